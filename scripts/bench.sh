@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a Release tree and runs them all.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/deps.sh
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELMORA_TESTS=OFF -DKELMORA_BENCH=ON >/dev/null
+cmake --build build/bench -j "$(nproc)"
+for program in build/bench/bench/*_bench; do
+  [ -x "$program" ] && "$program"
+done

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every test and runs them all:
+#   build/debug  AddressSanitizer + UndefinedBehaviorSanitizer, every GoogleTest suite
+#   build/tsan   ThreadSanitizer, the suites that drive real threads
+#   build/fuzz   clang + libFuzzer, each fuzz target for a few seconds
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/deps.sh
+jobs=$(nproc)
+
+configure() { # dir, extra cmake arguments...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null
+}
+
+configure build/debug -DKELMORA_SANITIZE=address
+cmake --build build/debug -j "$jobs"
+configure build/tsan -DKELMORA_SANITIZE=thread
+cmake --build build/tsan -j "$jobs"
+configure build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELMORA_FUZZ=ON
+cmake --build build/fuzz -j "$jobs"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+status=0
+for dir in build/debug build/tsan build/fuzz; do
+  echo "== tests in $dir"
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=ignore || status=1
+done
+exit $status

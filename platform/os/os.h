@@ -38,7 +38,10 @@ public:
     void Start(Body body);
     void RequestStop() { stopRequested_ = true; }
     void Join();
-    void Stop() { RequestStop(); Join(); }
+    void Stop() {
+        RequestStop();
+        Join();
+    }
     [[nodiscard]] bool Running() const { return thread_.joinable() && !finished_; }
 
 private:

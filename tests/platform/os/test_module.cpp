@@ -1,0 +1,3 @@
+extern "C" int KelmoraTestAnswer() {
+    return 42;
+}

@@ -1,0 +1,164 @@
+#include "data/binding/document_loader.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/data_files.h"
+#include "data/binding/globals.h"
+
+TiXmlPrinter g_xmlPrinter;
+
+namespace {
+
+// TinyXML parses nested elements recursively; a hostile file of a few hundred kilobytes
+// of open tags would exhaust the stack. Real data nests a few dozen levels.
+constexpr int kMaxNesting = 1000;
+
+void LogXml(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+void LogXml(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+}
+
+// Counts open tags against close tags; comments and declarations are skipped whole.
+// Overcounts only on markup-like text inside comments, which is harmless at this limit.
+bool NestsTooDeep(const char* text) {
+    int depth = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p != '<') {
+            continue;
+        }
+        if (p[1] == '/') {
+            --depth;
+        } else if (p[1] != '!' && p[1] != '?') {
+            ++depth;
+        }
+        if (depth > kMaxNesting) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Parses into an emptied document; logs why it failed. A broken text still leaves the
+// nodes TinyXML built before the error.
+bool ParseGuarded(TiXmlDocument* document, const char* text, const char* source, const char* consequence) {
+    document->Clear();
+    if (NestsTooDeep(text)) {
+        LogXml("XML: %s is nested too deeply to parse%s", source, consequence);
+        return false;
+    }
+    document->Parse(text);
+    if (document->Error()) {
+        LogXml("XML: %s is not well-formed (%s, line %d)%s", source, document->ErrorDesc(),
+               document->ErrorRow(), consequence);
+        return false;
+    }
+    return true;
+}
+
+// The file's bytes with CR-LF and lone CR turned into LF, as TinyXML's own file loader
+// does; false when there is no such file.
+bool ReadDiskText(const char* path, std::string* text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    const std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    text->clear();
+    text->reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\r') {
+            text->push_back(raw[i]);
+        } else if (i + 1 == raw.size() || raw[i + 1] != '\n') {
+            text->push_back('\n');
+        }
+    }
+    return true;
+}
+
+bool LoadFromDisk(TiXmlDocument* document, const char* path) {
+    std::string text;
+    if (!ReadDiskText(path, &text)) {
+        return false;
+    }
+    return ParseGuarded(document, text.c_str(), path, ", trying the pack");
+}
+
+// The module's copy is parsed as far as it goes: a document whose root is complete but
+// whose later text is broken still yields its root.
+bool LoadFromVfs(TiXmlDocument* document, const char* path) {
+    char* buffer = VfsReadFile(path);
+    if (buffer == nullptr) {
+        return false;
+    }
+    ParseGuarded(document, buffer, path, "");
+    VfsFreeFile(buffer);
+    return true;
+}
+
+}  // namespace
+
+bool LoadXmlDocument(TiXmlDocument* document, const char* path, XmlSource source) {
+    if (source == XmlSource::kDiskFirst && LoadFromDisk(document, path)) {
+        return true;
+    }
+    return LoadFromVfs(document, path);
+}
+
+bool ParseXmlText(TiXmlDocument* document, const char* text) {
+    return ParseGuarded(document, text, "text", "");
+}
+
+const TiXmlElement* FindXmlRoot(const TiXmlDocument& document, const char* root, const char* source) {
+    const TiXmlElement* element = document.FirstChildElement();
+    if (element == nullptr) {
+        LogXml("XML: %s has no element", source);
+        return nullptr;
+    }
+    if (root != nullptr && element->ValueStr() != root) {
+        LogXml("XML: %s has the root <%s>, expected <%s>", source, element->Value(), root);
+        return nullptr;
+    }
+    return element;
+}
+
+void LogXmlReadFailure(const char* source, const TiXmlElement& root) {
+    const XmlReadFailure& failure = LastXmlReadFailure();
+    const TiXmlElement& parent = failure.parent ? *failure.parent : root;
+    if (failure.found != nullptr) {
+        LogXml(
+            "XML: %s, line %d: <%s> in <%s> does not read as the required member \"%s\"; the members "
+            "after it keep their values",
+            source, failure.found->Row(), failure.found->Value(), parent.Value(), failure.member);
+    } else {
+        LogXml(
+            "XML: %s, line %d: <%s> lacks the required member \"%s\"; the members after it keep their values",
+            source, parent.Row(), parent.Value(), failure.member ? failure.member : "?");
+    }
+}
+
+TiXmlElement* StartXmlDocument(TiXmlDocument* document, const char* root) {
+    document->LinkEndChild(new TiXmlDeclaration("1.0", "", ""));  // the document owns both
+    return document->LinkEndChild(new TiXmlElement(root))->ToElement();
+}
+
+bool DocumentToString(const TiXmlDocument& document, const char** text) {
+    if (text == nullptr) {
+        return false;
+    }
+    *text = nullptr;
+    g_xmlPrinter = TiXmlPrinter();
+    const bool printed = document.Accept(&g_xmlPrinter);
+    if (printed) {
+        *text = g_xmlPrinter.CStr();
+    }
+    return printed;
+}

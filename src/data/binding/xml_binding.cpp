@@ -1,0 +1,41 @@
+#include "data/binding/xml_binding.h"
+
+namespace {
+
+thread_local XmlReadFailure t_readFailure;
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+const XmlReadFailure& LastXmlReadFailure() {
+    return t_readFailure;
+}
+
+void ClearXmlReadFailure() {
+    t_readFailure = {};
+}
+
+// The innermost failure is the one worth reporting: enclosing members that fail because
+// of it keep it.
+void NoteXmlReadFailure(const char* member, const TiXmlElement& parent, const TiXmlElement* found) {
+    if (t_readFailure.member == nullptr) {
+        t_readFailure = {member, &parent, found};
+    }
+}
+
+bool XmlTagEquals(const char* name, const char* tag) {
+    for (; *name != '\0' && *tag != '\0'; ++name, ++tag) {
+        if (LowerAscii(*name) != LowerAscii(*tag)) {
+            return false;
+        }
+    }
+    return *name == *tag;
+}
+
+const char* XmlElementText(const TiXmlElement& element) {
+    const char* text = element.GetText();
+    return text != nullptr ? text : "";
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "imagegen/canvas.h"
+#include "imagegen/image_spec.h"
+
+namespace tools {
+
+[[nodiscard]] bool IsImageKind(const std::string& kind);
+
+// Paints every frame of the spec; the canvas is frames x frameWidth wide.
+[[nodiscard]] Canvas PaintImage(const ImageSpec& spec);
+
+}  // namespace tools

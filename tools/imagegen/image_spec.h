@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "imagegen/canvas.h"
+#include "manifest/manifest.h"
+
+namespace tools {
+
+// One image of the manifest: "path WxH kind [fg=RRGGBBAA] [bg=RRGGBBAA] [frames=N] [hot=X,Y]".
+// An animation strip is frames cells of W x H side by side; a ".cur" path gets a cursor file.
+struct ImageSpec {
+    std::string path;
+    std::string kind;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int frames = 1;
+    Rgba fg = {1, 1, 1, 1};
+    Rgba bg = {0, 0, 0, 0};
+    int hotX = 0;
+    int hotY = 0;
+
+    [[nodiscard]] bool IsCursorFile() const;
+};
+
+// The spec of one manifest line, or nullopt with the reason in error.
+[[nodiscard]] std::optional<ImageSpec> ImageSpecFromEntry(const ManifestEntry& entry, std::string* error);
+
+}  // namespace tools

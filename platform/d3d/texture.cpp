@@ -1,0 +1,75 @@
+#include "d3d/d3d9.h"
+#include "d3d/d3d_log.h"
+
+IDirect3DTexture9* IDirect3DTexture9::Create(int width, int height, D3DFORMAT format, DWORD usage, D3DPOOL pool) {
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
+        d3d::Log("Texture size %dx%d refused (1 to %d per side)", width, height, kMaxTextureSide);
+        return nullptr;
+    }
+    if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8) {
+        d3d::Log("Texture format %u not supported (A8R8G8B8 or X8R8G8B8)", static_cast<unsigned>(format));
+        return nullptr;
+    }
+    return new IDirect3DTexture9(width, height, format, usage, pool);
+}
+
+IDirect3DTexture9::IDirect3DTexture9(int width, int height, D3DFORMAT format, DWORD usage, D3DPOOL pool)
+    : width_(width),
+      height_(height),
+      format_(format),
+      usage_(usage),
+      pool_(pool),
+      pixels_(static_cast<size_t>(width) * height * 4, 0) {}
+
+ULONG IDirect3DTexture9::AddRef() { return ++refs_; }
+
+ULONG IDirect3DTexture9::Release() {
+    ULONG left = --refs_;
+    if (left == 0) {
+        delete this;
+    }
+    return left;
+}
+
+HRESULT IDirect3DTexture9::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
+    if (level != 0 || desc == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    *desc = {format_, D3DRTYPE_TEXTURE, usage_, pool_, static_cast<UINT>(width_), static_cast<UINT>(height_)};
+    return D3D_OK;
+}
+
+HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
+    if (level != 0 || locked == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    RECT r = rect ? *rect : RECT{0, 0, width_, height_};
+    if (r.left < 0 || r.top < 0 || r.right > width_ || r.bottom > height_ || r.left >= r.right ||
+        r.top >= r.bottom) {
+        d3d::Log("Texture lock of (%d, %d)-(%d, %d) outside the %dx%d texture", static_cast<int>(r.left),
+                 static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom), width_, height_);
+        return D3DERR_INVALIDCALL;
+    }
+    std::lock_guard guard(lockMutex_);
+    if (locked_) {
+        d3d::Log("Texture %dx%d is already locked", width_, height_);
+        return D3DERR_INVALIDCALL;
+    }
+    locked_ = true;
+    lockedReadOnly_ = (flags & D3DLOCK_READONLY) != 0;
+    locked->Pitch = Pitch();
+    locked->pBits = pixels_.data() + static_cast<size_t>(r.top) * Pitch() + static_cast<size_t>(r.left) * 4;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DTexture9::UnlockRect(UINT level) {
+    std::lock_guard guard(lockMutex_);
+    if (level != 0 || !locked_) {
+        return D3DERR_INVALIDCALL;
+    }
+    locked_ = false;
+    if (!lockedReadOnly_) {
+        MarkChanged();
+    }
+    return D3D_OK;
+}

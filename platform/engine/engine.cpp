@@ -1,0 +1,339 @@
+#include "engine/engine.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "d3d/d3d_log.h"
+#include "d3d/image_codec.h"
+#include "engine/software_renderer.h"
+#include "os/os.h"
+
+namespace {
+
+Engine* g_engine = nullptr;
+constexpr int kHeadlessSeed = 12345;
+constexpr int kFirstCallback = HGE_FRAMEFUNC;
+
+void LogLine(const char* line) {
+    if (g_engine) {
+        g_engine->System_Log("%s", line);
+    } else {
+        fprintf(stderr, "%s\n", line);
+    }
+}
+
+void WarnLine(const std::string& line) { LogLine(line.c_str()); }
+
+int CallbackSlot(hgeFuncState state) {
+    if (state >= HGE_FRAMEFUNC && state <= HGE_EXITFUNC) {
+        return state - kFirstCallback;
+    }
+    return state == HGE_DEVICELOSTFUNC ? 6 : -1;
+}
+
+std::string ForwardSlashes(const char* name) {
+    std::string path = name ? name : "";
+    for (char& c : path) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return path;
+}
+
+}  // namespace
+
+HGE* hgeCreate(int version) {
+    if (version != HGE_VERSION) {
+        fprintf(stderr, "hgeCreate: version 0x%X requested, 0x%X built\n", version, HGE_VERSION);
+        return nullptr;
+    }
+    return Engine::Acquire();
+}
+
+void PostQuitMessage(int) {
+    if (g_engine) {
+        g_engine->RequestQuit();
+    }
+}
+
+Engine* Engine::Acquire() {
+    if (!g_engine) {
+        g_engine = new Engine();
+        d3d::SetLogFunc(LogLine);
+    }
+    g_engine->AddRef();
+    return g_engine;
+}
+
+Engine::Engine() : resources_(log_), graphics_(log_) {
+    config_ = EngineConfig::FromEnvironment(WarnLine);
+    log_.SetEcho(config_.headless);
+    random_.Seed(config_.headless ? kHeadlessSeed : 0);
+}
+
+Engine::~Engine() {
+    System_Shutdown();
+    d3d::SetLogFunc(nullptr);
+}
+
+void Engine::Release() {
+    if (--refs_ == 0) {
+        g_engine = nullptr;
+        delete this;
+    }
+}
+
+void Engine::System_Log(const char* format, ...) {
+    char line[4096];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    log_.Write(line);
+}
+
+bool Engine::System_Initiate() {
+    if (initiated_) {
+        return true;
+    }
+    if (!config_.headless) {
+        System_Log("No window renderer in this build: running without a window");
+    }
+    if (!graphics_.Start(screenWidth_, screenHeight_, zbuffer_, std::make_unique<SoftwareRenderer>())) {
+        error_ = "Can't start the renderer";
+        System_Log("%s", error_.c_str());
+        return false;
+    }
+    if (!config_.inputScript.empty()) {
+        std::ifstream file(config_.inputScript);
+        std::stringstream text;
+        text << file.rdbuf();
+        if (!file) {
+            System_Log("Can't read the input script %s", config_.inputScript.c_str());
+        }
+        script_.Parse(text.str(), WarnLine);
+    }
+    if (useSound_) {
+        StartAudio();
+    }
+    timer_.Start(config_.headless ? config_.frameDelta : 0);
+    initiated_ = true;
+    return true;
+}
+
+void Engine::System_Shutdown() {
+    if (!initiated_) {
+        return;
+    }
+    StopAudio();
+    graphics_.Stop();
+    initiated_ = false;
+}
+
+bool Engine::CallCallback(hgeFuncState state) {
+    hgeCallback callback = System_GetStateFunc(state);
+    return callback ? callback() : false;
+}
+
+bool Engine::System_Start() {
+    if (!initiated_) {
+        error_ = "System_Start: System_Initiate has not succeeded";
+        System_Log("%s", error_.c_str());
+        return false;
+    }
+    if (!System_GetStateFunc(HGE_FRAMEFUNC)) {
+        error_ = "System_Start: no frame function";
+        System_Log("%s", error_.c_str());
+        return false;
+    }
+    quitRequested_ = false;
+    while (!quitRequested_) {
+        RunFrame();
+    }
+    return true;
+}
+
+void Engine::RunFrame() {
+    ++frameNumber_;
+    input_.BeginFrame();
+    if (script_.Apply(frameNumber_, &input_)) {
+        RequestQuit();
+    }
+    timer_.Tick(config_.headless ? 0 : fpsLimit_);
+    AdvanceAudio(timer_.Delta());
+    if (CallCallback(HGE_FRAMEFUNC)) {
+        RequestQuit();
+    }
+    CallCallback(HGE_RENDERFUNC);
+    if (graphics_.InScene()) {
+        System_Log("The render function left a scene open; it is closed");
+        graphics_.EndScene();
+    }
+    SaveScheduledSnapshot(frameNumber_);
+    if (config_.maxFrames > 0 && frameNumber_ >= config_.maxFrames) {
+        RequestQuit();
+    }
+}
+
+void Engine::SaveScheduledSnapshot(int frame) {
+    for (const auto& [snapshotFrame, file] : config_.snapshots) {
+        if (snapshotFrame == frame) {
+            System_Snapshot(file.c_str());
+        }
+    }
+}
+
+void Engine::System_Snapshot(const char* fileName) {
+    IDirect3DTexture9* screen = graphics_.Screen();
+    if (!screen) {
+        System_Log("System_Snapshot before System_Initiate ignored");
+        return;
+    }
+    std::string path = fileName ? ForwardSlashes(fileName) : "snapshot_" + std::to_string(frameNumber_) + ".png";
+    if (!d3d::SaveImageFile(path, d3d::FormatFromFileName(path), screen->Pixels(), screen->Width(), screen->Height(), screen->Pitch(), false)) {
+        System_Log("Can't write the snapshot %s", path.c_str());
+    }
+}
+
+bool Engine::System_ResetVideoMode() {
+    if (!initiated_) {
+        return true;
+    }
+    IDirect3DTexture9* screen = graphics_.Screen();
+    if (screen->Width() == screenWidth_ && screen->Height() == screenHeight_) {
+        return true;
+    }
+    if (graphics_.InScene()) {
+        System_Log("System_ResetVideoMode during a scene refused");
+        return false;
+    }
+    return graphics_.ResizeScreen(screenWidth_, screenHeight_, zbuffer_);
+}
+
+void Engine::System_SetStateBool(hgeBoolState state, bool value) {
+    switch (state) {
+        case HGE_WINDOWED: windowed_ = value; break;
+        case HGE_ZBUFFER: zbuffer_ = value; break;
+        case HGE_TEXTUREFILTER: graphics_.SetTextureFilter(value); break;
+        case HGE_USESOUND: useSound_ = value; break;
+        case HGE_DONTSUSPEND: dontSuspend_ = value; break;
+        case HGE_HIDEMOUSE: hideMouse_ = value; break;
+        case HGE_SHOWSPLASH: showSplash_ = value; break;
+        case HGE_NOWIDESCREEN: noWideScreen_ = value; break;
+    }
+}
+
+bool Engine::System_GetStateBool(hgeBoolState state) {
+    switch (state) {
+        case HGE_WINDOWED: return windowed_;
+        case HGE_ZBUFFER: return zbuffer_;
+        case HGE_TEXTUREFILTER: return graphics_.TextureFilter();
+        case HGE_USESOUND: return useSound_;
+        case HGE_DONTSUSPEND: return dontSuspend_;
+        case HGE_HIDEMOUSE: return hideMouse_;
+        case HGE_SHOWSPLASH: return showSplash_;
+        case HGE_NOWIDESCREEN: return noWideScreen_;
+    }
+    return false;
+}
+
+void Engine::System_SetStateFunc(hgeFuncState state, hgeCallback value) {
+    int slot = CallbackSlot(state);
+    if (slot >= 0) {
+        callbacks_[slot] = value;
+    }
+}
+
+hgeCallback Engine::System_GetStateFunc(hgeFuncState state) {
+    int slot = CallbackSlot(state);
+    return slot >= 0 ? callbacks_[slot] : nullptr;
+}
+
+void Engine::System_SetStateHwnd(hgeHwndState state, HWND value) {
+    (state == HGE_HWND ? hwnd_ : hwndParent_) = value;
+}
+
+HWND Engine::System_GetStateHwnd(hgeHwndState state) { return state == HGE_HWND ? hwnd_ : hwndParent_; }
+
+void Engine::System_SetStateInt(hgeIntState state, int value) {
+    switch (state) {
+        case HGE_SCREENWIDTH: screenWidth_ = value; break;
+        case HGE_SCREENHEIGHT: screenHeight_ = value; break;
+        case HGE_SCREENBPP: screenBpp_ = value; break;
+        case HGE_SAMPLERATE: sampleRate_ = value; break;
+        case HGE_FXVOLUME: fxVolume_ = value; break;
+        case HGE_MUSVOLUME: musicVolume_ = value; break;
+        case HGE_STREAMVOLUME: streamVolume_ = value; break;
+        case HGE_FPS: fpsLimit_ = value; break;
+    }
+}
+
+int Engine::System_GetStateInt(hgeIntState state) {
+    switch (state) {
+        case HGE_SCREENWIDTH: return screenWidth_;
+        case HGE_SCREENHEIGHT: return screenHeight_;
+        case HGE_SCREENBPP: return screenBpp_;
+        case HGE_SAMPLERATE: return sampleRate_;
+        case HGE_FXVOLUME: return fxVolume_;
+        case HGE_MUSVOLUME: return musicVolume_;
+        case HGE_STREAMVOLUME: return streamVolume_;
+        case HGE_FPS: return fpsLimit_;
+    }
+    return 0;
+}
+
+void Engine::System_SetStateString(hgeStringState state, const char* value) {
+    if (state == HGE_LOGFILE) {
+        logFolder_ = ForwardSlashes(value);
+        log_.SetFolder(logFolder_);
+    } else if (state == HGE_ICON) {
+        // A number below 0x10000 stands for a resource and is not text.
+        bool resourceNumber = reinterpret_cast<uintptr_t>(value) < 0x10000;
+        icon_ = resourceNumber ? value : nullptr;
+        iconName_ = resourceNumber ? "" : value;
+    }
+}
+
+const char* Engine::System_GetStateString(hgeStringState state) {
+    if (state == HGE_LOGFILE) {
+        return logFolder_.c_str();
+    }
+    return icon_ ? icon_ : iconName_.c_str();
+}
+
+void Engine::System_SetStateWideString(hgeWideStringState, const wchar_t* value) { title_ = value ? value : L""; }
+
+const wchar_t* Engine::System_GetStateWideString(hgeWideStringState) { return title_.c_str(); }
+
+void* Engine::Resource_Load(const char* fileName, uint32_t* size) { return resources_.Load(fileName, size); }
+
+bool Engine::Resource_AttachPack(const char* fileName, const char* /*password*/) {
+    std::string path = ForwardSlashes(fileName);
+    if (path.empty() || !os::FileExists(path)) {
+        System_Log("Resource_AttachPack: no pack %s", path.c_str());
+        return false;
+    }
+    packs_.insert(path);
+    return true;
+}
+
+void Engine::Resource_RemovePack(const char* fileName) { packs_.erase(ForwardSlashes(fileName)); }
+
+void Engine::Resource_RemoveAllPacks() { packs_.clear(); }
+
+char* Engine::Resource_MakePath(const char* fileName) {
+    std::string name = ForwardSlashes(fileName);
+    if (!name.empty() && name[0] == '/') {
+        madePath_ = name;
+    } else {
+        char cwd[4096];
+        madePath_ = getcwd(cwd, sizeof(cwd)) ? std::string(cwd) + "/" + name : name;
+    }
+    return madePath_.data();
+}
+
+void Engine::Gfx_EndScene() { graphics_.EndScene(); }

@@ -1,0 +1,65 @@
+#include "engine/engine_config.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+const char* Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+bool ParseInt(const std::string& text, int* out) {
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 0 || value > 1000000000L) {
+        return false;
+    }
+    *out = static_cast<int>(value);
+    return true;
+}
+
+void ParseSnapshots(const std::string& text, EngineConfig* config, void (*warn)(const std::string&)) {
+    std::stringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        size_t colon = item.find(':');
+        int frame = 0;
+        if (colon == std::string::npos || colon + 1 == item.size() || !ParseInt(item.substr(0, colon), &frame) ||
+            frame == 0) {
+            warn("KELMORA_SNAPSHOTS: \"" + item + "\" is not frame:file; ignored");
+            continue;
+        }
+        config->snapshots.emplace_back(frame, item.substr(colon + 1));
+    }
+}
+
+}  // namespace
+
+EngineConfig EngineConfig::FromEnvironment(void (*warn)(const std::string& line)) {
+    EngineConfig config;
+    const char* headless = Env("KELMORA_HEADLESS");
+    config.headless = headless && std::string(headless) != "0";
+    if (const char* dt = Env("KELMORA_FRAME_DT")) {
+        char* end = nullptr;
+        float value = std::strtof(dt, &end);
+        if (*end == '\0' && value > 0 && value <= 10) {
+            config.frameDelta = value;
+        } else {
+            warn(std::string("KELMORA_FRAME_DT: \"") + dt + "\" is not a time in seconds; 1/60 kept");
+        }
+    }
+    if (const char* frames = Env("KELMORA_FRAMES")) {
+        if (!ParseInt(frames, &config.maxFrames)) {
+            warn(std::string("KELMORA_FRAMES: \"") + frames + "\" is not a frame count; no limit");
+        }
+    }
+    if (const char* input = Env("KELMORA_INPUT")) {
+        config.inputScript = input;
+    }
+    if (const char* snapshots = Env("KELMORA_SNAPSHOTS")) {
+        ParseSnapshots(snapshots, &config, warn);
+    }
+    return config;
+}

@@ -1,0 +1,234 @@
+#include "engine/graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+bool ClampFromSampler(IDirect3DDevice9* device, D3DSAMPLERSTATETYPE type) {
+    DWORD mode = D3DTADDRESS_WRAP;
+    device->GetSamplerState(0, type, &mode);
+    return mode == D3DTADDRESS_CLAMP || mode == D3DTADDRESS_BORDER;
+}
+
+}  // namespace
+
+Graphics::Graphics(EngineLog& log) : log_(log) {}
+
+Graphics::~Graphics() {
+    Stop();
+    for (HTARGET target : targets_) {
+        target->texture->Release();
+        delete target;
+    }
+}
+
+bool Graphics::Start(int width, int height, bool zbuffer, std::unique_ptr<IRenderBackend> backend) {
+    Stop();
+    backend_ = std::move(backend);
+    device_ = new IDirect3DDevice9();
+    d3d_ = new IDirect3D9();
+    if (!ResizeScreen(width, height, zbuffer)) {
+        Stop();
+        return false;
+    }
+    return true;
+}
+
+void Graphics::Stop() {
+    if (inScene_) {
+        EndScene();
+    }
+    if (screen_.texture) {
+        ForgetTexture(screen_.texture);
+        screen_.texture->Release();
+        screen_.texture = nullptr;
+    }
+    backend_.reset();
+    if (device_) {
+        device_->Release();
+        device_ = nullptr;
+    }
+    if (d3d_) {
+        d3d_->Release();
+        d3d_ = nullptr;
+    }
+}
+
+bool Graphics::ResizeScreen(int width, int height, bool zbuffer) {
+    IDirect3DTexture9* texture = IDirect3DTexture9::Create(width, height, D3DFMT_X8R8G8B8);
+    if (!texture) {
+        log_.Write(("Can't create a screen of " + std::to_string(width) + "x" + std::to_string(height)).c_str());
+        return false;
+    }
+    if (screen_.texture) {
+        ForgetTexture(screen_.texture);
+        screen_.texture->Release();
+    }
+    screen_.texture = texture;
+    screen_.depth.assign(zbuffer ? static_cast<size_t>(width) * height : 0, 1.0f);
+    return true;
+}
+
+bool Graphics::Drawable(const char* what) const {
+    if (!inScene_) {
+        log_.Write((std::string(what) + " outside Gfx_BeginScene/Gfx_EndScene ignored").c_str());
+    }
+    return inScene_;
+}
+
+bool Graphics::BeginScene(HTARGET target) {
+    if (!backend_ || inScene_) {
+        log_.Write(inScene_ ? "Gfx_BeginScene: a scene is already open" : "Gfx_BeginScene before System_Initiate");
+        return false;
+    }
+    if (target && targets_.count(target) == 0) {
+        log_.Write("Gfx_BeginScene: unknown render target");
+        return false;
+    }
+    hgeRenderTarget* surface = target ? target : &screen_;
+    current_ = target;
+    inScene_ = true;
+    transform_ = Transform();
+    clip_ = {0, 0, surface->texture->Width(), surface->texture->Height()};
+    backend_->BeginScene({surface->texture, surface->depth.empty() ? nullptr : &surface->depth});
+    return true;
+}
+
+void Graphics::EndScene() {
+    if (!inScene_) {
+        return;
+    }
+    backend_->EndScene();
+    hgeRenderTarget* surface = current_ ? current_ : &screen_;
+    surface->texture->MarkChanged();
+    if (!current_) {
+        backend_->Present(screen_.texture);
+    }
+    inScene_ = false;
+    current_ = nullptr;
+}
+
+void Graphics::Clear(uint32_t color) {
+    if (Drawable("Gfx_Clear")) {
+        backend_->Clear(color);
+    }
+}
+
+void Graphics::SetClipping(int x, int y, int width, int height) {
+    if (!inScene_) {
+        return;
+    }
+    hgeRenderTarget* surface = current_ ? current_ : &screen_;
+    const int surfaceWidth = surface->texture->Width(), surfaceHeight = surface->texture->Height();
+    if (width == 0 && height == 0) {
+        clip_ = {0, 0, surfaceWidth, surfaceHeight};
+        return;
+    }
+    clip_.x0 = std::clamp(x, 0, surfaceWidth);
+    clip_.y0 = std::clamp(y, 0, surfaceHeight);
+    clip_.x1 = std::clamp(x + std::max(width, 0), clip_.x0, surfaceWidth);
+    clip_.y1 = std::clamp(y + std::max(height, 0), clip_.y0, surfaceHeight);
+}
+
+void Graphics::SetTransform(float x, float y, float dx, float dy, float rotation, float hscale, float vscale) {
+    if (vscale == 0.0f) {
+        transform_ = Transform();
+        return;
+    }
+    transform_ = {false, x, y, dx, dy, std::cos(rotation), std::sin(rotation), hscale, vscale};
+}
+
+hgeVertex Graphics::Apply(const hgeVertex& v) const {
+    if (transform_.identity) {
+        return v;
+    }
+    const Transform& t = transform_;
+    const float sx = (v.x - t.x) * t.hscale, sy = (v.y - t.y) * t.vscale;
+    hgeVertex out = v;
+    out.x = sx * t.cos - sy * t.sin + t.x + t.dx;
+    out.y = sx * t.sin + sy * t.cos + t.y + t.dy;
+    return out;
+}
+
+DrawState Graphics::StateFor(HTEXTURE texture, int blend) const {
+    DrawState state;
+    state.texture = texture;
+    state.blend = blend;
+    state.filter = filter_;
+    state.clampU = ClampFromSampler(device_, D3DSAMP_ADDRESSU);
+    state.clampV = ClampFromSampler(device_, D3DSAMP_ADDRESSV);
+    state.clip = clip_;
+    return state;
+}
+
+void Graphics::Draw(const hgeVertex* vertices, int count, HTEXTURE texture, int blend) {
+    hgeVertex moved[6];
+    for (int i = 0; i < count; ++i) {
+        moved[i] = Apply(vertices[i]);
+    }
+    if (texture && texture->IsLocked()) {
+        log_.Write("A locked texture is drawn; its pixels may be incomplete");
+    }
+    backend_->DrawTriangles(moved, count, StateFor(texture, blend));
+}
+
+void Graphics::RenderTriple(const hgeTriple* triple) {
+    if (triple && Drawable("Gfx_RenderTriple")) {
+        Draw(triple->v, 3, triple->tex, triple->blend);
+    }
+}
+
+void Graphics::RenderQuad(const hgeQuad* quad) {
+    if (quad && Drawable("Gfx_RenderQuad")) {
+        const hgeVertex* v = quad->v;
+        const hgeVertex triangles[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
+        Draw(triangles, 6, quad->tex, quad->blend);
+    }
+}
+
+void Graphics::RenderLine(float x1, float y1, float x2, float y2, uint32_t color, float z) {
+    if (!Drawable("Gfx_RenderLine")) {
+        return;
+    }
+    const hgeVertex from = Apply({x1, y1, z, color, 0, 0});
+    const hgeVertex to = Apply({x2, y2, z, color, 0, 0});
+    backend_->DrawLine(from, to, StateFor(nullptr, BLEND_DEFAULT));
+}
+
+HTARGET Graphics::CreateTarget(int width, int height, bool zbuffer, uint8_t flag) {
+    IDirect3DTexture9* texture =
+        IDirect3DTexture9::Create(width, height, D3DFMT_A8R8G8B8, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT);
+    if (!texture) {
+        log_.Write(("Can't create a render target of " + std::to_string(width) + "x" + std::to_string(height)).c_str());
+        return nullptr;
+    }
+    auto* target = new hgeRenderTarget{texture, {}, flag};
+    if (zbuffer) {
+        target->depth.assign(static_cast<size_t>(width) * height, 1.0f);
+    }
+    targets_.insert(target);
+    return target;
+}
+
+void Graphics::FreeTarget(HTARGET target) {
+    if (targets_.erase(target) == 0) {
+        return;
+    }
+    if (current_ == target) {
+        log_.Write("Target_Free of the target being drawn: the scene ends");
+        EndScene();
+    }
+    ForgetTexture(target->texture);
+    target->texture->Release();
+    delete target;
+}
+
+HTEXTURE Graphics::TargetTexture(HTARGET target) { return targets_.count(target) ? target->texture : nullptr; }
+
+void Graphics::ForgetTexture(IDirect3DTexture9* texture) {
+    if (backend_) {
+        backend_->ForgetTexture(texture);
+    }
+}

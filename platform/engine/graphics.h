@@ -1,0 +1,77 @@
+// Scenes on the screen or a render target, the global transform, clipping, texture
+// filtering and render targets; drawing is handed to a render backend.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/engine_log.h"
+#include "engine/hge.h"
+#include "engine/render_backend.h"
+
+struct hgeRenderTarget {
+    IDirect3DTexture9* texture = nullptr;
+    std::vector<float> depth;  // empty without a z-buffer
+    uint8_t flag = 0;
+};
+
+class Graphics {
+public:
+    explicit Graphics(EngineLog& log);
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+    ~Graphics();
+
+    // Makes the device, the screen surface and the backend.
+    bool Start(int width, int height, bool zbuffer, std::unique_ptr<IRenderBackend> backend);
+    void Stop();
+    [[nodiscard]] bool Started() const { return backend_ != nullptr; }
+    // A new screen size; the screen's contents are lost.
+    bool ResizeScreen(int width, int height, bool zbuffer);
+
+    bool BeginScene(HTARGET target);
+    void EndScene();
+    [[nodiscard]] bool InScene() const { return inScene_; }
+    void Clear(uint32_t color);
+    void RenderLine(float x1, float y1, float x2, float y2, uint32_t color, float z);
+    void RenderTriple(const hgeTriple* triple);
+    void RenderQuad(const hgeQuad* quad);
+    void SetClipping(int x, int y, int width, int height);
+    void SetTransform(float x, float y, float dx, float dy, float rotation, float hscale, float vscale);
+    void SetTextureFilter(bool on) { filter_ = on; }
+    [[nodiscard]] bool TextureFilter() const { return filter_; }
+
+    [[nodiscard]] IDirect3DDevice9* Device() { return device_; }
+    [[nodiscard]] IDirect3D9* D3D() { return d3d_; }
+    // The screen as drawn by the last scene on it; null before Start.
+    [[nodiscard]] IDirect3DTexture9* Screen() { return screen_.texture; }
+
+    [[nodiscard]] HTARGET CreateTarget(int width, int height, bool zbuffer, uint8_t flag);
+    void FreeTarget(HTARGET target);
+    [[nodiscard]] HTEXTURE TargetTexture(HTARGET target);
+    // Before a texture is released for good.
+    void ForgetTexture(IDirect3DTexture9* texture);
+
+private:
+    struct Transform {
+        bool identity = true;
+        float x = 0, y = 0, dx = 0, dy = 0, cos = 1, sin = 0, hscale = 1, vscale = 1;
+    };
+    hgeVertex Apply(const hgeVertex& v) const;
+    DrawState StateFor(HTEXTURE texture, int blend) const;
+    void Draw(const hgeVertex* vertices, int count, HTEXTURE texture, int blend);
+    bool Drawable(const char* what) const;
+
+    EngineLog& log_;
+    std::unique_ptr<IRenderBackend> backend_;
+    IDirect3DDevice9* device_ = nullptr;
+    IDirect3D9* d3d_ = nullptr;
+    hgeRenderTarget screen_;
+    std::set<HTARGET> targets_;
+    HTARGET current_ = nullptr;
+    bool inScene_ = false;
+    bool filter_ = true;
+    Transform transform_;
+    ClipRect clip_;
+};

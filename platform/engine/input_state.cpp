@@ -1,0 +1,56 @@
+#include "engine/input_state.h"
+
+void InputState::BeginFrame() {
+    wentDown_.reset();
+    wentUp_.reset();
+    frameKey_ = frameChar_ = wheel_ = 0;
+}
+
+void InputState::PressKey(int key) {
+    if (!Valid(key)) {
+        return;
+    }
+    if (!held_[key]) {
+        wentDown_[key] = true;
+    }
+    held_[key] = true;
+    if (frameKey_ == 0) {
+        frameKey_ = key;
+    }
+}
+
+void InputState::ReleaseKey(int key) {
+    if (!Valid(key) || !held_[key]) {
+        return;
+    }
+    held_[key] = false;
+    wentUp_[key] = true;
+}
+
+void InputState::TypeChar(int utf16Unit) {
+    if (frameChar_ == 0 && utf16Unit > 0 && utf16Unit <= 0xFFFF) {
+        frameChar_ = utf16Unit;
+    }
+}
+
+void InputState::MoveMouseTo(float x, float y) {
+    mouseX_ = x;
+    mouseY_ = y;
+}
+
+void InputState::MoveMouseBy(float dx, float dy) { MoveMouseTo(mouseX_ + dx * speed_, mouseY_ + dy * speed_); }
+
+void InputState::ReleaseAll() {
+    for (int key = 1; key < kKeys; ++key) {
+        ReleaseKey(key);
+    }
+}
+
+void InputState::GetMousePos(float* x, float* y) const {
+    if (x) {
+        *x = mouseX_;
+    }
+    if (y) {
+        *y = mouseY_;
+    }
+}

@@ -1,0 +1,44 @@
+// Keyboard and mouse as the game sees them: held keys, what changed this frame, the mouse.
+// Fed by the window's events or by an input script; read through the engine interface.
+#pragma once
+
+#include <bitset>
+
+class InputState {
+public:
+    // Forgets this frame's changes; held keys and the mouse stay.
+    void BeginFrame();
+
+    void PressKey(int key);
+    void ReleaseKey(int key);
+    void TypeChar(int utf16Unit);
+    // Window pixels.
+    void MoveMouseTo(float x, float y);
+    // Pointer motion of the system, scaled by the mouse speed.
+    void MoveMouseBy(float dx, float dy);
+    void Scroll(int steps) { wheel_ += steps; }
+    void SetMouseOver(bool over) { mouseOver_ = over; }
+    // Every key up; for focus changes.
+    void ReleaseAll();
+
+    void GetMousePos(float* x, float* y) const;
+    void SetMousePos(float x, float y) { MoveMouseTo(x, y); }
+    [[nodiscard]] int Wheel() const { return wheel_; }
+    [[nodiscard]] bool MouseOver() const { return mouseOver_; }
+    [[nodiscard]] bool KeyDown(int key) const { return Valid(key) && wentDown_[key]; }
+    [[nodiscard]] bool KeyUp(int key) const { return Valid(key) && wentUp_[key]; }
+    [[nodiscard]] bool KeyHeld(int key) const { return Valid(key) && held_[key]; }
+    [[nodiscard]] int FrameKey() const { return frameKey_; }
+    [[nodiscard]] int FrameChar() const { return frameChar_; }
+    void SetMouseSpeed(float factor) { speed_ = factor; }
+    [[nodiscard]] float MouseSpeed() const { return speed_; }
+
+private:
+    static bool Valid(int key) { return key > 0 && key < kKeys; }
+    static constexpr int kKeys = 256;
+
+    std::bitset<kKeys> held_, wentDown_, wentUp_;
+    int frameKey_ = 0, frameChar_ = 0, wheel_ = 0;
+    float mouseX_ = 0, mouseY_ = 0, speed_ = 1;
+    bool mouseOver_ = true;
+};

@@ -1,0 +1,40 @@
+// Whole files through the game's read and free hooks, else from the disk; images decoded
+// through the game's image hooks (PNG) or our own codec into textures.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <set>
+
+#include "engine/engine_log.h"
+#include "engine/hge.h"
+
+class ResourceLoader {
+public:
+    explicit ResourceLoader(EngineLog& log) : log_(log) {}
+    ResourceLoader(const ResourceLoader&) = delete;
+    ResourceLoader& operator=(const ResourceLoader&) = delete;
+    ~ResourceLoader();
+
+    void SetReadHook(hgeFileReadFunc hook) { readHook_ = hook; }
+    void SetFreeHook(hgeFileFreeFunc hook) { freeHook_ = hook; }
+    void SetDecodeHook(hgeImageDecodeFunc hook) { decodeHook_ = hook; }
+    void SetImageFreeHook(hgeImageFreeFunc hook) { imageFreeHook_ = hook; }
+
+    // Null (logged) when the file cannot be read. Thread-safe.
+    [[nodiscard]] void* Load(const char* fileName, uint32_t* size);
+    void Free(void* buffer);
+    // A new texture from PNG or JPEG bytes; null (logged, naming what) when they do not decode.
+    [[nodiscard]] IDirect3DTexture9* DecodeTexture(const void* data, uint32_t size, const char* what);
+
+private:
+    IDirect3DTexture9* DecodeWithHook(const uint8_t* data, uint32_t size, const char* what);
+
+    EngineLog& log_;
+    hgeFileReadFunc readHook_ = nullptr;
+    hgeFileFreeFunc freeHook_ = nullptr;
+    hgeImageDecodeFunc decodeHook_ = nullptr;
+    hgeImageFreeFunc imageFreeHook_ = nullptr;
+    std::mutex diskMutex_;
+    std::set<void*> diskBuffers_;
+};

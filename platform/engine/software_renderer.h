@@ -1,0 +1,22 @@
+// The exact, deterministic CPU renderer: headless runs, tests and the reference for the
+// window renderer. Rules: pixel centres at (x + 0.5, y + 0.5); a pixel belongs to a
+// triangle when its centre is inside, or on a top or left edge; vertices snap to 1/256
+// pixel; colour, z and texture coordinates interpolate linearly; a texel of a W-wide
+// texture spans u from i/W to (i + 1)/W.
+#pragma once
+
+#include "engine/render_backend.h"
+
+class SoftwareRenderer final : public IRenderBackend {
+public:
+    void BeginScene(const RenderSurface& surface) override;
+    void EndScene() override;
+    void Clear(uint32_t argb) override;
+    void DrawTriangles(const hgeVertex* vertices, int count, const DrawState& state) override;
+    void DrawLine(const hgeVertex& from, const hgeVertex& to, const DrawState& state) override;
+    void Present(IDirect3DTexture9*) override {}
+    void ForgetTexture(IDirect3DTexture9*) override {}
+
+private:
+    RenderSurface surface_;
+};

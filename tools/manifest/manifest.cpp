@@ -74,7 +74,7 @@ std::optional<std::pair<int, int>> ParsePair(const std::string& text, char separ
     return std::make_pair(*first, *second);
 }
 
-bool ReadTextFile(const std::string& path, std::string* text) {
+bool ReadWholeFile(const std::string& path, std::string* text) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;

@@ -29,7 +29,7 @@ struct ManifestEntry {
 // "WxH" or "X,Y": two non-negative integers around one separator.
 [[nodiscard]] std::optional<std::pair<int, int>> ParsePair(const std::string& text, char separator);
 
-[[nodiscard]] bool ReadTextFile(const std::string& path, std::string* text);
+[[nodiscard]] bool ReadWholeFile(const std::string& path, std::string* text);
 // Writes bytes to path, creating its parent folders first.
 [[nodiscard]] bool WriteBinaryFile(const std::string& path, const std::vector<uint8_t>& bytes);
 

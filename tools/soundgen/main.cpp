@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string text;
-    if (!tools::ReadTextFile(argv[1], &text)) {
+    if (!tools::ReadWholeFile(argv[1], &text)) {
         std::fprintf(stderr, "soundgen: cannot read %s\n", argv[1]);
         return 1;
     }

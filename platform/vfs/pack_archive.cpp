@@ -1,0 +1,161 @@
+#include "vfs/pack_archive.h"
+
+#include <physfs.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "vfs/file_name.h"
+#include "vfs/vfs_log.h"
+
+namespace {
+
+std::mutex g_physfsLock;
+unsigned g_nextMount = 0;
+
+const char* LastError() {
+    return PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode());
+}
+
+// Only zip archives count as packs: the other formats PhysicsFS knows are more ways in for
+// a hostile file and nothing the game uses.
+void KeepOnlyZip() {
+    std::vector<std::string> others;
+    for (const PHYSFS_ArchiveInfo** info = PHYSFS_supportedArchiveTypes(); info && *info; ++info) {
+        if (std::strcmp((*info)->extension, "ZIP") != 0) {
+            others.emplace_back((*info)->extension);
+        }
+    }
+    for (const std::string& extension : others) {
+        PHYSFS_deregisterArchiver(extension.c_str());
+    }
+}
+
+// PhysicsFS is set up once per process and stays up: another user of it in the program may
+// have started it already, and it must not be torn down under that user either.
+bool StartPhysfs() {
+    if (PHYSFS_isInit()) {
+        return true;
+    }
+    if (!PHYSFS_init(nullptr)) {
+        VfsLog("cannot start PhysicsFS: %s", LastError());
+        return false;
+    }
+    KeepOnlyZip();
+    return true;
+}
+
+// A fresh mount point per archive, so that several archives never see each other's files.
+std::optional<std::string> NewMountPoint() {
+    std::lock_guard lock(g_physfsLock);
+    if (!StartPhysfs()) {
+        return std::nullopt;
+    }
+    return "kelmora_pack_" + std::to_string(g_nextMount++);
+}
+
+PHYSFS_EnumerateCallbackResult Collect(void* names, const char*, const char* name) {
+    static_cast<std::vector<std::string>*>(names)->emplace_back(name);
+    return PHYSFS_ENUM_OK;
+}
+
+bool IsUsableEntryName(const std::string& name) {
+    return name != "." && name != ".." && name.find_first_of("\\:") == std::string::npos;
+}
+
+}  // namespace
+
+PackArchive::PackArchive(std::string source, std::string mountPoint)
+    : source_(std::move(source)), mountPoint_(std::move(mountPoint)) {}
+
+PackArchive::~PackArchive() {
+    PHYSFS_unmount(source_.c_str());
+}
+
+std::unique_ptr<PackArchive> PackArchive::Open(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return nullptr;
+    }
+    const auto mountPoint = NewMountPoint();
+    if (!mountPoint) {
+        return nullptr;
+    }
+    // PhysicsFS keeps one mount per file: a second one would share, and later lose, it.
+    if (PHYSFS_getMountPoint(path.c_str())) {
+        VfsLog("the pack %s is open already", path.c_str());
+        return nullptr;
+    }
+    if (!PHYSFS_mount(path.c_str(), mountPoint->c_str(), 1)) {
+        VfsLog("the pack %s is damaged or not a zip archive (%s); reading the disk instead", path.c_str(),
+               LastError());
+        return nullptr;
+    }
+    std::unique_ptr<PackArchive> pack(new PackArchive(path, *mountPoint));
+    pack->BuildIndex();
+    return pack;
+}
+
+void PackArchive::BuildIndex() {
+    // Folder by folder rather than by recursion: a hostile pack may nest very deep.
+    std::vector<std::string> pending{""};
+    while (!pending.empty()) {
+        const std::string folder = std::move(pending.back());
+        pending.pop_back();
+        std::vector<std::string> names;
+        PHYSFS_enumerate((mountPoint_ + "/" + folder).c_str(), Collect, &names);
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
+            if (!IsUsableEntryName(name)) {
+                VfsLog("ignored the pack entry \"%s\" in \"%s\"", name.c_str(), folder.c_str());
+                continue;
+            }
+            const std::string relative = folder.empty() ? name : folder + "/" + name;
+            PHYSFS_Stat info;
+            if (!PHYSFS_stat((mountPoint_ + "/" + relative).c_str(), &info)) {
+                continue;
+            }
+            if (info.filetype == PHYSFS_FILETYPE_DIRECTORY) {
+                pending.push_back(relative);
+            } else if (info.filetype == PHYSFS_FILETYPE_REGULAR) {
+                index_.emplace(FoldCase(relative), relative);
+            }
+        }
+    }
+}
+
+std::optional<FileData> PackArchive::Read(const std::string& normalised) const {
+    const auto entry = index_.find(FoldCase(normalised));
+    if (entry == index_.end()) {
+        return std::nullopt;
+    }
+    PHYSFS_File* file = PHYSFS_openRead((mountPoint_ + "/" + entry->second).c_str());
+    if (!file) {
+        VfsLog("cannot open %s in the pack: %s", entry->second.c_str(), LastError());
+        return std::nullopt;
+    }
+    const PHYSFS_sint64 length = PHYSFS_fileLength(file);
+    std::optional<FileData> data;
+    if (length < 0 || static_cast<uint64_t>(length) > kMaxFileSize) {
+        VfsLog("%s in the pack has an unusable size", entry->second.c_str());
+    } else {
+        data.emplace(static_cast<size_t>(length) + 1, 0);
+        if (PHYSFS_readBytes(file, data->data(), static_cast<PHYSFS_uint64>(length)) != length) {
+            VfsLog("%s in the pack is damaged: %s", entry->second.c_str(), LastError());
+            data.reset();
+        }
+    }
+    PHYSFS_close(file);
+    return data;
+}
+
+std::vector<std::string> PackArchive::Names() const {
+    std::vector<std::string> names;
+    names.reserve(index_.size());
+    for (const auto& [folded, name] : index_) {
+        names.push_back(name);
+    }
+    return names;
+}

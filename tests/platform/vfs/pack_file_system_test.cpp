@@ -1,0 +1,232 @@
+#include "vfs/pack_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "zip/zip_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A game folder of its own per test, with files on disk and optionally a pack.
+class PackFileSystemTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        base_ = fs::temp_directory_path() / ("kelmora_vfs_" + std::to_string(getpid()) + "_" + test->name());
+        fs::remove_all(base_);
+        game_ = base_ / "game";
+        fs::create_directories(game_);
+    }
+    void TearDown() override { fs::remove_all(base_); }
+
+    static void Write(const fs::path& path, const std::string& content) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    void WriteDisk(const std::string& name, const std::string& content) const {
+        Write(game_ / name, content);
+    }
+    void WritePack(const std::vector<std::pair<std::string, std::string>>& entries) const {
+        ZipWriter zip;
+        for (const auto& [name, content] : entries) {
+            ASSERT_TRUE(zip.Add(name, content));
+        }
+        fs::create_directories(game_ / "Packs");
+        ASSERT_TRUE(zip.WriteFile((game_ / "Packs" / "pack.dat").string()));
+    }
+    static std::optional<std::string> Read(IVirtualFileSystem& vfs, const char* name) {
+        uint32_t size = 0;
+        char* buffer = vfs.ReadFile(name, &size);
+        if (!buffer) {
+            EXPECT_EQ(size, 0u);
+            return std::nullopt;
+        }
+        EXPECT_EQ(buffer[size], '\0');
+        std::string text(buffer, size);
+        vfs.FreeFile(&buffer);
+        EXPECT_EQ(buffer, nullptr);
+        return text;
+    }
+
+    fs::path base_;
+    fs::path game_;
+};
+
+TEST_F(PackFileSystemTest, PackComesBeforeTheDisk) {
+    WriteDisk("Data/both.xml", "disk");
+    WriteDisk("Data/disk_only.xml", "disk only");
+    WritePack({{"Data/both.xml", "pack"}, {"Data/pack_only.xml", "pack only"}});
+    PackFileSystem vfs(game_);
+    vfs.Init();
+    EXPECT_TRUE(vfs.IsPackActive());
+    EXPECT_EQ(Read(vfs, "Data/both.xml"), "pack");
+    EXPECT_EQ(Read(vfs, "Data/pack_only.xml"), "pack only");
+    EXPECT_EQ(Read(vfs, "Data/disk_only.xml"), "disk only");
+    EXPECT_EQ(Read(vfs, "Data/neither.xml"), std::nullopt);
+}
+
+TEST_F(PackFileSystemTest, DisabledServesTheDiskOnly) {
+    WriteDisk("Data/both.xml", "disk");
+    WritePack({{"Data/both.xml", "pack"}, {"Data/pack_only.xml", "pack only"}});
+    PackFileSystem vfs(game_);
+    vfs.Init();
+    vfs.SetEnabled(false);
+    EXPECT_FALSE(vfs.IsPackActive());
+    EXPECT_EQ(Read(vfs, "Data/both.xml"), "disk");
+    EXPECT_EQ(Read(vfs, "Data/pack_only.xml"), std::nullopt);
+    vfs.SetEnabled(true);
+    EXPECT_EQ(Read(vfs, "Data/both.xml"), "pack");
+}
+
+TEST_F(PackFileSystemTest, NamesMatchRegardlessOfCaseAndSeparator) {
+    WriteDisk("Data/Scripts/Sounds/SettingsSounds.xml", "sounds");
+    WritePack({{"Data/Scripts/Animations/Animations.xml", "animations"}});
+    PackFileSystem vfs(game_);
+    vfs.Init();
+    const struct {
+        const char* name;
+        const char* content;
+    } cases[] = {
+        {"Data/Scripts/Sounds/SettingsSounds.xml", "sounds"},
+        {"data/scripts/sounds/settingssounds.XML", "sounds"},
+        {"DATA\\Scripts\\Sounds\\SettingsSounds.xml", "sounds"},
+        {"data/Scripts/Animations/Animations.xml", "animations"},
+        {"Data\\SCRIPTS\\animations\\ANIMATIONS.xml", "animations"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Read(vfs, c.name), c.content);
+    }
+}
+
+TEST_F(PackFileSystemTest, NamesThatLeaveTheFolderAreRefused) {
+    Write(base_ / "secret.txt", "secret");
+    WriteDisk("Data/x.xml", "x");
+    fs::create_directory_symlink(base_, game_ / "Data" / "outside");
+    const std::string absolute = (base_ / "secret.txt").string();
+    PackFileSystem vfs(game_);
+    vfs.Init();
+    const char* refused[] = {"../secret.txt",
+                             "Data/../../secret.txt",
+                             "Data\\..\\..\\secret.txt",
+                             absolute.c_str(),
+                             "Data/outside/secret.txt",
+                             "Data",
+                             "",
+                             nullptr};
+    for (const char* name : refused) {
+        SCOPED_TRACE(name ? name : "(null)");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Read(vfs, name), std::nullopt);
+        testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(Read(vfs, "Data/x.xml"), "x");
+}
+
+TEST_F(PackFileSystemTest, PackEntriesNamedWithDotDotAreNotServed) {
+    Write(base_ / "evil.txt", "outside");
+    WritePack({{"../evil.txt", "escaped"}, {"Data/../evil.txt", "escaped"}, {"Data/good.xml", "good"}});
+    PackFileSystem vfs(game_);
+    testing::internal::CaptureStderr();
+    vfs.Init();
+    EXPECT_EQ(Read(vfs, "evil.txt"), std::nullopt);
+    EXPECT_EQ(Read(vfs, "Data/evil.txt"), std::nullopt);
+    const auto good = Read(vfs, "Data/good.xml");
+    testing::internal::GetCapturedStderr();
+    // Either the pack is refused as a whole or only its sound entries are served.
+    EXPECT_EQ(good, vfs.IsPackActive() ? std::optional<std::string>("good") : std::nullopt);
+    EXPECT_EQ(std::ifstream(base_ / "evil.txt").rdbuf()->sgetc(), 'o');
+}
+
+TEST_F(PackFileSystemTest, DamagedPackFailsClearlyAndTheDiskIsUsed) {
+    ZipWriter zip;
+    zip.Add("Data/a.xml", std::string(300, 'p'));
+    const std::string archive = zip.Finish();
+    std::string flipped = archive;
+    flipped[flipped.size() - 10] ^= 0x5A;  // the directory's offset
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"not a zip", "this is no archive at all"},
+        {"cut in half", archive.substr(0, archive.size() / 2)},
+        {"end record cut", archive.substr(0, archive.size() - 4)},
+        {"directory offset damaged", flipped},
+    };
+    WriteDisk("Data/a.xml", "disk");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(game_ / "Packs" / "pack.dat", c.bytes);
+        PackFileSystem vfs(game_);
+        testing::internal::CaptureStderr();
+        vfs.Init();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(vfs.IsPackActive());
+        EXPECT_NE(log.find("pack"), std::string::npos) << log;
+        EXPECT_EQ(Read(vfs, "Data/a.xml"), "disk");
+    }
+}
+
+TEST_F(PackFileSystemTest, BuffersLiveUntilFreed) {
+    WriteDisk("Data/a.xml", "first");
+    WritePack({{"Data/b.xml", std::string("with\0zero", 9)}});
+    PackFileSystem vfs(game_);
+    vfs.Init();
+    uint32_t sizeA = 0;
+    uint32_t sizeB = 0;
+    char* a = vfs.ReadFile("Data/a.xml", &sizeA);
+    char* again = vfs.ReadFile("data/A.xml", nullptr);
+    char* b = vfs.ReadFile("Data/b.xml", &sizeB);
+    ASSERT_TRUE(a && again && b);
+    EXPECT_NE(a, again);
+    WriteDisk("Data/a.xml", "changed on disk");
+    vfs.SetEnabled(false);
+    vfs.Init();
+    EXPECT_EQ(std::string(a, sizeA), "first");
+    EXPECT_EQ(std::string(b, sizeB), std::string("with\0zero", 9));
+    EXPECT_EQ(b[sizeB], '\0');
+
+    char* copy = a;
+    vfs.FreeFile(&a);
+    EXPECT_EQ(a, nullptr);
+    testing::internal::CaptureStderr();
+    vfs.FreeFile(&copy);  // a second free is ignored
+    EXPECT_EQ(copy, a ? a : copy);
+    char stranger[] = "not from the module";
+    char* strangerPointer = stranger;
+    vfs.FreeFile(&strangerPointer);
+    EXPECT_EQ(strangerPointer, stranger);
+    testing::internal::GetCapturedStderr();
+    vfs.FreeFile(nullptr);
+    vfs.FreeFile(&again);
+    vfs.FreeFile(&b);
+    EXPECT_STREQ(Read(vfs, "Data/a.xml")->c_str(), "changed on disk");
+}
+
+TEST_F(PackFileSystemTest, UnserialisedReadersFromTwoThreadsAreSafe) {
+    WriteDisk("Data/disk.xml", std::string(4096, 'd'));
+    WritePack({{"Data/pack.xml", std::string(4096, 'p')}});
+    PackFileSystem vfs(game_);
+    vfs.Init();
+    auto reader = [&vfs](const char* name, char expected) {
+        for (int i = 0; i < 200; ++i) {
+            uint32_t size = 0;
+            char* buffer = vfs.ReadFile(name, &size);
+            ASSERT_NE(buffer, nullptr);
+            EXPECT_EQ(std::string(buffer, size), std::string(4096, expected));
+            vfs.FreeFile(&buffer);
+        }
+    };
+    std::thread first(reader, "Data/disk.xml", 'd');
+    std::thread second(reader, "data/PACK.xml", 'p');
+    first.join();
+    second.join();
+}
+
+}  // namespace

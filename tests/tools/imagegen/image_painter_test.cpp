@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "imagegen/image_kinds.h"
+#include "imagegen/png_file.h"
+
+namespace tools {
+namespace {
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    [[nodiscard]] uint8_t Alpha(int x, int y) const {
+        return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3];
+    }
+    [[nodiscard]] uint8_t Red(int x, int y) const { return rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+Decoded DecodePng(const std::vector<uint8_t>& bytes) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Decoded out;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return out;
+    image.format = PNG_FORMAT_RGBA;
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr))
+        return {};
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    return out;
+}
+
+ImageSpec Spec(const std::string& line) {
+    std::string error;
+    auto spec = ImageSpecFromEntry(ParseManifest(line).at(0), &error);
+    EXPECT_TRUE(spec) << line << ": " << error;
+    return spec.value_or(ImageSpec{});
+}
+
+TEST(ImagePainterTest, RefusesBadLines) {
+    for (const char* line :
+         {"a.png 0x5 disc", "a.png 5000x5 disc", "a.png 5x5 blob", "a.png 5x5", "a.png 5x5 disc frames=0",
+          "a.png 1024x8 disc frames=8", "a.png 5x5 disc fg=red", "a.png 5x5 disc colour=FF0000",
+          "a.cur 8x8 arrow frames=2", "a.cur 300x300 arrow", "a.cur 8x8 arrow hot=8,0"}) {
+        SCOPED_TRACE(line);
+        std::string error;
+        EXPECT_FALSE(ImageSpecFromEntry(ParseManifest(line).at(0), &error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(ImagePainterTest, DiscIsOpaqueInTheMiddleAndClearInTheCorners) {
+    auto image = DecodePng(EncodePng(PaintImage(Spec("d.png 16x16 disc fg=FF0000"))));
+    ASSERT_EQ(image.width, 16);
+    EXPECT_EQ(image.Alpha(8, 8), 255);
+    EXPECT_EQ(image.Red(8, 8), 255);
+    EXPECT_EQ(image.Alpha(0, 0), 0);
+    // The edge is smoothed: some pixel on the rim is partly covered.
+    EXPECT_GT(image.Alpha(8, 0), 0);
+    EXPECT_LT(image.Alpha(8, 0), 255);
+}
+
+TEST(ImagePainterTest, StripHoldsOneCellPerFrame) {
+    auto image = DecodePng(EncodePng(PaintImage(Spec("s.png 32x16 pulse frames=4"))));
+    EXPECT_EQ(image.width, 128);
+    EXPECT_EQ(image.height, 16);
+    // The pulse grows: the centre row is covered wider in the last frame than in the first.
+    auto covered = [&](int frame) {
+        int count = 0;
+        for (int x = 0; x < 32; ++x)
+            count += image.Alpha(frame * 32 + x, 8) > 0 ? 1 : 0;
+        return count;
+    };
+    EXPECT_LT(covered(0), covered(3));
+}
+
+TEST(ImagePainterTest, GradientRunsFromForegroundToBackground) {
+    auto image = DecodePng(EncodePng(PaintImage(Spec("g.png 4x64 vgradient fg=FF0000 bg=000000"))));
+    EXPECT_GT(image.Red(0, 0), 245);
+    EXPECT_LT(image.Red(0, 63), 10);
+    EXPECT_EQ(image.Alpha(2, 32), 255);
+}
+
+TEST(ImagePainterTest, EveryKindPaintsSomething) {
+    for (const char* kind : {"solid", "vgradient", "hgradient", "glow", "disc", "ring", "panel", "bar",
+                             "arrow", "crosshair", "magnifier", "hand", "pulse", "spinner"}) {
+        SCOPED_TRACE(kind);
+        auto canvas = PaintImage(Spec(std::string("k.png 24x24 ") + kind + " bg=10203040"));
+        int visible = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x)
+                visible += canvas.At(x, y).a > 0 ? 1 : 0;
+        EXPECT_GT(visible, 0);
+    }
+}
+
+TEST(ImagePainterTest, CursorFileCarriesHotSpotAndPng) {
+    auto spec = Spec("c.cur 32x32 arrow hot=3,5");
+    auto png = EncodePng(PaintImage(spec));
+    auto cursor = WrapPngAsCursor(png, 32, 32, spec.hotX, spec.hotY);
+    ASSERT_EQ(cursor.size(), png.size() + 22);
+    const uint8_t header[] = {0, 0, 2, 0, 1, 0, 32, 32, 0, 0, 3, 0, 5, 0};
+    EXPECT_TRUE(std::equal(std::begin(header), std::end(header), cursor.begin()));
+    EXPECT_EQ(cursor[18], 22);  // the image starts right after the header
+    EXPECT_EQ(DecodePng({cursor.begin() + 22, cursor.end()}).width, 32);
+}
+
+TEST(ImagePainterTest, BlendComposesStraightAlpha) {
+    Canvas canvas(1, 1);
+    canvas.Set(0, 0, {0, 0, 1, 1});
+    canvas.Blend(0, 0, {1, 0, 0, 1}, 0.5f);
+    auto mixed = canvas.At(0, 0);
+    EXPECT_NEAR(mixed.r, 0.5f, 0.01f);
+    EXPECT_NEAR(mixed.b, 0.5f, 0.01f);
+    EXPECT_EQ(mixed.a, 1.0f);
+    Canvas clear(1, 1);
+    clear.Blend(0, 0, {1, 1, 1, 0.5f}, 1.0f);
+    EXPECT_NEAR(clear.At(0, 0).a, 0.5f, 0.01f);
+    EXPECT_NEAR(clear.At(0, 0).r, 1.0f, 0.01f);  // no darkening from the empty pixel below
+}
+
+}  // namespace
+}  // namespace tools

@@ -1,5 +1,6 @@
 #include "data/binding/document_loader.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>

@@ -1,0 +1,202 @@
+#include "data/binding/document_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "core/globals.h"
+#include "vfs/virtual_file_system.h"
+
+namespace {
+
+struct TSample {
+    int value = -1;
+    std::string name;
+};
+
+constexpr auto XmlMembers(const TSample*) {
+    return std::tuple{XmlRequired("value", &TSample::value), XmlOptional("name", &TSample::name)};
+}
+
+// The module's files by name, handed out as zero-terminated copies.
+class FakeVfs final : public IVirtualFileSystem {
+public:
+    std::map<std::string, std::string> files;
+
+    char* ReadFile(const char* fileName, uint32_t* size) override {
+        const auto found = files.find(fileName);
+        if (found == files.end()) {
+            return nullptr;
+        }
+        char* buffer = new char[found->second.size() + 1];
+        std::memcpy(buffer, found->second.c_str(), found->second.size() + 1);
+        if (size) {
+            *size = uint32_t(found->second.size());
+        }
+        return buffer;
+    }
+    void FreeFile(char** buffer) override {
+        delete[] * buffer;
+        *buffer = nullptr;
+    }
+    void Init() override {}
+    bool IsPackActive() override { return true; }
+    void SetEnabled(bool) override {}
+};
+
+class DocumentLoader : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("kelmora_loader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+        path_ = (folder_ / "sample.xml").string();
+        g_vfs = &vfs_;
+    }
+    void TearDown() override {
+        g_vfs = nullptr;
+        std::filesystem::remove_all(folder_);
+    }
+    void WriteDisk(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+
+    FakeVfs vfs_;
+    std::filesystem::path folder_;
+    std::string path_;
+};
+
+TEST_F(DocumentLoader, PrefersTheDiskAndFallsBackToTheModule) {
+    const struct {
+        const char* disk;  // null: no file on disk
+        const char* pack;  // null: no copy in the module
+        bool loaded;
+        int value;
+    } cases[] = {
+        {"<S><value>1</value></S>", "<S><value>2</value></S>", true, 1},
+        {nullptr, "<S><value>2</value></S>", true, 2},
+        {"<S><value>1</value>", "<S><value>2</value></S>", true, 2},
+        {"<S><value>1</value>", nullptr, false, -1},
+        {nullptr, nullptr, false, -1},
+        {"\r\n<S>\r\n<value>\r\n3\r\n</value></S>\r\n", nullptr, true, 3},
+        // the module's copy is parsed as far as TinyXML got
+        {nullptr, "<S><value>4</value></S><broken", true, 4},
+        {nullptr, "<<<", false, -1},
+        {nullptr, "", false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.disk ? c.disk : "-") + " | " + (c.pack ? c.pack : "-"));
+        std::filesystem::remove(path_);
+        if (c.disk) {
+            WriteDisk(c.disk);
+        }
+        vfs_.files.clear();
+        if (c.pack) {
+            vfs_.files[path_] = c.pack;
+        }
+        TSample sample;
+        EXPECT_EQ(LoadXmlWithPackFallback(path_.c_str(), "S", &sample), c.loaded);
+        EXPECT_EQ(sample.value, c.value);
+    }
+}
+
+TEST_F(DocumentLoader, ModuleOnlyIgnoresTheDisk) {
+    WriteDisk("<S><value>1</value></S>");
+    vfs_.files[path_] = "<S><value>2</value></S>";
+    TSample sample;
+    EXPECT_TRUE(LoadXmlWithPackFallback(path_.c_str(), "S", &sample, XmlSource::kVfsOnly));
+    EXPECT_EQ(sample.value, 2);
+}
+
+TEST_F(DocumentLoader, ComparesTheRootNameExactly) {
+    const struct {
+        const char* root;
+        const char* xml;
+        bool loaded;
+    } cases[] = {
+        {"Scene", "<Scene version='2'><value>1</value></Scene>", true},
+        {"Scene", "<scene><value>1</value></scene>", false},
+        {"Scene", "<Scenes><value>1</value></Scenes>", false},
+        {"Scene", "<?xml version='1.0'?><!-- c --><Scene><value>1</value></Scene>", true},
+        {nullptr, "<anything><value>1</value></anything>", true},
+        {nullptr, "<?xml version='1.0'?><!-- only a comment -->", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        vfs_.files[path_] = c.xml;
+        TSample sample;
+        EXPECT_EQ(LoadXmlWithPackFallback(path_.c_str(), c.root, &sample, XmlSource::kVfsOnly), c.loaded);
+        EXPECT_EQ(sample.value, c.loaded ? 1 : -1);
+    }
+}
+
+TEST_F(DocumentLoader, BindingFailureStillLoadsAndIsLogged) {
+    WriteDisk("<S>\n<name>x</name>\n</S>");
+    TSample sample;
+    sample.name = "kept";
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(LoadXmlWithPackFallback(path_.c_str(), "S", &sample));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sample.name, "kept");
+    EXPECT_NE(log.find(path_), std::string::npos) << log;
+    EXPECT_NE(log.find("<name>"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"value\""), std::string::npos) << log;
+    EXPECT_NE(log.find("line 2"), std::string::npos) << log;
+}
+
+TEST_F(DocumentLoader, RefusesHostileNesting) {
+    std::string deep;
+    for (int i = 0; i < 200000; ++i) {
+        deep += "<a>";
+    }
+    vfs_.files[path_] = deep;
+    TSample sample;
+    EXPECT_FALSE(LoadXmlWithPackFallback(path_.c_str(), "a", &sample, XmlSource::kVfsOnly));
+    EXPECT_FALSE(LoadXmlText(deep.c_str(), "a", &sample));
+}
+
+TEST_F(DocumentLoader, NullArgumentsDoNothing) {
+    TSample sample;
+    EXPECT_FALSE(LoadXmlWithPackFallback<TSample>(nullptr, "S", &sample));
+    EXPECT_FALSE(LoadXmlWithPackFallback<TSample>(path_.c_str(), "S", nullptr));
+    EXPECT_FALSE(LoadXmlText<TSample>(nullptr, "S", &sample));
+    EXPECT_FALSE(WriteXmlText("S", sample, nullptr));
+    EXPECT_FALSE(DocumentToString(TiXmlDocument(), nullptr));
+}
+
+TEST(DocumentText, PrintsWithDeclarationAndFourBlankIndent) {
+    TSample sample;
+    sample.value = 5;
+    sample.name = "a b";
+    const char* text = nullptr;
+    ASSERT_TRUE(WriteXmlText("Serialize", sample, &text));
+    EXPECT_STREQ(
+        text,
+        "<?xml version=\"1.0\" ?>\n<Serialize>\n    <value>5</value>\n    <name>a b</name>\n</Serialize>\n");
+    TSample back;
+    EXPECT_TRUE(LoadXmlText(std::string(text).c_str(), "Serialize", &back));
+    EXPECT_EQ(back.value, 5);
+    EXPECT_EQ(back.name, "a b");
+}
+
+TEST(DocumentText, EachPrintReplacesThePreviousText) {
+    const char* first = nullptr;
+    const char* second = nullptr;
+    ASSERT_TRUE(WriteXmlText("A", TSample{}, &first));
+    const std::string copy = first;
+    ASSERT_TRUE(WriteXmlText("B", TSample{}, &second));
+    EXPECT_NE(copy.find("<A>"), std::string::npos);
+    EXPECT_NE(std::string(second).find("<B>"), std::string::npos);
+    EXPECT_EQ(std::string(second).find("<A>"), std::string::npos);
+}
+
+TEST(DocumentText, BrokenTextDoesNotLoad) {
+    TSample sample;
+    EXPECT_FALSE(LoadXmlText("<S><value>1</value>", "S", &sample));
+    EXPECT_EQ(sample.value, -1);
+}
+
+}  // namespace

@@ -16,7 +16,7 @@ bool HasDriveLetter(std::string_view name) {
 }  // namespace
 
 std::optional<std::string> NormaliseFileName(std::string_view name) {
-    if (name.empty() || IsSeparator(name.front()) || IsSeparator(name.back()) || HasDriveLetter(name)) {
+    if (name.empty() || IsSeparator(name.front()) || IsSeparator(name.back())) {
         return std::nullopt;
     }
     if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
@@ -41,7 +41,8 @@ std::optional<std::string> NormaliseFileName(std::string_view name) {
         }
         start = end + 1;
     }
-    if (result.empty()) {
+    // Checked after "./" prefixes are gone, so "./C:x" cannot turn into a drive path.
+    if (result.empty() || HasDriveLetter(result)) {
         return std::nullopt;
     }
     return result;

@@ -30,6 +30,7 @@ TEST(FileName, RefusesNamesThatCouldLeaveTheFolder) {
         "\\etc\\passwd",
         "C:/Windows/win.ini",
         "c:x.txt",
+        "./D:x",
         "../secret.txt",
         "Data/../../secret.txt",
         "Data\\..\\x",

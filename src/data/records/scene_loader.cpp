@@ -1,0 +1,50 @@
+#include "data/records/scene_loader.h"
+
+#include <utility>
+
+#include "data/binding/document_loader.h"
+
+namespace {
+
+constexpr const char* kSceneRoot = "Scene";
+
+}  // namespace
+
+bool LoadSceneText(const char* text, CFindObject* game) {
+    THOScene scene;
+    if (!LoadXmlText(text, kSceneRoot, &scene)) {
+        return false;
+    }
+    scene.CreateWorldObjects(game);
+    return true;
+}
+
+bool LoadSceneFile(const char* path, THOScene* target, CFindObject* game) {
+    THOScene scene;
+    if (!LoadXmlWithPackFallback(path, kSceneRoot, &scene)) {
+        return false;
+    }
+    if (target != nullptr) {
+        *target = std::move(scene);
+    } else {
+        scene.CreateWorldObjects(game);
+    }
+    return true;
+}
+
+bool SaveSceneText(const char** text, CFindObject* game, THOScene* scratch) {
+    if (text == nullptr || scratch == nullptr) {
+        return false;
+    }
+    scratch->CaptureWorldObjects(game);
+    return WriteXmlText(kSceneRoot, *scratch, text);
+}
+
+bool SaveSceneFile(const char* path) {
+    if (path == nullptr) {
+        return false;
+    }
+    THOScene scene;
+    scene.CaptureWorldObjects(nullptr);
+    return SaveXmlFile(path, kSceneRoot, scene);
+}

@@ -215,31 +215,28 @@ void PaintSpinner(Frame& f) {
 
 struct Kind {
     const char* name;
-    std::function<void(Frame&)> paint;
+    void (*paint)(Frame&);
 };
 
-const std::array<Kind, 14>& Kinds() {
-    static const std::array<Kind, 14> kinds = {{
-        {"solid", PaintSolid},
-        {"vgradient", [](Frame& f) { PaintGradient(f, true); }},
-        {"hgradient", [](Frame& f) { PaintGradient(f, false); }},
-        {"glow", PaintGlow},
-        {"disc", PaintDisc},
-        {"ring", PaintRing},
-        {"panel", PaintPanel},
-        {"bar", PaintBar},
-        {"arrow", PaintArrow},
-        {"crosshair", PaintCrosshair},
-        {"magnifier", PaintMagnifier},
-        {"hand", PaintHand},
-        {"pulse", PaintPulse},
-        {"spinner", PaintSpinner},
-    }};
-    return kinds;
-}
+constexpr std::array<Kind, 14> kKinds = {{
+    {"solid", PaintSolid},
+    {"vgradient", [](Frame& f) { PaintGradient(f, true); }},
+    {"hgradient", [](Frame& f) { PaintGradient(f, false); }},
+    {"glow", PaintGlow},
+    {"disc", PaintDisc},
+    {"ring", PaintRing},
+    {"panel", PaintPanel},
+    {"bar", PaintBar},
+    {"arrow", PaintArrow},
+    {"crosshair", PaintCrosshair},
+    {"magnifier", PaintMagnifier},
+    {"hand", PaintHand},
+    {"pulse", PaintPulse},
+    {"spinner", PaintSpinner},
+}};
 
 const Kind* FindKind(const std::string& name) {
-    for (const auto& kind : Kinds())
+    for (const auto& kind : kKinds)
         if (name == kind.name)
             return &kind;
     return nullptr;

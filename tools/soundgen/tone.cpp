@@ -1,8 +1,8 @@
 #include "soundgen/tone.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <numbers>
 
 namespace tools {
@@ -13,7 +13,7 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kMaxSeconds = 60;
 
 // One mono sample at time t (seconds) of a sound lasting length seconds.
-using Voice = std::function<double(const SoundSpec& spec, double t, double length)>;
+using Voice = double (*)(const SoundSpec& spec, double t, double length);
 
 double Sine(double frequency, double t) {
     return std::sin(kTwoPi * frequency * t);
@@ -62,7 +62,7 @@ struct Kind {
     Voice voice;
 };
 
-const std::array<Kind, 4> kKinds = {{{"click", Click}, {"chime", Chime}, {"beep", Beep}, {"loop", Loop}}};
+constexpr std::array<Kind, 4> kKinds = {{{"click", Click}, {"chime", Chime}, {"beep", Beep}, {"loop", Loop}}};
 
 const Kind* FindKind(const std::string& name) {
     for (const auto& kind : kKinds)

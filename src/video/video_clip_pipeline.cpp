@@ -1,0 +1,287 @@
+// The decode and convert threads of a clip, its frame lists and its texture ring.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "video/globals.h"
+#include "video/texture_lock.h"
+#include "video/video_clip.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// A non-looping clip this many frames behind its clock skips to the next key frame.
+constexpr int kMaxFramesBehind = 25;
+
+bool IsKeyFrame(const ogg_packet& packet) {
+    // Header packets have the top bit set, inter frames bit 6; empty packets repeat a frame.
+    return packet.bytes > 0 && (packet.packet[0] & 0xC0) == 0;
+}
+
+}  // namespace
+
+// Called with the decode lock held (or before the threads run).
+int CVideoClip::DecodeFrame(bool skipToKey) {
+    int packets = 0;
+    ogg_packet packet;
+    do {
+        if (!stream_.NextPacket(&packet)) {
+            if (!loop_) {
+                endOfStream_ = true;
+            }
+            endReached_ = true;
+            return packets;
+        }
+        ++packets;
+    } while (skipToKey && !IsKeyFrame(packet));
+    if (!stream_.Decode(&packet, !skipToKey)) {  // a decode error ends the stream like its end
+        if (!loop_) {
+            endOfStream_ = true;
+        }
+        endReached_ = true;
+    }
+    if (alpha_) {
+        alpha_->DecodeFrame(skipToKey);
+    }
+    return packets;
+}
+
+void CVideoClip::QueueFrame(IDirect3DTexture9* texture) {
+    if (!stream_.HasPicture()) {
+        return;
+    }
+    auto planes = std::make_shared<video::FramePlanes>();
+    planes->picture = video::PictureCopy(stream_.Picture());
+    if (alpha_ && alpha_->stream_.HasPicture()) {
+        planes->alpha = video::PictureCopy(alpha_->stream_.Picture());
+        planes->hasAlpha = true;
+    }
+    std::lock_guard lock(framesLock_);
+    decoded_.push_back({std::move(planes), texture, nextSerial_++, false});
+}
+
+// Called with the textures lock held, so the texture cannot be released meanwhile.
+void CVideoClip::ConvertFrame(const video::FrameRecord& record) {
+    int width = 0, height = 0;
+    const video::PictureView& picture = record.planes->picture.View();
+    if (!record.texture || !video::TextureSize(record.texture, &width, &height) || width < picture.width ||
+        height < picture.height) {
+        return;
+    }
+    D3DLOCKED_RECT locked;
+    {
+        std::lock_guard lock(g_textureLock);
+        locked = video::LockTexture(record.texture, false, 0, 0, 0, 0);
+    }
+    if (!locked.pBits) {
+        return;
+    }
+    const video::PictureView* alpha = record.planes->hasAlpha ? &record.planes->alpha.View() : nullptr;
+    video::ConvertPicture(picture, alpha, static_cast<uint8_t*>(locked.pBits), locked.Pitch);
+    std::lock_guard lock(g_textureLock);
+    video::UnlockTexture(record.texture);
+}
+
+bool CVideoClip::RingHolds(IDirect3DTexture9* texture) const {
+    return texture && std::find(ring_.begin(), ring_.end(), texture) != ring_.end();
+}
+
+// The slot's texture when no queued or shown frame uses it, creating it when missing.
+IDirect3DTexture9* CVideoClip::FreeRingSlot(int slot) {
+    std::lock_guard frames(framesLock_);
+    std::lock_guard textures(texturesLock_);
+    IDirect3DTexture9*& texture = ring_[slot];
+    IDirect3DDevice9* device = device_;
+    if (!texture && device &&
+        FAILED(D3DXCreateTexture(device, frameWidth_, frameHeight_, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                 &texture))) {
+        texture = nullptr;
+    }
+    if (!texture) {
+        return nullptr;
+    }
+    auto uses = [texture](const video::FrameRecord& record) { return record.texture == texture; };
+    bool inUse = std::any_of(decoded_.begin(), decoded_.end(), uses) ||
+                 std::any_of(ready_.begin(), ready_.end(), uses) || (shown_ && uses(*shown_));
+    return inUse ? nullptr : texture;
+}
+
+bool CVideoClip::SkipIfBehind() {
+    int behind = static_cast<int>(std::floor(fps_ * playTime_)) - framePosition_;
+    if (behind < kMaxFramesBehind) {
+        return false;
+    }
+    framePosition_ += DecodeFrame(true);
+    return true;
+}
+
+// One ring slot of a decode pass; false ends the pass.
+bool CVideoClip::DecodeIntoSlot(int slot, std::unique_lock<std::mutex>& decodeLock) {
+    IDirect3DTexture9* texture = FreeRingSlot(slot);
+    if (!texture) {
+        return true;
+    }
+    if (!loop_ && SkipIfBehind()) {
+        return false;
+    }
+    decodeLock.unlock();
+    while (swapInProgress_ && loop_) {
+        std::this_thread::yield();
+    }
+    decodeLock.lock();
+    if (stop_) {
+        return false;
+    }
+    DecodeFrame(false);
+    if (stop_) {
+        return false;
+    }
+    if (!endReached_) {
+        QueueFrame(texture);
+        return true;
+    }
+    if (loop_) {
+        RewindStreams();
+    } else {
+        endOfStream_ = true;
+    }
+    return false;
+}
+
+void CVideoClip::DecodeThread() {
+    while (!stop_) {
+        if (!endOfStream_) {
+            std::unique_lock decodeLock(decodeLock_);
+            for (int slot = 0; slot < kRingSize && !stop_ && DecodeIntoSlot(slot, decodeLock); ++slot) {
+                decodeLock.unlock();
+                std::this_thread::yield();
+                decodeLock.lock();
+            }
+            decodeLock.unlock();
+            std::this_thread::sleep_for(milliseconds(2));
+        }
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+    threadsEnded_ = true;
+    FreeTextures();
+}
+
+void CVideoClip::ConvertNextFrame() {
+    std::optional<video::FrameRecord> record;
+    {
+        std::lock_guard lock(framesLock_);
+        if (decoded_.empty()) {
+            return;
+        }
+        record = decoded_.front();
+    }
+    if (!record->converted) {
+        std::lock_guard lock(texturesLock_);
+        if (RingHolds(record->texture)) {
+            ConvertFrame(*record);
+        }
+    }
+    std::lock_guard lock(framesLock_);
+    if (!decoded_.empty() && decoded_.front().serial == record->serial) {
+        video::FrameRecord converted = std::move(decoded_.front());
+        decoded_.pop_front();
+        converted.planes.reset();
+        ready_.push_back(std::move(converted));
+    }
+}
+
+void CVideoClip::ConvertThread() {
+    while (!stop_) {
+        ConvertNextFrame();
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+}
+
+// The first picture is decoded and converted on the caller's thread, so the current
+// texture shows it before the first Advance.
+void CVideoClip::PrepareFirstFrame() {
+    std::lock_guard decodeLock(decodeLock_);
+    for (int slot = 0; slot < 2; ++slot) {
+        IDirect3DTexture9* texture = FreeRingSlot(slot);
+        if (!texture) {
+            continue;
+        }
+        DecodeFrame(false);
+        QueueFrame(texture);
+        std::optional<video::FrameRecord> first;
+        {
+            std::lock_guard lock(framesLock_);
+            if (!decoded_.empty() && decoded_.back().texture == texture) {
+                first = decoded_.back();
+            }
+        }
+        if (first) {
+            {
+                std::lock_guard lock(texturesLock_);
+                ConvertFrame(*first);
+            }
+            std::lock_guard lock(framesLock_);
+            if (!decoded_.empty() && decoded_.back().serial == first->serial) {
+                decoded_.back().converted = true;
+            }
+        }
+        return;
+    }
+}
+
+void CVideoClip::StartThreads() {
+    if (decodeThread_.joinable() && !threadsEnded_) {
+        return;
+    }
+    JoinThreads();
+    threadsEnded_ = false;
+    stop_ = false;
+    PrepareFirstFrame();
+    decodeThread_ = std::thread(&CVideoClip::DecodeThread, this);
+    convertThread_ = std::thread(&CVideoClip::ConvertThread, this);
+}
+
+void CVideoClip::JoinThreads() {
+    if (!decodeThread_.joinable() && !convertThread_.joinable()) {
+        return;
+    }
+    Flush();
+    stop_ = true;
+    if (convertThread_.joinable()) {
+        convertThread_.join();
+    }
+    if (decodeThread_.joinable()) {
+        decodeThread_.join();
+    }
+}
+
+void CVideoClip::StopThreads() {
+    JoinThreads();
+    Flush();
+    FreeTextures();
+}
+
+void CVideoClip::Flush() {
+    std::lock_guard frames(framesLock_);
+    std::lock_guard textures(texturesLock_);
+    decoded_.clear();
+    ready_.clear();
+    shown_.reset();
+}
+
+void CVideoClip::FreeTextures() {
+    std::lock_guard frames(framesLock_);
+    std::lock_guard textures(texturesLock_);
+    for (IDirect3DTexture9*& texture : ring_) {
+        if (texture) {
+            texture->Release();
+            texture = nullptr;
+        }
+    }
+    currentTexture_ = nullptr;
+    texturesCreated_ = false;
+    for (video::FrameRecord& record : decoded_) {
+        record.texture = nullptr;
+    }
+}

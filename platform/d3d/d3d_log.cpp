@@ -11,7 +11,9 @@ std::atomic<LogFunc> g_logFunc{nullptr};
 
 }  // namespace
 
-void SetLogFunc(LogFunc func) { g_logFunc = func; }
+void SetLogFunc(LogFunc func) {
+    g_logFunc = func;
+}
 
 void Log(const char* format, ...) {
     char line[1024];

@@ -10,7 +10,9 @@ IDirect3DDevice9::IDirect3DDevice9() {
     }
 }
 
-ULONG IDirect3DDevice9::AddRef() { return ++refs_; }
+ULONG IDirect3DDevice9::AddRef() {
+    return ++refs_;
+}
 ULONG IDirect3DDevice9::Release() {
     ULONG left = --refs_;
     if (left == 0) {
@@ -19,12 +21,14 @@ ULONG IDirect3DDevice9::Release() {
     return left;
 }
 
-HRESULT IDirect3DDevice9::CreateTexture(UINT width, UINT height, UINT /*levels*/, DWORD usage, D3DFORMAT format,
-                                        D3DPOOL pool, IDirect3DTexture9** texture, HANDLE* /*sharedHandle*/) {
+HRESULT IDirect3DDevice9::CreateTexture(UINT width, UINT height, UINT /*levels*/, DWORD usage,
+                                        D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture,
+                                        HANDLE* /*sharedHandle*/) {
     if (texture == nullptr) {
         return D3DERR_INVALIDCALL;
     }
-    *texture = IDirect3DTexture9::Create(static_cast<int>(width), static_cast<int>(height), format, usage, pool);
+    *texture =
+        IDirect3DTexture9::Create(static_cast<int>(width), static_cast<int>(height), format, usage, pool);
     return *texture ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
@@ -64,9 +68,13 @@ HRESULT IDirect3DDevice9::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE typ
     return D3D_OK;
 }
 
-HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, HWND, const void*) { return D3D_OK; }
+HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, HWND, const void*) {
+    return D3D_OK;
+}
 
-ULONG IDirect3D9::AddRef() { return ++refs_; }
+ULONG IDirect3D9::AddRef() {
+    return ++refs_;
+}
 ULONG IDirect3D9::Release() {
     ULONG left = --refs_;
     if (left == 0) {

@@ -12,7 +12,7 @@ enum class ImageFormat { Unknown, Png, Jpeg };
 
 struct Image {
     int width = 0, height = 0;
-    bool hasAlpha = false;  // false: every alpha byte is 255
+    bool hasAlpha = false;        // false: every alpha byte is 255
     std::vector<uint8_t> pixels;  // B,G,R,A, rows width x 4 bytes apart
 };
 

@@ -1,7 +1,8 @@
 #include "d3d/d3d9.h"
 #include "d3d/d3d_log.h"
 
-IDirect3DTexture9* IDirect3DTexture9::Create(int width, int height, D3DFORMAT format, DWORD usage, D3DPOOL pool) {
+IDirect3DTexture9* IDirect3DTexture9::Create(int width, int height, D3DFORMAT format, DWORD usage,
+                                             D3DPOOL pool) {
     if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
         d3d::Log("Texture size %dx%d refused (1 to %d per side)", width, height, kMaxTextureSide);
         return nullptr;
@@ -21,7 +22,9 @@ IDirect3DTexture9::IDirect3DTexture9(int width, int height, D3DFORMAT format, DW
       pool_(pool),
       pixels_(static_cast<size_t>(width) * height * 4, 0) {}
 
-ULONG IDirect3DTexture9::AddRef() { return ++refs_; }
+ULONG IDirect3DTexture9::AddRef() {
+    return ++refs_;
+}
 
 ULONG IDirect3DTexture9::Release() {
     ULONG left = --refs_;
@@ -47,7 +50,8 @@ HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RE
     if (r.left < 0 || r.top < 0 || r.right > width_ || r.bottom > height_ || r.left >= r.right ||
         r.top >= r.bottom) {
         d3d::Log("Texture lock of (%d, %d)-(%d, %d) outside the %dx%d texture", static_cast<int>(r.left),
-                 static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom), width_, height_);
+                 static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom), width_,
+                 height_);
         return D3DERR_INVALIDCALL;
     }
     std::lock_guard guard(lockMutex_);

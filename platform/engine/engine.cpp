@@ -1,10 +1,10 @@
 #include "engine/engine.h"
 
+#include <unistd.h>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "d3d/d3d_log.h"
 #include "d3d/image_codec.h"
@@ -25,7 +25,9 @@ void LogLine(const char* line) {
     }
 }
 
-void WarnLine(const std::string& line) { LogLine(line.c_str()); }
+void WarnLine(const std::string& line) {
+    LogLine(line.c_str());
+}
 
 int CallbackSlot(hgeFuncState state) {
     if (state >= HGE_FRAMEFUNC && state <= HGE_EXITFUNC) {
@@ -193,8 +195,10 @@ void Engine::System_Snapshot(const char* fileName) {
         System_Log("System_Snapshot before System_Initiate ignored");
         return;
     }
-    std::string path = fileName ? ForwardSlashes(fileName) : "snapshot_" + std::to_string(frameNumber_) + ".png";
-    if (!d3d::SaveImageFile(path, d3d::FormatFromFileName(path), screen->Pixels(), screen->Width(), screen->Height(), screen->Pitch(), false)) {
+    std::string path =
+        fileName ? ForwardSlashes(fileName) : "snapshot_" + std::to_string(frameNumber_) + ".png";
+    if (!d3d::SaveImageFile(path, d3d::FormatFromFileName(path), screen->Pixels(), screen->Width(),
+                            screen->Height(), screen->Pitch(), false)) {
         System_Log("Can't write the snapshot %s", path.c_str());
     }
 }
@@ -216,27 +220,51 @@ bool Engine::System_ResetVideoMode() {
 
 void Engine::System_SetStateBool(hgeBoolState state, bool value) {
     switch (state) {
-        case HGE_WINDOWED: windowed_ = value; break;
-        case HGE_ZBUFFER: zbuffer_ = value; break;
-        case HGE_TEXTUREFILTER: graphics_.SetTextureFilter(value); break;
-        case HGE_USESOUND: useSound_ = value; break;
-        case HGE_DONTSUSPEND: dontSuspend_ = value; break;
-        case HGE_HIDEMOUSE: hideMouse_ = value; break;
-        case HGE_SHOWSPLASH: showSplash_ = value; break;
-        case HGE_NOWIDESCREEN: noWideScreen_ = value; break;
+        case HGE_WINDOWED:
+            windowed_ = value;
+            break;
+        case HGE_ZBUFFER:
+            zbuffer_ = value;
+            break;
+        case HGE_TEXTUREFILTER:
+            graphics_.SetTextureFilter(value);
+            break;
+        case HGE_USESOUND:
+            useSound_ = value;
+            break;
+        case HGE_DONTSUSPEND:
+            dontSuspend_ = value;
+            break;
+        case HGE_HIDEMOUSE:
+            hideMouse_ = value;
+            break;
+        case HGE_SHOWSPLASH:
+            showSplash_ = value;
+            break;
+        case HGE_NOWIDESCREEN:
+            noWideScreen_ = value;
+            break;
     }
 }
 
 bool Engine::System_GetStateBool(hgeBoolState state) {
     switch (state) {
-        case HGE_WINDOWED: return windowed_;
-        case HGE_ZBUFFER: return zbuffer_;
-        case HGE_TEXTUREFILTER: return graphics_.TextureFilter();
-        case HGE_USESOUND: return useSound_;
-        case HGE_DONTSUSPEND: return dontSuspend_;
-        case HGE_HIDEMOUSE: return hideMouse_;
-        case HGE_SHOWSPLASH: return showSplash_;
-        case HGE_NOWIDESCREEN: return noWideScreen_;
+        case HGE_WINDOWED:
+            return windowed_;
+        case HGE_ZBUFFER:
+            return zbuffer_;
+        case HGE_TEXTUREFILTER:
+            return graphics_.TextureFilter();
+        case HGE_USESOUND:
+            return useSound_;
+        case HGE_DONTSUSPEND:
+            return dontSuspend_;
+        case HGE_HIDEMOUSE:
+            return hideMouse_;
+        case HGE_SHOWSPLASH:
+            return showSplash_;
+        case HGE_NOWIDESCREEN:
+            return noWideScreen_;
     }
     return false;
 }
@@ -257,31 +285,57 @@ void Engine::System_SetStateHwnd(hgeHwndState state, HWND value) {
     (state == HGE_HWND ? hwnd_ : hwndParent_) = value;
 }
 
-HWND Engine::System_GetStateHwnd(hgeHwndState state) { return state == HGE_HWND ? hwnd_ : hwndParent_; }
+HWND Engine::System_GetStateHwnd(hgeHwndState state) {
+    return state == HGE_HWND ? hwnd_ : hwndParent_;
+}
 
 void Engine::System_SetStateInt(hgeIntState state, int value) {
     switch (state) {
-        case HGE_SCREENWIDTH: screenWidth_ = value; break;
-        case HGE_SCREENHEIGHT: screenHeight_ = value; break;
-        case HGE_SCREENBPP: screenBpp_ = value; break;
-        case HGE_SAMPLERATE: sampleRate_ = value; break;
-        case HGE_FXVOLUME: fxVolume_ = value; break;
-        case HGE_MUSVOLUME: musicVolume_ = value; break;
-        case HGE_STREAMVOLUME: streamVolume_ = value; break;
-        case HGE_FPS: fpsLimit_ = value; break;
+        case HGE_SCREENWIDTH:
+            screenWidth_ = value;
+            break;
+        case HGE_SCREENHEIGHT:
+            screenHeight_ = value;
+            break;
+        case HGE_SCREENBPP:
+            screenBpp_ = value;
+            break;
+        case HGE_SAMPLERATE:
+            sampleRate_ = value;
+            break;
+        case HGE_FXVOLUME:
+            fxVolume_ = value;
+            break;
+        case HGE_MUSVOLUME:
+            musicVolume_ = value;
+            break;
+        case HGE_STREAMVOLUME:
+            streamVolume_ = value;
+            break;
+        case HGE_FPS:
+            fpsLimit_ = value;
+            break;
     }
 }
 
 int Engine::System_GetStateInt(hgeIntState state) {
     switch (state) {
-        case HGE_SCREENWIDTH: return screenWidth_;
-        case HGE_SCREENHEIGHT: return screenHeight_;
-        case HGE_SCREENBPP: return screenBpp_;
-        case HGE_SAMPLERATE: return sampleRate_;
-        case HGE_FXVOLUME: return fxVolume_;
-        case HGE_MUSVOLUME: return musicVolume_;
-        case HGE_STREAMVOLUME: return streamVolume_;
-        case HGE_FPS: return fpsLimit_;
+        case HGE_SCREENWIDTH:
+            return screenWidth_;
+        case HGE_SCREENHEIGHT:
+            return screenHeight_;
+        case HGE_SCREENBPP:
+            return screenBpp_;
+        case HGE_SAMPLERATE:
+            return sampleRate_;
+        case HGE_FXVOLUME:
+            return fxVolume_;
+        case HGE_MUSVOLUME:
+            return musicVolume_;
+        case HGE_STREAMVOLUME:
+            return streamVolume_;
+        case HGE_FPS:
+            return fpsLimit_;
     }
     return 0;
 }
@@ -305,11 +359,17 @@ const char* Engine::System_GetStateString(hgeStringState state) {
     return icon_ ? icon_ : iconName_.c_str();
 }
 
-void Engine::System_SetStateWideString(hgeWideStringState, const wchar_t* value) { title_ = value ? value : L""; }
+void Engine::System_SetStateWideString(hgeWideStringState, const wchar_t* value) {
+    title_ = value ? value : L"";
+}
 
-const wchar_t* Engine::System_GetStateWideString(hgeWideStringState) { return title_.c_str(); }
+const wchar_t* Engine::System_GetStateWideString(hgeWideStringState) {
+    return title_.c_str();
+}
 
-void* Engine::Resource_Load(const char* fileName, uint32_t* size) { return resources_.Load(fileName, size); }
+void* Engine::Resource_Load(const char* fileName, uint32_t* size) {
+    return resources_.Load(fileName, size);
+}
 
 bool Engine::Resource_AttachPack(const char* fileName, const char* /*password*/) {
     std::string path = ForwardSlashes(fileName);
@@ -321,9 +381,13 @@ bool Engine::Resource_AttachPack(const char* fileName, const char* /*password*/)
     return true;
 }
 
-void Engine::Resource_RemovePack(const char* fileName) { packs_.erase(ForwardSlashes(fileName)); }
+void Engine::Resource_RemovePack(const char* fileName) {
+    packs_.erase(ForwardSlashes(fileName));
+}
 
-void Engine::Resource_RemoveAllPacks() { packs_.clear(); }
+void Engine::Resource_RemoveAllPacks() {
+    packs_.clear();
+}
 
 char* Engine::Resource_MakePath(const char* fileName) {
     std::string name = ForwardSlashes(fileName);
@@ -336,4 +400,6 @@ char* Engine::Resource_MakePath(const char* fileName) {
     return madePath_.data();
 }
 
-void Engine::Gfx_EndScene() { graphics_.EndScene(); }
+void Engine::Gfx_EndScene() {
+    graphics_.EndScene();
+}

@@ -43,8 +43,12 @@ public:
     void System_SetStateInt(hgeIntState state, int value) override;
     void System_SetStateString(hgeStringState state, const char* value) override;
     void System_SetStateWideString(hgeWideStringState state, const wchar_t* value) override;
-    void System_SetStateFileRead(hgeFileReadState, hgeFileReadFunc value) override { resources_.SetReadHook(value); }
-    void System_SetStateFileFree(hgeFileFreeState, hgeFileFreeFunc value) override { resources_.SetFreeHook(value); }
+    void System_SetStateFileRead(hgeFileReadState, hgeFileReadFunc value) override {
+        resources_.SetReadHook(value);
+    }
+    void System_SetStateFileFree(hgeFileFreeState, hgeFileFreeFunc value) override {
+        resources_.SetFreeHook(value);
+    }
     void System_SetStateImageDecode(hgeImageDecodeState, hgeImageDecodeFunc value) override {
         resources_.SetDecodeHook(value);
     }
@@ -122,7 +126,9 @@ public:
     }
     void Gfx_RenderTriple(const hgeTriple* triple) override { graphics_.RenderTriple(triple); }
     void Gfx_RenderQuad(const hgeQuad* quad) override { graphics_.RenderQuad(quad); }
-    void Gfx_SetClipping(int x, int y, int width, int height) override { graphics_.SetClipping(x, y, width, height); }
+    void Gfx_SetClipping(int x, int y, int width, int height) override {
+        graphics_.SetClipping(x, y, width, height);
+    }
     void Gfx_SetTransform(float x, float y, float dx, float dy, float rotation, float hscale,
                           float vscale) override {
         graphics_.SetTransform(x, y, dx, dy, rotation, hscale, vscale);
@@ -141,7 +147,8 @@ public:
     void Texture_Free(HTEXTURE texture, int flags) override;
     int Texture_GetWidth(HTEXTURE texture, bool original) override;
     int Texture_GetHeight(HTEXTURE texture, bool original) override;
-    uint32_t* Texture_Lock(HTEXTURE texture, bool readOnly, int left, int top, int width, int height) override;
+    uint32_t* Texture_Lock(HTEXTURE texture, bool readOnly, int left, int top, int width,
+                           int height) override;
     void Texture_Unlock(HTEXTURE texture) override;
 
     // The main loop ends after the current frame.

@@ -26,8 +26,8 @@ void ParseSnapshots(const std::string& text, EngineConfig* config, void (*warn)(
     while (std::getline(list, item, ',')) {
         size_t colon = item.find(':');
         int frame = 0;
-        if (colon == std::string::npos || colon + 1 == item.size() || !ParseInt(item.substr(0, colon), &frame) ||
-            frame == 0) {
+        if (colon == std::string::npos || colon + 1 == item.size() ||
+            !ParseInt(item.substr(0, colon), &frame) || frame == 0) {
             warn("KELMORA_SNAPSHOTS: \"" + item + "\" is not frame:file; ignored");
             continue;
         }

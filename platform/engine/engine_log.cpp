@@ -8,7 +8,9 @@ EngineLog::~EngineLog() {
     }
 }
 
-std::string EngineLog::DefaultFolder() { return os::AppDataFolder() + "/Quorvane Games/Kelmora"; }
+std::string EngineLog::DefaultFolder() {
+    return os::AppDataFolder() + "/Quorvane Games/Kelmora";
+}
 
 void EngineLog::SetFolder(const std::string& folder) {
     std::lock_guard guard(mutex_);
@@ -20,7 +22,9 @@ void EngineLog::SetFolder(const std::string& folder) {
     failed_ = false;
 }
 
-std::string EngineLog::FilePath() const { return (folder_.empty() ? DefaultFolder() : folder_) + "/kelmora.log"; }
+std::string EngineLog::FilePath() const {
+    return (folder_.empty() ? DefaultFolder() : folder_) + "/kelmora.log";
+}
 
 void EngineLog::OpenIfNeeded() {
     if (file_ || failed_) {

@@ -36,15 +36,20 @@ void Engine::Texture_Free(HTEXTURE texture, int /*flags*/) {
     }
 }
 
-int Engine::Texture_GetWidth(HTEXTURE texture, bool) { return texture ? texture->Width() : 0; }
+int Engine::Texture_GetWidth(HTEXTURE texture, bool) {
+    return texture ? texture->Width() : 0;
+}
 
-int Engine::Texture_GetHeight(HTEXTURE texture, bool) { return texture ? texture->Height() : 0; }
+int Engine::Texture_GetHeight(HTEXTURE texture, bool) {
+    return texture ? texture->Height() : 0;
+}
 
 uint32_t* Engine::Texture_Lock(HTEXTURE texture, bool readOnly, int left, int top, int width, int height) {
     if (!texture) {
         return nullptr;
     }
-    RECT rect{left, top, width > 0 ? left + width : texture->Width(), height > 0 ? top + height : texture->Height()};
+    RECT rect{left, top, width > 0 ? left + width : texture->Width(),
+              height > 0 ? top + height : texture->Height()};
     D3DLOCKED_RECT locked{};
     if (FAILED(texture->LockRect(0, &locked, &rect, readOnly ? D3DLOCK_READONLY : 0))) {
         return nullptr;

@@ -59,7 +59,8 @@ void Graphics::Stop() {
 bool Graphics::ResizeScreen(int width, int height, bool zbuffer) {
     IDirect3DTexture9* texture = IDirect3DTexture9::Create(width, height, D3DFMT_X8R8G8B8);
     if (!texture) {
-        log_.Write(("Can't create a screen of " + std::to_string(width) + "x" + std::to_string(height)).c_str());
+        log_.Write(
+            ("Can't create a screen of " + std::to_string(width) + "x" + std::to_string(height)).c_str());
         return false;
     }
     if (screen_.texture) {
@@ -80,7 +81,8 @@ bool Graphics::Drawable(const char* what) const {
 
 bool Graphics::BeginScene(HTARGET target) {
     if (!backend_ || inScene_) {
-        log_.Write(inScene_ ? "Gfx_BeginScene: a scene is already open" : "Gfx_BeginScene before System_Initiate");
+        log_.Write(inScene_ ? "Gfx_BeginScene: a scene is already open"
+                            : "Gfx_BeginScene before System_Initiate");
         return false;
     }
     if (target && targets_.count(target) == 0) {
@@ -132,7 +134,8 @@ void Graphics::SetClipping(int x, int y, int width, int height) {
     clip_.y1 = std::clamp(y + std::max(height, 0), clip_.y0, surfaceHeight);
 }
 
-void Graphics::SetTransform(float x, float y, float dx, float dy, float rotation, float hscale, float vscale) {
+void Graphics::SetTransform(float x, float y, float dx, float dy, float rotation, float hscale,
+                            float vscale) {
     if (vscale == 0.0f) {
         transform_ = Transform();
         return;
@@ -201,7 +204,8 @@ HTARGET Graphics::CreateTarget(int width, int height, bool zbuffer, uint8_t flag
     IDirect3DTexture9* texture =
         IDirect3DTexture9::Create(width, height, D3DFMT_A8R8G8B8, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT);
     if (!texture) {
-        log_.Write(("Can't create a render target of " + std::to_string(width) + "x" + std::to_string(height)).c_str());
+        log_.Write(("Can't create a render target of " + std::to_string(width) + "x" + std::to_string(height))
+                       .c_str());
         return nullptr;
     }
     auto* target = new hgeRenderTarget{texture, {}, flag};
@@ -225,7 +229,9 @@ void Graphics::FreeTarget(HTARGET target) {
     delete target;
 }
 
-HTEXTURE Graphics::TargetTexture(HTARGET target) { return targets_.count(target) ? target->texture : nullptr; }
+HTEXTURE Graphics::TargetTexture(HTARGET target) {
+    return targets_.count(target) ? target->texture : nullptr;
+}
 
 void Graphics::ForgetTexture(IDirect3DTexture9* texture) {
     if (backend_) {

@@ -20,10 +20,10 @@ using HSOUND = uint32_t;
 using HCHANNEL = uint32_t;
 
 // Blend-mode bits of quads and triples.
-constexpr int BLEND_COLORADD = 1;  // texel colour + vertex colour
-constexpr int BLEND_COLORMUL = 0;  // texel colour x vertex colour
+constexpr int BLEND_COLORADD = 1;    // texel colour + vertex colour
+constexpr int BLEND_COLORMUL = 0;    // texel colour x vertex colour
 constexpr int BLEND_ALPHABLEND = 2;  // source over destination by alpha
-constexpr int BLEND_ALPHAADD = 0;  // destination + source x alpha
+constexpr int BLEND_ALPHAADD = 0;    // destination + source x alpha
 constexpr int BLEND_ZWRITE = 4;
 constexpr int BLEND_NOZWRITE = 0;
 constexpr int BLEND_VVLIGHT = 8;  // kept with the primitive; draws like the other bits say
@@ -145,8 +145,8 @@ enum hgeKey {
 };
 
 struct hgeVertex {
-    float x, y;  // screen position
-    float z;  // 0..1, used with z-write and a target's z-buffer
+    float x, y;    // screen position
+    float z;       // 0..1, used with z-write and a target's z-buffer
     uint32_t col;  // ARGB
     float tx, ty;  // texture coordinates
 };
@@ -205,8 +205,12 @@ public:
     void System_SetState(hgeWideStringState state, const wchar_t* value) {
         System_SetStateWideString(state, value);
     }
-    void System_SetState(hgeFileReadState state, hgeFileReadFunc value) { System_SetStateFileRead(state, value); }
-    void System_SetState(hgeFileFreeState state, hgeFileFreeFunc value) { System_SetStateFileFree(state, value); }
+    void System_SetState(hgeFileReadState state, hgeFileReadFunc value) {
+        System_SetStateFileRead(state, value);
+    }
+    void System_SetState(hgeFileFreeState state, hgeFileFreeFunc value) {
+        System_SetStateFileFree(state, value);
+    }
     void System_SetState(hgeImageDecodeState state, hgeImageDecodeFunc value) {
         System_SetStateImageDecode(state, value);
     }
@@ -323,15 +327,16 @@ public:
     // Transparent black pixels.
     [[nodiscard]] virtual HTEXTURE Texture_Create(int width, int height) = 0;
     // size 0: fileName is a file; otherwise it points at size bytes of an image in memory.
-    [[nodiscard]] virtual HTEXTURE Texture_Load(const char* fileName, uint32_t size = 0, bool mipmap = false) = 0;
+    [[nodiscard]] virtual HTEXTURE Texture_Load(const char* fileName, uint32_t size = 0,
+                                                bool mipmap = false) = 0;
     virtual void Texture_Free(HTEXTURE texture, int flags = 0) = 0;
     // original: the image's own size; textures are never padded, so both are the same.
     [[nodiscard]] virtual int Texture_GetWidth(HTEXTURE texture, bool original = false) = 0;
     [[nodiscard]] virtual int Texture_GetHeight(HTEXTURE texture, bool original = false) = 0;
     // width or height 0: to the texture's edge. Rows are the texture's width apart. Null
     // for a rectangle outside the texture or a texture already locked.
-    [[nodiscard]] virtual uint32_t* Texture_Lock(HTEXTURE texture, bool readOnly = true, int left = 0, int top = 0,
-                                                 int width = 0, int height = 0) = 0;
+    [[nodiscard]] virtual uint32_t* Texture_Lock(HTEXTURE texture, bool readOnly = true, int left = 0,
+                                                 int top = 0, int width = 0, int height = 0) = 0;
     virtual void Texture_Unlock(HTEXTURE texture) = 0;
 
 protected:

@@ -1,11 +1,11 @@
 #include "engine/input_script.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
-#include <strings.h>
 
 #include "engine/hge.h"
 
@@ -17,14 +17,14 @@ struct KeyName {
 };
 
 constexpr KeyName kKeyNames[] = {
-    {"LBUTTON", HGEK_LBUTTON}, {"RBUTTON", HGEK_RBUTTON}, {"MBUTTON", HGEK_MBUTTON},
-    {"BACKSPACE", HGEK_BACKSPACE}, {"TAB", HGEK_TAB}, {"ENTER", HGEK_ENTER},
-    {"SHIFT", HGEK_SHIFT}, {"CTRL", HGEK_CTRL}, {"ALT", HGEK_ALT},
-    {"PAUSE", HGEK_PAUSE}, {"ESCAPE", HGEK_ESCAPE}, {"SPACE", HGEK_SPACE},
-    {"PGUP", HGEK_PGUP}, {"PGDN", HGEK_PGDN}, {"END", HGEK_END},
-    {"HOME", HGEK_HOME}, {"LEFT", HGEK_LEFT}, {"UP", HGEK_UP},
-    {"RIGHT", HGEK_RIGHT}, {"DOWN", HGEK_DOWN}, {"INSERT", HGEK_INSERT},
-    {"DELETE", HGEK_DELETE}, {"MINUS", HGEK_MINUS}, {"EQUALS", HGEK_EQUALS},
+    {"LBUTTON", HGEK_LBUTTON},     {"RBUTTON", HGEK_RBUTTON}, {"MBUTTON", HGEK_MBUTTON},
+    {"BACKSPACE", HGEK_BACKSPACE}, {"TAB", HGEK_TAB},         {"ENTER", HGEK_ENTER},
+    {"SHIFT", HGEK_SHIFT},         {"CTRL", HGEK_CTRL},       {"ALT", HGEK_ALT},
+    {"PAUSE", HGEK_PAUSE},         {"ESCAPE", HGEK_ESCAPE},   {"SPACE", HGEK_SPACE},
+    {"PGUP", HGEK_PGUP},           {"PGDN", HGEK_PGDN},       {"END", HGEK_END},
+    {"HOME", HGEK_HOME},           {"LEFT", HGEK_LEFT},       {"UP", HGEK_UP},
+    {"RIGHT", HGEK_RIGHT},         {"DOWN", HGEK_DOWN},       {"INSERT", HGEK_INSERT},
+    {"DELETE", HGEK_DELETE},       {"MINUS", HGEK_MINUS},     {"EQUALS", HGEK_EQUALS},
 };
 
 // Decodes one UTF-8 sequence into UTF-16 units; false for malformed bytes.
@@ -170,12 +170,24 @@ bool InputScript::Apply(int frame, InputState* input) const {
                                   [](const Event& event, int wanted) { return event.frame < wanted; });
     for (auto it = first; it != events_.end() && it->frame == frame; ++it) {
         switch (it->kind) {
-            case Kind::Move: input->MoveMouseTo(it->x, it->y); break;
-            case Kind::Down: input->PressKey(it->value); break;
-            case Kind::Up: input->ReleaseKey(it->value); break;
-            case Kind::Char: input->TypeChar(it->value); break;
-            case Kind::Wheel: input->Scroll(it->value); break;
-            case Kind::Quit: quit = true; break;
+            case Kind::Move:
+                input->MoveMouseTo(it->x, it->y);
+                break;
+            case Kind::Down:
+                input->PressKey(it->value);
+                break;
+            case Kind::Up:
+                input->ReleaseKey(it->value);
+                break;
+            case Kind::Char:
+                input->TypeChar(it->value);
+                break;
+            case Kind::Wheel:
+                input->Scroll(it->value);
+                break;
+            case Kind::Quit:
+                quit = true;
+                break;
         }
     }
     return quit;

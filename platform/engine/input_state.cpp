@@ -38,7 +38,9 @@ void InputState::MoveMouseTo(float x, float y) {
     mouseY_ = y;
 }
 
-void InputState::MoveMouseBy(float dx, float dy) { MoveMouseTo(mouseX_ + dx * speed_, mouseY_ + dy * speed_); }
+void InputState::MoveMouseBy(float dx, float dy) {
+    MoveMouseTo(mouseX_ + dx * speed_, mouseY_ + dy * speed_);
+}
 
 void InputState::ReleaseAll() {
     for (int key = 1; key < kKeys; ++key) {

@@ -23,7 +23,7 @@ struct ClipRect {
 struct DrawState {
     IDirect3DTexture9* texture = nullptr;  // null: the vertex colour alone
     int blend = BLEND_DEFAULT;
-    bool filter = false;  // bilinear, else nearest texel
+    bool filter = false;                  // bilinear, else nearest texel
     bool clampU = false, clampV = false;  // else the texture repeats
     ClipRect clip;
 };

@@ -124,7 +124,8 @@ IDirect3DTexture9* ResourceLoader::DecodeWithHook(const uint8_t* data, uint32_t 
 
 IDirect3DTexture9* ResourceLoader::DecodeTexture(const void* data, uint32_t size, const char* what) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (decodeHook_ && size >= sizeof(kPngSignature) && memcmp(bytes, kPngSignature, sizeof(kPngSignature)) == 0) {
+    if (decodeHook_ && size >= sizeof(kPngSignature) &&
+        memcmp(bytes, kPngSignature, sizeof(kPngSignature)) == 0) {
         return DecodeWithHook(bytes, size, what);
     }
     d3d::Image image;

@@ -1,11 +1,193 @@
 #include "engine/software_renderer.h"
 
-void SoftwareRenderer::BeginScene(const RenderSurface& surface) { surface_ = surface; }
+#include <algorithm>
+#include <cmath>
 
-void SoftwareRenderer::EndScene() { surface_ = {}; }
+#include "engine/pixel_ops.h"
+#include "engine/span_renderer.h"
 
-void SoftwareRenderer::Clear(uint32_t) {}
+namespace {
 
-void SoftwareRenderer::DrawTriangles(const hgeVertex*, int, const DrawState&) {}
+constexpr int kSubpixelBits = 8;
+constexpr int64_t kSubpixel = 1 << kSubpixelBits;
+// Farther vertices are not drawn: the edge arithmetic must stay within 64 bits.
+constexpr float kLargestCoordinate = 1 << 20;
 
-void SoftwareRenderer::DrawLine(const hgeVertex&, const hgeVertex&, const DrawState&) {}
+struct FixedVertex {
+    int64_t x, y;
+};
+
+bool Usable(const hgeVertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) < kLargestCoordinate &&
+           std::fabs(v.y) < kLargestCoordinate;
+}
+
+FixedVertex Snap(const hgeVertex& v) {
+    return {std::llround(static_cast<double>(v.x) * kSubpixel),
+            std::llround(static_cast<double>(v.y) * kSubpixel)};
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// One edge from p to q: E(px) = A x px + B(py) is >= threshold for pixel centres inside.
+struct EdgeFunction {
+    int64_t dx, dy, x0, y0, threshold;
+
+    EdgeFunction(FixedVertex p, FixedVertex q) : dx(q.x - p.x), dy(q.y - p.y), x0(p.x), y0(p.y) {
+        const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        threshold = topLeft ? 0 : 1;
+    }
+    // Narrows [first, last] to the pixels of row py on the inner side.
+    void Clip(int py, int64_t* first, int64_t* last) const {
+        const int64_t a = -dy * kSubpixel;
+        const int64_t b = dx * (py * kSubpixel + kSubpixel / 2 - y0) - dy * (kSubpixel / 2 - x0);
+        if (a > 0) {
+            *first = std::max(*first, -FloorDiv(b - threshold, a));
+        } else if (a < 0) {
+            *last = std::min(*last, FloorDiv(b - threshold, -a));
+        } else if (b < threshold) {
+            *last = *first - 1;
+        }
+    }
+};
+
+// a(x, y) = value + dx (x - x0) + dy (y - y0), from the three vertices.
+struct Plane {
+    double value = 0, dx = 0, dy = 0;
+};
+
+Plane MakePlane(const double (&x)[3], const double (&y)[3], double a0, double a1, double a2, double area) {
+    Plane plane;
+    plane.value = a0;
+    plane.dx = ((a1 - a0) * (y[2] - y[0]) - (a2 - a0) * (y[1] - y[0])) / area;
+    plane.dy = ((a2 - a0) * (x[1] - x[0]) - (a1 - a0) * (x[2] - x[0])) / area;
+    return plane;
+}
+
+float At(const Plane& plane, double x0, double y0, double x, double y) {
+    return static_cast<float>(plane.value + plane.dx * (x - x0) + plane.dy * (y - y0));
+}
+
+}  // namespace
+
+void SoftwareRenderer::Clear(uint32_t argb) {
+    if (!surface_.colour) {
+        return;
+    }
+    auto* pixels = reinterpret_cast<uint32_t*>(surface_.colour->Pixels());
+    std::fill_n(pixels, static_cast<size_t>(surface_.colour->Width()) * surface_.colour->Height(), argb);
+    if (surface_.depth) {
+        std::fill(surface_.depth->begin(), surface_.depth->end(), 1.0f);
+    }
+}
+
+void SoftwareRenderer::DrawTriangles(const hgeVertex* vertices, int count, const DrawState& state) {
+    if (!surface_.colour) {
+        return;
+    }
+    for (int i = 0; i + 2 < count; i += 3) {
+        DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2], state);
+    }
+}
+
+void SoftwareRenderer::DrawTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c,
+                                    const DrawState& state) {
+    if (!Usable(a) || !Usable(b) || !Usable(c)) {
+        return;
+    }
+    FixedVertex p[3] = {Snap(a), Snap(b), Snap(c)};
+    const hgeVertex* v[3] = {&a, &b, &c};
+    const int64_t area2 = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
+    if (area2 == 0) {
+        return;
+    }
+    if (area2 < 0) {  // either winding draws; make the inside positive
+        std::swap(p[1], p[2]);
+        std::swap(v[1], v[2]);
+    }
+    const EdgeFunction edges[3] = {EdgeFunction(p[1], p[2]), EdgeFunction(p[2], p[0]),
+                                   EdgeFunction(p[0], p[1])};
+
+    double x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = static_cast<double>(p[i].x) / kSubpixel;
+        y[i] = static_cast<double>(p[i].y) / kSubpixel;
+    }
+    const double area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+
+    SpanRenderer spans(state, surface_);
+    const bool varying = v[0]->col != v[1]->col || v[0]->col != v[2]->col;
+    Plane planes[kSpanAttributes];
+    auto plane = [&](auto member) {
+        return MakePlane(x, y, member(*v[0]), member(*v[1]), member(*v[2]), area);
+    };
+    planes[kAttrZ] = plane([](const hgeVertex& w) { return w.z; });
+    if (state.texture) {
+        const double width = state.texture->Width(), height = state.texture->Height();
+        planes[kAttrU] = plane([&](const hgeVertex& w) { return w.tx * width; });
+        planes[kAttrV] = plane([&](const hgeVertex& w) { return w.ty * height; });
+    }
+    if (varying) {
+        for (int channel = 0; channel < 4; ++channel) {
+            const int shift = 24 - channel * 8;
+            planes[kAttrA + channel] =
+                plane([&](const hgeVertex& w) { return double(pixel::Channel(w.col, shift)); });
+        }
+    }
+    spans.SetColour(v[0]->col, varying);
+
+    const int64_t minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
+    const int64_t minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
+    const int rowFirst = static_cast<int>(std::max<int64_t>(state.clip.y0, (minY >> kSubpixelBits) - 1));
+    const int rowLast = static_cast<int>(std::min<int64_t>(state.clip.y1 - 1, (maxY >> kSubpixelBits) + 1));
+    const int64_t columnFirst = std::max<int64_t>(state.clip.x0, (minX >> kSubpixelBits) - 1);
+    const int64_t columnLast = std::min<int64_t>(state.clip.x1 - 1, (maxX >> kSubpixelBits) + 1);
+    for (int row = rowFirst; row <= rowLast; ++row) {
+        int64_t first = columnFirst, last = columnLast;
+        for (const EdgeFunction& edge : edges) {
+            edge.Clip(row, &first, &last);
+        }
+        if (first > last) {
+            continue;
+        }
+        SpanStart start;
+        const double cx = static_cast<double>(first) + 0.5, cy = row + 0.5;
+        for (int i = 0; i < kSpanAttributes; ++i) {
+            start.value[i] = At(planes[i], x[0], y[0], cx, cy);
+            start.step[i] = static_cast<float>(planes[i].dx);
+        }
+        spans.Draw(static_cast<int>(first), row, static_cast<int>(last - first + 1), start);
+    }
+}
+
+void SoftwareRenderer::DrawLine(const hgeVertex& from, const hgeVertex& to, const DrawState& state) {
+    if (!surface_.colour || !Usable(from) || !Usable(to)) {
+        return;
+    }
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const bool alongX = std::fabs(dx) >= std::fabs(dy);
+    const float major0 = alongX ? from.x : from.y, major1 = alongX ? to.x : to.y;
+    const float slope = alongX ? (dx != 0 ? dy / dx : 0) : (dy != 0 ? dx / dy : 0);
+    const float minor0 = alongX ? from.y : from.x;
+    const float zSlope = (major1 != major0) ? (to.z - from.z) / (major1 - major0) : 0;
+    const int step = major1 >= major0 ? 1 : -1;
+    // Pixel centres c + 0.5 from the start (included) to the end (excluded).
+    int c =
+        step > 0 ? static_cast<int>(std::ceil(major0 - 0.5f)) : static_cast<int>(std::floor(major0 - 0.5f));
+    SpanRenderer spans(state, surface_);
+    spans.SetColour(from.col, false);
+    for (; step > 0 ? c + 0.5f < major1 : c + 0.5f > major1; c += step) {
+        const float centre = c + 0.5f;
+        const int minor = static_cast<int>(std::floor(minor0 + (centre - major0) * slope));
+        const int px = alongX ? c : minor, py = alongX ? minor : c;
+        if (px < state.clip.x0 || px >= state.clip.x1 || py < state.clip.y0 || py >= state.clip.y1) {
+            continue;
+        }
+        SpanStart start;
+        start.value[kAttrZ] = from.z + (centre - major0) * zSlope;
+        spans.Draw(px, py, 1, start);
+    }
+}

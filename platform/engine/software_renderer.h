@@ -2,15 +2,16 @@
 // window renderer. Rules: pixel centres at (x + 0.5, y + 0.5); a pixel belongs to a
 // triangle when its centre is inside, or on a top or left edge; vertices snap to 1/256
 // pixel; colour, z and texture coordinates interpolate linearly; a texel of a W-wide
-// texture spans u from i/W to (i + 1)/W.
+// texture spans u from i/W to (i + 1)/W. Lines light the pixel under each crossing of a
+// pixel centre along their longer axis, the end excluded.
 #pragma once
 
 #include "engine/render_backend.h"
 
 class SoftwareRenderer final : public IRenderBackend {
 public:
-    void BeginScene(const RenderSurface& surface) override;
-    void EndScene() override;
+    void BeginScene(const RenderSurface& surface) override { surface_ = surface; }
+    void EndScene() override { surface_ = {}; }
     void Clear(uint32_t argb) override;
     void DrawTriangles(const hgeVertex* vertices, int count, const DrawState& state) override;
     void DrawLine(const hgeVertex& from, const hgeVertex& to, const DrawState& state) override;
@@ -18,5 +19,7 @@ public:
     void ForgetTexture(IDirect3DTexture9*) override {}
 
 private:
+    void DrawTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c, const DrawState& state);
+
     RenderSurface surface_;
 };

@@ -1,0 +1,85 @@
+// Colour arithmetic of the software renderer on packed 32-bit ARGB pixels (memory order
+// B,G,R,A). Products are divided by 255 with rounding, the same way on every machine.
+#pragma once
+
+#include <cstdint>
+
+namespace pixel {
+
+constexpr uint32_t kLanes = 0x00FF00FF;
+
+// round(x / 255) for each 16-bit lane of x (lanes up to 255 x 255).
+inline uint32_t Div255Lanes(uint32_t x) {
+    x += 0x00800080;
+    return ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+inline uint32_t Div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t Channel(uint32_t argb, int shift) {
+    return (argb >> shift) & 0xFF;
+}
+
+// Every channel times its weight out of 255 (the weights of two lanes are equal).
+inline uint32_t ScaleLanes(uint32_t argb, uint32_t weight) {
+    return Div255Lanes((argb & kLanes) * weight) | (Div255Lanes(((argb >> 8) & kLanes) * weight) << 8);
+}
+
+// src over dst by src alpha, alpha channel included (as the blend unit treats it).
+inline uint32_t AlphaBlend(uint32_t src, uint32_t dst) {
+    const uint32_t a = src >> 24;
+    if (a == 255) {
+        return src;
+    }
+    if (a == 0) {
+        return dst;
+    }
+    const uint32_t rb = (src & kLanes) * a + (dst & kLanes) * (255 - a);
+    const uint32_t ag = ((src >> 8) & kLanes) * a + ((dst >> 8) & kLanes) * (255 - a);
+    return Div255Lanes(rb) | (Div255Lanes(ag) << 8);
+}
+
+// dst + src x src alpha, each channel saturated.
+inline uint32_t AlphaAdd(uint32_t src, uint32_t dst) {
+    const uint32_t scaled = ScaleLanes(src, src >> 24);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t sum = Channel(scaled, shift) + Channel(dst, shift);
+        out |= (sum > 255 ? 255 : sum) << shift;
+    }
+    return out;
+}
+
+// Texel times vertex colour, channel by channel.
+inline uint32_t Modulate(uint32_t texel, uint32_t colour) {
+    if (colour == 0xFFFFFFFF) {
+        return texel;
+    }
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        out |= Div255(Channel(texel, shift) * Channel(colour, shift)) << shift;
+    }
+    return out;
+}
+
+// Texel plus vertex colour (saturated); alpha still multiplies.
+inline uint32_t AddColour(uint32_t texel, uint32_t colour) {
+    uint32_t out = Div255((texel >> 24) * (colour >> 24)) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t sum = Channel(texel, shift) + Channel(colour, shift);
+        out |= (sum > 255 ? 255 : sum) << shift;
+    }
+    return out;
+}
+
+// Mix of a and b with b's weight w out of 256, rounded.
+inline uint32_t Lerp256(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t rb = ((a & kLanes) * (256 - w) + (b & kLanes) * w + 0x00800080) >> 8;
+    const uint32_t ag = (((a >> 8) & kLanes) * (256 - w) + ((b >> 8) & kLanes) * w + 0x00800080) >> 8;
+    return (rb & kLanes) | ((ag & kLanes) << 8);
+}
+
+}  // namespace pixel

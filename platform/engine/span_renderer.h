@@ -1,0 +1,42 @@
+// Fills horizontal runs of pixels of one primitive: texture sampling, colour combination,
+// z test and blending, with the per-pixel work chosen once per primitive.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/render_backend.h"
+
+enum SpanAttribute { kAttrZ, kAttrU, kAttrV, kAttrA, kAttrR, kAttrG, kAttrB, kSpanAttributes };
+
+// Attribute values at the first pixel centre of a run and their change per pixel.
+struct SpanStart {
+    float value[kSpanAttributes] = {};
+    float step[kSpanAttributes] = {};
+};
+
+class SpanRenderer {
+public:
+    SpanRenderer(const DrawState& state, const RenderSurface& surface);
+    // varying: the colour comes from the A, R, G, B attributes instead.
+    void SetColour(uint32_t argb, bool varying);
+    void Draw(int x, int y, int count, const SpanStart& start) const;
+
+    struct Context {
+        const uint32_t* texels = nullptr;
+        int textureWidth = 0, textureHeight = 0;
+        bool clampU = false, clampV = false;
+        uint32_t opaqueMask = 0;  // ORed into texels of textures without alpha
+        uint32_t colour = 0xFFFFFFFF;
+        bool colourAdd = false, alphaBlend = true, zWrite = false;
+    };
+    using SpanFunc = void (*)(const Context& context, const SpanStart& start, int count, uint32_t* pixels,
+                              float* depth);
+
+private:
+    Context context_;
+    const DrawState& state_;
+    uint32_t* pixels_;
+    float* depth_;
+    int pitch_;
+    SpanFunc func_ = nullptr;
+};

@@ -1,0 +1,237 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine_fixture.h"
+
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+// One text row per pixel row: '#' where the pixel is not `background`.
+std::vector<std::string> Picture(const std::vector<uint32_t>& pixels, int width, uint32_t background) {
+    std::vector<std::string> rows;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        if (i % width == 0) {
+            rows.emplace_back();
+        }
+        rows.back() += pixels[i] == background ? '.' : '#';
+    }
+    return rows;
+}
+
+using GraphicsTest = EngineFixture;
+
+TEST_F(GraphicsTest, BlendBitsCombineTexelVertexColourAndDestination) {
+    // texel A80 RC0 G80 B40, vertex colour 808080 opaque, destination FF 20 40 60.
+    const struct {
+        int blend;
+        uint32_t expected;
+    } cases[] = {
+        {BLEND_COLORMUL | BLEND_ALPHABLEND, 0xBF404040},
+        {BLEND_COLORADD | BLEND_ALPHABLEND, 0xBF90A090},
+        {BLEND_COLORMUL | BLEND_ALPHAADD, 0xFF506070},
+        {BLEND_COLORADD | BLEND_ALPHAADD, 0xFFA0C0C0},
+        {BLEND_COLORMUL | BLEND_ALPHABLEND | BLEND_VVLIGHT, 0xBF404040},
+    };
+    HTEXTURE texture = MakeTexture(1, 1, {0x80C08040});
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.blend);
+        const hgeQuad quad = Quad(0, 0, 2, 2, texture, 0xFF808080, test.blend);
+        const auto pixels = Render(2, 2, 0xFF204060, [&] { hge->Gfx_RenderQuad(&quad); });
+        EXPECT_EQ(pixels, std::vector<uint32_t>(4, test.expected));
+    }
+    hge->Texture_Free(texture);
+}
+
+TEST_F(GraphicsTest, UntexturedPrimitivesTakeTheVertexColour) {
+    const hgeQuad quad = Quad(0, 0, 1, 1, nullptr, 0x80FF0000, BLEND_DEFAULT);
+    const auto pixels = Render(1, 1, 0xFF204060, [&] { hge->Gfx_RenderQuad(&quad); });
+    // Red half over the destination: (255 x 128 + 32 x 127) / 255, (64 x 127) / 255, ...
+    EXPECT_EQ(pixels[0], 0xBF902030u);
+}
+
+TEST_F(GraphicsTest, VertexColoursInterpolateAcrossTheQuad) {
+    hgeQuad quad = Quad(0, 0, 4, 1, nullptr, kBlack, BLEND_DEFAULT);
+    quad.v[1].col = quad.v[2].col = 0xFF0000FF;
+    const auto pixels = Render(4, 1, 0, [&] { hge->Gfx_RenderQuad(&quad); });
+    // Blue at the centres 0.5 .. 3.5 of a ramp from 0 to 255 over 4 pixels.
+    EXPECT_EQ(pixels, (std::vector<uint32_t>{0xFF000020, 0xFF000060, 0xFF00009F, 0xFF0000DF}));
+}
+
+TEST_F(GraphicsTest, FilteringAndAddressModesSampleTheRightTexels) {
+    const struct {
+        bool filter;
+        bool clamp;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {false, false, {kBlack, kBlack, kWhite, kWhite}},
+        {false, true, {kBlack, kBlack, kWhite, kWhite}},
+        {true, true, {kBlack, 0xFF404040, 0xFFBFBFBF, kWhite}},
+        {true, false, {0xFF404040, 0xFF404040, 0xFFBFBFBF, 0xFFBFBFBF}},
+    };
+    HTEXTURE texture = MakeTexture(2, 1, {kBlack, kWhite});
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << "filter " << test.filter << " clamp " << test.clamp);
+        hge->System_SetState(HGE_TEXTUREFILTER, test.filter);
+        const DWORD mode = test.clamp ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
+        hge->Gfx_GetDevice()->SetSamplerState(0, D3DSAMP_ADDRESSU, mode);
+        hge->Gfx_GetDevice()->SetSamplerState(0, D3DSAMP_ADDRESSV, mode);
+        const hgeQuad quad = Quad(0, 0, 4, 1, texture, kWhite, BLEND_DEFAULT);
+        EXPECT_EQ(Render(4, 1, 0, [&] { hge->Gfx_RenderQuad(&quad); }), test.expected);
+    }
+    hge->Texture_Free(texture);
+}
+
+TEST_F(GraphicsTest, TextureCoordinatesRepeatBeyondOneUnlessClamped) {
+    HTEXTURE texture = MakeTexture(2, 1, {kBlack, kWhite});
+    hge->System_SetState(HGE_TEXTUREFILTER, false);
+    hgeQuad quad = Quad(0, 0, 4, 1, texture, kWhite, BLEND_DEFAULT);
+    quad.v[1].tx = quad.v[2].tx = 2;
+    EXPECT_EQ(Render(4, 1, 0, [&] { hge->Gfx_RenderQuad(&quad); }),
+              (std::vector<uint32_t>{kBlack, kWhite, kBlack, kWhite}));
+    hge->Texture_Free(texture);
+}
+
+TEST_F(GraphicsTest, CoverageFollowsPixelCentresAndTopLeftEdges) {
+    const struct {
+        float x0, y0, x1, y1;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {1, 1, 3, 2, {"....", ".##.", "....", "...."}},
+        {0.5f, 0.5f, 2.5f, 2.5f, {"##..", "##..", "....", "...."}},
+        {0.6f, 0.6f, 2.4f, 2.4f, {"....", ".#..", "....", "...."}},
+        {1.6f, 0, 2.4f, 4, {"....", "....", "....", "...."}},
+        {-5, -5, 9, 9, {"####", "####", "####", "####"}},
+        {3, 3, 1, 1, {"....", ".##.", ".##.", "...."}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.x0 << "," << test.y0 << " - " << test.x1 << "," << test.y1);
+        const hgeQuad quad = Quad(test.x0, test.y0, test.x1, test.y1, nullptr, kWhite, BLEND_DEFAULT);
+        EXPECT_EQ(Picture(Render(4, 4, kBlack, [&] { hge->Gfx_RenderQuad(&quad); }), 4, kBlack),
+                  test.expected);
+    }
+}
+
+TEST_F(GraphicsTest, TrianglesSharingAnEdgeDrawEachPixelOnce) {
+    // Additive half-white: a pixel drawn twice would come out brighter than the rest.
+    hgeQuad quad = Quad(0.3f, 0.2f, 7.7f, 5.9f, nullptr, 0x80FFFFFF, BLEND_COLORMUL | BLEND_ALPHAADD);
+    quad.v[2].x = 6.1f;  // a slanted diagonal
+    const auto pixels = Render(8, 6, kBlack, [&] { hge->Gfx_RenderQuad(&quad); });
+    for (uint32_t pixel : pixels) {
+        EXPECT_TRUE(pixel == kBlack || pixel == 0xFF808080) << std::hex << pixel;
+    }
+}
+
+TEST_F(GraphicsTest, TripleAndLineCoverage) {
+    hgeTriple triple{};
+    triple.v[0] = {0, 0, 0.5f, kWhite, 0, 0};
+    triple.v[1] = {4, 0, 0.5f, kWhite, 0, 0};
+    triple.v[2] = {0, 4, 0.5f, kWhite, 0, 0};
+    triple.blend = BLEND_DEFAULT;
+    EXPECT_EQ(Picture(Render(4, 4, kBlack, [&] { hge->Gfx_RenderTriple(&triple); }), 4, kBlack),
+              (std::vector<std::string>{"###.", "##..", "#...", "...."}));
+    EXPECT_EQ(Picture(Render(5, 4, kBlack, [&] { hge->Gfx_RenderLine(1, 1, 4, 1); }), 5, kBlack),
+              (std::vector<std::string>{".....", ".###.", ".....", "....."}));
+    EXPECT_EQ(Picture(Render(4, 4, kBlack, [&] { hge->Gfx_RenderLine(0, 0, 4, 4); }), 4, kBlack),
+              (std::vector<std::string>{"#...", ".#..", "..#.", "...#"}));
+}
+
+TEST_F(GraphicsTest, TransformMovesScalesAndRotatesAroundItsCentre) {
+    const float halfTurn = static_cast<float>(M_PI / 2);
+    const struct {
+        const char* name;
+        float x, y, dx, dy, rotation, hscale, vscale;
+        float x0, y0, x1, y1;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"offset", 0, 0, 3, 2, 0, 1, 1, 0, 0, 2, 1, {"......", "......", "...##.", "......"}},
+        {"scale", 0, 0, 0, 0, 0, 2, 1, 1, 1, 2, 2, {"......", "..##..", "......", "......"}},
+        {"scale about a centre", 2, 2, 0, 0, 0, 2, 2, 2, 2, 3, 3, {"......", "......", "..##..", "..##.."}},
+        {"quarter turn", 3, 1, 0, 0, halfTurn, 1, 1, 3, 1, 5, 2, {"......", "..#...", "..#...", "......"}},
+        {"reset", 0, 0, 5, 5, 0, 1, 0, 0, 0, 1, 1, {"#.....", "......", "......", "......"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const hgeQuad quad = Quad(test.x0, test.y0, test.x1, test.y1, nullptr, kWhite, BLEND_DEFAULT);
+        const auto pixels = Render(6, 4, kBlack, [&] {
+            hge->Gfx_SetTransform(test.x, test.y, test.dx, test.dy, test.rotation, test.hscale, test.vscale);
+            hge->Gfx_RenderQuad(&quad);
+        });
+        EXPECT_EQ(Picture(pixels, 6, kBlack), test.expected);
+    }
+}
+
+TEST_F(GraphicsTest, ClippingLimitsDrawingUntilReset) {
+    const hgeQuad quad = Quad(0, 0, 6, 4, nullptr, kWhite, BLEND_DEFAULT);
+    const hgeQuad corner = Quad(0, 0, 1, 1, nullptr, kWhite, BLEND_DEFAULT);
+    const auto pixels = Render(6, 4, kBlack, [&] {
+        hge->Gfx_SetClipping(2, 1, 3, 2);
+        hge->Gfx_RenderQuad(&quad);
+        hge->Gfx_SetClipping();
+        hge->Gfx_RenderQuad(&corner);
+    });
+    EXPECT_EQ(Picture(pixels, 6, kBlack), (std::vector<std::string>{"#.....", "..###.", "..###.", "......"}));
+}
+
+TEST_F(GraphicsTest, ZWriteHidesFartherPrimitivesOnSurfacesWithAZBuffer) {
+    const struct {
+        int nearBlend;
+        uint32_t expected;
+    } cases[] = {
+        {BLEND_DEFAULT_Z, 0xFFFF0000},
+        {BLEND_DEFAULT, 0xFF0000FF},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.nearBlend);
+        hgeQuad nearQuad = Quad(0, 0, 1, 1, nullptr, 0xFFFF0000, test.nearBlend);
+        hgeQuad farQuad = Quad(0, 0, 1, 1, nullptr, 0xFF0000FF, BLEND_DEFAULT_Z);
+        for (hgeVertex& v : nearQuad.v) {
+            v.z = 0.2f;
+        }
+        for (hgeVertex& v : farQuad.v) {
+            v.z = 0.8f;
+        }
+        const auto pixels = Render(
+            1, 1, kBlack,
+            [&] {
+                hge->Gfx_RenderQuad(&nearQuad);
+                hge->Gfx_RenderQuad(&farQuad);
+            },
+            true);
+        EXPECT_EQ(pixels[0], test.expected);
+    }
+}
+
+TEST_F(GraphicsTest, RenderTargetIsSampledAfterDrawing) {
+    HTARGET first = hge->Target_Create(2, 2, false);
+    ASSERT_TRUE(hge->Gfx_BeginScene(first));
+    EXPECT_FALSE(hge->Gfx_BeginScene(nullptr));  // one scene at a time
+    hge->Gfx_Clear(0);
+    const hgeQuad red = Quad(0, 0, 1, 2, nullptr, 0xFFFF0000, BLEND_DEFAULT);
+    hge->Gfx_RenderQuad(&red);
+    hge->Gfx_EndScene();
+
+    hge->System_SetState(HGE_TEXTUREFILTER, false);
+    const hgeQuad copy = Quad(0, 0, 4, 2, hge->Target_GetTexture(first), kWhite, BLEND_DEFAULT);
+    const auto pixels = Render(4, 2, 0xFF00FF00, [&] { hge->Gfx_RenderQuad(&copy); });
+    // The target's cleared half is transparent and shows the green beneath.
+    EXPECT_EQ(pixels, (std::vector<uint32_t>{0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00, 0xFFFF0000,
+                                             0xFFFF0000, 0xFF00FF00, 0xFF00FF00}));
+    hge->Target_Free(first);
+}
+
+TEST_F(GraphicsTest, BadTargetsAndDrawingOutsideAScene) {
+    EXPECT_EQ(hge->Target_Create(0, 4, false), nullptr);
+    EXPECT_EQ(hge->Target_Create(4, 100000, false), nullptr);
+    EXPECT_EQ(hge->Target_GetTexture(nullptr), nullptr);
+    const hgeQuad quad = Quad(0, 0, 1, 1, nullptr, kWhite, BLEND_DEFAULT);
+    hge->Gfx_RenderQuad(&quad);  // ignored with a log line
+    hgeQuad broken = quad;
+    broken.v[1].x = NAN;
+    broken.v[2].x = 1e30f;
+    EXPECT_EQ(Render(1, 1, kBlack, [&] { hge->Gfx_RenderQuad(&broken); })[0], kBlack);
+}
+
+}  // namespace

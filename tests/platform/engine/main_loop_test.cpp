@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "d3d/image_codec.h"
+#include "engine/hge.h"
+
+namespace {
+
+// What the frame callback saw in one frame.
+struct FrameSeen {
+    float x, y;
+    int key, character, wheel;
+    bool leftDown, leftUp, leftHeld, aHeld;
+    float delta, time;
+};
+
+HGE* g_hge = nullptr;
+std::vector<FrameSeen> g_frames;
+
+bool RecordFrame() {
+    FrameSeen seen{};
+    g_hge->Input_GetMousePos(&seen.x, &seen.y);
+    seen.key = g_hge->Input_GetKey();
+    seen.character = g_hge->Input_GetChar();
+    seen.wheel = g_hge->Input_GetMouseWheel();
+    seen.leftDown = g_hge->Input_KeyDown(HGEK_LBUTTON);
+    seen.leftUp = g_hge->Input_KeyUp(HGEK_LBUTTON);
+    seen.leftHeld = g_hge->Input_GetKeyState(HGEK_LBUTTON);
+    seen.aHeld = g_hge->Input_GetKeyState('A');
+    seen.delta = g_hge->Timer_GetDelta();
+    seen.time = g_hge->Timer_GetTime();
+    g_frames.push_back(seen);
+    return false;
+}
+
+// Each frame clears the screen to a colour made from its number.
+bool PaintFrame() {
+    g_hge->Gfx_BeginScene();
+    g_hge->Gfx_Clear(0xFF000000u | static_cast<uint32_t>(g_frames.size()) * 0x10);
+    g_hge->Gfx_EndScene();
+    return false;
+}
+
+class MainLoopTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (g_hge) {
+            g_hge->System_Shutdown();
+            g_hge->Release();
+            g_hge = nullptr;
+        }
+        for (const char* name :
+             {"KELMORA_INPUT", "KELMORA_FRAMES", "KELMORA_FRAME_DT", "KELMORA_SNAPSHOTS"}) {
+            unsetenv(name);
+        }
+        g_frames.clear();
+    }
+
+    // Runs the engine headless for `frames` frames with the given environment.
+    void Run(int frames, const std::vector<std::pair<const char*, std::string>>& environment) {
+        setenv("KELMORA_HEADLESS", "1", 1);
+        setenv("KELMORA_FRAMES", std::to_string(frames).c_str(), 1);
+        for (const auto& [name, value] : environment) {
+            setenv(name, value.c_str(), 1);
+        }
+        g_hge = hgeCreate(HGE_VERSION);
+        g_hge->System_SetState(HGE_LOGFILE, ::testing::TempDir().c_str());
+        g_hge->System_SetState(HGE_SCREENWIDTH, 8);
+        g_hge->System_SetState(HGE_SCREENHEIGHT, 4);
+        g_hge->System_SetState(HGE_USESOUND, false);
+        g_hge->System_SetState(HGE_FRAMEFUNC, RecordFrame);
+        g_hge->System_SetState(HGE_RENDERFUNC, PaintFrame);
+        ASSERT_TRUE(g_hge->System_Initiate());
+        ASSERT_TRUE(g_hge->System_Start());
+    }
+
+    static std::string WriteFile(const std::string& name, const std::string& text) {
+        const std::string path = ::testing::TempDir() + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+TEST_F(MainLoopTest, InputScriptReachesKeysCharactersAndMouse) {
+    const std::string script = WriteFile("input.txt",
+                                         "# a click, a key and two typed characters\n"
+                                         "1 move 10 20\n"
+                                         "+1 click 30.5 40\n"
+                                         "4 key A\n"
+                                         "5 type \xC3\xA9z\n"
+                                         "6 wheel -2\n"
+                                         "6 bogus line\n");
+    Run(7, {{"KELMORA_INPUT", script}});
+    ASSERT_EQ(g_frames.size(), 7u);
+    const struct {
+        int frame;
+        float x, y;
+        int key, character, wheel;
+        bool leftDown, leftUp, leftHeld, aHeld;
+    } expected[] = {
+        {1, 10, 20, 0, 0, 0, false, false, false, false},
+        {2, 30.5f, 40, HGEK_LBUTTON, 0, 0, true, false, true, false},
+        {3, 30.5f, 40, 0, 0, 0, false, true, false, false},
+        {4, 30.5f, 40, 'A', 0, 0, false, false, false, true},
+        {5, 30.5f, 40, 0, 0xE9, 0, false, false, false, false},
+        {6, 30.5f, 40, 0, 'z', -2, false, false, false, false},
+        {7, 30.5f, 40, 0, 0, 0, false, false, false, false},
+    };
+    for (const auto& want : expected) {
+        SCOPED_TRACE(want.frame);
+        const FrameSeen& seen = g_frames[want.frame - 1];
+        EXPECT_EQ(seen.x, want.x);
+        EXPECT_EQ(seen.y, want.y);
+        EXPECT_EQ(seen.key, want.key);
+        EXPECT_EQ(seen.character, want.character);
+        EXPECT_EQ(seen.wheel, want.wheel);
+        EXPECT_EQ(seen.leftDown, want.leftDown);
+        EXPECT_EQ(seen.leftUp, want.leftUp);
+        EXPECT_EQ(seen.leftHeld, want.leftHeld);
+        EXPECT_EQ(seen.aHeld, want.aHeld);
+    }
+}
+
+TEST_F(MainLoopTest, ScriptQuitAndSetMousePosAndSpeed) {
+    const std::string script = WriteFile("quit.txt", "3 quit\n");
+    Run(100, {{"KELMORA_INPUT", script}});
+    EXPECT_EQ(g_frames.size(), 3u);
+    g_hge->Input_SetMousePos(5, 6);
+    float x = 0, y = 0;
+    g_hge->Input_GetMousePos(&x, &y);
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 6);
+}
+
+TEST_F(MainLoopTest, HeadlessTimerAdvancesByTheFixedDelta) {
+    Run(4, {{"KELMORA_FRAME_DT", "0.05"}});
+    ASSERT_EQ(g_frames.size(), 4u);
+    for (size_t i = 0; i < g_frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(g_frames[i].delta, 0.05f);
+        EXPECT_NEAR(g_frames[i].time, 0.05f * (i + 1), 1e-5f);
+    }
+}
+
+TEST_F(MainLoopTest, SnapshotsSaveTheScreenOfTheirFrames) {
+    const std::string first = ::testing::TempDir() + "frame2.png";
+    const std::string second = ::testing::TempDir() + "frame3.png";
+    Run(3, {{"KELMORA_SNAPSHOTS", "2:" + first + ",oops,3:" + second}});
+    const struct {
+        std::string file;
+        uint32_t colour;
+    } cases[] = {{first, 0xFF000020}, {second, 0xFF000030}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.file);
+        std::ifstream file(test.file, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                                      std::istreambuf_iterator<char>());
+        d3d::Image image;
+        ASSERT_TRUE(d3d::DecodeImage(bytes.data(), bytes.size(), &image));
+        EXPECT_EQ(image.width, 8);
+        EXPECT_EQ(image.height, 4);
+        uint32_t pixel = 0;
+        memcpy(&pixel, image.pixels.data(), 4);
+        EXPECT_EQ(pixel, test.colour);
+    }
+}
+
+TEST(EngineInterface, OneReferenceCountedObjectOfOneVersion) {
+    EXPECT_EQ(hgeCreate(0x170), nullptr);
+    HGE* first = hgeCreate(HGE_VERSION);
+    HGE* second = hgeCreate(HGE_VERSION);
+    EXPECT_EQ(first, second);
+    first->System_SetState(HGE_SCREENWIDTH, 640);
+    first->Release();
+    EXPECT_EQ(second->System_GetState(HGE_SCREENWIDTH), 640);
+    second->Release();
+}
+
+TEST(EngineInterface, RandomSequenceRepeatsForASeed) {
+    HGE* hge = hgeCreate(HGE_VERSION);
+    std::vector<int> runs[2];
+    for (auto& run : runs) {
+        hge->Random_Seed(7);
+        for (int i = 0; i < 20; ++i) {
+            run.push_back(hge->Random_Int(-3, 3));
+            EXPECT_GE(run.back(), -3);
+            EXPECT_LE(run.back(), 3);
+            const float f = hge->Random_Float(1.5f, 2.5f);
+            EXPECT_TRUE(f >= 1.5f && f < 2.5f) << f;
+        }
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(hge->Random_Int(5, 5), 5);
+    hge->Release();
+}
+
+}  // namespace

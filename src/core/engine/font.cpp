@@ -284,6 +284,9 @@ float hgeFont::LineWidth(const wchar_t* text) const {
 }
 
 float hgeFont::GetStringWidth(const wchar_t* text, bool multiline) const {
+    if (text == nullptr) {
+        return 0.0f;
+    }
     float widest = LineWidth(text);
     if (multiline) {
         for (const wchar_t* p = text; *p != L'\0'; ++p) {
@@ -308,6 +311,9 @@ float hgeFont::LineStart(float x, int align, const wchar_t* line) const {
 
 int hgeFont::Render(float x, float y, int align, const wchar_t* text, const int* caretIndex,
                     const int* caretAlpha, float* outX, float* outY) {
+    if (text == nullptr) {
+        return 0;
+    }
     float cx = LineStart(x, align, text);
     const float factor = scale_ * proportion_;
     for (int i = 0; text[i] != L'\0'; ++i) {

@@ -116,7 +116,9 @@ void hgeSprite::GetTextureRect(float* x, float* y, float* w, float* h) const {
 
 void hgeSprite::SetColor(uint32_t col, int i) {
     if (i != -1) {
-        quad_.v[i].col = col;
+        if (i >= 0 && i < 4) {
+            quad_.v[i].col = col;
+        }
         return;
     }
     for (hgeVertex& v : quad_.v) {
@@ -126,7 +128,9 @@ void hgeSprite::SetColor(uint32_t col, int i) {
 
 void hgeSprite::SetZ(float z, int i) {
     if (i != -1) {
-        quad_.v[i].z = z;
+        if (i >= 0 && i < 4) {
+            quad_.v[i].z = z;
+        }
         return;
     }
     for (hgeVertex& v : quad_.v) {

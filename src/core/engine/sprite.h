@@ -18,7 +18,7 @@ public:
     // Keeps addressing the same texels when the new texture has another size.
     void SetTexture(HTEXTURE tex);
     void SetTextureRect(float x, float y, float w, float h, bool adjustSize = true);
-    // i -1: all four vertices.
+    // i: vertex 0 to 3, or -1 for all four; others are ignored.
     void SetColor(uint32_t col, int i = -1);
     void SetZ(float z, int i = -1);
     void SetBlendMode(int blend) { quad_.blend = blend; }
@@ -29,6 +29,7 @@ public:
     void SetFlip(bool flipX, bool flipY, bool flipHotSpot = false);
 
     [[nodiscard]] HTEXTURE GetTexture() const { return quad_.tex; }
+    // i: vertex 0 to 3.
     void GetTextureRect(float* x, float* y, float* w, float* h) const;
     [[nodiscard]] uint32_t GetColor(int i = 0) const { return quad_.v[i].col; }
     [[nodiscard]] float GetZ(int i = 0) const { return quad_.v[i].z; }

@@ -79,6 +79,7 @@ TEST_F(FontTest, Widths) {
         SCOPED_TRACE(testing::Message() << c.multiline << " " << c.width);
         EXPECT_EQ(font->GetStringWidth(c.text, c.multiline), c.width);
     }
+    EXPECT_EQ(font->GetStringWidth(nullptr), 0);
     font->SetScale(2);
     font->SetTracking(1);
     EXPECT_EQ(font->GetStringWidth(L"ab", false), 24);

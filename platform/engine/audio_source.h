@@ -1,6 +1,8 @@
 // Decoded sounds read as a stream of stereo frames, whatever their file held.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +23,12 @@ public:
     // False (and the position unchanged) for a frame outside the sound.
     virtual bool Seek(int64_t frame) = 0;
 };
+
+// Decoders hand out samples within full scale: a hostile file's huge or NaN values would
+// otherwise overflow the mix.
+inline float CleanSample(float sample) {
+    return std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f);
+}
 
 // WAV (integer or float PCM) or Ogg Vorbis, told apart by their first bytes. Null for anything
 // else or a broken file, with the reason in `error`.

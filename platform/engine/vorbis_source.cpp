@@ -3,7 +3,6 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -45,10 +44,6 @@ long TellBytes(void* source) {
 
 // The library must not close the memory it reads: the source owns it.
 constexpr ov_callbacks kMemoryCallbacks = {ReadBytes, SeekBytes, nullptr, TellBytes};
-
-float Clean(float sample) {
-    return std::isfinite(sample) ? sample : 0.0f;
-}
 
 // Vorbis puts the centre between left and right in layouts of three and of five or more channels.
 int RightChannel(const vorbis_info* info) {
@@ -104,8 +99,8 @@ int VorbisSource::Read(float* stereo, int frames) {
         }
         const float* right = pcm[RightChannel(ov_info(file_.get(), link))];
         for (long i = 0; i < got; ++i, ++done) {
-            stereo[2 * done] = Clean(pcm[0][i]);
-            stereo[2 * done + 1] = Clean(right[i]);
+            stereo[2 * done] = CleanSample(pcm[0][i]);
+            stereo[2 * done + 1] = CleanSample(right[i]);
         }
     }
     return done;

@@ -1,6 +1,5 @@
 #include "engine/wav_source.h"
 
-#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -163,7 +162,7 @@ float WavSource::Sample(const uint8_t* at) const {
             const uint32_t raw = ReadLe(at, 4);
             float value;
             std::memcpy(&value, &raw, sizeof value);
-            return std::isfinite(value) ? value : 0.0f;
+            return CleanSample(value);
         }
     }
     return 0.0f;

@@ -111,6 +111,17 @@ TEST_F(FontTest, Alignment) {
     }
 }
 
+TEST_F(FontTest, ClippedText) {
+    auto font = Load(kFontFile);
+    Draw([&] {
+        hge_->Gfx_SetClipping(0, 0, 20, kSize);
+        font->Render(10, 10, HGETEXT_LEFT, L"aaa");
+        hge_->Gfx_SetClipping();
+    });
+    // The second "a" spans 17 to 20: cut at the clip's right edge, the third is gone.
+    ExpectProbes({{11, 12, kRed}, {19, 12, kRed}, {20, 12, kBg}, {23, 12, kBg}});
+}
+
 TEST_F(FontTest, CaretStopsAfterItsGlyph) {
     auto font = Load(kFontFile);
     const int caret = 2, alpha = 0x80;

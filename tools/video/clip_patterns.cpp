@@ -1,0 +1,55 @@
+#include "video/clip_patterns.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tools {
+namespace {
+
+uint32_t Rgb(double r, double g, double b) {
+    auto channel = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0)); };
+    return channel(r) << 16 | channel(g) << 8 | channel(b);
+}
+
+double Progress(int frame, int frames) {
+    return frames > 1 ? static_cast<double>(frame) / (frames - 1) : 1.0;
+}
+
+FramePainter Sunrise(int width, int height, int frames) {
+    return [=](int frame, int x, int y) {
+        double t = Progress(frame, frames);
+        double up = 1.0 - static_cast<double>(y) / height;
+        double sunX = width * 0.5, sunY = height * (0.9 - 0.5 * t), radius = height * 0.08;
+        double distance = std::hypot(x - sunX, y - sunY);
+        if (distance < radius) {
+            return Rgb(255, 220 + 30 * t, 120 + 80 * t);
+        }
+        double glow = std::max(0.0, 1.0 - distance / (height * 0.6)) * t;
+        return Rgb(20 + 200 * t * (1.0 - up) + 60 * glow, 20 + 90 * t * (1.0 - up * 0.5) + 40 * glow,
+                   60 + 120 * t * up);
+    };
+}
+
+FramePainter Reveal(int width, int height, int frames) {
+    return [=](int frame, int x, int y) {
+        double t = Progress(frame, frames);
+        double dx = (x - width * 0.5) / (width * 0.5), dy = (y - height * 0.5) / (height * 0.5);
+        double radius = 0.2 + 1.3 * t, edge = 0.25;
+        double level = std::clamp((radius - std::hypot(dx, dy)) / edge, 0.0, 1.0) * 255.0;
+        return Rgb(level, level, level);
+    };
+}
+
+}  // namespace
+
+FramePainter PatternPainter(const std::string& name, int width, int height, int frames) {
+    if (name == "sunrise") {
+        return Sunrise(width, height, frames);
+    }
+    if (name == "reveal") {
+        return Reveal(width, height, frames);
+    }
+    return nullptr;
+}
+
+}  // namespace tools

@@ -1,0 +1,15 @@
+// Moving pictures for the sample game's clips and for benchmarks.
+#pragma once
+
+#include <string>
+
+#include "video/theora_writer.h"
+
+namespace tools {
+
+// "sunrise": a sky brightening from night to dawn while a sun rises, for colour clips.
+// "reveal": a soft white ellipse growing from the centre over black, for alpha clips.
+// Null for an unknown name.
+[[nodiscard]] FramePainter PatternPainter(const std::string& name, int width, int height, int frames);
+
+}  // namespace tools

@@ -1,0 +1,72 @@
+// videogen MANIFEST OUTPUT_FOLDER: encodes every clip the manifest lists into the folder.
+// A line is "path pattern seconds size=WxH fps=N quality=Q keyframe=K"; an alpha clip is
+// a line of its own named after its clip plus "_alpha".
+#include <cstdio>
+
+#include "manifest/manifest.h"
+#include "video/clip_patterns.h"
+#include "video/theora_writer.h"
+
+namespace {
+
+bool ReadSpec(const tools::ManifestEntry& entry, tools::TheoraClipSpec* spec, std::string* error) {
+    auto seconds = entry.words.size() == 2 ? tools::ParseNumber(entry.words[1]) : std::nullopt;
+    auto size = tools::ParsePair(entry.Option("size", "1024x768"), 'x');
+    auto fps = tools::ParseInt(entry.Option("fps", "25"));
+    auto quality = tools::ParseInt(entry.Option("quality", "40"));
+    auto keyframe = tools::ParseInt(entry.Option("keyframe", "25"));
+    if (!seconds || !size || !fps || !quality || !keyframe || *seconds <= 0 || *fps <= 0 ||
+        size->first <= 0 || size->second <= 0) {
+        *error = "expected: path pattern seconds [size=WxH] [fps=N] [quality=Q] [keyframe=K]";
+        return false;
+    }
+    spec->width = size->first;
+    spec->height = size->second;
+    spec->fpsNumerator = *fps;
+    spec->frames = std::max(1, static_cast<int>(*seconds * *fps + 0.5));
+    spec->quality = *quality;
+    spec->keyframeInterval = *keyframe;
+    return true;
+}
+
+bool MakeClip(const tools::ManifestEntry& entry, const std::string& folder, std::string* error) {
+    tools::TheoraClipSpec spec;
+    if (!ReadSpec(entry, &spec, error)) {
+        return false;
+    }
+    auto painter = tools::PatternPainter(entry.words[0], spec.width, spec.height, spec.frames);
+    if (!painter) {
+        *error = "unknown pattern " + entry.words[0];
+        return false;
+    }
+    std::vector<uint8_t> bytes = tools::EncodeTheora(spec, painter);
+    std::string path = folder + "/" + entry.path;
+    if (bytes.empty() || !tools::WriteBinaryFile(path, bytes)) {
+        *error = "cannot encode or write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: videogen MANIFEST OUTPUT_FOLDER\n");
+        return 2;
+    }
+    std::string text;
+    if (!tools::ReadWholeFile(argv[1], &text)) {
+        std::fprintf(stderr, "videogen: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    int failures = 0;
+    for (const auto& entry : tools::ParseManifest(text)) {
+        std::string error;
+        if (!MakeClip(entry, argv[2], &error)) {
+            std::fprintf(stderr, "%s:%d: %s\n", argv[1], entry.line, error.c_str());
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -7,8 +7,19 @@
 
 #include "vfs/pack_archive.h"
 
+namespace {
+
+// The input goes through a real file, as the game's pack does; removed when the run ends.
+struct ScratchFile {
+    std::string path = "/tmp/kelmora_pack_fuzz_" + std::to_string(getpid()) + ".dat";
+    ~ScratchFile() { unlink(path.c_str()); }
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/kelmora_pack_fuzz_" + std::to_string(getpid()) + ".dat";
+    static const ScratchFile scratch;
+    const std::string& path = scratch.path;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         return 0;

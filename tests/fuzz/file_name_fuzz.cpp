@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const bool escapes = normalised->empty() || normalised->front() == '/' ||
-                         normalised->find('\\') != std::string::npos || normalised->find('\0') != std::string::npos;
+                         normalised->find('\\') != std::string::npos ||
+                         normalised->find('\0') != std::string::npos;
     if (escapes || NormaliseFileName(*normalised) != normalised) {
         __builtin_trap();
     }

@@ -1,0 +1,8 @@
+// The live physics worlds as a scene text. Not built yet: it comes with the physics
+// descriptions and the physics engine.
+#pragma once
+
+// Fills a fresh physics scene record from the live worlds and prints it under the root
+// "Scene". The text is owned by the document printer until its next print: copy it at
+// once. False when text is null or printing fails.
+[[nodiscard]] bool SavePhysicsSceneText(const char** text);

@@ -88,9 +88,65 @@ void SoftwareRenderer::DrawTriangles(const hgeVertex* vertices, int count, const
     if (!surface_.colour) {
         return;
     }
+    if (count == 6 && DrawRectangle(vertices, state)) {
+        return;
+    }
     for (int i = 0; i + 2 < count; i += 3) {
         DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2], state);
     }
+}
+
+bool SoftwareRenderer::DrawRectangle(const hgeVertex* t, const DrawState& state) {
+    auto same = [](const hgeVertex& a, const hgeVertex& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.col == b.col && a.tx == b.tx && a.ty == b.ty;
+    };
+    const hgeVertex& q0 = t[0];
+    const hgeVertex& q1 = t[1];
+    const hgeVertex& q2 = t[2];
+    const hgeVertex& q3 = t[5];
+    if (!same(t[3], q0) || !same(t[4], q2) || !Usable(q0) || !Usable(q2)) {
+        return false;
+    }
+    const FixedVertex p0 = Snap(q0), p1 = Snap(q1), p2 = Snap(q2), p3 = Snap(q3);
+    const bool upright = p0.y == p1.y && p2.y == p3.y && p0.x == p3.x && p1.x == p2.x;
+    const bool alongSides = q0.tx == q3.tx && q1.tx == q2.tx && q0.ty == q1.ty && q2.ty == q3.ty;
+    const bool flat = q0.col == q1.col && q0.col == q2.col && q0.col == q3.col && q0.z == q1.z &&
+                      q0.z == q2.z && q0.z == q3.z;
+    if (!upright || !alongSides || !flat) {
+        return false;
+    }
+    // Pixel centres from the left/top side (included) to the right/bottom side (excluded).
+    auto firstCentre = [](int64_t side) { return -FloorDiv(kSubpixel / 2 - side, kSubpixel); };
+    const int64_t columnFirst = std::max<int64_t>(firstCentre(std::min(p0.x, p1.x)), state.clip.x0);
+    const int64_t columnEnd = std::min<int64_t>(firstCentre(std::max(p0.x, p1.x)), state.clip.x1);
+    const int64_t rowFirst = std::max<int64_t>(firstCentre(std::min(p0.y, p3.y)), state.clip.y0);
+    const int64_t rowEnd = std::min<int64_t>(firstCentre(std::max(p0.y, p3.y)), state.clip.y1);
+    if (columnFirst >= columnEnd || rowFirst >= rowEnd) {
+        return true;
+    }
+    const double x0 = static_cast<double>(p0.x) / kSubpixel, y0 = static_cast<double>(p0.y) / kSubpixel;
+    const double width = static_cast<double>(p1.x - p0.x) / kSubpixel;
+    const double height = static_cast<double>(p3.y - p0.y) / kSubpixel;
+    SpanStart start;
+    start.value[kAttrZ] = q0.z;
+    TexturePlane u, v;
+    if (state.texture) {
+        const double textureWidth = state.texture->Width(), textureHeight = state.texture->Height();
+        u = TexturePlane::FromGradient(q0.tx * textureWidth, x0, y0, (q1.tx - q0.tx) * textureWidth / width,
+                                       0);
+        v = TexturePlane::FromGradient(q0.ty * textureHeight, x0, y0, 0,
+                                       (q3.ty - q0.ty) * textureHeight / height);
+    }
+    start.uStep = u.dx;
+    SpanRenderer spans(state, surface_);
+    spans.SetColour(q0.col, false);
+    for (int64_t row = rowFirst; row < rowEnd; ++row) {
+        start.u = u.At(columnFirst, row);
+        start.v = v.At(columnFirst, row);
+        spans.Draw(static_cast<int>(columnFirst), static_cast<int>(row),
+                   static_cast<int>(columnEnd - columnFirst), start);
+    }
+    return true;
 }
 
 void SoftwareRenderer::DrawTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c,
@@ -125,10 +181,13 @@ void SoftwareRenderer::DrawTriangle(const hgeVertex& a, const hgeVertex& b, cons
         return MakePlane(x, y, member(*v[0]), member(*v[1]), member(*v[2]), area);
     };
     planes[kAttrZ] = plane([](const hgeVertex& w) { return w.z; });
+    TexturePlane texU, texV;
     if (state.texture) {
         const double width = state.texture->Width(), height = state.texture->Height();
-        planes[kAttrU] = plane([&](const hgeVertex& w) { return w.tx * width; });
-        planes[kAttrV] = plane([&](const hgeVertex& w) { return w.ty * height; });
+        const Plane pu = plane([&](const hgeVertex& w) { return w.tx * width; });
+        const Plane pv = plane([&](const hgeVertex& w) { return w.ty * height; });
+        texU = TexturePlane::FromGradient(pu.value, x[0], y[0], pu.dx, pu.dy);
+        texV = TexturePlane::FromGradient(pv.value, x[0], y[0], pv.dx, pv.dy);
     }
     if (varying) {
         for (int channel = 0; channel < 4; ++channel) {
@@ -159,6 +218,10 @@ void SoftwareRenderer::DrawTriangle(const hgeVertex& a, const hgeVertex& b, cons
             start.value[i] = At(planes[i], x[0], y[0], cx, cy);
             start.step[i] = static_cast<float>(planes[i].dx);
         }
+        start.u = texU.At(first, row);
+        start.v = texV.At(first, row);
+        start.uStep = texU.dx;
+        start.vStep = texV.dx;
         spans.Draw(static_cast<int>(first), row, static_cast<int>(last - first + 1), start);
     }
 }

@@ -20,6 +20,10 @@ public:
 
 private:
     void DrawTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c, const DrawState& state);
+    // A quad (as two triangles) that is an upright rectangle with one colour and texture
+    // coordinates along its sides: the same pixels and values, one run per row. False when
+    // the vertices are not such a rectangle.
+    bool DrawRectangle(const hgeVertex* triangles, const DrawState& state);
 
     RenderSurface surface_;
 };

@@ -1,14 +1,29 @@
 #include "engine/span_renderer.h"
 
+#include <cmath>
+
 #include "engine/pixel_ops.h"
 
 namespace {
 
 using Context = SpanRenderer::Context;
 
-int Floor(float value) {
-    const int truncated = static_cast<int>(value);
-    return value < static_cast<float>(truncated) ? truncated - 1 : truncated;
+constexpr double kFixedOne = 4294967296.0;
+// Bounds that keep origin + px dx + py dy within 64 bits for surfaces up to 8192 pixels.
+constexpr double kLargestTexel = 1 << 28;
+constexpr double kLargestTexelStep = 1 << 14;
+
+int64_t Fixed(double value, double limit) {
+    value = value < -limit ? -limit : value > limit ? limit : value;
+    return static_cast<int64_t>(std::llround(value * kFixedOne));
+}
+
+struct FixedCoordinate {
+    int64_t value, step;
+};
+
+int Whole(int64_t fixed) {
+    return static_cast<int>(fixed >> 32);
 }
 
 int Wrap(int i, int size, bool clamp) {
@@ -28,16 +43,16 @@ uint32_t Texel(const Context& c, int x, int y) {
            c.opaqueMask;
 }
 
-uint32_t SampleNearest(const Context& c, float u, float v) {
-    return Texel(c, Floor(u), Floor(v));
+uint32_t SampleNearest(const Context& c, int64_t u, int64_t v) {
+    return Texel(c, Whole(u), Whole(v));
 }
 
 // Texel centres sit at i + 0.5; weights have 8 fractional bits.
-uint32_t SampleBilinear(const Context& c, float u, float v) {
-    const float su = u - 0.5f, sv = v - 0.5f;
-    const int x = Floor(su), y = Floor(sv);
-    const uint32_t fx = static_cast<uint32_t>((su - static_cast<float>(x)) * 256.0f);
-    const uint32_t fy = static_cast<uint32_t>((sv - static_cast<float>(y)) * 256.0f);
+uint32_t SampleBilinear(const Context& c, int64_t u, int64_t v) {
+    constexpr int64_t kHalf = int64_t{1} << 31;
+    const int64_t su = u - kHalf, sv = v - kHalf;
+    const int x = Whole(su), y = Whole(sv);
+    const uint32_t fx = static_cast<uint32_t>(su >> 24) & 0xFF, fy = static_cast<uint32_t>(sv >> 24) & 0xFF;
     const uint32_t top = pixel::Lerp256(Texel(c, x, y), Texel(c, x + 1, y), fx);
     const uint32_t bottom = pixel::Lerp256(Texel(c, x, y + 1), Texel(c, x + 1, y + 1), fx);
     return pixel::Lerp256(top, bottom, fy);
@@ -50,6 +65,7 @@ uint32_t ChannelAt(const SpanStart& s, int attribute, int i) {
 
 template <bool kTextured, bool kFilter, bool kVarying, bool kDepth>
 void FillSpan(const Context& c, const SpanStart& s, int count, uint32_t* pixels, float* depth) {
+    const FixedCoordinate u{s.u, s.uStep}, v{s.v, s.vStep};
     for (int i = 0; i < count; ++i) {
         if constexpr (kDepth) {
             const float z = s.value[kAttrZ] + static_cast<float>(i) * s.step[kAttrZ];
@@ -67,12 +83,72 @@ void FillSpan(const Context& c, const SpanStart& s, int count, uint32_t* pixels,
         }
         uint32_t source = colour;
         if constexpr (kTextured) {
-            const float u = s.value[kAttrU] + static_cast<float>(i) * s.step[kAttrU];
-            const float v = s.value[kAttrV] + static_cast<float>(i) * s.step[kAttrV];
-            const uint32_t texel = kFilter ? SampleBilinear(c, u, v) : SampleNearest(c, u, v);
+            const int64_t ui = u.value + i * u.step, vi = v.value + i * v.step;
+            const uint32_t texel = kFilter ? SampleBilinear(c, ui, vi) : SampleNearest(c, ui, vi);
             source = c.colourAdd ? pixel::AddColour(texel, colour) : pixel::Modulate(texel, colour);
         }
         pixels[i] = c.alphaBlend ? pixel::AlphaBlend(source, pixels[i]) : pixel::AlphaAdd(source, pixels[i]);
+    }
+}
+
+// A run over one texture row whose texels need no wrapping: the row itself, or null.
+const uint32_t* UnwrappedRow(const Context& c, const FixedCoordinate& u, const FixedCoordinate& v,
+                             int count) {
+    const int y = Whole(v.value), first = Whole(u.value), last = Whole(u.value + (count - 1) * u.step);
+    const bool inside = v.step == 0 && y >= 0 && y < c.textureHeight && first >= 0 &&
+                        first < c.textureWidth && last >= 0 && last < c.textureWidth;
+    return inside ? c.texels + static_cast<size_t>(y) * c.textureWidth : nullptr;
+}
+
+#if defined(__SSE2__)
+// Four texels of a run; one load when they are neighbours in the row.
+__m128i FourTexels(const Context& c, const uint32_t* row, FixedCoordinate* u, const FixedCoordinate& v) {
+    constexpr int64_t kOne = int64_t{1} << 32;
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(c.opaqueMask));
+    if (row && u->step == kOne) {
+        const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + Whole(u->value)));
+        u->value += 4 * kOne;
+        return _mm_or_si128(texels, opaque);
+    }
+    alignas(16) uint32_t texels[4];
+    for (uint32_t& texel : texels) {
+        texel = row ? row[Whole(u->value)] | c.opaqueMask : SampleNearest(c, u->value, v.value);
+        u->value += u->step;
+    }
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(texels));
+}
+#endif
+
+// Bilinear sampling that lands on texel centres only is nearest sampling.
+bool OnTexelCentres(const FixedCoordinate& u, const FixedCoordinate& v) {
+    constexpr int64_t kFraction = (int64_t{1} << 32) - 1, kHalf = int64_t{1} << 31;
+    return ((u.value - kHalf) & kFraction) == 0 && (u.step & kFraction) == 0 &&
+           ((v.value - kHalf) & kFraction) == 0 && (v.step & kFraction) == 0;
+}
+
+template <bool kTextured, bool kFilter, bool kVarying, bool kDepth>
+void FillSpan(const Context& c, const SpanStart& s, int count, uint32_t* pixels, float* depth);
+
+// The common sprite: white vertices, alpha blending, no z, nearest texels (or bilinear ones
+// that fall on texel centres).
+void FillSpriteSpan(const Context& c, const SpanStart& s, int count, uint32_t* pixels, float* depth) {
+    FixedCoordinate u{s.u, s.uStep}, v{s.v, s.vStep};
+    if (c.filter && !OnTexelCentres(u, v)) {
+        FillSpan<true, true, false, false>(c, s, count, pixels, depth);
+        return;
+    }
+    const uint32_t* row = UnwrappedRow(c, u, v, count);
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        const __m128i source = FourTexels(c, row, &u, v);
+        v.value += 4 * v.step;
+        __m128i* destination = reinterpret_cast<__m128i*>(pixels + i);
+        _mm_storeu_si128(destination, pixel::AlphaBlend4(source, _mm_loadu_si128(destination)));
+    }
+#endif
+    for (; i < count; ++i, u.value += u.step, v.value += v.step) {
+        pixels[i] = pixel::AlphaBlend(SampleNearest(c, u.value, v.value), pixels[i]);
     }
 }
 
@@ -96,6 +172,14 @@ SpanRenderer::SpanFunc Pick(bool textured, bool filter, bool varying, bool depth
 
 }  // namespace
 
+TexturePlane TexturePlane::FromGradient(double value, double x, double y, double dx, double dy) {
+    if (!std::isfinite(value) || !std::isfinite(dx) || !std::isfinite(dy)) {
+        return {};
+    }
+    const double origin = value + (0.5 - x) * dx + (0.5 - y) * dy;
+    return {Fixed(origin, kLargestTexel), Fixed(dx, kLargestTexelStep), Fixed(dy, kLargestTexelStep)};
+}
+
 SpanRenderer::SpanRenderer(const DrawState& state, const RenderSurface& surface)
     : state_(state),
       pixels_(reinterpret_cast<uint32_t*>(surface.colour->Pixels())),
@@ -112,11 +196,15 @@ SpanRenderer::SpanRenderer(const DrawState& state, const RenderSurface& surface)
     context_.colourAdd = (state.blend & BLEND_COLORADD) != 0;
     context_.alphaBlend = (state.blend & BLEND_ALPHABLEND) != 0;
     context_.zWrite = (state.blend & BLEND_ZWRITE) != 0;
+    context_.filter = state.filter;
 }
 
 void SpanRenderer::SetColour(uint32_t argb, bool varying) {
     context_.colour = argb;
-    func_ = Pick(state_.texture != nullptr, state_.filter, varying, depth_ != nullptr);
+    const bool sprite = state_.texture && !varying && !depth_ && argb == 0xFFFFFFFF && context_.alphaBlend &&
+                        !context_.colourAdd;
+    func_ =
+        sprite ? FillSpriteSpan : Pick(state_.texture != nullptr, state_.filter, varying, depth_ != nullptr);
 }
 
 void SpanRenderer::Draw(int x, int y, int count, const SpanStart& start) const {

@@ -6,12 +6,24 @@
 
 #include "engine/render_backend.h"
 
-enum SpanAttribute { kAttrZ, kAttrU, kAttrV, kAttrA, kAttrR, kAttrG, kAttrB, kSpanAttributes };
+enum SpanAttribute { kAttrZ, kAttrA, kAttrR, kAttrG, kAttrB, kSpanAttributes };
 
-// Attribute values at the first pixel centre of a run and their change per pixel.
+// A texture coordinate in texels, 32.32 fixed point, over the pixel centres of a surface:
+// value(px, py) = origin + px dx + py dy. Integer arithmetic gives every path that draws a
+// pixel the same texel for it.
+struct TexturePlane {
+    int64_t origin = 0, dx = 0, dy = 0;
+
+    [[nodiscard]] int64_t At(int64_t px, int64_t py) const { return origin + px * dx + py * dy; }
+    // From the value at the point (x, y) and its change per pixel along x and y.
+    [[nodiscard]] static TexturePlane FromGradient(double value, double x, double y, double dx, double dy);
+};
+
+// Values at the first pixel centre of a run and their change per pixel.
 struct SpanStart {
     float value[kSpanAttributes] = {};
     float step[kSpanAttributes] = {};
+    int64_t u = 0, v = 0, uStep = 0, vStep = 0;  // TexturePlane values
 };
 
 class SpanRenderer {
@@ -27,7 +39,7 @@ public:
         bool clampU = false, clampV = false;
         uint32_t opaqueMask = 0;  // ORed into texels of textures without alpha
         uint32_t colour = 0xFFFFFFFF;
-        bool colourAdd = false, alphaBlend = true, zWrite = false;
+        bool colourAdd = false, alphaBlend = true, zWrite = false, filter = false;
     };
     using SpanFunc = void (*)(const Context& context, const SpanStart& start, int count, uint32_t* pixels,
                               float* depth);

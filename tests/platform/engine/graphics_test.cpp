@@ -124,6 +124,48 @@ TEST_F(GraphicsTest, TrianglesSharingAnEdgeDrawEachPixelOnce) {
     }
 }
 
+TEST_F(GraphicsTest, SpriteShortcutsDrawWhatTheGeneralPathDraws) {
+    // The general path: the quad as two triangles on a surface with a z-buffer.
+    const struct {
+        const char* name;
+        bool filter;
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+    } cases[] = {
+        {"one to one", false, 2, 3, 10, 11, 0, 0, 1, 1},
+        {"one to one filtered", true, 2, 3, 10, 11, 0, 0, 1, 1},
+        {"stretched", false, 1, 1, 15, 12, 0, 0, 1, 1},
+        {"stretched filtered", true, 1, 1, 15, 12, 0, 0, 1, 1},
+        {"flipped", false, 12, 2, 3, 13, 0, 0, 1, 1},
+        {"sub-pixel and wrapping", true, 0.3f, 0.7f, 13.6f, 9.2f, -0.5f, 0.25f, 1.5f, 2},
+    };
+    std::vector<uint32_t> texels(64);
+    for (size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = static_cast<uint32_t>(i * 0x9E3779B9u);
+    }
+    HTEXTURE texture = MakeTexture(8, 8, texels);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        hge->System_SetState(HGE_TEXTUREFILTER, test.filter);
+        hgeQuad quad = Quad(test.x0, test.y0, test.x1, test.y1, texture, kWhite, BLEND_DEFAULT);
+        quad.v[0].tx = quad.v[3].tx = test.u0;
+        quad.v[1].tx = quad.v[2].tx = test.u1;
+        quad.v[0].ty = quad.v[1].ty = test.v0;
+        quad.v[2].ty = quad.v[3].ty = test.v1;
+        hgeTriple first{{quad.v[0], quad.v[1], quad.v[2]}, texture, BLEND_DEFAULT};
+        hgeTriple second{{quad.v[0], quad.v[2], quad.v[3]}, texture, BLEND_DEFAULT};
+        const auto sprite = Render(16, 16, 0xFF405060, [&] { hge->Gfx_RenderQuad(&quad); });
+        const auto general = Render(
+            16, 16, 0xFF405060,
+            [&] {
+                hge->Gfx_RenderTriple(&first);
+                hge->Gfx_RenderTriple(&second);
+            },
+            true);
+        EXPECT_EQ(sprite, general);
+    }
+    hge->Texture_Free(texture);
+}
+
 TEST_F(GraphicsTest, TripleAndLineCoverage) {
     hgeTriple triple{};
     triple.v[0] = {0, 0, 0.5f, kWhite, 0, 0};

@@ -50,6 +50,9 @@ bool CVideoClip::Open(const std::string& path) {
     }
     opened_ = true;
     path_ = path;
+    scale_ = 1.0f;
+    stepCoefficient_ = 1.0f;
+    intFrame_ = topCrop_ = leftCrop_ = 0;
     frameWidth_ = stream_.Width();
     frameHeight_ = stream_.Height();
     width_ = static_cast<float>(frameWidth_);
@@ -57,7 +60,7 @@ bool CVideoClip::Open(const std::string& path) {
     fps_ = stream_.FramesPerSecond();
     endOfStream_ = false;
     endReached_ = false;
-    playTime_ = 0.0f;
+    playTime_ = 0.0;
     ReadSideFiles(path);
     return true;
 }
@@ -107,14 +110,21 @@ void CVideoClip::RewindStreams() {
     endReached_ = false;
     if (alpha_) {
         alpha_->RewindStreams();
-        alpha_->playTime_ = 0.0f;
+        alpha_->playTime_ = 0.0;
     }
 }
 
 void CVideoClip::ResetClock() {
-    playTime_ = 0.0f;
+    playTime_ = 0.0;
     framePosition_ = 0;
     lastFrame_ = -1;
+}
+
+// Frame times arrive as floats (0.04f is a little under 1/25 s): a ten-thousandth of a
+// frame of allowance keeps a step of one frame time exactly one frame long.
+int CVideoClip::FrameAt(double time) const {
+    constexpr double kAllowance = 1e-4;
+    return static_cast<int>(std::floor(time * fps_ + kAllowance));
 }
 
 void CVideoClip::Rewind() {
@@ -160,9 +170,9 @@ int CVideoClip::Advance(float dt) {
         StopThreads();
         return lastFrame_;
     }
-    float time = playTime_ + dt;
+    double time = playTime_ + dt;
     playTime_ = time;
-    int frame = static_cast<int>(std::floor(time * fps_));
+    int frame = FrameAt(time);
     if (frame == lastFrame_ || (!loop_ && framePosition_ > frame)) {
         return frame;
     }

@@ -59,6 +59,7 @@ private:
     void OpenAlphaClip(const std::string& path);
     void RewindStreams();
     void ResetClock();
+    [[nodiscard]] int FrameAt(double time) const;
 
     int DecodeFrame(bool skipToKey);
     void QueueFrame(IDirect3DTexture9* texture);
@@ -86,7 +87,8 @@ private:
     float width_ = 0.0f;
     float height_ = 0.0f;
 
-    std::atomic<float> playTime_{0.0f};
+    // Seconds in double: a float clock summed from frame times drifts off frame boundaries.
+    std::atomic<double> playTime_{0.0};
     std::atomic<int> framePosition_{0};
     int lastFrame_ = -1;
 

@@ -1,4 +1,7 @@
 // The decode and convert threads of a clip, its frame lists and its texture ring.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -13,6 +16,14 @@ using std::chrono::milliseconds;
 
 // A non-looping clip this many frames behind its clock skips to the next key frame.
 constexpr int kMaxFramesBehind = 25;
+
+// The workers run a little below the caller's threads so that decoding ahead never
+// delays the game's frames. Failing to lower it is harmless.
+void LowerThreadPriority() {
+    constexpr int kNiceSteps = 2;
+    int current = getpriority(PRIO_PROCESS, gettid());
+    setpriority(PRIO_PROCESS, gettid(), current + kNiceSteps);
+}
 
 bool IsKeyFrame(const ogg_packet& packet) {
     // Header packets have the top bit set, inter frames bit 6; empty packets repeat a frame.
@@ -108,7 +119,7 @@ IDirect3DTexture9* CVideoClip::FreeRingSlot(int slot) {
 }
 
 bool CVideoClip::SkipIfBehind() {
-    int behind = static_cast<int>(std::floor(fps_ * playTime_)) - framePosition_;
+    int behind = FrameAt(playTime_) - framePosition_;
     if (behind < kMaxFramesBehind) {
         return false;
     }
@@ -150,6 +161,7 @@ bool CVideoClip::DecodeIntoSlot(int slot, std::unique_lock<std::mutex>& decodeLo
 }
 
 void CVideoClip::DecodeThread() {
+    LowerThreadPriority();
     while (!stop_) {
         if (!endOfStream_) {
             std::unique_lock decodeLock(decodeLock_);
@@ -192,6 +204,7 @@ void CVideoClip::ConvertNextFrame() {
 }
 
 void CVideoClip::ConvertThread() {
+    LowerThreadPriority();
     while (!stop_) {
         ConvertNextFrame();
         std::this_thread::sleep_for(milliseconds(5));

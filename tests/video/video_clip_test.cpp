@@ -224,13 +224,14 @@ TEST_F(VideoClipTest, AlphaClipBrightnessBecomesAlpha) {
 }
 
 TEST_F(VideoClipTest, OneNewFramePerFrameTimeStep) {
-    const int frames = 10;
+    // Long enough for a clock summed from float steps to drift off the frame boundaries.
+    const int frames = 60;
     Open(Clip("steps.ogv", Spec(16, 16, frames), Greys()));
     StartPlaying();
     ExpectShowing(FrameGrey(0));  // the first picture is there before the first step
-    WaitReady(frames);
     for (int frame = 0; frame < frames; ++frame) {
         SCOPED_TRACE(frame);
+        WaitReady(1);
         manager_->Advance(clip_, 0.04f);
         EXPECT_EQ(manager_->GetDecodedFrame(clip_), frame + 1);
         ExpectShowing(FrameGrey(frame));

@@ -225,9 +225,12 @@ private:
         if (code == 0 || code >= static_cast<char32_t>(kSlots)) {
             return false;
         }
-        font_.glyphs_->sprite[code] =
-            std::make_unique<hgeSprite>(current_, static_cast<float>(v[0]), static_cast<float>(v[1]),
-                                        static_cast<float>(v[2]), static_cast<float>(v[3]));
+        auto& slot = font_.glyphs_->sprite[code];
+        if (slot == nullptr) {
+            font_.declared_.push_back(static_cast<char16_t>(code));
+        }
+        slot = std::make_unique<hgeSprite>(current_, static_cast<float>(v[0]), static_cast<float>(v[1]),
+                                           static_cast<float>(v[2]), static_cast<float>(v[3]));
         font_.glyphs_->pre[code] = static_cast<float>(v[4]);
         font_.glyphs_->post[code] = static_cast<float>(v[5]);
         font_.height_ = std::max(font_.height_, static_cast<float>(v[3]));
@@ -353,27 +356,15 @@ void hgeFont::SetColor(uint32_t col) {
         return;
     }
     color_ = col;
-    for (auto& glyph : glyphs_->sprite) {
-        if (glyph) {
-            glyph->SetColor(col);
-        }
-    }
+    ForEachGlyph([col](hgeSprite& glyph) { glyph.SetColor(col); });
 }
 
 void hgeFont::SetZ(float z) {
     z_ = z;
-    for (auto& glyph : glyphs_->sprite) {
-        if (glyph) {
-            glyph->SetZ(z);
-        }
-    }
+    ForEachGlyph([z](hgeSprite& glyph) { glyph.SetZ(z); });
 }
 
 void hgeFont::SetBlendMode(int blend) {
     blend_ = blend;
-    for (auto& glyph : glyphs_->sprite) {
-        if (glyph) {
-            glyph->SetBlendMode(blend);
-        }
-    }
+    ForEachGlyph([blend](hgeSprite& glyph) { glyph.SetBlendMode(blend); });
 }

@@ -62,6 +62,13 @@ private:
     };
     class Reader;
 
+    // Applies f to every glyph sprite; colours change often, so only declared slots are visited.
+    template <typename F>
+    void ForEachGlyph(F f) {
+        for (char16_t code : declared_) {
+            f(*glyphs_->sprite[code]);
+        }
+    }
     [[nodiscard]] float LineWidth(const wchar_t* text) const;
     [[nodiscard]] float LineStart(float x, int align, const wchar_t* line) const;
 
@@ -70,6 +77,7 @@ private:
     // Textures of further "Bitmap" lines, kept alive for the glyphs cut from them.
     std::vector<HTEXTURE> extraTextures_;
     std::unique_ptr<Glyphs> glyphs_ = std::make_unique<Glyphs>();
+    std::vector<char16_t> declared_;
     float height_ = 0.0f;
     float scale_ = 1.0f;
     float proportion_ = 1.0f;

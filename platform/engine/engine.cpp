@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "d3d/d3d_log.h"
@@ -14,6 +15,7 @@
 namespace {
 
 Engine* g_engine = nullptr;
+std::mutex g_engineMutex;
 constexpr int kHeadlessSeed = 12345;
 constexpr int kFirstCallback = HGE_FRAMEFUNC;
 
@@ -63,11 +65,12 @@ void PostQuitMessage(int) {
 }
 
 Engine* Engine::Acquire() {
+    std::lock_guard guard(g_engineMutex);
     if (!g_engine) {
         g_engine = new Engine();
         d3d::SetLogFunc(LogLine);
     }
-    g_engine->AddRef();
+    ++g_engine->refs_;
     return g_engine;
 }
 
@@ -83,10 +86,14 @@ Engine::~Engine() {
 }
 
 void Engine::Release() {
-    if (--refs_ == 0) {
+    {
+        std::lock_guard guard(g_engineMutex);
+        if (--refs_ > 0) {
+            return;
+        }
         g_engine = nullptr;
-        delete this;
     }
+    delete this;
 }
 
 void Engine::System_Log(const char* format, ...) {

@@ -24,9 +24,9 @@ struct AudioMixerDeleter {
 
 class Engine final : public HGE {
 public:
-    // The process's one engine, made on first use; hgeCreate adds a reference.
+    // The process's one engine, made on first use; every call adds a reference. Helper
+    // objects take and drop references on loader threads too, so both are thread-safe.
     static Engine* Acquire();
-    void AddRef() { ++refs_; }
     void Release() override;
 
     bool System_Initiate() override;
@@ -164,7 +164,7 @@ private:
     void AdvanceAudio(float seconds);
     void StopAudio();
 
-    int refs_ = 0;
+    int refs_ = 0;  // guarded by the engine-creation lock
     bool initiated_ = false;
     bool quitRequested_ = false;
     int frameNumber_ = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "d3d/image_codec.h"
@@ -179,6 +180,24 @@ TEST(EngineInterface, OneReferenceCountedObjectOfOneVersion) {
     first->Release();
     EXPECT_EQ(second->System_GetState(HGE_SCREENWIDTH), 640);
     second->Release();
+}
+
+TEST(EngineInterface, ReferencesComeAndGoOnSeveralThreads) {
+    HGE* held = hgeCreate(HGE_VERSION);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([held] {
+            for (int i = 0; i < 500; ++i) {
+                HGE* hge = hgeCreate(HGE_VERSION);
+                EXPECT_EQ(hge, held);
+                hge->Release();
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    held->Release();
 }
 
 TEST(EngineInterface, RandomSequenceRepeatsForASeed) {

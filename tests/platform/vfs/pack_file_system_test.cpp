@@ -134,13 +134,12 @@ TEST_F(PackFileSystemTest, PackEntriesNamedWithDotDotAreNotServed) {
     PackFileSystem vfs(game_);
     testing::internal::CaptureStderr();
     vfs.Init();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("ignored the pack entry"), std::string::npos) << log;
+    EXPECT_TRUE(vfs.IsPackActive());
     EXPECT_EQ(Read(vfs, "evil.txt"), std::nullopt);
     EXPECT_EQ(Read(vfs, "Data/evil.txt"), std::nullopt);
-    const auto good = Read(vfs, "Data/good.xml");
-    testing::internal::GetCapturedStderr();
-    // Either the pack is refused as a whole or only its sound entries are served.
-    EXPECT_EQ(good, vfs.IsPackActive() ? std::optional<std::string>("good") : std::nullopt);
-    EXPECT_EQ(std::ifstream(base_ / "evil.txt").rdbuf()->sgetc(), 'o');
+    EXPECT_EQ(Read(vfs, "Data/good.xml"), "good");
 }
 
 TEST_F(PackFileSystemTest, DamagedPackFailsClearlyAndTheDiskIsUsed) {
@@ -192,17 +191,17 @@ TEST_F(PackFileSystemTest, BuffersLiveUntilFreed) {
     EXPECT_EQ(std::string(b, sizeB), std::string("with\0zero", 9));
     EXPECT_EQ(b[sizeB], '\0');
 
-    char* copy = a;
+    char* stale = a;
     vfs.FreeFile(&a);
     EXPECT_EQ(a, nullptr);
-    testing::internal::CaptureStderr();
-    vfs.FreeFile(&copy);  // a second free is ignored
-    EXPECT_EQ(copy, a ? a : copy);
     char stranger[] = "not from the module";
-    char* strangerPointer = stranger;
-    vfs.FreeFile(&strangerPointer);
-    EXPECT_EQ(strangerPointer, stranger);
-    testing::internal::GetCapturedStderr();
+    for (char* pointer : {stale, static_cast<char*>(stranger)}) {
+        char* kept = pointer;
+        testing::internal::CaptureStderr();
+        vfs.FreeFile(&pointer);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("did not hand out"), std::string::npos);
+        EXPECT_EQ(pointer, kept);
+    }
     vfs.FreeFile(nullptr);
     vfs.FreeFile(&again);
     vfs.FreeFile(&b);

@@ -147,7 +147,7 @@ TEST_F(PackFileSystemTest, DamagedPackFailsClearlyAndTheDiskIsUsed) {
     zip.Add("Data/a.xml", std::string(300, 'p'));
     const std::string archive = zip.Finish();
     std::string flipped = archive;
-    flipped[flipped.size() - 10] ^= 0x5A;  // the directory's offset
+    flipped[flipped.size() - 10] ^= 0x5A;  // the directory size in the end record
     const struct {
         const char* name;
         std::string bytes;
@@ -156,7 +156,7 @@ TEST_F(PackFileSystemTest, DamagedPackFailsClearlyAndTheDiskIsUsed) {
         {"not a zip", "this is no archive at all"},
         {"cut in half", archive.substr(0, archive.size() / 2)},
         {"end record cut", archive.substr(0, archive.size() - 4)},
-        {"directory offset damaged", flipped},
+        {"directory size damaged", flipped},
     };
     WriteDisk("Data/a.xml", "disk");
     for (const auto& c : cases) {

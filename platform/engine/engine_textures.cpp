@@ -29,6 +29,10 @@ HTEXTURE Engine::Texture_Load(const char* fileName, uint32_t size, bool /*mipmap
 }
 
 void Engine::Texture_Free(HTEXTURE texture, int /*flags*/) {
+    if (texture && graphics_.IsTargetTexture(texture)) {
+        System_Log("Texture_Free of a render target's texture ignored; Target_Free releases it");
+        return;
+    }
     if (texture) {
         if (texture->Release() == 0) {
             graphics_.ForgetTexture(texture);

@@ -171,8 +171,9 @@ void Graphics::Draw(const hgeVertex* vertices, int count, HTEXTURE texture, int 
     for (int i = 0; i < count; ++i) {
         moved[i] = Apply(vertices[i]);
     }
-    if (texture && texture->IsLocked()) {
-        log_.Write("A locked texture is drawn; its pixels may be incomplete");
+    if (texture && texture->IsLocked() && !warnedLockedDraw_) {
+        log_.Write("A locked texture is drawn; its pixels may be incomplete (said once)");
+        warnedLockedDraw_ = true;
     }
     backend_->DrawTriangles(moved, count, StateFor(texture, blend));
 }
@@ -237,4 +238,10 @@ void Graphics::ForgetTexture(IDirect3DTexture9* texture) {
     if (backend_) {
         backend_->ForgetTexture(texture);
     }
+}
+
+bool Graphics::IsTargetTexture(IDirect3DTexture9* texture) const {
+    return texture == screen_.texture || std::any_of(targets_.begin(), targets_.end(), [&](HTARGET target) {
+               return target->texture == texture;
+           });
 }

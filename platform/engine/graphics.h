@@ -50,6 +50,8 @@ public:
     [[nodiscard]] HTARGET CreateTarget(int width, int height, bool zbuffer, uint8_t flag);
     void FreeTarget(HTARGET target);
     [[nodiscard]] HTEXTURE TargetTexture(HTARGET target);
+    // Target textures belong to their targets: Target_Free releases them.
+    [[nodiscard]] bool IsTargetTexture(IDirect3DTexture9* texture) const;
     // Before a texture is released for good.
     void ForgetTexture(IDirect3DTexture9* texture);
 
@@ -72,6 +74,7 @@ private:
     HTARGET current_ = nullptr;
     bool inScene_ = false;
     bool filter_ = true;
+    bool warnedLockedDraw_ = false;
     Transform transform_;
     ClipRect clip_;
 };

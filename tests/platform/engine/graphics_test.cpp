@@ -261,6 +261,9 @@ TEST_F(GraphicsTest, RenderTargetIsSampledAfterDrawing) {
     // The target's cleared half is transparent and shows the green beneath.
     EXPECT_EQ(pixels, (std::vector<uint32_t>{0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00, 0xFFFF0000,
                                              0xFFFF0000, 0xFF00FF00, 0xFF00FF00}));
+    hge->Texture_Free(hge->Target_GetTexture(first));  // refused: the target owns it
+    EXPECT_NE(hge->Texture_Lock(hge->Target_GetTexture(first), true), nullptr);
+    hge->Texture_Unlock(hge->Target_GetTexture(first));
     hge->Target_Free(first);
 }
 

@@ -1,5 +1,6 @@
 #include "video/theora_stream.h"
 
+#include "d3d/d3d9.h"
 #include "video/video_log.h"
 
 namespace video {
@@ -33,6 +34,11 @@ bool TheoraStream::Open(const char* path) {
     theora_info_init(&info_);
     if (!ReadHeaders(&info_)) {
         Log("%s: no Theora stream", path);
+        return false;
+    }
+    if (info_.frame_width == 0 || info_.frame_height == 0 || info_.frame_width > kMaxTextureSide ||
+        info_.frame_height > kMaxTextureSide) {
+        Log("%s: a %ux%u picture cannot be shown", path, info_.frame_width, info_.frame_height);
         return false;
     }
     if (theora_decode_init(&decoder_, &info_) != 0) {

@@ -40,16 +40,17 @@ Pixel ReadPixel(IDirect3DTexture9* texture, int x, int y) {
         ADD_FAILURE() << "texture not readable";
         return {-1, -1, -1, -1};
     }
-    const uint8_t* p = static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4;
+    const uint8_t* p =
+        static_cast<const uint8_t*>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch + x * 4;
     Pixel pixel{p[2], p[1], p[0], p[3]};
     texture->UnlockRect(0);
     return pixel;
 }
 
 bool Near(const Pixel& pixel, uint32_t rgb, int alpha, int tolerance) {
-    auto close = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
+    auto close = [tolerance](int a, uint32_t b) { return std::abs(a - static_cast<int>(b)) <= tolerance; };
     return close(pixel.r, (rgb >> 16) & 0xFF) && close(pixel.g, (rgb >> 8) & 0xFF) &&
-           close(pixel.b, rgb & 0xFF) && close(pixel.a, alpha);
+           close(pixel.b, rgb & 0xFF) && close(pixel.a, static_cast<uint32_t>(alpha));
 }
 
 }  // namespace video_test

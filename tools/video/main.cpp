@@ -1,6 +1,7 @@
 // videogen MANIFEST OUTPUT_FOLDER: encodes every clip the manifest lists into the folder.
 // A line is "path pattern seconds size=WxH fps=N quality=Q keyframe=K"; an alpha clip is
 // a line of its own named after its clip plus "_alpha".
+#include <cmath>
 #include <cstdio>
 
 #include "manifest/manifest.h"
@@ -23,7 +24,7 @@ bool ReadSpec(const tools::ManifestEntry& entry, tools::TheoraClipSpec* spec, st
     spec->width = size->first;
     spec->height = size->second;
     spec->fpsNumerator = *fps;
-    spec->frames = std::max(1, static_cast<int>(*seconds * *fps + 0.5));
+    spec->frames = std::max(1L, std::lround(*seconds * *fps));
     spec->quality = *quality;
     spec->keyframeInterval = *keyframe;
     return true;

@@ -50,8 +50,8 @@ public:
     FrameBuffer(int width, int height)
         : width_(width),
           height_(height),
-          planes_(3, std::vector<uint8_t>(width * height)),
-          half_(2, std::vector<uint8_t>((width / 2) * (height / 2))) {}
+          planes_(3, std::vector<uint8_t>(static_cast<size_t>(width) * height)),
+          half_(2, std::vector<uint8_t>(static_cast<size_t>(width / 2) * (height / 2))) {}
     void Set(int x, int y, YCbCr colour) {
         size_t at = static_cast<size_t>(y) * width_ + x;
         planes_[0][at] = colour.y;
@@ -70,7 +70,7 @@ private:
     void Subsample(const std::vector<uint8_t>& full, std::vector<uint8_t>& half) const {
         for (int y = 0; y < height_ / 2; ++y) {
             for (int x = 0; x < width_ / 2; ++x) {
-                const uint8_t* p = &full[static_cast<size_t>(2 * y) * width_ + 2 * x];
+                const uint8_t* p = &full[static_cast<size_t>(2 * y) * width_ + static_cast<size_t>(2 * x)];
                 half[static_cast<size_t>(y) * (width_ / 2) + x] =
                     static_cast<uint8_t>((p[0] + p[1] + p[width_] + p[width_ + 1] + 2) / 4);
             }

@@ -208,8 +208,10 @@ constexpr auto XmlMembers(const TStateHidingObjDesc*) {
         XmlOptional("task", &T::task),
         XmlOptional("sub_task", &T::sub_task)};
 }
+// Reading takes the states whatever their element name; they are written as "states"
+// because a name with a leading blank would make the written file malformed.
 constexpr const char* XmlItemName(const TStateHidingObjDesc*) {
-    return " states";
+    return "states";
 }
 
 struct THidingObjectDesc {

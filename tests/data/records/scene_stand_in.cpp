@@ -1,0 +1,16 @@
+#include "scene_stand_in.h"
+
+SceneStandIn& TheSceneStandIn() {
+    static SceneStandIn standIn;
+    return standIn;
+}
+
+void THOScene::CreateWorldObjects(CFindObject* game) {
+    TheSceneStandIn().created.push_back({game, *this});
+}
+
+void THOScene::CaptureWorldObjects(CFindObject* game) {
+    TheSceneStandIn().captured.push_back(game);
+    const auto& fields = TheSceneStandIn().fields;
+    this->fields.insert(this->fields.end(), fields.begin(), fields.end());
+}

@@ -87,20 +87,41 @@ inline uint32_t Lerp256(uint32_t a, uint32_t b, uint32_t w) {
 }
 
 #if defined(__SSE2__)
-// AlphaBlend on four pixels at once, with the same arithmetic and so the same results.
-inline __m128i AlphaBlend4(__m128i src, __m128i dst) {
+// Four pixels at once with the same arithmetic as above, so with the same results. The
+// helpers work on two pixels widened to 16-bit lanes.
+inline __m128i Div255Wide(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i AlphaWide(__m128i wide) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, 0xFF), 0xFF);
+}
+
+template <typename Op>
+inline __m128i PerHalf(__m128i a, __m128i b, Op op) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i half = _mm_set1_epi16(128);
-    auto blendHalf = [&](__m128i s, __m128i d) {
-        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-        __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a)));
-        x = _mm_add_epi16(x, half);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    const __m128i low = blendHalf(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
-    const __m128i high = blendHalf(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+    const __m128i low = op(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+    const __m128i high = op(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
     return _mm_packus_epi16(low, high);
+}
+
+inline __m128i AlphaBlend4(__m128i src, __m128i dst) {
+    return PerHalf(src, dst, [](__m128i s, __m128i d) {
+        const __m128i a = AlphaWide(s);
+        const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), a);
+        return Div255Wide(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, inverse)));
+    });
+}
+
+inline __m128i AlphaAdd4(__m128i src, __m128i dst) {
+    const __m128i scaled =
+        PerHalf(src, src, [](__m128i s, __m128i) { return Div255Wide(_mm_mullo_epi16(s, AlphaWide(s))); });
+    return _mm_adds_epu8(dst, scaled);
+}
+
+inline __m128i Modulate4(__m128i texels, __m128i colours) {
+    return PerHalf(texels, colours, [](__m128i t, __m128i c) { return Div255Wide(_mm_mullo_epi16(t, c)); });
 }
 #endif
 

@@ -129,27 +129,45 @@ bool OnTexelCentres(const FixedCoordinate& u, const FixedCoordinate& v) {
 template <bool kTextured, bool kFilter, bool kVarying, bool kDepth>
 void FillSpan(const Context& c, const SpanStart& s, int count, uint32_t* pixels, float* depth);
 
-// The common sprite: white vertices, alpha blending, no z, nearest texels (or bilinear ones
-// that fall on texel centres).
-void FillSpriteSpan(const Context& c, const SpanStart& s, int count, uint32_t* pixels, float* depth) {
+// The common case: one colour (multiplied), no z, nearest texels (or bilinear ones that fall
+// on texel centres) or none.
+template <bool kTextured, bool kAlphaBlend>
+void FillFlatSpan(const Context& c, const SpanStart& s, int count, uint32_t* pixels, float* depth) {
     FixedCoordinate u{s.u, s.uStep}, v{s.v, s.vStep};
-    if (c.filter && !OnTexelCentres(u, v)) {
+    if (kTextured && c.filter && !OnTexelCentres(u, v)) {
         FillSpan<true, true, false, false>(c, s, count, pixels, depth);
         return;
     }
-    const uint32_t* row = UnwrappedRow(c, u, v, count);
+    const uint32_t* row = kTextured ? UnwrappedRow(c, u, v, count) : nullptr;
+    const bool tinted = c.colour != 0xFFFFFFFF;
     int i = 0;
 #if defined(__SSE2__)
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(c.colour));
     for (; i + 4 <= count; i += 4) {
-        const __m128i source = FourTexels(c, row, &u, v);
-        v.value += 4 * v.step;
+        __m128i source = colour;
+        if constexpr (kTextured) {
+            source = FourTexels(c, row, &u, v);
+            v.value += 4 * v.step;
+            source = tinted ? pixel::Modulate4(source, colour) : source;
+        }
         __m128i* destination = reinterpret_cast<__m128i*>(pixels + i);
-        _mm_storeu_si128(destination, pixel::AlphaBlend4(source, _mm_loadu_si128(destination)));
+        const __m128i under = _mm_loadu_si128(destination);
+        _mm_storeu_si128(destination,
+                         kAlphaBlend ? pixel::AlphaBlend4(source, under) : pixel::AlphaAdd4(source, under));
     }
 #endif
     for (; i < count; ++i, u.value += u.step, v.value += v.step) {
-        pixels[i] = pixel::AlphaBlend(SampleNearest(c, u.value, v.value), pixels[i]);
+        const uint32_t source =
+            kTextured ? pixel::Modulate(SampleNearest(c, u.value, v.value), c.colour) : c.colour;
+        pixels[i] = kAlphaBlend ? pixel::AlphaBlend(source, pixels[i]) : pixel::AlphaAdd(source, pixels[i]);
     }
+}
+
+SpanRenderer::SpanFunc PickFlat(bool textured, bool alphaBlend) {
+    if (textured) {
+        return alphaBlend ? FillFlatSpan<true, true> : FillFlatSpan<true, false>;
+    }
+    return alphaBlend ? FillFlatSpan<false, true> : FillFlatSpan<false, false>;
 }
 
 template <bool kTextured, bool kFilter, bool kVarying>
@@ -201,10 +219,10 @@ SpanRenderer::SpanRenderer(const DrawState& state, const RenderSurface& surface)
 
 void SpanRenderer::SetColour(uint32_t argb, bool varying) {
     context_.colour = argb;
-    const bool sprite = state_.texture && !varying && !depth_ && argb == 0xFFFFFFFF && context_.alphaBlend &&
-                        !context_.colourAdd;
-    func_ =
-        sprite ? FillSpriteSpan : Pick(state_.texture != nullptr, state_.filter, varying, depth_ != nullptr);
+    const bool textured = state_.texture != nullptr;
+    const bool flat = !varying && !depth_ && !(textured && context_.colourAdd);
+    func_ = flat ? PickFlat(textured, context_.alphaBlend)
+                 : Pick(textured, state_.filter, varying, depth_ != nullptr);
 }
 
 void SpanRenderer::Draw(int x, int y, int count, const SpanStart& start) const {

@@ -128,15 +128,23 @@ TEST_F(GraphicsTest, SpriteShortcutsDrawWhatTheGeneralPathDraws) {
     // The general path: the quad as two triangles on a surface with a z-buffer.
     const struct {
         const char* name;
-        bool filter;
+        bool filter, textured;
+        uint32_t colour;
+        int blend;
         float x0, y0, x1, y1, u0, v0, u1, v1;
     } cases[] = {
-        {"one to one", false, 2, 3, 10, 11, 0, 0, 1, 1},
-        {"one to one filtered", true, 2, 3, 10, 11, 0, 0, 1, 1},
-        {"stretched", false, 1, 1, 15, 12, 0, 0, 1, 1},
-        {"stretched filtered", true, 1, 1, 15, 12, 0, 0, 1, 1},
-        {"flipped", false, 12, 2, 3, 13, 0, 0, 1, 1},
-        {"sub-pixel and wrapping", true, 0.3f, 0.7f, 13.6f, 9.2f, -0.5f, 0.25f, 1.5f, 2},
+        {"one to one", false, true, kWhite, BLEND_DEFAULT, 2, 3, 10, 11, 0, 0, 1, 1},
+        {"one to one filtered", true, true, kWhite, BLEND_DEFAULT, 2, 3, 10, 11, 0, 0, 1, 1},
+        {"stretched", false, true, kWhite, BLEND_DEFAULT, 1, 1, 15, 12, 0, 0, 1, 1},
+        {"stretched filtered", true, true, kWhite, BLEND_DEFAULT, 1, 1, 15, 12, 0, 0, 1, 1},
+        {"flipped", false, true, kWhite, BLEND_DEFAULT, 12, 2, 3, 13, 0, 0, 1, 1},
+        {"sub-pixel and wrapping", true, true, kWhite, BLEND_DEFAULT, 0.3f, 0.7f, 13.6f, 9.2f, -0.5f, 0.25f,
+         1.5f, 2},
+        {"tinted", false, true, 0x80C04020, BLEND_DEFAULT, 1, 2, 9, 10, 0, 0, 1, 1},
+        {"additive", false, true, 0xC0FFFFFF, BLEND_COLORMUL | BLEND_ALPHAADD, 1, 2, 9, 10, 0, 0, 1, 1},
+        {"colour added", false, true, 0x80402010, BLEND_COLORADD | BLEND_ALPHABLEND, 1, 2, 9, 10, 0, 0, 1, 1},
+        {"untextured", false, false, 0x80C04020, BLEND_DEFAULT, 0.5f, 1, 14.5f, 7, 0, 0, 1, 1},
+        {"untextured additive", false, false, 0x80C04020, BLEND_ALPHAADD, 0.5f, 1, 14.5f, 7, 0, 0, 1, 1},
     };
     std::vector<uint32_t> texels(64);
     for (size_t i = 0; i < texels.size(); ++i) {
@@ -146,13 +154,14 @@ TEST_F(GraphicsTest, SpriteShortcutsDrawWhatTheGeneralPathDraws) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         hge->System_SetState(HGE_TEXTUREFILTER, test.filter);
-        hgeQuad quad = Quad(test.x0, test.y0, test.x1, test.y1, texture, kWhite, BLEND_DEFAULT);
+        HTEXTURE used = test.textured ? texture : nullptr;
+        hgeQuad quad = Quad(test.x0, test.y0, test.x1, test.y1, used, test.colour, test.blend);
         quad.v[0].tx = quad.v[3].tx = test.u0;
         quad.v[1].tx = quad.v[2].tx = test.u1;
         quad.v[0].ty = quad.v[1].ty = test.v0;
         quad.v[2].ty = quad.v[3].ty = test.v1;
-        hgeTriple first{{quad.v[0], quad.v[1], quad.v[2]}, texture, BLEND_DEFAULT};
-        hgeTriple second{{quad.v[0], quad.v[2], quad.v[3]}, texture, BLEND_DEFAULT};
+        hgeTriple first{{quad.v[0], quad.v[1], quad.v[2]}, used, test.blend};
+        hgeTriple second{{quad.v[0], quad.v[2], quad.v[3]}, used, test.blend};
         const auto sprite = Render(16, 16, 0xFF405060, [&] { hge->Gfx_RenderQuad(&quad); });
         const auto general = Render(
             16, 16, 0xFF405060,

@@ -132,8 +132,6 @@ struct TLayerMovie {
     bool loop = false;
     std::vector<TAffineBehavior> affine_behavior;
     TSoundDesc sound;
-
-    int runtime = 0;  // owned by the movie player
 };
 
 constexpr auto XmlMembers(const TLayerMovie*) {

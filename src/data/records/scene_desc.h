@@ -89,6 +89,8 @@ constexpr const char* XmlItemName(const TWorldField*) {
 struct THOScene {
     std::vector<TWorldField> fields;
 
+    // Both belong to the game objects and are defined with them (src/game); tests of the
+    // scene loaders link a recording stand-in instead.
     // Makes the world objects of every field for the game (none: objects of no game).
     void CreateWorldObjects(CFindObject* game);
     // Appends one field per area of the game (none: areas of no game) with its objects.

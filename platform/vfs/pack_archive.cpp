@@ -105,7 +105,9 @@ void PackArchive::BuildIndex() {
         const std::string folder = std::move(pending.back());
         pending.pop_back();
         std::vector<std::string> names;
-        PHYSFS_enumerate((mountPoint_ + "/" + folder).c_str(), Collect, &names);
+        if (!PHYSFS_enumerate((mountPoint_ + "/" + folder).c_str(), Collect, &names)) {
+            VfsLog("cannot list the pack folder \"%s\": %s", folder.c_str(), LastError());
+        }
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) {
             if (!IsUsableEntryName(name)) {
@@ -115,6 +117,7 @@ void PackArchive::BuildIndex() {
             const std::string relative = folder.empty() ? name : folder + "/" + name;
             PHYSFS_Stat info;
             if (!PHYSFS_stat((mountPoint_ + "/" + relative).c_str(), &info)) {
+                VfsLog("ignored the damaged pack entry %s: %s", relative.c_str(), LastError());
                 continue;
             }
             if (info.filetype == PHYSFS_FILETYPE_DIRECTORY) {

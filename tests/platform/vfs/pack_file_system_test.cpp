@@ -172,6 +172,28 @@ TEST_F(PackFileSystemTest, DamagedPackFailsClearlyAndTheDiskIsUsed) {
     }
 }
 
+TEST_F(PackFileSystemTest, DamagedEntryIsLoggedAndNeverServedFromThePack) {
+    for (const size_t damaged : {0, 1}) {
+        SCOPED_TRACE(damaged);
+        ZipWriter zip;
+        zip.Add("Data/a.xml", "pack");
+        zip.Add("Data/b.xml", "pack");
+        // Each local header is 30 bytes, then the 10-byte name and the 4 data bytes.
+        const size_t headers[] = {0, 30 + 10 + 4};
+        std::string archive = zip.Finish();
+        archive[headers[damaged]] = 'X';
+        Write(game_ / "Packs" / "pack.dat", archive);
+        WriteDisk("Data/a.xml", "disk");
+        WriteDisk("Data/b.xml", "disk");
+        PackFileSystem vfs(game_);
+        testing::internal::CaptureStderr();
+        vfs.Init();
+        const std::string damagedName = damaged ? "Data/b.xml" : "Data/a.xml";
+        EXPECT_EQ(Read(vfs, damagedName.c_str()), "disk");
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("pack"), std::string::npos);
+    }
+}
+
 TEST_F(PackFileSystemTest, BuffersLiveUntilFreed) {
     WriteDisk("Data/a.xml", "first");
     WritePack({{"Data/b.xml", std::string("with\0zero", 9)}});

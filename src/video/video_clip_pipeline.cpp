@@ -294,7 +294,14 @@ void CVideoClip::FreeTextures() {
     }
     currentTexture_ = nullptr;
     texturesCreated_ = false;
-    for (video::FrameRecord& record : decoded_) {
-        record.texture = nullptr;
+    // No record may keep a released texture: one left in the ready list would otherwise
+    // become the current texture at the next Advance.
+    for (auto* list : {&decoded_, &ready_}) {
+        for (video::FrameRecord& record : *list) {
+            record.texture = nullptr;
+        }
+    }
+    if (shown_) {
+        shown_->texture = nullptr;
     }
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "video/clip_files.h"
+#include "video/clip_patterns.h"
 #include "video/video_theora_manager.h"
 
 namespace {
@@ -221,6 +222,19 @@ TEST_F(VideoClipTest, AlphaClipBrightnessBecomesAlpha) {
         manager_->StartDecoding(clip_);
         EXPECT_EQ(ReadPixel(manager_->GetTexture(clip_), 28, 8).a, 255);
     }
+}
+
+TEST_F(VideoClipTest, GeneratedClipShowsThroughItsReveal) {
+    const int width = 64, height = 48, frames = 3;
+    tools::TheoraClipSpec spec = Spec(width, height, frames);
+    std::string path = Clip("menu.ogv", spec, tools::PatternPainter("sunrise", width, height, frames));
+    Clip("menu.ogv_alpha", spec, tools::PatternPainter("reveal", width, height, frames));
+    EXPECT_EQ(tools::PatternPainter("no such pattern", width, height, frames), nullptr);
+    Open(path);
+    manager_->StartDecoding(clip_);
+    // The reveal starts as a small soft ellipse: the centre shows, the corners do not.
+    EXPECT_GT(ReadPixel(manager_->GetTexture(clip_), width / 2, height / 2).a, 190);
+    EXPECT_LT(ReadPixel(manager_->GetTexture(clip_), 0, 0).a, 10);
 }
 
 TEST_F(VideoClipTest, OneNewFramePerFrameTimeStep) {

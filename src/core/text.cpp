@@ -63,7 +63,8 @@ bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-// One character from text[at]; advances at past it, or by one byte when it is malformed.
+// One character from text[at], advancing past it; bytes that do not form a sequence cost one
+// byte each, a well-formed sequence of a value UTF-8 forbids costs the whole sequence.
 wchar_t DecodeUtf8(const std::string& text, size_t& at) {
     const auto lead = static_cast<unsigned char>(text[at++]);
     if (lead < 0x80) {

@@ -103,13 +103,14 @@ void CVideoClip::Close() {
     }
 }
 
-// Callers hold the decode lock or run before the threads start.
-void CVideoClip::RewindStreams() {
+// Back to the first data packet of the clip and its alpha clip. Callers hold the decode
+// lock or run before the threads start.
+void CVideoClip::Reopen() {
     stream_.Rewind();
     endOfStream_ = false;
     endReached_ = false;
     if (alpha_) {
-        alpha_->RewindStreams();
+        alpha_->Reopen();
         alpha_->playTime_ = 0.0;
     }
 }
@@ -132,7 +133,7 @@ void CVideoClip::Rewind() {
         return;
     }
     std::lock_guard lock(decodeLock_);
-    RewindStreams();
+    Reopen();
     ResetClock();
 }
 
@@ -154,7 +155,7 @@ void CVideoClip::StartDecoding() {
     endReached_ = false;
     if (ListsEmpty()) {
         std::lock_guard lock(decodeLock_);
-        RewindStreams();
+        Reopen();
         ResetClock();
     }
     stop_ = false;

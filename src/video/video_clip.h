@@ -57,7 +57,7 @@ public:
 private:
     void ReadSideFiles(const std::string& path);
     void OpenAlphaClip(const std::string& path);
-    void RewindStreams();
+    void Reopen();
     void ResetClock();
     [[nodiscard]] int FrameAt(double time) const;
 

@@ -153,7 +153,7 @@ bool CVideoClip::DecodeIntoSlot(int slot, std::unique_lock<std::mutex>& decodeLo
         return true;
     }
     if (loop_) {
-        RewindStreams();
+        Reopen();
     } else {
         endOfStream_ = true;
     }

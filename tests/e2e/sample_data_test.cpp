@@ -1,0 +1,160 @@
+// The sample game's XML documents, each read through its record: the data must say exactly
+// what the program will read, so an element the binding passes over (misspelt, out of
+// order, in the wrong record) fails here instead of silently keeping a default.
+#include <gtest/gtest.h>
+#include <strings.h>
+#include <tinyxml.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/binding/xml_binding.h"
+#include "data/records/common_records.h"
+#include "data/records/game_params.h"
+#include "data/records/media_desc.h"
+
+namespace {
+
+const std::string kRoot = KELMORA_SAMPLE_ROOT;
+
+bool IsNumber(const char* text, double* value) {
+    char* end = nullptr;
+    *value = std::strtod(text, &end);
+    return end != text && *end == '\0';
+}
+
+bool IsZeroText(const char* text) {
+    double value = 0;
+    return text == nullptr || *text == '\0' || (IsNumber(text, &value) && value == 0);
+}
+
+// The writer leaves out members whose value is zero, so a zero in the file may not come back.
+bool IsAllZero(const TiXmlElement& element) {
+    if (!element.FirstChildElement())
+        return IsZeroText(element.GetText());
+    for (auto* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+        if (!IsAllZero(*child))
+            return false;
+    return true;
+}
+
+bool SameText(const char* file, const char* written) {
+    std::string a = file ? file : "", b = written ? written : "";
+    double x = 0, y = 0;
+    return a == b || (IsNumber(a.c_str(), &x) && IsNumber(b.c_str(), &y) && x == y);
+}
+
+const TiXmlElement* FindFrom(const TiXmlElement* from, const char* name) {
+    for (; from; from = from->NextSiblingElement())
+        if (strcasecmp(from->Value(), name) == 0)
+            return from;
+    return nullptr;
+}
+
+// Paths of the file's elements that did not come back, in order, with the same value, when
+// the record read from the file was written out again.
+void CollectUnread(const TiXmlElement& file, const TiXmlElement& written, const std::string& path,
+                   std::vector<std::string>* unread) {
+    for (auto* attribute = file.FirstAttribute(); attribute; attribute = attribute->Next()) {
+        const char* value = written.Attribute(attribute->Name());
+        if (!value || !SameText(attribute->Value(), value))
+            unread->push_back(path + "@" + attribute->Name());
+    }
+    const TiXmlElement* next = written.FirstChildElement();
+    for (auto* child = file.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        std::string where = path + "/" + child->Value();
+        const TiXmlElement* match = FindFrom(next, child->Value());
+        if (!match) {
+            if (!IsAllZero(*child))
+                unread->push_back(where);
+            continue;
+        }
+        if (child->FirstChildElement() || child->FirstAttribute())
+            CollectUnread(*child, *match, where, unread);
+        else if (!SameText(child->GetText(), match->GetText()))
+            unread->push_back(where);
+        next = match->NextSiblingElement();
+    }
+}
+
+template <class T>
+std::vector<std::string> UnreadElements(const TiXmlElement& root, T* record = nullptr) {
+    T local;
+    T* value = record ? record : &local;
+    std::vector<std::string> unread;
+    if (!ReadXml(&root, value))
+        unread.push_back(std::string(root.Value()) + " (a required member failed)");
+    TiXmlElement written(root.Value());
+    WriteXml(&written, *value);
+    CollectUnread(root, written, root.Value(), &unread);
+    return unread;
+}
+
+struct Document {
+    explicit Document(const std::string& path) {
+        loaded = doc.LoadFile(kRoot + "/" + path);
+        root = doc.FirstChildElement();
+    }
+    TiXmlDocument doc;
+    bool loaded = false;
+    const TiXmlElement* root = nullptr;
+};
+
+template <class T>
+void ExpectFullyRead(const std::string& path, const char* rootName, T* record = nullptr) {
+    SCOPED_TRACE(path);
+    Document document(path);
+    ASSERT_TRUE(document.loaded) << document.doc.ErrorDesc();
+    ASSERT_STREQ(document.root->Value(), rootName);
+    EXPECT_EQ(UnreadElements(*document.root, record), std::vector<std::string>{});
+}
+
+TEST(SampleDataTest, CheckerFindsElementsTheRecordPassesOver) {
+    const struct {
+        const char* xml;
+        std::vector<std::string> unread;
+    } cases[] = {
+        {"<Wind><Sprites size='1'><action>a.png</action></Sprites><density>3</density>"
+         "<gravity><x>0</x><y>1</y></gravity><nostandart>0</nostandart></Wind>",
+         {}},
+        // Out of order: max_alpha comes before coeff_speed, which is then never read.
+        {"<Wind><Sprites size='1'><action>a.png</action></Sprites><density>3</density>"
+         "<max_alpha>100</max_alpha><coeff_speed>4</coeff_speed><gravity><x>0</x><y>1</y></gravity></Wind>",
+         {"Wind (a required member failed)", "Wind/max_alpha", "Wind/coeff_speed", "Wind/gravity"}},
+        {"<Wind><Sprites size='2'><action>a.png</action></Sprites><density>3</density>"
+         "<gravity><x>0</x><y>1</y></gravity><speed>2</speed></Wind>",
+         {"Wind/Sprites@size", "Wind/speed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        TiXmlDocument doc;
+        doc.Parse(c.xml);
+        ASSERT_NE(doc.FirstChildElement(), nullptr);
+        EXPECT_EQ(UnreadElements<TWindStruct>(*doc.FirstChildElement()), c.unread);
+    }
+}
+
+TEST(SampleDataTest, GameParametersAndCursorsAreFullyRead) {
+    ExpectFullyRead<TGameParams>("Data/Game_Param.xml", "Game_Params");
+    ExpectFullyRead<TCursorsDesc>("Data/Cursors/declaration.xml", "cursors_desc");
+}
+
+TEST(SampleDataTest, EveryDeclaredWindIsFullyRead) {
+    TDeclarations declarations;
+    ExpectFullyRead("Data/Scripts/Wind/Declaration.xml", "Declarations", &declarations);
+    ASSERT_FALSE(declarations.declaration_array.empty());
+    for (const auto& declaration : declarations.declaration_array)
+        ExpectFullyRead<TWindStruct>(declaration.Dir, "Wind");
+}
+
+TEST(SampleDataTest, EveryDeclaredMovieIsFullyRead) {
+    TMovieDescStr movies;
+    ExpectFullyRead("Data/Scripts/Objects/Tarvic_Movie/Declared.xml", "Movies", &movies);
+    ASSERT_FALSE(movies.Movies_array.empty());
+    for (const auto& movie : movies.Movies_array)
+        ExpectFullyRead<TTarvicMovie>(movie.Dir, "Scene");
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,36 @@ TEST(SampleDataTest, EveryDeclaredMovieIsFullyRead) {
     ASSERT_FALSE(movies.Movies_array.empty());
     for (const auto& movie : movies.Movies_array)
         ExpectFullyRead<TTarvicMovie>(movie.Dir, "Scene");
+}
+
+template <class T>
+T ReadRecord(const std::string& path) {
+    T record{};
+    Document document(path);
+    EXPECT_TRUE(document.loaded && ReadXml(document.root, &record)) << path;
+    return record;
+}
+
+TEST(SampleDataTest, EveryFileTheDataNameIsInTheGameFolder) {
+    std::vector<std::string> files;
+    Document sounds("Data/Scripts/Sounds/SettingsSounds.xml");
+    ASSERT_TRUE(sounds.loaded);
+    for (auto* item = sounds.root->FirstChildElement("Item"); item; item = item->NextSiblingElement("Item"))
+        files.push_back(item->FirstChildElement("Value")->GetText());
+    for (const auto& cursor : ReadRecord<TCursorsDesc>("Data/Cursors/declaration.xml").cursors)
+        files.push_back(cursor.path);
+    for (const auto& wind : ReadRecord<TDeclarations>("Data/Scripts/Wind/Declaration.xml").declaration_array)
+        for (const auto& sprite : ReadRecord<TWindStruct>(wind.Dir).Sprites)
+            files.push_back(sprite);
+    for (const auto& movie :
+         ReadRecord<TMovieDescStr>("Data/Scripts/Objects/Tarvic_Movie/Declared.xml").Movies_array)
+        for (const auto& layer : ReadRecord<TTarvicMovie>(movie.Dir).Layers)
+            if (!layer.resource.empty())
+                files.push_back(layer.resource);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(KELMORA_GAME_DIR) + "/" + file));
+    }
 }
 
 }  // namespace

@@ -264,6 +264,20 @@ TEST_F(VideoClipTest, LongStepsShowAtMostOneFrameEach) {
     }
 }
 
+TEST_F(VideoClipTest, ClipFarBehindItsClockSkipsToAKeyFrame) {
+    tools::TheoraClipSpec spec = Spec(16, 16, 120);
+    spec.keyframeInterval = 8;
+    Open(Clip("behind.ogv", spec, Greys()));
+    StartPlaying();
+    WaitReady(CVideoClip::kRingSize);
+    // Two long steps show two frames; the second frees a ring slot for the decoder, which
+    // finds itself far behind and drops packets instead of decoding them.
+    manager_->Advance(clip_, 2.0f);
+    manager_->Advance(clip_, 2.0f);
+    const int clockFrame = 100, allowedLag = 25;
+    WaitUntil([&] { return manager_->GetDecodedFrame(clip_) > clockFrame - allowedLag; });
+}
+
 TEST_F(VideoClipTest, LoopingClipNeverFinishes) {
     const int frames = 4;
     Open(Clip("loop.ogv", Spec(16, 16, frames), Greys()));

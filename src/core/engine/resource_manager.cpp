@@ -1,0 +1,146 @@
+#include "core/engine/resource_manager.h"
+
+#include <cstring>
+
+#include "core/engine/animation.h"
+#include "core/engine/font.h"
+#include "core/engine/particle_system.h"
+#include "core/engine/resource_script.h"
+#include "core/engine/sprite.h"
+#include "core/text.h"
+
+namespace {
+
+template <typename T>
+T* ObjectOf(hgeResourceManager& rm, ResDesc* record) {
+    return record != nullptr ? reinterpret_cast<T*>(record->Get(rm)) : nullptr;
+}
+
+}  // namespace
+
+hgeResourceManager::hgeResourceManager(const char* scriptName, bool hashNames) : hashNames_(hashNames) {
+    ChangeScript(scriptName);
+}
+
+hgeResourceManager::~hgeResourceManager() {
+    RemoveAll();
+    // Owners are meant to purge their cached sprites first; what is left is freed here
+    // rather than lost.
+    PurgeSprites();
+}
+
+HTEXTURE hgeResourceManager::GetTexture(const char* name, int resgroup) {
+    if (ResDesc* record = FindRes(kResTexture, name)) {
+        auto* texture = reinterpret_cast<HTEXTURE>(record->Get(*this));
+        if (!shareObjects) {
+            record->handle = 0;
+        }
+        return texture;
+    }
+    if (name == nullptr || *name == '\0') {
+        return nullptr;
+    }
+    HTEXTURE texture = hge_->Texture_Load(name, 0, false);
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    auto record = std::make_unique<RTexture>();
+    record->name = name;
+    record->filename = name;
+    record->resgroup = resgroup;
+    record->handle = shareObjects ? reinterpret_cast<uintptr_t>(texture) : 0;
+    AddRes(kResTexture, std::move(record));
+    return texture;
+}
+
+hgeSprite* hgeResourceManager::GetSprite(const char* name) {
+    ResDesc* record = FindRes(kResSprite, name);
+    if (record == nullptr) {
+        return nullptr;
+    }
+    if (auto cached = spriteCache_.find(record); cached != spriteCache_.end()) {
+        return cached->second.sprite;
+    }
+    const bool madeNow = record->handle == 0;
+    auto* sprite = ObjectOf<hgeSprite>(*this, record);
+    if (!shareObjects && sprite != nullptr) {
+        spriteCache_[record] = {sprite, madeNow};
+        record->handle = 0;
+    }
+    return sprite;
+}
+
+hgeAnimation* hgeResourceManager::GetAnimation(const char* name) {
+    return ObjectOf<hgeAnimation>(*this, FindRes(kResAnimation, name));
+}
+
+hgeFont* hgeResourceManager::GetFont(const char* name) {
+    return ObjectOf<hgeFont>(*this, FindRes(kResFont, name));
+}
+
+hgeParticleSystem* hgeResourceManager::GetParticleSystem(const char* name) {
+    return ObjectOf<hgeParticleSystem>(*this, FindRes(kResParticle, name));
+}
+
+void hgeResourceManager::PurgeSprites() {
+    for (auto& [record, cached] : spriteCache_) {
+        if (cached.ownsTexture) {
+            hge_->Texture_Free(cached.sprite->GetTexture());
+        }
+        delete cached.sprite;
+    }
+    spriteCache_.clear();
+}
+
+uint32_t hgeResourceManager::HashName(const char* name) {
+    return name != nullptr ? Crc32(name, std::strlen(name)) : 0;
+}
+
+ResDesc* hgeResourceManager::FindRes(int kind, const char* name) const {
+    if (name == nullptr || kind < 0 || kind >= kResKinds) {
+        return nullptr;
+    }
+    const auto& list = res_[kind];
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if ((*it)->name == name) {
+            return it->get();
+        }
+    }
+    return nullptr;
+}
+
+void hgeResourceManager::AddRes(int kind, std::unique_ptr<ResDesc> record) {
+    if (hashNames_) {
+        record->nameHash = HashName(record->name.c_str());
+        hashIndex_[record->nameHash] = record.get();
+    }
+    res_[kind].push_back(std::move(record));
+}
+
+void hgeResourceManager::ChangeScript(const char* scriptName) {
+    if (scriptName == nullptr) {
+        return;
+    }
+    RScript::Parse(this, nullptr, scriptName);
+    RemoveKind(kResScript);
+}
+
+void hgeResourceManager::RemoveKind(int kind) {
+    auto& list = res_[kind];
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        ResDesc* record = it->get();
+        record->Free();
+        // The index must not keep the address of a deleted record.
+        if (auto entry = hashIndex_.find(record->nameHash);
+            entry != hashIndex_.end() && entry->second == record) {
+            hashIndex_.erase(entry);
+        }
+    }
+    list.clear();
+}
+
+void hgeResourceManager::RemoveAll() {
+    for (int kind = 0; kind < kResKinds; ++kind) {
+        RemoveKind(kind);
+    }
+}

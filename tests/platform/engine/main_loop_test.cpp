@@ -150,12 +150,13 @@ TEST_F(MainLoopTest, HeadlessTimerAdvancesByTheFixedDelta) {
 
 TEST_F(MainLoopTest, SnapshotsSaveTheScreenOfTheirFrames) {
     const std::string first = ::testing::TempDir() + "frame2.png";
-    const std::string second = ::testing::TempDir() + "frame3.png";
+    const std::string second = ::testing::TempDir() + "frame3.jpg";
     Run(3, {{"KELMORA_SNAPSHOTS", "2:" + first + ",oops,3:" + second}});
     const struct {
         std::string file;
-        uint32_t colour;
-    } cases[] = {{first, 0xFF000020}, {second, 0xFF000030}};
+        int blue;
+        int tolerance;  // JPEG is lossy
+    } cases[] = {{first, 0x20, 0}, {second, 0x30, 2}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.file);
         std::ifstream file(test.file, std::ios::binary);
@@ -165,9 +166,11 @@ TEST_F(MainLoopTest, SnapshotsSaveTheScreenOfTheirFrames) {
         ASSERT_TRUE(d3d::DecodeImage(bytes.data(), bytes.size(), &image));
         EXPECT_EQ(image.width, 8);
         EXPECT_EQ(image.height, 4);
-        uint32_t pixel = 0;
-        memcpy(&pixel, image.pixels.data(), 4);
-        EXPECT_EQ(pixel, test.colour);
+        const uint8_t* bgra = image.pixels.data();
+        EXPECT_NEAR(bgra[0], test.blue, test.tolerance);
+        EXPECT_NEAR(bgra[1], 0, test.tolerance);
+        EXPECT_NEAR(bgra[2], 0, test.tolerance);
+        EXPECT_EQ(bgra[3], 0xFF);
     }
 }
 

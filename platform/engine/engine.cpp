@@ -180,7 +180,9 @@ void Engine::RunFrame() {
     CallCallback(HGE_RENDERFUNC);
     if (graphics_.InScene()) {
         System_Log("The render function left a scene open; it is closed");
-        graphics_.EndScene();
+        while (graphics_.InScene()) {
+            graphics_.EndScene();
+        }
     }
     SaveScheduledSnapshot(frameNumber_);
     if (config_.maxFrames > 0 && frameNumber_ >= config_.maxFrames) {

@@ -37,7 +37,7 @@ bool Graphics::Start(int width, int height, bool zbuffer, std::unique_ptr<IRende
 }
 
 void Graphics::Stop() {
-    if (inScene_) {
+    while (InScene()) {
         EndScene();
     }
     if (screen_.texture) {
@@ -73,16 +73,20 @@ bool Graphics::ResizeScreen(int width, int height, bool zbuffer) {
 }
 
 bool Graphics::Drawable(const char* what) const {
-    if (!inScene_) {
+    if (!InScene()) {
         log_.Write((std::string(what) + " outside Gfx_BeginScene/Gfx_EndScene ignored").c_str());
     }
-    return inScene_;
+    return InScene();
+}
+
+RenderSurface Graphics::SurfaceOf(hgeRenderTarget* surface) {
+    return {surface->texture, surface->depth.empty() ? nullptr : &surface->depth};
 }
 
 bool Graphics::BeginScene(HTARGET target) {
-    if (!backend_ || inScene_) {
-        log_.Write(inScene_ ? "Gfx_BeginScene: a scene is already open"
-                            : "Gfx_BeginScene before System_Initiate");
+    constexpr size_t kDeepestNesting = 8;
+    if (!backend_) {
+        log_.Write("Gfx_BeginScene before System_Initiate");
         return false;
     }
     if (target && targets_.count(target) == 0) {
@@ -90,26 +94,39 @@ bool Graphics::BeginScene(HTARGET target) {
         return false;
     }
     hgeRenderTarget* surface = target ? target : &screen_;
-    current_ = target;
-    inScene_ = true;
+    const bool open = std::any_of(scenes_.begin(), scenes_.end(),
+                                  [&](const OpenScene& scene) { return scene.surface == surface; });
+    if (open || scenes_.size() >= kDeepestNesting) {
+        log_.Write(open ? "Gfx_BeginScene: that surface is already being drawn"
+                        : "Gfx_BeginScene: scenes nest too deep");
+        return false;
+    }
+    if (InScene()) {
+        backend_->EndScene();
+    }
+    scenes_.push_back({surface, transform_, clip_});
     transform_ = Transform();
     clip_ = {0, 0, surface->texture->Width(), surface->texture->Height()};
-    backend_->BeginScene({surface->texture, surface->depth.empty() ? nullptr : &surface->depth});
+    backend_->BeginScene(SurfaceOf(surface));
     return true;
 }
 
 void Graphics::EndScene() {
-    if (!inScene_) {
+    if (!InScene()) {
         return;
     }
     backend_->EndScene();
-    hgeRenderTarget* surface = current_ ? current_ : &screen_;
-    surface->texture->MarkChanged();
-    if (!current_) {
+    const OpenScene scene = scenes_.back();
+    scenes_.pop_back();
+    scene.surface->texture->MarkChanged();
+    transform_ = scene.outerTransform;
+    clip_ = scene.outerClip;
+    if (scene.surface == &screen_) {
         backend_->Present(screen_.texture);
     }
-    inScene_ = false;
-    current_ = nullptr;
+    if (InScene()) {
+        backend_->BeginScene(SurfaceOf(Current()));
+    }
 }
 
 void Graphics::Clear(uint32_t color) {
@@ -119,10 +136,10 @@ void Graphics::Clear(uint32_t color) {
 }
 
 void Graphics::SetClipping(int x, int y, int width, int height) {
-    if (!inScene_) {
+    hgeRenderTarget* surface = Current();
+    if (!surface) {
         return;
     }
-    hgeRenderTarget* surface = current_ ? current_ : &screen_;
     const int surfaceWidth = surface->texture->Width(), surfaceHeight = surface->texture->Height();
     if (width == 0 && height == 0) {
         clip_ = {0, 0, surfaceWidth, surfaceHeight};
@@ -221,8 +238,13 @@ void Graphics::FreeTarget(HTARGET target) {
     if (targets_.erase(target) == 0) {
         return;
     }
-    if (current_ == target) {
-        log_.Write("Target_Free of the target being drawn: the scene ends");
+    const bool open = std::any_of(scenes_.begin(), scenes_.end(),
+                                  [&](const OpenScene& scene) { return scene.surface == target; });
+    if (open) {
+        log_.Write("Target_Free of a target being drawn: its scene ends");
+        while (Current() != target) {
+            EndScene();
+        }
         EndScene();
     }
     ForgetTexture(target->texture);

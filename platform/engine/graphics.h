@@ -30,9 +30,11 @@ public:
     // A new screen size; the screen's contents are lost.
     bool ResizeScreen(int width, int height, bool zbuffer);
 
+    // A scene may open inside another (a control drawing itself into its target while the
+    // screen is drawn); ending it resumes the outer scene with its transform and clipping.
     bool BeginScene(HTARGET target);
     void EndScene();
-    [[nodiscard]] bool InScene() const { return inScene_; }
+    [[nodiscard]] bool InScene() const { return !scenes_.empty(); }
     void Clear(uint32_t color);
     void RenderLine(float x1, float y1, float x2, float y2, uint32_t color, float z);
     void RenderTriple(const hgeTriple* triple);
@@ -60,6 +62,13 @@ private:
         bool identity = true;
         float x = 0, y = 0, dx = 0, dy = 0, cos = 1, sin = 0, hscale = 1, vscale = 1;
     };
+    struct OpenScene {
+        hgeRenderTarget* surface;
+        Transform outerTransform;
+        ClipRect outerClip;
+    };
+    static RenderSurface SurfaceOf(hgeRenderTarget* surface);
+    [[nodiscard]] hgeRenderTarget* Current() { return scenes_.empty() ? nullptr : scenes_.back().surface; }
     hgeVertex Apply(const hgeVertex& v) const;
     DrawState StateFor(HTEXTURE texture, int blend) const;
     void Draw(const hgeVertex* vertices, int count, HTEXTURE texture, int blend);
@@ -71,8 +80,7 @@ private:
     IDirect3D9* d3d_ = nullptr;
     hgeRenderTarget screen_;
     std::set<HTARGET> targets_;
-    HTARGET current_ = nullptr;
-    bool inScene_ = false;
+    std::vector<OpenScene> scenes_;
     bool filter_ = true;
     bool warnedLockedDraw_ = false;
     Transform transform_;

@@ -258,7 +258,7 @@ TEST_F(GraphicsTest, ZWriteHidesFartherPrimitivesOnSurfacesWithAZBuffer) {
 TEST_F(GraphicsTest, RenderTargetIsSampledAfterDrawing) {
     HTARGET first = hge->Target_Create(2, 2, false);
     ASSERT_TRUE(hge->Gfx_BeginScene(first));
-    EXPECT_FALSE(hge->Gfx_BeginScene(nullptr));  // one scene at a time
+    EXPECT_FALSE(hge->Gfx_BeginScene(first));  // already being drawn
     hge->Gfx_Clear(0);
     const hgeQuad red = Quad(0, 0, 1, 2, nullptr, 0xFFFF0000, BLEND_DEFAULT);
     hge->Gfx_RenderQuad(&red);
@@ -274,6 +274,25 @@ TEST_F(GraphicsTest, RenderTargetIsSampledAfterDrawing) {
     EXPECT_NE(hge->Texture_Lock(hge->Target_GetTexture(first), true), nullptr);
     hge->Texture_Unlock(hge->Target_GetTexture(first));
     hge->Target_Free(first);
+}
+
+TEST_F(GraphicsTest, SceneOpenedInsideAnotherDrawsIntoItsTargetAndResumesTheOuter) {
+    HTARGET inner = hge->Target_Create(2, 1, false);
+    const hgeQuad left = Quad(0, 0, 1, 1, nullptr, 0xFFFF0000, BLEND_DEFAULT);
+    const auto outer = Render(4, 1, kBlack, [&] {
+        hge->Gfx_SetTransform(0, 0, 2, 0, 0, 1, 1);
+        ASSERT_TRUE(hge->Gfx_BeginScene(inner));
+        hge->Gfx_Clear(0xFF00FF00);
+        hge->Gfx_RenderQuad(&left);  // no transform in the new scene
+        hge->Gfx_EndScene();
+        hge->Gfx_RenderQuad(&left);  // the outer transform again: drawn at x 2
+    });
+    EXPECT_EQ(outer, (std::vector<uint32_t>{kBlack, kBlack, 0xFFFF0000, kBlack}));
+    const uint32_t* pixels = hge->Texture_Lock(hge->Target_GetTexture(inner), true);
+    EXPECT_EQ(pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(pixels[1], 0xFF00FF00u);
+    hge->Texture_Unlock(hge->Target_GetTexture(inner));
+    hge->Target_Free(inner);
 }
 
 TEST_F(GraphicsTest, BadTargetsAndDrawingOutsideAScene) {

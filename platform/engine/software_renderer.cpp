@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/pixel_ops.h"
 #include "engine/span_renderer.h"
@@ -34,11 +35,12 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 
 // One edge from p to q: E(px) = A x px + B(py) is >= threshold for pixel centres inside.
 struct EdgeFunction {
-    int64_t dx, dy, x0, y0, threshold;
+    int64_t dx = 0, dy = 0, x0 = 0, y0 = 0, threshold = 0;
 
-    EdgeFunction(FixedVertex p, FixedVertex q) : dx(q.x - p.x), dy(q.y - p.y), x0(p.x), y0(p.y) {
+    static EdgeFunction Between(FixedVertex p, FixedVertex q) {
+        const int64_t dx = q.x - p.x, dy = q.y - p.y;
         const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-        threshold = topLeft ? 0 : 1;
+        return {dx, dy, p.x, p.y, topLeft ? 0 : 1};
     }
     // Narrows [first, last] to the pixels of row py on the inner side.
     void Clip(int py, int64_t* first, int64_t* last) const {
@@ -69,6 +71,82 @@ Plane MakePlane(const double (&x)[3], const double (&y)[3], double a0, double a1
 
 float At(const Plane& plane, double x0, double y0, double x, double y) {
     return static_cast<float>(plane.value + plane.dx * (x - x0) + plane.dy * (y - y0));
+}
+
+// What the rows of one triangle need: its edges, the pixel rows and columns it may touch,
+// and the planes of its values.
+struct TriangleSetup {
+    EdgeFunction edges[3];
+    ClipRect bounds;  // inclusive
+    double x0 = 0, y0 = 0;
+    Plane planes[kSpanAttributes];
+    TexturePlane u, v;
+    uint32_t colour = 0;
+    bool varying = false;
+
+    SpanStart StartAt(int64_t column, int row) const {
+        SpanStart start;
+        for (int i = 0; i < kSpanAttributes; ++i) {
+            start.value[i] = At(planes[i], x0, y0, static_cast<double>(column) + 0.5, row + 0.5);
+            start.step[i] = static_cast<float>(planes[i].dx);
+        }
+        start.u = u.At(column, row);
+        start.v = v.At(column, row);
+        start.uStep = u.dx;
+        start.vStep = v.dx;
+        return start;
+    }
+};
+
+// Null for triangles without area or with unusable vertices. Either winding draws.
+std::optional<TriangleSetup> SetUpTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c,
+                                           const DrawState& state) {
+    if (!Usable(a) || !Usable(b) || !Usable(c)) {
+        return std::nullopt;
+    }
+    FixedVertex p[3] = {Snap(a), Snap(b), Snap(c)};
+    const hgeVertex* v[3] = {&a, &b, &c};
+    const int64_t area2 = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
+    if (area2 == 0) {
+        return std::nullopt;
+    }
+    if (area2 < 0) {
+        std::swap(p[1], p[2]);
+        std::swap(v[1], v[2]);
+    }
+    TriangleSetup t;
+    t.edges[0] = EdgeFunction::Between(p[1], p[2]);
+    t.edges[1] = EdgeFunction::Between(p[2], p[0]);
+    t.edges[2] = EdgeFunction::Between(p[0], p[1]);
+    t.bounds = {static_cast<int>((std::min({p[0].x, p[1].x, p[2].x}) >> kSubpixelBits) - 1),
+                static_cast<int>((std::min({p[0].y, p[1].y, p[2].y}) >> kSubpixelBits) - 1),
+                static_cast<int>((std::max({p[0].x, p[1].x, p[2].x}) >> kSubpixelBits) + 1),
+                static_cast<int>((std::max({p[0].y, p[1].y, p[2].y}) >> kSubpixelBits) + 1)};
+    double x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = static_cast<double>(p[i].x) / kSubpixel;
+        y[i] = static_cast<double>(p[i].y) / kSubpixel;
+    }
+    t.x0 = x[0];
+    t.y0 = y[0];
+    const double area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    auto plane = [&](auto value) { return MakePlane(x, y, value(*v[0]), value(*v[1]), value(*v[2]), area); };
+    t.planes[kAttrZ] = plane([](const hgeVertex& w) { return w.z; });
+    if (state.texture) {
+        const double width = state.texture->Width(), height = state.texture->Height();
+        const Plane pu = plane([&](const hgeVertex& w) { return w.tx * width; });
+        const Plane pv = plane([&](const hgeVertex& w) { return w.ty * height; });
+        t.u = TexturePlane::FromGradient(pu.value, x[0], y[0], pu.dx, pu.dy);
+        t.v = TexturePlane::FromGradient(pv.value, x[0], y[0], pv.dx, pv.dy);
+    }
+    t.colour = v[0]->col;
+    t.varying = v[0]->col != v[1]->col || v[0]->col != v[2]->col;
+    for (int channel = 0; t.varying && channel < 4; ++channel) {
+        const int shift = 24 - channel * 8;
+        t.planes[kAttrA + channel] =
+            plane([&](const hgeVertex& w) { return double(pixel::Channel(w.col, shift)); });
+    }
+    return t;
 }
 
 }  // namespace
@@ -151,78 +229,25 @@ bool SoftwareRenderer::DrawRectangle(const hgeVertex* t, const DrawState& state)
 
 void SoftwareRenderer::DrawTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c,
                                     const DrawState& state) {
-    if (!Usable(a) || !Usable(b) || !Usable(c)) {
+    std::optional<TriangleSetup> triangle = SetUpTriangle(a, b, c, state);
+    if (!triangle) {
         return;
     }
-    FixedVertex p[3] = {Snap(a), Snap(b), Snap(c)};
-    const hgeVertex* v[3] = {&a, &b, &c};
-    const int64_t area2 = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
-    if (area2 == 0) {
-        return;
-    }
-    if (area2 < 0) {  // either winding draws; make the inside positive
-        std::swap(p[1], p[2]);
-        std::swap(v[1], v[2]);
-    }
-    const EdgeFunction edges[3] = {EdgeFunction(p[1], p[2]), EdgeFunction(p[2], p[0]),
-                                   EdgeFunction(p[0], p[1])};
-
-    double x[3], y[3];
-    for (int i = 0; i < 3; ++i) {
-        x[i] = static_cast<double>(p[i].x) / kSubpixel;
-        y[i] = static_cast<double>(p[i].y) / kSubpixel;
-    }
-    const double area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
-
     SpanRenderer spans(state, surface_);
-    const bool varying = v[0]->col != v[1]->col || v[0]->col != v[2]->col;
-    Plane planes[kSpanAttributes];
-    auto plane = [&](auto member) {
-        return MakePlane(x, y, member(*v[0]), member(*v[1]), member(*v[2]), area);
-    };
-    planes[kAttrZ] = plane([](const hgeVertex& w) { return w.z; });
-    TexturePlane texU, texV;
-    if (state.texture) {
-        const double width = state.texture->Width(), height = state.texture->Height();
-        const Plane pu = plane([&](const hgeVertex& w) { return w.tx * width; });
-        const Plane pv = plane([&](const hgeVertex& w) { return w.ty * height; });
-        texU = TexturePlane::FromGradient(pu.value, x[0], y[0], pu.dx, pu.dy);
-        texV = TexturePlane::FromGradient(pv.value, x[0], y[0], pv.dx, pv.dy);
-    }
-    if (varying) {
-        for (int channel = 0; channel < 4; ++channel) {
-            const int shift = 24 - channel * 8;
-            planes[kAttrA + channel] =
-                plane([&](const hgeVertex& w) { return double(pixel::Channel(w.col, shift)); });
-        }
-    }
-    spans.SetColour(v[0]->col, varying);
-
-    const int64_t minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
-    const int64_t minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
-    const int rowFirst = static_cast<int>(std::max<int64_t>(state.clip.y0, (minY >> kSubpixelBits) - 1));
-    const int rowLast = static_cast<int>(std::min<int64_t>(state.clip.y1 - 1, (maxY >> kSubpixelBits) + 1));
-    const int64_t columnFirst = std::max<int64_t>(state.clip.x0, (minX >> kSubpixelBits) - 1);
-    const int64_t columnLast = std::min<int64_t>(state.clip.x1 - 1, (maxX >> kSubpixelBits) + 1);
+    spans.SetColour(triangle->colour, triangle->varying);
+    const int rowFirst = static_cast<int>(std::max<int64_t>(state.clip.y0, triangle->bounds.y0));
+    const int rowLast = static_cast<int>(std::min<int64_t>(state.clip.y1 - 1, triangle->bounds.y1));
+    const int64_t columnFirst = std::max<int64_t>(state.clip.x0, triangle->bounds.x0);
+    const int64_t columnLast = std::min<int64_t>(state.clip.x1 - 1, triangle->bounds.x1);
     for (int row = rowFirst; row <= rowLast; ++row) {
         int64_t first = columnFirst, last = columnLast;
-        for (const EdgeFunction& edge : edges) {
+        for (const EdgeFunction& edge : triangle->edges) {
             edge.Clip(row, &first, &last);
         }
-        if (first > last) {
-            continue;
+        if (first <= last) {
+            spans.Draw(static_cast<int>(first), row, static_cast<int>(last - first + 1),
+                       triangle->StartAt(first, row));
         }
-        SpanStart start;
-        const double cx = static_cast<double>(first) + 0.5, cy = row + 0.5;
-        for (int i = 0; i < kSpanAttributes; ++i) {
-            start.value[i] = At(planes[i], x[0], y[0], cx, cy);
-            start.step[i] = static_cast<float>(planes[i].dx);
-        }
-        start.u = texU.At(first, row);
-        start.v = texV.At(first, row);
-        start.uStep = texU.dx;
-        start.vStep = texV.dx;
-        spans.Draw(static_cast<int>(first), row, static_cast<int>(last - first + 1), start);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/engine/resource_script.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -15,7 +16,7 @@ struct Keyword {
 
 // Searched in this order and matched as a prefix, so a longer word must come before any
 // word it begins with ("ALPHABLEND" before "ALPHA").
-constexpr Keyword kKeywords[] = {
+constexpr Keyword keytable[] = {
     {"=", kTokEquals},
     {":", kTokBased},
     {",", kTokSeparator},
@@ -159,7 +160,7 @@ void RScriptParser::ReadQuoted() {
 }
 
 bool RScriptParser::ReadKeyword() {
-    for (const Keyword& keyword : kKeywords) {
+    for (const Keyword& keyword : keytable) {
         const size_t length = std::strlen(keyword.word);
         if (std::strncmp(text_ + pos_, keyword.word, length) == 0) {
             tokentype = keyword.code;
@@ -198,7 +199,8 @@ int RScriptParser::tkn_int() const {
 float RScriptParser::tkn_float() const {
     float value = 0.0f;
     std::from_chars(token_.data(), token_.data() + token_.size(), value);
-    return value;
+    // "nan" and "inf" are names, never meant as sizes or positions.
+    return std::isfinite(value) ? value : 0.0f;
 }
 
 uint32_t RScriptParser::tkn_hex() const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/engine/engine_ref.h"
 #include "core/engine/resource_records.h"

@@ -129,6 +129,8 @@ TEST(ResourceScriptTokens, ConvertToNumbers) {
         {"99999999999", 0x99999999, 0, 99999999999.0f, false},
         {"true", 0xFFFE, 0, 0.0f, true},
         {"True", 0xFFFE, 0, 0.0f, true},
+        {"nan", 0xFAF, 0, 0.0f, false},
+        {"1e99", 0x1E99, 1, 0.0f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

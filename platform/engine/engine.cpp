@@ -75,7 +75,7 @@ Engine* Engine::Acquire() {
 }
 
 Engine::Engine() : resources_(log_), graphics_(log_) {
-    config_ = EngineConfig::FromEnvironment(WarnLine);
+    config_ = EngineConfig::FromEnvironment(&configWarnings_);
     log_.SetEcho(config_.headless);
     random_.Seed(config_.headless ? kHeadlessSeed : 0);
 }
@@ -109,6 +109,10 @@ bool Engine::System_Initiate() {
     if (initiated_) {
         return true;
     }
+    for (const std::string& warning : configWarnings_) {
+        System_Log("%s", warning.c_str());
+    }
+    configWarnings_.clear();
     if (!config_.headless) {
         System_Log("No window renderer in this build: running without a window");
     }

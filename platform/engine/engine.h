@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/engine_config.h"
 #include "engine/engine_log.h"
@@ -169,6 +170,8 @@ private:
     bool quitRequested_ = false;
     int frameNumber_ = 0;
     std::string error_;
+    // Said once System_Initiate runs, when the game has chosen the log's folder.
+    std::vector<std::string> configWarnings_;
     EngineConfig config_;
     EngineLog log_;
     ResourceLoader resources_;

@@ -20,7 +20,7 @@ bool ParseInt(const std::string& text, int* out) {
     return true;
 }
 
-void ParseSnapshots(const std::string& text, EngineConfig* config, void (*warn)(const std::string&)) {
+void ParseSnapshots(const std::string& text, EngineConfig* config, std::vector<std::string>* warnings) {
     std::stringstream list(text);
     std::string item;
     while (std::getline(list, item, ',')) {
@@ -28,7 +28,7 @@ void ParseSnapshots(const std::string& text, EngineConfig* config, void (*warn)(
         int frame = 0;
         if (colon == std::string::npos || colon + 1 == item.size() ||
             !ParseInt(item.substr(0, colon), &frame) || frame == 0) {
-            warn("KELMORA_SNAPSHOTS: \"" + item + "\" is not frame:file; ignored");
+            warnings->push_back("KELMORA_SNAPSHOTS: \"" + item + "\" is not frame:file; ignored");
             continue;
         }
         config->snapshots.emplace_back(frame, item.substr(colon + 1));
@@ -37,7 +37,7 @@ void ParseSnapshots(const std::string& text, EngineConfig* config, void (*warn)(
 
 }  // namespace
 
-EngineConfig EngineConfig::FromEnvironment(void (*warn)(const std::string& line)) {
+EngineConfig EngineConfig::FromEnvironment(std::vector<std::string>* warnings) {
     EngineConfig config;
     const char* headless = Env("KELMORA_HEADLESS");
     config.headless = headless && std::string(headless) != "0";
@@ -47,19 +47,21 @@ EngineConfig EngineConfig::FromEnvironment(void (*warn)(const std::string& line)
         if (*end == '\0' && value > 0 && value <= 10) {
             config.frameDelta = value;
         } else {
-            warn(std::string("KELMORA_FRAME_DT: \"") + dt + "\" is not a time in seconds; 1/60 kept");
+            warnings->push_back(std::string("KELMORA_FRAME_DT: \"") + dt +
+                                "\" is not a time in seconds; 1/60 kept");
         }
     }
     if (const char* frames = Env("KELMORA_FRAMES")) {
         if (!ParseInt(frames, &config.maxFrames)) {
-            warn(std::string("KELMORA_FRAMES: \"") + frames + "\" is not a frame count; no limit");
+            warnings->push_back(std::string("KELMORA_FRAMES: \"") + frames +
+                                "\" is not a frame count; no limit");
         }
     }
     if (const char* input = Env("KELMORA_INPUT")) {
         config.inputScript = input;
     }
     if (const char* snapshots = Env("KELMORA_SNAPSHOTS")) {
-        ParseSnapshots(snapshots, &config, warn);
+        ParseSnapshots(snapshots, &config, warnings);
     }
     return config;
 }

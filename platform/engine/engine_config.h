@@ -13,6 +13,6 @@ struct EngineConfig {
     // KELMORA_SNAPSHOTS=frame:file,... (frames count from 1)
     std::vector<std::pair<int, std::string>> snapshots;
 
-    // Bad values are reported through warn and keep the default.
-    [[nodiscard]] static EngineConfig FromEnvironment(void (*warn)(const std::string& line));
+    // Bad values keep the default and add a line to warnings.
+    [[nodiscard]] static EngineConfig FromEnvironment(std::vector<std::string>* warnings);
 };

@@ -265,9 +265,13 @@ void SoftwareRenderer::DrawLine(const hgeVertex& from, const hgeVertex& to, cons
     // Pixel centres c + 0.5 from the start (included) to the end (excluded).
     int c =
         step > 0 ? static_cast<int>(std::ceil(major0 - 0.5f)) : static_cast<int>(std::floor(major0 - 0.5f));
+    // Centres outside the clipping along the long axis are skipped without visiting them.
+    const int clipFirst = alongX ? state.clip.x0 : state.clip.y0,
+              clipEnd = alongX ? state.clip.x1 : state.clip.y1;
+    c = step > 0 ? std::max(c, clipFirst - 1) : std::min(c, clipEnd);
     SpanRenderer spans(state, surface_);
     spans.SetColour(from.col, false);
-    for (; step > 0 ? c + 0.5f < major1 : c + 0.5f > major1; c += step) {
+    for (; (step > 0 ? c + 0.5f < major1 && c < clipEnd : c + 0.5f > major1 && c >= clipFirst); c += step) {
         const float centre = c + 0.5f;
         const int minor = static_cast<int>(std::floor(minor0 + (centre - major0) * slope));
         const int px = alongX ? c : minor, py = alongX ? minor : c;

@@ -187,6 +187,10 @@ TEST_F(GraphicsTest, TripleAndLineCoverage) {
               (std::vector<std::string>{".....", ".###.", ".....", "....."}));
     EXPECT_EQ(Picture(Render(4, 4, kBlack, [&] { hge->Gfx_RenderLine(0, 0, 4, 4); }), 4, kBlack),
               (std::vector<std::string>{"#...", ".#..", "..#.", "...#"}));
+    EXPECT_EQ(Picture(Render(4, 2, kBlack, [&] { hge->Gfx_RenderLine(1e6f, 1, -1e6f, 1); }), 4, kBlack),
+              (std::vector<std::string>{"....", "####"}));
+    EXPECT_EQ(Picture(Render(2, 4, kBlack, [&] { hge->Gfx_RenderLine(1, -5, 1, 2.6f); }), 2, kBlack),
+              (std::vector<std::string>{".#", ".#", ".#", ".."}));
 }
 
 TEST_F(GraphicsTest, TransformMovesScalesAndRotatesAroundItsCentre) {

@@ -1,0 +1,118 @@
+// The sample game's resource scripts, parsed and built on the headless engine in the
+// assembled game folder: every name start-up takes exists, every file a script names
+// loads, and nothing is logged on the way.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/engine/animation.h"
+#include "core/engine/font.h"
+#include "core/engine/resource_manager.h"
+#include "engine/hge.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SampleResourcesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previousFolder_ = fs::current_path();
+        fs::current_path(KELMORA_GAME_DIR);
+        logFolder_ = fs::temp_directory_path() / ("kelmora_sample_" + std::to_string(getpid()));
+        fs::create_directories(logFolder_);
+        hge_ = hgeCreate(0x180);
+        hge_->System_SetState(HGE_LOGFILE, logFolder_.c_str());
+        ASSERT_TRUE(hge_->System_Initiate());
+        startLog_ = Log();
+    }
+
+    void TearDown() override {
+        hge_->System_Shutdown();
+        hge_->Release();
+        fs::current_path(previousFolder_);
+        fs::remove_all(logFolder_);
+    }
+
+    [[nodiscard]] std::string Log() const {
+        std::ifstream file(logFolder_ / "kelmora.log");
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    // What was logged since the engine started.
+    [[nodiscard]] std::string NewLogLines() const { return Log().substr(startLog_.size()); }
+
+private:
+    fs::path previousFolder_;
+    fs::path logFolder_;
+    HGE* hge_ = nullptr;
+    std::string startLog_;
+};
+
+TEST_F(SampleResourcesTest, GlobalScriptHoldsWhatStartUpTakes) {
+    {
+        hgeResourceManager resources("Data/main.res");
+        for (const char* name :
+             {"spt_black", "spt_cursor_default", "spt_cursor_custom", "spt_default_line", "spt_cursor_link",
+              "spt_cursor_shot", "spt_cursor_transition", "spt_cursor_hand", "spt_cursor_lupa",
+              "spt_cursor_hand-finger", "spt_cursor_lupa-shest", "spt_cursor_01", "spt_cursor_05",
+              "spt_cursor_10", "spt_back_loading", "spt_loading_back", "spt_canvas_loading",
+              "spt_canvas_loading_over", "spt_canvas_loading_line"}) {
+            SCOPED_TRACE(name);
+            EXPECT_NE(resources.GetSprite(name), nullptr);
+        }
+        hgeFont* font = resources.GetFont("fnt_main");
+        ASSERT_NE(font, nullptr);
+        EXPECT_NE(font->GetSprite(L'K'), nullptr);
+        EXPECT_NE(font->GetSprite(L'\u0416'), nullptr);  // Cyrillic capital zhe
+        EXPECT_GT(font->GetHeight(), 0.0f);
+    }
+    EXPECT_EQ(NewLogLines(), "");
+}
+
+TEST_F(SampleResourcesTest, EveryDeclaredAnimationHasItsParts) {
+    TiXmlDocument declarations("Data/Scripts/Animations/Animations.xml");
+    ASSERT_TRUE(declarations.LoadFile());
+    int count = 0;
+    for (auto* animation = declarations.RootElement()->FirstChildElement("Animation"); animation;
+         animation = animation->NextSiblingElement("Animation"), ++count) {
+        const char* path = animation->FirstChildElement("path")->GetText();
+        SCOPED_TRACE(path);
+        TiXmlDocument description(path);
+        ASSERT_TRUE(description.LoadFile());
+        const TiXmlElement* resource = description.RootElement()->FirstChildElement("Resource");
+        ASSERT_NE(resource, nullptr);
+        hgeResourceManager resources(resource->Attribute("path"));
+        for (auto* part = resource->FirstChildElement("part"); part;
+             part = part->NextSiblingElement("part")) {
+            const char* name = part->FirstChildElement("name")->GetText();
+            SCOPED_TRACE(name);
+            hgeAnimation* frames = resources.GetAnimation(name);
+            ASSERT_NE(frames, nullptr);
+            EXPECT_GT(frames->GetFrames(), 1);
+        }
+    }
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(NewLogLines(), "");
+}
+
+TEST_F(SampleResourcesTest, ParticleScriptBuildsItsSystems) {
+    {
+        // The program asks for "data/..." and the file system module folds the case; this
+        // test reads the disk directly, so it names the folder as it is.
+        hgeResourceManager resources("Data/Scripts/Particles/main.res");
+        EXPECT_NE(resources.GetParticleSystem("trail"), nullptr);
+        EXPECT_NE(resources.GetParticleSystem("dust"), nullptr);
+    }
+    EXPECT_EQ(NewLogLines(), "");
+}
+
+}  // namespace

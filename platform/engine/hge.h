@@ -175,7 +175,8 @@ public:
     virtual bool System_Start() = 0;
     [[nodiscard]] virtual const char* System_GetErrorMessage() = 0;
     virtual void System_Log(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
-    // PNG or JPEG by the file's extension; a null name picks "shotNNN.png" in the working folder.
+    // The screen as last drawn, PNG or JPEG by the file's extension; a null name writes
+    // "snapshot_<frame>.png" in the working folder.
     virtual void System_Snapshot(const char* fileName = nullptr) = 0;
     // Applies changed screen-size and windowed states.
     virtual bool System_ResetVideoMode() = 0;
@@ -251,8 +252,8 @@ public:
     virtual HCHANNEL Effect_PlayEx(HEFFECT effect, int volume = 100, int pan = 0, float pitch = 1.0f,
                                    bool loop = false) = 0;
 
-    // Sounds by file name (the game's sound manager): Sound_Play's flag 1 asks for a
-    // channel of its own even when the same sound already plays.
+    // Sounds by file name (the game's sound manager). Every play gets a channel of its own;
+    // Sound_Play's flag is accepted and changes nothing.
     virtual bool Sound_Refresh() = 0;
     [[nodiscard]] virtual HSOUND Sound_Load(const char* fileName) = 0;
     virtual void Sound_Free(HSOUND sound) = 0;
@@ -302,7 +303,8 @@ public:
     // Scales relative pointer motion of the window; 1 = as the system moves it.
     virtual void Input_SetMouseSpeed(float factor) = 0;
 
-    // target null: the screen. False when a scene is already open or the target is unusable.
+    // target null: the screen. A scene may open inside another and ends back into it. False
+    // for an unknown target, a surface already being drawn, or before System_Initiate.
     virtual bool Gfx_BeginScene(HTARGET target = nullptr) = 0;
     virtual void Gfx_EndScene() = 0;
     virtual void Gfx_Clear(uint32_t color) = 0;

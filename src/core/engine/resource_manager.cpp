@@ -13,7 +13,7 @@ namespace {
 
 template <typename T>
 T* ObjectOf(hgeResourceManager& rm, ResDesc* record) {
-    return record != nullptr ? reinterpret_cast<T*>(record->Get(rm)) : nullptr;
+    return record != nullptr ? static_cast<T*>(record->Get(rm)) : nullptr;
 }
 
 }  // namespace
@@ -31,9 +31,9 @@ hgeResourceManager::~hgeResourceManager() {
 
 HTEXTURE hgeResourceManager::GetTexture(const char* name, int resgroup) {
     if (ResDesc* record = FindRes(kResTexture, name)) {
-        auto* texture = reinterpret_cast<HTEXTURE>(record->Get(*this));
+        auto* texture = static_cast<HTEXTURE>(record->Get(*this));
         if (!shareObjects) {
-            record->handle = 0;
+            record->handle = nullptr;
         }
         return texture;
     }
@@ -48,7 +48,7 @@ HTEXTURE hgeResourceManager::GetTexture(const char* name, int resgroup) {
     record->name = name;
     record->filename = name;
     record->resgroup = resgroup;
-    record->handle = shareObjects ? reinterpret_cast<uintptr_t>(texture) : 0;
+    record->handle = shareObjects ? texture : nullptr;
     AddRes(kResTexture, std::move(record));
     return texture;
 }
@@ -61,11 +61,11 @@ hgeSprite* hgeResourceManager::GetSprite(const char* name) {
     if (auto cached = spriteCache_.find(record); cached != spriteCache_.end()) {
         return cached->second.sprite;
     }
-    const bool madeNow = record->handle == 0;
+    const bool madeNow = record->handle == nullptr;
     auto* sprite = ObjectOf<hgeSprite>(*this, record);
     if (!shareObjects && sprite != nullptr) {
         spriteCache_[record] = {sprite, madeNow};
-        record->handle = 0;
+        record->handle = nullptr;
     }
     return sprite;
 }

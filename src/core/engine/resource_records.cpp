@@ -31,13 +31,17 @@ int ReadBlend(RScriptParser& parser, int blend) {
 }
 
 template <typename T>
-uintptr_t ToHandle(T* object) {
-    return reinterpret_cast<uintptr_t>(object);
+T* FromHandle(void* handle) {
+    return static_cast<T*>(handle);
 }
 
-template <typename T>
-T* FromHandle(uintptr_t handle) {
-    return reinterpret_cast<T*>(handle);
+// Engine sound handles are numbers; the record keeps them in its pointer-sized handle.
+void* FromSound(uint32_t sound) {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(sound));  // NOLINT(performance-no-int-to-ptr)
+}
+
+uint32_t ToSound(void* handle) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle));
 }
 
 template <typename T>
@@ -47,17 +51,17 @@ std::unique_ptr<ResDesc> MakeDefault() {
 
 }  // namespace
 
-uintptr_t ResDesc::Get(hgeResourceManager& rm) {
-    if (handle == 0) {
+void* ResDesc::Get(hgeResourceManager& rm) {
+    if (handle == nullptr) {
         handle = Make(rm);
     }
     return handle;
 }
 
 void ResDesc::Free() {
-    if (handle != 0) {
+    if (handle != nullptr) {
         Destroy();
-        handle = 0;
+        handle = nullptr;
     }
 }
 
@@ -77,8 +81,8 @@ bool RFileResource::ReadParameter(RScriptParser& parser, const hgeResourceManage
     return true;
 }
 
-uintptr_t RResource::Make(hgeResourceManager&) {
-    return ToHandle(hge_->Resource_Load(filename.c_str()));
+void* RResource::Make(hgeResourceManager&) {
+    return hge_->Resource_Load(filename.c_str());
 }
 
 void RResource::Destroy() {
@@ -93,20 +97,20 @@ bool RTexture::ReadParameter(RScriptParser& parser, const hgeResourceManager& rm
     return true;
 }
 
-uintptr_t RTexture::Make(hgeResourceManager&) {
-    return ToHandle(hge_->Texture_Load(filename.c_str(), 0, mipmap));
+void* RTexture::Make(hgeResourceManager&) {
+    return hge_->Texture_Load(filename.c_str(), 0, mipmap);
 }
 
 void RTexture::Destroy() {
     hge_->Texture_Free(FromHandle<IDirect3DTexture9>(handle), 0);
 }
 
-uintptr_t REffect::Make(hgeResourceManager&) {
-    return hge_->Effect_Load(filename.c_str(), 0);
+void* REffect::Make(hgeResourceManager&) {
+    return FromSound(hge_->Effect_Load(filename.c_str(), 0));
 }
 
 void REffect::Destroy() {
-    hge_->Effect_Free(static_cast<HEFFECT>(handle));
+    hge_->Effect_Free(ToSound(handle));
 }
 
 bool RMusic::ReadParameter(RScriptParser& parser, const hgeResourceManager& rm) {
@@ -117,24 +121,24 @@ bool RMusic::ReadParameter(RScriptParser& parser, const hgeResourceManager& rm) 
     return true;
 }
 
-uintptr_t RMusic::Make(hgeResourceManager&) {
+void* RMusic::Make(hgeResourceManager&) {
     const HMUSIC music = hge_->Music_Load(filename.c_str(), 0);
     if (music != 0) {
         hge_->Music_SetAmplification(music, amplify);
     }
-    return music;
+    return FromSound(music);
 }
 
 void RMusic::Destroy() {
-    hge_->Music_Free(static_cast<HMUSIC>(handle));
+    hge_->Music_Free(ToSound(handle));
 }
 
-uintptr_t RStream::Make(hgeResourceManager&) {
-    return hge_->Stream_Load(filename.c_str(), 0);
+void* RStream::Make(hgeResourceManager&) {
+    return FromSound(hge_->Stream_Load(filename.c_str(), 0));
 }
 
 void RStream::Destroy() {
-    hge_->Stream_Free(static_cast<HSTREAM>(handle));
+    hge_->Stream_Free(ToSound(handle));
 }
 
 bool RTarget::ReadParameter(RScriptParser& parser, const hgeResourceManager& rm) {
@@ -151,8 +155,8 @@ bool RTarget::ReadParameter(RScriptParser& parser, const hgeResourceManager& rm)
     }
 }
 
-uintptr_t RTarget::Make(hgeResourceManager&) {
-    return ToHandle(hge_->Target_Create(width, height, zbuffer, 0));
+void* RTarget::Make(hgeResourceManager&) {
+    return hge_->Target_Create(width, height, zbuffer, 0);
 }
 
 void RTarget::Destroy() {
@@ -203,10 +207,10 @@ void RSprite::ApplyLook(hgeSprite& sprite) const {
     sprite.SetFlip(flipX, flipY, false);
 }
 
-uintptr_t RSprite::Make(hgeResourceManager& rm) {
+void* RSprite::Make(hgeResourceManager& rm) {
     auto* sprite = new hgeSprite(rm.GetTexture(texname.c_str(), resgroup), tx, ty, w, h);
     ApplyLook(*sprite);
-    return ToHandle(sprite);
+    return sprite;
 }
 
 void RSprite::Destroy() {
@@ -235,12 +239,12 @@ bool RAnimation::ReadParameter(RScriptParser& parser, const hgeResourceManager& 
     }
 }
 
-uintptr_t RAnimation::Make(hgeResourceManager& rm) {
+void* RAnimation::Make(hgeResourceManager& rm) {
     auto* animation = new hgeAnimation(rm.GetTexture(texname.c_str(), resgroup), frames, fps, tx, ty, w, h);
     ApplyLook(*animation);
     animation->SetDelay(minLimit, maxLimit);
     animation->SetMode(mode, true);
-    return ToHandle(animation);
+    return animation;
 }
 
 void RAnimation::Destroy() {
@@ -281,7 +285,7 @@ bool RFont::ReadParameter(RScriptParser& parser, const hgeResourceManager& rm) {
     }
 }
 
-uintptr_t RFont::Make(hgeResourceManager&) {
+void* RFont::Make(hgeResourceManager&) {
     auto* font = new hgeFont(filename.c_str(), mipmap);
     font->SetColor(color);
     font->SetZ(z);
@@ -291,7 +295,7 @@ uintptr_t RFont::Make(hgeResourceManager&) {
     font->SetTracking(tracking);
     font->SetSpacing(spacing);
     font->SetRotation(rotation);
-    return ToHandle(font);
+    return font;
 }
 
 void RFont::Destroy() {
@@ -306,8 +310,8 @@ bool RParticle::ReadParameter(RScriptParser& parser, const hgeResourceManager& r
     return true;
 }
 
-uintptr_t RParticle::Make(hgeResourceManager& rm) {
-    return ToHandle(new hgeParticleSystem(filename.c_str(), rm.GetSprite(spritename.c_str())));
+void* RParticle::Make(hgeResourceManager& rm) {
+    return new hgeParticleSystem(filename.c_str(), rm.GetSprite(spritename.c_str()));
 }
 
 void RParticle::Destroy() {
@@ -343,21 +347,21 @@ bool RDistort::ReadParameter(RScriptParser& parser, const hgeResourceManager& rm
     }
 }
 
-uintptr_t RDistort::Make(hgeResourceManager& rm) {
+void* RDistort::Make(hgeResourceManager& rm) {
     auto* mesh = new hgeDistortionMesh(cols, rows);
     mesh->SetTexture(rm.GetTexture(texname.c_str(), resgroup));
     mesh->SetTextureRect(tx, ty, w, h);
     mesh->SetBlendMode(blend);
     mesh->Clear(color, z);
-    return ToHandle(mesh);
+    return mesh;
 }
 
 void RDistort::Destroy() {
     delete FromHandle<hgeDistortionMesh>(handle);
 }
 
-uintptr_t RStringTable::Make(hgeResourceManager&) {
-    return ToHandle(new hgeStringTable(filename.c_str()));
+void* RStringTable::Make(hgeResourceManager&) {
+    return new hgeStringTable(filename.c_str());
 }
 
 void RStringTable::Destroy() {

@@ -34,7 +34,7 @@ public:
     virtual ~ResDesc() = default;
 
     // The object, made on the first call: a texture, a sound handle or an object pointer.
-    uintptr_t Get(hgeResourceManager& rm);
+    void* Get(hgeResourceManager& rm);
     // Frees the object when there is one.
     void Free();
     // A copy of every field; a new record made from a base starts as one.
@@ -45,13 +45,13 @@ public:
 
     std::string name;
     int resgroup = 0;
-    // Pointer-sized: an object pointer, a texture or an engine sound handle; 0 = not made.
-    uintptr_t handle = 0;
+    // An object pointer, a texture, or an engine sound handle held as a pointer; null = not made.
+    void* handle = nullptr;
     // Set only by a manager that indexes its records by name hash.
     uint32_t nameHash = 0;
 
 protected:
-    virtual uintptr_t Make(hgeResourceManager& rm) = 0;
+    virtual void* Make(hgeResourceManager& rm) = 0;
     virtual void Destroy() = 0;
 
     EngineRef hge_;
@@ -73,7 +73,7 @@ public:
     }
 
 protected:
-    uintptr_t Make(hgeResourceManager& rm) override;
+    void* Make(hgeResourceManager& rm) override;
     void Destroy() override;
 };
 
@@ -87,7 +87,7 @@ public:
     bool mipmap = false;
 
 protected:
-    uintptr_t Make(hgeResourceManager& rm) override;
+    void* Make(hgeResourceManager& rm) override;
     void Destroy() override;
 };
 
@@ -96,7 +96,7 @@ public:
     [[nodiscard]] std::unique_ptr<ResDesc> Clone() const override { return std::make_unique<REffect>(*this); }
 
 protected:
-    uintptr_t Make(hgeResourceManager& rm) override;
+    void* Make(hgeResourceManager& rm) override;
     void Destroy() override;
 };
 
@@ -108,7 +108,7 @@ public:
     int amplify = 50;
 
 protected:
-    uintptr_t Make(hgeResourceManager& rm) override;
+    void* Make(hgeResourceManager& rm) override;
     void Destroy() override;
 };
 
@@ -117,7 +117,7 @@ public:
     [[nodiscard]] std::unique_ptr<ResDesc> Clone() const override { return std::make_unique<RStream>(*this); }
 
 protected:
-    uintptr_t Make(hgeResourceManager& rm) override;
+    void* Make(hgeResourceManager& rm) override;
     void Destroy() override;
 };
 
@@ -131,7 +131,7 @@ public:
     bool zbuffer = false;
 
 protected:
-    uintptr_t Make(hgeResourceManager& rm) override;
+    void* Make(hgeResourceManager& rm) override;
     void Destroy() override;
 };
 
@@ -153,7 +153,7 @@ public:
     uint32_t texHash = 0;
 
 protected:
-    uintptr_t Make(hgeResourceManager& rm) override;
+    void* Make(hgeResourceManager& rm) override;
     void Destroy() override;
     // Colour, z, blend mode, hot spot and flips onto a new sprite.
     void ApplyLook(hgeSprite& sprite) const;
@@ -172,7 +172,7 @@ public:
     float minLimit = 0.0f, maxLimit = 0.0f;
 
 protected:
-    uintptr_t Make(hgeResourceManager& rm) override;
+    void* Make(hgeResourceManager& rm) override;
     void Destroy() override;
 };
 
@@ -192,7 +192,7 @@ public:
     float rotation = 0.0f;
 
 protected:
-    uintptr_t Make(hgeResourceManager& rm) override;
+    void* Make(hgeResourceManager& rm) override;
     void Destroy() override;
 };
 
@@ -206,7 +206,7 @@ public:
     std::string spritename;
 
 protected:
-    uintptr_t Make(hgeResourceManager& rm) override;
+    void* Make(hgeResourceManager& rm) override;
     void Destroy() override;
 };
 
@@ -225,7 +225,7 @@ public:
     float z = 0.5f;
 
 protected:
-    uintptr_t Make(hgeResourceManager& rm) override;
+    void* Make(hgeResourceManager& rm) override;
     void Destroy() override;
 };
 
@@ -236,7 +236,7 @@ public:
     }
 
 protected:
-    uintptr_t Make(hgeResourceManager& rm) override;
+    void* Make(hgeResourceManager& rm) override;
     void Destroy() override;
 };
 

@@ -330,7 +330,7 @@ void ParseBlock(hgeResourceManager& rm, RScriptParser& parser, int kind, const s
                 const ResDesc* base) {
     std::unique_ptr<ResDesc> record = base != nullptr ? base->Clone() : MakeResourceRecord(kind);
     record->name = name;
-    record->handle = 0;
+    record->handle = nullptr;
     record->nameHash = 0;
     while (parser.ScriptSkipToNextParameter(false)) {
         if (!record->ReadParameter(parser, rm)) {

@@ -154,6 +154,6 @@ public:
     [[nodiscard]] std::unique_ptr<ResDesc> Clone() const override { return std::make_unique<RScript>(*this); }
 
 protected:
-    uintptr_t Make(hgeResourceManager&) override { return 0; }
+    void* Make(hgeResourceManager&) override { return nullptr; }
     void Destroy() override {}
 };

@@ -65,7 +65,7 @@ TEST_F(ResourceTest, UnsharedSpritesAreCachedUntilPurged) {
     hgeSprite* first = rm->GetSprite("s1");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(rm->GetSprite("s1"), first);
-    EXPECT_EQ(rm->FindRes(kResSprite, "s1")->handle, 0u);
+    EXPECT_EQ(rm->FindRes(kResSprite, "s1")->handle, nullptr);
     HTEXTURE firstTexture = first->GetTexture();
     ASSERT_NE(firstTexture, nullptr);
     ASSERT_NE(rm->GetSprite("s2"), nullptr);
@@ -109,14 +109,14 @@ TEST_F(ResourceTest, OtherObjectsAreMadeFromTheirRecords) {
     EXPECT_EQ(rm->GetAnimation("walk"), walk);
     ASSERT_NE(rm->GetParticleSystem("fire"), nullptr);
     EXPECT_EQ(rm->GetParticleSystem("spark"), nullptr);
-    auto* wave = reinterpret_cast<hgeDistortionMesh*>(rm->FindRes(kResDistortion, "wave")->Get(*rm));
+    auto* wave = static_cast<hgeDistortionMesh*>(rm->FindRes(kResDistortion, "wave")->Get(*rm));
     EXPECT_EQ((std::array{wave->GetCols(), wave->GetRows()}), (std::array{4, 3}));
     EXPECT_EQ(wave->GetVertex(1, 1)->col, 0x80808080u);
     EXPECT_EQ(wave->GetTexture(), rm->GetTexture("t"));
-    auto* texts = reinterpret_cast<hgeStringTable*>(rm->FindRes(kResStringTable, "texts")->Get(*rm));
+    auto* texts = static_cast<hgeStringTable*>(rm->FindRes(kResStringTable, "texts")->Get(*rm));
     EXPECT_STREQ(texts->GetString("hello"), "world");
-    EXPECT_STREQ(reinterpret_cast<const char*>(rm->FindRes(kResResource, "raw")->Get(*rm)), "bytes");
-    auto* rt = reinterpret_cast<HTARGET>(rm->FindRes(kResTarget, "rt")->Get(*rm));
+    EXPECT_STREQ(static_cast<const char*>(rm->FindRes(kResResource, "raw")->Get(*rm)), "bytes");
+    auto* rt = static_cast<HTARGET>(rm->FindRes(kResTarget, "rt")->Get(*rm));
     ASSERT_NE(rt, nullptr);
     EXPECT_EQ(hge_->Texture_GetWidth(hge_->Target_GetTexture(rt)), 32);
 }
@@ -177,7 +177,8 @@ TEST_F(ResourceTest, TheSampleGameScriptsParseCleanly) {
             Files()[std::filesystem::relative(entry.path(), demo).generic_string()] = bytes.str();
         }
     }
-    for (const auto& [name, text] : std::map(Files())) {
+    for (const auto& file : std::map(Files())) {
+        const std::string name = file.first;
         SCOPED_TRACE(name);
         std::unique_ptr<hgeResourceManager> rm;
         EXPECT_EQ(LogOf([&] { rm = std::make_unique<hgeResourceManager>(name.c_str()); }),

@@ -22,6 +22,18 @@ struct QuadPlace {
     float x, y;
 };
 
+// Corner i of the quad at place, upright or turned by 30 degrees about its centre.
+struct Corner {
+    float x, y, u, v;
+};
+Corner CornerOf(const QuadPlace& place, int i, bool turned) {
+    static const float kU[4] = {0, 0.5f, 0.5f, 0}, kV[4] = {0, 0, 0.5f, 0.5f};
+    const float half = kQuadSide / 2.0f;
+    const float dx = kU[i] * 2 * kQuadSide - half, dy = kV[i] * 2 * kQuadSide - half;
+    const float c = turned ? 0.8660254f : 1, s = turned ? 0.5f : 0;
+    return {place.x + half + dx * c - dy * s, place.y + half + dx * s + dy * c, kU[i], kV[i]};
+}
+
 // The same scattered quads, fully on the surface, for both renderers.
 std::vector<QuadPlace> Places() {
     std::vector<QuadPlace> places;
@@ -58,6 +70,7 @@ void OurRenderer(benchmark::State& state) {
     hge->System_SetState(HGE_USESOUND, false);
     hge->System_Initiate();
     hge->System_SetState(HGE_TEXTUREFILTER, state.range(0) != 0);
+    const bool turned = state.range(1) != 0;
     HTEXTURE texture = hge->Texture_Create(kTextureSide, kTextureSide);
     const std::vector<uint32_t> texels = Texels();
     memcpy(hge->Texture_Lock(texture, false), texels.data(), texels.size() * 4);
@@ -68,10 +81,10 @@ void OurRenderer(benchmark::State& state) {
         hge->Gfx_BeginScene(target);
         for (const QuadPlace& place : places) {
             hgeQuad quad{};
-            quad.v[0] = {place.x, place.y, 0.5f, 0xFFFFFFFF, 0, 0};
-            quad.v[1] = {place.x + kQuadSide, place.y, 0.5f, 0xFFFFFFFF, 0.5f, 0};
-            quad.v[2] = {place.x + kQuadSide, place.y + kQuadSide, 0.5f, 0xFFFFFFFF, 0.5f, 0.5f};
-            quad.v[3] = {place.x, place.y + kQuadSide, 0.5f, 0xFFFFFFFF, 0, 0.5f};
+            for (int i = 0; i < 4; ++i) {
+                const Corner corner = CornerOf(place, i, turned);
+                quad.v[i] = {corner.x, corner.y, 0.5f, 0xFFFFFFFF, corner.u, corner.v};
+            }
             quad.tex = texture;
             quad.blend = BLEND_DEFAULT;
             hge->Gfx_RenderQuad(&quad);
@@ -84,8 +97,10 @@ void OurRenderer(benchmark::State& state) {
     hge->System_Shutdown();
     hge->Release();
 }
-BENCHMARK(OurRenderer)->Arg(0)->ArgName("filter")->Unit(benchmark::kMillisecond);
-BENCHMARK(OurRenderer)->Arg(1)->ArgName("filter")->Unit(benchmark::kMillisecond);
+BENCHMARK(OurRenderer)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"filter", "turned"})
+    ->Unit(benchmark::kMillisecond);
 
 void SdlSoftwareRenderer(benchmark::State& state) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -96,17 +111,17 @@ void SdlSoftwareRenderer(benchmark::State& state) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, state.range(0) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    const bool turned = state.range(1) != 0;
     const std::vector<QuadPlace> places = Places();
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     for (auto _ : state) {
         for (const QuadPlace& place : places) {
             const SDL_Color white{255, 255, 255, 255};
-            const SDL_Vertex vertices[4] = {
-                {{place.x, place.y}, white, {0, 0}},
-                {{place.x + kQuadSide, place.y}, white, {0.5f, 0}},
-                {{place.x + kQuadSide, place.y + kQuadSide}, white, {0.5f, 0.5f}},
-                {{place.x, place.y + kQuadSide}, white, {0, 0.5f}},
-            };
+            SDL_Vertex vertices[4];
+            for (int i = 0; i < 4; ++i) {
+                const Corner corner = CornerOf(place, i, turned);
+                vertices[i] = {{corner.x, corner.y}, white, {corner.u, corner.v}};
+            }
             SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
         }
         SDL_RenderFlush(renderer);
@@ -117,8 +132,10 @@ void SdlSoftwareRenderer(benchmark::State& state) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
-BENCHMARK(SdlSoftwareRenderer)->Arg(0)->ArgName("filter")->Unit(benchmark::kMillisecond);
-BENCHMARK(SdlSoftwareRenderer)->Arg(1)->ArgName("filter")->Unit(benchmark::kMillisecond);
+BENCHMARK(SdlSoftwareRenderer)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"filter", "turned"})
+    ->Unit(benchmark::kMillisecond);
 
 void MemcpyBandwidth(benchmark::State& state) {
     const size_t size = 64u << 20;

@@ -53,9 +53,22 @@ uint32_t SampleBilinear(const Context& c, int64_t u, int64_t v) {
     const int64_t su = u - kHalf, sv = v - kHalf;
     const int x = Whole(su), y = Whole(sv);
     const uint32_t fx = static_cast<uint32_t>(su >> 24) & 0xFF, fy = static_cast<uint32_t>(sv >> 24) & 0xFF;
-    const uint32_t top = pixel::Lerp256(Texel(c, x, y), Texel(c, x + 1, y), fx);
-    const uint32_t bottom = pixel::Lerp256(Texel(c, x, y + 1), Texel(c, x + 1, y + 1), fx);
-    return pixel::Lerp256(top, bottom, fy);
+    uint32_t square[4];
+    if (x >= 0 && y >= 0 && x + 1 < c.textureWidth && y + 1 < c.textureHeight) {
+        const uint32_t* top = c.texels + static_cast<size_t>(y) * c.textureWidth + x;
+        const uint32_t* bottom = top + c.textureWidth;
+        square[0] = top[0] | c.opaqueMask;
+        square[1] = top[1] | c.opaqueMask;
+        square[2] = bottom[0] | c.opaqueMask;
+        square[3] = bottom[1] | c.opaqueMask;
+    } else {
+        square[0] = Texel(c, x, y);
+        square[1] = Texel(c, x + 1, y);
+        square[2] = Texel(c, x, y + 1);
+        square[3] = Texel(c, x + 1, y + 1);
+    }
+    return pixel::Lerp256(pixel::Lerp256(square[0], square[1], fx), pixel::Lerp256(square[2], square[3], fx),
+                          fy);
 }
 
 uint32_t ChannelAt(const SpanStart& s, int attribute, int i) {
@@ -101,19 +114,16 @@ const uint32_t* UnwrappedRow(const Context& c, const FixedCoordinate& u, const F
 }
 
 #if defined(__SSE2__)
-// Four texels of a run; one load when they are neighbours in the row.
-__m128i FourTexels(const Context& c, const uint32_t* row, FixedCoordinate* u, const FixedCoordinate& v) {
-    constexpr int64_t kOne = int64_t{1} << 32;
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(c.opaqueMask));
-    if (row && u->step == kOne) {
-        const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + Whole(u->value)));
-        u->value += 4 * kOne;
-        return _mm_or_si128(texels, opaque);
-    }
+// Four texels of a run, from (u, v) on by (du, dv) per pixel.
+template <bool kBilinear>
+__m128i GatherTexels(const Context& c, const uint32_t* row, int64_t u, int64_t du, int64_t v, int64_t dv) {
     alignas(16) uint32_t texels[4];
-    for (uint32_t& texel : texels) {
-        texel = row ? row[Whole(u->value)] | c.opaqueMask : SampleNearest(c, u->value, v.value);
-        u->value += u->step;
+    for (int k = 0; k < 4; ++k, u += du, v += dv) {
+        if constexpr (kBilinear) {
+            texels[k] = SampleBilinear(c, u, v);
+        } else {
+            texels[k] = row ? row[Whole(u)] | c.opaqueMask : SampleNearest(c, u, v);
+        }
     }
     return _mm_load_si128(reinterpret_cast<const __m128i*>(texels));
 }
@@ -126,28 +136,31 @@ bool OnTexelCentres(const FixedCoordinate& u, const FixedCoordinate& v) {
            ((v.value - kHalf) & kFraction) == 0 && (v.step & kFraction) == 0;
 }
 
-template <bool kTextured, bool kFilter, bool kVarying, bool kDepth>
-void FillSpan(const Context& c, const SpanStart& s, int count, uint32_t* pixels, float* depth);
-
 // The common case: one colour (multiplied), no z, nearest texels (or bilinear ones that fall
 // on texel centres) or none.
 template <bool kTextured, bool kAlphaBlend>
-void FillFlatSpan(const Context& c, const SpanStart& s, int count, uint32_t* pixels, float* depth) {
-    FixedCoordinate u{s.u, s.uStep}, v{s.v, s.vStep};
-    if (kTextured && c.filter && !OnTexelCentres(u, v)) {
-        FillSpan<true, true, false, false>(c, s, count, pixels, depth);
-        return;
-    }
-    const uint32_t* row = kTextured ? UnwrappedRow(c, u, v, count) : nullptr;
+void FillFlatSpan(const Context& c, const SpanStart& s, int count, uint32_t* pixels, float*) {
+    constexpr int64_t kOne = int64_t{1} << 32;
+    const FixedCoordinate u{s.u, s.uStep}, v{s.v, s.vStep};
+    const bool bilinear = kTextured && c.filter && !OnTexelCentres(u, v);
+    const uint32_t* row = kTextured && !bilinear ? UnwrappedRow(c, u, v, count) : nullptr;
+    // Texels one to one with pixels: the run is a slice of the row.
+    const uint32_t* run = row && u.step == kOne ? row + Whole(u.value) : nullptr;
     const bool tinted = c.colour != 0xFFFFFFFF;
     int i = 0;
 #if defined(__SSE2__)
     const __m128i colour = _mm_set1_epi32(static_cast<int>(c.colour));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(c.opaqueMask));
     for (; i + 4 <= count; i += 4) {
         __m128i source = colour;
         if constexpr (kTextured) {
-            source = FourTexels(c, row, &u, v);
-            v.value += 4 * v.step;
+            const int64_t ui = u.value + i * u.step, vi = v.value + i * v.step;
+            if (run) {
+                source = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(run + i)), opaque);
+            } else {
+                source = bilinear ? GatherTexels<true>(c, row, ui, u.step, vi, v.step)
+                                  : GatherTexels<false>(c, row, ui, u.step, vi, v.step);
+            }
             source = tinted ? pixel::Modulate4(source, colour) : source;
         }
         __m128i* destination = reinterpret_cast<__m128i*>(pixels + i);
@@ -156,9 +169,13 @@ void FillFlatSpan(const Context& c, const SpanStart& s, int count, uint32_t* pix
                          kAlphaBlend ? pixel::AlphaBlend4(source, under) : pixel::AlphaAdd4(source, under));
     }
 #endif
-    for (; i < count; ++i, u.value += u.step, v.value += v.step) {
-        const uint32_t source =
-            kTextured ? pixel::Modulate(SampleNearest(c, u.value, v.value), c.colour) : c.colour;
+    for (; i < count; ++i) {
+        uint32_t source = c.colour;
+        if constexpr (kTextured) {
+            const int64_t ui = u.value + i * u.step, vi = v.value + i * v.step;
+            source =
+                pixel::Modulate(bilinear ? SampleBilinear(c, ui, vi) : SampleNearest(c, ui, vi), c.colour);
+        }
         pixels[i] = kAlphaBlend ? pixel::AlphaBlend(source, pixels[i]) : pixel::AlphaAdd(source, pixels[i]);
     }
 }

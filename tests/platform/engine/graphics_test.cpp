@@ -132,6 +132,7 @@ TEST_F(GraphicsTest, SpriteShortcutsDrawWhatTheGeneralPathDraws) {
         uint32_t colour;
         int blend;
         float x0, y0, x1, y1, u0, v0, u1, v1;
+        float turn = 0;  // radians about the quad's first corner
     } cases[] = {
         {"one to one", false, true, kWhite, BLEND_DEFAULT, 2, 3, 10, 11, 0, 0, 1, 1},
         {"one to one filtered", true, true, kWhite, BLEND_DEFAULT, 2, 3, 10, 11, 0, 0, 1, 1},
@@ -145,6 +146,9 @@ TEST_F(GraphicsTest, SpriteShortcutsDrawWhatTheGeneralPathDraws) {
         {"colour added", false, true, 0x80402010, BLEND_COLORADD | BLEND_ALPHABLEND, 1, 2, 9, 10, 0, 0, 1, 1},
         {"untextured", false, false, 0x80C04020, BLEND_DEFAULT, 0.5f, 1, 14.5f, 7, 0, 0, 1, 1},
         {"untextured additive", false, false, 0x80C04020, BLEND_ALPHAADD, 0.5f, 1, 14.5f, 7, 0, 0, 1, 1},
+        {"turned", false, true, kWhite, BLEND_DEFAULT, 6, 1, 14, 9, 0, 0, 1, 1, 0.5f},
+        {"turned filtered and tinted", true, true, 0xC0FFC080, BLEND_DEFAULT, 6, 1, 14, 9, 0, 0, 1, 1, 0.5f},
+        {"turned filtered additive", true, true, kWhite, BLEND_ALPHAADD, 6, 1, 14, 9, 0, 0, 1, 1, 0.5f},
     };
     std::vector<uint32_t> texels(64);
     for (size_t i = 0; i < texels.size(); ++i) {
@@ -160,6 +164,11 @@ TEST_F(GraphicsTest, SpriteShortcutsDrawWhatTheGeneralPathDraws) {
         quad.v[1].tx = quad.v[2].tx = test.u1;
         quad.v[0].ty = quad.v[1].ty = test.v0;
         quad.v[2].ty = quad.v[3].ty = test.v1;
+        for (hgeVertex& vertex : quad.v) {
+            const float dx = vertex.x - test.x0, dy = vertex.y - test.y0;
+            vertex.x = test.x0 + dx * std::cos(test.turn) - dy * std::sin(test.turn);
+            vertex.y = test.y0 + dx * std::sin(test.turn) + dy * std::cos(test.turn);
+        }
         hgeTriple first{{quad.v[0], quad.v[1], quad.v[2]}, used, test.blend};
         hgeTriple second{{quad.v[0], quad.v[2], quad.v[3]}, used, test.blend};
         const auto sprite = Render(16, 16, 0xFF405060, [&] { hge->Gfx_RenderQuad(&quad); });

@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     IDirect3DDevice9* device = new IDirect3DDevice9();
     IDirect3DTexture9* texture = nullptr;
-    if (D3DXCreateTextureFromFileInMemoryEx(device, data, static_cast<UINT>(size), 3, 5, 1, 0, D3DFMT_FROM_FILE,
-                                            D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, 0xFF000000, nullptr,
-                                            nullptr, &texture) == D3D_OK) {
+    if (D3DXCreateTextureFromFileInMemoryEx(device, data, static_cast<UINT>(size), 3, 5, 1, 0,
+                                            D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT,
+                                            0xFF000000, nullptr, nullptr, &texture) == D3D_OK) {
         texture->Release();
     }
     device->Release();

@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,6 +113,23 @@ TEST_F(TextureTest, LoadsPngAndJpegFromMemoryAndRejectsOtherBytes) {
     EXPECT_EQ(hge->Texture_Load(garbage.c_str(), garbage.size()), nullptr);
     EXPECT_EQ(hge->Texture_Load(reinterpret_cast<const char*>(truncated.data()), truncated.size()), nullptr);
     EXPECT_EQ(hge->Texture_Load("no/such/file.png"), nullptr);
+}
+
+TEST_F(TextureTest, WithoutHooksFilesComeFromTheDiskWithEitherSlash) {
+    const std::string folder = ::testing::TempDir() + "resources";
+    mkdir(folder.c_str(), 0755);
+    std::ofstream(folder + "/note.txt") << "hello";
+    std::string name = folder + "\\note.txt";
+    uint32_t size = 0;
+    char* data = static_cast<char*>(hge->Resource_Load(name.c_str(), &size));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(data, size), "hello");
+    hge->Resource_Free(data);
+    EXPECT_EQ(hge->Resource_Load((folder + "/missing.txt").c_str(), &size), nullptr);
+    EXPECT_EQ(size, 0u);
+    const std::string made = hge->Resource_MakePath("Data\\main.res");
+    EXPECT_EQ(made.substr(made.size() - 14), "/Data/main.res");
+    EXPECT_EQ(made[0], '/');
 }
 
 // The game's hooks: files from a table in memory, PNGs decoded by the game.

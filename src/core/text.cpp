@@ -266,11 +266,13 @@ std::string NarrowCopy(const std::wstring& wide) {
     return out;
 }
 
+// Each byte becomes one 16-bit unit, sign-extended as the original char widening did
+// (0xE9 gives 0xFFE9); NarrowCopy takes the low byte back, so the pair round-trips.
 std::wstring WidenCopy(const std::string& narrow) {
     std::wstring out;
     out.reserve(narrow.size());
     for (char byte : narrow) {
-        out += static_cast<wchar_t>(static_cast<unsigned char>(byte));
+        out += static_cast<wchar_t>(static_cast<uint16_t>(static_cast<int16_t>(static_cast<signed char>(byte))));
     }
     return out;
 }

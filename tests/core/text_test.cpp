@@ -149,7 +149,7 @@ TEST(Ansi, CStringFormIsBoundedByTheCallersBuffer) {
 }
 
 TEST(Copies, AreBytewise) {
-    EXPECT_EQ(WidenCopy("A\xE9"), std::wstring(L"A\x00E9"));
+    EXPECT_EQ(WidenCopy("A\xE9"), std::wstring(L"A\xFFE9"));
     EXPECT_EQ(NarrowCopy(L"A\x0439\x00E9"), "A\x39\xE9");
     EXPECT_EQ(NarrowCopy(WidenCopy("\x01\x7F\x80\xFF")), "\x01\x7F\x80\xFF");
 }

@@ -30,7 +30,7 @@ bool Utf8ToAnsiC(const char* utf8, char* out, int count);
 // An iconv name such as "CP1251" or "CP1252"; an unknown name keeps the current one.
 bool SetAnsiCodePage(const std::string& iconvName);
 
-// The low byte of each wide character, and each byte as one wide character (0 to 255).
+// The low byte of each wide character, and each byte as one sign-extended 16-bit unit.
 [[nodiscard]] std::string NarrowCopy(const std::wstring& wide);
 [[nodiscard]] std::wstring WidenCopy(const std::string& narrow);
 

@@ -21,8 +21,12 @@ char* ReadHook(const char* name, uint32_t* size) {
     if (found == g_files.end()) {
         return nullptr;
     }
-    char* copy = new char[found->second.size() + 1];
-    std::copy(found->second.begin(), found->second.end(), copy);
+    const std::vector<uint8_t>& bytes = found->second;
+    char* copy = new char[bytes.size() + 1];
+    for (size_t i = 0; i < bytes.size(); ++i) {  // an empty file has no data pointer to copy from
+        copy[i] = static_cast<char>(bytes[i]);
+    }
+    copy[bytes.size()] = 0;
     *size = static_cast<uint32_t>(found->second.size());
     return copy;
 }

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "imagegen/canvas.h"
-#include "imagegen/image_spec.h"
+#include "imagegen/image_recipe.h"
 
 namespace tools {
 
 [[nodiscard]] bool IsImageKind(const std::string& kind);
 
-// Paints every frame of the spec; the canvas is frames x frameWidth wide.
+// Paints every frame of the recipe; the canvas is frames x frameWidth wide.
 [[nodiscard]] Canvas PaintImage(const ImageSpec& spec);
 
 }  // namespace tools

@@ -1,4 +1,4 @@
-#include "imagegen/image_spec.h"
+#include "imagegen/image_recipe.h"
 
 #include "imagegen/image_kinds.h"
 

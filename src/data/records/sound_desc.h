@@ -21,6 +21,14 @@ struct TSoundDesc {
     int once_channel = -1;
     bool started = false;
     bool fade_in = false;
+
+    // Run-time operations on the sound manager (defined with it, in core/media).
+    void Play();
+    // One-shot sounds count down and play; looped ones do nothing here.
+    void Update(float dt);
+    void Stop(bool fade);
+    void StopOnce(bool fade);
+    [[nodiscard]] bool IsPlaying() const;
 };
 
 constexpr auto XmlMembers(const TSoundDesc*) {

@@ -1,0 +1,61 @@
+#include "core/translator.h"
+
+#include <tinyxml.h>
+
+#include <cstring>
+
+#include "core/data_files.h"
+#include "core/text.h"
+
+CTranslator g_translator;
+
+namespace {
+
+// The text of the named child element; null when the child or its text is missing.
+const char* ChildText(const TiXmlElement& parent, const char* name) {
+    const TiXmlElement* child = parent.FirstChildElement(name);
+    return child != nullptr ? child->GetText() : nullptr;
+}
+
+}  // namespace
+
+bool CTranslator::Load(const char* path) {
+    if (path == nullptr) {
+        return false;
+    }
+    char* text = VfsReadFile(path);
+    if (text == nullptr) {
+        return false;
+    }
+    TiXmlDocument document;
+    document.Parse(text);
+    VfsFreeFile(text);
+    const TiXmlElement* root = document.RootElement();
+    if (root == nullptr || std::strcmp(root->Value(), "Translates") != 0) {
+        return false;
+    }
+    for (const TiXmlElement* word = root->FirstChildElement("Word"); word != nullptr;
+         word = word->NextSiblingElement("Word")) {
+        const char* title = ChildText(*word, "title");
+        const char* value = ChildText(*word, "value");
+        if (title != nullptr && value != nullptr) {
+            words_[title] = value;
+        }
+    }
+    return true;
+}
+
+std::wstring CTranslator::Translate(const char* key) const {
+    std::wstring wide;
+    if (key == nullptr) {
+        return wide;
+    }
+    if (const auto found = words_.find(key); found != words_.end()) {
+        ToWide(found->second, wide);
+    }
+    return wide;
+}
+
+void LoadTranslations() {
+    g_translator.Load("Data/Scripts/System/Translate.xml");
+}

@@ -251,13 +251,15 @@ void WriteMember(const XmlMember<T, MT, U>& m, TiXmlElement& element, const T& r
 
 }  // namespace xml_binding_detail
 
+// Record and list reads and writes stay out of line: inlining a whole tree of nested
+// records into one function makes the compiler's time and memory explode.
 template <class T>
 class MemberTiXmlBinding final : public TiXmlBinding<T> {
 public:
     // The record's members in document order, from the XmlMembers table beside the record.
     static constexpr auto kMembers = XmlMembers(static_cast<const T*>(nullptr));
 
-    bool FromElement(const TiXmlElement& element, T* value, BindParams&) const override {
+    [[gnu::noinline]] bool FromElement(const TiXmlElement& element, T* value, BindParams&) const override {
         const TiXmlElement* child = element.FirstChildElement();
         return std::apply(
             [&](const auto&... m) {
@@ -266,7 +268,7 @@ public:
             kMembers);
     }
     // Never fails: a member whose write failed is simply missing.
-    bool ToElement(TiXmlElement& element, const T& value, BindParams&) const override {
+    [[gnu::noinline]] bool ToElement(TiXmlElement& element, const T& value, BindParams&) const override {
         std::apply([&](const auto&... m) { (xml_binding_detail::WriteMember(m, element, value), ...); },
                    kMembers);
         return true;
@@ -279,7 +281,8 @@ template <class T, class Container>
 class StlContainerTiXmlBinding final : public TiXmlBinding<Container> {
 public:
     // A failing item is kept as far as it was read, and the read stops there.
-    bool FromElement(const TiXmlElement& element, Container* value, BindParams& params) const override {
+    [[gnu::noinline]] bool FromElement(const TiXmlElement& element, Container* value,
+                                       BindParams& params) const override {
         value->clear();
         for (const TiXmlElement* child = element.FirstChildElement(); child;
              child = child->NextSiblingElement()) {
@@ -290,7 +293,8 @@ public:
         }
         return true;
     }
-    bool ToElement(TiXmlElement& element, const Container& value, BindParams& params) const override {
+    [[gnu::noinline]] bool ToElement(TiXmlElement& element, const Container& value,
+                                     BindParams& params) const override {
         element.SetAttribute("size", FormatScalar(unsigned(value.size())).c_str());
         for (const T& item : value) {
             auto child = std::make_unique<TiXmlElement>(XmlItemName(static_cast<const T*>(nullptr)));

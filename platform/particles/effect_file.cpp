@@ -164,22 +164,22 @@ private:
         if (!Next(&kind)) {
             return false;
         }
+        image->file.clear();
+        image->shape.clear();
         if (kind == "file") {
-            image->shape.clear();
             if (!Name(&image->file)) {
                 return false;
             }
             if (image->file.find("..") != std::string::npos || image->file.front() == '/') {
+                --pos_;
                 return Fail("image file outside the textures folder");
             }
-            return true;
-        }
-        if (kind != "disc" && kind != "ring" && kind != "spark" && kind != "square") {
+        } else if (kind == "disc" || kind == "ring" || kind == "spark" || kind == "square") {
+            image->shape = kind;
+        } else {
             --pos_;
             return Fail("expected file, disc, ring, spark or square");
         }
-        image->file.clear();
-        image->shape = kind;
         float size = 0.0f;
         if (!Number(&size, 1.0f, 256.0f)) {
             return false;

@@ -9,8 +9,8 @@
 
 struct EffectImage {
     std::string file;            // in "Data/Sprites/fx_textures/"; empty for a drawn shape
-    std::string shape = "disc";  // "disc", "ring", "spark" or "square"
-    int size = 16;
+    std::string shape = "disc";  // "disc", "ring", "spark" or "square"; empty for a file
+    int size = 16;               // the side in pixels it takes in an atlas
 };
 
 struct EmitterDesc {

@@ -1,0 +1,6 @@
+// The program-wide objects of the physics engine, each with who makes it and when.
+#pragma once
+
+// The physics renderer's pause flag: while set, no quads are queued and the animation
+// manager records no drawn parts. Not built yet: the renderer that sets it.
+inline bool g_physicsRenderPaused = false;

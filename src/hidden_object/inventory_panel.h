@@ -1,0 +1,16 @@
+// The hidden-object screen's inventory panel, as the found-object effect sees it.
+#pragma once
+
+class CBaseGui;
+
+// Not built yet: only the open flag exists; nothing draws or moves the panel.
+struct CInventoryPanel {
+    bool open = false;
+};
+
+// Built before start-up; lives for the whole run.
+extern CInventoryPanel g_inventoryPanel;
+
+// Opens or closes the panel from its "InventoryBtn2" button. Not built yet: flips the open
+// flag, without sounds.
+void ToggleInventoryPanel(CBaseGui* button);

@@ -1,50 +1,14 @@
 #include "core/png_decoder.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "png_bytes.h"
+
 namespace {
-
-struct PngSpec {
-    int width;
-    int bitDepth;
-    int colorType;
-    std::vector<uint8_t> row;  // one row as the file stores it
-    std::vector<png_color> palette;
-    std::vector<uint8_t> transparency;  // tRNS alphas of the palette entries
-};
-
-void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
-    out->append(reinterpret_cast<const char*>(data), length);
-}
-
-// A one-row PNG written by libpng.
-std::string Encode(const PngSpec& spec) {
-    std::string out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(png, &out, AppendBytes, nullptr);
-    png_set_IHDR(png, info, spec.width, 1, spec.bitDepth, spec.colorType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) {
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-    }
-    if (!spec.transparency.empty()) {
-        png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()),
-                     nullptr);
-    }
-    png_write_info(png, info);
-    std::vector<uint8_t> row = spec.row;
-    png_write_row(png, row.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
 
 struct Decoded {
     std::vector<uint8_t> pixels;
@@ -107,7 +71,7 @@ TEST(PngDecoder, EveryColourTypeBecomesEightBitBlueFirst) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Decoded d = Decode(Encode(c.spec));
+        const Decoded d = Decode(EncodePng(c.spec));
         ASSERT_TRUE(d.ok);
         EXPECT_EQ(d.width, c.spec.width);
         EXPECT_EQ(d.height, 1);
@@ -117,7 +81,7 @@ TEST(PngDecoder, EveryColourTypeBecomesEightBitBlueFirst) {
 }
 
 TEST(PngDecoder, DamagedDataFailsCleanly) {
-    const std::string good = Encode({2, 8, PNG_COLOR_TYPE_RGB, {1, 2, 3, 4, 5, 6}, {}, {}});
+    const std::string good = EncodePng({2, 8, PNG_COLOR_TYPE_RGB, {1, 2, 3, 4, 5, 6}, {}, {}});
     std::string badCrc = good;
     badCrc[29] ^= 0x55;  // inside the header chunk's checksum
     std::string wrongSignature = good;

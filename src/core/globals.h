@@ -3,9 +3,28 @@
 
 #include <locale.h>
 
+#include "core/command_line.h"
+#include "core/debug_flags.h"
 #include "core/event_dispatcher.h"
+#include "core/viewport.h"
 
+class CProfile;
+class HGE;
+class IDirect3D9;
+class IDirect3DDevice9;
+class hgeResourceManager;
+class IVideoTheoraManager;
 class IVirtualFileSystem;
+
+// The engine: created by start-up, released last at shutdown.
+extern HGE* g_hge;
+// The engine's Direct3D objects, taken by start-up once the engine has started.
+extern IDirect3D9* g_d3d;
+extern IDirect3DDevice9* g_d3dDevice;
+// Built by start-up from "Data/main.res", deleted at shutdown.
+extern hgeResourceManager* g_resourceManager;
+// The video module's object: bound by LoadModules at start-up, null without the module.
+extern IVideoTheoraManager* g_videoManager;
 
 // The file-system module's object: bound by LoadModules at start-up, null without the module.
 extern IVirtualFileSystem* g_vfs;
@@ -14,3 +33,23 @@ extern IVirtualFileSystem* g_vfs;
 extern locale_t g_cLocale;
 // Built before start-up; lives for the whole run.
 extern CEventDispatcher g_eventDispatcher;
+
+// The desktop size, read by start-up (and by the settings dialog later).
+extern int g_desktopWidth;
+extern int g_desktopHeight;
+// Window pixels to logical units: set by start-up from the fitted window; 1.0 after any
+// fitting on a desktop narrower than 1024 pixels.
+extern float g_logicalScale;
+// The engine's screen size, set by ApplyVideoMode.
+extern int g_screenWidth;
+extern int g_screenHeight;
+// Set by start-up from the command line.
+extern CommandLineSwitches g_switches;
+// Cleared by "no_mouse_set": the game then neither moves the mouse nor changes its speed.
+extern bool g_mouseWarpAllowed;
+// Written by SetupViewport every frame.
+extern ViewportState g_viewport;
+// The current profile at the start of the frame (null: none): set by the frame callback.
+extern CProfile* g_frameProfile;
+// Set by the developer keys of the frame callback.
+extern DebugFlags g_debugFlags;

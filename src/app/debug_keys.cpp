@@ -1,0 +1,81 @@
+#include <array>
+
+#include "app/callbacks.h"
+#include "core/globals.h"
+#include "engine/hge.h"
+#include "gui/globals.h"
+#include "gui/gui_manager.h"
+#include "scenes/profile_manager.h"
+#include "scenes/scene_manager.h"
+
+namespace {
+
+constexpr std::array<int, 21> kWatchedKeys = {
+    HGEK_F1,     HGEK_F1 + 1, HGEK_F1 + 2, HGEK_F1 + 3,  HGEK_F1 + 4, HGEK_F1 + 5, HGEK_F1 + 6,
+    HGEK_F1 + 7, HGEK_F1 + 8, HGEK_F1 + 9, HGEK_F1 + 10, 'I',         'H',         'J',
+    'L',         'M',         'S',         'F',          'P',         'N',         'E'};
+
+bool Held(int key) {
+    return g_hge->Input_GetKeyState(key);
+}
+
+// Deletes every profile, starts afresh with "Player" and lets the menu play.
+void ResetProfiles() {
+    for (const std::wstring& name : g_profileManager.ProfileNames()) {
+        g_profileManager.DeleteProfile(name);
+    }
+    g_profileManager.CreateProfile(L"Player", L"");
+    if (g_sceneManager.scene) {
+        g_sceneManager.scene->Refresh();
+    }
+    if (CBaseGui* play = g_guiManager.FindGui(1, "Play")) {
+        play->SetEnabled(true);
+    }
+}
+
+void ActOnHeldKeys() {
+    DebugFlags& flags = g_debugFlags;
+    flags.f1 = flags.f1 || Held(HGEK_F1);
+    flags.f2 = flags.f2 || Held(HGEK_F1 + 1);
+    flags.f5 = flags.f5 || Held(HGEK_F1 + 4);
+    flags.j = flags.j || Held('J');
+    flags.i = flags.i || Held('I');
+    flags.l = flags.l || Held('L');
+    flags.m = flags.m || Held('M');
+    flags.e = flags.e || Held('E');
+    flags.f7 = flags.f7 || Held(HGEK_F1 + 6);
+    flags.f6 ^= Held(HGEK_F1 + 5);
+    flags.h ^= Held('H');
+    if (Held('F')) {
+        (Held(HGEK_ALT) ? flags.fpsVisible : flags.f) ^= true;
+    }
+    const bool blocked = !g_modalDialogs.empty() && g_modalDialogs.back()->BlocksScreenshots();
+    flags.screenshot = flags.screenshot || (Held('S') && !blocked);
+    if (Held('P') && g_modalDialogs.empty()) {
+        ResetProfiles();
+    }
+    if (Held('N') && (g_sceneManager.kind == 4 || g_sceneManager.requestedKind == 4)) {
+        flags.n = true;
+    }
+}
+
+}  // namespace
+
+void DebugKeys() {
+    if (!g_switches.cheatsOn) {
+        return;
+    }
+    DebugFlags& flags = g_debugFlags;
+    flags.screenshot = flags.f1 = flags.f2 = flags.f5 = flags.j = flags.i = flags.l = false;
+    if (CBaseGui* fps = g_guiManager.FindGui(g_guiManager.currentLayer, "fps")) {
+        fps->SetVisible(flags.fpsVisible);
+    }
+    bool anyHeld = false;
+    for (const int key : kWatchedKeys) {
+        anyHeld = anyHeld || Held(key);
+    }
+    if (!flags.keyHeld) {
+        ActOnHeldKeys();
+    }
+    flags.keyHeld = anyHeld;
+}

@@ -1,0 +1,6 @@
+#include "app/modules.h"
+
+void LoadModules() {
+    BindVideoModule();
+    BindFileSystemModule();
+}

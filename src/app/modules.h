@@ -1,0 +1,12 @@
+// The two run-time modules beside the executable: the video module and the file-system
+// module. A missing module or export leaves its global null and is not reported.
+#pragma once
+
+void LoadModules();
+void BindVideoModule();
+void BindFileSystemModule();
+
+// Through the video module, when it is loaded: the engine's device for the clips' textures,
+// and the end of the intro video's clip.
+void GiveDeviceToVideoModule();
+void DestroyIntroClip();

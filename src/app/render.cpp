@@ -1,0 +1,276 @@
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+#include "app/callbacks.h"
+#include "app/video_mode.h"
+#include "core/camera.h"
+#include "core/cursor_manager.h"
+#include "core/engine/gui.h"
+#include "core/engine/sprite.h"
+#include "core/globals.h"
+#include "core/media/animation_manager.h"
+#include "core/media/approach.h"
+#include "core/media/particle_manager.h"
+#include "core/media/scene_background.h"
+#include "core/media/sprite_drawing.h"
+#include "data/records/globals.h"
+#include "dialogs/hint_dialog.h"
+#include "engine/hge.h"
+#include "gui/globals.h"
+#include "gui/gui_manager.h"
+#include "hidden_object/globals.h"
+#include "os/os.h"
+#include "scenes/globals.h"
+#include "scenes/profile_manager.h"
+#include "scenes/scene_manager.h"
+
+namespace {
+
+void SaveScreenshot() {
+    g_debugFlags.screenshot = false;
+    os::CreateFolder("ScreenShots");
+    const os::LocalTime now = os::Now();
+    char name[64];
+    std::snprintf(name, sizeof(name), "ScreenShots/%d_%d_%d_%d.jpg", now.hour, now.minute, now.second,
+                  now.millisecond);
+    g_hge->System_Snapshot(name);
+}
+
+bool Visible(int layer, const char* name) {
+    const CBaseGui* control = g_guiManager.FindGui(layer, name);
+    return control != nullptr && control->visible;
+}
+
+// A mini-game darkens the screen, except under the dialogs that show over it.
+bool FadeWanted(bool miniGameOpen) {
+    if (!miniGameOpen || Visible(2, "subsublocation_dlg")) {
+        return false;
+    }
+    if (g_modalDialogs.empty()) {
+        return true;
+    }
+    const CXDialog* top = g_modalDialogs.back();
+    const std::string& name = top->GetName();
+    return !(top->visible && (name == "hint_obj_dialog" || name == "task_dialog" ||
+                              name == "dialog_dialogs_obj" || name == "dialog_dialogs"));
+}
+
+bool BeginFrame() {
+    if (IDirect3DDevice9* device = g_hge->Gfx_GetDevice()) {
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        for (const auto address : {D3DSAMP_ADDRESSU, D3DSAMP_ADDRESSV, D3DSAMP_ADDRESSW}) {
+            device->SetSamplerState(0, address, D3DTADDRESS_CLAMP);
+        }
+    }
+    if (!g_hge->Gfx_BeginScene()) {
+        return false;
+    }
+    g_hge->Gfx_Clear(0xFF000000);
+    SetupViewport(false);
+    return true;
+}
+
+void FillBars() {
+    g_hge->System_SetState(HGE_TEXTUREFILTER, false);
+    for (const BarRect& bar : {g_viewport.leftBar, g_viewport.rightBar}) {
+        FillRect(bar.x0, bar.y0, bar.x1, bar.y1);
+    }
+    g_hge->System_SetState(HGE_TEXTUREFILTER, true);
+}
+
+void RenderCursorGui() {
+    if (hgeGUI* cursorGui = g_cursorManager.Gui(); cursorGui != nullptr && g_frameState.cursorVisible) {
+        cursorGui->Render();
+    }
+}
+
+void RenderIfVisible(int layer, const char* name) {
+    if (CBaseGui* control = g_guiManager.FindGui(layer, name); control != nullptr && control->visible) {
+        control->Render();
+    }
+}
+
+void RenderHintDialogs() {
+    auto* hint = dynamic_cast<CHintDialog*>(g_guiManager.FindGui(2, "hint_splash"));
+    if (hint != nullptr && hint->visible && !hint->IsHiddenState()) {
+        hint->Render();
+    }
+    RenderIfVisible(2, "hint_obj_dialog");
+    RenderIfVisible(2, "task_dialog");
+}
+
+void UpdateFade(bool wanted, bool miniGameOpen) {
+    if (g_hoScreenState == 3 || (g_hoScreenState == 1 && g_sceneManager.kind == 4)) {
+        return;
+    }
+    float target = 0.0f;
+    float speed = 500.0f;
+    if (wanted && miniGameOpen) {
+        target = 255.0f;
+        speed = 50.0f;
+    } else if (wanted) {
+        target = g_gameParams.black_alpha;
+    }
+    ApproachValueSnap(&g_frameState.fadeAlpha, &target, speed);
+}
+
+void DrawFade() {
+    hgeSprite* sprite = g_frameState.fadeSprite;
+    if (sprite == nullptr || g_frameState.fadeAlpha <= 0.0f) {
+        return;
+    }
+    const auto alpha = static_cast<uint32_t>(g_frameState.fadeAlpha);
+    sprite->SetColor((alpha << 24) | (sprite->GetColor() & 0x00FFFFFF));
+    sprite->RenderEx(0.0f, 0.0f, 0.0f, 64.0f);
+}
+
+void RenderDebugText() {
+    CBaseGui* text = g_guiManager.FindGui(g_guiManager.currentLayer, "text_debug_gui_int");
+    if (text == nullptr) {
+        return;
+    }
+    const bool shown = g_guiManager.FindGui(2, "hint_splash") != nullptr;
+    text->SetVisible(shown);
+    text->SetEnabled(shown);
+    if (shown) {
+        text->Render();
+    }
+}
+
+// In full screen the mouse stays on the logical screen; on narrow desktops the cursor pass
+// has its own transform.
+void ClampMouse(const CProfile& profile) {
+    int fittedWidth = 0;
+    int fittedHeight = 0;
+    FitWindowSize(&fittedWidth, &fittedHeight);
+    const float aspect = static_cast<float>(g_desktopWidth) / static_cast<float>(g_desktopHeight);
+    const bool wide = profile.wide_screen != 0;
+    if (aspect <= 1.5f && g_screenWidth < 1024) {
+        const float k = static_cast<float>(fittedWidth) / 1024.0f;
+        const float lw = wide ? 1280.0f : static_cast<float>(fittedWidth);
+        const float lh = wide ? 800.0f : static_cast<float>(fittedHeight);
+        g_hge->Gfx_SetTransform(0, 0, std::fabs(lh * aspect - lw) / 2.0f, 0, 0, 1024.0f / (lw * k),
+                                768.0f / (lh * k));
+    }
+    float x = 0.0f;
+    float y = 0.0f;
+    g_hge->Input_GetMousePos(&x, &y);
+    // Without side bars there is no right edge to keep the mouse from.
+    const float right = g_viewport.rightBar.x0 / g_logicalScale;
+    const float bottom = wide ? 800.0f : static_cast<float>(fittedHeight);
+    const bool clampX = g_viewport.rightBar.x0 > 0.0f && x >= right;
+    const bool clampY = y >= bottom;
+    if (clampX || clampY) {
+        g_hge->Input_SetMousePos(clampX ? right - 1.0f : x, clampY ? bottom - 1.0f : y);
+    }
+}
+
+void SwitchCursorEffects(int kind) {
+    const auto& animations = g_gameParams.cursor_anim_handles;
+    const auto& emitters = g_gameParams.cursor_emitter_handles;
+    const auto index = static_cast<size_t>(kind);
+    if (index >= animations.size() || animations[index] == g_frameState.lastCursorAnimation) {
+        return;
+    }
+    g_frameState.lastCursorAnimation = animations[index];
+    g_animationManager.Start(animations[index], true, true, true);
+    if (index < emitters.size()) {
+        g_particleManager.Stop(g_frameState.startedCursorEmitter, false);
+        g_particleManager.Start(emitters[index]);
+        g_frameState.startedCursorEmitter = emitters[index];
+    }
+}
+
+void RenderCursorEffects(const CProfile* profile) {
+    RenderCursorGui();
+    if (!g_frameState.cursorVisible || profile == nullptr || profile->custom_cursor ||
+        g_cursorManager.kind < 0 || !g_hge->Input_IsMouseOver()) {
+        return;
+    }
+    SwitchCursorEffects(g_cursorManager.kind);
+    float x = 0.0f;
+    float y = 0.0f;
+    g_hge->Input_GetMousePos(&x, &y);
+    g_animationManager.Render(g_frameState.lastCursorAnimation, x, y, 0.0f, nullptr, nullptr);
+    const auto& emitters = g_gameParams.cursor_emitter_handles;
+    const auto& deltas = g_gameParams.Cursors_Particles_delta;
+    for (size_t i = 0; i < emitters.size(); ++i) {
+        const hgeVector delta = i < deltas.size() ? deltas[i] : hgeVector();
+        const float position[2] = {x + delta.x, y + delta.y};
+        g_particleManager.MoveTo(emitters[i], position, true);
+        g_particleManager.Render(emitters[i], nullptr, false, nullptr, nullptr);
+    }
+}
+
+void RenderGame(const CProfile* profile, bool miniGameOpen, bool fadeWanted) {
+    g_sceneManager.RenderBack();
+    g_sceneBackground.ZoomedGameHook(false);
+    g_sceneManager.RenderMiddle();
+    RenderHintDialogs();
+    UpdateFade(fadeWanted, miniGameOpen);
+    g_sceneManager.RenderMain();
+    g_guiManager.RenderLayer();
+    DrawFade();
+    g_sceneManager.RenderFront();
+    {
+        const std::lock_guard lock(g_guiUpdateLock);
+        DrawFade();
+        g_guiManager.RenderDialogs();
+        g_sceneManager.RenderOverlay();
+        if (CBaseGui* exit = g_guiManager.FindGui(g_guiManager.currentLayer, "exit_dialog");
+            exit != nullptr && exit->enabled) {
+            exit->Render();
+        }
+    }
+    g_cursorManager.ApplyRequestedKind();
+    RenderDebugText();
+    if (profile != nullptr && !profile->custom_cursor && !g_hge->System_GetState(HGE_WINDOWED)) {
+        ClampMouse(*profile);
+    }
+    SetupViewport(true);
+    RenderCursorEffects(profile);
+    SetupViewport(false);
+    g_sceneManager.RenderTop();
+    FillBars();
+}
+
+}  // namespace
+
+bool RenderFunc() {
+    if (g_debugFlags.screenshot) {
+        SaveScreenshot();
+    }
+    const bool miniGameOpen = g_sceneManager.IsMiniGameOpen();
+    const bool fadeWanted = FadeWanted(miniGameOpen);
+    if (!BeginFrame()) {
+        return false;
+    }
+    if (!g_gameRunning) {
+        g_sceneManager.RenderLast();
+        FillBars();
+        RenderCursorGui();
+        g_hge->Gfx_EndScene();
+        return false;
+    }
+    const CProfile* profile = g_frameProfile;
+    RenderGame(profile, miniGameOpen, fadeWanted);
+    g_hge->Gfx_EndScene();
+    if (CProfile* current = g_profileManager.GetCurrentProfile()) {
+        ApplyVideoMode();
+        g_hge->System_SetState(HGE_WINDOWED, !current->full_screen);
+        g_hge->System_SetState(HGE_NOWIDESCREEN, !current->wide_screen);
+    }
+    return false;
+}
+
+void FillRect(float x0, float y0, float x1, float y1, uint8_t alpha) {
+    hgeQuad quad{};
+    quad.blend = BLEND_ALPHABLEND;
+    const hgeVector corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (int i = 0; i < 4; ++i) {
+        const hgeVector p = ScreenToWorld(corners[i]);
+        quad.v[i] = {p.x, p.y, 0.5f, static_cast<uint32_t>(alpha) << 24, 0.0f, 0.0f};
+    }
+    RenderQuadWorld(quad);
+}

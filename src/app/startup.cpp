@@ -1,0 +1,235 @@
+#include "app/startup.h"
+
+#include <locale.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/callbacks.h"
+#include "app/modules.h"
+#include "app/video_mode.h"
+#include "core/cursor_manager.h"
+#include "core/data_files.h"
+#include "core/engine/resource_manager.h"
+#include "core/globals.h"
+#include "core/media/animation_manager.h"
+#include "core/media/layered_movie.h"
+#include "core/media/lightning_effect.h"
+#include "core/media/particle_manager.h"
+#include "core/media/particle_system_cache.h"
+#include "core/media/sound_manager.h"
+#include "core/media/wind_effect.h"
+#include "core/png_decoder.h"
+#include "core/render_targets.h"
+#include "core/text.h"
+#include "core/translator.h"
+#include "data/records/globals.h"
+#include "engine/hge.h"
+#include "gui/globals.h"
+#include "os/single_instance.h"
+#include "physics_mode/globals.h"
+#include "scenes/achievement_list.h"
+#include "scenes/globals.h"
+#include "scenes/location_list.h"
+#include "scenes/profile_manager.h"
+#include "scenes/scene_manager.h"
+#include "vfs/virtual_file_system.h"
+
+namespace {
+
+constexpr int kIconResource = 111;
+constexpr int kSplashScene = 3;
+
+std::wstring g_windowTitle;
+int g_cursorAnimation = -1;
+
+void ReadSwitches(const std::string& commandLine) {
+    CommandLineSwitches& s = g_switches;
+    s.plainScale1280800 = HasSwitch(commandLine, "1280800");
+    s.logAdv = HasSwitch(commandLine, "log_adv");
+    s.nullDeltaX = HasSwitch(commandLine, "null_delta_x");
+    g_mouseWarpAllowed = !HasSwitch(commandLine, "no_mouse_set");
+    s.cheatsOn = HasSwitch(commandLine, "cheats_on");
+    s.cheatMegaFast = HasSwitch(commandLine, "cheat_mega_fast");
+    s.newProfile = HasSwitch(commandLine, "newprofile");
+}
+
+void BindModules(const std::string& commandLine) {
+    LoadModules();
+    g_switches.noVfs = HasSwitch(commandLine, "novfs");
+    if (g_switches.noVfs && g_vfs != nullptr) {
+        g_vfs->SetEnabled(false);
+    }
+    g_switches.fastHint = HasSwitch(commandLine, "fast_hint");
+}
+
+// The engine's states, hooks and callbacks, and the resources every screen uses.
+void ConfigureEngine(const std::string& commandLine) {
+    g_cursorManager.LoadDeclarations("Data/Cursors/declaration.xml");
+    LoadGameParams("Data/Game_Param.xml");
+    g_switches.fastAccept = HasSwitch(commandLine, "fast_accept");
+    if (g_vfs != nullptr && g_vfs->IsPackActive()) {
+        g_hge->Resource_AttachPack("Packs/pack.dat");
+    }
+    g_hge->System_SetState(HGE_FILEREADFUNC, VfsReadFile);
+    g_hge->System_SetState(HGE_FILEFREEFUNC, VfsFreeFile);
+    g_hge->System_SetState(HGE_IMAGEDECODEFUNC, DecodePngImage);
+    g_hge->System_SetState(HGE_IMAGEFREEFUNC, FreePngImage);
+    g_resourceManager = new hgeResourceManager("Data/main.res", false);
+    g_hge->System_SetState(HGE_FRAMEFUNC, FrameFunc);
+    g_hge->System_SetState(HGE_RENDERFUNC, RenderFunc);
+    g_hge->System_SetState(HGE_FOCUSLOSTFUNC, FocusLostFunc);
+    g_hge->System_SetState(HGE_FOCUSGAINFUNC, FocusGainFunc);
+    g_hge->System_SetState(HGE_GFXRESTOREFUNC, GfxRestoreFunc);
+    g_hge->System_SetState(HGE_DEVICELOSTFUNC, DeviceLostFunc);
+    g_hge->System_SetState(HGE_FPS, 0);
+    g_hge->System_SetState(HGE_SHOWSPLASH, false);
+    g_hge->System_SetState(HGE_USESOUND, true);
+}
+
+// Small desktops play in full screen; the render callback switches from the first frame.
+void ChooseWindowMode() {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    const bool windowed = profile == nullptr || !profile->full_screen;
+    if (profile != nullptr && (g_desktopWidth <= 1024 || g_desktopHeight <= 768)) {
+        profile->full_screen = 1;
+        g_gameParams.default_settings.full_screen = true;
+    }
+    g_hge->System_SetState(HGE_WINDOWED, windowed);
+    if (profile != nullptr) {
+        profile->Save();
+    }
+}
+
+void PrepareWindow() {
+    g_profileManager.Init();
+    ApplyVideoMode();
+    g_hge->System_SetState(HGE_SCREENBPP, 32);
+    g_hge->System_SetState(HGE_ICON, reinterpret_cast<const char*>(kIconResource));
+    g_movieLibrary.LoadDefault();
+    LoadWindDeclarations();
+    g_hge->System_SetState(HGE_TITLE, g_windowTitle.c_str());
+    ChooseWindowMode();
+}
+
+void StartMedia() {
+    g_d3d = g_hge->Gfx_GetD3D();
+    g_d3dDevice = g_hge->Gfx_GetDevice();
+    g_hge->System_SetState(HGE_TEXTUREFILTER, true);
+    GiveDeviceToVideoModule();
+    g_hge->System_SetState(HGE_TITLE, g_windowTitle.c_str());
+    SetupViewport(false);
+    g_inputState = std::make_unique<CInputState>();
+    g_particleSystemCache.Init();
+    InitAnimations();
+    InitSound();
+    for (const std::string& name : g_gameParams.Cursors_Anims) {
+        const int handle = g_animationManager.Create(name.c_str());
+        g_animationManager.Start(handle, true, false, false);
+        g_gameParams.cursor_anim_handles.push_back(handle);
+    }
+    g_particleManager.Init();
+    g_frameState.fadeSprite = g_resourceManager->GetSprite("spt_black");
+    for (const std::string& name : g_gameParams.Cursors_Particles) {
+        g_gameParams.cursor_emitter_handles.push_back(
+            g_particleManager.CreateEmitter(name.c_str(), nullptr, nullptr));
+    }
+}
+
+void RunGame() {
+    TEdgeFieldMask& mask = g_gameParams.edge_field_mask;
+    mask.left_sprite = g_resourceManager->GetSprite(mask.left_spt.c_str());
+    mask.top_sprite = g_resourceManager->GetSprite(mask.top_spt.c_str());
+    mask.right_sprite = g_resourceManager->GetSprite(mask.right_spt.c_str());
+    mask.bottom_sprite = g_resourceManager->GetSprite(mask.bottom_spt.c_str());
+    LoadRenderTargets();
+    g_cursorManager.SetCursorKind(0);
+    g_locationList.Load("Data/Scripts/Game/Maps.xml");
+    g_defaultGuiFont = g_resourceManager->GetFont("fnt_main");
+    g_cursorManager.SetCursorKind(-1);
+    g_cursorAnimation = g_animationManager.Create("cursor_anim");
+    g_animationManager.Start(g_cursorAnimation, true, false, false);
+    if (g_sceneManager.SetScene(kSplashScene, true) == nullptr) {
+        g_hge->System_Log("The splash screen could not be made; the game ends");
+        return;
+    }
+    if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
+        profile->ApplySettings();
+    }
+    g_hge->Input_SetMousePos(512.0f, 384.0f);
+    g_hge->System_Start();
+}
+
+// A location still loading is asked to stop and joined: a killed thread could hold a lock.
+void StopLocationLoad() {
+    if (g_locationLoadThread) {
+        g_locationLoadThread->Stop();
+        g_locationLoadThread.reset();
+    }
+}
+
+void Shutdown() {
+    g_animationManager.Release(g_cursorAnimation, false);
+    g_sceneManager.Release();
+    g_particleSystemCache.Shutdown();
+    g_animationManager.ReleaseAll();
+    ReleaseRenderTargets();
+    ShutdownSound();
+    g_achievementList.Release();
+    g_cursorManager.ReleaseSystemCursors();
+    DestroyIntroClip();
+    freelocale(g_cLocale);
+    g_cLocale = nullptr;
+    g_lightningEffect.Release();
+    g_cursorManager.Release();
+    delete g_resourceManager;
+    g_resourceManager = nullptr;
+    g_inputState.reset();
+    g_hge->System_Shutdown();
+    g_hge->Release();
+    g_hge = nullptr;
+}
+
+std::string NarrowTitle() {
+    std::string title;
+    ToNarrow(g_windowTitle, title);
+    return title;
+}
+
+}  // namespace
+
+int GameMain(const std::string& commandLine) {
+    int width = 0;
+    int height = 0;
+    FitWindowSize(&width, &height);
+    g_logicalScale = 1024.0f / static_cast<float>(width);
+    g_cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    const os::Size desktop = os::DesktopSize();
+    g_desktopWidth = desktop.width;
+    g_desktopHeight = desktop.height;
+    g_hge = hgeCreate(HGE_VERSION);
+    ReadSwitches(commandLine);
+    BindModules(commandLine);
+    LoadTranslations();
+    g_windowTitle = g_translator.Translate("GameTitle");
+
+    os::SingleInstance instance;
+    if (!instance.Acquire(NarrowTitle(),
+                          [] { std::fprintf(stderr, "Another copy asked for the front\n"); })) {
+        g_hge->System_Log("The game is already running");
+        g_hge->Release();
+        g_hge = nullptr;
+        return -1;
+    }
+    ConfigureEngine(commandLine);
+    PrepareWindow();
+    if (g_hge->System_Initiate()) {
+        StartMedia();
+        if (g_cursorManager.Init(g_resourceManager) && g_vfs != nullptr) {
+            RunGame();
+        }
+        StopLocationLoad();
+    }
+    Shutdown();
+    return 0;
+}

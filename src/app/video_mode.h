@@ -1,0 +1,13 @@
+// The window's size and mode and how the logical screen maps onto it.
+#pragma once
+
+// The largest 4:3 window that fits the desktop, at most 1024x768. A desktop narrower than
+// 1024 pixels sets g_logicalScale to 1.0.
+void FitWindowSize(int* width, int* height);
+// The engine's screen size from the profile and game parameters, applied; the engine's result.
+bool ApplyVideoMode();
+// Applies the video mode, then the transform and side bars of the logical screen; with
+// unitScale the transform does not scale by the fitted width.
+void SetupViewport(bool unitScale);
+// Stores the display type and its five display flags in the current profile and saves it.
+void SetDisplayType(int type);

@@ -1,0 +1,30 @@
+#include "app/modules.h"
+#include "core/globals.h"
+#include "core/media/theora_object.h"
+#include "os/os.h"
+#include "video/video_theora_manager.h"
+
+void BindVideoModule() {
+    const os::ModuleHandle module = os::LoadModule("theora.so");
+    if (module == nullptr || g_videoManager != nullptr) {
+        return;
+    }
+    const auto describe =
+        reinterpret_cast<GetModuleDescriptionFunc>(os::FindModuleSymbol(module, "GetModuleDescription"));
+    if (describe != nullptr) {
+        g_videoManager = describe();
+        g_videoManager->Initialize();
+    }
+}
+
+void GiveDeviceToVideoModule() {
+    if (g_videoManager != nullptr) {
+        g_videoManager->SetDevice(g_d3dDevice);
+    }
+}
+
+void DestroyIntroClip() {
+    if (g_videoManager != nullptr) {
+        g_videoManager->DestroyClip(g_introVideo.clip);
+    }
+}

@@ -1,0 +1,77 @@
+#include "core/camera.h"
+
+#include <cmath>
+
+CCamera g_camera;
+
+namespace {
+
+void PlaceVertex(hgeVertex& vertex, const hgeVector& position, float cosA, float sinA) {
+    const float x = vertex.x * cosA - vertex.y * sinA + position.x;
+    const float y = vertex.x * sinA + vertex.y * cosA + position.y;
+    const CCamera& c = g_camera;
+    vertex.x = c.zoom * x - c.offsetX + 0.5f * static_cast<float>(c.screenWidth);
+    vertex.y = static_cast<float>(c.screenHeight) * c.groundFraction - (c.zoom * y - c.offsetY);
+}
+
+template <typename Primitive, int N>
+Primitive Transform(const Primitive& primitive, const hgeVector& position, float angle) {
+    Primitive result = primitive;
+    const float cosA = std::cos(angle);
+    const float sinA = std::sin(angle);
+    for (int i = 0; i < N; ++i) {
+        PlaceVertex(result.v[i], position, cosA, sinA);
+    }
+    return result;
+}
+
+}  // namespace
+
+void CameraInit(float width, float height) {
+    g_camera.worldWidth = width;
+    g_camera.worldHeight = height;
+    g_camera.groundFraction = 0.95f;
+    g_camera.secondFraction = 0.05f;
+}
+
+float GetWorldScale() {
+    return 1000.0f;
+}
+
+hgeVector GetWorldLowerBound() {
+    return {-0.5f * g_camera.worldWidth, -0.1f * g_camera.worldHeight};
+}
+
+hgeVector GetWorldUpperBound() {
+    return {0.5f * g_camera.worldWidth, 0.9f * g_camera.worldHeight};
+}
+
+hgeVector ScreenToWorld(const hgeVector& point) {
+    return {(point.x + g_camera.offsetX) / g_camera.zoom, (point.y - g_camera.offsetY) / g_camera.zoom};
+}
+
+hgeVector WorldToScreen(const hgeVector& point) {
+    return {g_camera.zoom * point.x - g_camera.offsetX, g_camera.zoom * point.y + g_camera.offsetY};
+}
+
+hgeTriple TransformTriple(const hgeTriple& triple, const hgeVector& position, float angle) {
+    return Transform<hgeTriple, 3>(triple, position, angle);
+}
+
+hgeQuad TransformQuad(const hgeQuad& quad, const hgeVector& position, float angle) {
+    return Transform<hgeQuad, 4>(quad, position, angle);
+}
+
+void CameraMove(const hgeVector& delta) {
+    g_camera.offsetX += delta.x;
+    g_camera.offsetY += delta.y;
+}
+
+void CameraFollow() {
+    if (g_camera.followTarget == nullptr) {
+        return;
+    }
+    const hgeVector wanted =
+        g_camera.screenAnchor + g_camera.zoom * (*g_camera.followTarget - g_camera.followReference);
+    CameraMove(wanted - hgeVector(g_camera.offsetX, g_camera.offsetY));
+}

@@ -1,0 +1,16 @@
+// The developer keys' flags (only with "cheats_on"); each is read by the code that owns
+// the feature.
+#pragma once
+
+struct DebugFlags {
+    // One-frame flags, cleared before the keys are read.
+    bool screenshot = false;  // S: a snapshot in the next render
+    bool f1 = false, f2 = false, f5 = false, j = false, i = false, l = false;
+    // Toggles.
+    bool f6 = false, h = false, f = false;
+    bool fpsVisible = false;  // Alt+F
+    // Cleared by the frame callback.
+    bool f7 = false, e = false, m = false;
+    bool n = false;
+    bool keyHeld = false;  // a debug key was held in the previous frame
+};

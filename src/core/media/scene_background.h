@@ -1,0 +1,29 @@
+// The background quad of a scroll scene, whose texture window follows the camera.
+#pragma once
+
+#include "engine/hge.h"
+
+class CWindEffect;
+class hgeSprite;
+
+class CSceneBackground {
+public:
+    // Texture coordinates from the camera offsets, the view size and the zoom.
+    void Layout();
+    // Layout, then the attached wind with the engine's frame time.
+    void Update();
+    void SetSprite(hgeSprite* newSprite);
+    // With the camera offsets scaled by the zoom, hands the mouse to the current game
+    // unless flag is set.
+    void ZoomedGameHook(bool flag);
+
+    hgeSprite* sprite = nullptr;  // not owned
+    float textureWidth = 1.0f;
+    float textureHeight = 1.0f;
+    float zoom = 1.0f;
+    hgeQuad quad{};
+    CWindEffect* wind = nullptr;  // not owned
+};
+
+// Built before start-up; lives for the whole run.
+extern CSceneBackground g_sceneBackground;

@@ -1,0 +1,32 @@
+// Pans the camera when the mouse reaches an edge of a scene larger than the screen.
+#pragma once
+
+#include "core/engine/vector.h"
+
+class CSceneScroller {
+public:
+    // Once per frame: edge test, speed, camera move and the clamp to the scene.
+    void Update();
+    // The camera move the mouse at (x, y) asks for; sets edgeScrolling.
+    hgeVector ComputeEdgeScroll(float x, float y);
+
+    float edgeMargin = 25.0f;
+    float edgeSpeed = 10.0f;
+    hgeVector direction;
+    bool edgeScrolling = false;
+    hgeVector lastMouse;
+    float peakSpeed = 1000.0f;
+    bool previousEdgeScrolling = false;
+
+private:
+    void Decay();
+    void Accelerate(const hgeVector& mouse);
+};
+
+// Built before start-up; lives for the whole run.
+extern CSceneScroller g_sceneScroller;
+extern float g_scrollSpeed;
+
+// Keeps the camera inside the scene (offset x in [0, scene width - logical width], offset
+// y in [-(scene height - logical height), 0]); nothing without a profile.
+void ClampCameraToScene();

@@ -1,0 +1,5 @@
+#include "core/media/wind_effect.h"
+
+void CWindEffect::Update(float) {}
+
+void LoadWindDeclarations() {}

@@ -1,0 +1,3 @@
+#include "dialogs/globals.h"
+
+std::set<std::string> g_hintClickedButtons;

@@ -1,0 +1,5 @@
+#include "dialogs/hint_behavior.h"
+
+CHintBehavior g_hintBehavior;
+
+void CHintBehavior::Update(float) {}

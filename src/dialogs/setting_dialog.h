@@ -1,0 +1,10 @@
+// The options dialog ("setting_dialog").
+#pragma once
+
+#include "gui/dialog.h"
+
+// Not built yet: no options are shown.
+class CSettingDialog : public CXDialog {
+public:
+    using CXDialog::CXDialog;
+};

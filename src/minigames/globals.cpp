@@ -1,0 +1,3 @@
+#include "minigames/globals.h"
+
+os::CriticalSection g_descriptionLock;

@@ -1,0 +1,7 @@
+// The program-wide objects of the mini-games, each with who makes it and when.
+#pragma once
+
+#include "os/os.h"
+
+// Held while a mini-game description or its template cells load. Lives for the whole run.
+extern os::CriticalSection g_descriptionLock;

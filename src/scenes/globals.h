@@ -1,0 +1,16 @@
+// The program-wide objects of the scenes, each with who makes it and when.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "os/os.h"
+
+// The thread that loads a hidden-object location behind the loading screen: started by the
+// hidden-object scene (not built yet), null when none; the frame callback joins it once
+// g_locationLoaded is set, and shutdown asks it to stop and joins it.
+extern std::unique_ptr<os::Thread> g_locationLoadThread;
+// Set by the location-load thread when it is done.
+extern std::atomic<bool> g_locationLoaded;
+// Cleared by the hidden-object scene while a location loads; set again by the frame callback.
+extern bool g_gameRunning;

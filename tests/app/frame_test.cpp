@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/callbacks.h"
+#include "core/globals.h"
+#include "core/headless_engine.h"
+#include "engine/hge.h"
+#include "gui/globals.h"
+#include "gui/gui_manager.h"
+#include "scenes/globals.h"
+#include "scenes/scene_manager.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class RecordingScene : public CBaseScene {
+public:
+    void Tick(float) override { g_calls.push_back("tick"); }
+    void Update(float) override { g_calls.push_back("update"); }
+    void RenderBack() override { g_calls.push_back("back"); }
+    void RenderMiddle() override { g_calls.push_back("middle"); }
+    void RenderMain() override { g_calls.push_back("main"); }
+    void RenderFront() override { g_calls.push_back("front"); }
+    void RenderOverlay() override { g_calls.push_back("overlay"); }
+    void RenderTop() override { g_calls.push_back("top"); }
+    void RenderLast() override { g_calls.push_back("last"); }
+    bool CanEscapeToMenu() override {
+        g_calls.push_back("escape");
+        return true;
+    }
+};
+
+class RecordingControl : public CBaseGui {
+public:
+    RecordingControl() : CBaseGui("recorder") {}
+    void Update(float) override { g_calls.push_back("gui update"); }
+    void Render() override { g_calls.push_back("gui render"); }
+    void OnKey(int) override { g_calls.push_back("key"); }
+};
+
+const std::vector<std::string> kRunningFrame = {"gui update", "update", "back",    "middle", "main",
+                                                "gui render", "front",  "overlay", "top"};
+const std::vector<std::string> kUnfocusedFrame = {"back",  "middle",  "main", "gui render",
+                                                  "front", "overlay", "top"};
+
+class FrameTest : public HeadlessEngine {
+protected:
+    void SetUp() override {
+        g_sceneManager.scene = std::make_unique<RecordingScene>();
+        g_guiManager.currentLayer = 2;
+        g_guiManager.Add(2, std::make_unique<RecordingControl>());
+        g_calls.clear();
+    }
+    void TearDown() override {
+        g_sceneManager.scene.reset();
+        g_sceneManager.requestedKind = 0;
+        g_guiManager.Clear();
+        g_gameRunning = true;
+        g_locationLoaded = false;
+        FocusGainFunc();
+        g_frameState = {};
+        HeadlessEngine::TearDown();
+    }
+    // The engine with an input script of the given lines.
+    void StartWithInput(const std::string& script) {
+        const std::string path = ::testing::TempDir() + "frame_test_input.txt";
+        std::ofstream(path) << script;
+        StartEngine({{"KELMORA_INPUT", path}});
+    }
+    void RunGameFrames(int frames) {
+        RunFrames(
+            frames, [] { FrameFunc(); }, [] { RenderFunc(); });
+    }
+};
+
+TEST_F(FrameTest, ARunningFrameUpdatesThenDrawsInOrder) {
+    StartEngine();
+    RunGameFrames(1);
+    EXPECT_EQ(g_calls, kRunningFrame);
+}
+
+TEST_F(FrameTest, WhileALocationLoadsOnlyTheTickAndTheLastPassRun) {
+    StartEngine();
+    g_gameRunning = false;
+    RunGameFrames(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"tick", "last", "tick", "last"}));
+}
+
+TEST_F(FrameTest, AFinishedLoadIsJoinedAndTheGameRunsAgain) {
+    StartEngine();
+    g_gameRunning = false;
+    g_locationLoadThread = std::make_unique<os::Thread>();
+    g_locationLoadThread->Start([](const std::atomic<bool>&) { g_locationLoaded = true; });
+    while (!g_locationLoaded) {
+        std::this_thread::yield();
+    }
+    RunGameFrames(1);
+    EXPECT_TRUE(g_gameRunning);
+    EXPECT_EQ(g_locationLoadThread, nullptr);
+    EXPECT_EQ(g_calls, kRunningFrame);
+}
+
+TEST_F(FrameTest, ALostFocusFreezesInputGuiAndScenesButKeepsRendering) {
+    StartWithInput("1 key A\n2 key A\n");
+    FocusLostFunc();
+    RunGameFrames(1);
+    EXPECT_EQ(g_calls, kUnfocusedFrame);
+    g_calls.clear();
+    FocusGainFunc();
+    RunGameFrames(1);
+    std::vector<std::string> withKey = {"key"};
+    withKey.insert(withKey.end(), kRunningFrame.begin(), kRunningFrame.end());
+    EXPECT_EQ(g_calls, withKey);
+}
+
+TEST_F(FrameTest, EscapeHeldOverSeveralFramesActsOnce) {
+    StartWithInput("1 down ESCAPE\n6 up ESCAPE\n8 down ESCAPE\n");
+    g_guiManager.currentLayer = 3;
+    RunGameFrames(10);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "escape"), 2) << "once per press";
+    EXPECT_EQ(g_sceneManager.requestedKind, 1) << "back to the main menu";
+}
+
+TEST_F(FrameTest, EscapeOnTheMainMenuOpensTheExitDialog) {
+    StartWithInput("1 down ESCAPE\n");
+    g_guiManager.currentLayer = 1;
+    auto* exit = static_cast<CXDialog*>(g_guiManager.Add(1, std::make_unique<CXDialog>("exit_dialog")));
+    exit->SetEnabled(false);
+    RunGameFrames(4);
+    EXPECT_TRUE(exit->IsOpen());
+    EXPECT_EQ(g_modalDialogs, std::vector<CXDialog*>{exit});
+    EXPECT_EQ(g_focusGui, exit) << "the top dialog takes the keyboard";
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "os/single_instance.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A game folder of its own with the program and the chosen modules, and a user-data folder.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(::testing::TempDir()) /
+                ("kelmora_startup_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "game");
+        fs::create_directories(root_ / "data");
+        fs::copy_file(fs::path(KELMORA_GAME_DIR) / "kelmora", root_ / "game" / "kelmora");
+        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("XDG_DATA_HOME");
+        fs::remove_all(root_);
+    }
+    void AddModule(const char* name) {
+        fs::copy_file(fs::path(KELMORA_GAME_DIR) / name, root_ / "game" / name);
+    }
+    // The program's exit code; a run that reaches the main loop never ends and is stopped.
+    int Run() {
+        const std::string command = "cd '" + (root_ / "game").string() +
+                                    "' && KELMORA_HEADLESS=1 timeout 120 ./kelmora > output.txt 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(StartupTest, WithoutDataTheGameEndsBeforeTheMainLoop) {
+    AddModule("VFS.so");
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(StartupTest, WithoutTheFileSystemModuleTheGameEndsBeforeTheMainLoop) {
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(StartupTest, ASecondCopyAsksTheFirstForTheFrontAndExitsMinusOne) {
+    AddModule("VFS.so");
+    std::atomic<bool> asked{false};
+    os::SingleInstance first;
+    ASSERT_TRUE(first.Acquire("", [&] { asked = true; }));
+    EXPECT_EQ(Run(), 255);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!asked && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(asked);
+}
+
+}  // namespace

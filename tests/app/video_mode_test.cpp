@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/video_mode.h"
+#include "core/globals.h"
+#include "core/headless_engine.h"
+#include "engine/hge.h"
+#include "scenes/profile_manager.h"
+
+namespace {
+
+class VideoModeTest : public HeadlessEngine {
+protected:
+    void TearDown() override {
+        if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
+            g_profileManager.DeleteProfile(profile->name);
+        }
+        g_switches = {};
+        g_logicalScale = 1.0f;
+        g_viewport = {};
+        HeadlessEngine::TearDown();
+    }
+};
+
+TEST_F(VideoModeTest, FitWindowSizeFindsTheLargest4By3Window) {
+    const struct {
+        const char* desktop;
+        int width, height;
+        float logicalScale;  // 2.0: left as it was
+    } cases[] = {
+        {"1024x768", 1024, 768, 2.0f}, {"1920x1080", 1024, 768, 2.0f}, {"1280x720", 960, 720, 2.0f},
+        {"800x600", 800, 600, 1.0f},   {"640x480", 640, 480, 1.0f},    {"1000x800", 1000, 750, 1.0f},
+        {"900x1600", 900, 675, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        SetEnvironment("KELMORA_DESKTOP", c.desktop);
+        g_logicalScale = 2.0f;
+        int width = 0;
+        int height = 0;
+        FitWindowSize(&width, &height);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_EQ(g_logicalScale, c.logicalScale);
+    }
+}
+
+TEST_F(VideoModeTest, ViewportScalesAndBarsInFullScreen) {
+    const struct {
+        const char* name;
+        const char* desktop;
+        bool wide;
+        bool windowed;
+        bool nullDeltaX;
+        float sx, sy, leftBar, rightBar, rightBarEnd;
+        int firstColumn;  // where the logical x 0 lands
+    } cases[] = {
+        {"16:9", "1920x1080", false, false, false, 1.40625f, 1.40625f, -240.0f / 1.40625f, 1024.0f,
+         1024.0f + 240.0f / 1.40625f, 240},
+        {"16:9 wide screen", "1920x1080", true, false, false, 1.35f, 1.35f, -96.0f / 1.35f, 1280.0f,
+         1280.0f + 96.0f / 1.35f, 96},
+        {"4:3", "1600x1200", false, false, false, 1.5625f, 1.5625f, 0.0f, 0.0f, 0.0f, 0},
+        {"window", "1920x1080", false, true, false, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0},
+        {"null_delta_x", "1920x1080", false, false, true, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0},
+    };
+    StartEngine();
+    CProfile* profile = g_profileManager.CreateProfile(L"Player", L"");
+    profile->full_screen = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetEnvironment("KELMORA_DESKTOP", c.desktop);
+        profile->wide_screen = c.wide;
+        g_switches.nullDeltaX = c.nullDeltaX;
+        g_hge->System_SetState(HGE_WINDOWED, c.windowed);
+        HTARGET target = g_hge->Target_Create(1920, 1200, false);
+        ASSERT_TRUE(g_hge->Gfx_BeginScene(target));
+        g_hge->Gfx_Clear(0xFF000000);
+        SetupViewport(false);
+        hgeQuad quad{};
+        quad.blend = BLEND_DEFAULT;
+        const float corners[4][2] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+        for (int i = 0; i < 4; ++i) {
+            quad.v[i] = {corners[i][0], corners[i][1], 0.5f, 0xFFFFFFFF, 0, 0};
+        }
+        g_hge->Gfx_RenderQuad(&quad);
+        g_hge->Gfx_EndScene();
+
+        EXPECT_FLOAT_EQ(g_viewport.scaleX, c.sx);
+        EXPECT_FLOAT_EQ(g_viewport.scaleY, c.sy);
+        EXPECT_NEAR(g_viewport.leftBar.x0, c.leftBar, 1e-3f);
+        EXPECT_NEAR(g_viewport.rightBar.x0, c.rightBar, 1e-3f);
+        EXPECT_NEAR(g_viewport.rightBar.x1, c.rightBarEnd, 1e-3f);
+        EXPECT_EQ(g_viewport.leftBar.y1, c.leftBar != 0.0f ? 1024.0f : 0.0f);
+        HTEXTURE pixels = g_hge->Target_GetTexture(target);
+        const uint32_t* texels = g_hge->Texture_Lock(pixels, true);
+        const uint32_t* row = texels + 4 * 1920;
+        int firstLit = -1;
+        for (int x = 0; x < 1920 && firstLit < 0; ++x) {
+            firstLit = row[x] == 0xFFFFFFFFu ? x : -1;
+        }
+        g_hge->Texture_Unlock(pixels);
+        g_hge->Target_Free(target);
+        EXPECT_EQ(firstLit, c.firstColumn);
+    }
+}
+
+TEST_F(VideoModeTest, ApplyVideoModeTakesTheProfileWindowOrTheDesktop) {
+    StartEngine();
+    SetEnvironment("KELMORA_DESKTOP", "1280x720");
+    EXPECT_TRUE(ApplyVideoMode());
+    EXPECT_EQ(g_screenWidth, 1280) << "no profile: the desktop";
+    CProfile* profile = g_profileManager.CreateProfile(L"Player", L"");
+    EXPECT_TRUE(ApplyVideoMode());
+    EXPECT_EQ(g_screenWidth, 960);
+    EXPECT_EQ(g_screenHeight, 720);
+    EXPECT_EQ(g_hge->System_GetState(HGE_SCREENWIDTH), 960);
+    profile->full_screen = 1;
+    EXPECT_TRUE(ApplyVideoMode());
+    EXPECT_EQ(g_screenHeight, 720);
+    EXPECT_EQ(g_screenWidth, 1280);
+}
+
+TEST_F(VideoModeTest, SetDisplayTypeSetsTheFlagsOfItsType) {
+    const struct {
+        int type;
+        uint8_t flags[5];
+    } cases[] = {
+        {0, {1, 1, 1, 1, 1}},
+        {1, {0, 1, 0, 1, 0}},
+        {2, {0, 0, 0, 0, 0}},
+        {7, {1, 1, 0, 1, 0}},
+    };
+    SetDisplayType(0);  // no profile: nothing to change
+    CProfile* profile = g_profileManager.CreateProfile(L"Player", L"");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const uint8_t start[5] = {1, 1, 0, 1, 0};
+        std::copy(std::begin(start), std::end(start), profile->displayFlags);
+        SetDisplayType(c.type);
+        EXPECT_EQ(profile->displayType, c.type);
+        EXPECT_TRUE(std::equal(std::begin(c.flags), std::end(c.flags), profile->displayFlags));
+    }
+}
+
+}  // namespace

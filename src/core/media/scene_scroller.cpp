@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "core/camera.h"
+#include "core/engine/texture_utils.h"
 #include "core/globals.h"
 #include "core/media/approach.h"
 #include "core/media/geometry.h"
 #include "core/media/scene_background.h"
 #include "core/mouse.h"
+#include "data/records/globals.h"
 #include "hidden_object/globals.h"
 #include "scenes/profile_manager.h"
 
@@ -22,9 +24,31 @@ float ClampOffset(float offset, float room) {
     return std::fabs(offset) > room ? std::max(room, 0.0f) : offset;
 }
 
+bool HitsEdge(hgeSprite* sprite, const hgeVector& mouse, const hgeVector& position) {
+    return sprite != nullptr &&
+           HitTestSpritePixel(sprite, mouse - position, 0.0f, 0.5f, false, true, 0, false, false);
+}
+
 }  // namespace
 
-hgeVector CSceneScroller::ComputeEdgeScroll(float x, float y) {
+hgeVector CSceneScroller::EdgeMaskScroll(const hgeVector& mouse) const {
+    const TEdgeFieldMask& mask = g_gameParams.edge_field_mask;
+    const float step = edgeSpeed * mask.camera_coeff;
+    hgeVector delta;
+    if (HitsEdge(mask.left_sprite, mouse, mask.pos_left)) {
+        delta.x -= step;
+    } else if (HitsEdge(mask.right_sprite, mouse, mask.pos_right)) {
+        delta.x += step;
+    }
+    if (HitsEdge(mask.top_sprite, mouse, mask.pos_top)) {
+        delta.y += step;
+    } else if (HitsEdge(mask.bottom_sprite, mouse, mask.pos_bottom)) {
+        delta.y -= step;
+    }
+    return delta;
+}
+
+hgeVector CSceneScroller::MarginScroll(float x, float y) const {
     hgeVector delta;
     if (x <= edgeMargin) {
         delta.x = -edgeSpeed;
@@ -36,6 +60,11 @@ hgeVector CSceneScroller::ComputeEdgeScroll(float x, float y) {
     } else if (y >= static_cast<float>(g_camera.screenHeight) - edgeMargin) {
         delta.y = -edgeSpeed;
     }
+    return delta;
+}
+
+hgeVector CSceneScroller::ComputeEdgeScroll(float x, float y) {
+    const hgeVector delta = g_gameParams.edge_field_mask.use ? EdgeMaskScroll({x, y}) : MarginScroll(x, y);
     edgeScrolling = delta.x != 0.0f || delta.y != 0.0f;
     if (edgeScrolling) {
         direction = delta;

@@ -19,6 +19,9 @@ public:
     bool previousEdgeScrolling = false;
 
 private:
+    // The game parameters' edge sprites, hit by their pixels.
+    [[nodiscard]] hgeVector EdgeMaskScroll(const hgeVector& mouse) const;
+    [[nodiscard]] hgeVector MarginScroll(float x, float y) const;
     void Decay();
     void Accelerate(const hgeVector& mouse);
 };

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/camera.h"
+#include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
 #include "core/media/scene_scroller.h"
+#include "data/records/globals.h"
 #include "engine/hge.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
@@ -62,6 +66,36 @@ TEST_F(SceneScrollerTest, EdgeTestUsesTheMargins) {
         EXPECT_EQ(g_sceneScroller.ComputeEdgeScroll(c.x, c.y), c.delta);
         EXPECT_EQ(g_sceneScroller.edgeScrolling, c.delta != hgeVector());
     }
+}
+
+TEST_F(SceneScrollerTest, EdgeMaskSpritesAreHitByTheirOpaquePixels) {
+    // A 32x32 sprite whose left half is opaque, used as the left and the bottom zone.
+    HTEXTURE texture = g_hge->Texture_Create(32, 32);
+    uint32_t* texels = g_hge->Texture_Lock(texture, false);
+    for (int i = 0; i < 32 * 32; ++i) {
+        texels[i] = i % 32 < 16 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    }
+    g_hge->Texture_Unlock(texture);
+    hgeSprite zone(texture, 0, 0, 32, 32);
+    TEdgeFieldMask& mask = g_gameParams.edge_field_mask;
+    mask.use = true;
+    mask.camera_coeff = 2.0f;
+    mask.left_sprite = &zone;
+    mask.bottom_sprite = &zone;
+    mask.pos_left = {0, 100};
+    mask.pos_bottom = {500, 700};
+    const struct {
+        float x, y;
+        hgeVector delta;
+    } cases[] = {
+        {5, 110, {-20, 0}}, {20, 110, {0, 0}}, {5, 10, {0, 0}}, {505, 710, {0, -20}}, {999, 400, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(g_sceneScroller.ComputeEdgeScroll(c.x, c.y), c.delta);
+    }
+    mask = {};
+    g_hge->Texture_Free(texture);
 }
 
 TEST_F(SceneScrollerTest, AFastMoveToTheEdgeStartsAtPeakSpeed2000) {

@@ -271,22 +271,30 @@ void CSoundManager::FlagLoopRequest(TSoundDesc* descriptor, bool fade) {
 }
 
 void CSoundManager::ReapFinishedOnce() {
-    const Lock lock(g_soundChannelLock);
-    for (auto entry = onceChannels.begin(); entry != onceChannels.end(); ++entry) {
-        std::erase_if(entry->second, [this](int channel) {
-            if (IsChannelPlaying(channel) || pausedChannels.contains(channel)) {
-                return false;
+    // The events go out after the lock is released: their handlers may play sounds, which
+    // takes the map lock.
+    std::vector<int> finished;
+    {
+        const Lock lock(g_soundChannelLock);
+        for (auto entry = onceChannels.begin(); entry != onceChannels.end(); ++entry) {
+            std::erase_if(entry->second, [&](int channel) {
+                const bool ended = !IsChannelPlaying(channel) && !pausedChannels.contains(channel);
+                if (ended) {
+                    finished.push_back(channel);
+                }
+                return ended;
+            });
+            if (entry->second.empty()) {
+                const std::string name = entry->first;
+                onceChannels.erase(entry);
+                FreeUnusedSound(name);
+                break;
             }
-            g_lastFinishedChannel = channel;
-            g_eventDispatcher.Fire(kSoundFamily, kChannelFinished, this);
-            return true;
-        });
-        if (entry->second.empty()) {
-            const std::string name = entry->first;
-            onceChannels.erase(entry);
-            FreeUnusedSound(name);
-            return;
         }
+    }
+    for (const int channel : finished) {
+        g_lastFinishedChannel = channel;
+        g_eventDispatcher.Fire(kSoundFamily, kChannelFinished, this);
     }
 }
 

@@ -115,8 +115,11 @@ TEST_F(MusicTest, ConversationHoldsBothMusicChannels) {
 }
 
 TEST_F(MusicTest, ShutdownJoinsEveryStartThread) {
+    // The frames reap one-shots while the start threads add theirs.
     for (const char* name : {"theme", "tune", "theme", "tune"}) {
         sounds.PlayMusic(name, false, true);
+        sounds.PlaySoundByName("tune", false, 100, 1);
+        RunFrames(1);
     }
     ShutdownSound();
     EXPECT_TRUE(g_musicThread.empty());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -36,7 +37,8 @@ protected:
     static constexpr float kDt = 0.0625f;
 
     void SetUp() override {
-        StartEngine({{"KELMORA_FRAME_DT", "0.0625"}});
+        environment_.emplace_back("KELMORA_FRAME_DT", frameDt_);
+        StartEngine(environment_);
         g_screenWidth = 1024;
         g_videoManager = VideoModule();
         ASSERT_NE(g_videoManager, nullptr);
@@ -96,6 +98,8 @@ protected:
         return pixel;
     }
 
+    const char* frameDt_ = "0.0625";
+    Environment environment_;
     video_test::TempFolder folder_;
     std::unique_ptr<CTheoraObject> video_;
     HTARGET target_ = nullptr;
@@ -242,6 +246,56 @@ TEST_F(TheoraObjectTest, RestartPlaysTheStoredClipAgain) {
     EXPECT_TRUE(video.IsPlaying());
     EXPECT_FALSE(video.IsStopped());
     EXPECT_EQ(video.GetPath(), path);
+}
+
+// Frames so short that the fade-in has not reached half a unit of alpha when the clip ends.
+class TheoraObjectShortFrameTest : public TheoraObjectTest {
+protected:
+    TheoraObjectShortFrameTest() { frameDt_ = "0.00001"; }
+};
+
+TEST_F(TheoraObjectShortFrameTest, FadeModeClipEndsAtOnceWhenItsAlphaIsStillNearZero) {
+    CTheoraObject& video = Start(Clip("short.ogv", 1), true);
+    UpdateUntil([&] { return video.clip == nullptr; });
+    EXPECT_LT(video.GetAlpha(), 0.5f);
+    EXPECT_FALSE(video.IsPlaying()) << "closed in the update that found the end, without a fade-out";
+    EXPECT_EQ(video.GetFrameSprite(), nullptr);
+}
+
+// Z held from the first frame.
+class TheoraObjectSnapshotTest : public TheoraObjectTest {
+protected:
+    TheoraObjectSnapshotTest() {
+        const std::string script = folder_.Path("hold_z.txt");
+        video_test::WriteFile(script, "1 down Z\n");
+        environment_.emplace_back("KELMORA_INPUT", script);
+    }
+    void TearDown() override {
+        g_switches = {};
+        std::filesystem::current_path(previous_);
+        TheoraObjectTest::TearDown();
+    }
+
+    std::filesystem::path previous_ = std::filesystem::current_path();
+};
+
+TEST_F(TheoraObjectSnapshotTest, HoldingZWithCheatsSavesTheFrame) {
+    std::filesystem::current_path(folder_.Path(""));
+    CTheoraObject& video = Start(Clip("snap.ogv", 5), false);
+    RunFrames(
+        1, [&] { video.Update(kDt); }, [&] { video.Render(); });
+    EXPECT_FALSE(std::filesystem::exists("ScreenShots")) << "not without cheats_on";
+    g_switches.cheatsOn = true;
+    RunFrames(
+        1, [&] { video.Update(kDt); }, [&] { video.Render(); });
+    ASSERT_TRUE(std::filesystem::exists("ScreenShots"));
+    int snapshots = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("ScreenShots")) {
+        EXPECT_EQ(entry.path().filename().string().rfind("theora_", 0), 0u);
+        EXPECT_EQ(entry.path().extension(), ".png");
+        ++snapshots;
+    }
+    EXPECT_EQ(snapshots, 1);
 }
 
 }  // namespace

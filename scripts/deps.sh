@@ -7,6 +7,7 @@ packages=(
   libtinyxml-dev libpng-dev zlib1g-dev libjpeg-dev libogg-dev libtheora-dev libvorbis-dev
   libphysfs-dev libsdl2-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool
+  libgl-dev libgl1-mesa-dri libx11-dev
 )
 missing=()
 for package in "${packages[@]}"; do

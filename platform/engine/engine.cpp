@@ -78,10 +78,17 @@ Engine::Engine() : resources_(log_), graphics_(log_) {
     config_ = EngineConfig::FromEnvironment(&configWarnings_);
     log_.SetEcho(config_.headless);
     random_.Seed(config_.headless ? kHeadlessSeed : 0);
+    if (!config_.headless) {
+        os::SetDesktopSizeSource(
+            [](os::Size* size) { return DisplayDesktopSize(&size->width, &size->height); });
+    }
 }
 
 Engine::~Engine() {
     System_Shutdown();
+    if (!config_.headless) {
+        os::SetDesktopSizeSource(nullptr);
+    }
     d3d::SetLogFunc(nullptr);
 }
 
@@ -113,11 +120,11 @@ bool Engine::System_Initiate() {
         System_Log("%s", warning.c_str());
     }
     configWarnings_.clear();
-    if (!config_.headless) {
-        System_Log("No window renderer in this build: running without a window");
-    }
-    if (!graphics_.Start(screenWidth_, screenHeight_, zbuffer_, std::make_unique<SoftwareRenderer>())) {
-        error_ = "Can't start the renderer";
+    std::unique_ptr<IRenderBackend> backend =
+        config_.headless ? std::make_unique<SoftwareRenderer>() : StartWindow();
+    if (!backend || !graphics_.Start(screenWidth_, screenHeight_, zbuffer_, std::move(backend))) {
+        error_ = error_.empty() ? "Can't start the renderer" : error_;
+        window_.reset();
         System_Log("%s", error_.c_str());
         return false;
     }
@@ -144,6 +151,7 @@ void Engine::System_Shutdown() {
     }
     StopAudio();
     graphics_.Stop();
+    window_.reset();
     initiated_ = false;
 }
 
@@ -173,10 +181,11 @@ bool Engine::System_Start() {
 void Engine::RunFrame() {
     ++frameNumber_;
     input_.BeginFrame();
+    PumpWindow();
     if (script_.Apply(frameNumber_, &input_)) {
         RequestQuit();
     }
-    timer_.Tick(config_.headless ? 0 : fpsLimit_);
+    timer_.Tick(FrameLimit());
     AdvanceAudio(timer_.Delta());
     if (CallCallback(HGE_FRAMEFUNC)) {
         RequestQuit();
@@ -203,7 +212,7 @@ void Engine::SaveScheduledSnapshot(int frame) {
 }
 
 void Engine::System_Snapshot(const char* fileName) {
-    IDirect3DTexture9* screen = graphics_.Screen();
+    IDirect3DTexture9* screen = graphics_.ReadScreen();
     if (!screen) {
         System_Log("System_Snapshot before System_Initiate ignored");
         return;
@@ -221,7 +230,15 @@ bool Engine::System_ResetVideoMode() {
         return true;
     }
     IDirect3DTexture9* screen = graphics_.Screen();
-    if (screen->Width() == screenWidth_ && screen->Height() == screenHeight_) {
+    const bool sameScreen = screen->Width() == screenWidth_ && screen->Height() == screenHeight_;
+    if (sameScreen && (!window_ || window_->Mode() == WindowMode{screenWidth_, screenHeight_, windowed_})) {
+        return true;
+    }
+    if (window_ && !window_->SetMode({screenWidth_, screenHeight_, windowed_})) {
+        System_Log("Can't change the video mode to %dx%d %s", screenWidth_, screenHeight_,
+                   windowed_ ? "windowed" : "full screen");
+    }
+    if (sameScreen) {
         return true;
     }
     if (graphics_.InScene()) {
@@ -250,6 +267,9 @@ void Engine::System_SetStateBool(hgeBoolState state, bool value) {
             break;
         case HGE_HIDEMOUSE:
             hideMouse_ = value;
+            if (window_) {
+                window_->ShowMouse(!value);
+            }
             break;
         case HGE_SHOWSPLASH:
             showSplash_ = value;
@@ -374,6 +394,9 @@ const char* Engine::System_GetStateString(hgeStringState state) {
 
 void Engine::System_SetStateWideString(hgeWideStringState, const wchar_t* value) {
     title_ = value ? value : L"";
+    if (window_) {
+        window_->SetTitle(title_);
+    }
 }
 
 const wchar_t* Engine::System_GetStateWideString(hgeWideStringState) {

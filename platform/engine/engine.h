@@ -16,6 +16,7 @@
 #include "engine/input_state.h"
 #include "engine/random_generator.h"
 #include "engine/resource_loader.h"
+#include "engine/window.h"
 
 class AudioMixer;
 // Defined with the mixer, so this header needs no complete AudioMixer.
@@ -109,7 +110,7 @@ public:
     void Channel_SetPos(HCHANNEL channel, float seconds) override;
 
     void Input_GetMousePos(float* x, float* y) override { input_.GetMousePos(x, y); }
-    void Input_SetMousePos(float x, float y) override { input_.SetMousePos(x, y); }
+    void Input_SetMousePos(float x, float y) override;
     int Input_GetMouseWheel() override { return input_.Wheel(); }
     bool Input_IsMouseOver() override { return input_.MouseOver(); }
     bool Input_KeyDown(int key) override { return input_.KeyDown(key); }
@@ -161,6 +162,10 @@ private:
     void RunFrame();
     void SaveScheduledSnapshot(int frame);
     bool CallCallback(hgeFuncState state);
+    // The window and its renderer; null renderer when the window cannot open.
+    std::unique_ptr<IRenderBackend> StartWindow();
+    void PumpWindow();
+    [[nodiscard]] int FrameLimit() const;
     void StartAudio();
     void AdvanceAudio(float seconds);
     void StopAudio();
@@ -181,6 +186,7 @@ private:
     InputScript script_;
     Graphics graphics_;
     std::unique_ptr<AudioMixer, AudioMixerDeleter> audio_;
+    std::unique_ptr<Window> window_;  // null headless
 
     bool windowed_ = false, zbuffer_ = false, useSound_ = true, dontSuspend_ = false;
     bool hideMouse_ = false, showSplash_ = false, noWideScreen_ = false;

@@ -5,6 +5,7 @@
 
 #include "engine/audio_mixer.h"
 #include "engine/engine.h"
+#include "engine/sdl_audio_device.h"
 
 void AudioMixerDeleter::operator()(AudioMixer* mixer) const {
     delete mixer;
@@ -39,8 +40,14 @@ uint32_t LoadAudio(HGE& engine, AudioMixer* mixer, const char* fileName, uint32_
 }  // namespace
 
 void Engine::StartAudio() {
-    // No sound device yet: the mix runs on the engine's clock, in a window too.
-    audio_.reset(new AudioMixer(std::make_unique<NullAudioDevice>(AudioMixer::kSampleRate),
+    // Headless, the mix runs on the engine's clock; in a window the sound card's clock rules.
+    std::unique_ptr<IAudioDevice> device;
+    if (config_.headless) {
+        device = std::make_unique<NullAudioDevice>(AudioMixer::kSampleRate);
+    } else {
+        device = std::make_unique<SdlAudioDevice>(AudioMixer::kSampleRate);
+    }
+    audio_.reset(new AudioMixer(std::move(device),
                                 [this](const std::string& line) { System_Log("%s", line.c_str()); }));
     AdvanceAudio(0);
 }

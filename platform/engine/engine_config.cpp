@@ -60,6 +60,9 @@ EngineConfig EngineConfig::FromEnvironment(std::vector<std::string>* warnings) {
     if (const char* input = Env("KELMORA_INPUT")) {
         config.inputScript = input;
     }
+    if (const char* renderer = Env("KELMORA_RENDERER")) {
+        config.softwareWindow = std::string(renderer) == "software";
+    }
     if (const char* snapshots = Env("KELMORA_SNAPSHOTS")) {
         ParseSnapshots(snapshots, &config, warnings);
     }

@@ -10,6 +10,7 @@ struct EngineConfig {
     float frameDelta = 1.0f / 60;  // KELMORA_FRAME_DT, seconds per headless frame
     int maxFrames = 0;             // KELMORA_FRAMES, 0 = no limit
     std::string inputScript;       // KELMORA_INPUT, file name
+    bool softwareWindow = false;   // KELMORA_RENDERER=software: the window without OpenGL
     // KELMORA_SNAPSHOTS=frame:file,... (frames count from 1)
     std::vector<std::pair<int, std::string>> snapshots;
 

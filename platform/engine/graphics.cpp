@@ -72,6 +72,13 @@ bool Graphics::ResizeScreen(int width, int height, bool zbuffer) {
     return true;
 }
 
+IDirect3DTexture9* Graphics::ReadScreen() {
+    if (backend_ && screen_.texture) {
+        backend_->ReadBack(screen_.texture);
+    }
+    return screen_.texture;
+}
+
 bool Graphics::Drawable(const char* what) const {
     if (!InScene()) {
         log_.Write((std::string(what) + " outside Gfx_BeginScene/Gfx_EndScene ignored").c_str());
@@ -80,7 +87,7 @@ bool Graphics::Drawable(const char* what) const {
 }
 
 RenderSurface Graphics::SurfaceOf(hgeRenderTarget* surface) {
-    return {surface->texture, surface->depth.empty() ? nullptr : &surface->depth};
+    return {surface->texture, surface->depth.empty() ? nullptr : &surface->depth, surface == &screen_};
 }
 
 bool Graphics::BeginScene(HTARGET target) {
@@ -115,10 +122,10 @@ void Graphics::EndScene() {
     if (!InScene()) {
         return;
     }
-    backend_->EndScene();
     const OpenScene scene = scenes_.back();
     scenes_.pop_back();
     scene.surface->texture->MarkChanged();
+    backend_->EndScene();
     transform_ = scene.outerTransform;
     clip_ = scene.outerClip;
     if (scene.surface == &screen_) {

@@ -48,6 +48,8 @@ public:
     [[nodiscard]] IDirect3D9* D3D() { return d3d_; }
     // The screen as drawn by the last scene on it; null before Start.
     [[nodiscard]] IDirect3DTexture9* Screen() { return screen_.texture; }
+    // The screen's pixels as last drawn, in its CPU master; null before Start.
+    [[nodiscard]] IDirect3DTexture9* ReadScreen();
 
     [[nodiscard]] HTARGET CreateTarget(int width, int height, bool zbuffer, uint8_t flag);
     void FreeTarget(HTARGET target);
@@ -67,7 +69,7 @@ private:
         Transform outerTransform;
         ClipRect outerClip;
     };
-    static RenderSurface SurfaceOf(hgeRenderTarget* surface);
+    RenderSurface SurfaceOf(hgeRenderTarget* surface);
     [[nodiscard]] hgeRenderTarget* Current() { return scenes_.empty() ? nullptr : scenes_.back().surface; }
     hgeVertex Apply(const hgeVertex& v) const;
     DrawState StateFor(HTEXTURE texture, int blend) const;

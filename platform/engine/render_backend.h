@@ -13,6 +13,7 @@
 struct RenderSurface {
     IDirect3DTexture9* colour = nullptr;
     std::vector<float>* depth = nullptr;
+    bool screen = false;  // else a render target, whose texture the game may read
 };
 
 // Pixels (x0, y0) to (x1, y1), the last row and column excluded.
@@ -43,4 +44,7 @@ public:
     virtual void Present(IDirect3DTexture9* screen) = 0;
     // A texture goes away; drop any copy of it.
     virtual void ForgetTexture(IDirect3DTexture9* texture) = 0;
+    // Brings a surface's CPU master up to date with what was drawn on it (a backend that
+    // draws elsewhere copies it back; the software one draws there already).
+    virtual void ReadBack(IDirect3DTexture9* /*surface*/) {}
 };

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -146,10 +147,21 @@ LocalTime Now() {
             static_cast<int>(millisecond)};
 }
 
+namespace {
+std::atomic<DesktopSizeSource> desktopSizeSource{nullptr};
+}  // namespace
+
+void SetDesktopSizeSource(DesktopSizeSource source) {
+    desktopSizeSource = source;
+}
+
 Size DesktopSize() {
-    // The windowed engine asks the display itself once it opens its window; until then both
-    // modes answer the configured size, so start-up has a sane screen to lay out.
+    // Without a display to ask, the configured size, so start-up has a sane screen to lay out.
     Size size = kDefaultDesktop;
+    const DesktopSizeSource source = desktopSizeSource;
+    if (source && source(&size)) {
+        return size;
+    }
     const std::string setting = Environment("KELMORA_DESKTOP");
     if (!setting.empty() && !ParseSize(setting, size)) {
         std::fprintf(stderr, "KELMORA_DESKTOP=%s is not WIDTHxHEIGHT; using %dx%d\n", setting.c_str(),

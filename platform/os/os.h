@@ -74,6 +74,10 @@ struct Size {
 };
 // Headless: KELMORA_DESKTOP=WxH, else 1024x768. Windowed: the display the window opens on.
 [[nodiscard]] Size DesktopSize();
+// The windowed engine answers DesktopSize from the display while it lives (null: none);
+// a source that returns false leaves the configured size.
+using DesktopSizeSource = bool (*)(Size* size);
+void SetDesktopSizeSource(DesktopSizeSource source);
 [[nodiscard]] bool Headless();
 
 // Logged to stderr; a dialog only when a window exists.

@@ -1,0 +1,58 @@
+#include "engine/sdl_audio_device.h"
+
+#include <SDL.h>
+
+namespace {
+
+// SDL's last subsystem out shuts SDL down, so that it lets go of its D-Bus connection.
+void QuitSubSystem(Uint32 subsystem) {
+    SDL_QuitSubSystem(subsystem);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
+}
+
+constexpr int kChannels = 2;
+constexpr Uint16 kBufferFrames = 1024;
+
+}  // namespace
+
+bool SdlAudioDevice::Open(RenderFunc render) {
+    Close();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    render_ = std::move(render);
+    SDL_AudioSpec wanted{};
+    wanted.freq = sampleRate_;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = kChannels;
+    wanted.samples = kBufferFrames;
+    wanted.callback = &SdlAudioDevice::Callback;
+    wanted.userdata = this;
+    // No changes allowed: SDL converts to what the hardware takes.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device_ == 0) {
+        render_ = nullptr;
+        QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlAudioDevice::Close() {
+    if (device_ == 0) {
+        return;
+    }
+    // Returns once the callback has finished for good.
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    render_ = nullptr;
+    QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
+    auto* device = static_cast<SdlAudioDevice*>(self);
+    device->render_(reinterpret_cast<float*>(stream), bytes / static_cast<int>(kChannels * sizeof(float)));
+}

@@ -1,0 +1,246 @@
+#include "engine/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/hge.h"
+#include "engine/key_map.h"
+
+namespace {
+
+// SDL's last subsystem out shuts SDL down, so that it lets go of its D-Bus connection.
+void QuitSubSystem(Uint32 subsystem) {
+    SDL_QuitSubSystem(subsystem);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
+}
+
+constexpr int kDefaultRefreshRate = 60;
+
+Uint32 FullScreenFlag(const WindowMode& mode) {
+    // The desktop's own mode: no mode switch on the display, the screen is fitted with bars.
+    return mode.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+std::string Utf8FromWide(const std::wstring& text) {
+    std::string out;
+    for (wchar_t wc : text) {
+        const auto c = static_cast<uint32_t>(wc);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x110000) {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+int ButtonKey(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return HGEK_LBUTTON;
+        case SDL_BUTTON_RIGHT:
+            return HGEK_RBUTTON;
+        case SDL_BUTTON_MIDDLE:
+            return HGEK_MBUTTON;
+        default:
+            return 0;
+    }
+}
+
+void WindowEvent(const SDL_WindowEvent& event, InputState* input, WindowEvents* events) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_ENTER:
+            input->SetMouseOver(true);
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            input->SetMouseOver(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            events->focusGained = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Keys released while away must not stay held.
+            input->ReleaseAll();
+            events->focusLost = true;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            events->closeAsked = true;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+ViewRect FitScreen(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight) {
+    if (screenWidth <= 0 || screenHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0) {
+        return {0, 0, std::max(drawableWidth, 0), std::max(drawableHeight, 0)};
+    }
+    const double scale = std::min(static_cast<double>(drawableWidth) / screenWidth,
+                                  static_cast<double>(drawableHeight) / screenHeight);
+    const int width = std::clamp(static_cast<int>(std::lround(screenWidth * scale)), 1, drawableWidth);
+    const int height = std::clamp(static_cast<int>(std::lround(screenHeight * scale)), 1, drawableHeight);
+    return {(drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height};
+}
+
+bool DisplayDesktopSize(int* width, int* height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    SDL_DisplayMode mode{};
+    const bool known = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0;
+    if (known) {
+        *width = mode.w;
+        *height = mode.h;
+    }
+    QuitSubSystem(SDL_INIT_VIDEO);
+    return known;
+}
+
+std::unique_ptr<Window> Window::Open(const WindowMode& mode, bool openGl, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = SDL_GetError();
+        return nullptr;
+    }
+    if (openGl) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    }
+    const Uint32 flags = FullScreenFlag(mode) | (openGl ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Window* window =
+        SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width, mode.height, flags);
+    if (!window) {
+        *error = SDL_GetError();
+        QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return std::unique_ptr<Window>(new Window(window, mode));
+}
+
+Window::~Window() {
+    SDL_DestroyWindow(window_);
+    QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::SetMode(const WindowMode& mode) {
+    if (mode == mode_) {
+        return true;
+    }
+    if (SDL_SetWindowFullscreen(window_, FullScreenFlag(mode)) != 0) {
+        return false;
+    }
+    if (mode.windowed) {
+        SDL_SetWindowSize(window_, mode.width, mode.height);
+    }
+    mode_ = mode;
+    return true;
+}
+
+void Window::SetTitle(const std::wstring& title) {
+    SDL_SetWindowTitle(window_, Utf8FromWide(title).c_str());
+}
+
+void Window::ShowMouse(bool show) {
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+ViewRect Window::View() const {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (width == 0 || height == 0) {
+        SDL_GetWindowSize(window_, &width, &height);
+    }
+    return FitScreen(mode_.width, mode_.height, width, height);
+}
+
+void Window::ToScreen(int windowX, int windowY, float* x, float* y) const {
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const ViewRect view = FitScreen(mode_.width, mode_.height, windowWidth, windowHeight);
+    *x = view.width > 0 ? static_cast<float>(windowX - view.x) * mode_.width / view.width : 0;
+    *y = view.height > 0 ? static_cast<float>(windowY - view.y) * mode_.height / view.height : 0;
+}
+
+void Window::WarpMouse(float x, float y) {
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)) {
+        return;
+    }
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const ViewRect view = FitScreen(mode_.width, mode_.height, windowWidth, windowHeight);
+    SDL_WarpMouseInWindow(window_, view.x + static_cast<int>(std::lround(x * view.width / mode_.width)),
+                          view.y + static_cast<int>(std::lround(y * view.height / mode_.height)));
+}
+
+WindowEvents Window::Pump(InputState* input) {
+    WindowEvents events;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        float x = 0, y = 0;
+        switch (event.type) {
+            case SDL_QUIT:
+                events.closeAsked = true;
+                break;
+            case SDL_WINDOWEVENT:
+                WindowEvent(event.window, input, &events);
+                break;
+            case SDL_KEYDOWN:
+                if (!event.key.repeat) {
+                    input->PressKey(VirtualKeyFromSdl(event.key.keysym.sym));
+                }
+                break;
+            case SDL_KEYUP:
+                input->ReleaseKey(VirtualKeyFromSdl(event.key.keysym.sym));
+                break;
+            case SDL_TEXTINPUT:
+                for (uint16_t unit : Utf16FromUtf8(event.text.text)) {
+                    input->TypeChar(unit);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                ToScreen(event.motion.x, event.motion.y, &x, &y);
+                input->MoveMouseTo(x, y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                ToScreen(event.button.x, event.button.y, &x, &y);
+                input->MoveMouseTo(x, y);
+                (event.type == SDL_MOUSEBUTTONDOWN ? input->PressKey(ButtonKey(event.button.button))
+                                                   : input->ReleaseKey(ButtonKey(event.button.button)));
+                break;
+            case SDL_MOUSEWHEEL:
+                input->Scroll(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                              : event.wheel.y);
+                break;
+            default:
+                break;
+        }
+    }
+    return events;
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return kDefaultRefreshRate;
+}

@@ -1,0 +1,65 @@
+// The game's window (SDL2): its size, full screen, title and mouse, and its events turned
+// into the engine's input and focus changes. The screen image is drawn into a
+// screen-sized picture that the renderers fit into the window with black bars, so the
+// mouse is reported in screen pixels whatever the window's real size.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/input_state.h"
+
+struct SDL_Window;
+
+struct WindowMode {
+    int width = 800, height = 600;
+    bool windowed = true;
+    bool operator==(const WindowMode&) const = default;
+};
+
+// Where the screen lands inside the window's drawable area, in drawable pixels.
+struct ViewRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The largest rectangle of the screen's shape centred in the drawable area.
+[[nodiscard]] ViewRect FitScreen(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight);
+
+struct WindowEvents {
+    bool closeAsked = false;
+    bool focusLost = false, focusGained = false;
+};
+
+class Window {
+public:
+    // Starts SDL's video; null (with the reason in *error) when there is no display.
+    [[nodiscard]] static std::unique_ptr<Window> Open(const WindowMode& mode, bool openGl,
+                                                      std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Applies a new mode; nothing happens when it equals the current one.
+    bool SetMode(const WindowMode& mode);
+    [[nodiscard]] const WindowMode& Mode() const { return mode_; }
+    void SetTitle(const std::wstring& title);
+    void ShowMouse(bool show);
+    // Screen pixels; the system pointer moves too when it is over the window.
+    void WarpMouse(float x, float y);
+    // Handles the queued events: keys, text, buttons, wheel and pointer go to input.
+    WindowEvents Pump(InputState* input);
+    // The display's refresh rate, 60 when it does not say.
+    [[nodiscard]] int RefreshRate() const;
+    [[nodiscard]] ViewRect View() const;
+    [[nodiscard]] SDL_Window* Handle() { return window_; }
+
+private:
+    Window(SDL_Window* window, const WindowMode& mode) : window_(window), mode_(mode) {}
+    void ToScreen(int windowX, int windowY, float* x, float* y) const;
+
+    SDL_Window* window_;
+    WindowMode mode_;
+};
+
+// The desktop's size from the display, for os::DesktopSize while the engine lives.
+bool DisplayDesktopSize(int* width, int* height);

@@ -1,0 +1,244 @@
+// The engine in a real window: the GPU renderer against the software one, the window's
+// pixels as X sees them, input injected through X, the close request and the sound device.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "d3d/d3d9.h"
+#include "engine/hge.h"
+#include "platform/engine/test_sounds.h"
+#include "platform/engine/x_display.h"
+
+// D-Bus, opened underneath by the display libraries, keeps a buffer for the life of the
+// process, and the GL driver unloaded at exit leaves blocks whose frames then resolve to
+// no module or to the sanitizer's own.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:<unknown module>\nleak:libasan.so\n";
+}
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240;
+constexpr const wchar_t* kTitle = L"Kelmora window test";
+constexpr const char* kTitleText = "Kelmora window test";
+// GPU and CPU blend units round products and bilinear weights differently (the GPU keeps
+// more fraction bits before rounding to 8 bits), so each rounding step may land one step
+// off; two steps in a row (sample, then blend) give 2, and a third for colour add.
+constexpr int kChannelTolerance = 3;
+
+// Other test programs share the temporary folder: logs and pictures go in one of our own.
+std::string Folder() {
+    static const std::string folder = [] {
+        std::string path = ::testing::TempDir() + "window_test_" + std::to_string(getpid());
+        mkdir(path.c_str(), 0700);
+        return path + "/";
+    }();
+    return folder;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!EnsureDisplay(&why)) {
+            if (std::getenv("CI")) {
+                FAIL() << "No X display in CI: " << why;
+            }
+            GTEST_SKIP() << "No X display (" << why << "); window tests skipped";
+        }
+    }
+    void TearDown() override { Stop(); }
+
+    // headless: the software renderer without a window, as the reference.
+    HGE* Start(bool headless, bool sound = false) {
+        setenv("KELMORA_HEADLESS", headless ? "1" : "0", 1);
+        hge = hgeCreate(HGE_VERSION);
+        hge->System_SetState(HGE_LOGFILE, Folder().c_str());
+        hge->System_SetState(HGE_WINDOWED, true);
+        hge->System_SetState(HGE_SCREENWIDTH, kWidth);
+        hge->System_SetState(HGE_SCREENHEIGHT, kHeight);
+        hge->System_SetState(HGE_USESOUND, sound);
+        hge->System_SetState(HGE_TITLE, kTitle);
+        if (!hge->System_Initiate()) {
+            ADD_FAILURE() << hge->System_GetErrorMessage();
+        }
+        return hge;
+    }
+    void Stop() {
+        if (hge) {
+            hge->System_Shutdown();
+            hge->Release();
+            hge = nullptr;
+        }
+        setenv("KELMORA_HEADLESS", "1", 1);
+    }
+
+    HGE* hge = nullptr;
+};
+
+uint32_t Texel(int x, int y) {
+    const uint32_t alpha = (x + y) % 4 == 0 ? 0x40 : 0xFF;
+    return alpha << 24 | (x * 16) << 16 | (y * 16) << 8 | ((x ^ y) & 1 ? 0xF0 : 0x10);
+}
+
+HTEXTURE MakeTexture(HGE* hge, int side, bool opaque) {
+    HTEXTURE texture = nullptr;
+    if (opaque) {
+        D3DXCreateTexture(hge->Gfx_GetDevice(), side, side, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture);
+    } else {
+        texture = hge->Texture_Create(side, side);
+    }
+    uint32_t* texels = hge->Texture_Lock(texture, false, 0, 0, 0, 0);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            texels[y * side + x] = Texel(x, y);
+        }
+    }
+    hge->Texture_Unlock(texture);
+    return texture;
+}
+
+hgeQuad Quad(float x0, float y0, float x1, float y1, HTEXTURE texture, uint32_t colour, int blend,
+             float uv = 1) {
+    hgeQuad quad{};
+    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+    const float us[4] = {0, uv, uv, 0}, vs[4] = {0, 0, uv, uv};
+    for (int i = 0; i < 4; ++i) {
+        quad.v[i] = {xs[i], ys[i], 0.5f, colour, us[i], vs[i]};
+    }
+    quad.tex = texture;
+    quad.blend = blend;
+    return quad;
+}
+
+// Every drawing rule that differs between the paths: nearest and filtered sampling,
+// repeat and clamp, the blend modes, colour add, vertex colours, an opaque texture,
+// a turned quad, the transform, clipping, and a render target drawn as a texture.
+void DrawScene(HGE* hge, HTEXTURE texture, HTEXTURE opaque, HTEXTURE target) {
+    hge->Gfx_Clear(0xFF203040);
+    hge->System_SetState(HGE_TEXTUREFILTER, false);
+    hgeQuad quad = Quad(8, 8, 72, 72, texture, 0xFFFFFFFF, BLEND_DEFAULT);
+    hge->Gfx_RenderQuad(&quad);
+    quad = Quad(80, 8, 120, 48, texture, 0xFFFFFFFF, BLEND_DEFAULT, 2.5f);
+    hge->Gfx_RenderQuad(&quad);
+    hge->System_SetState(HGE_TEXTUREFILTER, true);
+    quad = Quad(130, 8, 230, 90, texture, 0xC0FFC080, BLEND_DEFAULT);
+    hge->Gfx_RenderQuad(&quad);
+    hge->Gfx_GetDevice()->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    hge->Gfx_GetDevice()->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+    quad = Quad(240, 8, 310, 60, texture, 0xFFFFFFFF, BLEND_COLORADD | BLEND_ALPHABLEND, 1.5f);
+    hge->Gfx_RenderQuad(&quad);
+    hge->Gfx_GetDevice()->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+    hge->Gfx_GetDevice()->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+    quad = Quad(8, 100, 100, 180, nullptr, 0, BLEND_DEFAULT);
+    const uint32_t corners[4] = {0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0x40FFFFFF};
+    for (int i = 0; i < 4; ++i) {
+        quad.v[i].col = corners[i];
+    }
+    hge->Gfx_RenderQuad(&quad);
+    quad = Quad(120, 110, 200, 170, opaque, 0x80FFFFFF, BLEND_COLORMUL | BLEND_ALPHAADD);
+    hge->Gfx_RenderQuad(&quad);
+    hge->Gfx_SetTransform(260, 150, 0, 0, 0.5f, 1.25f, 0.8f);
+    quad = Quad(220, 110, 300, 190, texture, 0xFFFFFFFF, BLEND_DEFAULT);
+    hge->Gfx_RenderQuad(&quad);
+    hge->Gfx_SetTransform(0, 0, 0, 0, 0, 0, 0);
+    hge->Gfx_SetClipping(20, 190, 120, 40);
+    hgeTriple triple{};
+    triple.v[0] = {0, 185, 0.5f, 0xFFFFFF00, 0, 0};
+    triple.v[1] = {200, 200, 0.5f, 0xFF00FFFF, 1, 0};
+    triple.v[2] = {60, 240, 0.5f, 0xFFFF00FF, 0, 1};
+    triple.tex = texture;
+    triple.blend = BLEND_DEFAULT;
+    hge->Gfx_RenderTriple(&triple);
+    hge->Gfx_SetClipping(0, 0, 0, 0);
+    if (target) {
+        quad = Quad(200, 196, 264, 236, target, 0xFFFFFFFF, BLEND_DEFAULT);
+        hge->Gfx_RenderQuad(&quad);
+    }
+}
+
+std::vector<uint32_t> ReadTexture(HGE* hge, HTEXTURE texture) {
+    const int width = hge->Texture_GetWidth(texture, false), height = hge->Texture_GetHeight(texture, false);
+    const uint32_t* pixels = hge->Texture_Lock(texture, true, 0, 0, 0, 0);
+    std::vector<uint32_t> copy(pixels, pixels + width * height);
+    hge->Texture_Unlock(texture);
+    return copy;
+}
+
+// The scene on a render target and on the screen (with the target drawn in it), both as
+// pixels: the target through a lock, the screen through a snapshot file.
+std::pair<std::vector<uint32_t>, std::vector<uint32_t>> RenderBoth(HGE* hge, const std::string& snapshot) {
+    HTEXTURE texture = MakeTexture(hge, 16, false);
+    HTEXTURE opaque = MakeTexture(hge, 16, true);
+    HTARGET target = hge->Target_Create(kWidth, kHeight, false, 0);
+    hge->Gfx_BeginScene(target);
+    DrawScene(hge, texture, opaque, nullptr);
+    hge->Gfx_EndScene();
+    hge->Gfx_BeginScene(nullptr);
+    DrawScene(hge, texture, opaque, hge->Target_GetTexture(target));
+    hge->Gfx_EndScene();
+    hge->System_Snapshot(snapshot.c_str());
+    std::vector<uint32_t> targetPixels = ReadTexture(hge, hge->Target_GetTexture(target));
+    HTEXTURE shot = hge->Texture_Load(snapshot.c_str(), 0, false);
+    std::vector<uint32_t> screenPixels = shot ? ReadTexture(hge, shot) : std::vector<uint32_t>{};
+    hge->Texture_Free(shot, 0);
+    hge->Target_Free(target);
+    hge->Texture_Free(texture, 0);
+    opaque->Release();
+    return {targetPixels, screenPixels};
+}
+
+struct Difference {
+    int largest = 0;  // of any channel
+    int outside = 0;  // pixels beyond the tolerance
+    int firstAt = -1;
+};
+
+Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, bool withAlpha) {
+    Difference difference;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        int worst = 0;
+        for (int shift = 0; shift < (withAlpha ? 32 : 24); shift += 8) {
+            worst = std::max(worst, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
+        }
+        difference.largest = std::max(difference.largest, worst);
+        if (worst > kChannelTolerance) {
+            difference.firstAt = difference.outside++ == 0 ? static_cast<int>(i) : difference.firstAt;
+        }
+    }
+    return difference;
+}
+
+TEST_F(WindowTest, GpuDrawsWhatTheSoftwareRendererDraws) {
+    Start(true);
+    const auto reference = RenderBoth(hge, Folder() + "software.png");
+    Stop();
+    Start(false);
+    const auto drawn = RenderBoth(hge, Folder() + "gpu.png");
+    const struct {
+        const char* surface;
+        const std::vector<uint32_t>& expected;
+        const std::vector<uint32_t>& actual;
+        bool withAlpha;
+    } cases[] = {{"render target", reference.first, drawn.first, true},
+                 {"screen", reference.second, drawn.second, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.surface);
+        ASSERT_EQ(c.actual.size(), static_cast<size_t>(kWidth * kHeight));
+        ASSERT_EQ(c.expected.size(), c.actual.size());
+        const Difference difference = Compare(c.expected, c.actual, c.withAlpha);
+        EXPECT_EQ(difference.outside, 0)
+            << "largest channel difference " << difference.largest << ", first at ("
+            << difference.firstAt % kWidth << ", " << difference.firstAt / kWidth << ")";
+    }
+}
+
+}  // namespace

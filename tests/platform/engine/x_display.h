@@ -1,0 +1,19 @@
+// An X display for the window tests: a private Xvfb when one can be started, else the
+// session's DISPLAY; and what the tests do to the X windows from outside the engine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// True once DISPLAY names a working display; else why not.
+bool EnsureDisplay(std::string* why);
+
+// The top-level window whose name is `title`, 0 when there is none.
+unsigned long FindWindow(const std::string& title);
+// The window's pixels as ARGB (alpha 255), rows top to bottom; empty when it cannot be read.
+std::vector<uint32_t> CaptureWindow(unsigned long window, int* width, int* height);
+// The window manager's close request, as a click on the title bar's close button sends it.
+bool AskToClose(unsigned long window);
+// Runs xdotool with the arguments; false when it fails or is missing.
+bool Xdotool(const std::string& arguments);

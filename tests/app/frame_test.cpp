@@ -9,6 +9,7 @@
 #include "app/callbacks.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
+#include "data/records/globals.h"
 #include "engine/hge.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
@@ -136,6 +137,25 @@ TEST_F(FrameTest, EscapeOnTheMainMenuOpensTheExitDialog) {
     EXPECT_TRUE(exit->IsOpen());
     EXPECT_EQ(g_modalDialogs, std::vector<CXDialog*>{exit});
     EXPECT_EQ(g_focusGui, exit) << "the top dialog takes the keyboard";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameTest, LosingFocusOpensTheMenuOnlyWhileAGameRuns) {
+    StartEngine();
+    g_gameParams.lost_focus_menu_dlg = true;
+    auto* menu = static_cast<CXDialog*>(g_guiManager.Add(2, std::make_unique<CXDialog>("menu_dialog")));
+    menu->SetEnabled(false);
+    g_gameRunning = false;
+    FocusLostFunc();
+    EXPECT_FALSE(menu->IsOpen()) << "a location still loads";
+    FocusGainFunc();
+    g_gameRunning = true;
+    FocusLostFunc();
+    EXPECT_TRUE(menu->IsOpen());
+    g_gameParams.lost_focus_menu_dlg = false;
 }
 
 }  // namespace

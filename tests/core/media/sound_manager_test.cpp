@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "core/globals.h"
+#include "data/records/sound_desc.h"
 #include "scenes/profile_manager.h"
 #include "sound_fixture.h"
 
@@ -20,6 +22,18 @@ protected:
         SoundTest::SetUp();
         g_finished.clear();
         g_eventDispatcher.Subscribe(1, 2, &g_soundManager, nullptr, OnFinished);
+    }
+
+    // InitSound in the test's folder, with the settings where the game keeps them.
+    void StartWorkerWith(const std::vector<SoundItem>& items) {
+        Declare(items);
+        std::filesystem::create_directories(folder + "/Data/Scripts/Sounds");
+        std::filesystem::copy_file(folder + "/SettingsSounds.xml",
+                                   folder + "/Data/Scripts/Sounds/SettingsSounds.xml");
+        const auto cwd = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        InitSound();
+        std::filesystem::current_path(cwd);
     }
 };
 
@@ -203,18 +217,28 @@ TEST_F(SoundManagerTest, EffectsVolumeSparesTheMusicChannels) {
     EXPECT_EQ(sounds.startedChannels.size(), 2u);
 }
 
+TEST_F(SoundManagerTest, WorkerServesQueuedLoopRequestsAndLaterStops) {
+    StartWorkerWith({{"hum", 0.2, ""}});
+    ASSERT_NE(g_loopedSoundThread, nullptr);
+    TSoundDesc hum;
+    {
+        const std::lock_guard lock(g_soundMapLock);
+        sounds.loopRequests[&hum] = "hum";
+        hum.Stop(false);  // still queued: only remembered
+    }
+    sounds.WaitForLoopRequests();
+    EXPECT_TRUE(sounds.IsChannelPlaying(hum.loop_channel));
+    const int channel = hum.loop_channel;
+    RunFrames(1);
+    EXPECT_TRUE(sounds.stopRequests.empty());
+    EXPECT_EQ(hum.loop_channel, -1);
+    EXPECT_FALSE(sounds.IsChannelPlaying(channel));
+}
+
 TEST_F(SoundManagerTest, ShutdownJoinsTheWorkerAndFreesEverySound) {
-    std::filesystem::create_directories(folder + "/Data/Scripts/Sounds");
-    Declare({{"hum", 0.2, ""}});
-    std::filesystem::copy_file(folder + "/SettingsSounds.xml",
-                               folder + "/Data/Scripts/Sounds/SettingsSounds.xml");
-    const auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
-    InitSound();
-    std::filesystem::current_path(cwd);
+    StartWorkerWith({{"hum", 0.2, ""}});
     ASSERT_NE(g_loopedSoundThread, nullptr);
     const int channel = sounds.PlaySoundByName("hum", true, 100, 1);
-    sounds.WaitForLoopRequests();
     ShutdownSound();
     EXPECT_EQ(g_loopedSoundThread, nullptr);
     EXPECT_TRUE(sounds.effects.empty());

@@ -24,10 +24,6 @@ MP_Atlas_WRAP::MP_Atlas_WRAP(int width, int height, const std::string& file, HGE
     }
 }
 
-MP_Atlas_WRAP::~MP_Atlas_WRAP() {
-    Destroy();
-}
-
 void MP_Atlas_WRAP::Destroy() {
     if (texture_ != nullptr) {
         hge_->Texture_Free(texture_, 0);

@@ -19,11 +19,12 @@ private:
     bool lost_ = false;
 };
 
+// The texture is freed by Destroy (the kit's Destroy calls it), never by the destructor: the
+// kit's manager lives until the program exits, after the engine has gone.
 class MP_Atlas_WRAP : public MP_Atlas {
 public:
     // An empty texture, or with a file name the image "Data/Sprites/fx_textures/<file>".
     MP_Atlas_WRAP(int width, int height, const std::string& file, HGE* hge);
-    ~MP_Atlas_WRAP() override;
     void Destroy() override;
     // Nearest-neighbour copy of the image into its place.
     void LoadImage(const MAGIC_CHANGE_ATLAS& image) override;

@@ -141,6 +141,8 @@ TEST_F(ParticleManagerTest, AChangedImageOffsetsEveryMoveByHalfItsClippedSize) {
             EXPECT_FLOAT_EQ(at[1], 100.0f + c.dy);
         }
     }
+    // The texture was only read: it is still the caller's, whole.
+    EXPECT_EQ(hge_->Texture_GetWidth(texture), 100);
     float at[2];
     EXPECT_EQ(p.GetPosition(-1, at), nullptr);
 }

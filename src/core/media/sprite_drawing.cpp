@@ -146,3 +146,25 @@ void DrawArrowHead(const hgeVector& point, const hgeVector& direction, float len
                               point.y + length * std::sin(angle), colour);
     }
 }
+
+namespace {
+
+constexpr hgeVector kCompass[4] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}};
+
+}  // namespace
+
+void DrawStarMarker(const hgeVector& world, uint32_t colour) {
+    const hgeVector p = WorldToScreen(world);
+    for (const hgeVector& ray : kCompass) {
+        g_hge->Gfx_RenderLine(p.x, p.y, p.x + ray.x, p.y + ray.y, colour, 0.5f);
+    }
+}
+
+void DrawDiamondMarker(const hgeVector& world, uint32_t colour) {
+    const hgeVector p = WorldToScreen(world);
+    for (int i = 0; i < 4; ++i) {
+        const hgeVector& from = kCompass[i];
+        const hgeVector& to = kCompass[(i + 1) % 4];
+        g_hge->Gfx_RenderLine(p.x + from.x, p.y + from.y, p.x + to.x, p.y + to.y, colour, 0.5f);
+    }
+}

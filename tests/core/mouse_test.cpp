@@ -69,6 +69,26 @@ TEST_F(MouseTest, GetMousePosMapsWindowPixelsToLogicalUnits) {
     }
 }
 
+TEST_F(MouseTest, TheSystemPointerMapsThroughTheViewOnlyWithTheGamesCursor) {
+    CProfile profile;
+    g_frameProfile = &profile;
+    g_hge->System_SetState(HGE_WINDOWED, false);
+    g_desktopWidth = 1600;
+    g_desktopHeight = 1200;
+    g_screenWidth = 800;
+    g_logicalScale = 1.25f;
+    g_hge->Input_SetMousePos(100.0f, 60.0f);
+    for (const bool custom : {false, true}) {
+        SCOPED_TRACE(custom ? "own cursor" : "system cursor");
+        profile.custom_cursor = custom;
+        float x = 0.0f;
+        float y = 0.0f;
+        GetCursorPosLogical(&x, &y);
+        EXPECT_FLOAT_EQ(x, custom ? 100.0f / 2.0f - 10.0f * 1.25f : 125.0f);
+        EXPECT_FLOAT_EQ(y, custom ? 60.0f / 4.0f : 75.0f);
+    }
+}
+
 TEST_F(MouseTest, SetMousePosMapsBackThroughTheView) {
     CProfile profile;
     g_frameProfile = &profile;

@@ -63,10 +63,11 @@ protected:
     void SideFile(const std::string& clip, const char* suffix, const char* number) {
         video_test::WriteFile(clip + suffix, number);
     }
-    CTheoraObject& Start(const std::string& path, bool fade) {
+    CTheoraObject& Start(const std::string& path, bool fade, bool loop = false) {
         video_ = std::make_unique<CTheoraObject>();
         video_->fade = fade;
         EXPECT_TRUE(video_->Open(path));
+        video_->SetLoop(loop);
         video_->Play();
         return *video_;
     }
@@ -217,9 +218,10 @@ TEST_F(TheoraObjectTest, MaxAlphaCapsTheFrame) {
 }
 
 TEST_F(TheoraObjectTest, LoopingClipKeepsPlaying) {
-    CTheoraObject& video = Start(Clip("loop.ogv", 3), false);
-    video.SetLoop(true);
-    UpdateFor(30);
+    // Longer than the module's 20-frame ring, so its decoder cannot reach the end of the
+    // stream before the loop flag is set (the flag does not revive a stream that ended).
+    CTheoraObject& video = Start(Clip("loop.ogv", 24, 16, 16), false, true);
+    UpdateFor(80);
     EXPECT_TRUE(video.IsPlaying());
     EXPECT_NE(video.clip, nullptr);
 }

@@ -162,6 +162,16 @@ void CVideoClip::StartDecoding() {
     StartThreads();
 }
 
+// Owners open a clip (which starts decoding) and then ask for the loop: a clip shorter
+// than the decode ring may already have ended by then, so it starts over.
+void CVideoClip::SetLoop(bool loop) {
+    loop_ = loop;
+    if (loop && opened_ && endOfStream_) {
+        std::lock_guard lock(decodeLock_);
+        Reopen();
+    }
+}
+
 void CVideoClip::Stop() {
     StopThreads();
 }

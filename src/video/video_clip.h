@@ -51,7 +51,7 @@ public:
     [[nodiscard]] bool HasAlpha() const { return alpha_ != nullptr; }
     // Frames converted and waiting to be shown.
     [[nodiscard]] int ReadyFrames();
-    void SetLoop(bool loop) { loop_ = loop; }
+    void SetLoop(bool loop);
     void SetKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
 
 private:

@@ -292,6 +292,22 @@ TEST_F(VideoClipTest, LoopingClipNeverFinishes) {
     }
 }
 
+TEST_F(VideoClipTest, LoopAskedAfterTheEndStartsTheClipOver) {
+    const int frames = 3;
+    Open(Clip("late_loop.ogv", Spec(16, 16, frames), Greys()));
+    StartPlaying();
+    WaitReady(frames);
+    for (int frame = 0; frame < frames; ++frame) {
+        manager_->Advance(clip_, 0.04f);
+    }
+    WaitUntil([&] { return manager_->IsFinished(clip_); });
+    manager_->SetLoop(clip_, true);
+    EXPECT_FALSE(manager_->IsFinished(clip_));
+    WaitReady(1);
+    manager_->Advance(clip_, 0.04f);
+    ExpectShowing(FrameGrey(0));
+}
+
 TEST_F(VideoClipTest, KeepLastFrameDecidesWhatStaysAfterTheEnd) {
     for (bool keep : {true, false}) {
         SCOPED_TRACE(keep ? "keep" : "drop");

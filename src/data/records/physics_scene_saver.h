@@ -1,5 +1,4 @@
-// The live physics worlds as a scene text. Not built yet: it comes with the physics
-// descriptions and the physics engine.
+// The live physics worlds as a scene text.
 #pragma once
 
 // Fills a fresh physics scene record from the live worlds and prints it under the root

@@ -332,7 +332,7 @@ struct TBodyDesc {
     XmlId save_parrent_id{};
     XmlId save_linker_body_id{};
     bool body_static = false;
-    TBaseEntityDesc entity;
+    TBaseEntityDesc entity;  // at the entity's own initial values, so a plain body writes none
     std::vector<TShapeDesc> Shapes;
     bool speed_calc = false;
     std::vector<TBodyDesc> bodies;

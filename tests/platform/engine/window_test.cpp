@@ -242,3 +242,174 @@ TEST_F(WindowTest, GpuDrawsWhatTheSoftwareRendererDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+// Left half red, right half blue, a green square in the middle.
+void DrawFlags(HGE* hge) {
+    hge->Gfx_BeginScene(nullptr);
+    hge->Gfx_Clear(0xFFFF0000);
+    hgeQuad quad = Quad(kWidth / 2, 0, kWidth, kHeight, nullptr, 0xFF0000FF, BLEND_DEFAULT);
+    hge->Gfx_RenderQuad(&quad);
+    quad = Quad(140, 100, 180, 140, nullptr, 0xFF00FF00, BLEND_DEFAULT);
+    hge->Gfx_RenderQuad(&quad);
+    hge->Gfx_EndScene();
+}
+
+}  // namespace
+
+TEST_F(WindowTest, TheWindowShowsTheScreen) {
+    for (const char* renderer : {"gl", "software"}) {
+        SCOPED_TRACE(renderer);
+        setenv("KELMORA_RENDERER", renderer, 1);
+        Start(false);
+        // X shows the window and its first picture a little after they are made.
+        unsigned long window = 0;
+        std::vector<uint32_t> shot;
+        int width = 0, height = 0;
+        for (int attempt = 0; attempt < 50 && (shot.empty() || shot[0] != 0xFFFF0000); ++attempt) {
+            DrawFlags(hge);
+            window = window ? window : FindWindow(kTitleText);
+            shot = window ? CaptureWindow(window, &width, &height) : shot;
+            usleep(100 * 1000);
+        }
+        ASSERT_NE(window, 0u);
+        ASSERT_EQ(width, kWidth);
+        ASSERT_EQ(height, kHeight);
+        const struct {
+            int x, y;
+            uint32_t colour;
+        } points[] = {{0, 0, 0xFFFF0000},     {159, 239, 0xFFFF0000}, {160, 0, 0xFF0000FF},
+                      {319, 239, 0xFF0000FF}, {140, 100, 0xFF00FF00}, {179, 139, 0xFF00FF00},
+                      {139, 100, 0xFFFF0000}, {180, 139, 0xFF0000FF}};
+        for (const auto& point : points) {
+            EXPECT_EQ(shot[point.y * width + point.x], point.colour) << point.x << ", " << point.y;
+        }
+        Stop();
+        unsetenv("KELMORA_RENDERER");
+    }
+}
+
+namespace {
+
+struct Seen {
+    std::u16string chars;
+    bool keyA = false, click = false, focusGained = false;
+    float clickX = -1, clickY = -1;
+    int frames = 0, closeAsks = 0;
+    bool refuseClose = false;
+    std::string injection;  // run from the third frame
+    unsigned long window = 0;
+};
+Seen g_seen;
+HGE* g_hge = nullptr;
+
+bool CollectInput() {
+    Seen& seen = g_seen;
+    // Once the window is known to X: the first frames may run before it is mapped.
+    if (++seen.frames >= 3 && !seen.injection.empty() && seen.window == 0 &&
+        (seen.window = FindWindow(kTitleText)) != 0) {
+        const std::string id = std::to_string(seen.window);
+        if (seen.injection == "close") {
+            AskToClose(seen.window);
+        } else {
+            // In the background, slower than the frames: the game reads one character a frame.
+            Xdotool("windowfocus --sync " + id + " && xdotool type --window " + id + " --delay 150 '" +
+                    seen.injection + "' && xdotool mousemove --window " + id + " --sync 100 80 click 1 &");
+        }
+    }
+    if (const int c = g_hge->Input_GetChar()) {
+        seen.chars += static_cast<char16_t>(c);
+    }
+    seen.keyA = seen.keyA || g_hge->Input_KeyDown(HGEK_A);
+    if (g_hge->Input_KeyDown(HGEK_LBUTTON)) {
+        seen.click = true;
+        g_hge->Input_GetMousePos(&seen.clickX, &seen.clickY);
+    }
+    return seen.click;
+}
+
+bool RenderNothing() {
+    return false;
+}
+
+bool FocusGained() {
+    g_seen.focusGained = true;
+    return true;
+}
+
+bool AskedToClose() {
+    ++g_seen.closeAsks;
+    return !g_seen.refuseClose;
+}
+
+}  // namespace
+
+TEST_F(WindowTest, TypedTextAndClicksReachTheGame) {
+    g_seen = Seen();
+    g_seen.injection = "aB";
+    setenv("KELMORA_FRAMES", "600", 1);
+    Start(false);
+    unsetenv("KELMORA_FRAMES");
+    g_hge = hge;
+    hge->System_SetState(HGE_FRAMEFUNC, CollectInput);
+    hge->System_SetState(HGE_RENDERFUNC, RenderNothing);
+    hge->System_SetState(HGE_FOCUSGAINFUNC, FocusGained);
+    hge->System_Start();
+    EXPECT_EQ(g_seen.chars, u"aB");
+    EXPECT_TRUE(g_seen.keyA);
+    EXPECT_TRUE(g_seen.click);
+    EXPECT_NEAR(g_seen.clickX, 100, 1);
+    EXPECT_NEAR(g_seen.clickY, 80, 1);
+    EXPECT_TRUE(g_seen.focusGained);
+}
+
+TEST_F(WindowTest, TheCloseButtonEndsTheLoopUnlessTheExitCallbackRefuses) {
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refused" : "accepted");
+        g_seen = Seen();
+        g_seen.injection = "close";
+        g_seen.refuseClose = refuse;
+        setenv("KELMORA_FRAMES", "180", 1);
+        Start(false);
+        unsetenv("KELMORA_FRAMES");
+        g_hge = hge;
+        hge->System_SetState(HGE_FRAMEFUNC, CollectInput);
+        hge->System_SetState(HGE_RENDERFUNC, RenderNothing);
+        hge->System_SetState(HGE_EXITFUNC, AskedToClose);
+        hge->System_Start();
+        EXPECT_EQ(g_seen.closeAsks, 1);
+        EXPECT_EQ(g_seen.frames < 180, !refuse);
+        Stop();
+    }
+}
+
+TEST_F(WindowTest, SoundReachesTheAudioDevice) {
+    const std::string file = Folder() + "sound.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    Start(false, true);
+    const std::vector<uint8_t> wav = MakeWav(Sine(0.5f, 440, 0.5, 1, 48000), 1, 48000);
+    HEFFECT effect =
+        hge->Effect_Load(reinterpret_cast<const char*>(wav.data()), static_cast<uint32_t>(wav.size()));
+    ASSERT_NE(effect, 0u);
+    ASSERT_NE(hge->Effect_Play(effect), 0u);
+    // The disk device takes sound at the card's pace; wait for the half second to pass.
+    usleep(800 * 1000);
+    Stop();
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::ifstream captured(file, std::ios::binary);
+    std::vector<float> samples;
+    float sample = 0;
+    while (captured.read(reinterpret_cast<char*>(&sample), sizeof(sample))) {
+        samples.push_back(sample);
+    }
+    ASSERT_FALSE(samples.empty());
+    float peak = 0;
+    for (float s : samples) {
+        peak = std::max(peak, std::fabs(s));
+    }
+    EXPECT_GT(peak, 0.25f);
+    EXPECT_LE(peak, 1.0f);
+}

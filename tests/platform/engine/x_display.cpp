@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,48 +18,47 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
-pid_t g_xvfb = 0;
-
-void StopXvfb() {
-    if (g_xvfb > 0) {
-        kill(g_xvfb, SIGTERM);
-        waitpid(g_xvfb, nullptr, 0);
-        g_xvfb = 0;
-    }
+DisplayPtr Open(const char* name = nullptr) {
+    return DisplayPtr(XOpenDisplay(name));
 }
 
-// Xvfb picks a free display number itself and writes it to the pipe once it listens.
-bool StartXvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return false;
-    }
+// Xvfb on display `name`: true once it answers, false when it exits (the number is taken).
+bool StartXvfb(const std::string& name) {
     const pid_t child = fork();
     if (child == 0) {
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+        // The server outlives every X connection of the test and goes when the test does.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }
-    close(fds[1]);
-    char number[16] = {};
-    const ssize_t got = child > 0 ? read(fds[0], number, sizeof(number) - 1) : -1;
-    close(fds[0]);
-    if (got <= 0) {
-        if (child > 0) {
-            waitpid(child, nullptr, 0);
-        }
+    if (child < 0) {
         return false;
     }
-    g_xvfb = child;
-    atexit(StopXvfb);
-    setenv("DISPLAY", (":" + std::string(number, strcspn(number, "\n"))).c_str(), 1);
-    return true;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (waitpid(child, nullptr, WNOHANG) == child) {
+            return false;
+        }
+        if (Open(name.c_str())) {
+            setenv("DISPLAY", name.c_str(), 1);
+            return true;
+        }
+        usleep(50 * 1000);
+    }
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    return false;
 }
 
-DisplayPtr Open() {
-    return DisplayPtr(XOpenDisplay(nullptr));
+// A display number of our own, so parallel test programs do not meet.
+bool StartPrivateDisplay() {
+    const int first = 100 + getpid() % 800;
+    for (int number = first; number < first + 8; ++number) {
+        if (StartXvfb(":" + std::to_string(number))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 unsigned long Search(Display* display, Window parent, const std::string& title) {
@@ -91,7 +91,7 @@ bool EnsureDisplay(std::string* why) {
     if (ready) {
         return true;
     }
-    if (!StartXvfb() && !std::getenv("DISPLAY")) {
+    if (!StartPrivateDisplay() && !std::getenv("DISPLAY")) {
         *why = "no Xvfb to start and no DISPLAY";
         return false;
     }
@@ -150,5 +150,5 @@ bool AskToClose(unsigned long window) {
 }
 
 bool Xdotool(const std::string& arguments) {
-    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+    return std::system(("xdotool " + arguments).c_str()) == 0;
 }

@@ -1,0 +1,164 @@
+// The sample game's start-up: the real program from launch to its first frame (and to its
+// exit after one frame), and every XML document of the sample read and bound to its record.
+// Build the game folder first (target game_data); the bench finds it next to bench/.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/binding/xml_binding.h"
+#include "data/records/common_records.h"
+#include "data/records/game_params.h"
+#include "data/records/media_desc.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path GameFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "game";
+}
+
+struct Launch {
+    pid_t pid = -1;
+    Clock::time_point start;
+};
+
+// Starts the program headless in the game folder for one frame, snapshotting that frame.
+Launch Start(const fs::path& userData, const fs::path& snapshot) {
+    std::vector<std::string> env = {"KELMORA_HEADLESS=1", "KELMORA_FRAMES=1", "KELMORA_DESKTOP=1024x768",
+                                    "XDG_DATA_HOME=" + userData.string(),
+                                    "KELMORA_SNAPSHOTS=1:" + snapshot.string()};
+    std::vector<char*> envp;
+    for (std::string& item : env) {
+        envp.push_back(item.data());
+    }
+    envp.push_back(nullptr);
+    const std::string program = (GameFolder() / "kelmora").string();
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, GameFolder().c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Launch launch;
+    launch.start = Clock::now();
+    if (posix_spawn(&launch.pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+        launch.pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return launch;
+}
+
+// Whether the program exited; *status gets its wait status.
+bool Exited(pid_t pid, int* status, bool block) {
+    return waitpid(pid, status, block ? 0 : WNOHANG) == pid;
+}
+
+void BM_LaunchToFirstFrame(benchmark::State& state) {
+    const fs::path root = fs::temp_directory_path() / ("kelmora_bench_" + std::to_string(getpid()));
+    const fs::path snapshot = root / "first.png";
+    for (auto _ : state) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        const Launch launch = Start(root, snapshot);
+        if (launch.pid < 0) {
+            state.SkipWithError("the program could not be started");
+            break;
+        }
+        int status = 0;
+        bool exited = false;
+        while (!fs::exists(snapshot) && !(exited = Exited(launch.pid, &status, false))) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - launch.start).count());
+        if (!exited) {
+            Exited(launch.pid, &status, true);
+        }
+        if (!fs::exists(snapshot)) {
+            state.SkipWithError("the program ended before its first frame");
+            break;
+        }
+    }
+    fs::remove_all(root);
+}
+BENCHMARK(BM_LaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The whole run: start-up, one frame (when the loop runs) and shutdown.
+void BM_LaunchToExit(benchmark::State& state) {
+    const fs::path root = fs::temp_directory_path() / ("kelmora_bench_" + std::to_string(getpid()));
+    for (auto _ : state) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        const Launch launch = Start(root, root / "first.png");
+        int status = 0;
+        if (launch.pid < 0 || !Exited(launch.pid, &status, true) || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program did not run to a clean exit");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - launch.start).count());
+    }
+    fs::remove_all(root);
+}
+BENCHMARK(BM_LaunchToExit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+template <class T>
+bool Bind(const TiXmlElement* root) {
+    T record{};
+    return ReadXml(root, &record);
+}
+
+// Binds a document to the record its root element names; other documents are only parsed.
+bool BindByRoot(const TiXmlElement* root) {
+    const std::string name = root->Value();
+    if (name == "Game_Params")
+        return Bind<TGameParams>(root);
+    if (name == "cursors_desc")
+        return Bind<TCursorsDesc>(root);
+    if (name == "Declarations")
+        return Bind<TDeclarations>(root);
+    if (name == "Wind")
+        return Bind<TWindStruct>(root);
+    if (name == "Movies")
+        return Bind<TMovieDescStr>(root);
+    if (name == "Scene")
+        return Bind<TTarvicMovie>(root);
+    return true;
+}
+
+void BM_LoadEveryDocument(benchmark::State& state) {
+    std::vector<fs::path> documents;
+    for (const auto& entry : fs::recursive_directory_iterator(GameFolder() / "Data")) {
+        if (entry.is_regular_file() && entry.path().extension() == ".xml") {
+            documents.push_back(entry.path());
+        }
+    }
+    if (documents.empty()) {
+        state.SkipWithError("no sample data: build game_data first");
+        return;
+    }
+    for (auto _ : state) {
+        for (const fs::path& path : documents) {
+            TiXmlDocument document;
+            const bool loaded = document.LoadFile(path.c_str()) && document.RootElement() &&
+                                BindByRoot(document.RootElement());
+            benchmark::DoNotOptimize(loaded);
+        }
+    }
+    state.counters["documents"] = static_cast<double>(documents.size());
+}
+BENCHMARK(BM_LoadEveryDocument)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The real program started headless on the sample game, once from the loose files and once
+// from the pack alone: it must read everything start-up needs without a word in the log,
+// run its frames, shut down in order and exit 0.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/png_decoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFrames = 30;
+const fs::path kGame = KELMORA_GAME_DIR;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// The engine's log has no levels: the program writes a line only to report something wrong
+// ("Can't ...", "Script '...' not found.", "... has incorrect format.", "... failed",
+// "...; ignored", "...; no sound will play" and the like). So a clean start-up leaves no line
+// at all, save those that only name the renderer; any other line is an error or a warning.
+std::vector<std::string> ErrorLines(const std::string& log) {
+    std::vector<std::string> errors;
+    for (const std::string& line : Lines(log)) {
+        if (line.rfind("Renderer: ", 0) != 0) {
+            errors.push_back(line);
+        }
+    }
+    return errors;
+}
+
+// A sanitizer or a crash handler reporting on the way out means the shutdown was not orderly.
+bool ReportsCrash(const std::string& output) {
+    for (const char* marker : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "Segmentation fault"}) {
+        if (output.find(marker) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct RunResult {
+    int exitCode = -1000;  // -1000: killed by a signal
+    std::string output;    // stdout and stderr
+    std::string log;
+    bool logFound = false;
+};
+
+class StartupE2eTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ =
+            fs::path(::testing::TempDir()) /
+            ("kelmora_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "game");
+        fs::create_directories(root_ / "userdata");
+        for (const char* file : {"kelmora", "VFS.so", "theora.so"}) {
+            fs::copy_file(kGame / file, root_ / "game" / file);
+        }
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void AddLooseFiles() { fs::copy(kGame / "Data", root_ / "game" / "Data", fs::copy_options::recursive); }
+    void AddPack() {
+        fs::create_directories(root_ / "game" / "Packs");
+        fs::copy_file(kGame / "Packs" / "pack.dat", root_ / "game" / "Packs" / "pack.dat");
+    }
+
+    fs::path Snapshot(int frame) const { return root_ / ("frame" + std::to_string(frame) + ".png"); }
+
+    // Runs the program in the game folder with a user-data folder of its own; a run that
+    // hangs is stopped after two minutes and counts as a failure.
+    RunResult Run() const {
+        const std::string snapshots =
+            "1:" + Snapshot(1).string() + "," + std::to_string(kFrames) + ":" + Snapshot(kFrames).string();
+        const std::string command =
+            "cd '" + (root_ / "game").string() + "' && XDG_DATA_HOME='" + (root_ / "userdata").string() +
+            "' KELMORA_HEADLESS=1 KELMORA_DESKTOP=1024x768 KELMORA_FRAMES=" + std::to_string(kFrames) +
+            " KELMORA_SNAPSHOTS='" + snapshots + "' timeout 120 ./kelmora > '" +
+            (root_ / "output.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        RunResult result;
+        if (WIFEXITED(status)) {
+            result.exitCode = WEXITSTATUS(status);
+        }
+        result.output = ReadText(root_ / "output.txt");
+        const fs::path log = root_ / "userdata" / "Quorvane Games" / "Kelmora" / "kelmora.log";
+        result.logFound = fs::is_regular_file(log);
+        result.log = ReadText(log);
+        return result;
+    }
+
+    void ExpectCleanRun() const {
+        const RunResult run = Run();
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_FALSE(ReportsCrash(run.output)) << run.output;
+        EXPECT_TRUE(run.logFound) << "no kelmora.log in the user-data folder";
+        EXPECT_EQ(ErrorLines(run.log), std::vector<std::string>{});
+        // The last frame's snapshot is written only once the loop has run every frame.
+        EXPECT_TRUE(fs::is_regular_file(Snapshot(kFrames))) << "the main loop did not run its frames";
+        ExpectEmptyFirstScreen();
+    }
+
+    // Until the scenes exist the first screen is the cleared 1024x768 screen: black, opaque.
+    void ExpectEmptyFirstScreen() const {
+        const std::string png = ReadText(Snapshot(1));
+        ASSERT_FALSE(png.empty()) << "no snapshot of the first frame";
+        int width = 0, height = 0, colorType = 0;
+        uint8_t* pixels = DecodePngImage(reinterpret_cast<const uint8_t*>(png.data()),
+                                         static_cast<uint32_t>(png.size()), &width, &height, &colorType);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(width, 1024);
+        EXPECT_EQ(height, 768);
+        const int bytes = colorType == 6 ? 4 : 3;
+        const struct {
+            int x, y;
+        } corners[] = {{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1}};
+        for (const auto& corner : corners) {
+            SCOPED_TRACE(std::to_string(corner.x) + "," + std::to_string(corner.y));
+            const uint8_t* pixel = pixels + (static_cast<size_t>(corner.y) * width + corner.x) * bytes;
+            EXPECT_EQ(pixel[0] | pixel[1] | pixel[2], 0);
+            if (bytes == 4) {
+                EXPECT_EQ(pixel[3], 255);
+            }
+        }
+        FreePngImage(pixels);
+    }
+
+    fs::path root_;
+};
+
+TEST_F(StartupE2eTest, StartsFromTheLooseFiles) {
+    AddLooseFiles();
+    ExpectCleanRun();
+}
+
+// Only the program, its two modules and the pack: every file comes out of the pack.
+TEST_F(StartupE2eTest, StartsFromThePackAlone) {
+    AddPack();
+    ExpectCleanRun();
+}
+
+}  // namespace

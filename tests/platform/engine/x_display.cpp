@@ -54,7 +54,9 @@ bool StartXvfb(const std::string& name) {
 bool StartPrivateDisplay() {
     const int first = 100 + getpid() % 800;
     for (int number = first; number < first + 8; ++number) {
-        if (StartXvfb(":" + std::to_string(number))) {
+        std::string name = ":";
+        name += std::to_string(number);
+        if (StartXvfb(name)) {
             return true;
         }
     }

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "data/binding/document_loader.h"
+#include "data/records/game_params.h"
 #include "data/records/image_desc.h"
+#include "record_fill.h"
 
 namespace {
 
@@ -16,13 +18,6 @@ std::string Written(const char* root, const auto& value) {
     printer.SetStreamPrinting();
     element.Accept(&printer);
     return printer.Str();
-}
-
-template <class T>
-bool ReadText(const char* text, T* value) {
-    TiXmlDocument document;
-    document.Parse(text);
-    return ReadXml(document.RootElement(), value);
 }
 
 TEST(CommonRecords, PhysicsVectorsAreAttributes) {
@@ -96,6 +91,25 @@ TEST(CommonRecords, ImageWithSoundRoundTrips) {
     ASSERT_TRUE(ReadXml(&element, &back));
     EXPECT_TRUE(XmlEqual(back, image));
     EXPECT_EQ(back.animation, -1);
+}
+
+template <class T>
+class CommonRecordRoundTrip : public testing::Test {};
+
+using CommonRecords =
+    testing::Types<hgeVector, b2Vec2, b2Mat22, b2AABB, TRECT, TUniVec, TImage, TPairStr, TPairStrExVec,
+                   TDeclaration, TDeclarations, TDefSettings, TThunderStormAuthorize, TGameParams>;
+TYPED_TEST_SUITE(CommonRecordRoundTrip, CommonRecords);
+
+TYPED_TEST(CommonRecordRoundTrip, KeepsEveryMember) {
+    TypeParam written;
+    FillRecord(&written);
+    ASSERT_TRUE(EveryMemberDiffers(written));
+    TiXmlElement element("record");
+    WriteXml(&element, written);
+    TypeParam read;
+    EXPECT_TRUE(ReadXml(&element, &read));
+    EXPECT_TRUE(XmlEqual(read, written)) << PrintedText("record", written);
 }
 
 }  // namespace

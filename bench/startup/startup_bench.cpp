@@ -9,15 +9,18 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/engine/resource_manager.h"
 #include "data/binding/xml_binding.h"
 #include "data/records/common_records.h"
 #include "data/records/game_params.h"
 #include "data/records/media_desc.h"
+#include "engine/hge.h"
 
 extern char** environ;
 
@@ -138,13 +141,21 @@ bool BindByRoot(const TiXmlElement* root) {
     return true;
 }
 
-void BM_LoadEveryDocument(benchmark::State& state) {
-    std::vector<fs::path> documents;
+// The sample's files with that extension, relative to the game folder.
+std::vector<fs::path> SampleFiles(const char* extension) {
+    std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(GameFolder() / "Data")) {
-        if (entry.is_regular_file() && entry.path().extension() == ".xml") {
-            documents.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == extension) {
+            files.push_back(fs::relative(entry.path(), GameFolder()));
         }
     }
+    return files;
+}
+
+void BM_LoadEveryDocument(benchmark::State& state) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(GameFolder());
+    const std::vector<fs::path> documents = SampleFiles(".xml");
     if (documents.empty()) {
         state.SkipWithError("no sample data: build game_data first");
         return;
@@ -158,7 +169,32 @@ void BM_LoadEveryDocument(benchmark::State& state) {
         }
     }
     state.counters["documents"] = static_cast<double>(documents.size());
+    fs::current_path(previous);
 }
 BENCHMARK(BM_LoadEveryDocument)->Unit(benchmark::kMillisecond);
+
+// Every resource script parsed into its records on the headless engine (objects are made on
+// first request, so this is the scripts' share of start-up).
+void BM_ParseEveryResourceScript(benchmark::State& state) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(GameFolder());
+    setenv("KELMORA_HEADLESS", "1", 0);
+    HGE* hge = hgeCreate(HGE_VERSION);
+    hge->System_SetState(HGE_LOGFILE, fs::temp_directory_path().c_str());
+    hge->System_SetState(HGE_USESOUND, false);
+    hge->System_Initiate();
+    const std::vector<fs::path> scripts = SampleFiles(".res");
+    for (auto _ : state) {
+        for (const fs::path& script : scripts) {
+            hgeResourceManager resources(script.c_str());
+            benchmark::DoNotOptimize(&resources);
+        }
+    }
+    state.counters["scripts"] = static_cast<double>(scripts.size());
+    hge->System_Shutdown();
+    hge->Release();
+    fs::current_path(previous);
+}
+BENCHMARK(BM_ParseEveryResourceScript)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -180,7 +180,8 @@ void BM_ParseEveryResourceScript(benchmark::State& state) {
     fs::current_path(GameFolder());
     setenv("KELMORA_HEADLESS", "1", 0);
     HGE* hge = hgeCreate(HGE_VERSION);
-    hge->System_SetState(HGE_LOGFILE, fs::temp_directory_path().c_str());
+    const fs::path logFolder = fs::temp_directory_path() / ("kelmora_bench_log_" + std::to_string(getpid()));
+    hge->System_SetState(HGE_LOGFILE, logFolder.c_str());
     hge->System_SetState(HGE_USESOUND, false);
     hge->System_Initiate();
     const std::vector<fs::path> scripts = SampleFiles(".res");
@@ -193,6 +194,9 @@ void BM_ParseEveryResourceScript(benchmark::State& state) {
     state.counters["scripts"] = static_cast<double>(scripts.size());
     hge->System_Shutdown();
     hge->Release();
+    if (fs::exists(logFolder / "kelmora.log")) {
+        state.SkipWithError("a script logged a complaint; see kelmora.log");
+    }
     fs::current_path(previous);
 }
 BENCHMARK(BM_ParseEveryResourceScript)->Unit(benchmark::kMillisecond);

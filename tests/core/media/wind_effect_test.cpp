@@ -48,6 +48,16 @@ TEST_F(WindEffectTest, UndeclaredNamesMissingImagesAndNoDensity) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+TEST_F(WindEffectTest, SampleWindsAreDeclaredWithoutComplaint) {
+    for (const char* name : {"Declaration.xml", "leaves.xml", "petals_rising.xml"}) {
+        AddSampleFile(std::string("Data/Scripts/Wind/") + name);
+    }
+    EXPECT_TRUE(LogOf(LoadWindDeclarations).empty());
+    EXPECT_EQ(g_windDeclarations.size(), 2u);
+    EXPECT_EQ(g_windDeclarations["leaves"].density, 12);
+    EXPECT_LT(g_windDeclarations["petals_rising"].gravity.y, 0.0f);
+}
+
 // Particles that leave the band come back on the side they entered from; without gravity
 // they stay where they are.
 TEST_F(WindEffectTest, ParticlesLeavingTheBandAreRecycled) {

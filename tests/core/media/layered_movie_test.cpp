@@ -171,6 +171,18 @@ TEST_F(LayeredMovieTest, FastStopEndsAtTheLifeTimeOtherwiseTheMovieFadesFirst) {
     }
 }
 
+TEST_F(LayeredMovieTest, LoopingMovieStartsOverInsteadOfEnding) {
+    Declare({Scene(1.0f, true, Layer({.image = "m/red.png", .enable = 0.5f}))});
+    Start("m0");
+    movie_->SetFlags(CLayeredMovie::kLoop);
+    Updates(16);
+    EXPECT_FALSE(movie_->IsFinished());
+    EXPECT_EQ(movie_->elapsed, 0.0f);
+    EXPECT_FALSE(movie_->layers[0].enabled);
+    Updates(9);
+    EXPECT_TRUE(movie_->layers[0].enabled);
+}
+
 TEST_F(LayeredMovieTest, MovesOfOneLayerRunOneAfterTheOther) {
     const std::string moves = Move(40.0f, 0.0f, 1.0f) + Move(40.0f, 40.0f, 1.0f);
     Declare({Scene(100.0f, false, Layer({.image = "m/red.png", .actions = moves}))});

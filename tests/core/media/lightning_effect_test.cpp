@@ -98,6 +98,24 @@ TEST_F(LightningEffectTest, StrikesFlashToThePeakDipBetweenAndRestAFixedPause) {
     }
 }
 
+TEST_F(LightningEffectTest, FlashIsDrawnWithItsAlpha) {
+    Files()["flash.png"] = Png(8, 8, 0xFFFFFFFF);
+    lightning_.resources = Load(R"(Sprite spt_flash { texture = "flash.png" rect = 0,0,8,8 })");
+    LightningDecl declaration = Declaration(255, "0", "0");
+    declaration.sprite = "spt_flash";
+    lightning_.declarations["storm"] = declaration;
+    LightningFlash* flash = lightning_.AddFlash("storm", 20.0f, 30.0f);
+    ASSERT_NE(flash, nullptr);
+    ASSERT_NE(flash->sprite, nullptr);
+    Frames(1, [&](float dt) { lightning_.Update(dt); });
+    Draw([&] { lightning_.RenderFlash(flash); });
+    ExpectProbes({{23, 33, kBackground}});  // dark until the strike rises
+    Frames(4, [&](float dt) { lightning_.Update(dt); });
+    ASSERT_EQ(flash->alpha, 255.0f);
+    Draw([&] { lightning_.RenderFlash(flash); });
+    ExpectProbes({{23, 33, 0xFFFFFFFF}, {19, 33, kBackground}});
+}
+
 TEST_F(LightningEffectTest, SwitchedOffDeclarationsStayDark) {
     lightning_.declarations["off"] = Declaration(255, "0", "0", true);
     LightningFlash* flash = lightning_.AddFlash("off", 0.0f, 0.0f);

@@ -163,7 +163,8 @@ public:
     [[nodiscard]] const uint8_t* Pixels() const { return pixels_.data(); }
     [[nodiscard]] int Pitch() const { return width_ * 4; }
     // Grows with every writable unlock and every draw into the texture, so a GPU copy
-    // knows when to upload again.
+    // knows when to upload again. Each texture starts from its own 2^32 block, so a new
+    // texture at a freed one's address never shows a version a GPU cache has seen.
     [[nodiscard]] uint64_t Version() const { return version_.load(); }
     void MarkChanged() { ++version_; }
 

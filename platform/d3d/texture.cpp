@@ -1,5 +1,17 @@
 #include "d3d/d3d9.h"
+
+#include <atomic>
+
 #include "d3d/d3d_log.h"
+
+namespace {
+
+uint64_t NextFirstVersion() {
+    static std::atomic<uint64_t> textures{0};
+    return ++textures << 32;
+}
+
+}  // namespace
 
 IDirect3DTexture9* IDirect3DTexture9::Create(int width, int height, D3DFORMAT format, DWORD usage,
                                              D3DPOOL pool) {
@@ -20,7 +32,8 @@ IDirect3DTexture9::IDirect3DTexture9(int width, int height, D3DFORMAT format, DW
       format_(format),
       usage_(usage),
       pool_(pool),
-      pixels_(static_cast<size_t>(width) * height * 4, 0) {}
+      pixels_(static_cast<size_t>(width) * height * 4, 0),
+      version_(NextFirstVersion()) {}
 
 ULONG IDirect3DTexture9::AddRef() {
     return ++refs_;

@@ -84,6 +84,7 @@ GlVertex ToGl(const hgeVertex& v) {
 
 struct GlRenderer::GpuTexture {
     GLuint name = 0, frameBuffer = 0, depthBuffer = 0;
+    int width = 0, height = 0;
     uint64_t version = ~uint64_t{0};
     bool filter = false, clampU = false, clampV = false;
 };
@@ -166,9 +167,17 @@ bool GlRenderer::Init(std::string* error) {
 }
 
 GlRenderer::GpuTexture& GlRenderer::Gpu(IDirect3DTexture9* texture) {
+    auto found = textures_.find(texture);
+    // A texture released without a word may come back at the same address in another size.
+    if (found != textures_.end() &&
+        (found->second->width != texture->Width() || found->second->height != texture->Height())) {
+        ForgetTexture(texture);
+    }
     std::unique_ptr<GpuTexture>& slot = textures_[texture];
     if (!slot) {
         slot = std::make_unique<GpuTexture>();
+        slot->width = texture->Width();
+        slot->height = texture->Height();
         glGenTextures(1, &slot->name);
         glBindTexture(GL_TEXTURE_2D, slot->name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

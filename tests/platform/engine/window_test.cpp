@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+
 #include "d3d/d3d9.h"
 #include "engine/hge.h"
 #include "platform/engine/test_sounds.h"
@@ -245,6 +248,16 @@ TEST_F(WindowTest, GpuDrawsWhatTheSoftwareRendererDraws) {
 
 namespace {
 
+// The X window behind the engine's window handle (an SDL window).
+unsigned long XWindowOf(HGE* hge) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    auto* window = static_cast<SDL_Window*>(hge->System_GetStateHwnd(HGE_HWND));
+    return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11
+               ? info.info.x11.window
+               : 0;
+}
+
 // Left half red, right half blue, a green square in the middle.
 void DrawFlags(HGE* hge) {
     hge->Gfx_BeginScene(nullptr);
@@ -267,13 +280,14 @@ TEST_F(WindowTest, TheWindowShowsTheScreen) {
         unsigned long window = 0;
         std::vector<uint32_t> shot;
         int width = 0, height = 0;
-        for (int attempt = 0; attempt < 50 && (shot.empty() || shot[0] != 0xFFFF0000); ++attempt) {
+        for (int attempt = 0; attempt < 150 && (shot.empty() || shot[0] != 0xFFFF0000); ++attempt) {
             DrawFlags(hge);
-            window = window ? window : FindWindow(kTitleText);
+            window = XWindowOf(hge);
             shot = window ? CaptureWindow(window, &width, &height) : shot;
             usleep(100 * 1000);
         }
         ASSERT_NE(window, 0u);
+        EXPECT_EQ(WindowName(window), kTitleText);
         ASSERT_EQ(width, kWidth);
         ASSERT_EQ(height, kHeight);
         const struct {
@@ -306,17 +320,18 @@ HGE* g_hge = nullptr;
 
 bool CollectInput() {
     Seen& seen = g_seen;
-    // Once the window is known to X: the first frames may run before it is mapped.
-    if (++seen.frames >= 3 && !seen.injection.empty() && seen.window == 0 &&
-        (seen.window = FindWindow(kTitleText)) != 0) {
-        const std::string id = std::to_string(seen.window);
-        if (seen.injection == "close") {
-            AskToClose(seen.window);
-        } else {
-            // In the background, slower than the frames: the game reads one character a frame.
-            Xdotool("windowfocus --sync " + id + " && xdotool type --window " + id + " --delay 150 '" +
-                    seen.injection + "' && xdotool mousemove --window " + id + " --sync 100 80 click 1 &");
+    ++seen.frames;
+    if (seen.injection == "close") {
+        // Again now and then until it is heard: the first frames may run before X shows the window.
+        if (seen.closeAsks == 0 && seen.frames % 20 == 3) {
+            AskToClose(XWindowOf(g_hge));
         }
+    } else if (seen.frames >= 3 && !seen.injection.empty() && seen.window == 0 &&
+               (seen.window = XWindowOf(g_hge)) != 0) {
+        const std::string id = std::to_string(seen.window);
+        // In the background, slower than the frames: the game reads one character a frame.
+        Xdotool("windowfocus --sync " + id + " && xdotool type --window " + id + " --delay 150 '" +
+                seen.injection + "' && xdotool mousemove --window " + id + " --sync 100 80 click 1 &");
     }
     if (const int c = g_hge->Input_GetChar()) {
         seen.chars += static_cast<char16_t>(c);
@@ -370,7 +385,7 @@ TEST_F(WindowTest, TheCloseButtonEndsTheLoopUnlessTheExitCallbackRefuses) {
         g_seen = Seen();
         g_seen.injection = "close";
         g_seen.refuseClose = refuse;
-        setenv("KELMORA_FRAMES", "180", 1);
+        setenv("KELMORA_FRAMES", "240", 1);
         Start(false);
         unsetenv("KELMORA_FRAMES");
         g_hge = hge;
@@ -379,7 +394,7 @@ TEST_F(WindowTest, TheCloseButtonEndsTheLoopUnlessTheExitCallbackRefuses) {
         hge->System_SetState(HGE_EXITFUNC, AskedToClose);
         hge->System_Start();
         EXPECT_EQ(g_seen.closeAsks, 1);
-        EXPECT_EQ(g_seen.frames < 180, !refuse);
+        EXPECT_EQ(g_seen.frames < 240, !refuse);
         Stop();
     }
 }

@@ -18,7 +18,14 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
+// Windows of the engine come and go while the tests look at them: an error about a window
+// that just went away is no reason to end the test program, as Xlib's default handler does.
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 DisplayPtr Open(const char* name = nullptr) {
+    XSetErrorHandler(IgnoreError);
     return DisplayPtr(XOpenDisplay(name));
 }
 
@@ -39,7 +46,13 @@ bool StartXvfb(const std::string& name) {
         if (waitpid(child, nullptr, WNOHANG) == child) {
             return false;
         }
+        // A server that answers may be another test's on the same number, while ours is
+        // about to give up on the taken number: ours must still be running a moment later.
         if (Open(name.c_str())) {
+            usleep(300 * 1000);
+            if (waitpid(child, nullptr, WNOHANG) == child) {
+                return false;
+            }
             setenv("DISPLAY", name.c_str(), 1);
             return true;
         }
@@ -52,38 +65,15 @@ bool StartXvfb(const std::string& name) {
 
 // A display number of our own, so parallel test programs do not meet.
 bool StartPrivateDisplay() {
-    const int first = 100 + getpid() % 800;
-    for (int number = first; number < first + 8; ++number) {
+    const int first = 100 + getpid() * 7 % 3000;
+    for (int number = first; number < first + 16; ++number) {
         std::string name = ":";
         name += std::to_string(number);
-        if (StartXvfb(name)) {
+        if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) != 0 && StartXvfb(name)) {
             return true;
         }
     }
     return false;
-}
-
-unsigned long Search(Display* display, Window parent, const std::string& title) {
-    char* name = nullptr;
-    if (XFetchName(display, parent, &name) && name) {
-        const bool match = title == name;
-        XFree(name);
-        if (match) {
-            return parent;
-        }
-    }
-    Window root = 0, parentOut = 0, *children = nullptr;
-    unsigned count = 0;
-    unsigned long found = 0;
-    if (XQueryTree(display, parent, &root, &parentOut, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) {
-            found = Search(display, children[i], title);
-        }
-        if (children) {
-            XFree(children);
-        }
-    }
-    return found;
 }
 
 }  // namespace
@@ -104,9 +94,15 @@ bool EnsureDisplay(std::string* why) {
     return ready;
 }
 
-unsigned long FindWindow(const std::string& title) {
+std::string WindowName(unsigned long window) {
     DisplayPtr display = Open();
-    return display ? Search(display.get(), DefaultRootWindow(display.get()), title) : 0;
+    char* name = nullptr;
+    if (!display || !XFetchName(display.get(), window, &name) || !name) {
+        return "";
+    }
+    std::string text = name;
+    XFree(name);
+    return text;
 }
 
 std::vector<uint32_t> CaptureWindow(unsigned long window, int* width, int* height) {

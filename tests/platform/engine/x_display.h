@@ -9,8 +9,8 @@
 // True once DISPLAY names a working display; else why not.
 bool EnsureDisplay(std::string* why);
 
-// The top-level window whose name is `title`, 0 when there is none.
-unsigned long FindWindow(const std::string& title);
+// The window's name (its title), empty when it has none.
+std::string WindowName(unsigned long window);
 // The window's pixels as ARGB (alpha 255), rows top to bottom; empty when it cannot be read.
 std::vector<uint32_t> CaptureWindow(unsigned long window, int* width, int* height);
 // The window manager's close request, as a click on the title bar's close button sends it.

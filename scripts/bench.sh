@@ -4,6 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/deps.sh
+# Paths inside the tree hash alike in every clone, so a fresh checkout reuses the cache.
+export CCACHE_BASEDIR="$root"
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELMORA_TESTS=OFF -DKELMORA_BENCH=ON >/dev/null
 cmake --build build/bench -j "$(nproc)"
 for program in build/bench/bench/*_bench; do

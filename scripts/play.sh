@@ -4,12 +4,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/deps.sh
+# Paths inside the tree hash alike in every clone, so a fresh checkout reuses the cache.
+export CCACHE_BASEDIR="$root"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELMORA_TESTS=OFF >/dev/null
 cmake --build build/release -j "$(nproc)"
 game=build/release/game
-if [ ! -x "$game/kelmora" ]; then
-  echo "The game program is not built yet: only the libraries and tools exist so far." >&2
-  exit 0
-fi
 cd "$game"
+echo "Kelmora starts up on the sample data; the scenes are not built yet, so it ends before" \
+     "showing a screen. Its log: \${XDG_DATA_HOME:-~/.local/share}/Quorvane Games/Kelmora/kelmora.log" >&2
 exec ./kelmora "$@"

@@ -7,6 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/deps.sh
+# Paths inside the tree hash alike in every clone, so a fresh checkout reuses the cache.
+export CCACHE_BASEDIR="$root"
 jobs=$(nproc)
 
 configure() { # dir, extra cmake arguments...

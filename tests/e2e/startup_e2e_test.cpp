@@ -39,14 +39,19 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The engine opens its log on the first line, and a clean start-up writes none; to see where
+// the log goes the run plants this one known line (an ignored snapshot request).
+constexpr char kPlantedItem[] = "not-a-frame";
+constexpr char kPlantedLine[] = "KELMORA_SNAPSHOTS: \"not-a-frame\" is not frame:file; ignored";
+
 // The engine's log has no levels: the program writes a line only to report something wrong
 // ("Can't ...", "Script '...' not found.", "... has incorrect format.", "... failed",
-// "...; ignored", "...; no sound will play" and the like). So a clean start-up leaves no line
-// at all, save those that only name the renderer; any other line is an error or a warning.
+// "...; ignored", "...; no sound will play" and the like). So every line of a clean start-up
+// is an error or a warning, save the planted one and those that only name the renderer.
 std::vector<std::string> ErrorLines(const std::string& log) {
     std::vector<std::string> errors;
     for (const std::string& line : Lines(log)) {
-        if (line.rfind("Renderer: ", 0) != 0) {
+        if (line != kPlantedLine && line.rfind("Renderer: ", 0) != 0) {
             errors.push_back(line);
         }
     }
@@ -96,8 +101,8 @@ protected:
     // Runs the program in the game folder with a user-data folder of its own; a run that
     // hangs is stopped after two minutes and counts as a failure.
     RunResult Run() const {
-        const std::string snapshots =
-            "1:" + Snapshot(1).string() + "," + std::to_string(kFrames) + ":" + Snapshot(kFrames).string();
+        const std::string snapshots = std::string(kPlantedItem) + ",1:" + Snapshot(1).string() + "," +
+                                      std::to_string(kFrames) + ":" + Snapshot(kFrames).string();
         const std::string command =
             "cd '" + (root_ / "game").string() + "' && XDG_DATA_HOME='" + (root_ / "userdata").string() +
             "' KELMORA_HEADLESS=1 KELMORA_DESKTOP=1024x768 KELMORA_FRAMES=" + std::to_string(kFrames) +
@@ -120,13 +125,15 @@ protected:
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_FALSE(ReportsCrash(run.output)) << run.output;
         EXPECT_TRUE(run.logFound) << "no kelmora.log in the user-data folder";
+        EXPECT_NE(run.log.find(kPlantedLine), std::string::npos) << run.log;
+        EXPECT_FALSE(fs::exists(root_ / "game" / "kelmora.log"));
         EXPECT_EQ(ErrorLines(run.log), std::vector<std::string>{});
         // The last frame's snapshot is written only once the loop has run every frame.
         EXPECT_TRUE(fs::is_regular_file(Snapshot(kFrames))) << "the main loop did not run its frames";
         ExpectEmptyFirstScreen();
     }
 
-    // Until the scenes exist the first screen is the cleared 1024x768 screen: black, opaque.
+    // Until the scenes exist the first screen is the cleared 1024x768 screen: all opaque black.
     void ExpectEmptyFirstScreen() const {
         const std::string png = ReadText(Snapshot(1));
         ASSERT_FALSE(png.empty()) << "no snapshot of the first frame";
@@ -136,18 +143,13 @@ protected:
         ASSERT_NE(pixels, nullptr);
         EXPECT_EQ(width, 1024);
         EXPECT_EQ(height, 768);
-        const int bytes = colorType == 6 ? 4 : 3;
-        const struct {
-            int x, y;
-        } corners[] = {{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1}};
-        for (const auto& corner : corners) {
-            SCOPED_TRACE(std::to_string(corner.x) + "," + std::to_string(corner.y));
-            const uint8_t* pixel = pixels + (static_cast<size_t>(corner.y) * width + corner.x) * bytes;
-            EXPECT_EQ(pixel[0] | pixel[1] | pixel[2], 0);
-            if (bytes == 4) {
-                EXPECT_EQ(pixel[3], 255);
-            }
+        const size_t bytes = colorType == 6 ? 4 : 3;
+        int notBlack = 0;
+        for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+            const uint8_t* pixel = pixels + i * bytes;
+            notBlack += (pixel[0] | pixel[1] | pixel[2]) != 0 || (bytes == 4 && pixel[3] != 255);
         }
+        EXPECT_EQ(notBlack, 0);
         FreePngImage(pixels);
     }
 

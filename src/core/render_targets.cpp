@@ -2,9 +2,7 @@
 
 #include <tinyxml.h>
 
-#include <cstring>
-
-#include "core/data_files.h"
+#include "data/binding/document_loader.h"
 #include "core/engine/engine_ref.h"
 #include "core/engine/sprite.h"
 
@@ -45,15 +43,12 @@ bool CRenderTargetList::Load(const char* path) {
     if (path == nullptr) {
         return false;
     }
-    char* text = VfsReadFile(path);
-    if (text == nullptr) {
+    TiXmlDocument document;
+    if (!LoadXmlDocument(&document, path, XmlSource::kVfsOnly)) {
         return false;
     }
-    TiXmlDocument document;
-    document.Parse(text);
-    VfsFreeFile(text);
-    const TiXmlElement* root = document.RootElement();
-    if (root == nullptr || std::strcmp(root->Value(), "Targets") != 0) {
+    const TiXmlElement* root = FindXmlRoot(document, "Targets", path);
+    if (root == nullptr) {
         return false;
     }
     for (const TiXmlElement* item = root->FirstChildElement("Item"); item != nullptr;

@@ -2,9 +2,7 @@
 
 #include <tinyxml.h>
 
-#include <cstring>
-
-#include "core/data_files.h"
+#include "data/binding/document_loader.h"
 #include "core/text.h"
 
 CTranslator g_translator;
@@ -23,15 +21,12 @@ bool CTranslator::Load(const char* path) {
     if (path == nullptr) {
         return false;
     }
-    char* text = VfsReadFile(path);
-    if (text == nullptr) {
+    TiXmlDocument document;
+    if (!LoadXmlDocument(&document, path, XmlSource::kVfsOnly)) {
         return false;
     }
-    TiXmlDocument document;
-    document.Parse(text);
-    VfsFreeFile(text);
-    const TiXmlElement* root = document.RootElement();
-    if (root == nullptr || std::strcmp(root->Value(), "Translates") != 0) {
+    const TiXmlElement* root = FindXmlRoot(document, "Translates", path);
+    if (root == nullptr) {
         return false;
     }
     for (const TiXmlElement* word = root->FirstChildElement("Word"); word != nullptr;

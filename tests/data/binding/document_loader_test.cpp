@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/globals.h"
-#include "vfs/virtual_file_system.h"
+#include "core/memory_file_system.h"
 
 namespace {
 
@@ -22,32 +22,6 @@ constexpr auto XmlMembers(const TSample*) {
     return std::tuple{XmlRequired("value", &TSample::value), XmlOptional("name", &TSample::name)};
 }
 
-// The module's files by name, handed out as zero-terminated copies.
-class FakeVfs final : public IVirtualFileSystem {
-public:
-    std::map<std::string, std::string> files;
-
-    char* ReadFile(const char* fileName, uint32_t* size) override {
-        const auto found = files.find(fileName);
-        if (found == files.end()) {
-            return nullptr;
-        }
-        char* buffer = new char[found->second.size() + 1];
-        std::memcpy(buffer, found->second.c_str(), found->second.size() + 1);
-        if (size) {
-            *size = uint32_t(found->second.size());
-        }
-        return buffer;
-    }
-    void FreeFile(char** buffer) override {
-        delete[] * buffer;
-        *buffer = nullptr;
-    }
-    void Init() override {}
-    bool IsPackActive() override { return true; }
-    void SetEnabled(bool) override {}
-};
-
 class DocumentLoader : public testing::Test {
 protected:
     void SetUp() override {
@@ -56,15 +30,13 @@ protected:
                    "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
         path_ = (folder_ / "sample.xml").string();
-        g_vfs = &vfs_;
     }
     void TearDown() override {
-        g_vfs = nullptr;
         std::filesystem::remove_all(folder_);
     }
     void WriteDisk(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
 
-    FakeVfs vfs_;
+    MemoryFileSystem vfs_;
     std::filesystem::path folder_;
     std::string path_;
 };

@@ -11,7 +11,7 @@
 
 #include "core/globals.h"
 #include "data/records/globals.h"
-#include "vfs/virtual_file_system.h"
+#include "core/memory_file_system.h"
 
 namespace {
 
@@ -148,31 +148,6 @@ TEST(GameParams, DefaultSettingsNeedTheirFourFirstMembers) {
     EXPECT_TRUE(settings.full_screen);
 }
 
-class FakeVfs final : public IVirtualFileSystem {
-public:
-    std::map<std::string, std::string> files;
-
-    char* ReadFile(const char* fileName, uint32_t* size) override {
-        const auto found = files.find(fileName);
-        if (found == files.end()) {
-            return nullptr;
-        }
-        char* buffer = new char[found->second.size() + 1];
-        std::memcpy(buffer, found->second.c_str(), found->second.size() + 1);
-        if (size) {
-            *size = uint32_t(found->second.size());
-        }
-        return buffer;
-    }
-    void FreeFile(char** buffer) override {
-        delete[] * buffer;
-        *buffer = nullptr;
-    }
-    void Init() override {}
-    bool IsPackActive() override { return true; }
-    void SetEnabled(bool) override {}
-};
-
 // Runs in a game folder of its own, as the program does.
 class GameParamsFile : public testing::Test {
 protected:
@@ -183,18 +158,16 @@ protected:
             ("kelmora_params_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(folder_ / "Data");
         std::filesystem::current_path(folder_);
-        g_vfs = &vfs_;
         g_gameParams = TGameParams{};
     }
     void TearDown() override {
-        g_vfs = nullptr;
         g_gameParams = TGameParams{};
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(folder_);
     }
     static void WriteDisk(const char* text) { std::ofstream("Data/Game_Param.xml") << text; }
 
-    FakeVfs vfs_;
+    MemoryFileSystem vfs_;
     std::filesystem::path previous_;
     std::filesystem::path folder_;
 };

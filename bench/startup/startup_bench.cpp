@@ -83,7 +83,7 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
         int status = 0;
         bool exited = false;
         while (!fs::exists(snapshot) && !(exited = Exited(launch.pid, &status, false))) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - launch.start).count());
         if (!exited) {

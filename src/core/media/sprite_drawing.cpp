@@ -168,3 +168,96 @@ void DrawDiamondMarker(const hgeVector& world, uint32_t colour) {
         g_hge->Gfx_RenderLine(p.x + from.x, p.y + from.y, p.x + to.x, p.y + to.y, colour, 0.5f);
     }
 }
+
+namespace {
+
+void FillStripQuad(hgeQuad* quad, const std::array<hgeVector, 4>& points, uint32_t first, uint32_t second) {
+    quad->tex = nullptr;
+    quad->blend = BLEND_DEFAULT;
+    for (int i = 0; i < 4; ++i) {
+        quad->v[i] = {points[i].x, points[i].y, 0.5f, i < 2 ? first : second, 0.0f, 0.0f};
+    }
+}
+
+hgeVector Towards(const hgeVector& from, const hgeVector& direction, float distance) {
+    const float length = direction.Length();
+    return length > 0.0f ? from + direction * (distance / length) : from;
+}
+
+}  // namespace
+
+void BuildRectQuad(const CornerRecord& corner, hgeQuad* quad, int mode) {
+    const bool inner = mode == 1;
+    const uint32_t* colours = corner.colours[inner ? 1 : 0];
+    FillStripQuad(quad,
+                  {corner.prevPoint, corner.point, inner ? corner.inner : corner.outer,
+                   inner ? corner.prevInner : corner.prevOuter},
+                  colours[0], colours[1]);
+}
+
+void BuildCornerQuad(const CornerRecord& corner, hgeQuad* quad, int mode) {
+    const bool inner = mode == 1;
+    const uint32_t* colours = corner.colours[inner ? 1 : 0];
+    const hgeVector& prevOffset = inner ? corner.prevInnerOffset : corner.prevOuterOffset;
+    const hgeVector& offset = inner ? corner.innerOffset : corner.outerOffset;
+    FillStripQuad(quad,
+                  {corner.point, corner.prevPoint, corner.prevPoint - prevOffset, corner.point - offset},
+                  colours[0], colours[1]);
+}
+
+void BuildSegmentQuad(const CornerRecord& corner, hgeQuad* quad, StripShape shape, float width) {
+    const bool circle = shape == StripShape::Circle;
+    const hgeVector inward = circle ? corner.point - corner.outer : corner.outerOffset;
+    const hgeVector prevInward = circle ? corner.prevPoint - corner.prevOuter : corner.prevOuterOffset;
+    FillStripQuad(quad,
+                  {Towards(corner.point, inward, width), Towards(corner.prevPoint, prevInward, width),
+                   corner.prevOuter, corner.outer},
+                  0xFFFFFFFF, 0xFFFFFFFF);
+}
+
+namespace {
+
+template <typename Primitive>
+void Recolour(Primitive& primitive, uint32_t colour) {
+    if (colour == 0) {
+        return;
+    }
+    for (hgeVertex& vertex : primitive.v) {
+        vertex.col = colour;
+    }
+}
+
+void RenderQuads(const std::vector<hgeQuad>& quads, const hgeVector& position, float angle, uint32_t colour) {
+    for (const hgeQuad& quad : quads) {
+        hgeQuad placed = TransformQuad(quad, position, angle);
+        Recolour(placed, colour);
+        g_hge->Gfx_RenderQuad(&placed);
+    }
+}
+
+}  // namespace
+
+void RenderStripList(const StripMesh& mesh, const hgeVector& position, float angle, uint32_t colour) {
+    RenderQuads(mesh.band, position, angle, colour);
+    for (const hgeTriple& triple : mesh.fill) {
+        hgeTriple placed = TransformTriple(triple, position, angle);
+        Recolour(placed, colour);
+        g_hge->Gfx_RenderTriple(&placed);
+    }
+    RenderQuads(mesh.rim, position, angle, colour);
+}
+
+void DrawSpriteAlongSegment(hgeSprite* sprite, const hgeVector& from, const hgeVector& to,
+                            const uint32_t* colour) {
+    const hgeVector along = to - from;
+    const float length = along.Length();
+    if (sprite == nullptr || length <= 0.0f || sprite->GetWidth() <= 0.0f) {
+        return;
+    }
+    float hotX = 0.0f;
+    float hotY = 0.0f;
+    sprite->GetHotSpot(&hotX, &hotY);
+    sprite->SetHotSpot(0.0f, 0.5f * sprite->GetHeight());
+    DrawSpriteAt(sprite, from, std::atan2(along.y, along.x), length / sprite->GetWidth(), 1.0f, colour);
+    sprite->SetHotSpot(hotX, hotY);
+}

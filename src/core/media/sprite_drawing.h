@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/engine/vector.h"
 #include "engine/hge.h"
@@ -47,3 +48,39 @@ void DrawArrowHead(const hgeVector& point, const hgeVector& direction, float len
 // Four one-unit lines at a world point, z 0.5: rays from it, or a diamond around it.
 void DrawStarMarker(const hgeVector& world, uint32_t colour);
 void DrawDiamondMarker(const hgeVector& world, uint32_t colour);
+
+// One step along a shape's outline for the outline strips: circles give the band points,
+// polygon corners give offsets with corner - offset = the band point.
+struct CornerRecord {
+    hgeVector point, prevPoint;  // on the outline (a polygon's corners)
+    hgeVector inner, prevInner;
+    hgeVector outer, prevOuter;
+    hgeVector innerOffset, prevInnerOffset;
+    hgeVector outerOffset, prevOuterOffset;
+    // Per mode (0 normal, 1 highlighted): the outline colour, then the band edge's colour.
+    uint32_t colours[2][2] = {{0xFFFFFFFF, 0xFFFFFFFF}, {0x88000000, 0x22000000}};
+};
+
+enum class StripShape { Circle, Polygon };
+
+// Untextured primitives in body coordinates, drawn inner band, fill, rim.
+struct StripMesh {
+    std::vector<hgeQuad> band;
+    std::vector<hgeTriple> fill;
+    std::vector<hgeQuad> rim;
+};
+
+// Untextured strip quads (blend 2, z 0.5). Mode 0 bands run to the outer points, mode 1 to the
+// inner ones. Rect: previous point, point, then the band points; Corner: point, previous point,
+// then the previous and current corners minus their offsets.
+void BuildRectQuad(const CornerRecord& corner, hgeQuad* quad, int mode);
+void BuildCornerQuad(const CornerRecord& corner, hgeQuad* quad, int mode);
+// The rim: point and previous point moved width inwards (circles: away from the outer points;
+// polygons: along the outer offsets), then the previous and current outer points; white.
+void BuildSegmentQuad(const CornerRecord& corner, hgeQuad* quad, StripShape shape, float width);
+// The mesh placed at a body's world position and angle; a non-zero colour replaces the vertices'.
+void RenderStripList(const StripMesh& mesh, const hgeVector& position, float angle, uint32_t colour);
+// Stretched by scaling, not by widening the texture rectangle, which therefore stays as it was:
+// the left edge's middle at from, the right edge's at to; nothing for a zero-length segment.
+void DrawSpriteAlongSegment(hgeSprite* sprite, const hgeVector& from, const hgeVector& to,
+                            const uint32_t* colour = nullptr);

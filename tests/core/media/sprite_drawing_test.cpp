@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <memory>
+#include <numbers>
 
+#include "core/camera.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
@@ -108,6 +112,135 @@ TEST_F(SpriteDrawingTest, TrackingGrowsTheDrawnArea) {
     EXPECT_EQ(g_drawnArea.minY, 19.0f);
     EXPECT_EQ(g_drawnArea.maxX, 12.0f);
     EXPECT_EQ(g_drawnArea.maxY, 23.0f);
+}
+
+TEST_F(SpriteDrawingTest, SpriteAlongASegmentSpansItAndKeepsItsHotSpot) {
+    const uint32_t red = 0xFFFF0000;
+    sprite_->SetHotSpot(1.0f, 3.0f);
+    const struct {
+        hgeVector from, to;
+        int x, y;
+        uint32_t pixel;
+    } cases[] = {
+        {{10.0f, 10.0f}, {30.0f, 10.0f}, 28, 10, red},
+        {{10.0f, 10.0f}, {30.0f, 10.0f}, 32, 10, 0xFF000000},
+        {{10.0f, 10.0f}, {30.0f, 10.0f}, 20, 13, 0xFF000000},
+        {{40.0f, 40.0f}, {40.0f, 10.0f}, 40, 12, red},
+        {{10.0f, 10.0f}, {10.0f, 10.0f}, 10, 10, 0xFF000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y << " probe " << c.x << "," << c.y);
+        EXPECT_EQ(PixelAfter(c.x, c.y, [&] { DrawSpriteAlongSegment(sprite_.get(), c.from, c.to, &red); }),
+                  c.pixel);
+        float hotX = 0.0f;
+        float hotY = 0.0f;
+        sprite_->GetHotSpot(&hotX, &hotY);
+        EXPECT_EQ(hgeVector(hotX, hotY), hgeVector(1.0f, 3.0f));
+        EXPECT_EQ(sprite_->GetColor(), 0xFF808080u);
+    }
+}
+
+TEST_F(SpriteDrawingTest, StripListIsPlacedThroughTheCameraAndRecoloured) {
+    const CCamera saved = g_camera;
+    g_camera = {};
+    g_camera.screenHeight = 64;  // body (x, y) lands on screen (x, 64 - y)
+    CornerRecord corner;
+    corner.prevPoint = {0.0f, 0.0f};
+    corner.point = {8.0f, 0.0f};
+    corner.prevOuter = {0.0f, 8.0f};
+    corner.outer = {8.0f, 8.0f};
+    corner.colours[0][0] = corner.colours[0][1] = 0xFF00FF00;
+    StripMesh mesh;
+    mesh.band.resize(1);
+    BuildRectQuad(corner, mesh.band.data(), 0);
+    const struct {
+        hgeVector position;
+        float angle;
+        uint32_t colour;
+        int x, y;
+        uint32_t pixel;
+    } cases[] = {
+        {{10.0f, 10.0f}, 0.0f, 0, 14, 50, 0xFF00FF00},
+        {{10.0f, 10.0f}, 0.0f, 0xFFFF0000, 14, 50, 0xFFFF0000},
+        {{10.0f, 10.0f}, 0.0f, 0, 20, 50, 0xFF000000},
+        {{30.0f, 10.0f}, std::numbers::pi_v<float>, 0, 26, 57, 0xFF00FF00},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.position.x << " angle " << c.angle << " colour " << c.colour);
+        EXPECT_EQ(PixelAfter(c.x, c.y, [&] { RenderStripList(mesh, c.position, c.angle, c.colour); }),
+                  c.pixel);
+    }
+    EXPECT_EQ(mesh.band[0].v[0].col, 0xFF00FF00u) << "the mesh keeps its own colours";
+    g_camera = saved;
+}
+
+TEST(StripQuadTest, QuadsTakeTheRecordsPointsAndColours) {
+    CornerRecord c;
+    c.prevPoint = {0.0f, 0.0f};
+    c.point = {10.0f, 0.0f};
+    c.prevInner = {0.0f, 4.0f};
+    c.inner = {10.0f, 4.0f};
+    c.prevOuter = {0.0f, -4.0f};
+    c.outer = {10.0f, -4.0f};
+    c.prevInnerOffset = {0.0f, -2.0f};
+    c.innerOffset = {1.0f, -2.0f};
+    c.prevOuterOffset = {0.0f, 3.0f};
+    c.outerOffset = {0.0f, 6.0f};
+    c.colours[0][0] = 0xFF111111;
+    c.colours[0][1] = 0xFF222222;
+    const uint32_t white = 0xFFFFFFFF;
+    using Build = std::function<void(hgeQuad*)>;
+    const struct {
+        const char* name;
+        Build build;
+        std::array<hgeVector, 4> points;
+        uint32_t outline, band;
+    } cases[] = {
+        {"rect normal",
+         [&](hgeQuad* q) { BuildRectQuad(c, q, 0); },
+         {{{0, 0}, {10, 0}, {10, -4}, {0, -4}}},
+         0xFF111111,
+         0xFF222222},
+        {"rect highlighted",
+         [&](hgeQuad* q) { BuildRectQuad(c, q, 1); },
+         {{{0, 0}, {10, 0}, {10, 4}, {0, 4}}},
+         0x88000000,
+         0x22000000},
+        {"corner normal",
+         [&](hgeQuad* q) { BuildCornerQuad(c, q, 0); },
+         {{{10, 0}, {0, 0}, {0, -3}, {10, -6}}},
+         0xFF111111,
+         0xFF222222},
+        {"corner highlighted",
+         [&](hgeQuad* q) { BuildCornerQuad(c, q, 1); },
+         {{{10, 0}, {0, 0}, {0, 2}, {9, 2}}},
+         0x88000000,
+         0x22000000},
+        {"circle rim",
+         [&](hgeQuad* q) { BuildSegmentQuad(c, q, StripShape::Circle, 20.0f); },
+         {{{10, 20}, {0, 20}, {0, -4}, {10, -4}}},
+         white,
+         white},
+        {"polygon rim",
+         [&](hgeQuad* q) { BuildSegmentQuad(c, q, StripShape::Polygon, 20.0f); },
+         {{{10, 20}, {0, 20}, {0, -4}, {10, -4}}},
+         white,
+         white},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        hgeQuad quad{};
+        quad.blend = -1;
+        t.build(&quad);
+        EXPECT_EQ(quad.tex, nullptr);
+        EXPECT_EQ(quad.blend, BLEND_DEFAULT);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(hgeVector(quad.v[i].x, quad.v[i].y), t.points[i]);
+            EXPECT_EQ(quad.v[i].col, i < 2 ? t.outline : t.band);
+            EXPECT_EQ(quad.v[i].z, 0.5f);
+        }
+    }
 }
 
 }  // namespace

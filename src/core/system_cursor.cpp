@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "core/data_files.h"
 #include "core/globals.h"
 #include "core/png_decoder.h"
 #include "engine/hge.h"
@@ -43,25 +44,45 @@ std::vector<uint8_t> ToBgra(const uint8_t* rows, int width, int height, int colo
     return pixels;
 }
 
+// The whole file from the disk, else through the file-system module, which also serves an
+// installation that has only the pack. False when neither has it or it is too large.
+bool ReadCursorBytes(const char* path, std::vector<uint8_t>* bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (file) {
+        file.seekg(0, std::ios::end);
+        const auto fileSize = static_cast<size_t>(std::max<std::streamoff>(file.tellg(), 0));
+        if (fileSize > kMaxFileSize) {
+            return false;
+        }
+        file.seekg(0);
+        bytes->resize(fileSize);
+        file.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(fileSize));
+        return static_cast<bool>(file);
+    }
+    uint32_t size = 0;
+    char* buffer = VfsReadFile(path, &size);
+    if (buffer == nullptr) {
+        return false;
+    }
+    const bool fits = size <= kMaxFileSize;
+    if (fits) {
+        bytes->assign(buffer, buffer + size);
+    }
+    VfsFreeFile(buffer);
+    return fits;
+}
+
 }  // namespace
 
 std::unique_ptr<SystemCursor> LoadCursorFile(const char* path) {
     if (path == nullptr) {
         return nullptr;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::vector<uint8_t> bytes;
+    if (!ReadCursorBytes(path, &bytes)) {
         return Fail(path, "cannot be read");
     }
-    file.seekg(0, std::ios::end);
-    const auto fileSize = static_cast<size_t>(std::max<std::streamoff>(file.tellg(), 0));
-    if (fileSize > kMaxFileSize) {
-        return Fail(path, "is too large");
-    }
-    file.seekg(0);
-    std::vector<uint8_t> bytes(fileSize);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(fileSize));
-    if (!file || bytes.size() < kDirectorySize + kEntrySize || Read16(bytes, 0) != 0 ||
+    if (bytes.size() < kDirectorySize + kEntrySize || Read16(bytes, 0) != 0 ||
         Read16(bytes, 2) != kCursorType || Read16(bytes, 4) == 0) {
         return Fail(path, "is not a cursor file");
     }

@@ -6,7 +6,11 @@ CSceneManager g_sceneManager;
 
 CBaseScene* CSceneManager::SetScene(int newKind, bool) {
     requestedKind = newKind;
-    return nullptr;
+    kind = newKind;
+    if (!scene) {
+        scene = std::make_unique<CBaseScene>();
+    }
+    return scene.get();
 }
 
 void CSceneManager::Tick(float dt) {

@@ -26,7 +26,8 @@ public:
 
 class CSceneManager {
 public:
-    // Not built yet: no scene kind can be created, so an immediate switch returns null.
+    // Not built yet: every kind is an empty scene that updates and draws nothing, so the
+    // main loop runs on an empty screen until the scenes exist.
     CBaseScene* SetScene(int kind, bool immediate);
     void Tick(float dt);
     void Update(float dt);

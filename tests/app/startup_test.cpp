@@ -34,24 +34,30 @@ protected:
     void AddModule(const char* name) {
         fs::copy_file(fs::path(KELMORA_GAME_DIR) / name, root_ / "game" / name);
     }
-    // The program's exit code; a run that reaches the main loop never ends and is stopped.
+    // The program's exit code; a run that reaches the main loop ends after five frames and
+    // leaves a snapshot of its third.
     int Run() {
         const std::string command = "cd '" + (root_ / "game").string() +
-                                    "' && KELMORA_HEADLESS=1 timeout 120 ./kelmora > output.txt 2>&1";
+                                    "' && KELMORA_HEADLESS=1 KELMORA_FRAMES=5 KELMORA_SNAPSHOTS=3:frame3.png "
+                                    "timeout 120 ./kelmora > output.txt 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
     }
+    [[nodiscard]] bool RanTheMainLoop() const { return fs::exists(root_ / "game" / "frame3.png"); }
 
     fs::path root_;
 };
 
-TEST_F(StartupTest, WithoutDataTheGameEndsBeforeTheMainLoop) {
+// Missing data files leave empty objects: the loop runs on an empty screen.
+TEST_F(StartupTest, WithoutDataTheGameRunsItsLoopOnAnEmptyScreen) {
     AddModule("VFS.so");
     EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(RanTheMainLoop());
 }
 
 TEST_F(StartupTest, WithoutTheFileSystemModuleTheGameEndsBeforeTheMainLoop) {
     EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(RanTheMainLoop());
 }
 
 TEST_F(StartupTest, ASecondCopyAsksTheFirstForTheFrontAndExitsMinusOne) {

@@ -24,7 +24,7 @@ struct ImageSpec {
     [[nodiscard]] bool IsCursorFile() const;
 };
 
-// The spec of one manifest line, or nullopt with the reason in error.
+// The recipe of one manifest line, or nullopt with the reason in error.
 [[nodiscard]] std::optional<ImageSpec> ImageSpecFromEntry(const ManifestEntry& entry, std::string* error);
 
 }  // namespace tools

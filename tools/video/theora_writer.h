@@ -33,7 +33,7 @@ struct YCbCr {
 // BT.601 studio range, rounded.
 [[nodiscard]] YCbCr RgbToYCbCr(uint32_t rgb);
 
-// The whole file; empty when the encoder refuses the spec.
+// The whole file; empty when the encoder refuses these settings.
 [[nodiscard]] std::vector<uint8_t> EncodeTheora(const TheoraClipSpec& spec, const FramePainter& painter);
 [[nodiscard]] bool WriteTheoraFile(const std::string& path, const TheoraClipSpec& spec,
                                    const FramePainter& painter);

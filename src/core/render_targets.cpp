@@ -2,9 +2,9 @@
 
 #include <tinyxml.h>
 
-#include "data/binding/document_loader.h"
 #include "core/engine/engine_ref.h"
 #include "core/engine/sprite.h"
+#include "data/binding/document_loader.h"
 
 CRenderTargetList g_renderTargets;
 

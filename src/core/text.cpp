@@ -272,7 +272,8 @@ std::wstring WidenCopy(const std::string& narrow) {
     std::wstring out;
     out.reserve(narrow.size());
     for (char byte : narrow) {
-        out += static_cast<wchar_t>(static_cast<uint16_t>(static_cast<int16_t>(static_cast<signed char>(byte))));
+        out +=
+            static_cast<wchar_t>(static_cast<uint16_t>(static_cast<int16_t>(static_cast<signed char>(byte))));
     }
     return out;
 }

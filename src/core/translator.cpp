@@ -2,8 +2,8 @@
 
 #include <tinyxml.h>
 
-#include "data/binding/document_loader.h"
 #include "core/text.h"
+#include "data/binding/document_loader.h"
 
 CTranslator g_translator;
 

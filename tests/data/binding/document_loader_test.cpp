@@ -31,9 +31,7 @@ protected:
         std::filesystem::create_directories(folder_);
         path_ = (folder_ / "sample.xml").string();
     }
-    void TearDown() override {
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
     void WriteDisk(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
 
     MemoryFileSystem vfs_;

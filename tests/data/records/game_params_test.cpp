@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "data/records/globals.h"
 #include "core/memory_file_system.h"
+#include "data/records/globals.h"
 
 namespace {
 

@@ -12,12 +12,12 @@ namespace {
 template <class T>
 class ObjectAndLocationRoundTrip : public ::testing::Test {};
 
-using Records = ::testing::Types<TRenderBlockDesc, TStateHidingObjDesc, THidingObjectDesc, TActivateObj,
-                                 TEmotionDesc, TInventoryFinish, TSubGameBlock, TSubGameDesc, TGame, TPromt,
-                                 TPlayerBlockDesc, TSubLocation, TLocation, TTask, TTaskStruct, TCirclesDesc,
-                                 THistoryCommics, TButtonsPlay, TStateGlobalSub, TTransitionGlobalMap,
-                                 TGlobalMapSub, TGlobalMapDesc, TGlobalRoomDesc, TElementGlobalMap,
-                                 TGlobalMapAdvanced, TLevelSprite, TMapLevelSprites>;
+using Records =
+    ::testing::Types<TRenderBlockDesc, TStateHidingObjDesc, THidingObjectDesc, TActivateObj, TEmotionDesc,
+                     TInventoryFinish, TSubGameBlock, TSubGameDesc, TGame, TPromt, TPlayerBlockDesc,
+                     TSubLocation, TLocation, TTask, TTaskStruct, TCirclesDesc, THistoryCommics, TButtonsPlay,
+                     TStateGlobalSub, TTransitionGlobalMap, TGlobalMapSub, TGlobalMapDesc, TGlobalRoomDesc,
+                     TElementGlobalMap, TGlobalMapAdvanced, TLevelSprite, TMapLevelSprites>;
 TYPED_TEST_SUITE(ObjectAndLocationRoundTrip, Records);
 
 TYPED_TEST(ObjectAndLocationRoundTrip, KeepsEveryMember) {

@@ -12,11 +12,11 @@ namespace {
 template <class T>
 class MediaAndSceneRoundTrip : public ::testing::Test {};
 
-using Records = ::testing::Types<TCursorDesc, TCursorsDesc, TWindStruct, TMovieDesc, TMovieDescStr, TAffineBehavior,
-                                 TLayerMovie, TTarvicMovie, TSoundDesc, TSoundArray,
-                                 TMagicParticleDescStruct, TSceneMagicParticles, TObjectParticles,
-                                 TSceneAnimations, TWorldAnimBind, TParticleConst, THOObject, TWorldField,
-                                 THOScene, TGlobalObject, TBlockFindOpen, TEdgeFieldMask>;
+using Records =
+    ::testing::Types<TCursorDesc, TCursorsDesc, TWindStruct, TMovieDesc, TMovieDescStr, TAffineBehavior,
+                     TLayerMovie, TTarvicMovie, TSoundDesc, TSoundArray, TMagicParticleDescStruct,
+                     TSceneMagicParticles, TObjectParticles, TSceneAnimations, TWorldAnimBind, TParticleConst,
+                     THOObject, TWorldField, THOScene, TGlobalObject, TBlockFindOpen, TEdgeFieldMask>;
 TYPED_TEST_SUITE(MediaAndSceneRoundTrip, Records);
 
 TYPED_TEST(MediaAndSceneRoundTrip, KeepsEveryMember) {

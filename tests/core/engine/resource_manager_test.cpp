@@ -168,7 +168,7 @@ TEST_F(ResourceTest, NameHashesIndexRecords) {
 }
 
 TEST_F(ResourceTest, TheSampleGameScriptsParseCleanly) {
-    const auto demo = std::filesystem::path(__FILE__).parent_path() / "../../../demo";
+    const std::filesystem::path demo = KELMORA_DEMO_DIR;
     ASSERT_TRUE(std::filesystem::exists(demo / "Data/main.res")) << demo;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(demo / "Data")) {
         if (entry.path().extension() == ".res") {

@@ -61,6 +61,17 @@ PHYSFS_EnumerateCallbackResult Collect(void* names, const char*, const char* nam
     return PHYSFS_ENUM_OK;
 }
 
+// A damaged central directory can make a folder list itself again and again (PhysicsFS
+// then enumerates an endless chain): folders this deep hold nothing the game reads.
+constexpr size_t kMaxFolderDepth = 32;
+// Each lookup walks PhysicsFS's own tables, so a pack claiming a huge number of entries
+// would take minutes to index; the game's pack holds a few thousand at most.
+constexpr size_t kMaxEntries = 20000;
+
+size_t FolderDepth(const std::string& relative) {
+    return static_cast<size_t>(std::count(relative.begin(), relative.end(), '/')) + 1;
+}
+
 bool IsUsableEntryName(const std::string& name) {
     return name != "." && name != ".." && name.find_first_of("\\:") == std::string::npos;
 }
@@ -101,6 +112,7 @@ std::unique_ptr<PackArchive> PackArchive::Open(const std::string& path) {
 void PackArchive::BuildIndex() {
     // Folder by folder rather than by recursion: a hostile pack may nest very deep.
     std::vector<std::string> pending{""};
+    size_t visited = 0;
     while (!pending.empty()) {
         const std::string folder = std::move(pending.back());
         pending.pop_back();
@@ -110,6 +122,10 @@ void PackArchive::BuildIndex() {
         }
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) {
+            if (++visited > kMaxEntries) {
+                VfsLog("the pack holds more than %zu entries; the rest are ignored", kMaxEntries);
+                return;
+            }
             if (!IsUsableEntryName(name)) {
                 VfsLog("ignored the pack entry \"%s\" in \"%s\"", name.c_str(), folder.c_str());
                 continue;
@@ -121,6 +137,10 @@ void PackArchive::BuildIndex() {
                 continue;
             }
             if (info.filetype == PHYSFS_FILETYPE_DIRECTORY) {
+                if (FolderDepth(relative) > kMaxFolderDepth) {
+                    VfsLog("ignored the pack folder %s: nested too deep", relative.c_str());
+                    continue;
+                }
                 pending.push_back(relative);
             } else if (info.filetype == PHYSFS_FILETYPE_REGULAR) {
                 index_.emplace(FoldCase(relative), relative);

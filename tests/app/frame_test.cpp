@@ -70,7 +70,9 @@ protected:
     }
     // The engine with an input script of the given lines.
     void StartWithInput(const std::string& script) {
-        const std::string path = ::testing::TempDir() + "frame_test_input.txt";
+        // One file per test: ctest runs the tests of this program in parallel processes.
+        const std::string path = ::testing::TempDir() + "frame_test_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
         std::ofstream(path) << script;
         StartEngine({{"KELMORA_INPUT", path}});
     }

@@ -310,13 +310,15 @@ struct Seen {
     std::u16string chars;
     bool keyA = false, click = false, focusGained = false;
     float clickX = -1, clickY = -1;
-    int frames = 0, closeAsks = 0;
+    int frames = 0, closeAsks = 0, askFrame = 0;
     bool refuseClose = false;
     std::string injection;  // run from the third frame
     unsigned long window = 0;
 };
 Seen g_seen;
 HGE* g_hge = nullptr;
+
+constexpr int kFramesAfterRefusal = 30;
 
 bool CollectInput() {
     Seen& seen = g_seen;
@@ -325,6 +327,10 @@ bool CollectInput() {
         // Again now and then until it is heard: the first frames may run before X shows the window.
         if (seen.closeAsks == 0 && seen.frames % 20 == 3) {
             AskToClose(XWindowOf(g_hge));
+        }
+        // A refused close leaves the loop running; the test ends it itself a little later.
+        if (seen.closeAsks > 0 && seen.frames >= seen.askFrame + kFramesAfterRefusal) {
+            return true;
         }
     } else if (seen.frames >= 3 && !seen.injection.empty() && seen.window == 0 &&
                (seen.window = XWindowOf(g_hge)) != 0) {
@@ -355,6 +361,7 @@ bool FocusGained() {
 
 bool AskedToClose() {
     ++g_seen.closeAsks;
+    g_seen.askFrame = g_seen.frames;
     return !g_seen.refuseClose;
 }
 
@@ -385,7 +392,8 @@ TEST_F(WindowTest, TheCloseButtonEndsTheLoopUnlessTheExitCallbackRefuses) {
         g_seen = Seen();
         g_seen.injection = "close";
         g_seen.refuseClose = refuse;
-        setenv("KELMORA_FRAMES", "240", 1);
+        // Only a deadline: X may take a while to deliver the close under a loaded machine.
+        setenv("KELMORA_FRAMES", "3600", 1);
         Start(false);
         unsetenv("KELMORA_FRAMES");
         g_hge = hge;
@@ -394,7 +402,7 @@ TEST_F(WindowTest, TheCloseButtonEndsTheLoopUnlessTheExitCallbackRefuses) {
         hge->System_SetState(HGE_EXITFUNC, AskedToClose);
         hge->System_Start();
         EXPECT_EQ(g_seen.closeAsks, 1);
-        EXPECT_EQ(g_seen.frames < 240, !refuse);
+        EXPECT_EQ(g_seen.frames >= g_seen.askFrame + kFramesAfterRefusal, refuse);
         Stop();
     }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/data_files.h"
 #include "core/engine/engine_ref.h"
 #include "core/engine/sprite.h"
 #include "core/png_decoder.h"
@@ -283,5 +284,16 @@ HTEXTURE LoadTextureFromMemory(const uint8_t* bytes, uint32_t size, int* width, 
         texture = nullptr;
     }
     FreePngImage(rows);
+    return texture;
+}
+
+HTEXTURE LoadTextureFileD3DX(const char* fileName, D3DXIMAGE_INFO* info) {
+    uint32_t size = 0;
+    char* bytes = VfsReadFile(fileName, &size);
+    if (bytes == nullptr) {
+        return 0;
+    }
+    HTEXTURE texture = LoadTextureFromMemoryD3DX(reinterpret_cast<const uint8_t*>(bytes), size, info);
+    VfsFreeFile(bytes);
     return texture;
 }

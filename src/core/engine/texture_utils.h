@@ -55,3 +55,5 @@ void ApplyColorKey(HTEXTURE texture, float r, float g, float b);
 // A texture of the image's size on the engine's device: the file's format for DDS,
 // opaque for an EXIF JPEG, with alpha otherwise. 0 for null or undecodable bytes.
 [[nodiscard]] HTEXTURE LoadTextureFromMemoryD3DX(const uint8_t* bytes, uint32_t size, D3DXIMAGE_INFO* info);
+// The same for a whole file read through the file-system module; 0 when it is missing.
+[[nodiscard]] HTEXTURE LoadTextureFileD3DX(const char* fileName, D3DXIMAGE_INFO* info);

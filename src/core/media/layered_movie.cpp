@@ -25,14 +25,8 @@ namespace {
 
 // A sprite of the whole image file; null (logged) when it can't be read or decoded.
 hgeSprite* LoadImageSprite(const std::string& path) {
-    uint32_t size = 0;
-    char* bytes = VfsReadFile(path.c_str(), &size);
-    HTEXTURE texture = 0;
     D3DXIMAGE_INFO info{};
-    if (bytes != nullptr) {
-        texture = LoadTextureFromMemoryD3DX(reinterpret_cast<const uint8_t*>(bytes), size, &info);
-        VfsFreeFile(bytes);
-    }
+    const HTEXTURE texture = LoadTextureFileD3DX(path.c_str(), &info);
     if (texture == 0) {
         g_hge->System_Log("Movie: image %s cannot be loaded; the layer draws no sprite", path.c_str());
         return nullptr;

@@ -39,14 +39,8 @@ float Random(float min, float max) {
 }
 
 std::unique_ptr<hgeSprite> LoadWindSprite(const std::string& path) {
-    uint32_t size = 0;
-    char* bytes = VfsReadFile(path.c_str(), &size);
-    HTEXTURE texture = 0;
     D3DXIMAGE_INFO info{};
-    if (bytes != nullptr) {
-        texture = LoadTextureFromMemoryD3DX(reinterpret_cast<const uint8_t*>(bytes), size, &info);
-        VfsFreeFile(bytes);
-    }
+    const HTEXTURE texture = LoadTextureFileD3DX(path.c_str(), &info);
     if (texture == 0) {
         g_hge->System_Log("Wind: image %s cannot be loaded; it is left out", path.c_str());
         return nullptr;

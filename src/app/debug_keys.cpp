@@ -2,9 +2,11 @@
 
 #include "app/callbacks.h"
 #include "core/globals.h"
+#include "core/text.h"
 #include "engine/hge.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
+#include "gui/text.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
 
@@ -59,6 +61,17 @@ void ActOnHeldKeys() {
     }
 }
 
+void ShowFps(bool visible) {
+    CBaseGui* fps = g_guiManager.FindGui(g_guiManager.currentLayer, "fps");
+    if (fps == nullptr) {
+        return;
+    }
+    if (auto* text = dynamic_cast<CText*>(fps)) {
+        text->SetText(FormatTextW(L"FPS: %d", g_hge->Timer_GetFPS()));
+    }
+    fps->SetVisible(visible);
+}
+
 }  // namespace
 
 void DebugKeys() {
@@ -67,9 +80,7 @@ void DebugKeys() {
     }
     DebugFlags& flags = g_debugFlags;
     flags.screenshot = flags.f1 = flags.f2 = flags.f5 = flags.j = flags.i = flags.l = false;
-    if (CBaseGui* fps = g_guiManager.FindGui(g_guiManager.currentLayer, "fps")) {
-        fps->SetVisible(flags.fpsVisible);
-    }
+    ShowFps(flags.fpsVisible);
     bool anyHeld = false;
     for (const int key : kWatchedKeys) {
         anyHeld = anyHeld || Held(key);

@@ -13,6 +13,7 @@
 #include "engine/hge.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
+#include "gui/text.h"
 #include "scenes/globals.h"
 #include "scenes/scene_manager.h"
 
@@ -66,6 +67,8 @@ protected:
         g_locationLoaded = false;
         FocusGainFunc();
         g_frameState = {};
+        g_switches = {};
+        g_debugFlags = {};
         HeadlessEngine::TearDown();
     }
     // The engine with an input script of the given lines.
@@ -158,6 +161,32 @@ TEST_F(FrameTest, LosingFocusOpensTheMenuOnlyWhileAGameRuns) {
     FocusLostFunc();
     EXPECT_TRUE(menu->IsOpen());
     g_gameParams.lost_focus_menu_dlg = false;
+}
+
+TEST_F(FrameTest, TheFpsLabelShowsTheRateAndFollowsAltF) {
+    StartWithInput("1 down ALT\n5 key F\n70 key F\n");
+    g_switches.cheatsOn = true;
+    auto* fps = static_cast<CText*>(g_guiManager.Add(2, std::make_unique<CText>("fps")));
+    std::vector<bool> visible;
+    std::vector<std::wstring> shown;
+    std::vector<std::wstring> expected;
+    RunFrames(
+        72,
+        [&] {
+            FrameFunc();
+            visible.push_back(fps->visible);
+            shown.push_back(fps->text);
+            expected.push_back(L"FPS: " + std::to_wstring(g_hge->Timer_GetFPS()));
+        },
+        [] { RenderFunc(); });
+    EXPECT_EQ(shown, expected);
+    EXPECT_NE(shown.back(), L"FPS: 0") << "a second has passed";
+    EXPECT_FALSE(visible[3]);
+    EXPECT_FALSE(visible[4]) << "the press is seen after the label is updated";
+    EXPECT_TRUE(visible[5]);
+    EXPECT_TRUE(visible[69]);
+    EXPECT_FALSE(visible[70]) << "the second press hides it";
+    EXPECT_FALSE(g_debugFlags.f) << "Alt+F is not the F toggle";
 }
 
 }  // namespace

@@ -87,20 +87,6 @@ void ConfigureEngine(const std::string& commandLine) {
     g_hge->System_SetState(HGE_USESOUND, true);
 }
 
-// Small desktops play in full screen; the render callback switches from the first frame.
-void ChooseWindowMode() {
-    CProfile* profile = g_profileManager.GetCurrentProfile();
-    const bool windowed = profile == nullptr || !profile->full_screen;
-    if (profile != nullptr && (g_desktopWidth <= 1024 || g_desktopHeight <= 768)) {
-        profile->full_screen = 1;
-        g_gameParams.default_settings.full_screen = true;
-    }
-    g_hge->System_SetState(HGE_WINDOWED, windowed);
-    if (profile != nullptr) {
-        profile->Save();
-    }
-}
-
 void PrepareWindow() {
     g_profileManager.Init();
     ApplyVideoMode();

@@ -108,6 +108,19 @@ void SetupViewport(bool unitScale) {
     g_hge->Gfx_SetTransform(0, 0, dx, 0, 0, g_viewport.scaleX, g_viewport.scaleY);
 }
 
+void ChooseWindowMode() {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    const bool windowed = profile == nullptr || !profile->full_screen;
+    if (profile != nullptr && (g_desktopWidth <= 1024 || g_desktopHeight <= 768)) {
+        profile->full_screen = 1;
+        g_gameParams.default_settings.full_screen = true;
+    }
+    g_hge->System_SetState(HGE_WINDOWED, windowed);
+    if (profile != nullptr) {
+        profile->Save();
+    }
+}
+
 void SetDisplayType(int type) {
     CProfile* profile = g_profileManager.GetCurrentProfile();
     if (profile == nullptr) {

@@ -9,5 +9,10 @@ bool ApplyVideoMode();
 // Applies the video mode, then the transform and side bars of the logical screen; with
 // unitScale the transform does not scale by the fitted width.
 void SetupViewport(bool unitScale);
+// Sets the engine's windowed state from the current profile (windowed without one) and
+// saves the profile. A desktop of at most 1024x768 sets the profile's and the default
+// full-screen option: the engine still starts windowed and the render callback switches
+// from the first frame on.
+void ChooseWindowMode();
 // Stores the display type and its five display flags in the current profile and saves it.
 void SetDisplayType(int type);

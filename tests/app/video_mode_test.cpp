@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "app/callbacks.h"
 #include "app/video_mode.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
+#include "data/records/globals.h"
 #include "engine/hge.h"
 #include "scenes/profile_manager.h"
 
@@ -19,7 +21,25 @@ protected:
         g_switches = {};
         g_logicalScale = 1.0f;
         g_viewport = {};
+        g_desktopWidth = g_desktopHeight = 0;
+        g_screenWidth = g_screenHeight = 0;
+        g_gameParams.default_settings.full_screen = false;
+        g_frameProfile = nullptr;
+        g_frameState = {};
         HeadlessEngine::TearDown();
+    }
+    // Start-up's window steps on the given desktop, then one frame of the game.
+    void StartOnDesktop(const char* desktop, int width, int height) {
+        SetEnvironment("KELMORA_DESKTOP", desktop);
+        g_desktopWidth = width;
+        g_desktopHeight = height;
+        StartEngine();
+        ApplyVideoMode();
+        ChooseWindowMode();
+    }
+    void RunOneFrame() {
+        RunFrames(
+            1, [] { FrameFunc(); }, [] { RenderFunc(); });
     }
 };
 
@@ -141,6 +161,35 @@ TEST_F(VideoModeTest, SetDisplayTypeSetsTheFlagsOfItsType) {
         EXPECT_EQ(profile->displayType, c.type);
         EXPECT_TRUE(std::equal(std::begin(c.flags), std::end(c.flags), profile->displayFlags));
     }
+}
+
+TEST_F(VideoModeTest, ASmallDesktopPlaysInFullScreenFromTheFirstFrame) {
+    CProfile* profile = g_profileManager.CreateProfile(L"Player", L"");
+    StartOnDesktop("800x600", 800, 600);
+    int width = 0;
+    int height = 0;
+    FitWindowSize(&width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(profile->full_screen, 1);
+    EXPECT_TRUE(g_gameParams.default_settings.full_screen);
+    EXPECT_TRUE(g_hge->System_GetState(HGE_WINDOWED)) << "the engine starts with the stored option";
+
+    RunOneFrame();
+    EXPECT_FALSE(g_hge->System_GetState(HGE_WINDOWED));
+    EXPECT_EQ(g_screenWidth, 800);
+    EXPECT_EQ(g_screenHeight, 600);
+}
+
+TEST_F(VideoModeTest, ALargeDesktopKeepsTheProfileWindowed) {
+    CProfile* profile = g_profileManager.CreateProfile(L"Player", L"");
+    StartOnDesktop("1920x1080", 1920, 1080);
+    RunOneFrame();
+    EXPECT_EQ(profile->full_screen, 0);
+    EXPECT_FALSE(g_gameParams.default_settings.full_screen);
+    EXPECT_TRUE(g_hge->System_GetState(HGE_WINDOWED));
+    EXPECT_EQ(g_screenWidth, 1024) << "the fitted window";
+    EXPECT_EQ(g_screenHeight, 768);
 }
 
 }  // namespace

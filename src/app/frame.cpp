@@ -1,5 +1,6 @@
 #include "app/callbacks.h"
 #include "app/modules.h"
+#include "app/video_mode.h"
 
 #include <mutex>
 
@@ -99,6 +100,9 @@ void UpdateCursorEffects(float dt) {
 }  // namespace
 
 bool FrameFunc() {
+    // The render callback may have changed the mode after its last pass: the mouse and the
+    // scroller must see the screen as it is now.
+    SetupViewport(false);
     g_debugFlags.f7 = false;
     g_hoveredButton = nullptr;
     g_frameState.cursorVisible = true;

@@ -57,16 +57,19 @@ bool FadeWanted(bool miniGameOpen) {
 }
 
 bool BeginFrame() {
-    if (IDirect3DDevice9* device = g_hge->Gfx_GetDevice()) {
+    IDirect3DDevice9* device = g_hge->Gfx_GetDevice();
+    if (device != nullptr) {
         device->Present(nullptr, nullptr, nullptr, nullptr);
-        for (const auto address : {D3DSAMP_ADDRESSU, D3DSAMP_ADDRESSV, D3DSAMP_ADDRESSW}) {
-            device->SetSamplerState(0, address, D3DTADDRESS_CLAMP);
-        }
     }
     if (!g_hge->Gfx_BeginScene()) {
         return false;
     }
     g_hge->Gfx_Clear(0xFF000000);
+    if (device != nullptr) {
+        for (const auto address : {D3DSAMP_ADDRESSU, D3DSAMP_ADDRESSV, D3DSAMP_ADDRESSW}) {
+            device->SetSamplerState(0, address, D3DTADDRESS_CLAMP);
+        }
+    }
     SetupViewport(false);
     return true;
 }

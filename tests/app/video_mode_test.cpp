@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/callbacks.h"
 #include "app/video_mode.h"
@@ -190,6 +191,21 @@ TEST_F(VideoModeTest, ALargeDesktopKeepsTheProfileWindowed) {
     EXPECT_TRUE(g_hge->System_GetState(HGE_WINDOWED));
     EXPECT_EQ(g_screenWidth, 1024) << "the fitted window";
     EXPECT_EQ(g_screenHeight, 768);
+}
+
+TEST_F(VideoModeTest, TheNextFrameSeesTheModeTheRenderApplied) {
+    CProfile* profile = g_profileManager.CreateProfile(L"Player", L"");
+    StartOnDesktop("1920x1080", 1920, 1080);
+    profile->full_screen = 1;  // chosen in the settings while windowed
+    std::vector<float> frameScales;
+    RunFrames(
+        2,
+        [&] {
+            FrameFunc();
+            frameScales.push_back(g_viewport.scaleX);
+        },
+        [] { RenderFunc(); });
+    EXPECT_EQ(frameScales, (std::vector<float>{1.0f, 1.40625f}));
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ void BindFileSystemModule() {
     }
     const auto describe =
         reinterpret_cast<GetModuleDescriptionFunc>(os::FindModuleSymbol(module, "GetModuleDescription"));
-    if (describe != nullptr) {
-        g_vfs = describe();
+    g_vfs = describe != nullptr ? describe() : nullptr;
+    if (g_vfs != nullptr) {
         g_vfs->Init();
     }
 }

@@ -1,5 +1,6 @@
 // The two run-time modules beside the executable: the video module and the file-system
-// module. A missing module or export leaves its global null and is not reported.
+// module. A missing module, export or description leaves its global null and is not
+// reported.
 #pragma once
 
 void LoadModules();

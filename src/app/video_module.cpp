@@ -11,8 +11,8 @@ void BindVideoModule() {
     }
     const auto describe =
         reinterpret_cast<GetModuleDescriptionFunc>(os::FindModuleSymbol(module, "GetModuleDescription"));
-    if (describe != nullptr) {
-        g_videoManager = describe();
+    g_videoManager = describe != nullptr ? describe() : nullptr;
+    if (g_videoManager != nullptr) {
         g_videoManager->Initialize();
     }
 }

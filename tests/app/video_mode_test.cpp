@@ -208,4 +208,34 @@ TEST_F(VideoModeTest, TheNextFrameSeesTheModeTheRenderApplied) {
     EXPECT_EQ(frameScales, (std::vector<float>{1.0f, 1.40625f}));
 }
 
+TEST_F(VideoModeTest, InFullScreenTheMouseStopsAtTheBarsAndTheLogicalHeight) {
+    const struct {
+        const char* name;
+        const char* desktop;
+        int width, height;
+        float x, y, clampedX, clampedY;
+    } cases[] = {
+        {"past the right bar", "1920x1080", 1920, 1080, 1500, 300, 1023, 300},
+        {"below the logical screen", "1920x1080", 1920, 1080, 300, 900, 300, 767},
+        {"no bars to stop at", "1600x1200", 1600, 1200, 500, 300, 500, 300},
+    };
+    CProfile* profile = g_profileManager.CreateProfile(L"Player", L"");
+    profile->full_screen = 1;
+    StartEngine();
+    g_hge->System_SetState(HGE_WINDOWED, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetEnvironment("KELMORA_DESKTOP", c.desktop);
+        g_desktopWidth = c.width;
+        g_desktopHeight = c.height;
+        g_hge->Input_SetMousePos(c.x, c.y);
+        RunOneFrame();
+        float x = 0.0f;
+        float y = 0.0f;
+        g_hge->Input_GetMousePos(&x, &y);
+        EXPECT_EQ(x, c.clampedX);
+        EXPECT_EQ(y, c.clampedY);
+    }
+}
+
 }  // namespace

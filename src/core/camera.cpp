@@ -27,9 +27,11 @@ Primitive Transform(const Primitive& primitive, const hgeVector& position, float
 
 }  // namespace
 
-void CameraInit(float width, float height) {
-    g_camera.worldWidth = width;
-    g_camera.worldHeight = height;
+void CameraInit(int screenWidth, int screenHeight) {
+    g_camera.screenWidth = screenWidth;
+    g_camera.screenHeight = screenHeight;
+    g_camera.worldWidth = 13312.0f;
+    g_camera.worldHeight = 10400.0f;
     g_camera.groundFraction = 0.95f;
     g_camera.secondFraction = 0.05f;
 }

@@ -8,7 +8,7 @@
 struct CCamera {
     int screenWidth = 0;  // set by the viewport set-up and by start-up
     int screenHeight = 0;
-    float worldWidth = 10000.0f;
+    float worldWidth = 10000.0f;  // the physics world's extent
     float worldHeight = 10000.0f;
     float groundFraction = 1.0f;  // the ground sits at this fraction of the screen height
     float secondFraction = 0.0f;
@@ -27,7 +27,8 @@ struct CCamera {
 // Built before start-up; lives for the whole run.
 extern CCamera g_camera;
 
-void CameraInit(float width, float height);
+// Takes the screen size and sets the physics world's fixed extent and the ground line.
+void CameraInit(int screenWidth, int screenHeight);
 [[nodiscard]] float GetWorldScale();
 [[nodiscard]] hgeVector GetWorldLowerBound();
 [[nodiscard]] hgeVector GetWorldUpperBound();

@@ -41,7 +41,7 @@ TEST_F(CameraTest, ScreenAndWorldMapBothWays) {
 }
 
 TEST_F(CameraTest, TransformQuadTurnsMovesAndPutsWorldYUp) {
-    CameraInit(13312.0f, 10400.0f);
+    CameraInit(1024, 768);
     g_camera.zoom = 2.0f;
     g_camera.offsetX = 10.0f;
     g_camera.offsetY = 4.0f;
@@ -59,11 +59,14 @@ TEST_F(CameraTest, TransformQuadTurnsMovesAndPutsWorldYUp) {
     EXPECT_EQ(quad.v[0].x, 1.0f) << "the caller's quad is left alone";
 }
 
-TEST_F(CameraTest, WorldBoundsFollowTheWorldSize) {
-    CameraInit(13312.0f, 10400.0f);
+TEST_F(CameraTest, InitTakesTheScreenAndSetsTheFixedWorld) {
+    CameraInit(1280, 800);
+    EXPECT_EQ(g_camera.screenWidth, 1280);
+    EXPECT_EQ(g_camera.screenHeight, 800);
     EXPECT_EQ(GetWorldLowerBound(), hgeVector(-6656.0f, -1040.0f));
     EXPECT_EQ(GetWorldUpperBound(), hgeVector(6656.0f, 9360.0f));
     EXPECT_FLOAT_EQ(g_camera.groundFraction, 0.95f);
+    EXPECT_FLOAT_EQ(g_camera.secondFraction, 0.05f);
 }
 
 TEST_F(CameraTest, FollowKeepsTheTargetAtTheAnchor) {

@@ -6,10 +6,12 @@
 
 namespace {
 
-// Full screen on a narrow desktop (or with the game's own cursor) maps through the view.
+// Full screen on a narrow desktop (or with the game's own cursor) maps through the view, once
+// the view is set up (its scales are zero before).
 bool MapsThroughView(bool customCursorOnly) {
     const CProfile* profile = g_frameProfile;
-    if (profile == nullptr || g_hge->System_GetState(HGE_WINDOWED)) {
+    if (profile == nullptr || g_hge->System_GetState(HGE_WINDOWED) || g_viewport.scaleX == 0.0f ||
+        g_viewport.scaleY == 0.0f) {
         return false;
     }
     if (profile->custom_cursor) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/engine/vector.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
 #include "core/mouse.h"
@@ -107,6 +108,23 @@ TEST_F(MouseTest, SetMousePosMapsBackThroughTheView) {
         EXPECT_FLOAT_EQ(engineX, windowed ? 40.0f : (40.0f + 10.0f) * 2.0f);
         EXPECT_FLOAT_EQ(engineY, windowed ? 30.0f : 30.0f * 4.0f);
     }
+}
+
+TEST_F(MouseTest, BeforeTheViewIsSetUpPositionsPassUnmapped) {
+    CProfile profile;
+    profile.custom_cursor = true;
+    g_frameProfile = &profile;
+    g_hge->System_SetState(HGE_WINDOWED, false);
+    g_viewport = {};
+    float x = 40.0f;
+    float y = 30.0f;
+    SetMousePos(&x, &y);
+    float engineX = 0.0f;
+    float engineY = 0.0f;
+    g_hge->Input_GetMousePos(&engineX, &engineY);
+    EXPECT_EQ(hgeVector(engineX, engineY), hgeVector(40.0f, 30.0f));
+    GetMousePos(&x, &y);
+    EXPECT_EQ(hgeVector(x, y), hgeVector(40.0f, 30.0f));
 }
 
 TEST_F(MouseTest, NullPointersChangeNothing) {

@@ -98,6 +98,10 @@ bool ApproachAngle(float* angle, const float* target, float speed) {
 }
 
 float NormalizeAngle(float angle) {
+    // Halving never brings an infinity (or NaN) within a turn.
+    if (!std::isfinite(angle)) {
+        return 0.0f;
+    }
     while (std::fabs(angle) > kTwoPi) {
         angle *= 0.5f;
     }

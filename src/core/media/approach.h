@@ -14,6 +14,6 @@ bool ApproachPoint(hgeVector* point, const hgeVector* target, float speed, hgeVe
 // Angles in the upper half turn [pi, 2 pi), 2 pi wrapping to 0.
 bool ApproachAngle(float* angle, const float* target, float speed);
 
-// Into [0, 2 pi]; angles beyond +-2 pi are halved until they are within.
+// Into [0, 2 pi]; angles beyond +-2 pi are halved until they are within; 0 for a non-finite angle.
 [[nodiscard]] float NormalizeAngle(float angle);
 [[nodiscard]] float VectorAngle(float x, float y);

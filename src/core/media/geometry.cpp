@@ -12,8 +12,13 @@ float Cross(const hgeVector& a, const hgeVector& b) {
 
 bool IsPointNearSegment(const hgeVector& a, const hgeVector& b, float width, const hgeVector& p) {
     const hgeVector ab = b - a;
-    const float t = ab.Dot(p - a) / ab.Dot(ab);
-    if (!(t >= 0.0f && t <= 1.0f)) {
+    const float squaredLength = ab.Dot(ab);
+    // A zero-length segment has no direction to project on.
+    if (squaredLength == 0.0f) {
+        return false;
+    }
+    const float t = ab.Dot(p - a) / squaredLength;
+    if (t < 0.0f || t > 1.0f) {
         return false;
     }
     const hgeVector off = p - (a + ab * t);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 
 #include "core/headless_engine.h"
@@ -126,6 +127,12 @@ TEST(AngleTest, NormalizeAngleFoldsIntoOneTurn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_NEAR(NormalizeAngle(c.in), c.out, 1e-5f);
+    }
+    for (const float endless :
+         {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+          std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(endless);
+        EXPECT_EQ(NormalizeAngle(endless), 0.0f) << "halving never ends for these";
     }
     EXPECT_NEAR(VectorAngle(-1.0f, 0.0f), 0.0f, 1e-6f);
     EXPECT_NEAR(VectorAngle(0.0f, 1.0f), 1.5f * kPi, 1e-5f);

@@ -35,6 +35,7 @@ TEST(PolygonTest, ContainsPointByTheEvenOddRule) {
         {"bottom", 5, 2, true},
         {"notch", 5, 8, false},
         {"on the left edge", 0, 5, false},
+        {"on the right edge of the box: still tested, and inside", 10, 5, true},
         {"left of the box", -0.5f, 5, false},
         {"right arm", 8, 9, true},
     };

@@ -1,5 +1,6 @@
 #include "core/media/sprite_drawing.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -60,7 +61,8 @@ void DrawGlow(hgeSprite* sprite, const hgeVector& p, float rotation, float hscal
               const GlowRecord& glow) {
     const int blend = sprite->GetBlendMode();
     sprite->SetBlendMode(blend & ~BLEND_ALPHABLEND);
-    const auto alpha = static_cast<uint32_t>(static_cast<uint8_t>(glow.alpha));
+    // Held to a byte: a float outside it has no defined conversion.
+    const auto alpha = static_cast<uint32_t>(glow.alpha > 0.0f ? std::min(glow.alpha, 255.0f) : 0.0f);
     sprite->SetColor((alpha << 24) | (glow.colour & 0x00FFFFFF));
     for (int i = 0; i < glow.count; ++i) {
         sprite->RenderEx(p.x, p.y, rotation, hscale, vscale);
@@ -147,20 +149,17 @@ void DrawArrowHead(const hgeVector& point, const hgeVector& direction, float len
     }
 }
 
-namespace {
-
-constexpr hgeVector kCompass[4] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}};
-
-}  // namespace
-
 void DrawStarMarker(const hgeVector& world, uint32_t colour) {
+    // Horizontal, vertical and the two diagonals, through the point.
+    constexpr hgeVector kArms[4] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}};
     const hgeVector p = WorldToScreen(world);
-    for (const hgeVector& ray : kCompass) {
-        g_hge->Gfx_RenderLine(p.x, p.y, p.x + ray.x, p.y + ray.y, colour, 0.5f);
+    for (const hgeVector& arm : kArms) {
+        g_hge->Gfx_RenderLine(p.x - arm.x, p.y - arm.y, p.x + arm.x, p.y + arm.y, colour, 0.5f);
     }
 }
 
 void DrawDiamondMarker(const hgeVector& world, uint32_t colour) {
+    constexpr hgeVector kCompass[4] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}};
     const hgeVector p = WorldToScreen(world);
     for (int i = 0; i < 4; ++i) {
         const hgeVector& from = kCompass[i];

@@ -45,7 +45,8 @@ void RenderQuadWorld(const hgeQuad& quad);
 void DrawThickLine(const hgeVector& a, const hgeVector& b, uint32_t colour, float width);
 void DrawFilledCircle(const hgeVector& centre, float radius, uint32_t colour);
 void DrawArrowHead(const hgeVector& point, const hgeVector& direction, float length, uint32_t colour);
-// Four one-unit lines at a world point, z 0.5: rays from it, or a diamond around it.
+// Four lines one unit around a world point, z 0.5: a star (horizontal, vertical and both
+// diagonals through it), or a diamond around it.
 void DrawStarMarker(const hgeVector& world, uint32_t colour);
 void DrawDiamondMarker(const hgeVector& world, uint32_t colour);
 

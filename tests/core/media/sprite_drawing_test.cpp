@@ -103,6 +103,38 @@ TEST_F(SpriteDrawingTest, GlowAddsPassesAndPutsTheSpriteBack) {
     EXPECT_EQ(sprite_->GetBlendMode(), BLEND_DEFAULT);
 }
 
+TEST_F(SpriteDrawingTest, GlowAlphaIsHeldToAByte) {
+    const struct {
+        float alpha;
+        uint32_t blue;
+    } cases[] = {{300.0f, 0xFF}, {-5.0f, 0x80}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        const GlowRecord glow{1, c.alpha, 0xFF0000FF};
+        const uint32_t pixel = PixelAfter(11, 11, [&] {
+            DrawSpriteAt(sprite_.get(), {10.0f, 10.0f}, 0.0f, 1.0f, 0.0f, nullptr, &glow);
+        });
+        EXPECT_EQ(pixel & 0xFF, c.blue);
+    }
+}
+
+TEST_F(SpriteDrawingTest, StarMarkerHasBothDiagonals) {
+    const CCamera saved = g_camera;
+    g_camera = {};
+    g_camera.offsetX = -5.0f;  // the world point (5.5, 10.5) is on the screen at (10.5, 10.5)
+    const uint32_t red = 0xFFFF0000;
+    const struct {
+        int x, y;
+        uint32_t pixel;
+    } probes[] = {{9, 10, red}, {10, 9, red},         {9, 9, red},
+                  {9, 11, red}, {12, 10, 0xFF000000}, {8, 8, 0xFF000000}};
+    for (const auto& probe : probes) {
+        SCOPED_TRACE(testing::Message() << probe.x << "," << probe.y);
+        EXPECT_EQ(PixelAfter(probe.x, probe.y, [&] { DrawStarMarker({5.5f, 10.5f}, red); }), probe.pixel);
+    }
+    g_camera = saved;
+}
+
 TEST_F(SpriteDrawingTest, TrackingGrowsTheDrawnArea) {
     g_drawnArea = {true, 1000.0f, 1000.0f, -1000.0f, -1000.0f};
     sprite_->SetHotSpot(2.0f, 1.0f);

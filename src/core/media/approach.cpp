@@ -78,16 +78,12 @@ bool ApproachAngle(float* angle, const float* target, float speed) {
     const float from = *angle == 0.0f ? kTwoPi : *angle;
     const bool decreasing = from >= kPi && *target >= kPi && *target < from;
     float next = decreasing ? from - step : from + step;
-    bool passed = false;
-    if (decreasing) {
-        passed = next <= *target;
-        next = std::max(next, kPi);
-    } else {
-        const float goal = *target > from ? *target : kTwoPi;
-        passed = next >= goal;
-        if (next >= kTwoPi) {
-            next = 0.0f;
-        }
+    const bool passed = decreasing ? next <= *target : next >= (*target > from ? *target : kTwoPi);
+    // The turn stays in the upper half: a full turn wraps to 0, the lower half is raised to pi.
+    if (next >= kTwoPi) {
+        next = 0.0f;
+    } else if (next < kPi) {
+        next = kPi;
     }
     if (passed || std::fabs(next - *target) < 0.01f) {
         *angle = *target;

@@ -11,7 +11,8 @@ bool ApproachValue(float* value, float target, float speed, float* overshoot = n
 bool ApproachValueSnap(float* value, const float* target, float speed);
 // speed is in units of 333 per second; arrives within 1.0.
 bool ApproachPoint(hgeVector* point, const hgeVector* target, float speed, hgeVector* overshoot = nullptr);
-// Angles in the upper half turn [pi, 2 pi), 2 pi wrapping to 0.
+// Angles stay in the upper half turn [pi, 2 pi), 0 standing for 2 pi: a full turn wraps to 0
+// and a step into the lower half is raised to pi.
 bool ApproachAngle(float* angle, const float* target, float speed);
 
 // Into [0, 2 pi]; angles beyond +-2 pi are halved until they are within; 0 for a non-finite angle.

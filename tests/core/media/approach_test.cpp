@@ -106,6 +106,7 @@ TEST_F(ApproachTest, ApproachAngleTurnsWithinTheUpperHalf) {
         {"0 counts as 2 pi", 0.0f, 5.0f, 1.0f, 2.0f * kPi - 0.5f, true},
         {"passing the target", 4.0f, 4.2f, 1.0f, 4.2f, false},
         {"down near pi", 3.3f, 3.2f, 0.1f, 3.25f, true},
+        {"from the lower half: raised to pi", 1.0f, 4.0f, 1.0f, kPi, true},
     };
     InFrame([&] {
         for (const Case& c : cases) {

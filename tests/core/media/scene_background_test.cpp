@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "core/camera.h"
+#include "core/engine/sprite.h"
+#include "core/globals.h"
+#include "core/headless_engine.h"
+#include "core/media/scene_background.h"
+#include "engine/hge.h"
+#include "hidden_object/find_object.h"
+#include "hidden_object/globals.h"
+
+namespace {
+
+// Notes what the zoomed pass hands over and the camera it sees meanwhile.
+class ZoomWatchingGame : public CFindObject {
+public:
+    void OnZoomedMouse(float x, float y) override {
+        ++calls;
+        mouse = {x, y};
+        offsets = {g_camera.offsetX, g_camera.offsetY};
+    }
+
+    int calls = 0;
+    hgeVector mouse;
+    hgeVector offsets;
+};
+
+class SceneBackgroundTest : public HeadlessEngine {
+protected:
+    void SetUp() override {
+        StartEngine();
+        g_camera = {};
+        g_camera.screenWidth = 1024;
+        g_camera.screenHeight = 768;
+        background_ = {};
+    }
+    void TearDown() override {
+        g_currentGame = nullptr;
+        g_camera = {};
+        HeadlessEngine::TearDown();
+    }
+
+    CSceneBackground background_;
+};
+
+TEST_F(SceneBackgroundTest, TextureWindowFollowsTheCameraAndTheZoom) {
+    HTEXTURE texture = g_hge->Texture_Create(512, 256);
+    hgeSprite sprite(texture, 0, 0, 512, 256);
+    g_camera.offsetX = 256.0f;
+    g_camera.offsetY = -128.0f;
+    background_.zoom = 2.0f;
+    background_.SetSprite(&sprite);
+    EXPECT_EQ(background_.quad.tex, texture);
+    // Left 256 / 512, top 128 / 256; the view spans 1024 / (2 x 512) and 768 / (2 x 256).
+    const hgeVector corners[4] = {{0.5f, 0.5f}, {1.5f, 0.5f}, {1.5f, 2.0f}, {0.5f, 2.0f}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(hgeVector(background_.quad.v[i].tx, background_.quad.v[i].ty), corners[i]);
+    }
+    g_camera.offsetX = 0.0f;
+    background_.Layout();
+    EXPECT_EQ(background_.quad.v[0].tx, 0.0f) << "laid out again from the camera";
+    g_hge->Texture_Free(texture);
+}
+
+TEST_F(SceneBackgroundTest, ZoomedPassScalesTheOffsetsForTheGameOnly) {
+    ZoomWatchingGame game;
+    g_currentGame = &game;
+    g_camera.offsetX = 100.0f;
+    g_camera.offsetY = -40.0f;
+    background_.zoom = 1.5f;
+    g_hge->Input_SetMousePos(300.0f, 200.0f);
+    background_.ZoomedGameHook(true);
+    EXPECT_EQ(game.calls, 0) << "a set flag keeps the game out";
+    background_.ZoomedGameHook(false);
+    EXPECT_EQ(game.calls, 1);
+    EXPECT_EQ(game.mouse, hgeVector(300.0f, 200.0f));
+    EXPECT_EQ(game.offsets, hgeVector(150.0f, -60.0f));
+    EXPECT_EQ(hgeVector(g_camera.offsetX, g_camera.offsetY), hgeVector(100.0f, -40.0f));
+}
+
+}  // namespace

@@ -4,7 +4,7 @@
 #include "core/engine/rect.h"
 #include "core/engine/vector.h"
 
-// True when P projects onto the segment AB and lies within width / 2 of it.
+// True when P projects onto the segment AB and lies within width / 2 of it; false when A is B.
 [[nodiscard]] bool IsPointNearSegment(const hgeVector& a, const hgeVector& b, float width,
                                       const hgeVector& p);
 

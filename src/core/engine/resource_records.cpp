@@ -26,8 +26,43 @@ constexpr ModeConstant kAnimationConstants[] = {
     {kTokLoop, HGEANIM_LOOP, true},         {kTokNoLoop, HGEANIM_LOOP, false},
 };
 
-int ReadBlend(RScriptParser& parser, int blend) {
-    return parser.ReadModeBits(blend, kBlendConstants, std::size(kBlendConstants));
+// A parameter's values, read in order into the fields; each field's type says how its value is written.
+void ReadValue(RScriptParser& parser, int& value) {
+    value = parser.ReadInt();
+}
+
+void ReadValue(RScriptParser& parser, float& value) {
+    value = parser.ReadFloat();
+}
+
+void ReadValue(RScriptParser& parser, bool& value) {
+    value = parser.ReadBool();
+}
+
+void ReadValue(RScriptParser& parser, std::string& value) {
+    value = parser.ReadName();
+}
+
+template <typename... Fields>
+bool ReadFields(RScriptParser& parser, Fields&... fields) {
+    (ReadValue(parser, fields), ...);
+    return true;
+}
+
+// The look that sprites, animations, distortion meshes and fonts share; false for any other parameter.
+bool ReadLook(RScriptParser& parser, int& blend, uint32_t& color, float& z) {
+    switch (parser.tokentype) {
+        case kTokBlendMode:
+            blend = parser.ReadModeBits(blend, kBlendConstants, std::size(kBlendConstants));
+            return true;
+        case kTokColor:
+            color = parser.ReadHex();
+            return true;
+        case kTokZOrder:
+            return ReadFields(parser, z);
+        default:
+            return false;
+    }
 }
 
 template <typename T>
@@ -66,19 +101,12 @@ void ResDesc::Free() {
 }
 
 bool ResDesc::ReadParameter(RScriptParser& parser, const hgeResourceManager&) {
-    if (parser.tokentype != kTokResGroup) {
-        return false;
-    }
-    resgroup = parser.ReadInt();
-    return true;
+    return parser.tokentype == kTokResGroup && ReadFields(parser, resgroup);
 }
 
 bool RFileResource::ReadParameter(RScriptParser& parser, const hgeResourceManager& rm) {
-    if (parser.tokentype != kTokFileName) {
-        return ResDesc::ReadParameter(parser, rm);
-    }
-    filename = parser.ReadName();
-    return true;
+    return parser.tokentype == kTokFileName ? ReadFields(parser, filename)
+                                            : ResDesc::ReadParameter(parser, rm);
 }
 
 void* RResource::Make(hgeResourceManager&) {
@@ -90,11 +118,8 @@ void RResource::Destroy() {
 }
 
 bool RTexture::ReadParameter(RScriptParser& parser, const hgeResourceManager& rm) {
-    if (parser.tokentype != kTokMipmap) {
-        return RFileResource::ReadParameter(parser, rm);
-    }
-    mipmap = parser.ReadBool();
-    return true;
+    return parser.tokentype == kTokMipmap ? ReadFields(parser, mipmap)
+                                          : RFileResource::ReadParameter(parser, rm);
 }
 
 void* RTexture::Make(hgeResourceManager&) {
@@ -114,11 +139,8 @@ void REffect::Destroy() {
 }
 
 bool RMusic::ReadParameter(RScriptParser& parser, const hgeResourceManager& rm) {
-    if (parser.tokentype != kTokAmplify) {
-        return RFileResource::ReadParameter(parser, rm);
-    }
-    amplify = parser.ReadInt();
-    return true;
+    return parser.tokentype == kTokAmplify ? ReadFields(parser, amplify)
+                                           : RFileResource::ReadParameter(parser, rm);
 }
 
 void* RMusic::Make(hgeResourceManager&) {
@@ -144,12 +166,9 @@ void RStream::Destroy() {
 bool RTarget::ReadParameter(RScriptParser& parser, const hgeResourceManager& rm) {
     switch (parser.tokentype) {
         case kTokSize:
-            width = parser.ReadInt();
-            height = parser.ReadInt();
-            return true;
+            return ReadFields(parser, width, height);
         case kTokZBuffer:
-            zbuffer = parser.ReadBool();
-            return true;
+            return ReadFields(parser, zbuffer);
         default:
             return ResDesc::ReadParameter(parser, rm);
     }
@@ -172,30 +191,13 @@ bool RSprite::ReadParameter(RScriptParser& parser, const hgeResourceManager& rm)
             }
             return true;
         case kTokRect:
-            tx = parser.ReadFloat();
-            ty = parser.ReadFloat();
-            w = parser.ReadFloat();
-            h = parser.ReadFloat();
-            return true;
+            return ReadFields(parser, tx, ty, w, h);
         case kTokHotSpot:
-            hotX = parser.ReadFloat();
-            hotY = parser.ReadFloat();
-            return true;
-        case kTokBlendMode:
-            blend = ReadBlend(parser, blend);
-            return true;
-        case kTokColor:
-            color = parser.ReadHex();
-            return true;
-        case kTokZOrder:
-            z = parser.ReadFloat();
-            return true;
+            return ReadFields(parser, hotX, hotY);
         case kTokFlip:
-            flipX = parser.ReadBool();
-            flipY = parser.ReadBool();
-            return true;
+            return ReadFields(parser, flipX, flipY);
         default:
-            return ResDesc::ReadParameter(parser, rm);
+            return ReadLook(parser, blend, color, z) || ResDesc::ReadParameter(parser, rm);
     }
 }
 
@@ -220,20 +222,16 @@ void RSprite::Destroy() {
 bool RAnimation::ReadParameter(RScriptParser& parser, const hgeResourceManager& rm) {
     switch (parser.tokentype) {
         case kTokFrames:
-            frames = parser.ReadInt();
-            return true;
+            return ReadFields(parser, frames);
         case kTokFps:
-            fps = parser.ReadFloat();
-            return true;
+            return ReadFields(parser, fps);
         case kTokMode:
             mode = parser.ReadModeBits(mode, kAnimationConstants, std::size(kAnimationConstants));
             return true;
         case kTokMinLimit:
-            minLimit = parser.ReadFloat();
-            return true;
+            return ReadFields(parser, minLimit);
         case kTokMaxLimit:
-            maxLimit = parser.ReadFloat();
-            return true;
+            return ReadFields(parser, maxLimit);
         default:
             return RSprite::ReadParameter(parser, rm);
     }
@@ -254,34 +252,19 @@ void RAnimation::Destroy() {
 bool RFont::ReadParameter(RScriptParser& parser, const hgeResourceManager& rm) {
     switch (parser.tokentype) {
         case kTokMipmap:
-            mipmap = parser.ReadBool();
-            return true;
-        case kTokBlendMode:
-            blend = ReadBlend(parser, blend);
-            return true;
-        case kTokColor:
-            color = parser.ReadHex();
-            return true;
-        case kTokZOrder:
-            z = parser.ReadFloat();
-            return true;
+            return ReadFields(parser, mipmap);
         case kTokScale:
-            scale = parser.ReadFloat();
-            return true;
+            return ReadFields(parser, scale);
         case kTokProportion:
-            proportion = parser.ReadFloat();
-            return true;
+            return ReadFields(parser, proportion);
         case kTokRotation:
-            rotation = parser.ReadFloat();
-            return true;
+            return ReadFields(parser, rotation);
         case kTokTracking:
-            tracking = parser.ReadFloat();
-            return true;
+            return ReadFields(parser, tracking);
         case kTokSpacing:
-            spacing = parser.ReadFloat();
-            return true;
+            return ReadFields(parser, spacing);
         default:
-            return RFileResource::ReadParameter(parser, rm);
+            return ReadLook(parser, blend, color, z) || RFileResource::ReadParameter(parser, rm);
     }
 }
 
@@ -303,11 +286,8 @@ void RFont::Destroy() {
 }
 
 bool RParticle::ReadParameter(RScriptParser& parser, const hgeResourceManager& rm) {
-    if (parser.tokentype != kTokSprite) {
-        return RFileResource::ReadParameter(parser, rm);
-    }
-    spritename = parser.ReadName();
-    return true;
+    return parser.tokentype == kTokSprite ? ReadFields(parser, spritename)
+                                          : RFileResource::ReadParameter(parser, rm);
 }
 
 void* RParticle::Make(hgeResourceManager& rm) {
@@ -321,29 +301,13 @@ void RParticle::Destroy() {
 bool RDistort::ReadParameter(RScriptParser& parser, const hgeResourceManager& rm) {
     switch (parser.tokentype) {
         case kTokTexture:
-            texname = parser.ReadName();
-            return true;
+            return ReadFields(parser, texname);
         case kTokRect:
-            tx = parser.ReadFloat();
-            ty = parser.ReadFloat();
-            w = parser.ReadFloat();
-            h = parser.ReadFloat();
-            return true;
+            return ReadFields(parser, tx, ty, w, h);
         case kTokMesh:
-            cols = parser.ReadInt();
-            rows = parser.ReadInt();
-            return true;
-        case kTokBlendMode:
-            blend = ReadBlend(parser, blend);
-            return true;
-        case kTokColor:
-            color = parser.ReadHex();
-            return true;
-        case kTokZOrder:
-            z = parser.ReadFloat();
-            return true;
+            return ReadFields(parser, cols, rows);
         default:
-            return ResDesc::ReadParameter(parser, rm);
+            return ReadLook(parser, blend, color, z) || ResDesc::ReadParameter(parser, rm);
     }
 }
 

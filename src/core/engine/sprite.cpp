@@ -10,6 +10,29 @@ void SwapTexCoords(hgeVertex& a, hgeVertex& b) {
     std::swap(a.ty, b.ty);
 }
 
+// Puts a rectangle on the quad's corners, clockwise from the top left, into one pair of vertex fields.
+void SetCorners(hgeQuad& quad, float hgeVertex::*x, float hgeVertex::*y, float left, float top, float right,
+                float bottom) {
+    const float xs[4] = {left, right, right, left};
+    const float ys[4] = {top, top, bottom, bottom};
+    for (int i = 0; i < 4; ++i) {
+        quad.v[i].*x = xs[i];
+        quad.v[i].*y = ys[i];
+    }
+}
+
+// Sets a field of vertex i (0 to 3), or of all four for -1; other indices are ignored.
+template <typename T>
+void SetVertexField(hgeQuad& quad, T hgeVertex::*field, T value, int i) {
+    if (i == -1) {
+        for (hgeVertex& v : quad.v) {
+            v.*field = value;
+        }
+    } else if (i >= 0 && i < 4) {
+        quad.v[i].*field = value;
+    }
+}
+
 }  // namespace
 
 hgeSprite::hgeSprite(HTEXTURE tex, float x, float y, float w, float h)
@@ -33,29 +56,13 @@ float hgeSprite::TextureSize(HTEXTURE tex, bool width) const {
 }
 
 void hgeSprite::SetTexCoords(float left, float top, float right, float bottom) {
-    const float cl = left / texWidth_, ct = top / texHeight_;
-    const float cr = right / texWidth_, cb = bottom / texHeight_;
-    quad_.v[0].tx = cl;
-    quad_.v[0].ty = ct;
-    quad_.v[1].tx = cr;
-    quad_.v[1].ty = ct;
-    quad_.v[2].tx = cr;
-    quad_.v[2].ty = cb;
-    quad_.v[3].tx = cl;
-    quad_.v[3].ty = cb;
+    SetCorners(quad_, &hgeVertex::tx, &hgeVertex::ty, left / texWidth_, top / texHeight_, right / texWidth_,
+               bottom / texHeight_);
 }
 
 void hgeSprite::Render(float x, float y) {
     const float left = x - hotX_, top = y - hotY_;
-    const float right = left + width_, bottom = top + height_;
-    quad_.v[0].x = left;
-    quad_.v[0].y = top;
-    quad_.v[1].x = right;
-    quad_.v[1].y = top;
-    quad_.v[2].x = right;
-    quad_.v[2].y = bottom;
-    quad_.v[3].x = left;
-    quad_.v[3].y = bottom;
+    SetCorners(quad_, &hgeVertex::x, &hgeVertex::y, left, top, left + width_, top + height_);
     hge_->Gfx_RenderQuad(&quad_);
 }
 
@@ -115,44 +122,27 @@ void hgeSprite::GetTextureRect(float* x, float* y, float* w, float* h) const {
 }
 
 void hgeSprite::SetColor(uint32_t col, int i) {
-    if (i != -1) {
-        if (i >= 0 && i < 4) {
-            quad_.v[i].col = col;
-        }
-        return;
-    }
-    for (hgeVertex& v : quad_.v) {
-        v.col = col;
-    }
+    SetVertexField(quad_, &hgeVertex::col, col, i);
 }
 
 void hgeSprite::SetZ(float z, int i) {
-    if (i != -1) {
-        if (i >= 0 && i < 4) {
-            quad_.v[i].z = z;
-        }
-        return;
-    }
-    for (hgeVertex& v : quad_.v) {
-        v.z = z;
-    }
+    SetVertexField(quad_, &hgeVertex::z, z, i);
 }
 
 void hgeSprite::SetFlip(bool flipX, bool flipY, bool flipHotSpot) {
-    // The hotspot is mirrored with the flips in force before this call's toggles.
-    if (flipHotSpot_ && flipX_) {
-        hotX_ = width_ - hotX_;
-    }
-    if (flipHotSpot_ && flipY_) {
-        hotY_ = height_ - hotY_;
-    }
+    // The hotspot is mirrored with the flips in force before this call's toggles: undone under the old
+    // setting, then done again under the new one.
+    const auto mirrorHotSpot = [this] {
+        if (flipHotSpot_ && flipX_) {
+            hotX_ = width_ - hotX_;
+        }
+        if (flipHotSpot_ && flipY_) {
+            hotY_ = height_ - hotY_;
+        }
+    };
+    mirrorHotSpot();
     flipHotSpot_ = flipHotSpot;
-    if (flipHotSpot_ && flipX_) {
-        hotX_ = width_ - hotX_;
-    }
-    if (flipHotSpot_ && flipY_) {
-        hotY_ = height_ - hotY_;
-    }
+    mirrorHotSpot();
     if (flipX != flipX_) {
         SwapTexCoords(quad_.v[0], quad_.v[1]);
         SwapTexCoords(quad_.v[3], quad_.v[2]);

@@ -124,6 +124,22 @@ TEST_F(SpriteTest, CornerColoursMultiplyTheTexture) {
     EXPECT_TRUE(Near(Pixel(62, 1), kWhite, 20));  // vertex 1 stays white
 }
 
+TEST_F(SpriteTest, VertexIndexMinusOneSetsAllFourAndOthersOutsideTheQuadAreIgnored) {
+    hgeSprite sprite(tex_, 0, 0, 8, 8);
+    sprite.SetColor(kRed, -1);
+    sprite.SetZ(0.25f, -1);
+    for (const int outside : {-2, 4}) {
+        sprite.SetColor(kBlue, outside);
+        sprite.SetZ(0.75f, outside);
+    }
+    sprite.SetZ(1.0f, 3);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sprite.GetColor(i), kRed);
+        EXPECT_FLOAT_EQ(sprite.GetZ(i), i == 3 ? 1.0f : 0.25f);
+    }
+}
+
 TEST_F(SpriteTest, BlendModes) {
     HTEXTURE tex = MakeTexture(4, 4, [](int, int) { return 0x80808080; });  // grey, half transparent
     const struct {

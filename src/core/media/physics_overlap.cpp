@@ -1,0 +1,95 @@
+#include "core/media/physics_overlap.h"
+
+#include "core/media/polygon.h"
+#include "physics/body.h"
+#include "physics/globals.h"
+#include "physics/shape.h"
+#include "physics/world.h"
+#include "physics_mode/entity.h"
+
+namespace {
+
+b2Body* MainWorldBodies() {
+    const b2World* world = g_physicsManager.mainWorld;
+    return world == nullptr ? nullptr : world->m_bodyList;
+}
+
+// Every shape of every body of the main world that the filter lets through and that
+// overlaps the polygon puts its body into the set.
+template <typename SkipBody>
+bool CollectOverlaps(const VMPolygon& polygon, BodySet* hits, SkipBody skip) {
+    if (hits != nullptr) {
+        hits->clear();
+    }
+    bool any = false;
+    for (b2Body* body = MainWorldBodies(); body != nullptr; body = body->m_next) {
+        if (skip(body)) {
+            continue;
+        }
+        for (const b2Shape* shape = body->m_shapeList; shape != nullptr; shape = shape->m_next) {
+            hgeVector contact;
+            if (ShapeOverlapsPolygon(shape, polygon, &contact, nullptr)) {
+                any = true;
+                if (hits != nullptr) {
+                    hits->insert(body);
+                }
+                break;
+            }
+        }
+    }
+    return any;
+}
+
+void DrawBodyAndDescendants(b2Body* body) {
+    if (CBodyEntity* entity = GetBodyEntity(body)) {
+        entity->Draw();
+    }
+    for (b2Body* child : body->m_children) {
+        DrawBodyAndDescendants(child);
+    }
+}
+
+}  // namespace
+
+bool ShapeOverlapsPolygon(const b2Shape* shape, const VMPolygon& polygon, hgeVector* contact,
+                          const hgeVector* reference) {
+    VMPolygon outline;
+    return ShapeToPolygon(outline, shape) && PolygonsOverlap(outline, polygon, contact, true, reference);
+}
+
+bool PolygonOverlapsWorld(const VMPolygon& polygon, BodySet* hits) {
+    return CollectOverlaps(polygon, hits, [](const b2Body*) { return false; });
+}
+
+bool ShapeOverlapsWorld(const b2Shape* shape, BodySet* hits) {
+    VMPolygon outline;
+    if (!ShapeToPolygon(outline, shape)) {
+        if (hits != nullptr) {
+            hits->clear();
+        }
+        return false;
+    }
+    const b2Body* own = shape->m_body;
+    return CollectOverlaps(outline, hits, [own](const b2Body* body) { return IsBodyInHierarchy(own, body); });
+}
+
+bool BodyOverlapsWorld(const b2Body* body, BodySet* hits) {
+    if (hits != nullptr) {
+        hits->clear();
+    }
+    bool any = false;
+    for (const b2Shape* shape = body == nullptr ? nullptr : body->m_shapeList; shape != nullptr;
+         shape = shape->m_next) {
+        any = ShapeOverlapsWorld(shape, hits) || any;
+    }
+    return any;
+}
+
+void DrawEntityTree(CPhysicsRenderer& renderer, b2Body* root) {
+    if (root == nullptr) {
+        return;
+    }
+    renderer.treeFlag = 1;
+    DrawBodyAndDescendants(root);
+    renderer.treeFlag = 0;
+}

@@ -1,0 +1,4 @@
+#include "physics/globals.h"
+
+CPhysicsManager g_physicsManager;
+CPhysicsRenderer g_physicsRenderer;

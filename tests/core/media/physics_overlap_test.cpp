@@ -1,0 +1,116 @@
+#include "core/media/physics_overlap.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "core/media/polygon.h"
+#include "physics/test_world.h"
+#include "physics_mode/entity.h"
+
+namespace {
+
+VMPolygon Rectangle(float left, float top, float right, float bottom) {
+    VMPolygon polygon;
+    for (const hgeVector& point :
+         std::initializer_list<hgeVector>{{left, top}, {right, top}, {right, bottom}, {left, bottom}}) {
+        polygon.AddPoint(point);
+    }
+    return polygon;
+}
+
+// A box at 0, a circle at 100 and a box at 300, all 20 wide.
+class PhysicsOverlapTest : public testing::Test {
+protected:
+    PhysicsOverlapTest()
+        : box(world.AddBody(0, 0)), circle(world.AddBody(100, 0)), farBox(world.AddBody(300, 0)) {
+        world.AddBox(box, 10, 10);
+        world.AddCircle(circle, 10);
+        world.AddBox(farBox, 10, 10);
+    }
+
+    TestWorld world;
+    b2Body& box;
+    b2Body& circle;
+    b2Body& farBox;
+};
+
+TEST_F(PhysicsOverlapTest, APolygonCollectsEveryBodyItTouches) {
+    BodySet hits{&farBox};
+    EXPECT_TRUE(PolygonOverlapsWorld(Rectangle(-5, -5, 95, 5), &hits));
+    EXPECT_EQ(hits, (BodySet{&box, &circle}));
+
+    EXPECT_FALSE(PolygonOverlapsWorld(Rectangle(150, -5, 250, 5), &hits));
+    EXPECT_TRUE(hits.empty());
+    EXPECT_TRUE(PolygonOverlapsWorld(Rectangle(295, -1, 305, 1), nullptr));
+}
+
+TEST_F(PhysicsOverlapTest, ACrossingWithNoVertexInsideIsFoundByTheEdges) {
+    // A thin bar through the middle of the first box: neither holds a vertex of the other.
+    hgeVector contact;
+    const VMPolygon bar = Rectangle(-30, -2, 30, 2);
+    EXPECT_TRUE(ShapeOverlapsPolygon(box.m_shapeList, bar, &contact, nullptr));
+    EXPECT_FLOAT_EQ(std::abs(contact.x), 10.0f);
+    EXPECT_FALSE(ShapeOverlapsPolygon(nullptr, bar, &contact, nullptr));
+}
+
+TEST_F(PhysicsOverlapTest, AShapeSkipsItsOwnBodyAndItsDescendants) {
+    b2Body& child = world.AddBody(5, 0);
+    world.AddBox(child, 10, 10);
+    box.m_children = {&child};
+    world.AddBox(circle, 30, 5);  // reaches back to x 70 only
+
+    BodySet hits;
+    EXPECT_FALSE(ShapeOverlapsWorld(box.m_shapeList, &hits));
+    EXPECT_TRUE(hits.empty());
+    EXPECT_TRUE(ShapeOverlapsWorld(child.m_shapeList, &hits));
+    EXPECT_EQ(hits, (BodySet{&box}));
+}
+
+TEST_F(PhysicsOverlapTest, ABodyReportsAnyHitButKeepsTheHitsOfItsLastShape) {
+    b2Body& probe = world.AddBody(50, 0);
+    world.AddBox(probe, 45, 2);  // touches the box and the circle
+    world.AddCircle(probe, 3);   // touches nothing
+    BodySet hits;
+    EXPECT_TRUE(BodyOverlapsWorld(&probe, &hits));
+    EXPECT_TRUE(hits.empty());
+
+    EXPECT_FALSE(BodyOverlapsWorld(nullptr, &hits));
+}
+
+TEST(PhysicsOverlapWithoutWorldTest, NothingIsHit) {
+    BodySet hits;
+    EXPECT_FALSE(PolygonOverlapsWorld(Rectangle(-1000, -1000, 1000, 1000), &hits));
+}
+
+class RecordingEntity : public CBodyEntity {
+public:
+    RecordingEntity(b2Body* owner, std::vector<std::pair<b2Body*, int>>* draws)
+        : CBodyEntity(owner), draws_(draws) {}
+    void Draw() override { draws_->emplace_back(owner, g_physicsRenderer.treeFlag); }
+
+private:
+    std::vector<std::pair<b2Body*, int>>* draws_;
+};
+
+TEST(DrawEntityTreeTest, DrawsABodyBeforeItsChildrenWithTheTreeFlagSet) {
+    std::vector<std::pair<b2Body*, int>> draws;
+    b2Body root, first, firstChild, second, noEntity;
+    root.m_children = {&first, &noEntity, &second};
+    first.m_children = {&firstChild};
+    RecordingEntity entities[] = {
+        {&root, &draws}, {&first, &draws}, {&firstChild, &draws}, {&second, &draws}};
+    for (RecordingEntity& entity : entities) {
+        entity.owner->m_userData = &entity;
+    }
+
+    DrawEntityTree(g_physicsRenderer, &root);
+
+    const std::vector<std::pair<b2Body*, int>> expected = {
+        {&root, 1}, {&first, 1}, {&firstChild, 1}, {&second, 1}};
+    EXPECT_EQ(draws, expected);
+    EXPECT_EQ(g_physicsRenderer.treeFlag, 0);
+}
+
+}  // namespace

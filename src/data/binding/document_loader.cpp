@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/data_files.h"
+#include "core/globals.h"
 #include "data/binding/globals.h"
+#include "engine/hge.h"
 
 TiXmlPrinter g_xmlPrinter;
 
@@ -20,12 +22,18 @@ constexpr int kMaxNesting = 1000;
 
 void LogXml(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Into the game's log once the engine is up, so players' reports carry the broken file.
 void LogXml(const char* format, ...) {
+    char line[2048];
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    std::vsnprintf(line, sizeof(line), format, args);
     va_end(args);
-    std::fputc('\n', stderr);
+    if (g_hge != nullptr) {
+        g_hge->System_Log("%s", line);
+    } else {
+        std::fprintf(stderr, "%s\n", line);
+    }
 }
 
 // Counts open tags against close tags; comments and declarations are skipped whole.
@@ -129,6 +137,14 @@ const TiXmlElement* FindXmlRoot(const TiXmlDocument& document, const char* root,
         return nullptr;
     }
     return element;
+}
+
+const TiXmlElement* LoadXmlRoot(TiXmlDocument* document, const char* path, const char* root,
+                                XmlSource source) {
+    if (path == nullptr || !LoadXmlDocument(document, path, source)) {
+        return nullptr;
+    }
+    return FindXmlRoot(*document, root, path);
 }
 
 void LogXmlReadFailure(const char* source, const TiXmlElement& root) {

@@ -40,14 +40,8 @@ void FreeTarget(RenderTargetEntry* entry) {
 }  // namespace
 
 bool CRenderTargetList::Load(const char* path) {
-    if (path == nullptr) {
-        return false;
-    }
     TiXmlDocument document;
-    if (!LoadXmlDocument(&document, path, XmlSource::kVfsOnly)) {
-        return false;
-    }
-    const TiXmlElement* root = FindXmlRoot(document, "Targets", path);
+    const TiXmlElement* root = LoadXmlRoot(&document, path, "Targets", XmlSource::kVfsOnly);
     if (root == nullptr) {
         return false;
     }

@@ -18,14 +18,8 @@ const char* ChildText(const TiXmlElement& parent, const char* name) {
 }  // namespace
 
 bool CTranslator::Load(const char* path) {
-    if (path == nullptr) {
-        return false;
-    }
     TiXmlDocument document;
-    if (!LoadXmlDocument(&document, path, XmlSource::kVfsOnly)) {
-        return false;
-    }
-    const TiXmlElement* root = FindXmlRoot(document, "Translates", path);
+    const TiXmlElement* root = LoadXmlRoot(&document, path, "Translates", XmlSource::kVfsOnly);
     if (root == nullptr) {
         return false;
     }

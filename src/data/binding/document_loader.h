@@ -19,6 +19,10 @@ enum class XmlSource { kDiskFirst, kVfsOnly };
 // with a null root, the first element whatever its name. Null otherwise.
 [[nodiscard]] const TiXmlElement* FindXmlRoot(const TiXmlDocument& document, const char* root,
                                               const char* source);
+// Fills the document from the file and returns its root as FindXmlRoot does; null for a
+// null path, a file neither source has, or another root.
+[[nodiscard]] const TiXmlElement* LoadXmlRoot(TiXmlDocument* document, const char* path, const char* root,
+                                              XmlSource source);
 // Logs the source and the element where the last ReadXml on this thread stopped.
 void LogXmlReadFailure(const char* source, const TiXmlElement& root);
 
@@ -33,10 +37,7 @@ bool LoadXmlWithPackFallback(const char* path, const char* root, T* target,
         return false;
     }
     TiXmlDocument document(path);
-    if (!LoadXmlDocument(&document, path, source)) {
-        return false;
-    }
-    const TiXmlElement* element = FindXmlRoot(document, root, path);
+    const TiXmlElement* element = LoadXmlRoot(&document, path, root, source);
     if (element == nullptr) {
         return false;
     }

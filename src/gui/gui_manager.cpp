@@ -37,25 +37,21 @@ void CGuiManager::Update(float dt) {
 }
 
 void CGuiManager::OnChar(int character) {
-    if (!g_modalDialogs.empty()) {
-        g_modalDialogs.back()->OnChar(character);
-        return;
-    }
-    for (const auto& control : Controls(currentLayer)) {
-        if (control->enabled) {
-            control->OnChar(character);
-        }
-    }
+    SendInput(&CBaseGui::OnChar, character);
 }
 
 void CGuiManager::OnKey(int key) {
+    SendInput(&CBaseGui::OnKey, key);
+}
+
+void CGuiManager::SendInput(void (CBaseGui::*handler)(int), int value) {
     if (!g_modalDialogs.empty()) {
-        g_modalDialogs.back()->OnKey(key);
+        (g_modalDialogs.back()->*handler)(value);
         return;
     }
     for (const auto& control : Controls(currentLayer)) {
         if (control->enabled) {
-            control->OnKey(key);
+            (control.get()->*handler)(value);
         }
     }
 }

@@ -28,6 +28,9 @@ public:
 
 private:
     std::vector<std::unique_ptr<CBaseGui>>& Controls(int layer) { return layers_[layer]; }
+    // A key or character to the top modal dialog alone while one is open, else to the current
+    // layer's enabled controls.
+    void SendInput(void (CBaseGui::*handler)(int), int value);
 
     std::map<int, std::vector<std::unique_ptr<CBaseGui>>> layers_;
 };

@@ -7,15 +7,7 @@
 
 CTranslator g_translator;
 
-namespace {
-
-// The text of the named child element; null when the child or its text is missing.
-const char* ChildText(const TiXmlElement& parent, const char* name) {
-    const TiXmlElement* child = parent.FirstChildElement(name);
-    return child != nullptr ? child->GetText() : nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool CTranslator::Load(const char* path) {
     TiXmlDocument document;

@@ -16,11 +16,6 @@ CAnimationManager g_animationManager;
 
 namespace {
 
-const char* ChildText(const TiXmlElement* parent, const char* name) {
-    const TiXmlElement* child = parent->FirstChildElement(name);
-    return child != nullptr ? child->GetText() : nullptr;
-}
-
 // The ".res" script and the part names of one description file.
 bool LoadDescription(const char* file, AnimationDesc* desc) {
     TiXmlDocument document;
@@ -36,7 +31,7 @@ bool LoadDescription(const char* file, AnimationDesc* desc) {
     desc->path = path;
     for (const TiXmlElement* part = resource->FirstChildElement("part"); part != nullptr;
          part = part->NextSiblingElement("part")) {
-        if (const char* name = ChildText(part, "name")) {
+        if (const char* name = ChildText(*part, "name")) {
             desc->parts.emplace_back(name);
         }
     }
@@ -111,10 +106,10 @@ void CAnimationManager::LoadAnimations(const char* path) {
     }
     for (const TiXmlElement* entry = root->FirstChildElement("Animation"); entry != nullptr;
          entry = entry->NextSiblingElement("Animation")) {
-        const char* nameText = ChildText(entry, "name");
+        const char* nameText = ChildText(*entry, "name");
         const std::string name = nameText != nullptr ? nameText : "";
         AnimationDesc desc;
-        if (descriptions.count(name) == 0 && LoadDescription(ChildText(entry, "path"), &desc)) {
+        if (descriptions.count(name) == 0 && LoadDescription(ChildText(*entry, "path"), &desc)) {
             desc.name = name;
             descriptions.emplace(name, std::move(desc));
         }

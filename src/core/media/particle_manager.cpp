@@ -35,11 +35,6 @@ int EffectsLevel() {
     return profile != nullptr ? profile->effectsLevel : 0;
 }
 
-const char* ChildText(const TiXmlElement* parent, const char* name) {
-    const TiXmlElement* child = parent->FirstChildElement(name);
-    return child != nullptr ? child->GetText() : nullptr;
-}
-
 int IntOr(const char* text, int fallback) {
     return text != nullptr ? std::atoi(text) : fallback;
 }
@@ -79,15 +74,15 @@ void CParticleManager::LoadDeclarations(const char* path) {
     const TiXmlElement* array = root->FirstChildElement("array");
     for (const TiXmlElement* particle = array != nullptr ? array->FirstChildElement("particle") : nullptr;
          particle != nullptr; particle = particle->NextSiblingElement("particle")) {
-        const char* name = ChildText(particle, "name");
-        const char* dir = ChildText(particle, "dir");
+        const char* name = ChildText(*particle, "name");
+        const char* dir = ChildText(*particle, "dir");
         if (name == nullptr || dir == nullptr) {
             continue;
         }
         ParticleDecl decl;
         decl.file = dir;
-        decl.loop = IntOr(ChildText(particle, "loop"), 1) != 0;
-        decl.need_level = IntOr(ChildText(particle, "need_level"), 2);
+        decl.loop = IntOr(ChildText(*particle, "loop"), 1) != 0;
+        decl.need_level = IntOr(ChildText(*particle, "need_level"), 2);
         declarations[name] = decl;
     }
 }

@@ -37,11 +37,6 @@ HCHANNEL Handle(int channel) {
     return static_cast<HCHANNEL>(channel);
 }
 
-const char* ChildText(const TiXmlElement& item, const char* name) {
-    const TiXmlElement* child = item.FirstChildElement(name);
-    return child != nullptr ? child->GetText() : nullptr;
-}
-
 void DeclareSound(CSoundManager& manager, const TiXmlElement& item) {
     const char* name = ChildText(item, "Name");
     const char* file = ChildText(item, "Value");

@@ -147,6 +147,11 @@ const TiXmlElement* LoadXmlRoot(TiXmlDocument* document, const char* path, const
     return FindXmlRoot(*document, root, path);
 }
 
+const char* ChildText(const TiXmlElement& parent, const char* name) {
+    const TiXmlElement* child = parent.FirstChildElement(name);
+    return child != nullptr ? child->GetText() : nullptr;
+}
+
 void LogXmlReadFailure(const char* source, const TiXmlElement& root) {
     const XmlReadFailure& failure = LastXmlReadFailure();
     const TiXmlElement& parent = failure.parent ? *failure.parent : root;

@@ -23,6 +23,8 @@ enum class XmlSource { kDiskFirst, kVfsOnly };
 // null path, a file neither source has, or another root.
 [[nodiscard]] const TiXmlElement* LoadXmlRoot(TiXmlDocument* document, const char* path, const char* root,
                                               XmlSource source);
+// The text of the named child element; null when the child or its text is missing.
+[[nodiscard]] const char* ChildText(const TiXmlElement& parent, const char* name);
 // Logs the source and the element where the last ReadXml on this thread stopped.
 void LogXmlReadFailure(const char* source, const TiXmlElement& root);
 

@@ -18,10 +18,11 @@ configure() { # dir, extra cmake arguments...
 
 configure build/debug -DKELMORA_SANITIZE=address
 cmake --build build/debug -j "$jobs"
+# The other two trees run only some programs: build those and what they need.
 configure build/tsan -DKELMORA_SANITIZE=thread
-cmake --build build/tsan -j "$jobs"
+cmake --build build/tsan -j "$jobs" --target kelmora_tests
 configure build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELMORA_FUZZ=ON
-cmake --build build/fuzz -j "$jobs"
+cmake --build build/fuzz -j "$jobs" --target kelmora_tests
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,8 +1,10 @@
 #include "data/binding/document_loader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -170,6 +172,25 @@ void LogXmlReadFailure(const char* source, const TiXmlElement& root) {
 TiXmlElement* StartXmlDocument(TiXmlDocument* document, const char* root) {
     document->LinkEndChild(new TiXmlDeclaration("1.0", "", ""));  // the document owns both
     return document->LinkEndChild(new TiXmlElement(root))->ToElement();
+}
+
+bool SaveXmlDocument(const TiXmlDocument& document, const char* path) {
+    const std::string temporary = std::string(path) + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) {
+        LogXml("XML: %s cannot be written (%s)", temporary.c_str(), std::strerror(errno));
+        return false;
+    }
+    const bool written = document.SaveFile(file);
+    if (std::fclose(file) != 0 || !written) {
+        LogXml("XML: %s could not be written in full; %s is kept as it was", temporary.c_str(), path);
+    } else if (std::rename(temporary.c_str(), path) != 0) {
+        LogXml("XML: %s cannot be replaced (%s); it is kept as it was", path, std::strerror(errno));
+    } else {
+        return true;
+    }
+    std::remove(temporary.c_str());
+    return false;
 }
 
 bool DocumentToString(const TiXmlDocument& document, const char** text) {

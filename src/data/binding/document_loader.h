@@ -88,6 +88,10 @@ bool WriteXmlText(const char* root, const T& value, const char** text) {
     return DocumentToString(document, text);
 }
 
+// Writes the document beside the path and then puts it in the path's place, so a failed
+// or interrupted save leaves the earlier file whole. False, with a log line, on failure.
+bool SaveXmlDocument(const TiXmlDocument& document, const char* path);
+
 // A whole document with the value under root, saved to the path.
 template <class T>
 bool SaveXmlFile(const char* path, const char* root, const T& value) {
@@ -96,5 +100,5 @@ bool SaveXmlFile(const char* path, const char* root, const T& value) {
     }
     TiXmlDocument document;
     WriteXml(StartXmlDocument(&document, root), value);
-    return document.SaveFile(path);
+    return SaveXmlDocument(document, path);
 }

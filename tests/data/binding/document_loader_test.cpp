@@ -128,6 +128,35 @@ TEST_F(DocumentLoader, RefusesHostileNesting) {
     EXPECT_FALSE(LoadXmlText(deep.c_str(), "a", &sample));
 }
 
+TEST_F(DocumentLoader, SavingReplacesTheFileWholeOrNotAtAll) {
+    const std::string temporary = path_ + ".tmp";
+    TSample sample;
+    sample.value = 7;
+    ASSERT_TRUE(SaveXmlFile(path_.c_str(), "S", sample));
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    TSample read;
+    ASSERT_TRUE(LoadXmlWithPackFallback(path_.c_str(), "S", &read));
+    EXPECT_EQ(read.value, 7);
+
+    // The new text cannot be written beside the file: the saved one stays as it was.
+    std::filesystem::create_directory(temporary);
+    sample.value = 8;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(SaveXmlFile(path_.c_str(), "S", sample));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(temporary), std::string::npos);
+    ASSERT_TRUE(LoadXmlWithPackFallback(path_.c_str(), "S", &read));
+    EXPECT_EQ(read.value, 7);
+
+    // A folder in the file's place cannot be replaced; nothing is left beside it.
+    std::filesystem::remove(temporary);
+    const std::string folder = (folder_ / "folder").string();
+    std::filesystem::create_directory(folder);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(SaveXmlFile(folder.c_str(), "S", sample));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be replaced"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder + ".tmp"));
+}
+
 TEST_F(DocumentLoader, NullArgumentsDoNothing) {
     TSample sample;
     EXPECT_FALSE(LoadXmlWithPackFallback<TSample>(nullptr, "S", &sample));

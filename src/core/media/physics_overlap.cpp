@@ -14,13 +14,16 @@ b2Body* MainWorldBodies() {
     return world == nullptr ? nullptr : world->m_bodyList;
 }
 
-// Every shape of every body of the main world that the filter lets through and that
-// overlaps the polygon puts its body into the set.
-template <typename SkipBody>
-bool CollectOverlaps(const VMPolygon& polygon, BodySet* hits, SkipBody skip) {
+void ClearHits(BodySet* hits) {
     if (hits != nullptr) {
         hits->clear();
     }
+}
+
+// Every body of the main world that the filter lets through and that has a shape
+// overlapping the polygon goes into the set.
+template <typename SkipBody>
+bool CollectOverlaps(const VMPolygon& polygon, BodySet* hits, SkipBody skip) {
     bool any = false;
     for (b2Body* body = MainWorldBodies(); body != nullptr; body = body->m_next) {
         if (skip(body)) {
@@ -58,15 +61,14 @@ bool ShapeOverlapsPolygon(const b2Shape* shape, const VMPolygon& polygon, hgeVec
 }
 
 bool PolygonOverlapsWorld(const VMPolygon& polygon, BodySet* hits) {
+    ClearHits(hits);
     return CollectOverlaps(polygon, hits, [](const b2Body*) { return false; });
 }
 
 bool ShapeOverlapsWorld(const b2Shape* shape, BodySet* hits) {
+    ClearHits(hits);
     VMPolygon outline;
     if (!ShapeToPolygon(outline, shape)) {
-        if (hits != nullptr) {
-            hits->clear();
-        }
         return false;
     }
     const b2Body* own = shape->m_body;
@@ -74,9 +76,7 @@ bool ShapeOverlapsWorld(const b2Shape* shape, BodySet* hits) {
 }
 
 bool BodyOverlapsWorld(const b2Body* body, BodySet* hits) {
-    if (hits != nullptr) {
-        hits->clear();
-    }
+    ClearHits(hits);
     bool any = false;
     for (const b2Shape* shape = body == nullptr ? nullptr : body->m_shapeList; shape != nullptr;
          shape = shape->m_next) {

@@ -286,7 +286,8 @@ TEST_F(WindowTest, TheWindowShowsTheScreen) {
             shot = window ? CaptureWindow(window, &width, &height) : shot;
             usleep(100 * 1000);
         }
-        ASSERT_NE(window, 0u);
+        const char* driver = SDL_GetCurrentVideoDriver();
+        ASSERT_NE(window, 0u) << "video driver " << (driver ? driver : "none");
         EXPECT_EQ(WindowName(window), kTitleText);
         ASSERT_EQ(width, kWidth);
         ASSERT_EQ(height, kHeight);

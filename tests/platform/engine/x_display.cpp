@@ -33,9 +33,10 @@ DisplayPtr Open(const char* name = nullptr) {
 bool StartXvfb(const std::string& name) {
     const pid_t child = fork();
     if (child == 0) {
-        // The server outlives every X connection of the test and goes when the test does.
+        // The server goes when the test does. Without -noreset it resets whenever its last
+        // client leaves (a test closing its window), refusing the next connection meanwhile.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
-        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
                static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -87,7 +88,10 @@ bool EnsureDisplay(std::string* why) {
         *why = "no Xvfb to start and no DISPLAY";
         return false;
     }
-    ready = Open() != nullptr;
+    // Held for the life of the test program, so that a display we did not start (DISPLAY)
+    // does not reset either between one window and the next.
+    static DisplayPtr held = Open();
+    ready = held != nullptr;
     if (!ready) {
         *why = "the display does not answer";
     }

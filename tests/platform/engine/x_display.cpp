@@ -29,52 +29,42 @@ DisplayPtr Open(const char* name = nullptr) {
     return DisplayPtr(XOpenDisplay(name));
 }
 
-// Xvfb on display `name`: true once it answers, false when it exits (the number is taken).
-bool StartXvfb(const std::string& name) {
-    const pid_t child = fork();
-    if (child == 0) {
-        // The server goes when the test does. Without -noreset it resets whenever its last
-        // client leaves (a test closing its window), refusing the next connection meanwhile.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (child < 0) {
+// A private Xvfb; true once it answers, with DISPLAY naming it. Xvfb picks a free display
+// number itself and writes it to a pipe: parallel test programs that chose numbers of their
+// own could meet on one server and lose it when the other program ended.
+bool StartPrivateDisplay() {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
         return false;
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (waitpid(child, nullptr, WNOHANG) == child) {
-            return false;
-        }
-        // A server that answers may be another test's on the same number, while ours is
-        // about to give up on the taken number: ours must still be running a moment later.
-        if (Open(name.c_str())) {
-            usleep(300 * 1000);
-            if (waitpid(child, nullptr, WNOHANG) == child) {
-                return false;
-            }
-            setenv("DISPLAY", name.c_str(), 1);
-            return true;
-        }
-        usleep(50 * 1000);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        // The server goes when the test does, and does not reset whenever its last client
+        // leaves (a test closing its window).
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const std::string fd = std::to_string(pipeEnds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
     }
-    kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
-    return false;
-}
-
-// A display number of our own, so parallel test programs do not meet.
-bool StartPrivateDisplay() {
-    const int first = 100 + getpid() * 7 % 3000;
-    for (int number = first; number < first + 16; ++number) {
-        std::string name = ":";
-        name += std::to_string(number);
-        if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) != 0 && StartXvfb(name)) {
-            return true;
-        }
+    close(pipeEnds[1]);
+    std::string number;
+    char c = 0;
+    while (child > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n') {
+        number += c;
     }
-    return false;
+    close(pipeEnds[0]);
+    const std::string name = ":" + number;
+    if (number.empty() || !Open(name.c_str())) {
+        if (child > 0) {
+            kill(child, SIGTERM);
+            waitpid(child, nullptr, 0);
+        }
+        return false;
+    }
+    setenv("DISPLAY", name.c_str(), 1);
+    return true;
 }
 
 }  // namespace
@@ -88,10 +78,7 @@ bool EnsureDisplay(std::string* why) {
         *why = "no Xvfb to start and no DISPLAY";
         return false;
     }
-    // Held for the life of the test program, so that a display we did not start (DISPLAY)
-    // does not reset either between one window and the next.
-    static DisplayPtr held = Open();
-    ready = held != nullptr;
+    ready = Open() != nullptr;
     if (!ready) {
         *why = "the display does not answer";
     }

@@ -3,16 +3,13 @@
 #include <numbers>
 
 #include "core/camera.h"
+#include "core/logical_camera.h"
 
 namespace {
 
 class CameraTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_camera = {};
-        g_camera.screenWidth = 1024;
-        g_camera.screenHeight = 768;
-    }
+    void SetUp() override { ResetLogicalCamera(); }
     void TearDown() override { g_camera = {}; }
 };
 

@@ -4,6 +4,7 @@
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
+#include "core/logical_camera.h"
 #include "core/media/scene_background.h"
 #include "engine/hge.h"
 #include "hidden_object/find_object.h"
@@ -29,9 +30,7 @@ class SceneBackgroundTest : public HeadlessEngine {
 protected:
     void SetUp() override {
         StartEngine();
-        g_camera = {};
-        g_camera.screenWidth = 1024;
-        g_camera.screenHeight = 768;
+        ResetLogicalCamera();
         background_ = {};
     }
     void TearDown() override {

@@ -6,6 +6,7 @@
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
+#include "core/logical_camera.h"
 #include "core/media/scene_scroller.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
@@ -24,9 +25,7 @@ class SceneScrollerTest : public HeadlessEngine {
 protected:
     void SetUp() override {
         StartEngine();
-        g_camera = {};
-        g_camera.screenWidth = 1024;
-        g_camera.screenHeight = 768;
+        ResetLogicalCamera();
         g_sceneScroller = {};
         g_scrollSpeed = 0.0f;
         g_currentGame = &game_;

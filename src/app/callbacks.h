@@ -7,11 +7,9 @@
 class hgeSprite;
 
 struct FrameState {
-    bool cursorVisible = true;  // set every frame; others clear it to hide the cursor
     bool hasFocus = true;
     bool escapeHeld = false;  // Escape was down in the previous frame
     float fadeAlpha = 0.0f;
-    hgeSprite* fadeSprite = nullptr;  // "spt_black" of the resource manager; not owned
     int lastCursorAnimation = -1;     // the cursor animation drawn last, -1: none
     int startedCursorEmitter = -1;
 };

@@ -75,7 +75,7 @@ void ShowFps(bool visible) {
 }  // namespace
 
 void DebugKeys() {
-    if (!g_switches.cheatsOn) {
+    if (!g_cheatsOn) {
         return;
     }
     DebugFlags& flags = g_debugFlags;

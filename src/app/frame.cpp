@@ -105,7 +105,7 @@ bool FrameFunc() {
     SetupViewport(false);
     g_debugFlags.f7 = false;
     g_hoveredButton = nullptr;
-    g_frameState.cursorVisible = true;
+    g_cursorVisible = true;
     g_frameProfile = g_profileManager.GetCurrentProfile();
     g_profileManager.cachedProfile = nullptr;
     if (!g_frameState.hasFocus) {

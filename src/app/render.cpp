@@ -83,7 +83,7 @@ void FillBars() {
 }
 
 void RenderCursorGui() {
-    if (hgeGUI* cursorGui = g_cursorManager.Gui(); cursorGui != nullptr && g_frameState.cursorVisible) {
+    if (hgeGUI* cursorGui = g_cursorManager.Gui(); cursorGui != nullptr && g_cursorVisible) {
         cursorGui->Render();
     }
 }
@@ -119,7 +119,7 @@ void UpdateFade(bool wanted, bool miniGameOpen) {
 }
 
 void DrawFade() {
-    hgeSprite* sprite = g_frameState.fadeSprite;
+    hgeSprite* sprite = g_fadeSprite;
     if (sprite == nullptr || g_frameState.fadeAlpha <= 0.0f) {
         return;
     }
@@ -187,7 +187,7 @@ void SwitchCursorEffects(int kind) {
 
 void RenderCursorEffects(const CProfile* profile) {
     RenderCursorGui();
-    if (!g_frameState.cursorVisible || profile == nullptr || profile->custom_cursor ||
+    if (!g_cursorVisible || profile == nullptr || profile->custom_cursor ||
         g_cursorManager.kind < 0 || !g_hge->Input_IsMouseOver()) {
         return;
     }

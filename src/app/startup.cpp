@@ -115,7 +115,7 @@ void StartMedia() {
         g_gameParams.cursor_anim_handles.push_back(handle);
     }
     g_particleManager.Init();
-    g_frameState.fadeSprite = g_resourceManager->GetSprite("spt_black");
+    g_fadeSprite = g_resourceManager->GetSprite("spt_black");
     for (const std::string& name : g_gameParams.Cursors_Particles) {
         g_gameParams.cursor_emitter_handles.push_back(
             g_particleManager.CreateEmitter(name.c_str(), nullptr, nullptr));
@@ -170,6 +170,7 @@ void Shutdown() {
     g_cursorManager.Release();
     delete g_resourceManager;
     g_resourceManager = nullptr;
+    g_fadeSprite = nullptr;
     g_inputState.reset();
     g_hge->System_Shutdown();
     g_hge->Release();

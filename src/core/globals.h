@@ -10,6 +10,7 @@
 
 class CProfile;
 class HGE;
+class hgeSprite;
 class IDirect3D9;
 class IDirect3DDevice9;
 class hgeResourceManager;
@@ -45,11 +46,22 @@ extern int g_screenWidth;
 extern int g_screenHeight;
 // Set by start-up from the command line.
 extern CommandLineSwitches g_switches;
+// The switch "cheats_on" of g_switches, under the name its readers know it by.
+extern bool& g_cheatsOn;
 // Cleared by "no_mouse_set": the game then neither moves the mouse nor changes its speed.
 extern bool g_mouseWarpAllowed;
 // Written by SetupViewport every frame.
 extern ViewportState g_viewport;
+// The logical-to-window factors of g_viewport, under the names their readers know them by.
+extern float& g_viewportScaleX;
+extern float& g_viewportScaleY;
 // The current profile at the start of the frame (null: none): set by the frame callback.
 extern CProfile* g_frameProfile;
 // Set by the developer keys of the frame callback.
 extern DebugFlags g_debugFlags;
+// Set by the frame callback at the start of every frame; the render callback draws the
+// mouse cursor only while it is set, so a game clears it to hide the cursor for a frame.
+extern bool g_cursorVisible;
+// "spt_black" of the resource manager (not owned), taken by start-up; null before. The
+// render callback fades the scene with it; scenes may draw it themselves.
+extern hgeSprite* g_fadeSprite;

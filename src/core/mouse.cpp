@@ -10,8 +10,8 @@ namespace {
 // the view is set up (its scales are zero before).
 bool MapsThroughView(bool customCursorOnly) {
     const CProfile* profile = g_frameProfile;
-    if (profile == nullptr || g_hge->System_GetState(HGE_WINDOWED) || g_viewport.scaleX == 0.0f ||
-        g_viewport.scaleY == 0.0f) {
+    if (profile == nullptr || g_hge->System_GetState(HGE_WINDOWED) || g_viewportScaleX == 0.0f ||
+        g_viewportScaleY == 0.0f) {
         return false;
     }
     if (profile->custom_cursor) {
@@ -27,8 +27,8 @@ void ToLogical(float* x, float* y, bool customCursorOnly) {
         *y *= g_logicalScale;
     }
     if (MapsThroughView(customCursorOnly)) {
-        *x = *x / g_viewport.scaleX + g_viewport.leftBar.x0 * g_logicalScale;
-        *y = *y / g_viewport.scaleY;
+        *x = *x / g_viewportScaleX + g_viewport.leftBar.x0 * g_logicalScale;
+        *y = *y / g_viewportScaleY;
     }
 }
 
@@ -55,8 +55,8 @@ void SetMousePos(float* x, float* y) {
         return;
     }
     if (MapsThroughView(false)) {
-        *x = (*x - g_viewport.leftBar.x0) * g_viewport.scaleX;
-        *y = *y * g_viewport.scaleY;
+        *x = (*x - g_viewport.leftBar.x0) * g_viewportScaleX;
+        *y = *y * g_viewportScaleY;
     }
     g_hge->Input_SetMousePos(*x, *y);
 }

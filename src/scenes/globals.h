@@ -14,3 +14,6 @@ extern std::unique_ptr<os::Thread> g_locationLoadThread;
 extern std::atomic<bool> g_locationLoaded;
 // Cleared by the hidden-object scene while a location loads; set again by the frame callback.
 extern bool g_gameRunning;
+// g_gameRunning under the name the location loading knows it by: clear while a location
+// loads behind the loading screen.
+extern bool& g_locationReady;

@@ -250,7 +250,7 @@ void CTheoraObject::DrawFrame() {
     DrawSpriteAt(sprite_.get(), {x + hotX + left, y + hotY + top}, rotation, scale_, 0.0f, &colour);
     sprite_->SetTextureRect(tx, ty, w, h, true);
     sprite_->SetHotSpot(0.0f, 0.0f);
-    if (g_switches.cheatsOn && g_hge->Input_GetKeyState(kSnapshotKey)) {
+    if (g_cheatsOn && g_hge->Input_GetKeyState(kSnapshotKey)) {
         SaveDebugSnapshot();
     }
 }

@@ -8,11 +8,13 @@
 #include "core/camera.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
+#include "core/media/polygon.h"
 
 DrawnArea g_drawnArea;
 bool g_spriteFlipX = false;
 bool g_spriteFlipY = false;
 bool g_spriteFlipHotSpot = false;
+bool& g_mirrorDrawing = g_spriteFlipX;
 int g_spriteDrawCount = 0;
 
 namespace {
@@ -118,6 +120,16 @@ void DrawThickLine(const hgeVector& a, const hgeVector& b, uint32_t colour, floa
     }
     g_hge->Gfx_RenderLine(a.x + side.x, a.y + side.y, b.x + side.x, b.y + side.y, colour);
     g_hge->Gfx_RenderLine(a.x - side.x, a.y - side.y, b.x - side.x, b.y - side.y, colour);
+}
+
+void DrawPolygonOutline(const VMPolygon& polygon, uint32_t colour) {
+    const std::vector<hgeVector>& points = polygon.vertices;
+    if (points.size() < 2) {
+        return;
+    }
+    for (size_t i = 0; i < points.size(); ++i) {
+        DrawThickLine(points[i], points[(i + 1) % points.size()], colour, 0.0f);
+    }
 }
 
 void DrawFilledCircle(const hgeVector& centre, float radius, uint32_t colour) {

@@ -9,6 +9,7 @@
 #include "engine/hge.h"
 
 class hgeSprite;
+class VMPolygon;
 
 // Extra additive passes drawn over a sprite.
 struct GlowRecord {
@@ -29,6 +30,9 @@ extern DrawnArea g_drawnArea;
 extern bool g_spriteFlipX;
 extern bool g_spriteFlipY;
 extern bool g_spriteFlipHotSpot;
+// g_spriteFlipX under the name the games know it by: they set it around what they draw
+// mirrored and clear it afterwards.
+extern bool& g_mirrorDrawing;
 // Sprites drawn so far (a debugging figure).
 extern int g_spriteDrawCount;
 
@@ -43,12 +47,17 @@ void DrawSpriteWorld(hgeSprite* sprite, float x, float y, float rotation, float 
 void RenderQuadWorld(const hgeQuad& quad);
 // A one-pixel line for width 0, else the two edges at half the width either side.
 void DrawThickLine(const hgeVector& a, const hgeVector& b, uint32_t colour, float width);
+// The closed outline (each vertex to the next, the last to the first) in plain lines;
+// nothing for fewer than two vertices.
+void DrawPolygonOutline(const VMPolygon& polygon, uint32_t colour);
 void DrawFilledCircle(const hgeVector& centre, float radius, uint32_t colour);
 void DrawArrowHead(const hgeVector& point, const hgeVector& direction, float length, uint32_t colour);
 // Four lines one unit around a world point, z 0.5: a star (horizontal, vertical and both
 // diagonals through it), or a diamond around it.
 void DrawStarMarker(const hgeVector& world, uint32_t colour);
 void DrawDiamondMarker(const hgeVector& world, uint32_t colour);
+// The star under the name the games know it by (the centre of an allowed circle).
+inline constexpr auto& DrawStarSign = DrawStarMarker;
 
 // One step along a shape's outline for the outline strips: circles give the band points,
 // polygon corners give offsets with corner - offset = the band point.

@@ -9,6 +9,7 @@
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
+#include "core/media/polygon.h"
 #include "core/media/sprite_drawing.h"
 #include "engine/hge.h"
 
@@ -133,6 +134,32 @@ TEST_F(SpriteDrawingTest, StarMarkerHasBothDiagonals) {
         EXPECT_EQ(PixelAfter(probe.x, probe.y, [&] { DrawStarMarker({5.5f, 10.5f}, red); }), probe.pixel);
     }
     g_camera = saved;
+}
+
+TEST_F(SpriteDrawingTest, PolygonOutlineIsClosed) {
+    const uint32_t red = 0xFFFF0000;
+    const uint32_t black = 0xFF000000;
+    VMPolygon square;
+    for (const hgeVector& corner : {hgeVector(10.5f, 10.5f), hgeVector(30.5f, 10.5f), hgeVector(30.5f, 30.5f),
+                                    hgeVector(10.5f, 30.5f)}) {
+        square.AddPoint(corner);
+    }
+    VMPolygon point;
+    point.AddPoint({20.5f, 20.5f});
+    const struct {
+        const char* name;
+        const VMPolygon* polygon;
+        int x, y;
+        uint32_t pixel;
+    } cases[] = {
+        {"first edge", &square, 20, 10, red},   {"third edge", &square, 20, 30, red},
+        {"closing edge", &square, 10, 20, red}, {"inside", &square, 20, 20, black},
+        {"one vertex", &point, 20, 20, black},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PixelAfter(c.x, c.y, [&] { DrawPolygonOutline(*c.polygon, red); }), c.pixel);
+    }
 }
 
 TEST_F(SpriteDrawingTest, TrackingGrowsTheDrawnArea) {

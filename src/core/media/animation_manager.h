@@ -72,8 +72,9 @@ public:
     void Stop(int handle);
     // Applies to every user of the name: the mode belongs to the shared animations.
     void SetLooping(int handle, bool loop);
-    // sequenceEnded then tells whether this step ended the sequence.
+    // HasRunEnded then tells whether this step ended the sequence; -1 leaves it as it was.
     void Update(int handle, float dt);
+    [[nodiscard]] bool HasRunEnded() const { return sequenceEnded; }
     void Render(int handle, float x, float y, float rotation, const float* scale, const int* alpha);
     hgeAnimation* GetInstanceFrameSprite(int handle, AnimationDesc** desc);
     // Jumps a playing instance to its last frame.

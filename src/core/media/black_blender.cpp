@@ -69,6 +69,10 @@ void CBlackBlender::Reset() {
     alpha_ = 0.0f;
 }
 
+void CBlackBlender::SetDefaultSpeed() {
+    speed_ = kDefaultSpeed;
+}
+
 bool CBlackBlender::ClearAlpha() {
     if (g_resourceManager == nullptr) {
         return false;

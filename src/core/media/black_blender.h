@@ -21,6 +21,8 @@ public:
     void Update(float dt);
     void Render() const;
     void Reset();
+    // Back to 300 alpha units per second, the speed Start uses when given none.
+    void SetDefaultSpeed();
     // False, and nothing changed, before the global resource manager exists.
     bool ClearAlpha();
 

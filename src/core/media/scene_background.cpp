@@ -40,6 +40,10 @@ void CSceneBackground::SetSprite(hgeSprite* newSprite) {
     Layout();
 }
 
+void CSceneBackground::ClearObjects() {
+    extraObjects.clear();
+}
+
 void CSceneBackground::ZoomedGameHook(bool flag) {
     const float offsetX = g_camera.offsetX;
     const float offsetY = g_camera.offsetY;

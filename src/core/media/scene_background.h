@@ -1,6 +1,8 @@
 // The background quad of a scroll scene, whose texture window follows the camera.
 #pragma once
 
+#include <vector>
+
 #include "engine/hge.h"
 
 class CWindEffect;
@@ -16,6 +18,8 @@ public:
     // With the camera offsets scaled by the zoom, hands the mouse to the current game
     // unless flag is set.
     void ZoomedGameHook(bool flag);
+    // Forgets the extra objects; they belong to their scenes.
+    void ClearObjects();
 
     hgeSprite* sprite = nullptr;  // not owned
     float textureWidth = 1.0f;
@@ -23,6 +27,7 @@ public:
     float zoom = 1.0f;
     hgeQuad quad{};
     CWindEffect* wind = nullptr;  // not owned
+    std::vector<hgeSprite*> extraObjects;  // of the current game; not owned
 };
 
 // Built before start-up; lives for the whole run.

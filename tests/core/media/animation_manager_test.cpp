@@ -106,6 +106,22 @@ TEST_F(AnimationManagerTest, TwoPartSequenceLoopsBackAfterAPause) {
     EXPECT_LE(holdAfterLoop, 0.6f);
 }
 
+TEST_F(AnimationManagerTest, RunEndIsReportedByTheUpdateThatEndsIt) {
+    m.LoadAnimations("t/Animations.xml");
+    const int h = m.Create("once");
+    m.Start(h, true, false, false);
+    int updates = 0;
+    while (!m.HasRunEnded() && updates < 10) {
+        m.Update(h, 0.1f);
+        ++updates;
+    }
+    EXPECT_EQ(updates, 2) << "two frames at 10 per second";
+    m.Update(-1, 0.1f);
+    EXPECT_TRUE(m.HasRunEnded()) << "an update of no instance leaves the report alone";
+    m.Update(h, 0.1f);
+    EXPECT_FALSE(m.HasRunEnded()) << "a run ends once";
+}
+
 TEST_F(AnimationManagerTest, StartDoesWhatIsAsked) {
     const struct {
         bool playing, wanted, restart;

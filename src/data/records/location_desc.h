@@ -66,6 +66,9 @@ constexpr const char* XmlItemName(const TPlayerBlockDesc*) {
     return "block";
 }
 
+// The first block whose player_index is index; null when none has it.
+[[nodiscard]] const TPlayerBlockDesc* FindLocationById(const std::vector<TPlayerBlockDesc>& blocks, int index);
+
 struct TSubLocation {
     int n = -1;
     int player_index = 0;

@@ -40,6 +40,9 @@ constexpr auto XmlMembers(const TSerializeHgeVectorArray*) {
                       XmlRequired("float_val", &T::float_val), XmlRequired("string_array", &T::string_array)};
 }
 
+// Appends the record's members to the element; false when the element is null.
+bool WriteSerializeHgeVectorArray(TiXmlElement* element, const TSerializeHgeVectorArray& record);
+
 struct TSerializeOnlyHgeVectorArray {
     std::vector<hgeVector> hge_vec_array;
 };

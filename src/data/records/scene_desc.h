@@ -9,6 +9,7 @@
 #include "data/records/common_records.h"
 
 class CFindObject;
+class CWorldObject;
 struct THidingObjectDesc;
 
 struct THOObject {
@@ -39,6 +40,10 @@ struct THOObject {
     // Run-time words of the world-object code, never in files.
     int creationLayer = 0;
     const THidingObjectDesc* description = nullptr;  // set by a capture
+
+    // The object's values as a scene file keeps them (nothing without an object); defined
+    // with the game objects (src/game), which the records do not reach.
+    void FromWorldObject(const CWorldObject* object);
 };
 
 constexpr auto XmlMembers(const THOObject*) {

@@ -251,6 +251,22 @@ TEST(LocationDocuments, TasksCirclesAndHistory) {
     EXPECT_FALSE(ReadText("<History/>", &noPages));
 }
 
+TEST(PlayerBlocks, FoundByTheirPlayerIndex) {
+    std::vector<TPlayerBlockDesc> blocks(3);
+    blocks[0].player_index = 1;
+    blocks[1].player_index = 0;
+    blocks[2].player_index = 1;  // a repeated index: the first block wins
+    const struct {
+        int index;
+        const TPlayerBlockDesc* found;
+    } cases[] = {{0, &blocks[1]}, {1, &blocks[0]}, {2, nullptr}, {-1, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(FindLocationById(blocks, c.index), c.found);
+    }
+    EXPECT_EQ(FindLocationById({}, 0), nullptr);
+}
+
 TEST(ButtonsPlay, IsWrittenAsASaveText) {
     TButtonsPlay dump;
     dump.array = {"ring X Hot: 1.000000 Y Hot: 2.000000", "  "};

@@ -86,6 +86,21 @@ TEST(HgeVectorArraySave, EmptyListsArePresentAndNeeded) {
     }
 }
 
+TEST(HgeVectorArraySave, WrittenIntoAnElementReadsBack) {
+    TSerializeHgeVectorArray save;
+    save.hge_vec_array = {hgeVector(1.5f, -2), hgeVector(0, 768)};
+    save.float_val = {0.25f};
+    save.string_array = {"cell_a", ""};
+    TiXmlDocument document;
+    ASSERT_TRUE(WriteSerializeHgeVectorArray(StartXmlDocument(&document, "Serialize"), save));
+    const char* text = nullptr;
+    ASSERT_TRUE(DocumentToString(document, &text));
+    TSerializeHgeVectorArray read;
+    ASSERT_TRUE(LoadXmlText(text, "Serialize", &read));
+    EXPECT_TRUE(XmlEqual(read, save)) << text;
+    EXPECT_FALSE(WriteSerializeHgeVectorArray(nullptr, save));
+}
+
 TEST(BeerGameSave, CarriesItsEmptySecondList) {
     TSerializeBeerGame save;
     save.array1.int_array = {1, 2};

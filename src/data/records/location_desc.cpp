@@ -1,0 +1,8 @@
+#include "data/records/location_desc.h"
+
+#include <algorithm>
+
+const TPlayerBlockDesc* FindLocationById(const std::vector<TPlayerBlockDesc>& blocks, int index) {
+    const auto found = std::ranges::find(blocks, index, &TPlayerBlockDesc::player_index);
+    return found == blocks.end() ? nullptr : &*found;
+}

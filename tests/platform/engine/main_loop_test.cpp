@@ -236,7 +236,9 @@ TEST_F(MainLoopTest, ALaterCopysRequestForTheFrontReachesTheEngine) {
     logFolder_ = ::testing::TempDir() + "front_" + std::to_string(getpid());
     std::filesystem::create_directories(logFolder_);
     setenv("XDG_DATA_HOME", logFolder_.c_str(), 1);
+    // The engine reads its settings when made: it has to run before the later copy asks.
     setenv("KELMORA_HEADLESS", "1", 1);
+    setenv("KELMORA_FRAMES", "1", 1);
     g_hge = hgeCreate(HGE_VERSION);
     std::atomic<bool> asked{false};
     os::SingleInstance first;

@@ -1,9 +1,12 @@
-// Where the d3d stand-in reports bad input: stderr until the engine routes it to its log.
+// Where the d3d stand-in reports bad input: stderr until the engine (or, in the video
+// module's own copy, the program) routes it to its log.
 #pragma once
+
+#include "os/module.h"
 
 namespace d3d {
 
-using LogFunc = void (*)(const char* line);
+using LogFunc = os::LogFunc;
 void SetLogFunc(LogFunc func);
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

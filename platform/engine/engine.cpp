@@ -27,6 +27,14 @@ void LogLine(const char* line) {
     }
 }
 
+// Runs on the thread that hears the later copy; the lock keeps the engine alive meanwhile.
+void RequestFrontOfEngine() {
+    std::lock_guard guard(g_engineMutex);
+    if (g_engine) {
+        g_engine->RequestFront();
+    }
+}
+
 void WarnLine(const std::string& line) {
     LogLine(line.c_str());
 }
@@ -78,6 +86,7 @@ Engine::Engine() : resources_(log_), graphics_(log_) {
     config_ = EngineConfig::FromEnvironment(&configWarnings_);
     log_.SetEcho(config_.headless);
     random_.Seed(config_.headless ? kHeadlessSeed : 0);
+    os::SetFrontRequestHandler(RequestFrontOfEngine);
     if (!config_.headless) {
         os::SetDesktopSizeSource(
             [](os::Size* size) { return DisplayDesktopSize(&size->width, &size->height); });
@@ -86,6 +95,7 @@ Engine::Engine() : resources_(log_), graphics_(log_) {
 
 Engine::~Engine() {
     System_Shutdown();
+    os::SetFrontRequestHandler(nullptr);
     if (!config_.headless) {
         os::SetDesktopSizeSource(nullptr);
     }

@@ -2,6 +2,7 @@
 // concern; the parts they use (graphics, input, timer, log...) are classes of their own.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <set>
 #include <string>
@@ -155,6 +156,9 @@ public:
 
     // The main loop ends after the current frame.
     void RequestQuit() { quitRequested_ = true; }
+    // From any thread: a later copy of the game asked for the front; the window comes
+    // forward on the next frame, on the loop's thread as SDL wants.
+    void RequestFront() { frontRequested_ = true; }
 
 private:
     Engine();
@@ -173,6 +177,7 @@ private:
     int refs_ = 0;  // guarded by the engine-creation lock
     bool initiated_ = false;
     bool quitRequested_ = false;
+    std::atomic<bool> frontRequested_{false};
     int frameNumber_ = 0;
     std::string error_;
     // Said once System_Initiate runs, when the game has chosen the log's folder.

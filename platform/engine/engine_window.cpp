@@ -39,6 +39,12 @@ std::unique_ptr<IRenderBackend> Engine::StartWindow() {
 }
 
 void Engine::PumpWindow() {
+    if (frontRequested_.exchange(false)) {
+        System_Log("Another copy of the game asked for the front");
+        if (window_) {
+            window_->BringToFront();
+        }
+    }
     if (!window_) {
         return;
     }

@@ -157,6 +157,13 @@ void Window::SetTitle(const std::wstring& title) {
     SDL_SetWindowTitle(window_, Utf8FromWide(title).c_str());
 }
 
+void Window::BringToFront() {
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) {
+        SDL_RestoreWindow(window_);
+    }
+    SDL_RaiseWindow(window_);
+}
+
 void Window::ShowMouse(bool show) {
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }

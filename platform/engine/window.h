@@ -43,6 +43,8 @@ public:
     bool SetMode(const WindowMode& mode);
     [[nodiscard]] const WindowMode& Mode() const { return mode_; }
     void SetTitle(const std::wstring& title);
+    // Restores the window when minimised, raises it and asks for the input focus.
+    void BringToFront();
     void ShowMouse(bool show);
     // Screen pixels; the system pointer moves too when it is over the window.
     void WarpMouse(float x, float y);

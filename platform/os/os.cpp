@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,11 @@ void Thread::Join() {
     } else {
         thread_.join();
     }
+}
+
+void LowerThreadPriority(int niceSteps) {
+    const pid_t thread = gettid();
+    setpriority(PRIO_PROCESS, thread, getpriority(PRIO_PROCESS, thread) + niceSteps);
 }
 
 ModuleHandle LoadModule(const std::string& fileName) {
@@ -149,7 +155,18 @@ LocalTime Now() {
 
 namespace {
 std::atomic<DesktopSizeSource> desktopSizeSource{nullptr};
+std::atomic<FrontRequestHandler> frontRequestHandler{nullptr};
 }  // namespace
+
+void SetFrontRequestHandler(FrontRequestHandler handler) {
+    frontRequestHandler = handler;
+}
+
+void RequestFront() {
+    if (const FrontRequestHandler handler = frontRequestHandler) {
+        handler();
+    }
+}
 
 void SetDesktopSizeSource(DesktopSizeSource source) {
     desktopSizeSource = source;

@@ -50,6 +50,10 @@ private:
     std::atomic<bool> finished_{false};
 };
 
+// Lowers the calling thread's scheduling priority by this many nice levels; failing to is
+// harmless, so it is not reported.
+void LowerThreadPriority(int niceSteps);
+
 // A shared library loaded from the executable's folder by its Linux file name.
 using ModuleHandle = void*;
 [[nodiscard]] ModuleHandle LoadModule(const std::string& fileName);
@@ -79,6 +83,13 @@ struct Size {
 using DesktopSizeSource = bool (*)(Size* size);
 void SetDesktopSizeSource(DesktopSizeSource source);
 [[nodiscard]] bool Headless();
+
+// A later copy of the game asks this one to come to the front (single_instance.h): the engine
+// installs the handler that brings its window forward while it lives (null: none). The
+// handler may run on any thread.
+using FrontRequestHandler = void (*)();
+void SetFrontRequestHandler(FrontRequestHandler handler);
+void RequestFront();
 
 // Logged to stderr; a dialog only when a window exists.
 void ShowMessageBox(const std::string& title, const std::string& text);

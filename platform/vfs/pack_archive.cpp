@@ -3,12 +3,12 @@
 #include <physfs.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 
 #include "vfs/file_name.h"
 #include "vfs/vfs_log.h"
+#include "vfs/zip_directory.h"
 
 namespace {
 
@@ -56,24 +56,19 @@ std::optional<std::string> NewMountPoint() {
     return "kelmora_pack_" + std::to_string(g_nextMount++);
 }
 
-PHYSFS_EnumerateCallbackResult Collect(void* names, const char*, const char* name) {
-    static_cast<std::vector<std::string>*>(names)->emplace_back(name);
-    return PHYSFS_ENUM_OK;
-}
-
-// A damaged central directory can make a folder list itself again and again (PhysicsFS
-// then enumerates an endless chain): folders this deep hold nothing the game reads.
-constexpr size_t kMaxFolderDepth = 32;
 // Each lookup walks PhysicsFS's own tables, so a pack claiming a huge number of entries
 // would take minutes to index; the game's pack holds a few thousand at most.
 constexpr size_t kMaxEntries = 20000;
 
-size_t FolderDepth(const std::string& relative) {
-    return static_cast<size_t>(std::count(relative.begin(), relative.end(), '/')) + 1;
+bool IsFolderEntry(const std::string& name) {
+    return !name.empty() && name.back() == '/';
 }
 
-bool IsUsableEntryName(const std::string& name) {
-    return name != "." && name != ".." && name.find_first_of("\\:") == std::string::npos;
+// Only names already in the form reads are looked up in: relative, "/" between plain
+// components, no drive, no "..", no "\\" or ":" that another system would read as a path.
+bool IsHonestEntryName(const std::string& name) {
+    const auto normalised = NormaliseFileName(name);
+    return normalised && *normalised == name && name.find(':') == std::string::npos;
 }
 
 }  // namespace
@@ -105,48 +100,41 @@ std::unique_ptr<PackArchive> PackArchive::Open(const std::string& path) {
         return nullptr;
     }
     std::unique_ptr<PackArchive> pack(new PackArchive(path, *mountPoint));
-    pack->BuildIndex();
+    if (!pack->BuildIndex()) {
+        return nullptr;
+    }
     return pack;
 }
 
-void PackArchive::BuildIndex() {
-    // Folder by folder rather than by recursion: a hostile pack may nest very deep.
-    std::vector<std::string> pending{""};
-    size_t visited = 0;
-    while (!pending.empty()) {
-        const std::string folder = std::move(pending.back());
-        pending.pop_back();
-        std::vector<std::string> names;
-        if (!PHYSFS_enumerate((mountPoint_ + "/" + folder).c_str(), Collect, &names)) {
-            VfsLog("cannot list the pack folder \"%s\": %s", folder.c_str(), LastError());
-        }
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) {
-            if (++visited > kMaxEntries) {
-                VfsLog("the pack holds more than %zu entries; the rest are ignored", kMaxEntries);
-                return;
-            }
-            if (!IsUsableEntryName(name)) {
-                VfsLog("ignored the pack entry \"%s\" in \"%s\"", name.c_str(), folder.c_str());
-                continue;
-            }
-            const std::string relative = folder.empty() ? name : folder + "/" + name;
-            PHYSFS_Stat info;
-            if (!PHYSFS_stat((mountPoint_ + "/" + relative).c_str(), &info)) {
-                VfsLog("ignored the damaged pack entry %s: %s", relative.c_str(), LastError());
-                continue;
-            }
-            if (info.filetype == PHYSFS_FILETYPE_DIRECTORY) {
-                if (FolderDepth(relative) > kMaxFolderDepth) {
-                    VfsLog("ignored the pack folder %s: nested too deep", relative.c_str());
-                    continue;
-                }
-                pending.push_back(relative);
-            } else if (info.filetype == PHYSFS_FILETYPE_REGULAR) {
-                index_.emplace(FoldCase(relative), relative);
-            }
-        }
+bool PackArchive::BuildIndex() {
+    // Entry by entry from the archive's own directory: PhysicsFS cannot list a folder
+    // that holds one hostile name, which would hide every honest entry beside it.
+    const auto names = ReadZipEntryNames(source_);
+    if (!names) {
+        VfsLog("cannot read the directory of the pack %s; reading the disk instead", source_.c_str());
+        return false;
     }
+    size_t visited = 0;
+    for (const std::string& name : *names) {
+        if (++visited > kMaxEntries) {
+            VfsLog("the pack holds more than %zu entries; the rest are ignored", kMaxEntries);
+            break;
+        }
+        if (IsFolderEntry(name)) {
+            continue;
+        }
+        if (!IsHonestEntryName(name)) {
+            VfsLog("ignored the pack entry \"%s\"", name.c_str());
+            continue;
+        }
+        PHYSFS_Stat info;
+        if (!PHYSFS_stat((mountPoint_ + "/" + name).c_str(), &info) || info.filetype != PHYSFS_FILETYPE_REGULAR) {
+            VfsLog("ignored the damaged pack entry %s: %s", name.c_str(), LastError());
+            continue;
+        }
+        index_.emplace(FoldCase(name), name);
+    }
+    return true;
 }
 
 std::optional<FileData> PackArchive::Read(const std::string& normalised) const {

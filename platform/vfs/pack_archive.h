@@ -24,7 +24,8 @@ public:
 
 private:
     PackArchive(std::string source, std::string mountPoint);
-    void BuildIndex();
+    // False when the archive's directory cannot be read.
+    bool BuildIndex();
 
     std::string source_;
     std::string mountPoint_;

@@ -1,13 +1,18 @@
 #include "vfs/vfs_log.h"
 
-#include <cstdarg>
-#include <cstdio>
+namespace {
+
+constinit os::ModuleLog g_log("VFS: ");
+
+}  // namespace
+
+void SetVfsLogFunc(os::LogFunc func) {
+    g_log.SetFunc(func);
+}
 
 void VfsLog(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    std::fputs("VFS: ", stderr);
-    std::vfprintf(stderr, format, arguments);
-    std::fputc('\n', stderr);
+    g_log.Write(format, arguments);
     va_end(arguments);
 }

@@ -1,4 +1,8 @@
-// The module has no engine to log through: its lines go to standard error.
+// The module's log: the program's log function once the program hands it over (the export
+// SetModuleLogFunc), standard error before.
 #pragma once
 
+#include "os/module.h"
+
+void SetVfsLogFunc(os::LogFunc func);
 [[gnu::format(printf, 1, 2)]] void VfsLog(const char* format, ...);

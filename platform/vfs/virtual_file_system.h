@@ -22,7 +22,8 @@ protected:
     ~IVirtualFileSystem() = default;
 };
 
-// The module's one export, looked up by name after dlopen.
+// The type of the module's export GetModuleDescription, as os::DescribeModule takes it. The
+// module also exports SetModuleLogFunc (os/module.h).
 extern "C" {
-using GetModuleDescriptionFunc = IVirtualFileSystem* (*)();
+using GetFileSystemDescriptionFunc = IVirtualFileSystem* (*)();
 }

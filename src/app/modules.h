@@ -4,6 +4,8 @@
 #pragma once
 
 void LoadModules();
+// The program's log for the modules' lines: the engine's "kelmora.log" while it lives.
+void LogModuleLine(const char* line);
 void BindVideoModule();
 void BindFileSystemModule();
 

@@ -2,7 +2,6 @@
 
 #include <locale.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "app/callbacks.h"
@@ -26,6 +25,7 @@
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "gui/globals.h"
+#include "os/os.h"
 #include "os/single_instance.h"
 #include "physics_mode/globals.h"
 #include "scenes/achievement_list.h"
@@ -201,8 +201,7 @@ int GameMain(const std::string& commandLine) {
     g_windowTitle = g_translator.Translate("GameTitle");
 
     os::SingleInstance instance;
-    if (!instance.Acquire(NarrowTitle(),
-                          [] { std::fprintf(stderr, "Another copy asked for the front\n"); })) {
+    if (!instance.Acquire(NarrowTitle(), os::RequestFront)) {
         g_hge->System_Log("The game is already running");
         g_hge->Release();
         g_hge = nullptr;

@@ -1,11 +1,9 @@
 // The decode and convert threads of a clip, its frame lists and its texture ring.
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
+#include "os/os.h"
 #include "video/globals.h"
 #include "video/texture_lock.h"
 #include "video/video_clip.h"
@@ -18,12 +16,8 @@ using std::chrono::milliseconds;
 constexpr int kMaxFramesBehind = 25;
 
 // The workers run a little below the caller's threads so that decoding ahead never
-// delays the game's frames. Failing to lower it is harmless.
-void LowerThreadPriority() {
-    constexpr int kNiceSteps = 2;
-    int current = getpriority(PRIO_PROCESS, gettid());
-    setpriority(PRIO_PROCESS, gettid(), current + kNiceSteps);
-}
+// delays the game's frames.
+constexpr int kWorkerNiceSteps = 2;
 
 bool IsKeyFrame(const ogg_packet& packet) {
     // Header packets have the top bit set, inter frames bit 6; empty packets repeat a frame.
@@ -161,7 +155,7 @@ bool CVideoClip::DecodeIntoSlot(int slot, std::unique_lock<std::mutex>& decodeLo
 }
 
 void CVideoClip::DecodeThread() {
-    LowerThreadPriority();
+    os::LowerThreadPriority(kWorkerNiceSteps);
     while (!stop_) {
         if (!endOfStream_) {
             std::unique_lock decodeLock(decodeLock_);
@@ -204,7 +198,7 @@ void CVideoClip::ConvertNextFrame() {
 }
 
 void CVideoClip::ConvertThread() {
-    LowerThreadPriority();
+    os::LowerThreadPriority(kWorkerNiceSteps);
     while (!stop_) {
         ConvertNextFrame();
         std::this_thread::sleep_for(milliseconds(5));

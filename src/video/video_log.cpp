@@ -1,17 +1,27 @@
 #include "video/video_log.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include "d3d/d3d_log.h"
+#include "video/video_theora_manager.h"
+
+namespace {
+
+constinit os::ModuleLog g_log("theora: ");
+
+}  // namespace
 
 namespace video {
 
 void Log(const char* format, ...) {
-    char line[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    std::fprintf(stderr, "theora: %s\n", line);
+    va_list arguments;
+    va_start(arguments, format);
+    g_log.Write(format, arguments);
+    va_end(arguments);
 }
 
 }  // namespace video
+
+// The module carries its own copy of the d3d stand-in, whose lines go the same way.
+extern "C" void SetModuleLogFunc(os::LogFunc func) {
+    g_log.SetFunc(func);
+    d3d::SetLogFunc(func);
+}

@@ -2,7 +2,8 @@
 
 namespace video {
 
-// The module has no engine of its own to log through: its lines go to stderr.
+// The module's lines go to the program's log function once the program hands it over
+// (SetModuleLogFunc), to stderr before.
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace video

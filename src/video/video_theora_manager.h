@@ -3,6 +3,7 @@
 #pragma once
 
 #include "d3d/d3d9.h"
+#include "os/module.h"
 
 class CVideoClip;
 
@@ -44,6 +45,8 @@ protected:
     ~IVideoTheoraManager() = default;
 };
 
-// The module's only export.
+// The module's exports: its manager, and the program's log function for the module's lines
+// (os/module.h).
 extern "C" IVideoTheoraManager* GetModuleDescription();
-using GetModuleDescriptionFunc = IVideoTheoraManager* (*)();
+extern "C" void SetModuleLogFunc(os::LogFunc func);
+using GetVideoDescriptionFunc = IVideoTheoraManager* (*)();

@@ -5,10 +5,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
 #include "os/single_instance.h"
+#include "zip/zip_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +47,10 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
     }
     [[nodiscard]] bool RanTheMainLoop() const { return fs::exists(root_ / "game" / "frame3.png"); }
+    [[nodiscard]] std::string GameLog() const {
+        std::ifstream file(root_ / "data" / "Quorvane Games" / "Kelmora" / "kelmora.log");
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
 
     fs::path root_;
 };
@@ -53,6 +60,19 @@ TEST_F(StartupTest, WithoutDataTheGameRunsItsLoopOnAnEmptyScreen) {
     AddModule("VFS.so");
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(RanTheMainLoop());
+}
+
+// A headless run keeps its log too, and the file-system module's lines land in it.
+TEST_F(StartupTest, TheModulesLogIntoTheGamesLog) {
+    AddModule("VFS.so");
+    ZipWriter pack;
+    ASSERT_TRUE(pack.Add("/etc/evil.txt", "evil"));
+    ASSERT_TRUE(pack.Add("Data/honest.xml", "<honest/>"));
+    fs::create_directories(root_ / "game" / "Packs");
+    ASSERT_TRUE(pack.WriteFile((root_ / "game" / "Packs" / "pack.dat").string()));
+    EXPECT_EQ(Run(), 0);
+    const std::string log = GameLog();
+    EXPECT_NE(log.find("VFS: ignored the pack entry \"/etc/evil.txt\""), std::string::npos) << log;
 }
 
 TEST_F(StartupTest, WithoutTheFileSystemModuleTheGameEndsBeforeTheMainLoop) {

@@ -11,7 +11,7 @@
 #include "core/headless_engine.h"
 #include "core/media/theora_object.h"
 #include "engine/hge.h"
-#include "os/os.h"
+#include "os/module.h"
 #include "video/clip_files.h"
 #include "video/video_theora_manager.h"
 
@@ -22,10 +22,7 @@ constexpr uint32_t kRed = 0xC02020;
 // The module as the program binds it; it stays loaded for the whole test program.
 IVideoTheoraManager* VideoModule() {
     static IVideoTheoraManager* manager = [] {
-        const os::ModuleHandle module = os::LoadModule(KELMORA_VIDEO_MODULE);
-        auto describe =
-            reinterpret_cast<GetModuleDescriptionFunc>(os::FindModuleSymbol(module, "GetModuleDescription"));
-        return describe != nullptr ? describe() : nullptr;
+        return os::DescribeModule<GetVideoDescriptionFunc>(os::LoadModule(KELMORA_VIDEO_MODULE), nullptr);
     }();
     return manager;
 }

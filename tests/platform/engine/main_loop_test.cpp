@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -9,6 +12,8 @@
 
 #include "d3d/image_codec.h"
 #include "engine/hge.h"
+#include "os/os.h"
+#include "os/single_instance.h"
 
 namespace {
 
@@ -69,8 +74,10 @@ protected:
         for (const auto& [name, value] : environment) {
             setenv(name, value.c_str(), 1);
         }
-        g_hge = hgeCreate(HGE_VERSION);
-        g_hge->System_SetState(HGE_LOGFILE, ::testing::TempDir().c_str());
+        if (!g_hge) {
+            g_hge = hgeCreate(HGE_VERSION);
+        }
+        g_hge->System_SetState(HGE_LOGFILE, logFolder_.c_str());
         g_hge->System_SetState(HGE_SCREENWIDTH, 8);
         g_hge->System_SetState(HGE_SCREENHEIGHT, 4);
         g_hge->System_SetState(HGE_USESOUND, false);
@@ -79,6 +86,8 @@ protected:
         ASSERT_TRUE(g_hge->System_Initiate());
         ASSERT_TRUE(g_hge->System_Start());
     }
+
+    std::string logFolder_ = ::testing::TempDir();
 
     static std::string WriteFile(const std::string& name, const std::string& text) {
         const std::string path = ::testing::TempDir() + name;
@@ -219,6 +228,36 @@ TEST(EngineInterface, RandomSequenceRepeatsForASeed) {
     EXPECT_EQ(runs[0], runs[1]);
     EXPECT_EQ(hge->Random_Int(5, 5), 5);
     hge->Release();
+}
+
+// A later copy's request for the front reaches the running engine, which takes it up (and
+// raises its window, when it has one) on its next frame.
+TEST_F(MainLoopTest, ALaterCopysRequestForTheFrontReachesTheEngine) {
+    logFolder_ = ::testing::TempDir() + "front_" + std::to_string(getpid());
+    std::filesystem::create_directories(logFolder_);
+    setenv("XDG_DATA_HOME", logFolder_.c_str(), 1);
+    // The engine reads its settings when made: it has to run before the later copy asks.
+    setenv("KELMORA_HEADLESS", "1", 1);
+    setenv("KELMORA_FRAMES", "1", 1);
+    g_hge = hgeCreate(HGE_VERSION);
+    std::atomic<bool> asked{false};
+    os::SingleInstance first;
+    ASSERT_TRUE(first.Acquire("front", [&asked] {
+        os::RequestFront();
+        asked = true;
+    }));
+    EXPECT_FALSE(os::SingleInstance().Acquire("front", {}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!asked && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    unsetenv("XDG_DATA_HOME");
+    ASSERT_TRUE(asked);
+    Run(1, {});
+    std::ifstream log(logFolder_ + "/kelmora.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Another copy of the game asked for the front"), std::string::npos) << text;
+    std::filesystem::remove_all(logFolder_);
 }
 
 }  // namespace

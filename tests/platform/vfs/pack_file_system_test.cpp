@@ -142,6 +142,25 @@ TEST_F(PackFileSystemTest, PackEntriesNamedWithDotDotAreNotServed) {
     EXPECT_EQ(Read(vfs, "Data/good.xml"), "good");
 }
 
+// One hostile entry must not cost the pack its honest ones.
+TEST_F(PackFileSystemTest, HostileEntriesAreSkippedAndTheRestServed) {
+    const char* hostile[] = {"/etc/evil.txt", "C:/evil.txt", "Data\\..\\evil.txt", "Data//evil.txt"};
+    for (const char* name : hostile) {
+        SCOPED_TRACE(name);
+        WritePack({{"Data/good.xml", "good"}, {"Data/Sub/deep.xml", "deep"}, {name, "evil"}});
+        PackFileSystem vfs(game_);
+        testing::internal::CaptureStderr();
+        vfs.Init();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("ignored the pack entry"), std::string::npos) << log;
+        EXPECT_TRUE(vfs.IsPackActive());
+        EXPECT_EQ(Read(vfs, "Data/good.xml"), "good");
+        EXPECT_EQ(Read(vfs, "data/sub/DEEP.xml"), "deep");
+        EXPECT_EQ(Read(vfs, "etc/evil.txt"), std::nullopt);
+        EXPECT_EQ(Read(vfs, "Data/evil.txt"), std::nullopt);
+    }
+}
+
 TEST_F(PackFileSystemTest, DamagedPackFailsClearlyAndTheDiskIsUsed) {
     ZipWriter zip;
     zip.Add("Data/a.xml", std::string(300, 'p'));

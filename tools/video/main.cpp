@@ -11,20 +11,21 @@
 namespace {
 
 bool ReadRecipe(const tools::ManifestEntry& entry, tools::TheoraClipRecipe* recipe, std::string* error) {
-    auto seconds = entry.words.size() == 2 ? tools::ParseNumber(entry.words[1]) : std::nullopt;
+    // Missing or unreadable seconds read as 0, which is refused below.
+    const double seconds = entry.words.size() == 2 ? tools::ParseNumber(entry.words[1]).value_or(0.0) : 0.0;
     auto size = tools::ParsePair(entry.Option("size", "1024x768"), 'x');
     auto fps = tools::ParseInt(entry.Option("fps", "25"));
     auto quality = tools::ParseInt(entry.Option("quality", "40"));
     auto keyframe = tools::ParseInt(entry.Option("keyframe", "25"));
-    if (!seconds || !size || !fps || !quality || !keyframe || *seconds <= 0 || *fps <= 0 ||
-        size->first <= 0 || size->second <= 0) {
+    if (!size || !fps || !quality || !keyframe || seconds <= 0 || *fps <= 0 || size->first <= 0 ||
+        size->second <= 0) {
         *error = "expected: path pattern seconds [size=WxH] [fps=N] [quality=Q] [keyframe=K]";
         return false;
     }
     recipe->width = size->first;
     recipe->height = size->second;
     recipe->fpsNumerator = *fps;
-    recipe->frames = std::max(1L, std::lround(*seconds * *fps));
+    recipe->frames = std::max(1L, std::lround(seconds * *fps));
     recipe->quality = *quality;
     recipe->keyframeInterval = *keyframe;
     return true;

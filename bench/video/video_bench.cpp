@@ -17,20 +17,21 @@ namespace {
 struct BenchClip {
     std::string path;
     size_t bytes = 0;
-    tools::TheoraClipSpec spec;
+    tools::TheoraClipRecipe recipe;
 };
 
 const BenchClip& Clip() {
     static const BenchClip clip = [] {
         BenchClip made;
-        made.spec.width = 1024;
-        made.spec.height = 768;
-        made.spec.frames = 50;
-        made.spec.quality = 40;
-        made.spec.keyframeInterval = 25;
+        made.recipe.width = 1024;
+        made.recipe.height = 768;
+        made.recipe.frames = 50;
+        made.recipe.quality = 40;
+        made.recipe.keyframeInterval = 25;
         made.path = "/tmp/kelmora_video_bench_" + std::to_string(getpid()) + ".ogv";
-        auto painter = tools::PatternPainter("sunrise", made.spec.width, made.spec.height, made.spec.frames);
-        std::vector<uint8_t> bytes = tools::EncodeTheora(made.spec, painter);
+        auto painter =
+            tools::PatternPainter("sunrise", made.recipe.width, made.recipe.height, made.recipe.frames);
+        std::vector<uint8_t> bytes = tools::EncodeTheora(made.recipe, painter);
         made.bytes = bytes.size();
         FILE* file = std::fopen(made.path.c_str(), "wb");
         if (file) {
@@ -44,7 +45,7 @@ const BenchClip& Clip() {
 
 void DecodeAndConvert(benchmark::State& state) {
     const BenchClip& clip = Clip();
-    std::vector<uint8_t> pixels(static_cast<size_t>(clip.spec.width) * clip.spec.height * 4);
+    std::vector<uint8_t> pixels(static_cast<size_t>(clip.recipe.width) * clip.recipe.height * 4);
     int64_t frames = 0;
     for (auto _ : state) {
         video::TheoraStream stream;
@@ -56,15 +57,15 @@ void DecodeAndConvert(benchmark::State& state) {
         while (stream.NextPacket(&packet)) {
             if (stream.Decode(&packet, true)) {
                 video::PictureCopy copy(stream.Picture());
-                video::ConvertPicture(copy.View(), nullptr, pixels.data(), clip.spec.width * 4);
+                video::ConvertPicture(copy.View(), nullptr, pixels.data(), clip.recipe.width * 4);
                 ++frames;
             }
         }
         benchmark::DoNotOptimize(pixels.data());
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.SetLabel(std::to_string(clip.spec.width) + "x" + std::to_string(clip.spec.height) + ", " +
-                   std::to_string(clip.spec.frames) + " frames at 25 fps, " + std::to_string(clip.bytes) +
+    state.SetLabel(std::to_string(clip.recipe.width) + "x" + std::to_string(clip.recipe.height) + ", " +
+                   std::to_string(clip.recipe.frames) + " frames at 25 fps, " + std::to_string(clip.bytes) +
                    " bytes");
 }
 BENCHMARK(DecodeAndConvert)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -78,9 +79,9 @@ void ConvertOnly(benchmark::State& state) {
         return;
     }
     video::PictureCopy copy(stream.Picture());
-    std::vector<uint8_t> pixels(static_cast<size_t>(clip.spec.width) * clip.spec.height * 4);
+    std::vector<uint8_t> pixels(static_cast<size_t>(clip.recipe.width) * clip.recipe.height * 4);
     for (auto _ : state) {
-        video::ConvertPicture(copy.View(), nullptr, pixels.data(), clip.spec.width * 4);
+        video::ConvertPicture(copy.View(), nullptr, pixels.data(), clip.recipe.width * 4);
         benchmark::DoNotOptimize(pixels.data());
     }
     state.counters["fps"] =

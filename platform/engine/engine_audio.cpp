@@ -18,7 +18,8 @@ PlayOptions Options(int volume, bool loop, int pan = 0, float pitch = 1.0f) {
 }
 
 // size 0: fileName is a file to read; otherwise it points at size bytes of the sound.
-uint32_t LoadAudio(HGE& engine, AudioMixer* mixer, const char* fileName, uint32_t size, AudioGroup group) {
+uint32_t LoadAudio(ResourceLoader& files, AudioMixer* mixer, const char* fileName, uint32_t size,
+                   AudioGroup group) {
     if (mixer == nullptr || fileName == nullptr) {
         return 0;
     }
@@ -27,13 +28,13 @@ uint32_t LoadAudio(HGE& engine, AudioMixer* mixer, const char* fileName, uint32_
         return mixer->Load(std::vector<uint8_t>(bytes, bytes + size), group, "in memory");
     }
     uint32_t length = 0;
-    void* data = engine.Resource_Load(fileName, &length);
+    void* data = files.LoadReported(fileName, &length);
     if (data == nullptr) {
         return 0;
     }
     const auto* bytes = static_cast<const uint8_t*>(data);
     std::vector<uint8_t> copy(bytes, bytes + length);
-    engine.Resource_Free(data);
+    files.Free(data);
     return mixer->Load(std::move(copy), group, fileName);
 }
 
@@ -68,7 +69,7 @@ void Engine::StopAudio() {
 }
 
 HEFFECT Engine::Effect_Load(const char* fileName, uint32_t size) {
-    return LoadAudio(*this, audio_.get(), fileName, size, AudioGroup::Effect);
+    return LoadAudio(resources_, audio_.get(), fileName, size, AudioGroup::Effect);
 }
 
 void Engine::Effect_Free(HEFFECT effect) {
@@ -90,7 +91,7 @@ bool Engine::Sound_Refresh() {
 }
 
 HSOUND Engine::Sound_Load(const char* fileName) {
-    return LoadAudio(*this, audio_.get(), fileName, 0, AudioGroup::Effect);
+    return LoadAudio(resources_, audio_.get(), fileName, 0, AudioGroup::Effect);
 }
 
 void Engine::Sound_Free(HSOUND sound) {
@@ -103,7 +104,7 @@ HCHANNEL Engine::Sound_Play(HSOUND sound, bool loop, int volume, int /*flag*/) {
 }
 
 HMUSIC Engine::Music_Load(const char* fileName, uint32_t size) {
-    return LoadAudio(*this, audio_.get(), fileName, size, AudioGroup::Music);
+    return LoadAudio(resources_, audio_.get(), fileName, size, AudioGroup::Music);
 }
 
 void Engine::Music_Free(HMUSIC music) {
@@ -125,7 +126,7 @@ int Engine::Music_GetAmplification(HMUSIC music) {
 }
 
 HSTREAM Engine::Stream_Load(const char* fileName, uint32_t size) {
-    return LoadAudio(*this, audio_.get(), fileName, size, AudioGroup::Stream);
+    return LoadAudio(resources_, audio_.get(), fileName, size, AudioGroup::Stream);
 }
 
 void Engine::Stream_Free(HSTREAM stream) {

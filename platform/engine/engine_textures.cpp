@@ -19,7 +19,7 @@ HTEXTURE Engine::Texture_Load(const char* fileName, uint32_t size, bool /*mipmap
         return resources_.DecodeTexture(fileName, size, "image in memory");
     }
     uint32_t length = 0;
-    void* data = Resource_Load(fileName, &length);
+    void* data = resources_.LoadReported(fileName, &length);
     if (!data) {
         return nullptr;
     }

@@ -226,7 +226,7 @@ public:
     const wchar_t* System_GetState(hgeWideStringState state) { return System_GetStateWideString(state); }
 
     // The whole file through the read hook, else from the disk; free with Resource_Free.
-    // Null (and a log line) when it cannot be read.
+    // Null when it cannot be read, with no log line: the caller reports what it misses.
     [[nodiscard]] virtual void* Resource_Load(const char* fileName, uint32_t* size = nullptr) = 0;
     virtual void Resource_Free(void* resource) = 0;
     // Records the pack (the read hook serves its files); false when the file does not exist.

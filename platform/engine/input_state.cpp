@@ -2,7 +2,9 @@
 
 void InputState::BeginFrame() {
     wentDown_.reset();
-    wentUp_.reset();
+    wentUp_ = releaseNextFrame_;
+    held_ &= ~releaseNextFrame_;
+    releaseNextFrame_.reset();
     frameKey_ = frameChar_ = wheel_ = 0;
 }
 
@@ -14,6 +16,7 @@ void InputState::PressKey(int key) {
         wentDown_[key] = true;
     }
     held_[key] = true;
+    releaseNextFrame_[key] = false;
     if (frameKey_ == 0) {
         frameKey_ = key;
     }
@@ -21,6 +24,10 @@ void InputState::PressKey(int key) {
 
 void InputState::ReleaseKey(int key) {
     if (!Valid(key) || !held_[key]) {
+        return;
+    }
+    if (wentDown_[key]) {
+        releaseNextFrame_[key] = true;
         return;
     }
     held_[key] = false;

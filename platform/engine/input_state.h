@@ -6,10 +6,13 @@
 
 class InputState {
 public:
-    // Forgets this frame's changes; held keys and the mouse stay.
+    // Forgets this frame's changes; held keys and the mouse stay. A key that went down and
+    // up within the last frame is released now.
     void BeginFrame();
 
     void PressKey(int key);
+    // A key that went down in this frame stays held until the next frame, so a tap shorter
+    // than a frame is still seen by the frame that reads the keys.
     void ReleaseKey(int key);
     void TypeChar(int utf16Unit);
     // Window pixels.
@@ -37,7 +40,7 @@ private:
     static bool Valid(int key) { return key > 0 && key < kKeys; }
     static constexpr int kKeys = 256;
 
-    std::bitset<kKeys> held_, wentDown_, wentUp_;
+    std::bitset<kKeys> held_, wentDown_, wentUp_, releaseNextFrame_;
     int frameKey_ = 0, frameChar_ = 0, wheel_ = 0;
     float mouseX_ = 0, mouseY_ = 0, speed_ = 1;
     bool mouseOver_ = true;

@@ -41,9 +41,7 @@ void* ResourceLoader::Load(const char* fileName, uint32_t* size) {
     if (readHook_) {
         uint32_t length = 0;
         char* data = readHook_(fileName, &length);
-        if (!data) {
-            log_.Write(("Can't load resource: " + std::string(fileName)).c_str());
-        } else if (size) {
+        if (data && size) {
             *size = length;
         }
         return data;
@@ -63,7 +61,6 @@ void* ResourceLoader::Load(const char* fileName, uint32_t* size) {
         fclose(file);
     }
     if (!data) {
-        log_.Write(("Can't load resource: " + std::string(fileName)).c_str());
         return nullptr;
     }
     data[length] = '\0';
@@ -72,6 +69,14 @@ void* ResourceLoader::Load(const char* fileName, uint32_t* size) {
     }
     std::lock_guard guard(diskMutex_);
     diskBuffers_.insert(data);
+    return data;
+}
+
+void* ResourceLoader::LoadReported(const char* fileName, uint32_t* size) {
+    void* data = Load(fileName, size);
+    if (!data && fileName != nullptr && *fileName != '\0') {
+        log_.Write(("Can't load resource: " + std::string(fileName)).c_str());
+    }
     return data;
 }
 

@@ -21,8 +21,11 @@ public:
     void SetDecodeHook(hgeImageDecodeFunc hook) { decodeHook_ = hook; }
     void SetImageFreeHook(hgeImageFreeFunc hook) { imageFreeHook_ = hook; }
 
-    // Null (logged) when the file cannot be read. Thread-safe.
+    // Null when the file cannot be read, with no log line: the caller says what was
+    // missing, if anything. Thread-safe.
     [[nodiscard]] void* Load(const char* fileName, uint32_t* size);
+    // Load, logging a file that cannot be read; for the engine's own textures and sounds.
+    [[nodiscard]] void* LoadReported(const char* fileName, uint32_t* size);
     void Free(void* buffer);
     // A new texture from PNG or JPEG bytes; null (logged, naming what) when they do not decode.
     [[nodiscard]] IDirect3DTexture9* DecodeTexture(const void* data, uint32_t size, const char* what);

@@ -1,4 +1,5 @@
 #include "app/callbacks.h"
+#include "app/level_blur.h"
 #include "app/modules.h"
 #include "app/video_mode.h"
 
@@ -168,6 +169,7 @@ bool FocusGainFunc() {
 
 bool GfxRestoreFunc() {
     RestoreRenderTargets();
+    RestoreLevelBlurMesh();
     g_sceneManager.OnDeviceRestored();
     return true;
 }

@@ -164,8 +164,14 @@ void ClampMouse(const CProfile& profile) {
     const float bottom = wide ? 800.0f : static_cast<float>(fittedHeight);
     const bool clampX = g_viewport.rightBar.x0 > 0.0f && x >= right;
     const bool clampY = y >= bottom;
-    if (clampX || clampY) {
-        g_hge->Input_SetMousePos(clampX ? right - 1.0f : x, clampY ? bottom - 1.0f : y);
+    if (!clampX && !clampY) {
+        return;
+    }
+    x = clampX ? right - 1.0f : x;
+    y = clampY ? bottom - 1.0f : y;
+    g_hge->Input_SetMousePos(x, y);
+    if (hgeGUI* cursorGui = g_cursorManager.Gui()) {
+        cursorGui->SetMousePos(x, y);
     }
 }
 
@@ -195,7 +201,13 @@ void RenderCursorEffects(const CProfile* profile) {
     float x = 0.0f;
     float y = 0.0f;
     g_hge->Input_GetMousePos(&x, &y);
-    g_animationManager.Render(g_frameState.lastCursorAnimation, x, y, 0.0f, nullptr, nullptr);
+    // The animation follows the sprite cursor: both are drawn where the container keeps the mouse.
+    float cursorX = x;
+    float cursorY = y;
+    if (const hgeGUI* cursorGui = g_cursorManager.Gui()) {
+        cursorGui->GetMousePos(&cursorX, &cursorY);
+    }
+    g_animationManager.Render(g_frameState.lastCursorAnimation, cursorX, cursorY, 0.0f, nullptr, nullptr);
     const auto& emitters = g_gameParams.cursor_emitter_handles;
     const auto& deltas = g_gameParams.Cursors_Particles_delta;
     for (size_t i = 0; i < emitters.size(); ++i) {

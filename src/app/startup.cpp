@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/callbacks.h"
+#include "app/level_blur.h"
 #include "app/modules.h"
 #include "app/video_mode.h"
 #include "core/cursor_manager.h"
@@ -129,6 +130,7 @@ void RunGame() {
     mask.right_sprite = g_resourceManager->GetSprite(mask.right_spt.c_str());
     mask.bottom_sprite = g_resourceManager->GetSprite(mask.bottom_spt.c_str());
     LoadRenderTargets();
+    CreateLevelBlurMesh();
     g_cursorManager.SetCursorKind(0);
     g_locationList.Load("Data/Scripts/Game/Maps.xml");
     g_defaultGuiFont = g_resourceManager->GetFont("fnt_main");
@@ -159,6 +161,7 @@ void Shutdown() {
     g_sceneManager.Release();
     g_particleSystemCache.Shutdown();
     g_animationManager.ReleaseAll();
+    ReleaseLevelBlurMesh();
     ReleaseRenderTargets();
     ShutdownSound();
     g_achievementList.Release();

@@ -133,6 +133,15 @@ TEST_F(FrameTest, EscapeHeldOverSeveralFramesActsOnce) {
     EXPECT_EQ(g_sceneManager.requestedKind, 1) << "back to the main menu";
 }
 
+// A tap that goes down and up between two frames (as xdotool sends it) still acts.
+TEST_F(FrameTest, EscapeTappedWithinOneFrameActs) {
+    StartWithInput("2 down ESCAPE\n2 up ESCAPE\n");
+    g_guiManager.currentLayer = 3;
+    RunGameFrames(4);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "escape"), 1);
+    EXPECT_EQ(g_sceneManager.requestedKind, 1);
+}
+
 TEST_F(FrameTest, EscapeOnTheMainMenuOpensTheExitDialog) {
     StartWithInput("1 down ESCAPE\n");
     g_guiManager.currentLayer = 1;

@@ -5,6 +5,9 @@
 
 #include "app/callbacks.h"
 #include "app/video_mode.h"
+#include "core/cursor_manager.h"
+#include "core/engine/gui.h"
+#include "core/engine/resource_manager.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
 #include "data/records/globals.h"
@@ -222,6 +225,8 @@ TEST_F(VideoModeTest, InFullScreenTheMouseStopsAtTheBarsAndTheLogicalHeight) {
     CProfile* profile = g_profileManager.CreateProfile(L"Player", L"");
     profile->full_screen = 1;
     StartEngine();
+    hgeResourceManager noResources(nullptr);
+    ASSERT_TRUE(g_cursorManager.Init(&noResources));
     g_hge->System_SetState(HGE_WINDOWED, false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,7 +240,12 @@ TEST_F(VideoModeTest, InFullScreenTheMouseStopsAtTheBarsAndTheLogicalHeight) {
         g_hge->Input_GetMousePos(&x, &y);
         EXPECT_EQ(x, c.clampedX);
         EXPECT_EQ(y, c.clampedY);
+        g_cursorManager.Gui()->GetMousePos(&x, &y);
+        EXPECT_EQ(x, c.clampedX) << "the sprite cursor is drawn where the mouse was kept";
+        EXPECT_EQ(y, c.clampedY);
     }
+    g_cursorManager.Release();
+    g_resourceManager = nullptr;
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ protected:
     std::filesystem::path folder_;
     std::unique_ptr<hgeResourceManager> resources_;
     CCursorManager manager_;
+    CProfile profile_;  // the frame's profile while a test sets g_frameProfile to it
 };
 
 TEST_F(CursorManagerTest, KindsChooseTheSpriteAndThePointer) {
@@ -85,9 +86,8 @@ TEST_F(CursorManagerTest, KindsChooseTheSpriteAndThePointer) {
 }
 
 TEST_F(CursorManagerTest, CustomCursorOptionAlwaysShowsTheSystemPointer) {
-    CProfile profile;
-    profile.custom_cursor = 1;
-    g_frameProfile = &profile;
+    profile_.custom_cursor = 1;
+    g_frameProfile = &profile_;
     for (int kind : {0, 3, -1}) {
         SCOPED_TRACE(kind);
         manager_.SetCursorKind(kind);

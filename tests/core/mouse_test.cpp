@@ -24,6 +24,9 @@ protected:
         g_logicalScale = 1.0f;
         HeadlessEngine::TearDown();
     }
+
+    // The frame's profile while a test sets g_frameProfile to it.
+    CProfile profile_;
 };
 
 struct Setting {
@@ -53,9 +56,8 @@ TEST_F(MouseTest, GetMousePosMapsWindowPixelsToLogicalUnits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting.name);
-        CProfile profile;
-        profile.custom_cursor = c.setting.customCursor;
-        g_frameProfile = c.setting.profile ? &profile : nullptr;
+        profile_.custom_cursor = c.setting.customCursor;
+        g_frameProfile = c.setting.profile ? &profile_ : nullptr;
         g_hge->System_SetState(HGE_WINDOWED, c.setting.windowed);
         g_desktopWidth = c.setting.desktopWidth;
         g_desktopHeight = c.setting.desktopHeight;
@@ -71,8 +73,7 @@ TEST_F(MouseTest, GetMousePosMapsWindowPixelsToLogicalUnits) {
 }
 
 TEST_F(MouseTest, TheSystemPointerMapsThroughTheViewOnlyWithTheGamesCursor) {
-    CProfile profile;
-    g_frameProfile = &profile;
+    g_frameProfile = &profile_;
     g_hge->System_SetState(HGE_WINDOWED, false);
     g_desktopWidth = 1600;
     g_desktopHeight = 1200;
@@ -81,7 +82,7 @@ TEST_F(MouseTest, TheSystemPointerMapsThroughTheViewOnlyWithTheGamesCursor) {
     g_hge->Input_SetMousePos(100.0f, 60.0f);
     for (const bool custom : {false, true}) {
         SCOPED_TRACE(custom ? "own cursor" : "system cursor");
-        profile.custom_cursor = custom;
+        profile_.custom_cursor = custom;
         float x = 0.0f;
         float y = 0.0f;
         GetCursorPosLogical(&x, &y);
@@ -91,8 +92,7 @@ TEST_F(MouseTest, TheSystemPointerMapsThroughTheViewOnlyWithTheGamesCursor) {
 }
 
 TEST_F(MouseTest, SetMousePosMapsBackThroughTheView) {
-    CProfile profile;
-    g_frameProfile = &profile;
+    g_frameProfile = &profile_;
     g_desktopWidth = 1600;
     g_desktopHeight = 1200;
     g_screenWidth = 800;
@@ -111,9 +111,8 @@ TEST_F(MouseTest, SetMousePosMapsBackThroughTheView) {
 }
 
 TEST_F(MouseTest, BeforeTheViewIsSetUpPositionsPassUnmapped) {
-    CProfile profile;
-    profile.custom_cursor = true;
-    g_frameProfile = &profile;
+    profile_.custom_cursor = true;
+    g_frameProfile = &profile_;
     g_hge->System_SetState(HGE_WINDOWED, false);
     g_viewport = {};
     float x = 40.0f;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct PngSpec {
+struct PngRecipe {
     int width;
     int bitDepth;
     int colorType;
@@ -16,4 +16,4 @@ struct PngSpec {
     std::vector<uint8_t> transparency;  // tRNS alphas of the palette entries
 };
 
-[[nodiscard]] std::string EncodePng(const PngSpec& spec);
+[[nodiscard]] std::string EncodePng(const PngRecipe& recipe);

@@ -33,7 +33,7 @@ TEST(PngDecoder, EveryColourTypeBecomesEightBitBlueFirst) {
     const png_color kPalette[] = {{10, 20, 30}, {200, 100, 50}};
     const struct {
         const char* name;
-        PngSpec spec;
+        PngRecipe recipe;
         int colorType;
         std::vector<uint8_t> pixels;
     } cases[] = {
@@ -71,9 +71,9 @@ TEST(PngDecoder, EveryColourTypeBecomesEightBitBlueFirst) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Decoded d = Decode(EncodePng(c.spec));
+        const Decoded d = Decode(EncodePng(c.recipe));
         ASSERT_TRUE(d.ok);
-        EXPECT_EQ(d.width, c.spec.width);
+        EXPECT_EQ(d.width, c.recipe.width);
         EXPECT_EQ(d.height, 1);
         EXPECT_EQ(d.colorType, c.colorType);
         EXPECT_EQ(d.pixels, c.pixels);

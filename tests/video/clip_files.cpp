@@ -22,10 +22,10 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string WriteClip(const TempFolder& folder, const std::string& name, tools::TheoraClipSpec spec,
+std::string WriteClip(const TempFolder& folder, const std::string& name, tools::TheoraClipRecipe recipe,
                       const tools::FramePainter& painter) {
     std::string path = folder.Path(name);
-    EXPECT_TRUE(tools::WriteTheoraFile(path, spec, painter)) << path;
+    EXPECT_TRUE(tools::WriteTheoraFile(path, recipe, painter)) << path;
     return path;
 }
 

@@ -24,7 +24,7 @@ private:
 
 void WriteFile(const std::string& path, const std::string& bytes);
 // A clip of frames of one colour each: frameColour(i).
-std::string WriteClip(const TempFolder& folder, const std::string& name, tools::TheoraClipSpec spec,
+std::string WriteClip(const TempFolder& folder, const std::string& name, tools::TheoraClipRecipe recipe,
                       const tools::FramePainter& painter);
 // 0xRRGGBB grey steps, far enough apart to tell frames apart after coding.
 uint32_t FrameGrey(int frame);

@@ -30,12 +30,12 @@ TEST(VideoModule, PlaysAClipThroughItsExport) {
     manager->Initialize();
 
     video_test::TempFolder folder;
-    tools::TheoraClipSpec spec;
-    spec.width = 20;
-    spec.height = 12;
-    spec.quality = 63;
+    tools::TheoraClipRecipe recipe;
+    recipe.width = 20;
+    recipe.height = 12;
+    recipe.quality = 63;
     std::string path =
-        video_test::WriteClip(folder, "red.ogv", spec, [](int, int, int) { return 0xC02020u; });
+        video_test::WriteClip(folder, "red.ogv", recipe, [](int, int, int) { return 0xC02020u; });
     video_test::Device device;
     manager->SetDevice(device.get());
     CVideoClip* clip = manager->CreateClip();

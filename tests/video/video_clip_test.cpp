@@ -28,13 +28,13 @@ tools::FramePainter Solid(uint32_t rgb) {
 tools::FramePainter Greys() {
     return [](int frame, int, int) { return FrameGrey(frame); };
 }
-tools::TheoraClipSpec Spec(int width, int height, int frames) {
-    tools::TheoraClipSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.frames = frames;
-    spec.quality = 63;
-    return spec;
+tools::TheoraClipRecipe Recipe(int width, int height, int frames) {
+    tools::TheoraClipRecipe recipe;
+    recipe.width = width;
+    recipe.height = height;
+    recipe.frames = frames;
+    recipe.quality = 63;
+    return recipe;
 }
 
 class VideoClipTest : public testing::Test {
@@ -42,9 +42,9 @@ protected:
     void SetUp() override { manager_->SetDevice(device_.get()); }
     void TearDown() override { manager_->DestroyClip(clip_); }
 
-    std::string Clip(const std::string& name, const tools::TheoraClipSpec& spec,
+    std::string Clip(const std::string& name, const tools::TheoraClipRecipe& recipe,
                      const tools::FramePainter& painter) {
-        return video_test::WriteClip(folder_, name, spec, painter);
+        return video_test::WriteClip(folder_, name, recipe, painter);
     }
     void Open(const std::string& path) {
         manager_->DestroyClip(clip_);
@@ -82,7 +82,7 @@ protected:
 };
 
 TEST_F(VideoClipTest, BadFilesOpenAsFalse) {
-    std::string clip = Clip("good.ogv", Spec(16, 16, 2), Solid(0x808080));
+    std::string clip = Clip("good.ogv", Recipe(16, 16, 2), Solid(0x808080));
     std::ifstream in(clip, std::ios::binary);
     std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const struct {
@@ -129,14 +129,14 @@ TEST_F(VideoClipTest, NullClipGivesNeutralResults) {
 }
 
 TEST_F(VideoClipTest, SideFilesSetTheClipValues) {
-    std::string plain = Clip("plain.ogv", Spec(16, 16, 1), Solid(0x808080));
+    std::string plain = Clip("plain.ogv", Recipe(16, 16, 1), Solid(0x808080));
     Open(plain);
     EXPECT_EQ(manager_->GetScale(clip_), 1.0f);
     EXPECT_EQ(manager_->GetIntFrame(clip_), 0);
     EXPECT_EQ(manager_->GetTopCrop(clip_), 0);
     EXPECT_EQ(manager_->GetLeftCrop(clip_), 0);
 
-    std::string clip = Clip("sided.ogv", Spec(16, 16, 1), Solid(0x808080));
+    std::string clip = Clip("sided.ogv", Recipe(16, 16, 1), Solid(0x808080));
     video_test::WriteFile(clip + "_scale", " 1.5\n");
     video_test::WriteFile(clip + "_int_frame", "12 frames");
     video_test::WriteFile(clip + "_top_crop", "7");
@@ -148,8 +148,8 @@ TEST_F(VideoClipTest, SideFilesSetTheClipValues) {
     EXPECT_EQ(manager_->GetTopCrop(clip_), 7);
     EXPECT_EQ(manager_->GetLeftCrop(clip_), 0);
     // Twice the speed: 0.02 s of caller time is one frame at 25 fps.
-    tools::TheoraClipSpec spec = Spec(16, 16, 3);
-    std::string fast = Clip("fast.ogv", spec, Greys());
+    tools::TheoraClipRecipe recipe = Recipe(16, 16, 3);
+    std::string fast = Clip("fast.ogv", recipe, Greys());
     video_test::WriteFile(fast + "_step_coeff", "2.0");
     Open(fast);
     StartPlaying();
@@ -163,7 +163,7 @@ TEST_F(VideoClipTest, SideFilesSetTheClipValues) {
 TEST_F(VideoClipTest, SolidColoursSurviveCodingAtAnOddSize) {
     for (uint32_t rgb : {0xC83214u, 0x20B040u, 0x2040D0u, 0x808080u, 0xF0F0F0u, 0x101010u}) {
         SCOPED_TRACE(testing::Message() << std::hex << rgb);
-        Open(Clip("solid.ogv", Spec(33, 17, 1), Solid(rgb)));
+        Open(Clip("solid.ogv", Recipe(33, 17, 1), Solid(rgb)));
         EXPECT_EQ(manager_->GetWidth(clip_), 33.0f);
         EXPECT_EQ(manager_->GetHeight(clip_), 17.0f);
         manager_->StartDecoding(clip_);
@@ -179,11 +179,11 @@ TEST_F(VideoClipTest, SolidColoursSurviveCodingAtAnOddSize) {
 }
 
 TEST_F(VideoClipTest, PictureStartsAtItsOffset) {
-    tools::TheoraClipSpec spec = Spec(16, 10, 1);
-    spec.picX = 8;
-    spec.picY = 6;
-    spec.padColour = 0x00FF00;
-    Open(Clip("offset.ogv", spec, [](int, int x, int) { return x < 8 ? 0xD02020u : 0x2020D0u; }));
+    tools::TheoraClipRecipe recipe = Recipe(16, 10, 1);
+    recipe.picX = 8;
+    recipe.picY = 6;
+    recipe.padColour = 0x00FF00;
+    Open(Clip("offset.ogv", recipe, [](int, int x, int) { return x < 8 ? 0xD02020u : 0x2020D0u; }));
     manager_->StartDecoding(clip_);
     // The picture shares coded blocks with the green pad, so its edges ring a little; the
     // test only has to tell red, blue and green apart.
@@ -196,8 +196,9 @@ TEST_F(VideoClipTest, PictureStartsAtItsOffset) {
 
 TEST_F(VideoClipTest, AlphaClipBrightnessBecomesAlpha) {
     const int width = 32, height = 16;
-    std::string clip = Clip("masked.ogv", Spec(width, height, 1), Solid(0x808080));
-    Clip("masked.ogv_alpha", Spec(width, height, 1), [](int, int x, int) { return x < 16 ? 0xFFFFFFu : 0u; });
+    std::string clip = Clip("masked.ogv", Recipe(width, height, 1), Solid(0x808080));
+    Clip("masked.ogv_alpha", Recipe(width, height, 1),
+         [](int, int x, int) { return x < 16 ? 0xFFFFFFu : 0u; });
     Open(clip);
     manager_->StartDecoding(clip_);
     EXPECT_NEAR(ReadPixel(manager_->GetTexture(clip_), 4, 8).a, 255, kColourTolerance);
@@ -208,7 +209,7 @@ TEST_F(VideoClipTest, AlphaClipBrightnessBecomesAlpha) {
         std::function<void(const std::string&)> writeAlpha;
     } opaque[] = {
         {"alpha of another size",
-         [&](const std::string& path) { video_test::WriteClip(folder_, path, Spec(16, 16, 1), Solid(0)); }},
+         [&](const std::string& path) { video_test::WriteClip(folder_, path, Recipe(16, 16, 1), Solid(0)); }},
         {"alpha not a clip",
          [&](const std::string& path) { video_test::WriteFile(folder_.Path(path), "text"); }},
     };
@@ -216,7 +217,7 @@ TEST_F(VideoClipTest, AlphaClipBrightnessBecomesAlpha) {
     for (const auto& c : opaque) {
         SCOPED_TRACE(c.name);
         std::string name = "opaque" + std::to_string(n++) + ".ogv";
-        std::string path = Clip(name, Spec(width, height, 1), Solid(0x808080));
+        std::string path = Clip(name, Recipe(width, height, 1), Solid(0x808080));
         c.writeAlpha(name + "_alpha");
         Open(path);
         manager_->StartDecoding(clip_);
@@ -226,9 +227,9 @@ TEST_F(VideoClipTest, AlphaClipBrightnessBecomesAlpha) {
 
 TEST_F(VideoClipTest, GeneratedClipShowsThroughItsReveal) {
     const int width = 64, height = 48, frames = 3;
-    tools::TheoraClipSpec spec = Spec(width, height, frames);
-    std::string path = Clip("menu.ogv", spec, tools::PatternPainter("sunrise", width, height, frames));
-    Clip("menu.ogv_alpha", spec, tools::PatternPainter("reveal", width, height, frames));
+    tools::TheoraClipRecipe recipe = Recipe(width, height, frames);
+    std::string path = Clip("menu.ogv", recipe, tools::PatternPainter("sunrise", width, height, frames));
+    Clip("menu.ogv_alpha", recipe, tools::PatternPainter("reveal", width, height, frames));
     EXPECT_EQ(tools::PatternPainter("no such pattern", width, height, frames), nullptr);
     Open(path);
     manager_->StartDecoding(clip_);
@@ -240,7 +241,7 @@ TEST_F(VideoClipTest, GeneratedClipShowsThroughItsReveal) {
 TEST_F(VideoClipTest, OneNewFramePerFrameTimeStep) {
     // Long enough for a clock summed from float steps to drift off the frame boundaries.
     const int frames = 60;
-    Open(Clip("steps.ogv", Spec(16, 16, frames), Greys()));
+    Open(Clip("steps.ogv", Recipe(16, 16, frames), Greys()));
     StartPlaying();
     ExpectShowing(FrameGrey(0));  // the first picture is there before the first step
     for (int frame = 0; frame < frames; ++frame) {
@@ -253,7 +254,7 @@ TEST_F(VideoClipTest, OneNewFramePerFrameTimeStep) {
 }
 
 TEST_F(VideoClipTest, LongStepsShowAtMostOneFrameEach) {
-    Open(Clip("long.ogv", Spec(16, 16, 40), Greys()));
+    Open(Clip("long.ogv", Recipe(16, 16, 40), Greys()));
     StartPlaying();
     WaitReady(CVideoClip::kRingSize);
     for (int step = 0; step < 5; ++step) {
@@ -265,9 +266,9 @@ TEST_F(VideoClipTest, LongStepsShowAtMostOneFrameEach) {
 }
 
 TEST_F(VideoClipTest, ClipFarBehindItsClockSkipsToAKeyFrame) {
-    tools::TheoraClipSpec spec = Spec(16, 16, 120);
-    spec.keyframeInterval = 8;
-    Open(Clip("behind.ogv", spec, Greys()));
+    tools::TheoraClipRecipe recipe = Recipe(16, 16, 120);
+    recipe.keyframeInterval = 8;
+    Open(Clip("behind.ogv", recipe, Greys()));
     StartPlaying();
     WaitReady(CVideoClip::kRingSize);
     // Two long steps show two frames; the second frees a ring slot for the decoder, which
@@ -280,7 +281,7 @@ TEST_F(VideoClipTest, ClipFarBehindItsClockSkipsToAKeyFrame) {
 
 TEST_F(VideoClipTest, LoopingClipNeverFinishes) {
     const int frames = 4;
-    Open(Clip("loop.ogv", Spec(16, 16, frames), Greys()));
+    Open(Clip("loop.ogv", Recipe(16, 16, frames), Greys()));
     manager_->SetLoop(clip_, true);
     StartPlaying();
     for (int step = 0; step < 3 * frames; ++step) {
@@ -294,7 +295,7 @@ TEST_F(VideoClipTest, LoopingClipNeverFinishes) {
 
 TEST_F(VideoClipTest, LoopAskedAfterTheEndStartsTheClipOver) {
     const int frames = 3;
-    Open(Clip("late_loop.ogv", Spec(16, 16, frames), Greys()));
+    Open(Clip("late_loop.ogv", Recipe(16, 16, frames), Greys()));
     StartPlaying();
     WaitReady(frames);
     for (int frame = 0; frame < frames; ++frame) {
@@ -312,7 +313,7 @@ TEST_F(VideoClipTest, KeepLastFrameDecidesWhatStaysAfterTheEnd) {
     for (bool keep : {true, false}) {
         SCOPED_TRACE(keep ? "keep" : "drop");
         const int frames = 3;
-        Open(Clip(keep ? "keep.ogv" : "drop.ogv", Spec(16, 16, frames), Greys()));
+        Open(Clip(keep ? "keep.ogv" : "drop.ogv", Recipe(16, 16, frames), Greys()));
         manager_->SetKeepLastFrame(clip_, keep);
         StartPlaying();
         WaitReady(frames);
@@ -338,7 +339,7 @@ TEST_F(VideoClipTest, FinishedClipPlaysAgain) {
     const int frames = 3;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Open(Clip("again.ogv", Spec(16, 16, frames), Greys()));
+        Open(Clip("again.ogv", Recipe(16, 16, frames), Greys()));
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round);
             if (round > 0) {
@@ -359,8 +360,8 @@ TEST_F(VideoClipTest, FinishedClipPlaysAgain) {
 }
 
 TEST_F(VideoClipTest, ClosingWhileDecodingIsSafe) {
-    std::string path = Clip("busy.ogv", Spec(48, 32, 30), Greys());
-    Clip("busy.ogv_alpha", Spec(48, 32, 30), Greys());
+    std::string path = Clip("busy.ogv", Recipe(48, 32, 30), Greys());
+    Clip("busy.ogv_alpha", Recipe(48, 32, 30), Greys());
     for (int round = 0; round < 10; ++round) {
         CVideoClip* clip = manager_->CreateClip();
         ASSERT_TRUE(manager_->OpenClip(clip, path.c_str()));

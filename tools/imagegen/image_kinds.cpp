@@ -15,12 +15,12 @@ using InsideTest = std::function<bool(float u, float v)>;
 
 struct Frame {
     Canvas& canvas;
-    const ImageSpec& spec;
+    const ImageRecipe& recipe;
     int left = 0;
     float phase = 0;  // frame index / frame count
 
-    [[nodiscard]] int Width() const { return spec.frameWidth; }
-    [[nodiscard]] int Height() const { return spec.frameHeight; }
+    [[nodiscard]] int Width() const { return recipe.frameWidth; }
+    [[nodiscard]] int Height() const { return recipe.frameHeight; }
 };
 
 constexpr int kSamples = 4;  // per axis: 16 samples per pixel smooth the shape edges
@@ -47,14 +47,14 @@ void FillShape(Frame& f, const Rgba& colour, const InsideTest& inside, float dx 
 
 // Cursors and icons: a soft shadow in bg one pixel down and right, the shape in fg over it.
 void FillWithShadow(Frame& f, const InsideTest& inside) {
-    FillShape(f, f.spec.bg, inside, 1, 1);
-    FillShape(f, f.spec.fg, inside);
+    FillShape(f, f.recipe.bg, inside, 1, 1);
+    FillShape(f, f.recipe.fg, inside);
 }
 
 void FillBackground(Frame& f) {
     for (int y = 0; y < f.Height(); ++y)
         for (int x = 0; x < f.Width(); ++x)
-            f.canvas.Set(f.left + x, y, f.spec.bg);
+            f.canvas.Set(f.left + x, y, f.recipe.bg);
 }
 
 float Distance(float u, float v, float cu, float cv) {
@@ -91,14 +91,14 @@ bool InPolygon(float u, float v, const std::array<std::array<float, 2>, N>& poin
 void PaintSolid(Frame& f) {
     for (int y = 0; y < f.Height(); ++y)
         for (int x = 0; x < f.Width(); ++x)
-            f.canvas.Set(f.left + x, y, f.spec.fg);
+            f.canvas.Set(f.left + x, y, f.recipe.fg);
 }
 
 void PaintGradient(Frame& f, bool vertical) {
     for (int y = 0; y < f.Height(); ++y) {
         for (int x = 0; x < f.Width(); ++x) {
             float t = vertical ? (y + 0.5f) / f.Height() : (x + 0.5f) / f.Width();
-            f.canvas.Set(f.left + x, y, Rgba::Mix(f.spec.fg, f.spec.bg, t));
+            f.canvas.Set(f.left + x, y, Rgba::Mix(f.recipe.fg, f.recipe.bg, t));
         }
     }
 }
@@ -110,19 +110,19 @@ void PaintGlow(Frame& f) {
             float du = (x + 0.5f) / f.Width() * 2 - 1;
             float dv = (y + 0.5f) / f.Height() * 2 - 1;
             float fall = std::max(0.0f, 1.0f - std::hypot(du, dv));
-            f.canvas.Set(f.left + x, y, f.spec.fg.WithAlpha(f.spec.fg.a * fall * fall));
+            f.canvas.Set(f.left + x, y, f.recipe.fg.WithAlpha(f.recipe.fg.a * fall * fall));
         }
     }
 }
 
 void PaintDisc(Frame& f) {
     FillBackground(f);
-    FillShape(f, f.spec.fg, [](float u, float v) { return Distance(u, v, 0.5f, 0.5f) <= 0.47f; });
+    FillShape(f, f.recipe.fg, [](float u, float v) { return Distance(u, v, 0.5f, 0.5f) <= 0.47f; });
 }
 
 void PaintRing(Frame& f) {
     FillBackground(f);
-    FillShape(f, f.spec.fg, [](float u, float v) { return Ring(u, v, 0.5f, 0.5f, 0.4f, 0.12f); });
+    FillShape(f, f.recipe.fg, [](float u, float v) { return Ring(u, v, 0.5f, 0.5f, 0.4f, 0.12f); });
 }
 
 // A panel: bg inside a two-pixel fg border.
@@ -130,7 +130,7 @@ void PaintPanel(Frame& f) {
     for (int y = 0; y < f.Height(); ++y) {
         for (int x = 0; x < f.Width(); ++x) {
             bool border = x < 2 || y < 2 || x >= f.Width() - 2 || y >= f.Height() - 2;
-            f.canvas.Set(f.left + x, y, border ? f.spec.fg : f.spec.bg);
+            f.canvas.Set(f.left + x, y, border ? f.recipe.fg : f.recipe.bg);
         }
     }
 }
@@ -140,7 +140,7 @@ void PaintBar(Frame& f) {
     FillBackground(f);
     float radius = f.Height() / 2.0f - 0.5f;
     for (int y = 0; y < f.Height(); ++y) {
-        Rgba shade = Rgba::Mix(Rgba::Mix(f.spec.fg, {1, 1, 1, f.spec.fg.a}, 0.4f), f.spec.fg,
+        Rgba shade = Rgba::Mix(Rgba::Mix(f.recipe.fg, {1, 1, 1, f.recipe.fg.a}, 0.4f), f.recipe.fg,
                                static_cast<float>(y) / f.Height());
         for (int x = 0; x < f.Width(); ++x) {
             int hits = 0;
@@ -196,7 +196,7 @@ void PaintHand(Frame& f) {
 // Animation: a disc that grows and fades over the strip.
 void PaintPulse(Frame& f) {
     float radius = 0.1f + 0.37f * f.phase;
-    FillShape(f, f.spec.fg.WithAlpha(f.spec.fg.a * (1.0f - 0.8f * f.phase)),
+    FillShape(f, f.recipe.fg.WithAlpha(f.recipe.fg.a * (1.0f - 0.8f * f.phase)),
               [radius](float u, float v) { return Distance(u, v, 0.5f, 0.5f) <= radius; });
 }
 
@@ -208,7 +208,7 @@ void PaintSpinner(Frame& f) {
         float cu = 0.5f + 0.35f * std::cos(angle);
         float cv = 0.5f + 0.35f * std::sin(angle);
         bool lit = i == static_cast<int>(f.phase * kDots) % kDots;
-        FillShape(f, lit ? f.spec.fg : f.spec.bg,
+        FillShape(f, lit ? f.recipe.fg : f.recipe.bg,
                   [cu, cv](float u, float v) { return Distance(u, v, cu, cv) <= 0.09f; });
     }
 }
@@ -248,13 +248,13 @@ bool IsImageKind(const std::string& kind) {
     return FindKind(kind) != nullptr;
 }
 
-Canvas PaintImage(const ImageSpec& spec) {
-    Canvas canvas(spec.frameWidth * spec.frames, spec.frameHeight);
-    const Kind* kind = FindKind(spec.kind);
+Canvas PaintImage(const ImageRecipe& recipe) {
+    Canvas canvas(recipe.frameWidth * recipe.frames, recipe.frameHeight);
+    const Kind* kind = FindKind(recipe.kind);
     if (!kind)
         return canvas;
-    for (int i = 0; i < spec.frames; ++i) {
-        Frame frame{canvas, spec, i * spec.frameWidth, static_cast<float>(i) / spec.frames};
+    for (int i = 0; i < recipe.frames; ++i) {
+        Frame frame{canvas, recipe, i * recipe.frameWidth, static_cast<float>(i) / recipe.frames};
         kind->paint(frame);
     }
     return canvas;

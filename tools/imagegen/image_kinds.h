@@ -10,6 +10,6 @@ namespace tools {
 [[nodiscard]] bool IsImageKind(const std::string& kind);
 
 // Paints every frame of the recipe; the canvas is frames x frameWidth wide.
-[[nodiscard]] Canvas PaintImage(const ImageSpec& spec);
+[[nodiscard]] Canvas PaintImage(const ImageRecipe& recipe);
 
 }  // namespace tools

@@ -23,13 +23,13 @@ bool ReadColour(const ManifestEntry& entry, const char* key, Rgba* colour, std::
 
 }  // namespace
 
-bool ImageSpec::IsCursorFile() const {
+bool ImageRecipe::IsCursorFile() const {
     return path.size() > 4 && path.compare(path.size() - 4, 4, ".cur") == 0;
 }
 
-std::optional<ImageSpec> ImageSpecFromEntry(const ManifestEntry& entry, std::string* error) {
-    ImageSpec spec;
-    spec.path = entry.path;
+std::optional<ImageRecipe> ImageRecipeFromEntry(const ManifestEntry& entry, std::string* error) {
+    ImageRecipe recipe;
+    recipe.path = entry.path;
     for (const auto& [key, value] : entry.options) {
         if (key != "fg" && key != "bg" && key != "frames" && key != "hot") {
             *error = "unknown option '" + key + "'";
@@ -45,35 +45,36 @@ std::optional<ImageSpec> ImageSpecFromEntry(const ManifestEntry& entry, std::str
         *error = "bad size '" + entry.words[0] + "'";
         return std::nullopt;
     }
-    spec.frameWidth = size->first;
-    spec.frameHeight = size->second;
-    spec.kind = entry.words[1];
-    if (!IsImageKind(spec.kind)) {
-        *error = "unknown image kind '" + spec.kind + "'";
+    recipe.frameWidth = size->first;
+    recipe.frameHeight = size->second;
+    recipe.kind = entry.words[1];
+    if (!IsImageKind(recipe.kind)) {
+        *error = "unknown image kind '" + recipe.kind + "'";
         return std::nullopt;
     }
     auto frames = ParseInt(entry.Option("frames", "1"));
-    if (!frames || *frames < 1 || *frames * spec.frameWidth > kMaxSide) {
+    if (!frames || *frames < 1 || *frames * recipe.frameWidth > kMaxSide) {
         *error = "bad frame count '" + entry.Option("frames") + "'";
         return std::nullopt;
     }
-    spec.frames = *frames;
-    if (!ReadColour(entry, "fg", &spec.fg, error) || !ReadColour(entry, "bg", &spec.bg, error))
+    recipe.frames = *frames;
+    if (!ReadColour(entry, "fg", &recipe.fg, error) || !ReadColour(entry, "bg", &recipe.bg, error))
         return std::nullopt;
     if (auto hot = entry.Option("hot"); !hot.empty()) {
         auto point = ParsePair(hot, ',');
-        if (!point || point->first >= spec.frameWidth || point->second >= spec.frameHeight) {
+        if (!point || point->first >= recipe.frameWidth || point->second >= recipe.frameHeight) {
             *error = "bad hot spot '" + hot + "'";
             return std::nullopt;
         }
-        spec.hotX = point->first;
-        spec.hotY = point->second;
+        recipe.hotX = point->first;
+        recipe.hotY = point->second;
     }
-    if (spec.IsCursorFile() && (spec.frames != 1 || spec.frameWidth > 256 || spec.frameHeight > 256)) {
+    if (recipe.IsCursorFile() &&
+        (recipe.frames != 1 || recipe.frameWidth > 256 || recipe.frameHeight > 256)) {
         *error = "a cursor file holds one image of at most 256x256";
         return std::nullopt;
     }
-    return spec;
+    return recipe;
 }
 
 }  // namespace tools

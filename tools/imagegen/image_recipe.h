@@ -10,7 +10,7 @@ namespace tools {
 
 // One image of the manifest: "path WxH kind [fg=RRGGBBAA] [bg=RRGGBBAA] [frames=N] [hot=X,Y]".
 // An animation strip is frames cells of W x H side by side; a ".cur" path gets a cursor file.
-struct ImageSpec {
+struct ImageRecipe {
     std::string path;
     std::string kind;
     int frameWidth = 0;
@@ -25,6 +25,6 @@ struct ImageSpec {
 };
 
 // The recipe of one manifest line, or nullopt with the reason in error.
-[[nodiscard]] std::optional<ImageSpec> ImageSpecFromEntry(const ManifestEntry& entry, std::string* error);
+[[nodiscard]] std::optional<ImageRecipe> ImageRecipeFromEntry(const ManifestEntry& entry, std::string* error);
 
 }  // namespace tools

@@ -7,11 +7,11 @@
 
 namespace {
 
-bool MakeImage(const tools::ImageSpec& spec, const std::string& folder) {
-    auto png = tools::EncodePng(tools::PaintImage(spec));
-    if (spec.IsCursorFile())
-        png = tools::WrapPngAsCursor(png, spec.frameWidth, spec.frameHeight, spec.hotX, spec.hotY);
-    std::string path = folder + "/" + spec.path;
+bool MakeImage(const tools::ImageRecipe& recipe, const std::string& folder) {
+    auto png = tools::EncodePng(tools::PaintImage(recipe));
+    if (recipe.IsCursorFile())
+        png = tools::WrapPngAsCursor(png, recipe.frameWidth, recipe.frameHeight, recipe.hotX, recipe.hotY);
+    std::string path = folder + "/" + recipe.path;
     return !png.empty() && tools::WriteBinaryFile(path, png);
 }
 
@@ -30,12 +30,12 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const auto& entry : tools::ParseManifest(text)) {
         std::string error;
-        auto spec = tools::ImageSpecFromEntry(entry, &error);
-        if (!spec) {
+        auto recipe = tools::ImageRecipeFromEntry(entry, &error);
+        if (!recipe) {
             std::fprintf(stderr, "%s:%d: %s\n", argv[1], entry.line, error.c_str());
             ++failures;
-        } else if (!MakeImage(*spec, argv[2])) {
-            std::fprintf(stderr, "%s:%d: cannot write %s\n", argv[1], entry.line, spec->path.c_str());
+        } else if (!MakeImage(*recipe, argv[2])) {
+            std::fprintf(stderr, "%s:%d: cannot write %s\n", argv[1], entry.line, recipe->path.c_str());
             ++failures;
         }
     }

@@ -7,10 +7,10 @@
 
 namespace {
 
-bool MakeSound(const tools::SoundSpec& spec, const std::string& folder) {
-    auto samples = tools::Synthesize(spec);
-    auto bytes = spec.IsOgg() ? tools::EncodeOggVorbis(samples) : tools::EncodeWav(samples);
-    std::string path = folder + "/" + spec.path;
+bool MakeSound(const tools::SoundRecipe& recipe, const std::string& folder) {
+    auto samples = tools::Synthesize(recipe);
+    auto bytes = recipe.IsOgg() ? tools::EncodeOggVorbis(samples) : tools::EncodeWav(samples);
+    std::string path = folder + "/" + recipe.path;
     return !bytes.empty() && tools::WriteBinaryFile(path, bytes);
 }
 
@@ -29,12 +29,12 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const auto& entry : tools::ParseManifest(text)) {
         std::string error;
-        auto spec = tools::SoundSpecFromEntry(entry, &error);
-        if (!spec) {
+        auto recipe = tools::SoundRecipeFromEntry(entry, &error);
+        if (!recipe) {
             std::fprintf(stderr, "%s:%d: %s\n", argv[1], entry.line, error.c_str());
             ++failures;
-        } else if (!MakeSound(*spec, argv[2])) {
-            std::fprintf(stderr, "%s:%d: cannot write %s\n", argv[1], entry.line, spec->path.c_str());
+        } else if (!MakeSound(*recipe, argv[2])) {
+            std::fprintf(stderr, "%s:%d: cannot write %s\n", argv[1], entry.line, recipe->path.c_str());
             ++failures;
         }
     }

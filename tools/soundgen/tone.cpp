@@ -13,7 +13,7 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kMaxSeconds = 60;
 
 // One mono sample at time t (seconds) of a sound lasting length seconds.
-using Voice = double (*)(const SoundSpec& spec, double t, double length);
+using Voice = double (*)(const SoundRecipe& recipe, double t, double length);
 
 double Sine(double frequency, double t) {
     return std::sin(kTwoPi * frequency * t);
@@ -26,34 +26,34 @@ double Edges(double t, double length) {
 }
 
 // A click: a few milliseconds of a falling tone with a fast decay.
-double Click(const SoundSpec& spec, double t, double) {
-    return Sine(spec.frequency * (1.0 + 4.0 * std::exp(-t * 400)), t) * std::exp(-t * 120);
+double Click(const SoundRecipe& recipe, double t, double) {
+    return Sine(recipe.frequency * (1.0 + 4.0 * std::exp(-t * 400)), t) * std::exp(-t * 120);
 }
 
 // A chime: a bell-like sum of inharmonic partials, each decaying at its own rate.
-double Chime(const SoundSpec& spec, double t, double) {
+double Chime(const SoundRecipe& recipe, double t, double) {
     static constexpr std::array<std::array<double, 3>, 4> kPartials = {
         {{1.0, 1.0, 3.0}, {2.76, 0.5, 5.0}, {5.4, 0.25, 8.0}, {8.93, 0.12, 12.0}}};
     double sum = 0;
     for (const auto& [ratio, level, decay] : kPartials)
-        sum += level * Sine(spec.frequency * ratio, t) * std::exp(-t * decay);
+        sum += level * Sine(recipe.frequency * ratio, t) * std::exp(-t * decay);
     return sum / 1.87;
 }
 
-double Beep(const SoundSpec& spec, double t, double) {
-    return Sine(spec.frequency, t);
+double Beep(const SoundRecipe& recipe, double t, double) {
+    return Sine(recipe.frequency, t);
 }
 
 // A music loop: an arpeggio over a steady bass. Like every sound it starts and ends at
 // silence (see Edges), so the end joins the start without a click.
-double Loop(const SoundSpec& spec, double t, double length) {
+double Loop(const SoundRecipe& recipe, double t, double length) {
     static constexpr std::array<double, 8> kSteps = {0, 4, 7, 12, 7, 4, 0, -5};  // semitones
     double noteLength = length / kSteps.size();
     auto step = std::min(static_cast<size_t>(t / noteLength), kSteps.size() - 1);
     double inNote = t - step * noteLength;
-    double note = spec.frequency * std::pow(2.0, kSteps[step] / 12.0);
+    double note = recipe.frequency * std::pow(2.0, kSteps[step] / 12.0);
     double lead = Sine(note, t) * std::exp(-inNote * 3) * Edges(inNote, noteLength);
-    double bass = Sine(spec.frequency / 2, t) * 0.5;
+    double bass = Sine(recipe.frequency / 2, t) * 0.5;
     return (lead + bass) / 1.5;
 }
 
@@ -97,7 +97,7 @@ bool HasOnlyKnownOptions(const ManifestEntry& entry, std::string* error) {
 
 }  // namespace
 
-bool SoundSpec::IsOgg() const {
+bool SoundRecipe::IsOgg() const {
     return path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
 }
 
@@ -105,11 +105,11 @@ bool IsSoundKind(const std::string& kind) {
     return FindKind(kind) != nullptr;
 }
 
-std::optional<SoundSpec> SoundSpecFromEntry(const ManifestEntry& entry, std::string* error) {
-    SoundSpec spec;
-    spec.path = entry.path;
-    bool wav = spec.path.size() > 4 && spec.path.compare(spec.path.size() - 4, 4, ".wav") == 0;
-    if (!wav && !spec.IsOgg()) {
+std::optional<SoundRecipe> SoundRecipeFromEntry(const ManifestEntry& entry, std::string* error) {
+    SoundRecipe recipe;
+    recipe.path = entry.path;
+    bool wav = recipe.path.size() > 4 && recipe.path.compare(recipe.path.size() - 4, 4, ".wav") == 0;
+    if (!wav && !recipe.IsOgg()) {
         *error = "the path must end in .wav or .ogg";
         return std::nullopt;
     }
@@ -119,9 +119,9 @@ std::optional<SoundSpec> SoundSpecFromEntry(const ManifestEntry& entry, std::str
         *error = "expected 'path kind seconds [options]'";
         return std::nullopt;
     }
-    spec.kind = entry.words[0];
-    if (!IsSoundKind(spec.kind)) {
-        *error = "unknown sound kind '" + spec.kind + "'";
+    recipe.kind = entry.words[0];
+    if (!IsSoundKind(recipe.kind)) {
+        *error = "unknown sound kind '" + recipe.kind + "'";
         return std::nullopt;
     }
     auto seconds = ParseNumber(entry.words[1]);
@@ -129,29 +129,29 @@ std::optional<SoundSpec> SoundSpecFromEntry(const ManifestEntry& entry, std::str
         *error = "bad length '" + entry.words[1] + "'";
         return std::nullopt;
     }
-    spec.seconds = *seconds;
-    double rate = spec.rate, channels = spec.channels;
-    if (!ReadOption(entry, "freq", 20, 20000, &spec.frequency, error) ||
-        !ReadOption(entry, "volume", 0, 1, &spec.volume, error) ||
+    recipe.seconds = *seconds;
+    double rate = recipe.rate, channels = recipe.channels;
+    if (!ReadOption(entry, "freq", 20, 20000, &recipe.frequency, error) ||
+        !ReadOption(entry, "volume", 0, 1, &recipe.volume, error) ||
         !ReadOption(entry, "rate", 8000, 96000, &rate, error) ||
         !ReadOption(entry, "channels", 1, 2, &channels, error))
         return std::nullopt;
-    spec.rate = static_cast<int>(rate);
-    spec.channels = static_cast<int>(channels);
-    return spec;
+    recipe.rate = static_cast<int>(rate);
+    recipe.channels = static_cast<int>(channels);
+    return recipe;
 }
 
-Samples Synthesize(const SoundSpec& spec) {
-    Samples out{spec.rate, spec.channels, {}};
-    const Kind* kind = FindKind(spec.kind);
+Samples Synthesize(const SoundRecipe& recipe) {
+    Samples out{recipe.rate, recipe.channels, {}};
+    const Kind* kind = FindKind(recipe.kind);
     if (!kind)
         return out;
-    auto frames = static_cast<size_t>(std::llround(spec.seconds * spec.rate));
-    out.data.reserve(frames * spec.channels);
+    auto frames = static_cast<size_t>(std::llround(recipe.seconds * recipe.rate));
+    out.data.reserve(frames * recipe.channels);
     for (size_t i = 0; i < frames; ++i) {
-        double t = static_cast<double>(i) / spec.rate;
-        double value = kind->voice(spec, t, spec.seconds) * Edges(t, spec.seconds) * spec.volume;
-        for (int c = 0; c < spec.channels; ++c)
+        double t = static_cast<double>(i) / recipe.rate;
+        double value = kind->voice(recipe, t, recipe.seconds) * Edges(t, recipe.seconds) * recipe.volume;
+        for (int c = 0; c < recipe.channels; ++c)
             out.data.push_back(static_cast<float>(value));
     }
     return out;

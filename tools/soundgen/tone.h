@@ -10,7 +10,7 @@ namespace tools {
 
 // One sound of the manifest: "path kind seconds [freq=Hz] [volume=0..1] [rate=Hz] [channels=1|2]".
 // The file format follows the extension: ".wav" (16-bit PCM) or ".ogg" (Ogg Vorbis).
-struct SoundSpec {
+struct SoundRecipe {
     std::string path;
     std::string kind;
     double seconds = 0;
@@ -32,7 +32,7 @@ struct Samples {
 };
 
 [[nodiscard]] bool IsSoundKind(const std::string& kind);
-[[nodiscard]] std::optional<SoundSpec> SoundSpecFromEntry(const ManifestEntry& entry, std::string* error);
-[[nodiscard]] Samples Synthesize(const SoundSpec& spec);
+[[nodiscard]] std::optional<SoundRecipe> SoundRecipeFromEntry(const ManifestEntry& entry, std::string* error);
+[[nodiscard]] Samples Synthesize(const SoundRecipe& recipe);
 
 }  // namespace tools

@@ -10,37 +10,38 @@
 
 namespace {
 
-bool ReadSpec(const tools::ManifestEntry& entry, tools::TheoraClipSpec* spec, std::string* error) {
-    auto seconds = entry.words.size() == 2 ? tools::ParseNumber(entry.words[1]) : std::nullopt;
+bool ReadRecipe(const tools::ManifestEntry& entry, tools::TheoraClipRecipe* recipe, std::string* error) {
+    // Missing or unreadable seconds read as 0, which is refused below.
+    const double seconds = entry.words.size() == 2 ? tools::ParseNumber(entry.words[1]).value_or(0.0) : 0.0;
     auto size = tools::ParsePair(entry.Option("size", "1024x768"), 'x');
     auto fps = tools::ParseInt(entry.Option("fps", "25"));
     auto quality = tools::ParseInt(entry.Option("quality", "40"));
     auto keyframe = tools::ParseInt(entry.Option("keyframe", "25"));
-    if (!seconds || !size || !fps || !quality || !keyframe || *seconds <= 0 || *fps <= 0 ||
-        size->first <= 0 || size->second <= 0) {
+    if (!size || !fps || !quality || !keyframe || seconds <= 0 || *fps <= 0 || size->first <= 0 ||
+        size->second <= 0) {
         *error = "expected: path pattern seconds [size=WxH] [fps=N] [quality=Q] [keyframe=K]";
         return false;
     }
-    spec->width = size->first;
-    spec->height = size->second;
-    spec->fpsNumerator = *fps;
-    spec->frames = std::max(1L, std::lround(*seconds * *fps));
-    spec->quality = *quality;
-    spec->keyframeInterval = *keyframe;
+    recipe->width = size->first;
+    recipe->height = size->second;
+    recipe->fpsNumerator = *fps;
+    recipe->frames = std::max(1L, std::lround(seconds * *fps));
+    recipe->quality = *quality;
+    recipe->keyframeInterval = *keyframe;
     return true;
 }
 
 bool MakeClip(const tools::ManifestEntry& entry, const std::string& folder, std::string* error) {
-    tools::TheoraClipSpec spec;
-    if (!ReadSpec(entry, &spec, error)) {
+    tools::TheoraClipRecipe recipe;
+    if (!ReadRecipe(entry, &recipe, error)) {
         return false;
     }
-    auto painter = tools::PatternPainter(entry.words[0], spec.width, spec.height, spec.frames);
+    auto painter = tools::PatternPainter(entry.words[0], recipe.width, recipe.height, recipe.frames);
     if (!painter) {
         *error = "unknown pattern " + entry.words[0];
         return false;
     }
-    std::vector<uint8_t> bytes = tools::EncodeTheora(spec, painter);
+    std::vector<uint8_t> bytes = tools::EncodeTheora(recipe, painter);
     std::string path = folder + "/" + entry.path;
     if (bytes.empty() || !tools::WriteBinaryFile(path, bytes)) {
         *error = "cannot encode or write " + path;

@@ -82,25 +82,25 @@ private:
     std::vector<std::vector<uint8_t>> half_;    // Cb, Cr as encoded
 };
 
-th_info MakeInfo(const TheoraClipSpec& spec) {
+th_info MakeInfo(const TheoraClipRecipe& recipe) {
     th_info info;
     th_info_init(&info);
-    info.frame_width = RoundUp16(spec.picX + spec.width);
-    info.frame_height = RoundUp16(spec.picY + spec.height);
-    info.pic_width = spec.width;
-    info.pic_height = spec.height;
-    info.pic_x = spec.picX;
-    info.pic_y = spec.picY;
-    info.fps_numerator = spec.fpsNumerator;
-    info.fps_denominator = spec.fpsDenominator;
+    info.frame_width = RoundUp16(recipe.picX + recipe.width);
+    info.frame_height = RoundUp16(recipe.picY + recipe.height);
+    info.pic_width = recipe.width;
+    info.pic_height = recipe.height;
+    info.pic_x = recipe.picX;
+    info.pic_y = recipe.picY;
+    info.fps_numerator = recipe.fpsNumerator;
+    info.fps_denominator = recipe.fpsDenominator;
     info.aspect_numerator = 1;
     info.aspect_denominator = 1;
     info.colorspace = TH_CS_UNSPECIFIED;
     info.pixel_fmt = TH_PF_420;
-    info.quality = spec.quality;
+    info.quality = recipe.quality;
     info.target_bitrate = 0;
     int shift = 0;
-    while ((1 << shift) < spec.keyframeInterval) {
+    while ((1 << shift) < recipe.keyframeInterval) {
         ++shift;
     }
     info.keyframe_granule_shift = shift;
@@ -125,16 +125,16 @@ bool WriteHeaders(th_enc_ctx* encoder, OggPages& pages) {
     return result == 0;
 }
 
-void PaintFrame(const TheoraClipSpec& spec, const FramePainter& painter, int frame, FrameBuffer& buffer,
+void PaintFrame(const TheoraClipRecipe& recipe, const FramePainter& painter, int frame, FrameBuffer& buffer,
                 int frameWidth, int frameHeight) {
     for (int y = 0; y < frameHeight; ++y) {
         for (int x = 0; x < frameWidth; ++x) {
-            int px = x - spec.picX;
-            int py = y - spec.picY;
-            bool inside = px >= 0 && py >= 0 && px < spec.width && py < spec.height;
-            uint32_t rgb = inside || !spec.padColour ? painter(frame, std::clamp(px, 0, spec.width - 1),
-                                                               std::clamp(py, 0, spec.height - 1))
-                                                     : *spec.padColour;
+            int px = x - recipe.picX;
+            int py = y - recipe.picY;
+            bool inside = px >= 0 && py >= 0 && px < recipe.width && py < recipe.height;
+            uint32_t rgb = inside || !recipe.padColour ? painter(frame, std::clamp(px, 0, recipe.width - 1),
+                                                                 std::clamp(py, 0, recipe.height - 1))
+                                                       : *recipe.padColour;
             buffer.Set(x, y, RgbToYCbCr(rgb));
         }
     }
@@ -149,11 +149,11 @@ YCbCr RgbToYCbCr(uint32_t rgb) {
             byte(128 + 0.439 * r - 0.368 * g - 0.071 * b)};
 }
 
-std::vector<uint8_t> EncodeTheora(const TheoraClipSpec& spec, const FramePainter& painter) {
-    if (spec.width <= 0 || spec.height <= 0 || spec.frames <= 0) {
+std::vector<uint8_t> EncodeTheora(const TheoraClipRecipe& recipe, const FramePainter& painter) {
+    if (recipe.width <= 0 || recipe.height <= 0 || recipe.frames <= 0) {
         return {};
     }
-    th_info info = MakeInfo(spec);
+    th_info info = MakeInfo(recipe);
     EncoderPtr encoder(th_encode_alloc(&info));
     int frameWidth = static_cast<int>(info.frame_width), frameHeight = static_cast<int>(info.frame_height);
     th_info_clear(&info);
@@ -162,15 +162,15 @@ std::vector<uint8_t> EncodeTheora(const TheoraClipSpec& spec, const FramePainter
         return {};
     }
     FrameBuffer buffer(frameWidth, frameHeight);
-    for (int frame = 0; frame < spec.frames; ++frame) {
-        PaintFrame(spec, painter, frame, buffer, frameWidth, frameHeight);
+    for (int frame = 0; frame < recipe.frames; ++frame) {
+        PaintFrame(recipe, painter, frame, buffer, frameWidth, frameHeight);
         th_ycbcr_buffer planes;
         buffer.Buffer(planes);
         if (th_encode_ycbcr_in(encoder.get(), planes) != 0) {
             return {};
         }
         ogg_packet packet;
-        while (th_encode_packetout(encoder.get(), frame + 1 == spec.frames, &packet) > 0) {
+        while (th_encode_packetout(encoder.get(), frame + 1 == recipe.frames, &packet) > 0) {
             pages.Add(&packet);
         }
         pages.Drain(false);
@@ -179,8 +179,8 @@ std::vector<uint8_t> EncodeTheora(const TheoraClipSpec& spec, const FramePainter
     return std::move(pages.Bytes());
 }
 
-bool WriteTheoraFile(const std::string& path, const TheoraClipSpec& spec, const FramePainter& painter) {
-    std::vector<uint8_t> bytes = EncodeTheora(spec, painter);
+bool WriteTheoraFile(const std::string& path, const TheoraClipRecipe& recipe, const FramePainter& painter) {
+    std::vector<uint8_t> bytes = EncodeTheora(recipe, painter);
     if (bytes.empty()) {
         return false;
     }

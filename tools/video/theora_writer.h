@@ -9,7 +9,7 @@
 
 namespace tools {
 
-struct TheoraClipSpec {
+struct TheoraClipRecipe {
     int width = 0;   // the picture shown, any size
     int height = 0;  // the encoded frame is rounded up to 16 around it
     int picX = 0;    // the picture's offset inside the encoded frame (even, at most 254)
@@ -34,8 +34,8 @@ struct YCbCr {
 [[nodiscard]] YCbCr RgbToYCbCr(uint32_t rgb);
 
 // The whole file; empty when the encoder refuses these settings.
-[[nodiscard]] std::vector<uint8_t> EncodeTheora(const TheoraClipSpec& spec, const FramePainter& painter);
-[[nodiscard]] bool WriteTheoraFile(const std::string& path, const TheoraClipSpec& spec,
+[[nodiscard]] std::vector<uint8_t> EncodeTheora(const TheoraClipRecipe& recipe, const FramePainter& painter);
+[[nodiscard]] bool WriteTheoraFile(const std::string& path, const TheoraClipRecipe& recipe,
                                    const FramePainter& painter);
 
 }  // namespace tools

@@ -21,6 +21,16 @@ public:
     void Enter() { enterLeave_ = 2; }
     // The id of a control that fired this frame; 0, as there are none.
     int Update(float dt);
+    // The mouse position sampled by the last update, or set since (the render callback
+    // keeps the mouse on the logical screen); the cursor is drawn there.
+    void GetMousePos(float* x, float* y) const {
+        *x = mouseX_;
+        *y = mouseY_;
+    }
+    void SetMousePos(float x, float y) {
+        mouseX_ = x;
+        mouseY_ = y;
+    }
     void Render();
 
 private:

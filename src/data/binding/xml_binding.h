@@ -38,7 +38,8 @@ protected:
 };
 
 // How a record member is held: a required or optional child element, or an attribute of
-// the record's own element (attributes are always required).
+// the record's own element. An attribute never fails a read: a missing or empty one leaves
+// the member as it was, one that does not convert makes it zero.
 enum class XmlUse { kRequired, kOptional, kAttribute };
 
 template <class T, class MT, XmlUse U>

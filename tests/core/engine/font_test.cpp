@@ -179,7 +179,12 @@ TEST_F(FontTest, BadFilesGiveEmptyFonts) {
         Draw([&] { EXPECT_EQ(font->Render(10, 10, HGETEXT_LEFT, L"aaa"), 0); });
         ExpectProbes({{11, 12, kBg}});
     }
+}
+
+TEST_F(FontTest, AMissingFileGivesAnEmptyFontSilently) {
+    ::testing::internal::CaptureStderr();
     hgeFont missing((Folder() + "/absent.fnt").c_str());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(missing.GetStringWidth(L"a"), 0);
 }
 

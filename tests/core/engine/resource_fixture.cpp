@@ -68,9 +68,7 @@ std::vector<std::string> ResourceTest::LogOf(const std::function<void()>& run) {
     std::istringstream text(testing::internal::GetCapturedStderr());
     std::vector<std::string> lines;
     for (std::string line; std::getline(text, line);) {
-        if (line.rfind("Can't load resource: ", 0) != 0) {
-            lines.push_back(line);
-        }
+        lines.push_back(line);
     }
     return lines;
 }

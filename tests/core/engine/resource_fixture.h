@@ -21,8 +21,7 @@ protected:
     static std::map<std::string, std::string>& Files();
     // A w by h PNG of one colour.
     [[nodiscard]] static std::string Png(int w, int h, uint32_t colour = 0xFFFFFFFF);
-    // The manager of the script (served as "t.res"); log gets the lines it wrote, apart
-    // from the engine's own lines about files it could not load.
+    // The manager of the script (served as "t.res"); log gets the lines it wrote.
     std::unique_ptr<hgeResourceManager> Load(const std::string& script,
                                              std::vector<std::string>* log = nullptr, bool hashNames = false);
     // Captures what the engine logs while run runs.

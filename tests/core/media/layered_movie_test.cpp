@@ -21,7 +21,7 @@ std::string Move(float x, float y, float seconds) {
            Vector("move_position", x, y) + "</action>";
 }
 
-struct LayerSpec {
+struct LayerRecipe {
     std::string image;
     float x = 0.0f, y = 0.0f;
     float enable = 0.0f;
@@ -30,7 +30,7 @@ struct LayerSpec {
     std::string actions = {};
 };
 
-std::string Layer(const LayerSpec& l) {
+std::string Layer(const LayerRecipe& l) {
     return "<Layer><resource>" + l.image + "</resource>" + Vector("create_position", l.x, l.y) +
            "<hot_spot>0</hot_spot><enable_time>" + std::to_string(l.enable) + "</enable_time><life_time>" +
            std::to_string(l.life) + "</life_time><alpha_enable_coeff>" + std::to_string(l.enableCoeff) +

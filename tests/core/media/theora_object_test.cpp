@@ -50,12 +50,12 @@ protected:
     }
 
     std::string Clip(const std::string& name, int frames, int width = 40, int height = 30) {
-        tools::TheoraClipSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.frames = frames;
-        spec.quality = 63;
-        return video_test::WriteClip(folder_, name, spec, [](int, int, int) { return kRed; });
+        tools::TheoraClipRecipe recipe;
+        recipe.width = width;
+        recipe.height = height;
+        recipe.frames = frames;
+        recipe.quality = 63;
+        return video_test::WriteClip(folder_, name, recipe, [](int, int, int) { return kRed; });
     }
     void SideFile(const std::string& clip, const char* suffix, const char* number) {
         video_test::WriteFile(clip + suffix, number);

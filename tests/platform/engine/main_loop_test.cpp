@@ -136,6 +136,31 @@ TEST_F(MainLoopTest, InputScriptReachesKeysCharactersAndMouse) {
     }
 }
 
+// A tap shorter than a frame (down and up before the frame reads the keys) is held in that
+// frame and let go in the next; pressed again at once it stays held.
+TEST_F(MainLoopTest, AKeyTappedWithinOneFrameIsHeldForThatFrame) {
+    const std::string script = WriteFile("tap.txt",
+                                         "2 down LBUTTON\n2 up LBUTTON\n"
+                                         "4 down A\n4 up A\n4 down A\n");
+    Run(5, {{"KELMORA_INPUT", script}});
+    ASSERT_EQ(g_frames.size(), 5u);
+    const struct {
+        int frame;
+        bool leftDown, leftUp, leftHeld, aHeld;
+    } expected[] = {
+        {1, false, false, false, false}, {2, true, false, true, false},  {3, false, true, false, false},
+        {4, false, false, false, true},  {5, false, false, false, true},
+    };
+    for (const auto& want : expected) {
+        SCOPED_TRACE(want.frame);
+        const FrameSeen& seen = g_frames[want.frame - 1];
+        EXPECT_EQ(seen.leftDown, want.leftDown);
+        EXPECT_EQ(seen.leftUp, want.leftUp);
+        EXPECT_EQ(seen.leftHeld, want.leftHeld);
+        EXPECT_EQ(seen.aHeld, want.aHeld);
+    }
+}
+
 TEST_F(MainLoopTest, ScriptQuitAndSetMousePosAndSpeed) {
     const std::string script = WriteFile("quit.txt", "3 quit\n");
     Run(100, {{"KELMORA_INPUT", script}});

@@ -33,11 +33,11 @@ Decoded DecodePng(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-ImageSpec Spec(const std::string& line) {
+ImageRecipe Recipe(const std::string& line) {
     std::string error;
-    auto spec = ImageSpecFromEntry(ParseManifest(line).at(0), &error);
-    EXPECT_TRUE(spec) << line << ": " << error;
-    return spec.value_or(ImageSpec{});
+    auto recipe = ImageRecipeFromEntry(ParseManifest(line).at(0), &error);
+    EXPECT_TRUE(recipe) << line << ": " << error;
+    return recipe.value_or(ImageRecipe{});
 }
 
 TEST(ImagePainterTest, RefusesBadLines) {
@@ -47,13 +47,13 @@ TEST(ImagePainterTest, RefusesBadLines) {
           "a.cur 8x8 arrow frames=2", "a.cur 300x300 arrow", "a.cur 8x8 arrow hot=8,0"}) {
         SCOPED_TRACE(line);
         std::string error;
-        EXPECT_FALSE(ImageSpecFromEntry(ParseManifest(line).at(0), &error));
+        EXPECT_FALSE(ImageRecipeFromEntry(ParseManifest(line).at(0), &error));
         EXPECT_FALSE(error.empty());
     }
 }
 
 TEST(ImagePainterTest, DiscIsOpaqueInTheMiddleAndClearInTheCorners) {
-    auto image = DecodePng(EncodePng(PaintImage(Spec("d.png 16x16 disc fg=FF0000"))));
+    auto image = DecodePng(EncodePng(PaintImage(Recipe("d.png 16x16 disc fg=FF0000"))));
     ASSERT_EQ(image.width, 16);
     EXPECT_EQ(image.Alpha(8, 8), 255);
     EXPECT_EQ(image.Red(8, 8), 255);
@@ -64,7 +64,7 @@ TEST(ImagePainterTest, DiscIsOpaqueInTheMiddleAndClearInTheCorners) {
 }
 
 TEST(ImagePainterTest, StripHoldsOneCellPerFrame) {
-    auto image = DecodePng(EncodePng(PaintImage(Spec("s.png 32x16 pulse frames=4"))));
+    auto image = DecodePng(EncodePng(PaintImage(Recipe("s.png 32x16 pulse frames=4"))));
     EXPECT_EQ(image.width, 128);
     EXPECT_EQ(image.height, 16);
     // The pulse grows: the centre row is covered wider in the last frame than in the first.
@@ -78,7 +78,7 @@ TEST(ImagePainterTest, StripHoldsOneCellPerFrame) {
 }
 
 TEST(ImagePainterTest, GradientRunsFromForegroundToBackground) {
-    auto image = DecodePng(EncodePng(PaintImage(Spec("g.png 4x64 vgradient fg=FF0000 bg=000000"))));
+    auto image = DecodePng(EncodePng(PaintImage(Recipe("g.png 4x64 vgradient fg=FF0000 bg=000000"))));
     EXPECT_GT(image.Red(0, 0), 245);
     EXPECT_LT(image.Red(0, 63), 10);
     EXPECT_EQ(image.Alpha(2, 32), 255);
@@ -88,7 +88,7 @@ TEST(ImagePainterTest, EveryKindPaintsSomething) {
     for (const char* kind : {"solid", "vgradient", "hgradient", "glow", "disc", "ring", "panel", "bar",
                              "arrow", "crosshair", "magnifier", "hand", "pulse", "spinner"}) {
         SCOPED_TRACE(kind);
-        auto canvas = PaintImage(Spec(std::string("k.png 24x24 ") + kind + " bg=10203040"));
+        auto canvas = PaintImage(Recipe(std::string("k.png 24x24 ") + kind + " bg=10203040"));
         int visible = 0;
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x)
@@ -98,9 +98,9 @@ TEST(ImagePainterTest, EveryKindPaintsSomething) {
 }
 
 TEST(ImagePainterTest, CursorFileCarriesHotSpotAndPng) {
-    auto spec = Spec("c.cur 32x32 arrow hot=3,5");
-    auto png = EncodePng(PaintImage(spec));
-    auto cursor = WrapPngAsCursor(png, 32, 32, spec.hotX, spec.hotY);
+    auto recipe = Recipe("c.cur 32x32 arrow hot=3,5");
+    auto png = EncodePng(PaintImage(recipe));
+    auto cursor = WrapPngAsCursor(png, 32, 32, recipe.hotX, recipe.hotY);
     ASSERT_EQ(cursor.size(), png.size() + 22);
     const uint8_t header[] = {0, 0, 2, 0, 1, 0, 32, 32, 0, 0, 3, 0, 5, 0};
     EXPECT_TRUE(std::equal(std::begin(header), std::end(header), cursor.begin()));

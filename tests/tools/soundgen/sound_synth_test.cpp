@@ -11,11 +11,11 @@
 namespace tools {
 namespace {
 
-SoundSpec Spec(const std::string& line) {
+SoundRecipe Recipe(const std::string& line) {
     std::string error;
-    auto spec = SoundSpecFromEntry(ParseManifest(line).at(0), &error);
-    EXPECT_TRUE(spec) << line << ": " << error;
-    return spec.value_or(SoundSpec{});
+    auto recipe = SoundRecipeFromEntry(ParseManifest(line).at(0), &error);
+    EXPECT_TRUE(recipe) << line << ": " << error;
+    return recipe.value_or(SoundRecipe{});
 }
 
 uint32_t Le32(const std::vector<uint8_t>& bytes, size_t at) {
@@ -28,7 +28,7 @@ TEST(SoundSynthTest, RefusesBadLines) {
           "a.wav beep 1 volume=2", "a.wav beep 1 channels=3", "a.wav beep 1 pitch=2", "a.wav beep 1s"}) {
         SCOPED_TRACE(line);
         std::string error;
-        EXPECT_FALSE(SoundSpecFromEntry(ParseManifest(line).at(0), &error));
+        EXPECT_FALSE(SoundRecipeFromEntry(ParseManifest(line).at(0), &error));
         EXPECT_FALSE(error.empty());
     }
 }
@@ -36,7 +36,7 @@ TEST(SoundSynthTest, RefusesBadLines) {
 TEST(SoundSynthTest, EverySoundStaysWithinItsVolumeAndStartsAndEndsSilent) {
     for (const char* kind : {"click", "chime", "beep", "loop"}) {
         SCOPED_TRACE(kind);
-        auto samples = Synthesize(Spec(std::string("a.wav ") + kind + " 0.5 volume=0.5 rate=8000"));
+        auto samples = Synthesize(Recipe(std::string("a.wav ") + kind + " 0.5 volume=0.5 rate=8000"));
         ASSERT_EQ(samples.Frames(), 4000u);
         auto peak = std::ranges::max(samples.data, {}, [](float s) { return std::abs(s); });
         EXPECT_LE(std::abs(peak), 0.5f);
@@ -47,7 +47,7 @@ TEST(SoundSynthTest, EverySoundStaysWithinItsVolumeAndStartsAndEndsSilent) {
 }
 
 TEST(SoundSynthTest, WavHeaderDescribesTheSamples) {
-    auto wav = EncodeWav(Synthesize(Spec("a.wav beep 0.1 rate=22050 channels=2")));
+    auto wav = EncodeWav(Synthesize(Recipe("a.wav beep 0.1 rate=22050 channels=2")));
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
     EXPECT_EQ(Le32(wav, 4), wav.size() - 8);
@@ -74,7 +74,7 @@ size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
 }
 
 TEST(SoundSynthTest, OggDecodesToTheRequestedLength) {
-    auto ogg = EncodeOggVorbis(Synthesize(Spec("a.ogg loop 1.5 rate=44100 channels=2")));
+    auto ogg = EncodeOggVorbis(Synthesize(Recipe("a.ogg loop 1.5 rate=44100 channels=2")));
     ASSERT_FALSE(ogg.empty());
     MemoryFile file{&ogg};
     OggVorbis_File vf;

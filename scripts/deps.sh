@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build ccache g++ clang pkg-config libclang-rt-14-dev
   libtinyxml-dev libpng-dev zlib1g-dev libjpeg-dev libogg-dev libtheora-dev libvorbis-dev
   libphysfs-dev libsdl2-dev libfreetype-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool vorbis-tools
   libgl-dev libgl1-mesa-dri libx11-dev
 )
 missing=()

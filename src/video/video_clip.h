@@ -62,8 +62,9 @@ private:
     [[nodiscard]] int FrameAt(double time) const;
 
     int DecodeFrame(bool skipToKey);
-    void QueueFrame(IDirect3DTexture9* texture);
-    void ConvertFrame(const video::FrameRecord& record);
+    void QueueFrame(IDirect3DTexture9* texture, bool converted);
+    void ConvertFrame(IDirect3DTexture9* texture, const video::PictureView& picture, const video::PictureView* alpha);
+    [[nodiscard]] std::optional<video::PictureView> AlphaPicture() const;
     [[nodiscard]] IDirect3DTexture9* FreeRingSlot(int slot);
     [[nodiscard]] bool SkipIfBehind();
     [[nodiscard]] bool DecodeIntoSlot(int slot, std::unique_lock<std::mutex>& decodeLock);
@@ -120,6 +121,8 @@ private:
     std::deque<video::FrameRecord> ready_;
     std::optional<video::FrameRecord> shown_;
     uint64_t nextSerial_ = 0;
+    std::shared_ptr<video::PlanesPool> planesPool_ = std::make_shared<video::PlanesPool>();
+    std::atomic<bool> oversizeLogged_{false};
 
     std::thread decodeThread_;
     std::thread convertThread_;

@@ -7,6 +7,7 @@
 #include "video/globals.h"
 #include "video/texture_lock.h"
 #include "video/video_clip.h"
+#include "video/video_log.h"
 
 namespace {
 
@@ -52,40 +53,52 @@ int CVideoClip::DecodeFrame(bool skipToKey) {
     return packets;
 }
 
-void CVideoClip::QueueFrame(IDirect3DTexture9* texture) {
+std::optional<video::PictureView> CVideoClip::AlphaPicture() const {
+    if (alpha_ && alpha_->stream_.HasPicture()) {
+        return alpha_->stream_.Picture();
+    }
+    return std::nullopt;
+}
+
+// A frame converted already needs no planes: the record only keeps its texture's place.
+void CVideoClip::QueueFrame(IDirect3DTexture9* texture, bool converted) {
     if (!stream_.HasPicture()) {
         return;
     }
-    auto planes = std::make_shared<video::FramePlanes>();
-    planes->picture = video::PictureCopy(stream_.Picture());
-    if (alpha_ && alpha_->stream_.HasPicture()) {
-        planes->alpha = video::PictureCopy(alpha_->stream_.Picture());
-        planes->hasAlpha = true;
+    std::shared_ptr<const video::FramePlanes> planes;
+    if (!converted) {
+        std::optional<video::PictureView> alpha = AlphaPicture();
+        planes = planesPool_->Copy(stream_.Picture(), alpha ? &*alpha : nullptr);
     }
     std::lock_guard lock(framesLock_);
-    decoded_.push_back({std::move(planes), texture, nextSerial_++, false});
+    decoded_.push_back({std::move(planes), texture, nextSerial_++, converted});
 }
 
 // Called with the textures lock held, so the texture cannot be released meanwhile.
-void CVideoClip::ConvertFrame(const video::FrameRecord& record) {
+void CVideoClip::ConvertFrame(IDirect3DTexture9* texture, const video::PictureView& picture,
+                              const video::PictureView* alpha) {
     int width = 0, height = 0;
-    const video::PictureView& picture = record.planes->picture.View();
-    if (!record.texture || !video::TextureSize(record.texture, &width, &height) || width < picture.width ||
-        height < picture.height) {
+    if (!texture || !video::TextureSize(texture, &width, &height)) {
+        return;
+    }
+    if (width < picture.width || height < picture.height) {
+        if (!oversizeLogged_.exchange(true)) {
+            video::Log("%s: a %dx%d picture does not fit its %dx%d texture; such frames are not shown",
+                       path_.c_str(), picture.width, picture.height, width, height);
+        }
         return;
     }
     D3DLOCKED_RECT locked;
     {
         std::lock_guard lock(g_textureLock);
-        locked = video::LockTexture(record.texture, false, 0, 0, 0, 0);
+        locked = video::LockTexture(texture, false, 0, 0, 0, 0);
     }
     if (!locked.pBits) {
         return;
     }
-    const video::PictureView* alpha = record.planes->hasAlpha ? &record.planes->alpha.View() : nullptr;
     video::ConvertPicture(picture, alpha, static_cast<uint8_t*>(locked.pBits), locked.Pitch);
     std::lock_guard lock(g_textureLock);
-    video::UnlockTexture(record.texture);
+    video::UnlockTexture(texture);
 }
 
 bool CVideoClip::RingHolds(IDirect3DTexture9* texture) const {
@@ -143,7 +156,7 @@ bool CVideoClip::DecodeIntoSlot(int slot, std::unique_lock<std::mutex>& decodeLo
         return false;
     }
     if (!endReached_) {
-        QueueFrame(texture);
+        QueueFrame(texture, false);
         return true;
     }
     if (loop_) {
@@ -185,7 +198,8 @@ void CVideoClip::ConvertNextFrame() {
     if (!record->converted) {
         std::lock_guard lock(texturesLock_);
         if (RingHolds(record->texture)) {
-            ConvertFrame(*record);
+            const video::FramePlanes& planes = *record->planes;
+            ConvertFrame(record->texture, planes.picture.View(), planes.hasAlpha ? &planes.alpha.View() : nullptr);
         }
     }
     std::lock_guard lock(framesLock_);
@@ -205,8 +219,8 @@ void CVideoClip::ConvertThread() {
     }
 }
 
-// The first picture is decoded and converted on the caller's thread, so the current
-// texture shows it before the first Advance.
+// The first picture is decoded and converted on the caller's thread, straight from the
+// decoder, so the current texture shows it before the first Advance.
 void CVideoClip::PrepareFirstFrame() {
     std::lock_guard decodeLock(decodeLock_);
     for (int slot = 0; slot < 2; ++slot) {
@@ -215,24 +229,12 @@ void CVideoClip::PrepareFirstFrame() {
             continue;
         }
         DecodeFrame(false);
-        QueueFrame(texture);
-        std::optional<video::FrameRecord> first;
-        {
-            std::lock_guard lock(framesLock_);
-            if (!decoded_.empty() && decoded_.back().texture == texture) {
-                first = decoded_.back();
-            }
+        if (stream_.HasPicture()) {
+            std::optional<video::PictureView> alpha = AlphaPicture();
+            std::lock_guard lock(texturesLock_);
+            ConvertFrame(texture, stream_.Picture(), alpha ? &*alpha : nullptr);
         }
-        if (first) {
-            {
-                std::lock_guard lock(texturesLock_);
-                ConvertFrame(*first);
-            }
-            std::lock_guard lock(framesLock_);
-            if (!decoded_.empty() && decoded_.back().serial == first->serial) {
-                decoded_.back().converted = true;
-            }
-        }
+        QueueFrame(texture, true);
         return;
     }
 }

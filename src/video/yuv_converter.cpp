@@ -2,6 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <optional>
+
+#include "video/yuv_rows.h"
 
 namespace video {
 namespace {
@@ -82,6 +86,12 @@ public:
         int chroma = (x0_ + column) >> xShift_;
         return Unpack(tables_.y[y_[column]] + tables_.cb[cb_[chroma]] + tables_.cr[cr_[chroma]]);
     }
+    // Whether a vector span may start at column: not between two pixels of one chroma sample.
+    [[nodiscard]] bool SpanMayStart(int column) const { return xShift_ == 0 || ((x0_ + column) & 1) == 0; }
+    [[nodiscard]] RowSource Span(int column) const {
+        int chroma = (x0_ + column) >> xShift_;
+        return {y_ + column, cb_ + chroma, cr_ + chroma, xShift_ == 1};
+    }
 
 private:
     const Tables& tables_;
@@ -91,6 +101,65 @@ private:
     int x0_;
     int xShift_;
 };
+
+// Pixels [from, to) of a row, with the tables: the reference every vector path matches.
+void ConvertPixels(const RowReader& colour, const RowReader* opacity, int from, int to, uint8_t* row) {
+    uint8_t* out = row + static_cast<ptrdiff_t>(from) * 4;
+    for (int x = from; x < to; ++x, out += 4) {
+        Rgb rgb = colour.Pixel(x);
+        out[0] = rgb.b, out[1] = rgb.g, out[2] = rgb.r, out[3] = opacity ? opacity->Pixel(x).r : 255;
+    }
+}
+
+// One row: whole vector blocks where the chroma layout allows, the rest with the tables.
+void ConvertRow(const RowReader& colour, const RowReader* opacity, int width, const VectorConverter* vector,
+                uint8_t* row) {
+    int start = colour.SpanMayStart(0) ? 0 : 1;
+    if (vector && opacity && !opacity->SpanMayStart(start)) {
+        vector = nullptr;  // the two pictures' chroma pairs straddle each other
+    }
+    int blocks = vector ? (width - start) / vector->blockPixels : 0;
+    if (blocks <= 0) {
+        ConvertPixels(colour, opacity, 0, width, row);
+        return;
+    }
+    int end = start + blocks * vector->blockPixels;
+    ConvertPixels(colour, opacity, 0, start, row);
+    RowSource alphaSpan = opacity ? opacity->Span(start) : RowSource{};
+    vector->convert(colour.Span(start), opacity ? &alphaSpan : nullptr, row + static_cast<ptrdiff_t>(start) * 4,
+                    end - start);
+    ConvertPixels(colour, opacity, end, width, row);
+}
+
+const VectorConverter* VectorConverterFor(ConversionPath path) {
+#if defined(__x86_64__)
+    static constexpr VectorConverter kSse2{&ConvertRowSse2, kSse2BlockPixels};
+    static constexpr VectorConverter kAvx2{&ConvertRowAvx2, kAvx2BlockPixels};
+    switch (path) {
+        case ConversionPath::kSse2:
+            return &kSse2;
+        case ConversionPath::kAvx2:
+            return &kAvx2;
+        case ConversionPath::kScalar:
+            break;
+    }
+#else
+    static_cast<void>(path);
+#endif
+    return nullptr;
+}
+
+std::vector<ConversionPath> DetectConversionPaths() {
+    std::vector<ConversionPath> paths{ConversionPath::kScalar};
+#if defined(__x86_64__)
+    paths.push_back(ConversionPath::kSse2);
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) {
+        paths.push_back(ConversionPath::kAvx2);
+    }
+#endif
+    return paths;
+}
 
 }  // namespace
 
@@ -116,7 +185,29 @@ bool IsValidPicture(const PictureView& picture) {
     return covers(picture.cb, columns, rows) && covers(picture.cr, columns, rows);
 }
 
+const std::vector<ConversionPath>& AvailableConversionPaths() {
+    static const std::vector<ConversionPath> paths = DetectConversionPaths();
+    return paths;
+}
+
+const char* ConversionPathName(ConversionPath path) {
+    switch (path) {
+        case ConversionPath::kSse2:
+            return "sse2";
+        case ConversionPath::kAvx2:
+            return "avx2";
+        case ConversionPath::kScalar:
+            break;
+    }
+    return "scalar";
+}
+
 bool ConvertPicture(const PictureView& picture, const PictureView* alpha, uint8_t* destination, int pitch) {
+    return ConvertPicture(picture, alpha, destination, pitch, AvailableConversionPaths().back());
+}
+
+bool ConvertPicture(const PictureView& picture, const PictureView* alpha, uint8_t* destination, int pitch,
+                    ConversionPath path) {
     if (!IsValidPicture(picture) || pitch < picture.width * 4) {
         return false;
     }
@@ -124,21 +215,15 @@ bool ConvertPicture(const PictureView& picture, const PictureView* alpha, uint8_
         (alpha->width != picture.width || alpha->height != picture.height || !IsValidPicture(*alpha))) {
         alpha = nullptr;
     }
+    const VectorConverter* vector = VectorConverterFor(path);
     for (int row = 0; row < picture.height; ++row) {
         RowReader colour(picture, row);
-        uint8_t* out = destination + static_cast<long>(row) * pitch;
+        std::optional<RowReader> opacity;
         if (alpha) {
-            RowReader opacity(*alpha, row);
-            for (int x = 0; x < picture.width; ++x, out += 4) {
-                Rgb rgb = colour.Pixel(x);
-                out[0] = rgb.b, out[1] = rgb.g, out[2] = rgb.r, out[3] = opacity.Pixel(x).r;
-            }
-        } else {
-            for (int x = 0; x < picture.width; ++x, out += 4) {
-                Rgb rgb = colour.Pixel(x);
-                out[0] = rgb.b, out[1] = rgb.g, out[2] = rgb.r, out[3] = 255;
-            }
+            opacity.emplace(*alpha, row);
         }
+        ConvertRow(colour, opacity ? &*opacity : nullptr, picture.width, vector,
+                   destination + static_cast<ptrdiff_t>(row) * pitch);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace video {
 
@@ -30,9 +31,17 @@ struct Rgb {
 // The picture region lies inside the planes and the chroma planes cover it.
 [[nodiscard]] bool IsValidPicture(const PictureView& picture);
 
+// The table conversion is the definition; the vector paths give exactly its bytes.
+enum class ConversionPath { kScalar, kSse2, kAvx2 };
+// The paths this CPU runs, slowest first: the tables always, the vector paths it has.
+[[nodiscard]] const std::vector<ConversionPath>& AvailableConversionPaths();
+[[nodiscard]] const char* ConversionPathName(ConversionPath path);
+
 // Writes picture.width x picture.height pixels, rows pitch bytes apart. With an alpha
 // picture of the same size its red channel becomes alpha, else alpha is 255.
-// Invalid pictures write nothing and give false.
+// Invalid pictures write nothing and give false. Without a path, the fastest one.
 bool ConvertPicture(const PictureView& picture, const PictureView* alpha, uint8_t* destination, int pitch);
+bool ConvertPicture(const PictureView& picture, const PictureView* alpha, uint8_t* destination, int pitch,
+                    ConversionPath path);
 
 }  // namespace video

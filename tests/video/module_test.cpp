@@ -55,11 +55,11 @@ TEST(VideoModule, LogsThroughTheProgramsLogFunction) {
         os::DescribeModule<GetVideoDescriptionFunc>(os::LoadModule(KELMORA_VIDEO_MODULE), ProgramLog);
     ASSERT_NE(manager, nullptr);
     video_test::TempFolder folder;
-    tools::TheoraClipSpec spec;
-    spec.width = 16;
-    spec.height = 16;
+    tools::TheoraClipRecipe recipe;
+    recipe.width = 16;
+    recipe.height = 16;
     const std::string path =
-        video_test::WriteClip(folder, "clip.ogv", spec, [](int, int, int) { return 0x208020u; });
+        video_test::WriteClip(folder, "clip.ogv", recipe, [](int, int, int) { return 0x208020u; });
     std::ofstream(path + "_scale") << "wide";
     CVideoClip* clip = manager->CreateClip();
     testing::internal::CaptureStderr();

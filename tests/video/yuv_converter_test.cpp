@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "video/conversion_check.h"
+
 namespace {
 
 int Reference(double value) {
@@ -100,6 +102,91 @@ TEST(YuvConverter, RefusesPicturesOutsideTheirPlanes) {
     std::vector<uint8_t> out(4 * 4 * 4);
     for (const auto* view : {&wide, &shifted, &noChroma}) {
         EXPECT_FALSE(video::ConvertPicture(*view, nullptr, out.data(), 16));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The three planes of a coded frame and the picture shown from it.
+struct TestPicture {
+    std::vector<uint8_t> y, cb, cr;
+    video::PictureView view;
+};
+
+struct Shape {
+    int xShift, yShift;  // 4:2:0 is (1, 1), 4:2:2 (1, 0), 4:4:4 (0, 0)
+    int x, y0, width, height;
+};
+
+TestPicture RandomPicture(const Shape& shape, uint32_t seed) {
+    int frameWidth = shape.x + shape.width + 3, frameHeight = shape.y0 + shape.height + 1;
+    int chromaWidth = (frameWidth + shape.xShift) >> shape.xShift;
+    int chromaHeight = (frameHeight + shape.yShift) >> shape.yShift;
+    TestPicture picture;
+    auto fill = [&seed](std::vector<uint8_t>& plane, size_t bytes) {
+        plane.resize(bytes);
+        for (uint8_t& sample : plane) {
+            seed = seed * 1664525u + 1013904223u;
+            sample = static_cast<uint8_t>(seed >> 24);
+        }
+    };
+    // Rows a little wider than the plane, as a decoder's strides are.
+    int stride = frameWidth + 5, chromaStride = chromaWidth + 7;
+    fill(picture.y, static_cast<size_t>(stride) * frameHeight);
+    fill(picture.cb, static_cast<size_t>(chromaStride) * chromaHeight);
+    fill(picture.cr, static_cast<size_t>(chromaStride) * chromaHeight);
+    picture.view.y = {picture.y.data(), frameWidth, frameHeight, stride};
+    picture.view.cb = {picture.cb.data(), chromaWidth, chromaHeight, chromaStride};
+    picture.view.cr = {picture.cr.data(), chromaWidth, chromaHeight, chromaStride};
+    picture.view.x = shape.x;
+    picture.view.y0 = shape.y0;
+    picture.view.width = shape.width;
+    picture.view.height = shape.height;
+    return picture;
+}
+
+TEST(YuvConverter, VectorPathsMatchTheTablesForEveryInput) {
+    // 4:4:4 so that every pixel has its own chroma: Y by column, Cb by row, Cr by picture.
+    std::vector<uint8_t> luma(256 * 256), blue(256 * 256), red(256 * 256);
+    for (int i = 0; i < 256 * 256; ++i) {
+        luma[i] = static_cast<uint8_t>(i), blue[i] = static_cast<uint8_t>(i >> 8);
+    }
+    video::PictureView picture;
+    picture.y = {luma.data(), 256, 256, 256};
+    picture.cb = {blue.data(), 256, 256, 256};
+    picture.cr = {red.data(), 256, 256, 256};
+    picture.width = picture.height = 256;
+    for (int cr = 0; cr < 256; ++cr) {
+        SCOPED_TRACE(cr);
+        std::fill(red.begin(), red.end(), static_cast<uint8_t>(cr));
+        video_test::ExpectEveryPathMatchesTheTables(picture, nullptr);
+    }
+}
+
+TEST(YuvConverter, VectorPathsMatchTheTablesOnEveryShape) {
+    // Widths around the 16- and 32-pixel blocks, odd offsets that split chroma pairs.
+    const Shape shapes[] = {
+        {1, 1, 0, 0, 1, 1},    {1, 1, 0, 0, 15, 3},  {1, 1, 0, 0, 16, 2},  {1, 1, 1, 1, 17, 5},
+        {1, 1, 3, 2, 31, 4},   {1, 1, 0, 0, 32, 2},  {1, 1, 1, 3, 33, 7},  {1, 1, 2, 0, 63, 3},
+        {1, 1, 5, 1, 64, 2},   {1, 1, 0, 0, 100, 9}, {1, 0, 0, 0, 17, 3},  {1, 0, 1, 1, 48, 4},
+        {1, 0, 4, 2, 71, 2},   {0, 0, 0, 0, 15, 2},  {0, 0, 1, 1, 33, 3},  {0, 0, 3, 0, 96, 2},
+    };
+    uint32_t seed = 1;
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << "chroma shift " << shape.xShift << "," << shape.yShift << " at "
+                                        << shape.x << "," << shape.y0 << " size " << shape.width << "x"
+                                        << shape.height);
+        TestPicture picture = RandomPicture(shape, seed++);
+        video_test::ExpectEveryPathMatchesTheTables(picture.view, nullptr);
+        // Alpha pictures in the same layout and with the other chroma pair phase.
+        for (int alphaX : {shape.x, shape.x + 1}) {
+            Shape alphaShape = shape;
+            alphaShape.x = alphaX;
+            TestPicture alpha = RandomPicture(alphaShape, seed++);
+            video_test::ExpectEveryPathMatchesTheTables(picture.view, &alpha.view);
+        }
     }
 }
 

@@ -24,8 +24,7 @@ bool Usable(const hgeVertex& v) {
 }
 
 FixedVertex Snap(const hgeVertex& v) {
-    return {std::llround(static_cast<double>(v.x) * kSubpixel),
-            std::llround(static_cast<double>(v.y) * kSubpixel)};
+    return {RoundToInteger(static_cast<double>(v.x) * kSubpixel), RoundToInteger(static_cast<double>(v.y) * kSubpixel)};
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) {
@@ -42,18 +41,49 @@ struct EdgeFunction {
         const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
         return {dx, dy, p.x, p.y, topLeft ? 0 : 1};
     }
-    // Narrows [first, last] to the pixels of row py on the inner side.
-    void Clip(int py, int64_t* first, int64_t* last) const {
-        const int64_t a = -dy * kSubpixel;
-        const int64_t b = dx * (py * kSubpixel + kSubpixel / 2 - y0) - dy * (kSubpixel / 2 - x0);
-        if (a > 0) {
-            *first = std::max(*first, -FloorDiv(b - threshold, a));
-        } else if (a < 0) {
-            *last = std::min(*last, FloorDiv(b - threshold, -a));
-        } else if (b < threshold) {
+};
+
+// An edge's bound on the columns of each row, from a given row down: the floor division
+// of the first row, then stepped exactly (quotient and remainder) from row to row.
+class EdgeWalk {
+public:
+    EdgeWalk() = default;
+    EdgeWalk(const EdgeFunction& e, int row) {
+        const int64_t a = -e.dy * kSubpixel;
+        const int64_t numerator =
+            e.dx * (row * kSubpixel + kSubpixel / 2 - e.y0) - e.dy * (kSubpixel / 2 - e.x0) - e.threshold;
+        const int64_t step = e.dx * kSubpixel;
+        side_ = a > 0 ? kLeft : a < 0 ? kRight : kLevel;
+        divisor_ = a > 0 ? a : a < 0 ? -a : 1;
+        quotient_ = FloorDiv(numerator, divisor_);
+        remainder_ = numerator - quotient_ * divisor_;
+        quotientStep_ = FloorDiv(step, divisor_);
+        remainderStep_ = step - quotientStep_ * divisor_;
+    }
+
+    // Narrows [first, last] to the current row's pixels on the inner side, then moves down.
+    void ClipAndStep(int64_t* first, int64_t* last) {
+        if (side_ == kLeft) {
+            *first = std::max(*first, -quotient_);
+        } else if (side_ == kRight) {
+            *last = std::min(*last, quotient_);
+        } else if (quotient_ < 0) {
             *last = *first - 1;
         }
+        quotient_ += quotientStep_;
+        remainder_ += remainderStep_;
+        if (remainder_ >= divisor_) {
+            remainder_ -= divisor_;
+            ++quotient_;
+        }
     }
+
+private:
+    // Left: pixel x is inside from -quotient on; right: up to quotient; level: the whole row
+    // while quotient (the numerator itself) is not negative.
+    enum Side { kLeft, kRight, kLevel };
+    Side side_ = kLevel;
+    int64_t quotient_ = 0, remainder_ = 0, divisor_ = 1, quotientStep_ = 0, remainderStep_ = 0;
 };
 
 // a(x, y) = value + dx (x - x0) + dy (y - y0), from the three vertices.
@@ -84,9 +114,10 @@ struct TriangleSetup {
     uint32_t colour = 0;
     bool varying = false;
 
-    SpanStart StartAt(int64_t column, int row) const {
+    // withValues: z and colour are wanted too (z-buffer or colours varying).
+    SpanStart StartAt(int64_t column, int row, bool withValues) const {
         SpanStart start;
-        for (int i = 0; i < kSpanAttributes; ++i) {
+        for (int i = 0; withValues && i < kSpanAttributes; ++i) {
             start.value[i] = At(planes[i], x0, y0, static_cast<double>(column) + 0.5, row + 0.5);
             start.step[i] = static_cast<float>(planes[i].dx);
         }
@@ -239,14 +270,19 @@ void SoftwareRenderer::DrawTriangle(const hgeVertex& a, const hgeVertex& b, cons
     const int rowLast = static_cast<int>(std::min<int64_t>(state.clip.y1 - 1, triangle->bounds.y1));
     const int64_t columnFirst = std::max<int64_t>(state.clip.x0, triangle->bounds.x0);
     const int64_t columnLast = std::min<int64_t>(state.clip.x1 - 1, triangle->bounds.x1);
+    EdgeWalk edges[3];
+    for (int i = 0; i < 3; ++i) {
+        edges[i] = EdgeWalk(triangle->edges[i], rowFirst);
+    }
+    const bool withValues = triangle->varying || surface_.depth;
     for (int row = rowFirst; row <= rowLast; ++row) {
         int64_t first = columnFirst, last = columnLast;
-        for (const EdgeFunction& edge : triangle->edges) {
-            edge.Clip(row, &first, &last);
+        for (EdgeWalk& edge : edges) {
+            edge.ClipAndStep(&first, &last);
         }
         if (first <= last) {
             spans.Draw(static_cast<int>(first), row, static_cast<int>(last - first + 1),
-                       triangle->StartAt(first, row));
+                       triangle->StartAt(first, row, withValues));
         }
     }
 }

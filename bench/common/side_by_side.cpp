@@ -91,15 +91,17 @@ void Print(const std::vector<Run>& runs, const Comparison& comparison) {
         if (!comparison.only.empty() && args.find(comparison.only) == std::string::npos) {
             continue;
         }
+        const Spread figure = SpreadOf(values, figureUnit);
+        const std::string name = comparison.figure.family + (args.empty() ? "" : "/" + args);
         auto reference = references.find(args);
         if (reference == references.end()) {
             reference = references.find("");
         }
         if (reference == references.end()) {
+            std::printf("%-44s %-40s |\n", name.c_str(), Format(figure).c_str());
             continue;
         }
-        const Spread figure = SpreadOf(values, figureUnit), base = SpreadOf(reference->second, referenceUnit);
-        const std::string name = comparison.figure.family + (args.empty() ? "" : "/" + args);
+        const Spread base = SpreadOf(reference->second, referenceUnit);
         std::printf("%-44s %-40s | %-10s %-40s | %7.3g %s\n", name.c_str(), Format(figure).c_str(),
                     comparison.reference.family.c_str(), Format(base).c_str(), figure.median / base.median,
                     comparison.ratioName.c_str());

@@ -16,7 +16,8 @@ struct Measure {
 };
 
 // Figure runs pair with the reference runs of the same arguments; a reference family with
-// runs without arguments pairs with every figure.
+// runs without arguments pairs with every figure. Without reference runs (an empty family)
+// the figure is printed alone.
 struct Comparison {
     Measure figure, reference;
     std::string ratioName;  // what figure / reference means, e.g. "x SDL"

@@ -149,6 +149,13 @@ TEST_F(GraphicsTest, SpriteShortcutsDrawWhatTheGeneralPathDraws) {
         {"turned", false, true, kWhite, BLEND_DEFAULT, 6, 1, 14, 9, 0, 0, 1, 1, 0.5f},
         {"turned filtered and tinted", true, true, 0xC0FFC080, BLEND_DEFAULT, 6, 1, 14, 9, 0, 0, 1, 1, 0.5f},
         {"turned filtered additive", true, true, kWhite, BLEND_ALPHAADD, 6, 1, 14, 9, 0, 0, 1, 1, 0.5f},
+        // Texels away from the texture's sides: four pixels are sampled at once.
+        {"filtered inside the texture", true, true, 0xC0FFC080, BLEND_DEFAULT, 1, 2, 15, 13, 0.1f, 0.15f, 0.85f,
+         0.9f},
+        {"turned filtered inside, additive", true, true, kWhite, BLEND_ALPHAADD, 7, 1, 15, 9, 0.1f, 0.1f, 0.9f,
+         0.9f, 0.6f},
+        {"minified 2:1", false, true, 0xFFC0E0FF, BLEND_DEFAULT, 2.3f, 2, 6.3f, 6, 0, 0, 1, 1},
+        {"minified 2:1 filtered", true, true, kWhite, BLEND_DEFAULT, 2.3f, 2.2f, 6.3f, 6.2f, 0, 0, 1, 1},
     };
     std::vector<uint32_t> texels(64);
     for (size_t i = 0; i < texels.size(); ++i) {

@@ -180,6 +180,33 @@ std::optional<TriangleSetup> SetUpTriangle(const hgeVertex& a, const hgeVertex& 
     return t;
 }
 
+// The triangle's pixels row after row, from a given row down.
+class TriangleRows {
+public:
+    TriangleRows(const TriangleSetup& triangle, int row) {
+        for (int i = 0; i < 3; ++i) {
+            edges_[i] = EdgeWalk(triangle.edges[i], row);
+        }
+    }
+    // Narrows [first, last] to the row's pixels, then moves down a row.
+    void Next(int64_t* first, int64_t* last) {
+        for (EdgeWalk& edge : edges_) {
+            edge.ClipAndStep(first, last);
+        }
+    }
+
+private:
+    EdgeWalk edges_[3];
+};
+
+// Six vertices that are a quad's two triangles (0, 1, 2) and (0, 2, 3).
+bool IsQuad(const hgeVertex* t) {
+    auto same = [](const hgeVertex& a, const hgeVertex& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.col == b.col && a.tx == b.tx && a.ty == b.ty;
+    };
+    return same(t[3], t[0]) && same(t[4], t[2]);
+}
+
 }  // namespace
 
 void SoftwareRenderer::Clear(uint32_t argb) {
@@ -197,7 +224,7 @@ void SoftwareRenderer::DrawTriangles(const hgeVertex* vertices, int count, const
     if (!surface_.colour) {
         return;
     }
-    if (count == 6 && DrawRectangle(vertices, state)) {
+    if (count == 6 && (DrawRectangle(vertices, state) || DrawQuad(vertices, state))) {
         return;
     }
     for (int i = 0; i + 2 < count; i += 3) {
@@ -205,15 +232,58 @@ void SoftwareRenderer::DrawTriangles(const hgeVertex* vertices, int count, const
     }
 }
 
+bool SoftwareRenderer::DrawQuad(const hgeVertex* t, const DrawState& state) {
+    if (!IsQuad(t) || surface_.depth) {
+        return false;
+    }
+    const std::optional<TriangleSetup> a = SetUpTriangle(t[0], t[1], t[2], state);
+    const std::optional<TriangleSetup> b = SetUpTriangle(t[3], t[4], t[5], state);
+    if (!a || !b || a->varying || b->varying || a->colour != b->colour) {
+        return false;
+    }
+    SpanRenderer spans(state, surface_);
+    spans.SetColour(a->colour, false);
+    const int rowFirst = std::max({state.clip.y0, a->bounds.y0, b->bounds.y0});
+    const int rowLast = std::min({state.clip.y1 - 1, std::max(a->bounds.y1, b->bounds.y1)});
+    const int64_t columnFirst = std::max(state.clip.x0, std::min(a->bounds.x0, b->bounds.x0));
+    const int64_t columnLast = std::min(state.clip.x1 - 1, std::max(a->bounds.x1, b->bounds.x1));
+    TriangleRows rowsA(*a, rowFirst), rowsB(*b, rowFirst);
+    for (int row = rowFirst; row <= rowLast; ++row) {
+        int64_t firstA = columnFirst, lastA = columnLast, firstB = columnFirst, lastB = columnLast;
+        rowsA.Next(&firstA, &lastA);
+        rowsB.Next(&firstB, &lastB);
+        const bool inA = firstA <= lastA, inB = firstB <= lastB;
+        // The triangles share the diagonal: on most rows their runs meet.
+        if (inA && inB && (lastA + 1 == firstB || lastB + 1 == firstA)) {
+            const bool aFirst = lastA + 1 == firstB;
+            const TriangleSetup& left = aFirst ? *a : *b;
+            const TriangleSetup& right = aFirst ? *b : *a;
+            const int64_t leftFirst = aFirst ? firstA : firstB, rightFirst = aFirst ? firstB : firstA;
+            const int64_t rightLast = aFirst ? lastB : lastA;
+            SpanPair pair;
+            pair.first = left.StartAt(leftFirst, row, false);
+            pair.second = right.StartAt(rightFirst, row, false);
+            pair.count = static_cast<int>(rightFirst - leftFirst);
+            pair.secondCount = static_cast<int>(rightLast - rightFirst + 1);
+            spans.DrawPair(static_cast<int>(leftFirst), row, pair);
+            continue;
+        }
+        if (inA) {
+            spans.Draw(static_cast<int>(firstA), row, static_cast<int>(lastA - firstA + 1), a->StartAt(firstA, row, false));
+        }
+        if (inB) {
+            spans.Draw(static_cast<int>(firstB), row, static_cast<int>(lastB - firstB + 1), b->StartAt(firstB, row, false));
+        }
+    }
+    return true;
+}
+
 bool SoftwareRenderer::DrawRectangle(const hgeVertex* t, const DrawState& state) {
-    auto same = [](const hgeVertex& a, const hgeVertex& b) {
-        return a.x == b.x && a.y == b.y && a.z == b.z && a.col == b.col && a.tx == b.tx && a.ty == b.ty;
-    };
     const hgeVertex& q0 = t[0];
     const hgeVertex& q1 = t[1];
     const hgeVertex& q2 = t[2];
     const hgeVertex& q3 = t[5];
-    if (!same(t[3], q0) || !same(t[4], q2) || !Usable(q0) || !Usable(q2)) {
+    if (!IsQuad(t) || !Usable(q0) || !Usable(q2)) {
         return false;
     }
     const FixedVertex p0 = Snap(q0), p1 = Snap(q1), p2 = Snap(q2), p3 = Snap(q3);
@@ -270,16 +340,11 @@ void SoftwareRenderer::DrawTriangle(const hgeVertex& a, const hgeVertex& b, cons
     const int rowLast = static_cast<int>(std::min<int64_t>(state.clip.y1 - 1, triangle->bounds.y1));
     const int64_t columnFirst = std::max<int64_t>(state.clip.x0, triangle->bounds.x0);
     const int64_t columnLast = std::min<int64_t>(state.clip.x1 - 1, triangle->bounds.x1);
-    EdgeWalk edges[3];
-    for (int i = 0; i < 3; ++i) {
-        edges[i] = EdgeWalk(triangle->edges[i], rowFirst);
-    }
+    TriangleRows rows(*triangle, rowFirst);
     const bool withValues = triangle->varying || surface_.depth;
     for (int row = rowFirst; row <= rowLast; ++row) {
         int64_t first = columnFirst, last = columnLast;
-        for (EdgeWalk& edge : edges) {
-            edge.ClipAndStep(&first, &last);
-        }
+        rows.Next(&first, &last);
         if (first <= last) {
             spans.Draw(static_cast<int>(first), row, static_cast<int>(last - first + 1),
                        triangle->StartAt(first, row, withValues));

@@ -108,19 +108,35 @@ void BlendTexels(const Source& source, uint32_t colour, int count, int room, uin
 }
 
 // Bilinear sampling that lands on texel centres only is nearest sampling.
-bool OnTexelCentres(const Walk& u, const Walk& v) {
+bool OnTexelCentres(int64_t u, int64_t uStep, int64_t v, int64_t vStep) {
     constexpr int64_t kFraction = (int64_t{1} << 32) - 1;
-    return ((u.value - texels::kHalfTexel) & kFraction) == 0 && (u.step & kFraction) == 0 &&
-           ((v.value - texels::kHalfTexel) & kFraction) == 0 && (v.step & kFraction) == 0;
+    return ((u - texels::kHalfTexel) & kFraction) == 0 && (uStep & kFraction) == 0 &&
+           ((v - texels::kHalfTexel) & kFraction) == 0 && (vStep & kFraction) == 0;
+}
+
+bool OnTexelCentres(const SpanStart& s) {
+    return OnTexelCentres(s.u, s.uStep, s.v, s.vStep);
 }
 
 // Texels one to one with pixels along one row that needs no wrapping: the first, or null.
-const uint32_t* RowSliceStart(const texels::Texture& t, const Walk& u, const Walk& v, int count) {
+const uint32_t* RowSliceStart(const texels::Texture& t, const SpanStart& s, int count) {
     constexpr int64_t kOne = int64_t{1} << 32;
-    const int y = texels::Whole(v.value), first = texels::Whole(u.value);
+    const int y = texels::Whole(s.v), first = texels::Whole(s.u);
     const bool inside =
-        u.step == kOne && v.step == 0 && y >= 0 && y < t.height && first >= 0 && first + count <= t.width;
+        s.uStep == kOne && s.vStep == 0 && y >= 0 && y < t.height && first >= 0 && first + count <= t.width;
     return inside ? t.texels + static_cast<size_t>(y) * t.width + first : nullptr;
+}
+
+template <bool kAlphaBlend>
+void FillTextured(const Context& c, const Walk& u, const Walk& v, bool bilinear, const uint32_t* slice,
+                  int count, int room, uint32_t* pixels) {
+    if (bilinear) {
+        BlendTexels<kAlphaBlend>(texels::Bilinear(c.texture, u, v), c.colour, count, room, pixels);
+    } else if (slice) {
+        BlendTexels<kAlphaBlend>(texels::RowSlice(c.texture, slice), c.colour, count, room, pixels);
+    } else {
+        BlendTexels<kAlphaBlend>(texels::Nearest(c.texture, u, v), c.colour, count, room, pixels);
+    }
 }
 
 // The common case: one colour (multiplied), no z.
@@ -129,15 +145,31 @@ void FillFlatSpan(const Context& c, const SpanStart& s, int count, int room, uin
     if constexpr (!kTextured) {
         BlendRun<kAlphaBlend, false>(FlatColour(c.colour), c.colour, count, room, pixels);
     } else {
-        const Walk u{s.u, s.uStep}, v{s.v, s.vStep};
-        if (c.filter && !OnTexelCentres(u, v)) {
-            BlendTexels<kAlphaBlend>(texels::Bilinear(c.texture, u, v), c.colour, count, room, pixels);
-        } else if (const uint32_t* slice = RowSliceStart(c.texture, u, v, count)) {
-            BlendTexels<kAlphaBlend>(texels::RowSlice(c.texture, slice), c.colour, count, room, pixels);
-        } else {
-            BlendTexels<kAlphaBlend>(texels::Nearest(c.texture, u, v), c.colour, count, room, pixels);
-        }
+        const bool bilinear = c.filter && !OnTexelCentres(s);
+        FillTextured<kAlphaBlend>(c, {s.u, s.uStep}, {s.v, s.vStep}, bilinear,
+                                  bilinear ? nullptr : RowSliceStart(c.texture, s, count), count, room, pixels);
     }
+}
+
+// Two runs as one: the coordinates switch planes where the second begins.
+template <bool kTextured, bool kAlphaBlend>
+void FillFlatPair(const Context& c, const SpanPair& p, int room, uint32_t* pixels) {
+    const int count = p.count + p.secondCount;
+    if constexpr (!kTextured) {
+        BlendRun<kAlphaBlend, false>(FlatColour(c.colour), c.colour, count, room, pixels);
+    } else {
+        const SpanStart &a = p.first, &b = p.second;
+        const bool bilinear = c.filter && !(OnTexelCentres(a) && OnTexelCentres(b));
+        const Walk u{a.u, a.uStep, p.count, b.u, b.uStep}, v{a.v, a.vStep, p.count, b.v, b.vStep};
+        FillTextured<kAlphaBlend>(c, u, v, bilinear, nullptr, count, room, pixels);
+    }
+}
+
+SpanRenderer::PairFunc PickFlatPair(bool textured, bool alphaBlend) {
+    if (textured) {
+        return alphaBlend ? FillFlatPair<true, true> : FillFlatPair<true, false>;
+    }
+    return alphaBlend ? FillFlatPair<false, true> : FillFlatPair<false, false>;
 }
 
 SpanRenderer::SpanFunc PickFlat(bool textured, bool alphaBlend) {
@@ -198,6 +230,7 @@ void SpanRenderer::SetColour(uint32_t argb, bool varying) {
     context_.colour = argb;
     const bool textured = state_.texture != nullptr;
     const bool flat = !varying && !depth_ && !(textured && context_.colourAdd);
+    pairFunc_ = flat ? PickFlatPair(textured, context_.alphaBlend) : nullptr;
     func_ = flat ? PickFlat(textured, context_.alphaBlend)
                  : Pick(textured, state_.filter, varying, depth_ != nullptr);
 }
@@ -205,4 +238,13 @@ void SpanRenderer::SetColour(uint32_t argb, bool varying) {
 void SpanRenderer::Draw(int x, int y, int count, const SpanStart& start) const {
     const size_t offset = static_cast<size_t>(y) * pitch_ + x;
     func_(context_, start, count, pitch_ - x, pixels_ + offset, depth_ ? depth_ + offset : nullptr);
+}
+
+void SpanRenderer::DrawPair(int x, int y, const SpanPair& pair) const {
+    if (!pairFunc_) {
+        Draw(x, y, pair.count, pair.first);
+        Draw(x + pair.count, y, pair.secondCount, pair.second);
+        return;
+    }
+    pairFunc_(context_, pair, pitch_ - x, pixels_ + static_cast<size_t>(y) * pitch_ + x);
 }

@@ -35,12 +35,21 @@ struct SpanStart {
     int64_t u = 0, v = 0, uStep = 0, vStep = 0;  // TexturePlane values
 };
 
+// Two runs of one colour side by side on a row (the two triangles of a quad): the second
+// starts count pixels after the first.
+struct SpanPair {
+    SpanStart first, second;
+    int count = 0, secondCount = 0;
+};
+
 class SpanRenderer {
 public:
     SpanRenderer(const DrawState& state, const RenderSurface& surface);
     // varying: the colour comes from the A, R, G, B attributes instead.
     void SetColour(uint32_t argb, bool varying);
     void Draw(int x, int y, int count, const SpanStart& start) const;
+    // As two Draw calls; in one run where the per-pixel work allows.
+    void DrawPair(int x, int y, const SpanPair& pair) const;
 
     struct Context {
         texels::Texture texture;
@@ -50,6 +59,7 @@ public:
     // room: the pixels from the first to the end of its row.
     using SpanFunc = void (*)(const Context& context, const SpanStart& start, int count, int room,
                               uint32_t* pixels, float* depth);
+    using PairFunc = void (*)(const Context& context, const SpanPair& pair, int room, uint32_t* pixels);
 
 private:
     Context context_;
@@ -58,4 +68,5 @@ private:
     float* depth_;
     int pitch_;
     SpanFunc func_ = nullptr;
+    PairFunc pairFunc_ = nullptr;  // null: pairs are drawn as two runs
 };

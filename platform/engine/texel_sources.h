@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 
 #include "engine/pixel_ops.h"
@@ -76,22 +77,38 @@ inline uint32_t SampleBilinear(const Texture& t, int64_t u, int64_t v) {
     return SampleBilinearShifted(t, u - kHalfTexel, v - kHalfTexel);
 }
 
-// A coordinate along a run: its value at the next pixel and its change per pixel.
+// A coordinate along a run: its value at the next pixel and its change per pixel, and
+// from the pixel untilSplit pixels ahead on, those of a second plane (a run over two
+// triangles).
 struct Walk {
     int64_t value, step;
+    int untilSplit = INT_MAX;
+    int64_t splitValue = 0, splitStep = 0;
 
     int64_t Next() {
-        const int64_t current = value;
-        value += step;
-        return current;
+        int64_t out[4];
+        NextFour(1, out);
+        return out[0];
     }
     // The next four values (lanes from valid on repeat the last valid one), then moves on
     // by valid pixels.
     void NextFour(int valid, int64_t (&out)[4]) {
         for (int k = 0; k < 4; ++k) {
-            out[k] = value + (k < valid ? k : valid - 1) * step;
+            const int i = k < valid ? k : valid - 1;
+            out[k] = i < untilSplit ? value + i * step : splitValue + (i - untilSplit) * splitStep;
         }
-        value += valid * step;
+        if (valid < untilSplit) {
+            value += valid * step;
+            untilSplit -= valid;
+        } else {
+            value = splitValue + (valid - untilSplit) * splitStep;
+            step = splitStep;
+            untilSplit = INT_MAX;
+        }
+    }
+    // The same walk less a constant.
+    [[nodiscard]] Walk Less(int64_t amount) const {
+        return {value - amount, step, untilSplit, splitValue - amount, splitStep};
     }
 };
 
@@ -164,7 +181,7 @@ private:
 class Bilinear {
 public:
     Bilinear(const Texture& t, Walk u, Walk v)
-        : t_(t), u_{u.value - kHalfTexel, u.step}, v_{v.value - kHalfTexel, v.step} {}
+        : t_(t), u_(u.Less(kHalfTexel)), v_(v.Less(kHalfTexel)) {}
 #if defined(__SSE2__)
     TEXELS_INLINE __m128i Four(int valid) {
         int64_t u[4], v[4];

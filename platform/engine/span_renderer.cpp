@@ -130,7 +130,12 @@ const uint32_t* RowSliceStart(const texels::Texture& t, const SpanStart& s, int 
 template <bool kAlphaBlend>
 void FillTextured(const Context& c, const Walk& u, const Walk& v, bool bilinear, const uint32_t* slice,
                   int count, int room, uint32_t* pixels) {
-    if (bilinear) {
+    constexpr int64_t kOne = int64_t{1} << 32;
+    const bool alongRow = v.step == 0 && u.untilSplit == INT_MAX;
+    if (bilinear && alongRow && (u.step == kOne || u.step == 2 * kOne)) {
+        BlendTexels<kAlphaBlend>(texels::RowBilinear(c.texture, u, v, static_cast<int>(u.step / kOne)), c.colour,
+                                 count, room, pixels);
+    } else if (bilinear) {
         BlendTexels<kAlphaBlend>(texels::Bilinear(c.texture, u, v), c.colour, count, room, pixels);
     } else if (slice) {
         BlendTexels<kAlphaBlend>(texels::RowSlice(c.texture, slice), c.colour, count, room, pixels);

@@ -214,6 +214,18 @@ public:
         const int64_t u = u_.Next();
         return SampleBilinearShifted(t_, u, v_.Next());
     }
+    // Moves on by four pixels.
+    void SkipFour() {
+        int64_t skipped[4];
+        u_.NextFour(4, skipped);
+        v_.NextFour(4, skipped);
+    }
+    // The top-left texel of the next pixel's square and the weights, which a run along a
+    // texture row shares.
+    [[nodiscard]] int NextX() const { return Whole(u_.value); }
+    [[nodiscard]] int NextY() const { return Whole(v_.value); }
+    [[nodiscard]] uint32_t WeightX() const { return Fraction8(u_.value); }
+    [[nodiscard]] uint32_t WeightY() const { return Fraction8(v_.value); }
 
 private:
     bool Inside(int64_t u, int64_t v) const {
@@ -233,6 +245,74 @@ private:
 
     const Texture& t_;
     Walk u_, v_;
+};
+
+// Bilinear sampling along one texture row at one or two whole texels per pixel: every
+// pixel has the same weights and the squares lie in order, so four pixels' texels are a
+// few loads. Elsewhere (near the texture's sides) as Bilinear.
+class RowBilinear {
+public:
+    // stride: 1 or 2 texels per pixel; v does not change along the run.
+    RowBilinear(const Texture& t, Walk u, Walk v, int stride) : t_(t), general_(t, u, v), stride_(stride) {
+        x_ = general_.NextX();
+        y_ = general_.NextY();
+#if defined(__SSE2__)
+        wx_ = _mm_set1_epi16(static_cast<int16_t>(general_.WeightX()));
+        wy_ = _mm_set1_epi16(static_cast<int16_t>(general_.WeightY()));
+#endif
+    }
+#if defined(__SSE2__)
+    TEXELS_INLINE __m128i Four(int valid) {
+        const bool inside = valid == 4 && x_ >= 0 && x_ + 3 * stride_ + 1 < t_.width && y_ >= 0 &&
+                            y_ + 1 < t_.height;
+        if (!inside) {
+            x_ += valid * stride_;
+            return general_.Four(valid);
+        }
+        general_.SkipFour();
+        const uint32_t* top = t_.texels + static_cast<size_t>(y_) * t_.width + x_;
+        x_ += 4 * stride_;
+        __m128i left, right, bottomLeft, bottomRight;
+        Load(top, &left, &right);
+        Load(top + t_.width, &bottomLeft, &bottomRight);
+        const __m128i zero = _mm_setzero_si128();
+        auto mix = [&](auto widen) {
+            const __m128i upper = pixel::Lerp256Wide(widen(left, zero), widen(right, zero), wx_);
+            const __m128i lower = pixel::Lerp256Wide(widen(bottomLeft, zero), widen(bottomRight, zero), wx_);
+            return pixel::Lerp256Wide(upper, lower, wy_);
+        };
+        const __m128i low = mix([](__m128i a, __m128i z) { return _mm_unpacklo_epi8(a, z); });
+        const __m128i high = mix([](__m128i a, __m128i z) { return _mm_unpackhi_epi8(a, z); });
+        return _mm_or_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(t_.opaqueMask)));
+    }
+#endif
+    uint32_t One() {
+        x_ += stride_;
+        return general_.One();
+    }
+
+private:
+#if defined(__SSE2__)
+    // The left and right texels of four squares in a row starting at row.
+    void Load(const uint32_t* row, __m128i* left, __m128i* right) const {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+        if (stride_ == 1) {
+            *left = first;
+            *right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 1));
+            return;
+        }
+        const __m128 a = _mm_castsi128_ps(first);
+        const __m128 b = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4)));
+        *left = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+        *right = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+    }
+
+    __m128i wx_, wy_;
+#endif
+    const Texture& t_;
+    Bilinear general_;
+    int stride_;
+    int x_ = 0, y_ = 0;
 };
 
 }  // namespace texels

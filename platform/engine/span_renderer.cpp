@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/pixel_ops.h"
+#include "engine/span_avx2.h"
 
 namespace {
 
@@ -133,8 +134,14 @@ void FillTextured(const Context& c, const Walk& u, const Walk& v, bool bilinear,
     constexpr int64_t kOne = int64_t{1} << 32;
     const bool alongRow = v.step == 0 && u.untilSplit == INT_MAX;
     if (bilinear && alongRow && (u.step == kOne || u.step == 2 * kOne)) {
-        BlendTexels<kAlphaBlend>(texels::RowBilinear(c.texture, u, v, static_cast<int>(u.step / kOne)), c.colour,
-                                 count, room, pixels);
+        const int stride = static_cast<int>(u.step / kOne);
+        const int64_t su = u.value - texels::kHalfTexel, sv = v.value - texels::kHalfTexel;
+        const int done = avx2::BlendRowBilinear(c.texture, texels::Whole(su), texels::Whole(sv), stride,
+                                                texels::Fraction8(su), texels::Fraction8(sv), c.colour, kAlphaBlend,
+                                                count, pixels);
+        const Walk rest{u.value + done * u.step, u.step};
+        BlendTexels<kAlphaBlend>(texels::RowBilinear(c.texture, rest, v, stride), c.colour, count - done,
+                                 room - done, pixels + done);
     } else if (bilinear) {
         BlendTexels<kAlphaBlend>(texels::Bilinear(c.texture, u, v), c.colour, count, room, pixels);
     } else if (slice) {

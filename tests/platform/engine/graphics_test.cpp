@@ -156,17 +156,20 @@ TEST_F(GraphicsTest, SpriteShortcutsDrawWhatTheGeneralPathDraws) {
          0.9f, 0.6f},
         {"minified 2:1", false, true, 0xFFC0E0FF, BLEND_DEFAULT, 2.3f, 2, 6.3f, 6, 0, 0, 1, 1},
         {"minified 2:1 filtered", true, true, kWhite, BLEND_DEFAULT, 2.3f, 2.2f, 6.3f, 6.2f, 0, 0, 1, 1},
-        // Along texture rows at one or two texels per pixel, away from the sides.
-        {"filtered 1:1 off the grid", true, true, 0xC0FFC080, BLEND_DEFAULT, 2.3f, 2.2f, 8.3f, 8.2f, 0.1f, 0.1f,
-         0.475f, 0.475f},
-        {"filtered 2:1 off the grid", true, true, kWhite, BLEND_ALPHAADD, 2.3f, 2.2f, 8.3f, 8.2f, 0.1f, 0.1f, 0.85f,
-         0.85f},
+        // Along texture rows at one or two texels per pixel, away from the sides (runs of
+        // eight and of fewer pixels).
+        {"filtered 1:1 off the grid", true, true, 0xC0FFC080, BLEND_DEFAULT, 2.3f, 2.2f, 14.3f, 8.2f, 0.05f, 0.05f,
+         0.425f, 0.2375f},
+        {"filtered 2:1 off the grid", true, true, kWhite, BLEND_ALPHAADD, 2.3f, 2.2f, 11.3f, 8.2f, 0.05f, 0.05f,
+         0.6125f, 0.425f},
+        {"filtered 2:1 off the grid, short runs", true, true, kWhite, BLEND_DEFAULT, 2.3f, 2.2f, 8.3f, 8.2f, 0.05f,
+         0.05f, 0.425f, 0.425f},
     };
-    std::vector<uint32_t> texels(256);
+    std::vector<uint32_t> texels(32 * 32);
     for (size_t i = 0; i < texels.size(); ++i) {
         texels[i] = static_cast<uint32_t>(i * 0x9E3779B9u);
     }
-    HTEXTURE texture = MakeTexture(16, 16, texels);
+    HTEXTURE texture = MakeTexture(32, 32, texels);
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         hge->System_SetState(HGE_TEXTUREFILTER, test.filter);

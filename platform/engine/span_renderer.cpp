@@ -1,5 +1,6 @@
 #include "engine/span_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/pixel_ops.h"
@@ -135,13 +136,20 @@ void FillTextured(const Context& c, const Walk& u, const Walk& v, bool bilinear,
     const bool alongRow = v.step == 0 && u.untilSplit == INT_MAX;
     if (bilinear && alongRow && (u.step == kOne || u.step == 2 * kOne)) {
         const int stride = static_cast<int>(u.step / kOne);
+        auto fourAtATime = [&](int first, int n) {
+            const Walk from{u.value + first * u.step, u.step};
+            BlendTexels<kAlphaBlend>(texels::RowBilinear(c.texture, from, v, stride), c.colour, n, room - first,
+                                     pixels + first);
+        };
+        // Pixels whose squares cross the texture's left side first, then eight at a time.
         const int64_t su = u.value - texels::kHalfTexel, sv = v.value - texels::kHalfTexel;
-        const int done = avx2::BlendRowBilinear(c.texture, texels::Whole(su), texels::Whole(sv), stride,
+        const int x = texels::Whole(su);
+        const int lead = x < 0 ? std::min(count, (stride - 1 - x) / stride) : 0;
+        fourAtATime(0, lead);
+        const int done = avx2::BlendRowBilinear(c.texture, x + lead * stride, texels::Whole(sv), stride,
                                                 texels::Fraction8(su), texels::Fraction8(sv), c.colour, kAlphaBlend,
-                                                count, pixels);
-        const Walk rest{u.value + done * u.step, u.step};
-        BlendTexels<kAlphaBlend>(texels::RowBilinear(c.texture, rest, v, stride), c.colour, count - done,
-                                 room - done, pixels + done);
+                                                count - lead, pixels + lead);
+        fourAtATime(lead + done, count - lead - done);
     } else if (bilinear) {
         BlendTexels<kAlphaBlend>(texels::Bilinear(c.texture, u, v), c.colour, count, room, pixels);
     } else if (slice) {

@@ -55,7 +55,9 @@ Samples Collect(const std::vector<Run>& runs, const Measure& measure, std::strin
         }
         double value = 0;
         if (measure.counter.empty()) {
-            value = run.GetAdjustedRealTime();
+            // CPU time of the one thread, as Google Benchmark's own table, unless the
+            // benchmark asks for wall or manual time.
+            value = run.run_name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
             *unit = benchmark::GetTimeUnitString(run.time_unit);
         } else {
             const auto counter = run.counters.find(measure.counter);

@@ -9,7 +9,8 @@
 namespace bench {
 
 // The runs of one benchmark function and the value read from each: a counter, or (empty)
-// the time per iteration in the benchmark's unit.
+// the time per iteration in the benchmark's unit (CPU time unless the benchmark uses wall or
+// manual time).
 struct Measure {
     std::string family;
     std::string counter;

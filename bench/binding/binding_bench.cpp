@@ -1,11 +1,12 @@
-// Binding a large game-parameters document against TinyXML's bare parse of the same text:
-// the binding should add little to the parse.
+// Binding a large game-parameters document against TinyXML's bare parse of the same text
+// (the reference each figure is printed beside): the binding should add little to the parse.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "data/binding/document_loader.h"
 #include "data/records/game_params.h"
+#include "side_by_side.h"
 
 namespace {
 
@@ -91,3 +92,10 @@ void WriteAndPrint(benchmark::State& state) {
 BENCHMARK(WriteAndPrint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunSideBySide(argc, argv,
+                                {{{"ParseAndBind", ""}, {"TinyXmlParse", ""}, "x bare TinyXML", ""},
+                                 {{"BindParsedDocument", ""}, {"TinyXmlParse", ""}, "x bare TinyXML", ""},
+                                 {{"WriteAndPrint", ""}, {"TinyXmlParse", ""}, "x bare TinyXML", ""}});
+}

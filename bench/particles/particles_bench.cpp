@@ -1,5 +1,6 @@
 // One frame of a particle effect holding 10,000 live particles: the simulation step at the
-// fixed frame time, and the step with every particle drawn through the engine.
+// fixed frame time, and the step with every particle drawn through the engine's software
+// renderer (headless), printed beside the step alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "core/media/mp_device_wrap.h"
 #include "particles/mp_manager.h"
+#include "side_by_side.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ emitter field { image disc 16 loop 1 duration 1 rate 10000 life 1 1 speed 40 200
                 size 12 4 spin -90 90 color FFD080 FF4020 alpha 255 0 additive 1 })";
 
 void Frame(benchmark::State& state, bool draw) {
-    setenv("KELMORA_HEADLESS", "1", 0);
+    setenv("KELMORA_HEADLESS", "1", 1);
     HGE* hge = hgeCreate(HGE_VERSION);
     hge->System_SetState(HGE_SCREENWIDTH, kWidth);
     hge->System_SetState(HGE_SCREENHEIGHT, kHeight);
@@ -66,3 +68,7 @@ void UpdateAndDraw(benchmark::State& state) {
 
 BENCHMARK(UpdateOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(UpdateAndDraw)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    return bench::RunSideBySide(argc, argv, {{{"UpdateAndDraw", ""}, {"UpdateOnly", ""}, "x the update alone", ""}});
+}

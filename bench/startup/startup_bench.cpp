@@ -1,5 +1,7 @@
-// The sample game's start-up: the real program from launch to its first frame (and to its
-// exit after one frame), and every XML document of the sample read and bound to its record.
+// The sample game's start-up: the real program from launch to its first frame (seen by the
+// snapshot it saves of that frame) and from launch to its exit after one frame without a
+// snapshot; and every XML document of the sample read and bound to its record, beside
+// TinyXML's bare parse of the same documents.
 // Build the game folder first (target game_data); the bench finds it next to bench/.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -21,6 +23,7 @@
 #include "data/records/game_params.h"
 #include "data/records/media_desc.h"
 #include "engine/hge.h"
+#include "side_by_side.h"
 
 extern char** environ;
 
@@ -38,11 +41,14 @@ struct Launch {
     Clock::time_point start;
 };
 
-// Starts the program headless in the game folder for one frame, snapshotting that frame.
+// Starts the program headless in the game folder for one frame, snapshotting that frame
+// unless snapshot is empty.
 Launch Start(const fs::path& userData, const fs::path& snapshot) {
     std::vector<std::string> env = {"KELMORA_HEADLESS=1", "KELMORA_FRAMES=1", "KELMORA_DESKTOP=1024x768",
-                                    "XDG_DATA_HOME=" + userData.string(),
-                                    "KELMORA_SNAPSHOTS=1:" + snapshot.string()};
+                                    "XDG_DATA_HOME=" + userData.string()};
+    if (!snapshot.empty()) {
+        env.push_back("KELMORA_SNAPSHOTS=1:" + snapshot.string());
+    }
     std::vector<char*> envp;
     for (std::string& item : env) {
         envp.push_back(item.data());
@@ -98,13 +104,13 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The whole run: start-up, one frame (when the loop runs) and shutdown.
+// The whole run without a snapshot: start-up, one frame (when the loop runs) and shutdown.
 void BM_LaunchToExit(benchmark::State& state) {
     const fs::path root = fs::temp_directory_path() / ("kelmora_bench_" + std::to_string(getpid()));
     for (auto _ : state) {
         fs::remove_all(root);
         fs::create_directories(root);
-        const Launch launch = Start(root, root / "first.png");
+        const Launch launch = Start(root, {});
         int status = 0;
         if (launch.pid < 0 || !Exited(launch.pid, &status, true) || !WIFEXITED(status) ||
             WEXITSTATUS(status) != 0) {
@@ -152,7 +158,8 @@ std::vector<fs::path> SampleFiles(const char* extension) {
     return files;
 }
 
-void BM_LoadEveryDocument(benchmark::State& state) {
+// Every document read, and bound when bind is set.
+void ReadEveryDocument(benchmark::State& state, bool bind) {
     const fs::path previous = fs::current_path();
     fs::current_path(GameFolder());
     const std::vector<fs::path> documents = SampleFiles(".xml");
@@ -164,13 +171,22 @@ void BM_LoadEveryDocument(benchmark::State& state) {
         for (const fs::path& path : documents) {
             TiXmlDocument document;
             const bool loaded = document.LoadFile(path.c_str()) && document.RootElement() &&
-                                BindByRoot(document.RootElement());
+                                (!bind || BindByRoot(document.RootElement()));
             benchmark::DoNotOptimize(loaded);
         }
     }
     state.counters["documents"] = static_cast<double>(documents.size());
     fs::current_path(previous);
 }
+
+void BM_LoadEveryDocument(benchmark::State& state) {
+    ReadEveryDocument(state, true);
+}
+
+void BM_ParseEveryDocument(benchmark::State& state) {
+    ReadEveryDocument(state, false);
+}
+BENCHMARK(BM_ParseEveryDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadEveryDocument)->Unit(benchmark::kMillisecond);
 
 // Every resource script parsed into its records on the headless engine (objects are made on
@@ -202,3 +218,12 @@ void BM_ParseEveryResourceScript(benchmark::State& state) {
 BENCHMARK(BM_ParseEveryResourceScript)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunSideBySide(
+        argc, argv,
+        {{{"BM_LaunchToFirstFrame", ""}, {}, "", ""},
+         {{"BM_LaunchToExit", ""}, {}, "", ""},
+         {{"BM_LoadEveryDocument", ""}, {"BM_ParseEveryDocument", ""}, "x bare TinyXML", ""},
+         {{"BM_ParseEveryResourceScript", ""}, {}, "", ""}});
+}

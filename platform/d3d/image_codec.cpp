@@ -120,12 +120,10 @@ bool EncodePng(const uint8_t* pixels, int width, int height, int pitch, bool alp
     png.width = static_cast<png_uint_32>(width);
     png.height = static_cast<png_uint_32>(height);
     png.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
-    png_alloc_size_t length = 0;
-    if (!png_image_write_get_memory_size(png, length, 0, source, pitch, nullptr)) {
-        Log("PNG image not encoded: %s", png.message);
-        return false;
-    }
-    out->resize(length);
+    // Encoded once into room for the largest possible result (asking the size first would
+    // compress the image twice).
+    out->resize(PNG_IMAGE_PNG_SIZE_MAX(png));
+    png_alloc_size_t length = out->size();
     if (!png_image_write_to_memory(&png, out->data(), &length, 0, source, pitch, nullptr)) {
         Log("PNG image not encoded: %s", png.message);
         return false;

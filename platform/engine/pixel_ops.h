@@ -89,39 +89,50 @@ inline uint32_t Lerp256(uint32_t a, uint32_t b, uint32_t w) {
 #if defined(__SSE2__)
 // Four pixels at once with the same arithmetic as above, so with the same results. The
 // helpers work on two pixels widened to 16-bit lanes.
+
+// Div255 on 16-bit lanes: (x + 128) x 257 / 65536 is the same for x up to 255 x 255.
 inline __m128i Div255Wide(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 inline __m128i AlphaWide(__m128i wide) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, 0xFF), 0xFF);
 }
 
-template <typename Op>
-inline __m128i PerHalf(__m128i a, __m128i b, Op op) {
+// Lerp256 on 16-bit lanes: a x (256 - w) + b x w stays below 2^16.
+inline __m128i Lerp256Wide(__m128i a, __m128i b, __m128i w) {
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(_mm_set1_epi16(256), w)),
+                                      _mm_mullo_epi16(b, w));
+    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+}
+
+// Texel (times the vertex colour when kTinted) onto the destination, two widened pixels:
+// Modulate, then AlphaBlend or AlphaAdd (packing saturates the sums).
+template <bool kAlphaBlend, bool kTinted>
+inline __m128i CombineWide(__m128i texel, __m128i destination, __m128i colour) {
+    const __m128i source = kTinted ? Div255Wide(_mm_mullo_epi16(texel, colour)) : texel;
+    const __m128i alpha = AlphaWide(source);
+    if constexpr (kAlphaBlend) {
+        const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+        return Div255Wide(_mm_add_epi16(_mm_mullo_epi16(source, alpha), _mm_mullo_epi16(destination, inverse)));
+    } else {
+        return _mm_add_epi16(destination, Div255Wide(_mm_mullo_epi16(source, alpha)));
+    }
+}
+
+// Four texels onto four destination pixels; colour is the vertex colour widened.
+template <bool kAlphaBlend, bool kTinted>
+inline __m128i Combine4(__m128i texels, __m128i destination, __m128i colour) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i low = op(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
-    const __m128i high = op(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+    const __m128i low = CombineWide<kAlphaBlend, kTinted>(_mm_unpacklo_epi8(texels, zero),
+                                                          _mm_unpacklo_epi8(destination, zero), colour);
+    const __m128i high = CombineWide<kAlphaBlend, kTinted>(_mm_unpackhi_epi8(texels, zero),
+                                                           _mm_unpackhi_epi8(destination, zero), colour);
     return _mm_packus_epi16(low, high);
 }
 
-inline __m128i AlphaBlend4(__m128i src, __m128i dst) {
-    return PerHalf(src, dst, [](__m128i s, __m128i d) {
-        const __m128i a = AlphaWide(s);
-        const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), a);
-        return Div255Wide(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, inverse)));
-    });
-}
-
-inline __m128i AlphaAdd4(__m128i src, __m128i dst) {
-    const __m128i scaled =
-        PerHalf(src, src, [](__m128i s, __m128i) { return Div255Wide(_mm_mullo_epi16(s, AlphaWide(s))); });
-    return _mm_adds_epu8(dst, scaled);
-}
-
-inline __m128i Modulate4(__m128i texels, __m128i colours) {
-    return PerHalf(texels, colours, [](__m128i t, __m128i c) { return Div255Wide(_mm_mullo_epi16(t, c)); });
+inline __m128i Widen(uint32_t argb) {
+    return _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(argb)), _mm_setzero_si128());
 }
 #endif
 

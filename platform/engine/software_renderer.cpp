@@ -24,8 +24,7 @@ bool Usable(const hgeVertex& v) {
 }
 
 FixedVertex Snap(const hgeVertex& v) {
-    return {std::llround(static_cast<double>(v.x) * kSubpixel),
-            std::llround(static_cast<double>(v.y) * kSubpixel)};
+    return {RoundToInteger(static_cast<double>(v.x) * kSubpixel), RoundToInteger(static_cast<double>(v.y) * kSubpixel)};
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) {
@@ -42,18 +41,49 @@ struct EdgeFunction {
         const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
         return {dx, dy, p.x, p.y, topLeft ? 0 : 1};
     }
-    // Narrows [first, last] to the pixels of row py on the inner side.
-    void Clip(int py, int64_t* first, int64_t* last) const {
-        const int64_t a = -dy * kSubpixel;
-        const int64_t b = dx * (py * kSubpixel + kSubpixel / 2 - y0) - dy * (kSubpixel / 2 - x0);
-        if (a > 0) {
-            *first = std::max(*first, -FloorDiv(b - threshold, a));
-        } else if (a < 0) {
-            *last = std::min(*last, FloorDiv(b - threshold, -a));
-        } else if (b < threshold) {
+};
+
+// An edge's bound on the columns of each row, from a given row down: the floor division
+// of the first row, then stepped exactly (quotient and remainder) from row to row.
+class EdgeWalk {
+public:
+    EdgeWalk() = default;
+    EdgeWalk(const EdgeFunction& e, int row) {
+        const int64_t a = -e.dy * kSubpixel;
+        const int64_t numerator =
+            e.dx * (row * kSubpixel + kSubpixel / 2 - e.y0) - e.dy * (kSubpixel / 2 - e.x0) - e.threshold;
+        const int64_t step = e.dx * kSubpixel;
+        side_ = a > 0 ? kLeft : a < 0 ? kRight : kLevel;
+        divisor_ = a > 0 ? a : a < 0 ? -a : 1;
+        quotient_ = FloorDiv(numerator, divisor_);
+        remainder_ = numerator - quotient_ * divisor_;
+        quotientStep_ = FloorDiv(step, divisor_);
+        remainderStep_ = step - quotientStep_ * divisor_;
+    }
+
+    // Narrows [first, last] to the current row's pixels on the inner side, then moves down.
+    void ClipAndStep(int64_t* first, int64_t* last) {
+        if (side_ == kLeft) {
+            *first = std::max(*first, -quotient_);
+        } else if (side_ == kRight) {
+            *last = std::min(*last, quotient_);
+        } else if (quotient_ < 0) {
             *last = *first - 1;
         }
+        quotient_ += quotientStep_;
+        remainder_ += remainderStep_;
+        if (remainder_ >= divisor_) {
+            remainder_ -= divisor_;
+            ++quotient_;
+        }
     }
+
+private:
+    // Left: pixel x is inside from -quotient on; right: up to quotient; level: the whole row
+    // while quotient (the numerator itself) is not negative.
+    enum Side { kLeft, kRight, kLevel };
+    Side side_ = kLevel;
+    int64_t quotient_ = 0, remainder_ = 0, divisor_ = 1, quotientStep_ = 0, remainderStep_ = 0;
 };
 
 // a(x, y) = value + dx (x - x0) + dy (y - y0), from the three vertices.
@@ -84,9 +114,10 @@ struct TriangleSetup {
     uint32_t colour = 0;
     bool varying = false;
 
-    SpanStart StartAt(int64_t column, int row) const {
+    // withValues: z and colour are wanted too (z-buffer or colours varying).
+    SpanStart StartAt(int64_t column, int row, bool withValues) const {
         SpanStart start;
-        for (int i = 0; i < kSpanAttributes; ++i) {
+        for (int i = 0; withValues && i < kSpanAttributes; ++i) {
             start.value[i] = At(planes[i], x0, y0, static_cast<double>(column) + 0.5, row + 0.5);
             start.step[i] = static_cast<float>(planes[i].dx);
         }
@@ -149,6 +180,33 @@ std::optional<TriangleSetup> SetUpTriangle(const hgeVertex& a, const hgeVertex& 
     return t;
 }
 
+// The triangle's pixels row after row, from a given row down.
+class TriangleRows {
+public:
+    TriangleRows(const TriangleSetup& triangle, int row) {
+        for (int i = 0; i < 3; ++i) {
+            edges_[i] = EdgeWalk(triangle.edges[i], row);
+        }
+    }
+    // Narrows [first, last] to the row's pixels, then moves down a row.
+    void Next(int64_t* first, int64_t* last) {
+        for (EdgeWalk& edge : edges_) {
+            edge.ClipAndStep(first, last);
+        }
+    }
+
+private:
+    EdgeWalk edges_[3];
+};
+
+// Six vertices that are a quad's two triangles (0, 1, 2) and (0, 2, 3).
+bool IsQuad(const hgeVertex* t) {
+    auto same = [](const hgeVertex& a, const hgeVertex& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.col == b.col && a.tx == b.tx && a.ty == b.ty;
+    };
+    return same(t[3], t[0]) && same(t[4], t[2]);
+}
+
 }  // namespace
 
 void SoftwareRenderer::Clear(uint32_t argb) {
@@ -166,7 +224,7 @@ void SoftwareRenderer::DrawTriangles(const hgeVertex* vertices, int count, const
     if (!surface_.colour) {
         return;
     }
-    if (count == 6 && DrawRectangle(vertices, state)) {
+    if (count == 6 && (DrawRectangle(vertices, state) || DrawQuad(vertices, state))) {
         return;
     }
     for (int i = 0; i + 2 < count; i += 3) {
@@ -174,15 +232,58 @@ void SoftwareRenderer::DrawTriangles(const hgeVertex* vertices, int count, const
     }
 }
 
+bool SoftwareRenderer::DrawQuad(const hgeVertex* t, const DrawState& state) {
+    if (!IsQuad(t) || surface_.depth) {
+        return false;
+    }
+    const std::optional<TriangleSetup> a = SetUpTriangle(t[0], t[1], t[2], state);
+    const std::optional<TriangleSetup> b = SetUpTriangle(t[3], t[4], t[5], state);
+    if (!a || !b || a->varying || b->varying || a->colour != b->colour) {
+        return false;
+    }
+    SpanRenderer spans(state, surface_);
+    spans.SetColour(a->colour, false);
+    const int rowFirst = std::max({state.clip.y0, a->bounds.y0, b->bounds.y0});
+    const int rowLast = std::min({state.clip.y1 - 1, std::max(a->bounds.y1, b->bounds.y1)});
+    const int64_t columnFirst = std::max(state.clip.x0, std::min(a->bounds.x0, b->bounds.x0));
+    const int64_t columnLast = std::min(state.clip.x1 - 1, std::max(a->bounds.x1, b->bounds.x1));
+    TriangleRows rowsA(*a, rowFirst), rowsB(*b, rowFirst);
+    for (int row = rowFirst; row <= rowLast; ++row) {
+        int64_t firstA = columnFirst, lastA = columnLast, firstB = columnFirst, lastB = columnLast;
+        rowsA.Next(&firstA, &lastA);
+        rowsB.Next(&firstB, &lastB);
+        const bool inA = firstA <= lastA, inB = firstB <= lastB;
+        // The triangles share the diagonal: on most rows their runs meet.
+        if (inA && inB && (lastA + 1 == firstB || lastB + 1 == firstA)) {
+            const bool aFirst = lastA + 1 == firstB;
+            const TriangleSetup& left = aFirst ? *a : *b;
+            const TriangleSetup& right = aFirst ? *b : *a;
+            const int64_t leftFirst = aFirst ? firstA : firstB, rightFirst = aFirst ? firstB : firstA;
+            const int64_t rightLast = aFirst ? lastB : lastA;
+            SpanPair pair;
+            pair.first = left.StartAt(leftFirst, row, false);
+            pair.second = right.StartAt(rightFirst, row, false);
+            pair.count = static_cast<int>(rightFirst - leftFirst);
+            pair.secondCount = static_cast<int>(rightLast - rightFirst + 1);
+            spans.DrawPair(static_cast<int>(leftFirst), row, pair);
+            continue;
+        }
+        if (inA) {
+            spans.Draw(static_cast<int>(firstA), row, static_cast<int>(lastA - firstA + 1), a->StartAt(firstA, row, false));
+        }
+        if (inB) {
+            spans.Draw(static_cast<int>(firstB), row, static_cast<int>(lastB - firstB + 1), b->StartAt(firstB, row, false));
+        }
+    }
+    return true;
+}
+
 bool SoftwareRenderer::DrawRectangle(const hgeVertex* t, const DrawState& state) {
-    auto same = [](const hgeVertex& a, const hgeVertex& b) {
-        return a.x == b.x && a.y == b.y && a.z == b.z && a.col == b.col && a.tx == b.tx && a.ty == b.ty;
-    };
     const hgeVertex& q0 = t[0];
     const hgeVertex& q1 = t[1];
     const hgeVertex& q2 = t[2];
     const hgeVertex& q3 = t[5];
-    if (!same(t[3], q0) || !same(t[4], q2) || !Usable(q0) || !Usable(q2)) {
+    if (!IsQuad(t) || !Usable(q0) || !Usable(q2)) {
         return false;
     }
     const FixedVertex p0 = Snap(q0), p1 = Snap(q1), p2 = Snap(q2), p3 = Snap(q3);
@@ -239,14 +340,14 @@ void SoftwareRenderer::DrawTriangle(const hgeVertex& a, const hgeVertex& b, cons
     const int rowLast = static_cast<int>(std::min<int64_t>(state.clip.y1 - 1, triangle->bounds.y1));
     const int64_t columnFirst = std::max<int64_t>(state.clip.x0, triangle->bounds.x0);
     const int64_t columnLast = std::min<int64_t>(state.clip.x1 - 1, triangle->bounds.x1);
+    TriangleRows rows(*triangle, rowFirst);
+    const bool withValues = triangle->varying || surface_.depth;
     for (int row = rowFirst; row <= rowLast; ++row) {
         int64_t first = columnFirst, last = columnLast;
-        for (const EdgeFunction& edge : triangle->edges) {
-            edge.Clip(row, &first, &last);
-        }
+        rows.Next(&first, &last);
         if (first <= last) {
             spans.Draw(static_cast<int>(first), row, static_cast<int>(last - first + 1),
-                       triangle->StartAt(first, row));
+                       triangle->StartAt(first, row, withValues));
         }
     }
 }

@@ -24,6 +24,9 @@ private:
     // coordinates along its sides: the same pixels and values, one run per row. False when
     // the vertices are not such a rectangle.
     bool DrawRectangle(const hgeVertex* triangles, const DrawState& state);
+    // A quad (as two triangles) with one colour on a surface without z: the same pixels and
+    // values, each row's runs of both triangles drawn as one. False for other primitives.
+    bool DrawQuad(const hgeVertex* triangles, const DrawState& state);
 
     RenderSurface surface_;
 };

@@ -1,8 +1,10 @@
 #include "engine/span_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/pixel_ops.h"
+#include "engine/span_avx2.h"
 
 namespace {
 
@@ -15,61 +17,10 @@ constexpr double kLargestTexelStep = 1 << 14;
 
 int64_t Fixed(double value, double limit) {
     value = value < -limit ? -limit : value > limit ? limit : value;
-    return static_cast<int64_t>(std::llround(value * kFixedOne));
+    return RoundToInteger(value * kFixedOne);
 }
 
-struct FixedCoordinate {
-    int64_t value, step;
-};
-
-int Whole(int64_t fixed) {
-    return static_cast<int>(fixed >> 32);
-}
-
-int Wrap(int i, int size, bool clamp) {
-    if (static_cast<unsigned>(i) < static_cast<unsigned>(size)) {
-        return i;
-    }
-    if (clamp) {
-        return i < 0 ? 0 : size - 1;
-    }
-    const int wrapped = i % size;
-    return wrapped < 0 ? wrapped + size : wrapped;
-}
-
-uint32_t Texel(const Context& c, int x, int y) {
-    return c.texels[static_cast<size_t>(Wrap(y, c.textureHeight, c.clampV)) * c.textureWidth +
-                    Wrap(x, c.textureWidth, c.clampU)] |
-           c.opaqueMask;
-}
-
-uint32_t SampleNearest(const Context& c, int64_t u, int64_t v) {
-    return Texel(c, Whole(u), Whole(v));
-}
-
-// Texel centres sit at i + 0.5; weights have 8 fractional bits.
-uint32_t SampleBilinear(const Context& c, int64_t u, int64_t v) {
-    constexpr int64_t kHalf = int64_t{1} << 31;
-    const int64_t su = u - kHalf, sv = v - kHalf;
-    const int x = Whole(su), y = Whole(sv);
-    const uint32_t fx = static_cast<uint32_t>(su >> 24) & 0xFF, fy = static_cast<uint32_t>(sv >> 24) & 0xFF;
-    uint32_t square[4];
-    if (x >= 0 && y >= 0 && x + 1 < c.textureWidth && y + 1 < c.textureHeight) {
-        const uint32_t* top = c.texels + static_cast<size_t>(y) * c.textureWidth + x;
-        const uint32_t* bottom = top + c.textureWidth;
-        square[0] = top[0] | c.opaqueMask;
-        square[1] = top[1] | c.opaqueMask;
-        square[2] = bottom[0] | c.opaqueMask;
-        square[3] = bottom[1] | c.opaqueMask;
-    } else {
-        square[0] = Texel(c, x, y);
-        square[1] = Texel(c, x + 1, y);
-        square[2] = Texel(c, x, y + 1);
-        square[3] = Texel(c, x + 1, y + 1);
-    }
-    return pixel::Lerp256(pixel::Lerp256(square[0], square[1], fx), pixel::Lerp256(square[2], square[3], fx),
-                          fy);
-}
+using texels::Walk;
 
 uint32_t ChannelAt(const SpanStart& s, int attribute, int i) {
     const float value = s.value[attribute] + static_cast<float>(i) * s.step[attribute] + 0.5f;
@@ -77,8 +28,7 @@ uint32_t ChannelAt(const SpanStart& s, int attribute, int i) {
 }
 
 template <bool kTextured, bool kFilter, bool kVarying, bool kDepth>
-void FillSpan(const Context& c, const SpanStart& s, int count, uint32_t* pixels, float* depth) {
-    const FixedCoordinate u{s.u, s.uStep}, v{s.v, s.vStep};
+void FillSpan(const Context& c, const SpanStart& s, int count, int, uint32_t* pixels, float* depth) {
     for (int i = 0; i < count; ++i) {
         if constexpr (kDepth) {
             const float z = s.value[kAttrZ] + static_cast<float>(i) * s.step[kAttrZ];
@@ -96,88 +46,150 @@ void FillSpan(const Context& c, const SpanStart& s, int count, uint32_t* pixels,
         }
         uint32_t source = colour;
         if constexpr (kTextured) {
-            const int64_t ui = u.value + i * u.step, vi = v.value + i * v.step;
-            const uint32_t texel = kFilter ? SampleBilinear(c, ui, vi) : SampleNearest(c, ui, vi);
+            const int64_t u = s.u + i * s.uStep, v = s.v + i * s.vStep;
+            const uint32_t texel =
+                kFilter ? texels::SampleBilinear(c.texture, u, v) : texels::SampleNearest(c.texture, u, v);
             source = c.colourAdd ? pixel::AddColour(texel, colour) : pixel::Modulate(texel, colour);
         }
         pixels[i] = c.alphaBlend ? pixel::AlphaBlend(source, pixels[i]) : pixel::AlphaAdd(source, pixels[i]);
     }
 }
 
-// A run over one texture row whose texels need no wrapping: the row itself, or null.
-const uint32_t* UnwrappedRow(const Context& c, const FixedCoordinate& u, const FixedCoordinate& v,
-                             int count) {
-    const int y = Whole(v.value), first = Whole(u.value), last = Whole(u.value + (count - 1) * u.step);
-    const bool inside = v.step == 0 && y >= 0 && y < c.textureHeight && first >= 0 &&
-                        first < c.textureWidth && last >= 0 && last < c.textureWidth;
-    return inside ? c.texels + static_cast<size_t>(y) * c.textureWidth : nullptr;
-}
-
+// The vertex colour alone, as a source of texels.
+class FlatColour {
+public:
+    explicit FlatColour(uint32_t colour) : colour_(colour) {}
 #if defined(__SSE2__)
-// Four texels of a run, from (u, v) on by (du, dv) per pixel.
-template <bool kBilinear>
-__m128i GatherTexels(const Context& c, const uint32_t* row, int64_t u, int64_t du, int64_t v, int64_t dv) {
-    alignas(16) uint32_t texels[4];
-    for (int k = 0; k < 4; ++k, u += du, v += dv) {
-        if constexpr (kBilinear) {
-            texels[k] = SampleBilinear(c, u, v);
-        } else {
-            texels[k] = row ? row[Whole(u)] | c.opaqueMask : SampleNearest(c, u, v);
-        }
-    }
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(texels));
-}
+    __m128i Four(int) const { return _mm_set1_epi32(static_cast<int>(colour_)); }
 #endif
+    uint32_t One() const { return colour_; }
 
-// Bilinear sampling that lands on texel centres only is nearest sampling.
-bool OnTexelCentres(const FixedCoordinate& u, const FixedCoordinate& v) {
-    constexpr int64_t kFraction = (int64_t{1} << 32) - 1, kHalf = int64_t{1} << 31;
-    return ((u.value - kHalf) & kFraction) == 0 && (u.step & kFraction) == 0 &&
-           ((v.value - kHalf) & kFraction) == 0 && (v.step & kFraction) == 0;
-}
+private:
+    uint32_t colour_;
+};
 
-// The common case: one colour (multiplied), no z, nearest texels (or bilinear ones that fall
-// on texel centres) or none.
-template <bool kTextured, bool kAlphaBlend>
-void FillFlatSpan(const Context& c, const SpanStart& s, int count, uint32_t* pixels, float*) {
-    constexpr int64_t kOne = int64_t{1} << 32;
-    const FixedCoordinate u{s.u, s.uStep}, v{s.v, s.vStep};
-    const bool bilinear = kTextured && c.filter && !OnTexelCentres(u, v);
-    const uint32_t* row = kTextured && !bilinear ? UnwrappedRow(c, u, v, count) : nullptr;
-    // Texels one to one with pixels: the run is a slice of the row.
-    const uint32_t* run = row && u.step == kOne ? row + Whole(u.value) : nullptr;
-    const bool tinted = c.colour != 0xFFFFFFFF;
+// Blends a run drawn from source (times the vertex colour when kTinted) onto the pixels.
+// room: the pixels from the first to the end of its row (at least count). A short rest
+// is done as four pixels when the row has room for them: the pixels past the run are
+// written back unchanged.
+template <bool kAlphaBlend, bool kTinted, class Source>
+void BlendRun(Source source, uint32_t colour, int count, int room, uint32_t* pixels) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i colour = _mm_set1_epi32(static_cast<int>(c.colour));
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(c.opaqueMask));
+    const __m128i tint = pixel::Widen(colour);
     for (; i + 4 <= count; i += 4) {
-        __m128i source = colour;
-        if constexpr (kTextured) {
-            const int64_t ui = u.value + i * u.step, vi = v.value + i * v.step;
-            if (run) {
-                source = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(run + i)), opaque);
-            } else {
-                source = bilinear ? GatherTexels<true>(c, row, ui, u.step, vi, v.step)
-                                  : GatherTexels<false>(c, row, ui, u.step, vi, v.step);
-            }
-            source = tinted ? pixel::Modulate4(source, colour) : source;
-        }
         __m128i* destination = reinterpret_cast<__m128i*>(pixels + i);
         const __m128i under = _mm_loadu_si128(destination);
-        _mm_storeu_si128(destination,
-                         kAlphaBlend ? pixel::AlphaBlend4(source, under) : pixel::AlphaAdd4(source, under));
+        _mm_storeu_si128(destination, pixel::Combine4<kAlphaBlend, kTinted>(source.Four(4), under, tint));
+    }
+    const int rest = count - i;
+    if (rest > 0 && room - i >= 4) {
+        alignas(16) static constexpr int32_t kKeep[4][4] = {
+            {0, -1, -1, -1}, {0, 0, -1, -1}, {0, 0, 0, -1}, {0, 0, 0, 0}};
+        const __m128i keep = _mm_load_si128(reinterpret_cast<const __m128i*>(kKeep[rest - 1]));
+        __m128i* destination = reinterpret_cast<__m128i*>(pixels + i);
+        const __m128i under = _mm_loadu_si128(destination);
+        const __m128i drawn = pixel::Combine4<kAlphaBlend, kTinted>(source.Four(rest), under, tint);
+        _mm_storeu_si128(destination, _mm_or_si128(_mm_and_si128(keep, under), _mm_andnot_si128(keep, drawn)));
+        return;
     }
 #endif
     for (; i < count; ++i) {
-        uint32_t source = c.colour;
-        if constexpr (kTextured) {
-            const int64_t ui = u.value + i * u.step, vi = v.value + i * v.step;
-            source =
-                pixel::Modulate(bilinear ? SampleBilinear(c, ui, vi) : SampleNearest(c, ui, vi), c.colour);
-        }
-        pixels[i] = kAlphaBlend ? pixel::AlphaBlend(source, pixels[i]) : pixel::AlphaAdd(source, pixels[i]);
+        const uint32_t texel = kTinted ? pixel::Modulate(source.One(), colour) : source.One();
+        pixels[i] = kAlphaBlend ? pixel::AlphaBlend(texel, pixels[i]) : pixel::AlphaAdd(texel, pixels[i]);
     }
+}
+
+template <bool kAlphaBlend, class Source>
+void BlendTexels(const Source& source, uint32_t colour, int count, int room, uint32_t* pixels) {
+    if (colour == 0xFFFFFFFF) {
+        BlendRun<kAlphaBlend, false>(source, colour, count, room, pixels);
+    } else {
+        BlendRun<kAlphaBlend, true>(source, colour, count, room, pixels);
+    }
+}
+
+// Bilinear sampling that lands on texel centres only is nearest sampling.
+bool OnTexelCentres(int64_t u, int64_t uStep, int64_t v, int64_t vStep) {
+    constexpr int64_t kFraction = (int64_t{1} << 32) - 1;
+    return ((u - texels::kHalfTexel) & kFraction) == 0 && (uStep & kFraction) == 0 &&
+           ((v - texels::kHalfTexel) & kFraction) == 0 && (vStep & kFraction) == 0;
+}
+
+bool OnTexelCentres(const SpanStart& s) {
+    return OnTexelCentres(s.u, s.uStep, s.v, s.vStep);
+}
+
+// Texels one to one with pixels along one row that needs no wrapping: the first, or null.
+const uint32_t* RowSliceStart(const texels::Texture& t, const SpanStart& s, int count) {
+    constexpr int64_t kOne = int64_t{1} << 32;
+    const int y = texels::Whole(s.v), first = texels::Whole(s.u);
+    const bool inside =
+        s.uStep == kOne && s.vStep == 0 && y >= 0 && y < t.height && first >= 0 && first + count <= t.width;
+    return inside ? t.texels + static_cast<size_t>(y) * t.width + first : nullptr;
+}
+
+template <bool kAlphaBlend>
+void FillTextured(const Context& c, const Walk& u, const Walk& v, bool bilinear, const uint32_t* slice,
+                  int count, int room, uint32_t* pixels) {
+    constexpr int64_t kOne = int64_t{1} << 32;
+    const bool alongRow = v.step == 0 && u.untilSplit == INT_MAX;
+    if (bilinear && alongRow && (u.step == kOne || u.step == 2 * kOne)) {
+        const int stride = static_cast<int>(u.step / kOne);
+        auto fourAtATime = [&](int first, int n) {
+            const Walk from{u.value + first * u.step, u.step};
+            BlendTexels<kAlphaBlend>(texels::RowBilinear(c.texture, from, v, stride), c.colour, n, room - first,
+                                     pixels + first);
+        };
+        // Pixels whose squares cross the texture's left side first, then eight at a time.
+        const int64_t su = u.value - texels::kHalfTexel, sv = v.value - texels::kHalfTexel;
+        const int x = texels::Whole(su);
+        const int lead = x < 0 ? std::min(count, (stride - 1 - x) / stride) : 0;
+        fourAtATime(0, lead);
+        const int done = avx2::BlendRowBilinear(c.texture, x + lead * stride, texels::Whole(sv), stride,
+                                                texels::Fraction8(su), texels::Fraction8(sv), c.colour, kAlphaBlend,
+                                                count - lead, pixels + lead);
+        fourAtATime(lead + done, count - lead - done);
+    } else if (bilinear) {
+        BlendTexels<kAlphaBlend>(texels::Bilinear(c.texture, u, v), c.colour, count, room, pixels);
+    } else if (slice) {
+        BlendTexels<kAlphaBlend>(texels::RowSlice(c.texture, slice), c.colour, count, room, pixels);
+    } else {
+        BlendTexels<kAlphaBlend>(texels::Nearest(c.texture, u, v), c.colour, count, room, pixels);
+    }
+}
+
+// The common case: one colour (multiplied), no z.
+template <bool kTextured, bool kAlphaBlend>
+void FillFlatSpan(const Context& c, const SpanStart& s, int count, int room, uint32_t* pixels, float*) {
+    if constexpr (!kTextured) {
+        BlendRun<kAlphaBlend, false>(FlatColour(c.colour), c.colour, count, room, pixels);
+    } else {
+        const bool bilinear = c.filter && !OnTexelCentres(s);
+        FillTextured<kAlphaBlend>(c, {s.u, s.uStep}, {s.v, s.vStep}, bilinear,
+                                  bilinear ? nullptr : RowSliceStart(c.texture, s, count), count, room, pixels);
+    }
+}
+
+// Two runs as one: the coordinates switch planes where the second begins.
+template <bool kTextured, bool kAlphaBlend>
+void FillFlatPair(const Context& c, const SpanPair& p, int room, uint32_t* pixels) {
+    const int count = p.count + p.secondCount;
+    if constexpr (!kTextured) {
+        BlendRun<kAlphaBlend, false>(FlatColour(c.colour), c.colour, count, room, pixels);
+    } else {
+        const SpanStart &a = p.first, &b = p.second;
+        const bool bilinear = c.filter && !(OnTexelCentres(a) && OnTexelCentres(b));
+        const Walk u{a.u, a.uStep, p.count, b.u, b.uStep}, v{a.v, a.vStep, p.count, b.v, b.vStep};
+        FillTextured<kAlphaBlend>(c, u, v, bilinear, nullptr, count, room, pixels);
+    }
+}
+
+SpanRenderer::PairFunc PickFlatPair(bool textured, bool alphaBlend) {
+    if (textured) {
+        return alphaBlend ? FillFlatPair<true, true> : FillFlatPair<true, false>;
+    }
+    return alphaBlend ? FillFlatPair<false, true> : FillFlatPair<false, false>;
 }
 
 SpanRenderer::SpanFunc PickFlat(bool textured, bool alphaBlend) {
@@ -221,13 +233,13 @@ SpanRenderer::SpanRenderer(const DrawState& state, const RenderSurface& surface)
       depth_(surface.depth ? surface.depth->data() : nullptr),
       pitch_(surface.colour->Width()) {
     if (state.texture) {
-        context_.texels = reinterpret_cast<const uint32_t*>(state.texture->Pixels());
-        context_.textureWidth = state.texture->Width();
-        context_.textureHeight = state.texture->Height();
-        context_.opaqueMask = state.texture->HasAlpha() ? 0 : 0xFF000000u;
+        context_.texture.texels = reinterpret_cast<const uint32_t*>(state.texture->Pixels());
+        context_.texture.width = state.texture->Width();
+        context_.texture.height = state.texture->Height();
+        context_.texture.opaqueMask = state.texture->HasAlpha() ? 0 : 0xFF000000u;
     }
-    context_.clampU = state.clampU;
-    context_.clampV = state.clampV;
+    context_.texture.clampU = state.clampU;
+    context_.texture.clampV = state.clampV;
     context_.colourAdd = (state.blend & BLEND_COLORADD) != 0;
     context_.alphaBlend = (state.blend & BLEND_ALPHABLEND) != 0;
     context_.zWrite = (state.blend & BLEND_ZWRITE) != 0;
@@ -238,11 +250,21 @@ void SpanRenderer::SetColour(uint32_t argb, bool varying) {
     context_.colour = argb;
     const bool textured = state_.texture != nullptr;
     const bool flat = !varying && !depth_ && !(textured && context_.colourAdd);
+    pairFunc_ = flat ? PickFlatPair(textured, context_.alphaBlend) : nullptr;
     func_ = flat ? PickFlat(textured, context_.alphaBlend)
                  : Pick(textured, state_.filter, varying, depth_ != nullptr);
 }
 
 void SpanRenderer::Draw(int x, int y, int count, const SpanStart& start) const {
     const size_t offset = static_cast<size_t>(y) * pitch_ + x;
-    func_(context_, start, count, pixels_ + offset, depth_ ? depth_ + offset : nullptr);
+    func_(context_, start, count, pitch_ - x, pixels_ + offset, depth_ ? depth_ + offset : nullptr);
+}
+
+void SpanRenderer::DrawPair(int x, int y, const SpanPair& pair) const {
+    if (!pairFunc_) {
+        Draw(x, y, pair.count, pair.first);
+        Draw(x + pair.count, y, pair.secondCount, pair.second);
+        return;
+    }
+    pairFunc_(context_, pair, pitch_ - x, pixels_ + static_cast<size_t>(y) * pitch_ + x);
 }

@@ -5,8 +5,17 @@
 #include <cstdint>
 
 #include "engine/render_backend.h"
+#include "engine/texel_sources.h"
 
 enum SpanAttribute { kAttrZ, kAttrA, kAttrR, kAttrG, kAttrB, kSpanAttributes };
+
+// std::llround without the library call: half away from zero, exact for every double
+// within 64 bits.
+inline int64_t RoundToInteger(double value) {
+    const auto whole = static_cast<int64_t>(value);
+    const double fraction = value - static_cast<double>(whole);
+    return whole + (fraction >= 0.5) - (fraction <= -0.5);
+}
 
 // A texture coordinate in texels, 32.32 fixed point, over the pixel centres of a surface:
 // value(px, py) = origin + px dx + py dy. Integer arithmetic gives every path that draws a
@@ -26,23 +35,31 @@ struct SpanStart {
     int64_t u = 0, v = 0, uStep = 0, vStep = 0;  // TexturePlane values
 };
 
+// Two runs of one colour side by side on a row (the two triangles of a quad): the second
+// starts count pixels after the first.
+struct SpanPair {
+    SpanStart first, second;
+    int count = 0, secondCount = 0;
+};
+
 class SpanRenderer {
 public:
     SpanRenderer(const DrawState& state, const RenderSurface& surface);
     // varying: the colour comes from the A, R, G, B attributes instead.
     void SetColour(uint32_t argb, bool varying);
     void Draw(int x, int y, int count, const SpanStart& start) const;
+    // As two Draw calls; in one run where the per-pixel work allows.
+    void DrawPair(int x, int y, const SpanPair& pair) const;
 
     struct Context {
-        const uint32_t* texels = nullptr;
-        int textureWidth = 0, textureHeight = 0;
-        bool clampU = false, clampV = false;
-        uint32_t opaqueMask = 0;  // ORed into texels of textures without alpha
+        texels::Texture texture;
         uint32_t colour = 0xFFFFFFFF;
         bool colourAdd = false, alphaBlend = true, zWrite = false, filter = false;
     };
-    using SpanFunc = void (*)(const Context& context, const SpanStart& start, int count, uint32_t* pixels,
-                              float* depth);
+    // room: the pixels from the first to the end of its row.
+    using SpanFunc = void (*)(const Context& context, const SpanStart& start, int count, int room,
+                              uint32_t* pixels, float* depth);
+    using PairFunc = void (*)(const Context& context, const SpanPair& pair, int room, uint32_t* pixels);
 
 private:
     Context context_;
@@ -51,4 +68,5 @@ private:
     float* depth_;
     int pitch_;
     SpanFunc func_ = nullptr;
+    PairFunc pairFunc_ = nullptr;  // null: pairs are drawn as two runs
 };

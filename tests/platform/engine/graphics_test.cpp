@@ -149,12 +149,27 @@ TEST_F(GraphicsTest, SpriteShortcutsDrawWhatTheGeneralPathDraws) {
         {"turned", false, true, kWhite, BLEND_DEFAULT, 6, 1, 14, 9, 0, 0, 1, 1, 0.5f},
         {"turned filtered and tinted", true, true, 0xC0FFC080, BLEND_DEFAULT, 6, 1, 14, 9, 0, 0, 1, 1, 0.5f},
         {"turned filtered additive", true, true, kWhite, BLEND_ALPHAADD, 6, 1, 14, 9, 0, 0, 1, 1, 0.5f},
+        // Texels away from the texture's sides: four pixels are sampled at once.
+        {"filtered inside the texture", true, true, 0xC0FFC080, BLEND_DEFAULT, 1, 2, 15, 13, 0.1f, 0.15f, 0.85f,
+         0.9f},
+        {"turned filtered inside, additive", true, true, kWhite, BLEND_ALPHAADD, 7, 1, 15, 9, 0.1f, 0.1f, 0.9f,
+         0.9f, 0.6f},
+        {"minified 2:1", false, true, 0xFFC0E0FF, BLEND_DEFAULT, 2.3f, 2, 6.3f, 6, 0, 0, 1, 1},
+        {"minified 2:1 filtered", true, true, kWhite, BLEND_DEFAULT, 2.3f, 2.2f, 6.3f, 6.2f, 0, 0, 1, 1},
+        // Along texture rows at one or two texels per pixel, away from the sides (runs of
+        // eight and of fewer pixels).
+        {"filtered 1:1 off the grid", true, true, 0xC0FFC080, BLEND_DEFAULT, 2.3f, 2.2f, 14.3f, 8.2f, 0.05f, 0.05f,
+         0.425f, 0.2375f},
+        {"filtered 2:1 off the grid", true, true, kWhite, BLEND_ALPHAADD, 2.3f, 2.2f, 11.3f, 8.2f, 0.05f, 0.05f,
+         0.6125f, 0.425f},
+        {"filtered 2:1 off the grid, short runs", true, true, kWhite, BLEND_DEFAULT, 2.3f, 2.2f, 8.3f, 8.2f, 0.05f,
+         0.05f, 0.425f, 0.425f},
     };
-    std::vector<uint32_t> texels(64);
+    std::vector<uint32_t> texels(32 * 32);
     for (size_t i = 0; i < texels.size(); ++i) {
         texels[i] = static_cast<uint32_t>(i * 0x9E3779B9u);
     }
-    HTEXTURE texture = MakeTexture(8, 8, texels);
+    HTEXTURE texture = MakeTexture(32, 32, texels);
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         hge->System_SetState(HGE_TEXTUREFILTER, test.filter);

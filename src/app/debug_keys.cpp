@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/text.h"
 #include "engine/hge.h"
+#include "gui/dialog.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
@@ -51,7 +52,7 @@ void ActOnHeldKeys() {
     if (Held('F')) {
         (Held(HGEK_ALT) ? flags.fpsVisible : flags.f) ^= true;
     }
-    const bool blocked = !g_modalDialogs.empty() && g_modalDialogs.back()->BlocksScreenshots();
+    const bool blocked = !g_modalDialogs.empty() && g_modalDialogs.back()->BlocksScreenshot();
     flags.screenshot = flags.screenshot || (Held('S') && !blocked);
     if (Held('P') && g_modalDialogs.empty()) {
         ResetProfiles();
@@ -62,7 +63,7 @@ void ActOnHeldKeys() {
 }
 
 void ShowFps(bool visible) {
-    CBaseGui* fps = g_guiManager.FindGui(g_guiManager.currentLayer, "fps");
+    CBaseGui* fps = g_guiManager.FindGui(g_guiManager.current_layer, "fps");
     if (fps == nullptr) {
         return;
     }

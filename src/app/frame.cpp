@@ -36,13 +36,13 @@ namespace {
 // Opens the layer's dialog unless it is already enabled.
 void ShowDialog(int layer, const char* name) {
     auto* dialog = dynamic_cast<CXDialog*>(g_guiManager.FindGui(layer, name));
-    if (dialog != nullptr && !dialog->enabled) {
+    if (dialog != nullptr && !dialog->enable) {
         dialog->Show();
     }
 }
 
 void OnEscape() {
-    switch (g_guiManager.currentLayer) {
+    switch (g_guiManager.current_layer) {
         case 1:
             ShowDialog(1, "exit_dialog");
             break;
@@ -152,9 +152,9 @@ bool FocusLostFunc() {
     g_frameState.hasFocus = false;
     g_hge->Channel_PauseAll();
     if (g_gameParams.lost_focus_menu_dlg) {
-        if (g_guiManager.currentLayer == 1) {
+        if (g_guiManager.current_layer == 1) {
             ShowDialog(1, "exit_dialog");
-        } else if (g_guiManager.currentLayer == 2 && g_gameRunning) {
+        } else if (g_guiManager.current_layer == 2 && g_gameRunning) {
             ShowDialog(2, "menu_dialog");
         }
     }

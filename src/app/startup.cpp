@@ -26,6 +26,7 @@
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "gui/globals.h"
+#include "gui/gui_manager.h"
 #include "os/os.h"
 #include "os/single_instance.h"
 #include "physics_mode/globals.h"
@@ -40,6 +41,7 @@ namespace {
 
 constexpr int kIconResource = 111;
 constexpr int kSplashScene = 3;
+constexpr int kSplashLayer = 3;
 
 std::wstring g_windowTitle;
 int g_cursorAnimation = -1;
@@ -123,6 +125,15 @@ void StartMedia() {
     }
 }
 
+// Every layer is read once; the splash layer, read last, is the current one.
+void StartGui() {
+    g_guiHooks.soundVolume = [] { return g_profileManager.soundVolume; };
+    g_guiManager.debug_font = g_defaultGuiFont;
+    for (int layer = 0; layer <= kSplashLayer; ++layer) {
+        g_guiManager.LoadLayer(layer);
+    }
+}
+
 void RunGame() {
     TEdgeFieldMask& mask = g_gameParams.edge_field_mask;
     mask.left_sprite = g_resourceManager->GetSprite(mask.left_spt.c_str());
@@ -134,6 +145,7 @@ void RunGame() {
     g_cursorManager.SetCursorKind(0);
     g_locationList.Load("Data/Scripts/Game/Maps.xml");
     g_defaultGuiFont = g_resourceManager->GetFont("fnt_main");
+    StartGui();
     g_cursorManager.SetCursorKind(-1);
     g_cursorAnimation = g_animationManager.Create("cursor_anim");
     g_animationManager.Start(g_cursorAnimation, true, false, false);
@@ -159,6 +171,7 @@ void StopLocationLoad() {
 void Shutdown() {
     g_animationManager.Release(g_cursorAnimation, false);
     g_sceneManager.Release();
+    g_guiManager.Release();
     g_particleSystemCache.Shutdown();
     g_animationManager.ReleaseAll();
     ReleaseLevelBlurMesh();

@@ -8,7 +8,6 @@
 // Not built yet: no conversation is shown.
 class CDialogsDialog : public CXDialog {
 public:
-    using CXDialog::CXDialog;
 
     // When clear, the dialog stops the current music track itself.
     uint8_t keepMusic = 0;

@@ -6,7 +6,6 @@
 // Not built yet: never in its hidden state, and its "button_ok" does nothing.
 class CHintDialog : public CXDialog {
 public:
-    using CXDialog::CXDialog;
     [[nodiscard]] bool IsHiddenState() const { return false; }
     void HandleOkButton() {}
 };

@@ -6,5 +6,4 @@
 // Not built yet: no options are shown.
 class CSettingDialog : public CXDialog {
 public:
-    using CXDialog::CXDialog;
 };

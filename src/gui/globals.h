@@ -1,6 +1,7 @@
 // The program-wide objects of the GUI framework, each with who makes it and when.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "os/os.h"
@@ -9,10 +10,13 @@ class CBaseGui;
 class CXDialog;
 class hgeFont;
 
-// The open modal dialogs in opening order; the last is the top one. Kept by CXDialog.
+// The open modal dialogs in opening order; the last is the top one. Kept by the GUI manager.
 extern std::vector<CXDialog*> g_modalDialogs;
-// The control with the keyboard focus, or null.
+// The control with the keyboard focus, or null. Dialogs close on Enter only while they have it.
 extern CBaseGui* g_focusGui;
+// Set while a dialog draws its manual-render children in a second pass; the normal pass
+// draws the other controls only.
+extern bool g_manualRenderPass;
 // The button under the mouse this frame: set by the button's update, cleared each frame.
 extern CBaseGui* g_hoveredButton;
 // Set by start-up to the resource manager's "fnt_main"; not owned.
@@ -20,3 +24,16 @@ extern hgeFont* g_defaultGuiFont;
 // Held around the GUI update and the overlay pass: the location-load thread builds GUI
 // parts meanwhile. Lives for the whole run.
 extern os::CriticalSection g_guiUpdateLock;
+
+// What the GUI asks of the subsystems above it. Start-up fills what exists; an empty entry
+// gives the answer noted beside it.
+struct GuiHooks {
+    int (*soundVolume)() = nullptr;      // the player's effects volume; 100 when empty
+    int (*currentGameType)() = nullptr;  // the game type of the game record being played, -1 for none
+    void (*dialogShown)(const std::string& uniqueName) = nullptr;   // tells the hint engine
+    void (*dialogClosed)(const std::string& uniqueName) = nullptr;  // tells the hint engine
+};
+extern GuiHooks g_guiHooks;
+
+// A named effect sound at the player's volume (the dialogs' opening and closing sounds).
+void PlayGuiSound(const char* name);

@@ -1,74 +1,173 @@
 #include "gui/gui_manager.h"
 
-#include <cstring>
+#include <algorithm>
 
-#include "core/text.h"
+#include "gui/dialog.h"
 #include "gui/globals.h"
+#include "gui/gui_file.h"
 
 CGuiManager g_guiManager;
 
-CBaseGui* CGuiManager::Add(int layer, std::unique_ptr<CBaseGui> control) {
-    Controls(layer).push_back(std::move(control));
-    return Controls(layer).back().get();
+namespace {
+
+// The layer-file table, by layer number.
+constexpr const char* kLayerFiles[] = {
+    "Data/Gui/Base/MainIntarface.xml",
+    "Data/Gui/Authorize/AuthorizeInterface.xml",
+    "Data/Gui/Hiding/main.xml",
+    "Data/Gui/Splash/main.xml",
+};
+
+}  // namespace
+
+CGuiLayer* CGuiManager::Layer(int n) {
+    return n >= 0 && n < static_cast<int>(layers.size()) ? &layers[n] : nullptr;
+}
+
+CGuiLayer* CGuiManager::ChildLayerHome() {
+    return childLayerHome_ != nullptr ? childLayerHome_ : Layer(current_layer);
+}
+
+bool CGuiManager::LoadLayer(int n) {
+    if (Layer(n) == nullptr) {
+        return false;
+    }
+    current_layer = n;
+    return LoadGuiFile(n, kLayerFiles[n]);
+}
+
+void CGuiManager::DropDialogsOf(const CGuiLayer& layer) {
+    for (const auto& control : layer.controls) {
+        std::erase(g_modalDialogs, control.get());
+        if (g_focusGui == control.get()) {
+            g_focusGui = nullptr;
+        }
+    }
+}
+
+void CGuiManager::ReplaceLayer(int n, CGuiLayer&& layer) {
+    CGuiLayer* target = Layer(n);
+    DropDialogsOf(*target);
+    target->Clear(true);
+    *target = std::move(layer);
 }
 
 CBaseGui* CGuiManager::FindGui(int layer, const char* name) {
-    const auto found = layers_.find(layer);
-    if (name == nullptr || found == layers_.end()) {
+    const CGuiLayer* found = Layer(layer);
+    return found != nullptr ? found->FindByName(name) : nullptr;
+}
+
+bool CGuiManager::HitTest(const hgeVector& p, int layer, int excludedType, CBaseGui** out) {
+    if (out != nullptr) {
+        *out = nullptr;
+    }
+    const CGuiLayer* found = Layer(layer);
+    if (found == nullptr) {
+        return false;
+    }
+    for (const auto& control : found->controls) {
+        if (control->visible && control->type != excludedType && control->HitTest(p)) {
+            if (out != nullptr) {
+                *out = control.get();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+CGuiLayer* CGuiManager::FindChildLayer(int childId) {
+    if (childId == -1) {
         return nullptr;
     }
-    const uint32_t crc = Crc32(name, std::strlen(name));
-    for (const auto& control : found->second) {
-        if (Crc32(control->GetName().data(), control->GetName().size()) == crc) {
-            return control.get();
+    for (CGuiLayer& layer : layers) {
+        if (const auto found = layer.child_layers.find(childId); found != layer.child_layers.end()) {
+            return &found->second;
+        }
+    }
+    if (childLayerHome_ != nullptr) {
+        if (const auto found = childLayerHome_->child_layers.find(childId); found != childLayerHome_->child_layers.end()) {
+            return &found->second;
         }
     }
     return nullptr;
 }
 
-void CGuiManager::Update(float dt) {
-    if (!g_modalDialogs.empty()) {
-        g_modalDialogs.back()->Update(dt);
-        return;
+void CGuiManager::OnChar(int ch) {
+    if (CGuiLayer* layer = Layer(current_layer)) {
+        if (g_modalDialogs.empty()) {
+            layer->OnChar(ch);
+        } else {
+            g_modalDialogs.back()->OnChar(ch);
+        }
     }
-    for (const auto& control : Controls(currentLayer)) {
-        control->Update(dt);
-    }
-}
-
-void CGuiManager::OnChar(int character) {
-    SendInput(&CBaseGui::OnChar, character);
 }
 
 void CGuiManager::OnKey(int key) {
-    SendInput(&CBaseGui::OnKey, key);
-}
-
-void CGuiManager::SendInput(void (CBaseGui::*handler)(int), int value) {
-    if (!g_modalDialogs.empty()) {
-        (g_modalDialogs.back()->*handler)(value);
-        return;
-    }
-    for (const auto& control : Controls(currentLayer)) {
-        if (control->enabled) {
-            (control.get()->*handler)(value);
+    if (CGuiLayer* layer = Layer(current_layer)) {
+        if (g_modalDialogs.empty()) {
+            layer->OnKey(key);
+        } else {
+            g_modalDialogs.back()->OnKey(key);
         }
     }
+}
+
+void CGuiManager::Update(float dt) {
+    CGuiLayer* layer = Layer(current_layer);
+    if (layer == nullptr) {
+        return;
+    }
+    layer->Process(dt);
+    if (g_modalDialogs.empty()) {
+        layer->Update(dt);
+        return;
+    }
+    CXDialog* top = g_modalDialogs.back();
+    top->SetVisible(true);
+    top->SetEnabled(true);
+    top->Update(dt);
 }
 
 void CGuiManager::RenderLayer() {
-    for (const auto& control : Controls(currentLayer)) {
-        if (control->visible && !control->IsDialog()) {
-            control->Render();
-        }
+    if (CGuiLayer* layer = Layer(current_layer)) {
+        layer->RenderControls();
     }
 }
 
 void CGuiManager::RenderDialogs() {
-    for (const auto& control : Controls(currentLayer)) {
-        if (control->visible && control->IsDialog()) {
-            control->Render();
-        }
+    if (CGuiLayer* layer = Layer(current_layer)) {
+        layer->RenderDialogs();
+    }
+}
+
+void CGuiManager::OpenDialog(CXDialog* dialog) {
+    if (dialog == nullptr) {
+        return;
+    }
+    if (!dialog->IsModeless()) {
+        g_modalDialogs.push_back(dialog);
+    }
+    dialog->SetFocusGui();
+    dialog->SetVisible(true);
+    dialog->SetEnabled(true);
+}
+
+void CGuiManager::CloseDialog(CXDialog* dialog) {
+    if (dialog == nullptr) {
+        return;
+    }
+    dialog->SetVisible(false);
+    dialog->SetEnabled(false);
+    if (dialog->IsModeless()) {
+        return;
+    }
+    if (const auto found = std::find(g_modalDialogs.begin(), g_modalDialogs.end(), dialog);
+        found != g_modalDialogs.end()) {
+        g_modalDialogs.erase(found);
+    }
+    if (!g_modalDialogs.empty()) {
+        g_modalDialogs.back()->SetFocusGui();
     }
 }
 
@@ -76,14 +175,36 @@ void CGuiManager::CloseAllDialogsExcept(CXDialog* keep) {
     const std::vector<CXDialog*> open = g_modalDialogs;
     for (CXDialog* dialog : open) {
         if (dialog != keep) {
-            dialog->Close();
+            dialog->SetEnabled(false);
+            dialog->SetVisible(false);
+            std::erase(g_modalDialogs, dialog);
         }
     }
 }
 
-void CGuiManager::Clear() {
-    CloseAllDialogsExcept(nullptr);
+void CGuiManager::ClearLayerSounds() {
+    if (const CGuiLayer* layer = Layer(current_layer)) {
+        for (const auto& control : layer->controls) {
+            control->ClearSounds();
+        }
+    }
+}
+
+void CGuiManager::UnloadLayer() {
+    if (CGuiLayer* layer = Layer(current_layer)) {
+        layer->Clear(true);
+        g_modalDialogs.clear();
+        // The focus may have been on a deleted control.
+        g_focusGui = nullptr;
+    }
+}
+
+void CGuiManager::Release() {
+    g_modalDialogs.clear();
     g_focusGui = nullptr;
     g_hoveredButton = nullptr;
-    layers_.clear();
+    for (CGuiLayer& layer : layers) {
+        layer.Clear(true);
+    }
+    current_layer = -1;
 }

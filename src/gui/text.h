@@ -7,10 +7,8 @@
 
 class CText : public CBaseGui {
 public:
-    using CBaseGui::CBaseGui;
-
-    // Not built yet: the text is only stored; drawing, fonts and the typewriter effect are
-    // not there, so nothing is shown.
+    // Not built yet: the text is only stored; fonts and the typewriter effect are not there,
+    // so only the control's picture is drawn.
     virtual void SetText(const std::wstring& value);
     // A null text is taken as empty.
     virtual void SetText(const wchar_t* value);

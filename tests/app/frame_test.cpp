@@ -11,6 +11,7 @@
 #include "core/headless_engine.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
+#include "gui/dialog.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
@@ -40,11 +41,18 @@ public:
 
 class RecordingControl : public CBaseGui {
 public:
-    RecordingControl() : CBaseGui("recorder") {}
     void Update(float) override { g_calls.push_back("gui update"); }
     void Render() override { g_calls.push_back("gui render"); }
     void OnKey(int) override { g_calls.push_back("key"); }
 };
+
+// A control made by code, as the GUI files make them, in a layer.
+template <class T>
+T* AddControl(int layer, const char* name) {
+    auto control = std::make_unique<T>();
+    control->SetName(name);
+    return static_cast<T*>(g_guiManager.layers[layer].Add(std::move(control)));
+}
 
 const std::vector<std::string> kRunningFrame = {"gui update", "update", "back",    "middle", "main",
                                                 "gui render", "front",  "overlay", "top"};
@@ -55,14 +63,14 @@ class FrameTest : public HeadlessEngine {
 protected:
     void SetUp() override {
         g_sceneManager.scene = std::make_unique<RecordingScene>();
-        g_guiManager.currentLayer = 2;
-        g_guiManager.Add(2, std::make_unique<RecordingControl>());
+        g_guiManager.current_layer = 2;
+        g_guiManager.layers[2].Add(std::make_unique<RecordingControl>());
         g_calls.clear();
     }
     void TearDown() override {
         g_sceneManager.scene.reset();
         g_sceneManager.requestedKind = 0;
-        g_guiManager.Clear();
+        g_guiManager.Release();
         g_gameRunning = true;
         g_locationLoaded = false;
         FocusGainFunc();
@@ -127,7 +135,7 @@ TEST_F(FrameTest, ALostFocusFreezesInputGuiAndScenesButKeepsRendering) {
 
 TEST_F(FrameTest, EscapeHeldOverSeveralFramesActsOnce) {
     StartWithInput("1 down ESCAPE\n6 up ESCAPE\n8 down ESCAPE\n");
-    g_guiManager.currentLayer = 3;
+    g_guiManager.current_layer = 3;
     RunGameFrames(10);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "escape"), 2) << "once per press";
     EXPECT_EQ(g_sceneManager.requestedKind, 1) << "back to the main menu";
@@ -144,11 +152,11 @@ TEST_F(FrameTest, EscapeTappedWithinOneFrameActs) {
 
 TEST_F(FrameTest, EscapeOnTheMainMenuOpensTheExitDialog) {
     StartWithInput("1 down ESCAPE\n");
-    g_guiManager.currentLayer = 1;
-    auto* exit = static_cast<CXDialog*>(g_guiManager.Add(1, std::make_unique<CXDialog>("exit_dialog")));
+    g_guiManager.current_layer = 1;
+    auto* exit = AddControl<CXDialog>(1, "exit_dialog");
     exit->SetEnabled(false);
     RunGameFrames(4);
-    EXPECT_TRUE(exit->IsOpen());
+    EXPECT_EQ(exit->state, CXDialog::kOpen);
     EXPECT_EQ(g_modalDialogs, std::vector<CXDialog*>{exit});
     EXPECT_EQ(g_focusGui, exit) << "the top dialog takes the keyboard";
 }
@@ -160,22 +168,22 @@ namespace {
 TEST_F(FrameTest, LosingFocusOpensTheMenuOnlyWhileAGameRuns) {
     StartEngine();
     g_gameParams.lost_focus_menu_dlg = true;
-    auto* menu = static_cast<CXDialog*>(g_guiManager.Add(2, std::make_unique<CXDialog>("menu_dialog")));
+    auto* menu = AddControl<CXDialog>(2, "menu_dialog");
     menu->SetEnabled(false);
     g_gameRunning = false;
     FocusLostFunc();
-    EXPECT_FALSE(menu->IsOpen()) << "a location still loads";
+    EXPECT_EQ(menu->state, CXDialog::kClosed) << "a location still loads";
     FocusGainFunc();
     g_gameRunning = true;
     FocusLostFunc();
-    EXPECT_TRUE(menu->IsOpen());
+    EXPECT_EQ(menu->state, CXDialog::kOpen);
     g_gameParams.lost_focus_menu_dlg = false;
 }
 
 TEST_F(FrameTest, TheFpsLabelShowsTheRateAndFollowsAltF) {
     StartWithInput("1 down ALT\n5 key F\n70 key F\n");
     g_switches.cheatsOn = true;
-    auto* fps = static_cast<CText*>(g_guiManager.Add(2, std::make_unique<CText>("fps")));
+    auto* fps = AddControl<CText>(2, "fps");
     std::vector<bool> visible;
     std::vector<std::wstring> shown;
     std::vector<std::wstring> expected;

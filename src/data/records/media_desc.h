@@ -185,7 +185,7 @@ struct TMagicParticleDescStruct {
     // Run-time state of the scene layer, never in files.
     int emitter = -1;
     CLayeredMovie* movie = nullptr;  // made and freed by the scene layer
-    bool running = false;
+    bool waiting = false;
     float countdown = 0.0f;
 };
 

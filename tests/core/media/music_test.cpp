@@ -11,7 +11,6 @@ namespace {
 
 class ConversationDialog : public CXDialog {
 public:
-    using CXDialog::CXDialog;
     bool ConversationFlag() override { return true; }
 };
 
@@ -44,9 +43,11 @@ TEST_F(MusicTest, CrossFadeSpeedFollowsTheTopDialog) {
     g_profileManager.musicVolume = 80;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.topDialog != nullptr ? c.topDialog : "no dialog");
-        CXDialog dialog(c.topDialog != nullptr ? c.topDialog : "");
+        CXDialog dialog;
         if (c.topDialog != nullptr) {
-            ASSERT_TRUE(dialog.Show());
+            dialog.SetName(c.topDialog);
+            dialog.Show();
+            ASSERT_EQ(g_modalDialogs, std::vector<CXDialog*>{&dialog});
         }
         sounds.musicMix = 80.0f;
         sounds.defaultMusicActive = false;
@@ -54,7 +55,7 @@ TEST_F(MusicTest, CrossFadeSpeedFollowsTheTopDialog) {
         EXPECT_GT(sounds.musicMix, 0.0f);
         RunFrames(c.arrivedAfter - c.movingAfter);
         EXPECT_EQ(sounds.musicMix, 0.0f);
-        dialog.Close();
+        dialog.Close(0);
     }
 }
 
@@ -100,15 +101,17 @@ TEST_F(MusicTest, ConversationHoldsBothMusicChannels) {
     const int track = sounds.GetMusicChannel();
     RunFrames(1);
     EXPECT_TRUE(sounds.IsChannelPlaying(defaultMusic));
-    ConversationDialog conversation("dialog_dialogs");
-    ASSERT_TRUE(conversation.Show());
+    ConversationDialog conversation;
+    conversation.SetName("dialog_dialogs");
+    conversation.Show();
+    ASSERT_EQ(g_modalDialogs, std::vector<CXDialog*>{&conversation});
     RunFrames(1);
     EXPECT_FALSE(sounds.IsChannelPlaying(defaultMusic));
     EXPECT_FALSE(sounds.IsChannelPlaying(track));
     EXPECT_TRUE(sounds.pausedChannels.contains(track));
     RunFrames(60);  // a held track is not replaced
     EXPECT_EQ(sounds.GetMusicChannel(), track);
-    conversation.Close();
+    conversation.Close(0);
     RunFrames(1);
     EXPECT_TRUE(sounds.IsChannelPlaying(defaultMusic));
     EXPECT_TRUE(sounds.IsChannelPlaying(track));

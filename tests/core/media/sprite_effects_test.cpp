@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override {
         sprite_.reset();
-        g_guiManager.Clear();
+        g_guiManager.Release();
         g_inventoryPanel = {};
         HeadlessEngine::TearDown();
     }
@@ -165,8 +165,9 @@ TEST_F(SpriteEffectsTest, FoundObjectHopsThenFliesIntoTheInventory) {
     CScaleFadeEffect::Settings settings = FoundObject(1.0f);
     settings.target = {900.0f, 700.0f};
     settings.flyToInventory = true;
-    g_guiManager.Add(2, std::make_unique<CBaseGui>("InventoryBtn2"));
-    g_guiManager.Add(2, std::make_unique<CBaseGui>("back_inv"));
+    for (const char* name : {"InventoryBtn2", "back_inv"}) {
+        g_guiManager.layers[2].Add(std::make_unique<CBaseGui>())->SetName(name);
+    }
     CScaleFadeEffect effect(sprite_.get(), settings);
     std::vector<hgeVector> hop;
     Frames(effect, 120, {100.0f, 300.0f}, [&] {

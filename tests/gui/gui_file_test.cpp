@@ -1,0 +1,170 @@
+#include <string>
+#include <vector>
+
+#include "core/media/animation_manager.h"
+#include "gui/dialog.h"
+#include "gui/gui_file.h"
+#include "gui/gui_manager.h"
+#include "gui_fixture.h"
+
+namespace {
+
+using GuiFileTest = GuiTest;
+
+CGuiLayer& Splash() {
+    return g_guiManager.layers[3];
+}
+
+TEST_F(GuiFileTest, ALayerLoadsWithAnIncludedFile) {
+    Files()["child.xml"] = GuiFile(R"(<ctrl><type>Text</type><name>caption</name><id>1</id></ctrl>
+        <ctrl><type>Text</type><name>ok</name><id>2</id><pos x="5" y="6"/></ctrl>)",
+                                   R"(<pos x="10" y="20"/>)");
+    ASSERT_TRUE(LoadSplash(GuiFile(R"(<ctrl><class_name>CXDialog</class_name><type>Dialog</type>
+        <name>box</name><ext_path>child.xml</ext_path><visible>0</visible><enable>0</enable></ctrl>)",
+                                   R"(<pos x="3"/>)")));
+    EXPECT_EQ(g_guiManager.current_layer, 3);
+    EXPECT_EQ(Splash().name, "test");
+    EXPECT_EQ(Splash().offset, hgeVector(3.0f, 0.0f)) << "an absent y reads 0";
+    auto* box = dynamic_cast<CXDialog*>(g_guiManager.FindGui(3, "box"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->type, 2);
+    CBaseGui* ok = box->FindChild("ok");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->id, 2);
+    EXPECT_EQ(ok->pos, hgeVector(5.0f, 6.0f));
+    EXPECT_EQ(box->FindChild("missing"), nullptr);
+    EXPECT_EQ(box->FindChildIdByName("missing"), -1);
+    CGuiLayer* child = g_guiManager.FindChildLayer(box->child_layer_id);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->id, 5);
+    EXPECT_EQ(child->offset, hgeVector(10.0f, 20.0f));
+    EXPECT_EQ(child->controls.size(), 2u);
+    EXPECT_EQ(g_guiManager.control_map.size(), 3u) << "every control made from a file has a serial";
+    g_guiManager.UnloadLayer();
+    EXPECT_TRUE(g_guiManager.control_map.empty());
+}
+
+TEST_F(GuiFileTest, FindGuiAnswersTheFirstOfTwoNamesakes) {
+    ASSERT_TRUE(LoadSplash(GuiFile(R"(<ctrl><type>Text</type><name>twin</name><id>1</id></ctrl>
+        <ctrl><type>Text</type><name>twin</name><id>2</id></ctrl>)")));
+    ASSERT_NE(g_guiManager.FindGui(3, "twin"), nullptr);
+    EXPECT_EQ(g_guiManager.FindGui(3, "twin")->id, 1);
+    EXPECT_EQ(g_guiManager.FindGui(3, nullptr), nullptr);
+    EXPECT_EQ(g_guiManager.FindGui(-1, "twin"), nullptr);
+    EXPECT_EQ(g_guiManager.FindGui(2, "twin"), nullptr);
+}
+
+TEST_F(GuiFileTest, KeysAreReadAsTheFileGivesThem) {
+    ASSERT_TRUE(LoadSplash(GuiFile(R"(<ctrl><type>text</type><name>pic</name>
+        <width>8</width><height>4</height><pos x="10"/><select_spt>blue</select_spt><empty_key/>
+        <sprites><spt>red</spt><spt>blue</spt><spt>nothing</spt></sprites>
+        <delta_second x="30" y="-2"/><id>7x</id><visible>2</visible><game_type></game_type>
+        <sounds><sound><name>tick</name><loop>1</loop><period_min>0.5</period_min></sound><sound/></sounds>
+        </ctrl>)")));
+    CBaseGui* pic = g_guiManager.FindGui(3, "pic");
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->type, 5) << "type names are compared without regard to case";
+    EXPECT_EQ(pic->pos, hgeVector(10.0f, 0.0f));
+    EXPECT_EQ(pic->home_pos, pic->pos) << "the load pass ran";
+    EXPECT_EQ(pic->frame_rect.w, 8);
+    EXPECT_EQ(pic->base_rect.h, 4);
+    EXPECT_EQ(pic->GetProperty("select_spt"), "blue");
+    EXPECT_EQ(pic->GetProperty("empty_key"), "");
+    EXPECT_EQ(pic->GetProperty("never"), "");
+    EXPECT_EQ(pic->animations.size(), 3u) << "one animation per entry, an unknown sprite gives an empty one";
+    EXPECT_EQ(pic->cur_anim, 0);
+    EXPECT_EQ(pic->cur_frame, 0);
+    EXPECT_EQ(pic->delta_second, hgeVector(30.0f, -2.0f));
+    EXPECT_EQ(pic->id, 7) << "numbers are read up to the first non-digit";
+    EXPECT_TRUE(pic->visible);
+    EXPECT_EQ(pic->game_type, 0);
+    ASSERT_EQ(pic->sounds.sounds.size(), 2u);
+    EXPECT_EQ(pic->sounds.sounds[0].name, "tick");
+    EXPECT_TRUE(pic->sounds.sounds[0].loop);
+    EXPECT_EQ(pic->sounds.sounds[0].period_min, 0.5f);
+    EXPECT_FALSE(pic->sounds.sounds[1].loop);
+}
+
+TEST_F(GuiFileTest, AnEmptyControlListGivesAnEmptyLayer) {
+    EXPECT_TRUE(LoadSplash(GuiFile("")));
+    EXPECT_TRUE(Splash().controls.empty());
+}
+
+TEST_F(GuiFileTest, ClassNameDecidesAndAnUnknownTypeStillMakesTheControl) {
+    std::vector<std::string> log;
+    log = LogOf([&] {
+        ASSERT_TRUE(LoadSplash(GuiFile(R"(<ctrl><class_name>CText</class_name><type>Dialog</type><name>a</name></ctrl>
+            <ctrl><class_name>CXDialog</class_name><type>Gadget</type><name>b</name><visible>0</visible></ctrl>
+            <ctrl><class_name>CShopDialog</class_name><name>c</name></ctrl>
+            <ctrl><class_name>CShopDialog</class_name><name>d</name></ctrl>
+            <ctrl><type>Gadget</type><name>e</name></ctrl>
+            <ctrl><name>f</name></ctrl>
+            <ctrl><type>Text</type><name>g</name></ctrl>)")));
+    });
+    EXPECT_EQ(g_guiManager.FindGui(3, "a")->type, 2) << "a text made by class and drawn as a dialog";
+    ASSERT_NE(dynamic_cast<CXDialog*>(g_guiManager.FindGui(3, "b")), nullptr);
+    EXPECT_EQ(g_guiManager.FindGui(3, "b")->type, -1);
+    for (const char* name : {"c", "d", "e", "f"}) {
+        EXPECT_EQ(g_guiManager.FindGui(3, name), nullptr) << name;
+    }
+    EXPECT_NE(g_guiManager.FindGui(3, "g"), nullptr) << "the rest of the file loads";
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "GUI file Data/Gui/Splash/main.xml: no control class for 'CShopDialog'; skipped",
+                       "GUI file Data/Gui/Splash/main.xml: no control class for 'Gadget'; skipped",
+                       "GUI file Data/Gui/Splash/main.xml: no control class for ''; skipped"}));
+}
+
+TEST_F(GuiFileTest, BrokenFilesAreLoggedOnceAndSkipped) {
+    Files()["loop.xml"] = GuiFile(R"(<ctrl><type>Text</type><name>inner</name><ext_path>loop.xml</ext_path></ctrl>)");
+    Files()["short.xml"] = R"(<gui><Resources>t.res</Resources><pos/></gui>)";
+    Files()["other.xml"] = "<layout/>";
+    const struct {
+        const char* include;
+        const char* line;
+    } cases[] = {
+        {"missing.xml", "GUI file missing.xml cannot be read; skipped"},
+        {"loop.xml", "GUI file loop.xml includes itself; skipped"},
+        {"short.xml", "GUI file short.xml lacks <Resources>, <pos> or <ctrls>; skipped"},
+        {"other.xml", "GUI file other.xml is no GUI file; skipped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.include);
+        const std::vector<std::string> log = LogOf([&] {
+            ASSERT_TRUE(LoadSplash(GuiFile(std::string("<ctrl><type>Text</type><name>host</name><ext_path>") +
+                                           c.include + "</ext_path></ctrl><ctrl><type>Text</type><name>next</name></ctrl>")));
+        });
+        EXPECT_EQ(log, std::vector<std::string>{c.line});
+        EXPECT_NE(g_guiManager.FindGui(3, "next"), nullptr) << "the rest of the layer loads";
+        g_guiManager.UnloadLayer();
+    }
+    Files().erase(kSplashFile);
+    const std::vector<std::string> log = LogOf([&] { EXPECT_FALSE(g_guiManager.LoadLayer(3)); });
+    EXPECT_EQ(log, std::vector<std::string>{"GUI file Data/Gui/Splash/main.xml cannot be read; skipped"});
+}
+
+TEST_F(GuiFileTest, AFailedReadLeavesTheLayerAsItWas) {
+    ASSERT_TRUE(LoadSplash(GuiFile(R"(<ctrl><type>Text</type><name>kept</name></ctrl>)")));
+    const std::vector<std::string> log = LogOf([&] { EXPECT_FALSE(LoadSplash("<gui><pos/><ctrls/></gui>")); });
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_NE(g_guiManager.FindGui(3, "kept"), nullptr);
+}
+
+// A second load must not leave its first light animation behind.
+TEST_F(GuiFileTest, ASecondLoadReleasesTheLightAnimation) {
+    Files()["t/Animations.xml"] = R"(<Animations>
+        <Animation><name>glow</name><path>t/glow.xml</path></Animation></Animations>)";
+    Files()["t/glow.xml"] = R"(<Animation><Resource path="t/glow.res"><part><name>glow</name></part></Resource></Animation>)";
+    Files()["t/glow.res"] = R"(Animation glow { texture = tex_red rect = 0,0,8,8 frames = 2 fps = 10 }
+        Texture tex_red { filename = "red.png" })";
+    g_animationManager.LoadAnimations("t/Animations.xml");
+    ASSERT_TRUE(LoadSplash(GuiFile(R"(<ctrl><type>Text</type><name>lamp</name><gui_anim>glow</gui_anim></ctrl>)")));
+    CBaseGui* lamp = g_guiManager.FindGui(3, "lamp");
+    ASSERT_NE(lamp->gui_anim, -1);
+    lamp->Load();
+    EXPECT_EQ(g_animationManager.instances.size(), 1u);
+    g_guiManager.UnloadLayer();
+    EXPECT_TRUE(g_animationManager.instances.empty());
+    g_animationManager.ReleaseAll();
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// GUI tests on the headless engine's frames of 1/16 s, with GUI files, resource scripts and
+// pictures served from memory, and the GUI events of chosen controls recorded.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/media/frame_clock.h"
+#include "gui/base_gui.h"
+
+class GuiTest : public FrameClockTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The input script of the test; empty for none.
+    [[nodiscard]] virtual std::string InputScript() const { return {}; }
+
+    // A GUI file around the given "ctrls" content, on "t.res" and at the given offset.
+    static std::string GuiFile(const std::string& ctrls, const std::string& pos = R"(<pos x="0" y="0"/>)");
+    // Serves the file as the splash layer's file and reads that layer.
+    bool LoadSplash(const std::string& text);
+    // Each frame processes, updates and draws the current layer and its dialogs.
+    void LayerFrames(int frames);
+    // Records the events of the control from now on.
+    void Record(CBaseGui* control, std::vector<int> events);
+
+    // (control name, event) in firing order.
+    std::vector<std::pair<std::string, int>> fired;
+
+private:
+    struct Subscription {
+        GuiTest* test;
+        int event;
+    };
+    static void OnEvent(void* sender, void* subscription);
+
+    std::deque<Subscription> subscriptions_;
+};
+
+// The sprites "red" and "blue" of "t.res": 16 by 16, opaque.
+inline constexpr const char* kSplashFile = "Data/Gui/Splash/main.xml";

@@ -130,11 +130,12 @@ protected:
         EXPECT_EQ(ErrorLines(run.log), std::vector<std::string>{});
         // The last frame's snapshot is written only once the loop has run every frame.
         EXPECT_TRUE(fs::is_regular_file(Snapshot(kFrames))) << "the main loop did not run its frames";
-        ExpectEmptyFirstScreen();
+        ExpectSplashLayerDrawn();
     }
 
-    // Until the scenes exist the first screen is the cleared 1024x768 screen: all opaque black.
-    void ExpectEmptyFirstScreen() const {
+    // The splash layer is on the first screen: its background gradient, violet at the top,
+    // and over it the logo panel in the middle (colours of demo/imagegen.txt).
+    void ExpectSplashLayerDrawn() const {
         const std::string png = ReadText(Snapshot(1));
         ASSERT_FALSE(png.empty()) << "no snapshot of the first frame";
         int width = 0, height = 0, colorType = 0;
@@ -144,12 +145,20 @@ protected:
         EXPECT_EQ(width, 1024);
         EXPECT_EQ(height, 768);
         const size_t bytes = colorType == 6 ? 4 : 3;
-        int notBlack = 0;
-        for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-            const uint8_t* pixel = pixels + i * bytes;
-            notBlack += (pixel[0] | pixel[1] | pixel[2]) != 0 || (bytes == 4 && pixel[3] != 255);
-        }
-        EXPECT_EQ(notBlack, 0);
+        // Rows are B, G, R; colours compared as 0xRRGGBB within 12 per channel.
+        const auto near = [&](int x, int y, uint32_t rgb) {
+            const uint8_t* pixel = pixels + (static_cast<size_t>(y) * width + x) * bytes;
+            const int got[3] = {pixel[2], pixel[1], pixel[0]};
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(got[c] - static_cast<int>((rgb >> (16 - 8 * c)) & 0xFF)) > 12) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        EXPECT_TRUE(near(20, 2, 0x3A2A5C)) << "the background";
+        EXPECT_TRUE(near(512, 384, 0x5A3C28)) << "the logo";
+        EXPECT_TRUE(near(313, 384, 0xE0C080)) << "the logo's border";
         FreePngImage(pixels);
     }
 

@@ -72,17 +72,17 @@ void CGuiLayer::RenderDialogs() {
 }
 
 void CGuiLayer::OnChar(int ch) {
-    for (size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i]->enable) {
-            controls[i]->OnChar(ch);
-        }
-    }
+    SendToEnabled(&CBaseGui::OnChar, ch);
 }
 
 void CGuiLayer::OnKey(int key) {
+    SendToEnabled(&CBaseGui::OnKey, key);
+}
+
+void CGuiLayer::SendToEnabled(void (CBaseGui::*handler)(int), int value) {
     for (size_t i = 0; i < controls.size(); ++i) {
         if (controls[i]->enable) {
-            controls[i]->OnKey(key);
+            (controls[i].get()->*handler)(value);
         }
     }
 }

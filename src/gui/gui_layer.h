@@ -49,6 +49,7 @@ public:
     std::unique_ptr<hgeResourceManager> resources;
 
 private:
+    void SendToEnabled(void (CBaseGui::*handler)(int), int value);
     // Calls f(control) with the control moved by the offset, then moves it back.
     template <typename F>
     void Shifted(CBaseGui& control, F f) {

@@ -94,22 +94,23 @@ CGuiLayer* CGuiManager::FindChildLayer(int childId) {
 }
 
 void CGuiManager::OnChar(int ch) {
-    if (CGuiLayer* layer = Layer(current_layer)) {
-        if (g_modalDialogs.empty()) {
-            layer->OnChar(ch);
-        } else {
-            g_modalDialogs.back()->OnChar(ch);
-        }
-    }
+    SendInput(&CGuiLayer::OnChar, &CBaseGui::OnChar, ch);
 }
 
 void CGuiManager::OnKey(int key) {
-    if (CGuiLayer* layer = Layer(current_layer)) {
-        if (g_modalDialogs.empty()) {
-            layer->OnKey(key);
-        } else {
-            g_modalDialogs.back()->OnKey(key);
-        }
+    SendInput(&CGuiLayer::OnKey, &CBaseGui::OnKey, key);
+}
+
+void CGuiManager::SendInput(void (CGuiLayer::*toLayer)(int), void (CBaseGui::*toDialog)(int), int value) {
+    CGuiLayer* layer = Layer(current_layer);
+    if (layer == nullptr) {
+        return;
+    }
+    if (g_modalDialogs.empty()) {
+        (layer->*toLayer)(value);
+    } else {
+        CBaseGui* top = g_modalDialogs.back();
+        (top->*toDialog)(value);
     }
 }
 

@@ -59,6 +59,8 @@ public:
     hgeFont* debug_font = nullptr;
 
 private:
+    // To the top modal dialog alone while one is open, else to the current layer.
+    void SendInput(void (CGuiLayer::*toLayer)(int), void (CBaseGui::*toDialog)(int), int value);
     void DropDialogsOf(const CGuiLayer& layer);
 
     CGuiLayer* childLayerHome_ = nullptr;

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -143,22 +144,17 @@ TEST_F(MainLoopTest, AKeyTappedWithinOneFrameIsHeldForThatFrame) {
                                          "2 down LBUTTON\n2 up LBUTTON\n"
                                          "4 down A\n4 up A\n4 down A\n");
     Run(5, {{"KELMORA_INPUT", script}});
-    ASSERT_EQ(g_frames.size(), 5u);
-    const struct {
-        int frame;
-        bool leftDown, leftUp, leftHeld, aHeld;
-    } expected[] = {
-        {1, false, false, false, false}, {2, true, false, true, false},  {3, false, true, false, false},
-        {4, false, false, false, true},  {5, false, false, false, true},
-    };
-    for (const auto& want : expected) {
-        SCOPED_TRACE(want.frame);
-        const FrameSeen& seen = g_frames[want.frame - 1];
-        EXPECT_EQ(seen.leftDown, want.leftDown);
-        EXPECT_EQ(seen.leftUp, want.leftUp);
-        EXPECT_EQ(seen.leftHeld, want.leftHeld);
-        EXPECT_EQ(seen.aHeld, want.aHeld);
+    using Buttons = std::array<bool, 4>;  // left down, left up, left held, A held
+    std::vector<Buttons> seen;
+    for (const FrameSeen& frame : g_frames) {
+        seen.push_back({frame.leftDown, frame.leftUp, frame.leftHeld, frame.aHeld});
     }
+    const std::vector<Buttons> expected = {{false, false, false, false},
+                                           {true, false, true, false},
+                                           {false, true, false, false},
+                                           {false, false, false, true},
+                                           {false, false, false, true}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(MainLoopTest, ScriptQuitAndSetMousePosAndSpeed) {

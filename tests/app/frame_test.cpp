@@ -144,7 +144,7 @@ TEST_F(FrameTest, EscapeHeldOverSeveralFramesActsOnce) {
 // A tap that goes down and up between two frames (as xdotool sends it) still acts.
 TEST_F(FrameTest, EscapeTappedWithinOneFrameActs) {
     StartWithInput("2 down ESCAPE\n2 up ESCAPE\n");
-    g_guiManager.currentLayer = 3;
+    g_guiManager.current_layer = 3;
     RunGameFrames(4);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "escape"), 1);
     EXPECT_EQ(g_sceneManager.requestedKind, 1);

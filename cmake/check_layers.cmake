@@ -5,7 +5,8 @@
 # GRAPH, written at configure time, sets `libraries`, `folder_of_<library>` (relative to ROOT)
 # and `links_of_<library>` (the libraries of this list that it links).
 set(floors
-  "os d3d vfs particles"
+  "os"
+  "d3d vfs particles"
   "engine"
   "core physics_types video_interface"
   "core_engine"

@@ -38,4 +38,21 @@ function(kelmora_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/platform)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  kelmora_register_library(${name})
+endfunction()
+
+# kelmora_headers(name [LIBS libs...]): a library of headers only (a vocabulary or an
+# interface that lower floors share with higher ones).
+function(kelmora_headers name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/platform)
+  target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+  kelmora_register_library(${name})
+endfunction()
+
+# Remembers the library and its folder for the layer check (cmake/Layers.cmake).
+function(kelmora_register_library name)
+  set_property(GLOBAL APPEND PROPERTY KELMORA_LIBRARIES ${name})
+  set_property(TARGET ${name} PROPERTY KELMORA_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()

@@ -5,8 +5,6 @@
 
 #include <mutex>
 
-#include "core/camera.h"
-#include "core/cursor_manager.h"
 #include "core/engine/gui.h"
 #include "core/globals.h"
 #include "core/media/animation_manager.h"
@@ -17,7 +15,9 @@
 #include "core/media/scene_scroller.h"
 #include "core/media/sound_manager.h"
 #include "core/media/theora_object.h"
-#include "core/render_targets.h"
+#include "core/services/camera.h"
+#include "core/services/cursor_manager.h"
+#include "core/services/render_targets.h"
 #include "data/records/globals.h"
 #include "dialogs/globals.h"
 #include "dialogs/hint_behavior.h"

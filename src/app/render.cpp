@@ -4,8 +4,6 @@
 
 #include "app/callbacks.h"
 #include "app/video_mode.h"
-#include "core/camera.h"
-#include "core/cursor_manager.h"
 #include "core/engine/gui.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
@@ -14,6 +12,8 @@
 #include "core/media/particle_manager.h"
 #include "core/media/scene_background.h"
 #include "core/media/sprite_drawing.h"
+#include "core/services/camera.h"
+#include "core/services/cursor_manager.h"
 #include "data/records/globals.h"
 #include "dialogs/hint_dialog.h"
 #include "engine/hge.h"
@@ -143,7 +143,7 @@ void RenderDebugText() {
 
 // In full screen the mouse stays on the logical screen; on narrow desktops the cursor pass
 // has its own transform.
-void ClampMouse(const CProfile& profile) {
+void ClampMouse(const ProfileOptions& profile) {
     int fittedWidth = 0;
     int fittedHeight = 0;
     FitWindowSize(&fittedWidth, &fittedHeight);
@@ -191,7 +191,7 @@ void SwitchCursorEffects(int kind) {
     }
 }
 
-void RenderCursorEffects(const CProfile* profile) {
+void RenderCursorEffects(const ProfileOptions* profile) {
     RenderCursorGui();
     if (!g_cursorVisible || profile == nullptr || profile->custom_cursor ||
         g_cursorManager.kind < 0 || !g_hge->Input_IsMouseOver()) {
@@ -218,7 +218,7 @@ void RenderCursorEffects(const CProfile* profile) {
     }
 }
 
-void RenderGame(const CProfile* profile, bool miniGameOpen, bool fadeWanted) {
+void RenderGame(const ProfileOptions* profile, bool miniGameOpen, bool fadeWanted) {
     g_sceneManager.RenderBack();
     g_sceneBackground.ZoomedGameHook(false);
     g_sceneManager.RenderMiddle();
@@ -268,7 +268,7 @@ bool RenderFunc() {
         g_hge->Gfx_EndScene();
         return false;
     }
-    const CProfile* profile = g_frameProfile;
+    const ProfileOptions* profile = g_frameProfile;
     RenderGame(profile, miniGameOpen, fadeWanted);
     g_hge->Gfx_EndScene();
     if (CProfile* current = g_profileManager.GetCurrentProfile()) {

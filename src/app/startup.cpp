@@ -8,7 +8,6 @@
 #include "app/level_blur.h"
 #include "app/modules.h"
 #include "app/video_mode.h"
-#include "core/cursor_manager.h"
 #include "core/data_files.h"
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
@@ -20,13 +19,17 @@
 #include "core/media/sound_manager.h"
 #include "core/media/wind_effect.h"
 #include "core/png_decoder.h"
-#include "core/render_targets.h"
+#include "core/services/cursor_manager.h"
+#include "core/services/render_targets.h"
+#include "core/services/translator.h"
 #include "core/text.h"
-#include "core/translator.h"
 #include "data/records/globals.h"
+#include "dialogs/media_hooks.h"
 #include "engine/hge.h"
+#include "game/sprite_cache.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
+#include "hidden_object/media_hooks.h"
 #include "os/os.h"
 #include "os/single_instance.h"
 #include "physics_mode/globals.h"
@@ -202,6 +205,9 @@ std::string NarrowTitle() {
 }  // namespace
 
 int GameMain(const std::string& commandLine) {
+    InstallDialogHooks();
+    InstallHiddenObjectHooks();
+    InstallSpriteCacheHooks();
     int width = 0;
     int height = 0;
     FitWindowSize(&width, &height);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/camera.h"
 #include "core/globals.h"
+#include "core/services/camera.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "os/os.h"

@@ -2,7 +2,7 @@
 #include "core/globals.h"
 #include "core/media/theora_object.h"
 #include "os/module.h"
-#include "video/video_theora_manager.h"
+#include "video/interface/video_theora_manager.h"
 
 void BindVideoModule() {
     if (g_videoManager != nullptr) {

@@ -16,7 +16,7 @@ bool g_mouseWarpAllowed = true;
 ViewportState g_viewport;
 float& g_viewportScaleX = g_viewport.scaleX;
 float& g_viewportScaleY = g_viewport.scaleY;
-CProfile* g_frameProfile = nullptr;
+ProfileOptions* g_frameProfile = nullptr;
 DebugFlags g_debugFlags;
 bool g_cursorVisible = true;
 hgeSprite* g_fadeSprite = nullptr;

@@ -8,7 +8,6 @@
 #include "core/event_dispatcher.h"
 #include "core/viewport.h"
 
-class CProfile;
 class HGE;
 class hgeSprite;
 class IDirect3D9;
@@ -16,6 +15,7 @@ class IDirect3DDevice9;
 class hgeResourceManager;
 class IVideoTheoraManager;
 class IVirtualFileSystem;
+struct ProfileOptions;
 
 // The engine: created by start-up, released last at shutdown.
 extern HGE* g_hge;
@@ -56,7 +56,7 @@ extern ViewportState g_viewport;
 extern float& g_viewportScaleX;
 extern float& g_viewportScaleY;
 // The current profile at the start of the frame (null: none): set by the frame callback.
-extern CProfile* g_frameProfile;
+extern ProfileOptions* g_frameProfile;
 // Set by the developer keys of the frame callback.
 extern DebugFlags g_debugFlags;
 // Set by the frame callback at the start of every frame; the render callback draws the

@@ -1,15 +1,15 @@
 #include "core/mouse.h"
 
 #include "core/globals.h"
+#include "core/profile_settings.h"
 #include "engine/hge.h"
-#include "scenes/profile_manager.h"
 
 namespace {
 
 // Full screen on a narrow desktop (or with the game's own cursor) maps through the view, once
 // the view is set up (its scales are zero before).
 bool MapsThroughView(bool customCursorOnly) {
-    const CProfile* profile = g_frameProfile;
+    const ProfileOptions* profile = g_frameProfile;
     if (profile == nullptr || g_hge->System_GetState(HGE_WINDOWED) || g_viewportScaleX == 0.0f ||
         g_viewportScaleY == 0.0f) {
         return false;

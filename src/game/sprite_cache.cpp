@@ -1,5 +1,7 @@
 #include "game/sprite_cache.h"
 
+#include "core/media/game_hooks.h"
+
 os::CriticalSection g_spriteCacheLock;
 os::CriticalSection g_spriteReleaseLock;
 os::CriticalSection g_spriteLoadLock;
@@ -16,4 +18,9 @@ void ReleaseSprite(uint32_t, hgeSprite** slot, int) {
     if (slot != nullptr) {
         *slot = nullptr;
     }
+}
+
+void InstallSpriteCacheHooks() {
+    g_gameHooks.acquireSprite = AcquireSprite;
+    g_gameHooks.releaseSprite = ReleaseSprite;
 }

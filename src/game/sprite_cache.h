@@ -18,3 +18,5 @@ extern os::CriticalSection g_spriteFileLock;
 bool AcquireSprite(const char* name, hgeSprite** slot, uint32_t* keyOut);
 // Not built yet: clears the slot.
 void ReleaseSprite(uint32_t key, hgeSprite** slot, int force);
+// Lends the two above to the media services (g_gameHooks).
+void InstallSpriteCacheHooks();

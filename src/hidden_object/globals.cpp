@@ -4,9 +4,6 @@
 
 CFindObject* g_currentGame = nullptr;
 int g_hoScreenState = 0;
-bool g_noScroll = false;
-bool g_locationScrolls = true;
-bool g_freeAnimationsOnRelease = false;
 
 bool CurrentGameDrawsBackgroundLast() {
     return g_currentGame != nullptr && g_currentGame->DrawsBackgroundLast();

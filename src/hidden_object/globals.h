@@ -7,12 +7,6 @@ class CFindObject;
 extern CFindObject* g_currentGame;
 // The hidden-object screen's state; 3 (or 1 in a hidden-object scene) holds the fade.
 extern int g_hoScreenState;
-// The scene scroller does nothing while g_noScroll is set or g_locationScrolls is clear.
-extern bool g_noScroll;
-extern bool g_locationScrolls;
-// Set by the hidden-object controller while it frees a location's resources: releasing the
-// last reference of a named animation then frees its resources. Not built yet: nothing sets it.
-extern bool g_freeAnimationsOnRelease;
 
 // The current game's answer; false without a game.
 [[nodiscard]] bool CurrentGameDrawsBackgroundLast();

@@ -14,3 +14,6 @@ extern CInventoryPanel g_inventoryPanel;
 // Opens or closes the panel from its "InventoryBtn2" button. Not built yet: flips the open
 // flag, without sounds.
 void ToggleInventoryPanel(CBaseGui* button);
+// The found-object effect's hop into the inventory: opens the panel from its "InventoryBtn2"
+// button once the "back_inv" strip of the hidden-object screen has arrived.
+void OpenInventoryForHop();

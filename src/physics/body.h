@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "physics/math.h"
+#include "physics/types/math.h"
 
 struct b2Shape;
 struct b2World;

@@ -1,20 +1,13 @@
-// Shapes of the physics engine. The engine itself is not built yet: only the kinds that the
-// data descriptions bind and the members that the overlap tests read are here.
+// Shapes of the physics engine. The engine itself is not built yet: only the members that
+// the overlap tests read are here.
 #pragma once
 
 #include <cstdint>
 
-#include "physics/math.h"
+#include "physics/types/math.h"
+#include "physics/types/shape_type.h"
 
 struct b2Body;
-
-enum b2ShapeType : int32_t {
-    e_unknownShape = -1,
-    e_circleShape = 0,
-    e_boxShape = 1,
-    e_polyShape = 2,
-    e_shapeTypeCount = 4,  // 3 is reserved
-};
 
 inline constexpr int b2_maxPolyVertices = 128;
 

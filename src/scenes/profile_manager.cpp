@@ -8,11 +8,25 @@ void CProfile::Save() {}
 
 void CProfile::ApplySettings() {}
 
+CProfileManager::CProfileManager() {
+    g_profileSettings = this;
+}
+
+CProfileManager::~CProfileManager() {
+    if (g_profileSettings == this) {
+        g_profileSettings = nullptr;
+    }
+}
+
 void CProfileManager::Init() {}
 
 CProfile* CProfileManager::GetCurrentProfile() {
     cachedProfile = current_;
     return current_;
+}
+
+ProfileOptions* CProfileManager::CurrentOptions() {
+    return GetCurrentProfile();
 }
 
 CProfile* CProfileManager::CreateProfile(const std::wstring& name, const std::wstring&) {

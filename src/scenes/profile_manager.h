@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-class CProfile {
+#include "core/profile_settings.h"
+
+// The options the core reads (custom_cursor, wide_screen, effectsLevel) come from ProfileOptions.
+class CProfile : public ProfileOptions {
 public:
     // Not built yet: the profile and options files are not written.
     void Save();
@@ -15,15 +18,17 @@ public:
 
     std::wstring name;
     uint8_t full_screen = 0;
-    uint8_t custom_cursor = 0;
-    uint8_t wide_screen = 0;
     int32_t displayType = 0;
     uint8_t displayFlags[5] = {};
-    int effectsLevel = 0;
 };
 
-class CProfileManager {
+// The master volumes musicVolume and soundVolume come from ProfileSettings; the store puts
+// itself in g_profileSettings, so the core's mouse, cursor and sound read the profiles.
+class CProfileManager final : public ProfileSettings {
 public:
+    CProfileManager();
+    ~CProfileManager();
+
     // Not built yet: no folders, rank titles or stored profiles are read.
     void Init();
     [[nodiscard]] CProfile* GetCurrentProfile();
@@ -32,10 +37,9 @@ public:
     // Not built yet: no folder is deleted.
     void DeleteProfile(const std::wstring& name);
     [[nodiscard]] std::vector<std::wstring> ProfileNames() const;
+    [[nodiscard]] ProfileOptions* CurrentOptions() override;
 
     CProfile* cachedProfile = nullptr;  // the answer of the last GetCurrentProfile
-    int musicVolume = 100;
-    int soundVolume = 100;
 
 private:
     std::vector<std::unique_ptr<CProfile>> profiles_;

@@ -1,7 +1,7 @@
 #include "video/video_log.h"
 
 #include "d3d/d3d_log.h"
-#include "video/video_theora_manager.h"
+#include "video/interface/video_theora_manager.h"
 
 namespace {
 

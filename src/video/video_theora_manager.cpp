@@ -1,4 +1,4 @@
-#include "video/video_theora_manager.h"
+#include "video/interface/video_theora_manager.h"
 
 #include <new>
 

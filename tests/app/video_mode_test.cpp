@@ -5,11 +5,11 @@
 
 #include "app/callbacks.h"
 #include "app/video_mode.h"
-#include "core/cursor_manager.h"
 #include "core/engine/gui.h"
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
+#include "core/services/cursor_manager.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "scenes/profile_manager.h"

@@ -2,8 +2,8 @@
 
 #include <numbers>
 
-#include "core/camera.h"
 #include "core/logical_camera.h"
+#include "core/services/camera.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/cursor_manager.h"
+#include "core/services/cursor_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ protected:
         manager_.Release();
         manager_.ReleaseSystemCursors();
         resources_.reset();
-        g_frameProfile = nullptr;
+        g_profileManager.DeleteProfile(L"cursor player");
         g_resourceManager = nullptr;
         g_hge = nullptr;
         hge_->System_Shutdown();
@@ -55,7 +55,6 @@ protected:
     std::filesystem::path folder_;
     std::unique_ptr<hgeResourceManager> resources_;
     CCursorManager manager_;
-    CProfile profile_;  // the frame's profile while a test sets g_frameProfile to it
 };
 
 TEST_F(CursorManagerTest, KindsChooseTheSpriteAndThePointer) {
@@ -85,9 +84,10 @@ TEST_F(CursorManagerTest, KindsChooseTheSpriteAndThePointer) {
     }
 }
 
+// The current profile counts, not the frame's: start-up sets kinds 0 and -1 before any frame.
 TEST_F(CursorManagerTest, CustomCursorOptionAlwaysShowsTheSystemPointer) {
-    profile_.custom_cursor = 1;
-    g_frameProfile = &profile_;
+    ASSERT_EQ(g_frameProfile, nullptr);
+    g_profileManager.CreateProfile(L"cursor player", L"")->custom_cursor = 1;
     for (int kind : {0, 3, -1}) {
         SCOPED_TRACE(kind);
         manager_.SetCursorKind(kind);

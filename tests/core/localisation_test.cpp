@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/localization_table.h"
+#include "core/services/translator.h"
 #include "core/text.h"
-#include "core/translator.h"
 #include "memory_file_system.h"
 
 namespace {

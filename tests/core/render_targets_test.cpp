@@ -1,4 +1,4 @@
-#include "core/render_targets.h"
+#include "core/services/render_targets.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "os/module.h"
 #include "video/clip_files.h"
-#include "video/video_theora_manager.h"
+#include "video/interface/video_theora_manager.h"
 
 namespace {
 

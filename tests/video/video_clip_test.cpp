@@ -9,7 +9,7 @@
 
 #include "video/clip_files.h"
 #include "video/clip_patterns.h"
-#include "video/video_theora_manager.h"
+#include "video/interface/video_theora_manager.h"
 
 namespace {
 

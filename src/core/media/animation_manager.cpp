@@ -9,10 +9,10 @@
 #include "core/globals.h"
 #include "data/binding/document_loader.h"
 #include "engine/hge.h"
-#include "hidden_object/globals.h"
-#include "physics/globals.h"
 
 CAnimationManager g_animationManager;
+bool g_freeAnimationsOnRelease = false;
+bool g_physicsRenderPaused = false;
 
 namespace {
 

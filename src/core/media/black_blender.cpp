@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/camera.h"
 #include "core/globals.h"
 #include "core/media/approach.h"
 #include "core/media/sprite_drawing.h"
+#include "core/services/camera.h"
 
 namespace {
 

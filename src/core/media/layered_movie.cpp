@@ -10,14 +10,12 @@
 #include "core/globals.h"
 #include "core/media/animation_manager.h"
 #include "core/media/black_blender.h"
+#include "core/media/game_hooks.h"
 #include "core/media/particle_manager.h"
 #include "core/media/sound_manager.h"
 #include "core/media/sprite_drawing.h"
 #include "data/binding/document_loader.h"
 #include "engine/hge.h"
-#include "game/sprite_cache.h"
-#include "gui/dialog.h"
-#include "gui/globals.h"
 
 CMovieLibrary g_movieLibrary;
 
@@ -53,7 +51,7 @@ MovieAction MakeAction(const TAffineBehavior& behaviour, const TLayerMovie& desc
 }
 
 void AcquireLayerSprite(MovieLayer* layer, const TLayerMovie& desc) {
-    if (!desc.sprite.empty() && AcquireSprite(desc.sprite.c_str(), &layer->sprite, &layer->cacheKey)) {
+    if (!desc.sprite.empty() && g_gameHooks.acquireSprite(desc.sprite.c_str(), &layer->sprite, &layer->cacheKey)) {
         layer->fromCache = true;
     } else if (!desc.resource.empty()) {
         layer->sprite = LoadImageSprite(desc.resource);
@@ -92,7 +90,7 @@ void FreeLayerSprite(MovieLayer* layer) {
         return;
     }
     if (layer->fromCache) {
-        ReleaseSprite(layer->cacheKey, &layer->sprite, 0);
+        g_gameHooks.releaseSprite(layer->cacheKey, &layer->sprite, 0);
     } else {
         g_hge->Texture_Free(layer->sprite->GetTexture());
         delete layer->sprite;
@@ -264,7 +262,7 @@ void CLayeredMovie::Render(std::optional<hgeVector> position, std::optional<floa
     if (finished) {
         return;
     }
-    const bool modalOnTop = !g_modalDialogs.empty() && !g_modalDialogs.back()->IsObjectMode();
+    const bool modalOnTop = g_gameHooks.modalDialogOnTop();
     if (blackBackground && !videoFade) {
         RenderBlackOverlay(255.0f);
     }

@@ -5,12 +5,10 @@
 
 #include "core/globals.h"
 #include "core/media/approach.h"
+#include "core/media/game_hooks.h"
 #include "core/media/sound_manager.h"
-#include "dialogs/dialogs_dialog.h"
+#include "core/profile_settings.h"
 #include "engine/hge.h"
-#include "gui/globals.h"
-#include "hidden_object/music_choice.h"
-#include "scenes/profile_manager.h"
 
 std::string g_currentMusicName;
 std::vector<std::unique_ptr<os::Thread>> g_musicThread;
@@ -23,11 +21,11 @@ constexpr float kMixSpeed = 30.0f;
 constexpr float kSettingsMixSpeed = 300.0f;
 
 bool HasProfile() {
-    return g_profileManager.GetCurrentProfile() != nullptr;
+    return CurrentProfileOptions() != nullptr;
 }
 
-float MusicVolume() {
-    return static_cast<float>(g_profileManager.musicVolume);
+float MusicLevel() {
+    return static_cast<float>(MusicVolume());
 }
 
 void StartTrackThread(CSoundManager* manager, const std::string& name) {
@@ -55,19 +53,11 @@ bool StartUnderWay() {
 }
 
 float MixSpeed() {
-    const bool settingsOnTop =
-        !g_modalDialogs.empty() && g_modalDialogs.back()->GetName() == "setting_dialog";
-    return settingsOnTop ? kSettingsMixSpeed : kMixSpeed;
-}
-
-bool HoldsMusic(CXDialog* dialog) {
-    const auto* conversation = dynamic_cast<const CDialogsDialog*>(dialog);
-    const bool keepMusic = conversation != nullptr && conversation->keepMusic != 0;
-    return (dialog->ObjectModeReady() && !keepMusic) || dialog->ConversationFlag();
+    return g_gameHooks.settingsDialogOnTop() ? kSettingsMixSpeed : kMixSpeed;
 }
 
 void HoldMusic(CSoundManager& manager) {
-    const bool held = std::any_of(g_modalDialogs.begin(), g_modalDialogs.end(), HoldsMusic);
+    const bool held = g_gameHooks.dialogsHoldMusic();
     for (const int channel : {manager.defaultMusicChannel, manager.musicChannel.load()}) {
         const bool playing = manager.IsChannelPlaying(channel);
         if (held && playing) {
@@ -92,7 +82,7 @@ void CSoundManager::PlayMusic(const std::string& name, bool afterFade, bool onTh
     if (afterFade) {
         pendingMusic = name;
         musicFading = true;
-        musicFadeLevel = MusicVolume();
+        musicFadeLevel = MusicLevel();
         return;
     }
     PauseMusic();
@@ -148,7 +138,7 @@ void CSoundManager::UpdateMusicTrack() {
         return;
     }
     std::string next;
-    if (PickNextMusic(next)) {
+    if (g_gameHooks.pickNextMusic(next)) {
         StopMusic();
         g_musicStartDone = false;
         g_currentMusicName = next;
@@ -156,15 +146,23 @@ void CSoundManager::UpdateMusicTrack() {
     }
 }
 
+void CSoundManager::JoinMusicStarts() {
+    for (auto& thread : g_musicThread) {
+        thread->Join();
+    }
+    g_musicThread.clear();
+    g_musicStartDone = true;
+}
+
 void CSoundManager::UpdateMusicMix(float) {
     CSoundManager& manager = g_soundManager;
     if (!HasProfile()) {
         return;
     }
-    ApproachValue(&manager.musicMix, manager.defaultMusicActive ? MusicVolume() : 0.0f, MixSpeed());
+    ApproachValue(&manager.musicMix, manager.defaultMusicActive ? MusicLevel() : 0.0f, MixSpeed());
     manager.SetChannelVolume(manager.defaultMusicChannel, static_cast<int>(manager.musicMix));
     if (!manager.musicFading) {
-        manager.SetChannelVolume(manager.musicChannel, static_cast<int>(MusicVolume() - manager.musicMix));
+        manager.SetChannelVolume(manager.musicChannel, static_cast<int>(MusicLevel() - manager.musicMix));
     }
     if (manager.holdMusicForDialogs) {
         HoldMusic(manager);

@@ -7,15 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "core/camera.h"
 #include "core/data_files.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
+#include "core/media/game_hooks.h"
 #include "core/media/mp_device_wrap.h"
+#include "core/profile_settings.h"
+#include "core/services/camera.h"
 #include "data/binding/document_loader.h"
-#include "game/sprite_cache.h"
 #include "particles/mp_manager.h"
-#include "scenes/profile_manager.h"
 
 CParticleManager g_particleManager;
 
@@ -31,7 +31,7 @@ MP_Emitter* Emitter(int handle) {
 
 // The current profile's effects level; 0 without a profile.
 int EffectsLevel() {
-    const CProfile* profile = g_profileManager.GetCurrentProfile();
+    const ProfileOptions* profile = CurrentProfileOptions();
     return profile != nullptr ? profile->effectsLevel : 0;
 }
 
@@ -237,12 +237,12 @@ void CParticleManager::ChangeImage(int handle, const char* image, const float* r
     }
     hgeSprite* sprite = nullptr;
     uint32_t key = 0;
-    if (!AcquireSprite(image, &sprite, &key) || sprite == nullptr) {
+    if (!g_gameHooks.acquireSprite(image, &sprite, &key) || sprite == nullptr) {
         return;
     }
     // The texture belongs to the sprite cache: read here, freed by the cache.
     ChangeImageFromTexture(handle, sprite->GetTexture(), rect);
-    ReleaseSprite(key, &sprite, 0);
+    g_gameHooks.releaseSprite(key, &sprite, 0);
 }
 
 void CParticleManager::ChangeImageFromTexture(int handle, HTEXTURE texture, const float* rect) {

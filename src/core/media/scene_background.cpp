@@ -1,12 +1,11 @@
 #include "core/media/scene_background.h"
 
-#include "core/camera.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
+#include "core/media/game_hooks.h"
 #include "core/media/wind_effect.h"
 #include "core/mouse.h"
-#include "hidden_object/find_object.h"
-#include "hidden_object/globals.h"
+#include "core/services/camera.h"
 
 CSceneBackground g_sceneBackground;
 
@@ -52,8 +51,8 @@ void CSceneBackground::ZoomedGameHook(bool flag) {
     float x = 0.0f;
     float y = 0.0f;
     GetMousePos(&x, &y);
-    if (!flag && g_currentGame != nullptr) {
-        g_currentGame->OnZoomedMouse(x, y);
+    if (!flag) {
+        g_gameHooks.zoomedMouse(x, y);
     }
     g_camera.offsetX = offsetX;
     g_camera.offsetY = offsetY;

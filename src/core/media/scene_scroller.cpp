@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/camera.h"
 #include "core/engine/texture_utils.h"
 #include "core/globals.h"
 #include "core/media/approach.h"
+#include "core/media/game_hooks.h"
 #include "core/media/geometry.h"
 #include "core/media/scene_background.h"
 #include "core/mouse.h"
+#include "core/profile_settings.h"
+#include "core/services/camera.h"
 #include "data/records/globals.h"
-#include "hidden_object/globals.h"
-#include "scenes/profile_manager.h"
 
 CSceneScroller g_sceneScroller;
+bool g_noScroll = false;
+bool g_locationScrolls = true;
 float g_scrollSpeed = 0.0f;
 
 namespace {
@@ -99,7 +101,7 @@ void CSceneScroller::Update() {
     GetMousePos(&mouse.x, &mouse.y);
     hgeVector delta;
     edgeScrolling = false;
-    if (CurrentGameDrawsBackgroundLast()) {
+    if (g_gameHooks.gameDrawsBackgroundLast()) {
         delta = ComputeEdgeScroll(mouse.x, mouse.y);
     }
     const hgeVector target = hgeVector(g_camera.offsetX, g_camera.offsetY) + delta;
@@ -118,7 +120,7 @@ void CSceneScroller::Update() {
 }
 
 void ClampCameraToScene() {
-    const CProfile* profile = g_frameProfile;
+    const ProfileOptions* profile = g_frameProfile;
     if (profile == nullptr) {
         return;
     }

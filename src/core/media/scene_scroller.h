@@ -29,6 +29,10 @@ private:
 // Built before start-up; lives for the whole run.
 extern CSceneScroller g_sceneScroller;
 extern float g_scrollSpeed;
+// The scroller does nothing while g_noScroll is set or g_locationScrolls is clear; the
+// hidden-object play sets them.
+extern bool g_noScroll;
+extern bool g_locationScrolls;
 
 // Keeps the camera inside the scene (offset x in [0, scene width - logical width], offset
 // y in [-(scene height - logical height), 0]); nothing without a profile.

@@ -5,8 +5,8 @@
 
 #include "core/globals.h"
 #include "core/media/sound_manager.h"
+#include "core/profile_settings.h"
 #include "engine/hge.h"
-#include "scenes/profile_manager.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr float kStoppedCountdown = 500000.0f;
 
 int PlayAtSoundVolume(const TSoundDesc& sound, bool loop) {
     CSoundManager& manager = g_soundManager;
-    const int channel = manager.PlaySoundByName(sound.name, loop, g_profileManager.soundVolume, 1);
+    const int channel = manager.PlaySoundByName(sound.name, loop, SoundVolume(), 1);
     if (sound.fade_in) {
         manager.SetChannelVolume(channel, 0);
         manager.FadeIn(channel);

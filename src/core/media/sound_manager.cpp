@@ -8,11 +8,10 @@
 
 #include "core/globals.h"
 #include "core/media/approach.h"
-#include "core/media/music.h"
+#include "core/profile_settings.h"
 #include "data/binding/document_loader.h"
 #include "data/records/sound_desc.h"
 #include "engine/hge.h"
-#include "scenes/profile_manager.h"
 
 CSoundManager g_soundManager;
 os::CriticalSection g_soundMapLock;
@@ -66,11 +65,11 @@ void DeclareSound(CSoundManager& manager, const TiXmlElement& item) {
 }
 
 bool HasProfile() {
-    return g_profileManager.GetCurrentProfile() != nullptr;
+    return CurrentProfileOptions() != nullptr;
 }
 
-float SoundVolume() {
-    return static_cast<float>(g_profileManager.soundVolume);
+float SoundLevel() {
+    return static_cast<float>(SoundVolume());
 }
 
 // One pass of the looped-request worker: serves the first queued request, if any.
@@ -85,7 +84,7 @@ void ServeLoopRequest(CSoundManager& manager) {
         descriptor = manager.loopRequests.begin()->first;
         name = manager.loopRequests.begin()->second;
     }
-    descriptor->loop_channel = manager.PlaySoundByName(name, true, g_profileManager.soundVolume, 1);
+    descriptor->loop_channel = manager.PlaySoundByName(name, true, SoundVolume(), 1);
     if (descriptor->fade_in) {
         manager.SetChannelVolume(descriptor->loop_channel, 0);
         manager.FadeIn(descriptor->loop_channel);
@@ -244,7 +243,7 @@ void CSoundManager::FadeIn(int channel) {
 void CSoundManager::FadeOut(int channel) {
     if (HasProfile()) {
         const Lock lock(g_soundMapLock);
-        fadeOuts[channel] = SoundVolume();
+        fadeOuts[channel] = SoundLevel();
     }
 }
 
@@ -314,7 +313,7 @@ void CSoundManager::StepFadeIns() {
     const Lock lock(g_soundMapLock);
     std::vector<int> arrived;
     for (auto& [channel, level] : fadeIns) {
-        const bool moving = ApproachValue(&level, SoundVolume(), kFadeInSpeed);
+        const bool moving = ApproachValue(&level, SoundLevel(), kFadeInSpeed);
         SetChannelVolume(channel, static_cast<int>(level));
         if (!moving) {
             arrived.push_back(channel);
@@ -335,7 +334,7 @@ bool LoadSoundSettings(const char* path) {
         manager.effects.clear();
     }
     TiXmlDocument document(path);
-    if (!LoadXmlDocument(&document, path, XmlSource::kDiskFirst)) {
+    if (!LoadXmlDocument(&document, path, XmlSource::kVfsOnly)) {
         g_hge->System_Log("Sound settings %s cannot be read; no sound will play", path);
         return false;
     }
@@ -380,10 +379,7 @@ void UpdateSound(float dt) {
 void ShutdownSound() {
     // Threads first: a music start still loading would otherwise store a handle after the
     // sounds were freed.
-    for (auto& thread : g_musicThread) {
-        thread->Join();
-    }
-    g_musicThread.clear();
+    g_soundManager.JoinMusicStarts();
     if (g_loopedSoundThread) {
         g_loopedSoundStop = true;
         g_loopedSoundThread->Join();
@@ -398,5 +394,4 @@ void ShutdownSound() {
         }
         g_soundManager.effects.clear();
     }
-    g_musicStartDone = true;
 }

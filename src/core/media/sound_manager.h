@@ -48,6 +48,8 @@ public:
     static void UpdateMusicMix(float dt);
     // The music fade-out and the next-track step of the frame update.
     void UpdateMusicTrack();
+    // Shutdown: joins every music-start thread and marks the start done.
+    void JoinMusicStarts();
 
     std::map<TSoundDesc*, bool> stopRequests;
     std::string pendingMusic;

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/camera.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/media/polygon.h"
+#include "core/services/camera.h"
 
 DrawnArea g_drawnArea;
 bool g_spriteFlipX = false;

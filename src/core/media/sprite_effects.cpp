@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/camera.h"
 #include "core/engine/sprite.h"
 #include "core/media/approach.h"
+#include "core/media/game_hooks.h"
 #include "core/media/particle_manager.h"
 #include "core/media/sprite_drawing.h"
-#include "gui/gui_manager.h"
-#include "hidden_object/inventory_panel.h"
+#include "core/services/camera.h"
 
 namespace {
 
@@ -204,11 +203,7 @@ void CScaleFadeEffect::EndBounce() {
 }
 
 void CScaleFadeEffect::Hop() {
-    CBaseGui* button = g_guiManager.FindGui(2, "InventoryBtn2");
-    CBaseGui* strip = g_guiManager.FindGui(2, "back_inv");
-    if (button != nullptr && strip != nullptr && strip->IsAtTarget() && !g_inventoryPanel.open) {
-        ToggleInventoryPanel(button);
-    }
+    g_gameHooks.openInventoryForHop();
     if (secondLeg_) {
         ApproachValue(&hopSpeed_, 2800.0f, 1800.0f);
     } else {
@@ -317,7 +312,7 @@ void CScaleFadeEffect::MoveTrail(const hgeVector& drawPoint, float f) {
 
 void CScaleFadeEffect::DrawSprite(hgeVector drawPoint, float rotation, float f) {
     // The fly-in to the inventory stays opaque until the panel is open to receive it.
-    const bool applyAlpha = !settings_.flyToInventory || g_inventoryPanel.open;
+    const bool applyAlpha = !settings_.flyToInventory || g_gameHooks.inventoryOpen();
     const uint32_t colour = WithAlpha(sprite->GetColor(), applyAlpha ? alpha_ : 255.0f);
     float hotX = 0.0f, hotY = 0.0f;
     sprite->GetHotSpot(&hotX, &hotY);

@@ -12,7 +12,7 @@
 #include "core/text.h"
 #include "engine/hge.h"
 #include "os/os.h"
-#include "video/video_theora_manager.h"
+#include "video/interface/video_theora_manager.h"
 
 CTheoraObject g_introVideo;
 CTheoraObject g_hoVideo;

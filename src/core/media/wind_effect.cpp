@@ -3,13 +3,13 @@
 #include <numbers>
 #include <utility>
 
-#include "core/camera.h"
 #include "core/data_files.h"
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
 #include "core/globals.h"
 #include "core/media/approach.h"
 #include "core/media/sprite_drawing.h"
+#include "core/services/camera.h"
 #include "data/binding/document_loader.h"
 #include "engine/hge.h"
 

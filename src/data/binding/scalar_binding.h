@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "physics/joint.h"
-#include "physics/shape.h"
+#include "physics/types/joint.h"
+#include "physics/types/shape_type.h"
 
 // Opaque 32-bit identifiers written as 8 upper-case hexadecimal digits. What they refer
 // to is the business of the record that holds them.

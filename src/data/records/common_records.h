@@ -9,7 +9,7 @@
 
 #include "core/engine/vector.h"
 #include "data/binding/xml_binding.h"
-#include "physics/math.h"
+#include "physics/types/math.h"
 
 constexpr auto XmlMembers(const hgeVector*) {
     return std::tuple{XmlRequired("x", &hgeVector::x), XmlRequired("y", &hgeVector::y)};

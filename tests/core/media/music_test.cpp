@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "core/media/music.h"
+#include "dialogs/media_hooks.h"
 #include "gui/dialog.h"
 #include "gui/globals.h"
 #include "scenes/profile_manager.h"
@@ -18,6 +19,7 @@ class MusicTest : public SoundTest {
 protected:
     void SetUp() override {
         SoundTest::SetUp();
+        InstallDialogHooks();
         Declare({{"DefaultBackMusic", 0.5, ""}, {"theme", 0.5, ""}, {"tune", 0.5, ""}});
     }
 

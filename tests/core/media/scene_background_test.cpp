@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "core/camera.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
 #include "core/logical_camera.h"
 #include "core/media/scene_background.h"
+#include "core/services/camera.h"
 #include "engine/hge.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
+#include "hidden_object/media_hooks.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ protected:
     void SetUp() override {
         StartEngine();
         ResetLogicalCamera();
+        InstallHiddenObjectHooks();
         background_ = {};
     }
     void TearDown() override {

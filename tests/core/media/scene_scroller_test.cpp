@@ -2,16 +2,17 @@
 
 #include <memory>
 
-#include "core/camera.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
 #include "core/logical_camera.h"
 #include "core/media/scene_scroller.h"
+#include "core/services/camera.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
+#include "hidden_object/media_hooks.h"
 #include "scenes/profile_manager.h"
 
 namespace {
@@ -28,6 +29,7 @@ protected:
         ResetLogicalCamera();
         g_sceneScroller = {};
         g_scrollSpeed = 0.0f;
+        InstallHiddenObjectHooks();
         g_currentGame = &game_;
         g_frameProfile = &profile_;
     }

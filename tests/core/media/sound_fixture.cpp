@@ -78,7 +78,7 @@ void SoundTest::Declare(const std::vector<SoundItem>& items) {
     }
     xml << "</Settings>\n";
     const std::string path = folder + "/SettingsSounds.xml";
-    std::ofstream(path) << xml.str();
+    files.files[path] = xml.str();
     ASSERT_TRUE(LoadSoundSettings(path.c_str()));
 }
 

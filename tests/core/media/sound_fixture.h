@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/media/sound_manager.h"
+#include "core/memory_file_system.h"
 #include "engine/hge.h"
 
 struct SoundItem {
@@ -33,4 +34,6 @@ protected:
     CSoundManager& sounds = g_soundManager;
     std::function<void(float)> everyFrame;
     std::string folder;
+    // The settings files are read through the file-system module; the sound files from disk.
+    MemoryFileSystem files;
 };

@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "data/records/sound_desc.h"
+#include "vfs/pack_file_system.h"
 #include "scenes/profile_manager.h"
 #include "sound_fixture.h"
 
@@ -24,16 +25,11 @@ protected:
         g_eventDispatcher.Subscribe(1, 2, &g_soundManager, nullptr, OnFinished);
     }
 
-    // InitSound in the test's folder, with the settings where the game keeps them.
+    // InitSound with the settings where the game keeps them.
     void StartWorkerWith(const std::vector<SoundItem>& items) {
         Declare(items);
-        std::filesystem::create_directories(folder + "/Data/Scripts/Sounds");
-        std::filesystem::copy_file(folder + "/SettingsSounds.xml",
-                                   folder + "/Data/Scripts/Sounds/SettingsSounds.xml");
-        const auto cwd = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
+        files.files["Data/Scripts/Sounds/SettingsSounds.xml"] = files.files[folder + "/SettingsSounds.xml"];
         InitSound();
-        std::filesystem::current_path(cwd);
     }
 };
 
@@ -60,25 +56,34 @@ TEST_F(SoundManagerTest, SettingsDeclareNamesFilesAndFactors) {
     EXPECT_FALSE(Loaded("half")) << "sounds load on their first play";
 }
 
+// A broken file counts as read: what was parsed of it before the fault is kept.
 TEST_F(SoundManagerTest, BadSettingsLeaveNoNamesAndSayWhy) {
-    const std::string noRoot = folder + "/no_root.xml";
-    std::ofstream(noRoot) << "<Sounds><Item><Name>a</Name><Value>a.wav</Value></Item></Sounds>";
-    const std::string broken = folder + "/broken.xml";
-    std::ofstream(broken) << "<Settings><Item><Name>a</Na";
-    for (const std::string& path : {noRoot, broken, folder + "/missing.xml"}) {
-        SCOPED_TRACE(path);
-        EXPECT_FALSE(LoadSoundSettings(path.c_str()));
+    files.files["no_root.xml"] = "<Sounds><Item><Name>a</Name><Value>a.wav</Value></Item></Sounds>";
+    files.files["broken.xml"] = "<Settings><Item><Name>a</Na";
+    const struct {
+        const char* path;
+        bool read;
+    } cases[] = {{"no_root.xml", false}, {"broken.xml", true}, {"missing.xml", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(LoadSoundSettings(c.path), c.read);
         EXPECT_TRUE(sounds.effects.empty());
-        EXPECT_NE(Log().find(path), std::string::npos);
+        EXPECT_NE(Log().find(c.path), std::string::npos);
     }
     EXPECT_FALSE(LoadSoundSettings(nullptr));
 }
 
+TEST_F(SoundManagerTest, SettingsAreReadThroughTheFileSystemModuleOnly) {
+    const std::string path = folder + "/on_disk.xml";
+    std::ofstream(path) << "<Settings><Item><Name>a</Name><Value>a.wav</Value></Item></Settings>";
+    EXPECT_FALSE(LoadSoundSettings(path.c_str()));
+    EXPECT_TRUE(sounds.effects.empty());
+}
+
 TEST_F(SoundManagerTest, ItemsWithoutNameOrFileAreSkipped) {
-    const std::string path = folder + "/items.xml";
-    std::ofstream(path) << "<Settings><Item><Name>a</Name></Item><Item><Value>b.wav</Value></Item>"
-                           "<Item><Name></Name><Value>c.wav</Value></Item></Settings>";
-    EXPECT_TRUE(LoadSoundSettings(path.c_str()));
+    files.files["items.xml"] = "<Settings><Item><Name>a</Name></Item><Item><Value>b.wav</Value></Item>"
+                               "<Item><Name></Name><Value>c.wav</Value></Item></Settings>";
+    EXPECT_TRUE(LoadSoundSettings("items.xml"));
     EXPECT_TRUE(sounds.effects.empty());
 }
 
@@ -91,10 +96,8 @@ TEST_F(SoundManagerTest, UndeclaredNamePlaysNothing) {
 }
 
 TEST_F(SoundManagerTest, UnreadableFilePlaysAsZeroAndRetriesNextTime) {
-    const std::string path = folder + "/settings.xml";
-    std::ofstream(path) << "<Settings><Item><Name>gone</Name><Value>" << folder
-                        << "/gone.wav</Value></Item></Settings>";
-    ASSERT_TRUE(LoadSoundSettings(path.c_str()));
+    files.files["settings.xml"] = "<Settings><Item><Name>gone</Name><Value>" + folder + "/gone.wav</Value></Item></Settings>";
+    ASSERT_TRUE(LoadSoundSettings("settings.xml"));
     EXPECT_EQ(sounds.PlaySoundByName("gone", false, 100, 1), 0);
     EXPECT_TRUE(sounds.startedChannels.empty());
     EXPECT_FALSE(Loaded("gone"));
@@ -249,7 +252,10 @@ TEST_F(SoundManagerTest, SampleSettingsLoadWithoutALogLine) {
     const std::string before = Log();
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(KELMORA_GAME_DIR);
+    PackFileSystem game;
+    g_vfs = &game;
     InitSound();
+    g_vfs = &files;
     std::filesystem::current_path(cwd);
     EXPECT_NE(g_loopedSoundThread, nullptr);
     EXPECT_TRUE(Loaded("DefaultBackMusic"));

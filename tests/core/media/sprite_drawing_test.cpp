@@ -5,12 +5,12 @@
 #include <memory>
 #include <numbers>
 
-#include "core/camera.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
 #include "core/media/polygon.h"
 #include "core/media/sprite_drawing.h"
+#include "core/services/camera.h"
 #include "engine/hge.h"
 
 namespace {

@@ -4,14 +4,15 @@
 #include <memory>
 #include <vector>
 
-#include "core/camera.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
 #include "core/media/sprite_effects.h"
+#include "core/services/camera.h"
 #include "engine/hge.h"
 #include "gui/gui_manager.h"
 #include "hidden_object/inventory_panel.h"
+#include "hidden_object/media_hooks.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ protected:
     void SetUp() override {
         StartEngine({{"KELMORA_FRAME_DT", "0.0625"}});
         g_camera = {};
+        InstallHiddenObjectHooks();
         sprite_ = std::make_unique<hgeSprite>(nullptr, 0.0f, 0.0f, 4.0f, 4.0f);
         sprite_->SetColor(0xFF808080);
     }

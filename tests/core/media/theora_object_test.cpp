@@ -13,7 +13,7 @@
 #include "engine/hge.h"
 #include "os/module.h"
 #include "video/clip_files.h"
-#include "video/video_theora_manager.h"
+#include "video/interface/video_theora_manager.h"
 
 namespace {
 

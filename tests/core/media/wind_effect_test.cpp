@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/camera.h"
+#include "core/services/camera.h"
 #include "engine/hge.h"
 #include "frame_clock.h"
 

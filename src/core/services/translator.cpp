@@ -1,4 +1,4 @@
-#include "core/translator.h"
+#include "core/services/translator.h"
 
 #include <tinyxml.h>
 

@@ -1,4 +1,4 @@
-#include "core/camera.h"
+#include "core/services/camera.h"
 
 #include <cmath>
 

@@ -1,5 +1,4 @@
-// Overlap tests of shapes, bodies and polygons over the main physics world, and the
-// drawing of a body tree.
+// Overlap tests of shapes, bodies and polygons over the main physics world.
 #pragma once
 
 #include <set>
@@ -8,7 +7,6 @@
 
 struct b2Body;
 struct b2Shape;
-class CPhysicsRenderer;
 class VMPolygon;
 
 using BodySet = std::set<b2Body*>;
@@ -23,7 +21,3 @@ bool PolygonOverlapsWorld(const VMPolygon& polygon, BodySet* hits);
 bool ShapeOverlapsWorld(const b2Shape* shape, BodySet* hits);
 // One shape test per shape of the body: the set ends holding the hits of its last shape.
 bool BodyOverlapsWorld(const b2Body* body, BodySet* hits);
-
-// Draws the entity of the root and of every descendant, a body before its children, with
-// the renderer's tree flag set meanwhile; bodies without entity are skipped.
-void DrawEntityTree(CPhysicsRenderer& renderer, b2Body* root);

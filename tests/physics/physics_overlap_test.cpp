@@ -1,4 +1,4 @@
-#include "core/media/physics_overlap.h"
+#include "physics/physics_overlap.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 
 #include "core/media/polygon.h"
 #include "physics/test_world.h"
-#include "physics_mode/entity.h"
 
 namespace {
 
@@ -82,35 +81,6 @@ TEST_F(PhysicsOverlapTest, ABodyReportsAnyHitButKeepsTheHitsOfItsLastShape) {
 TEST(PhysicsOverlapWithoutWorldTest, NothingIsHit) {
     BodySet hits;
     EXPECT_FALSE(PolygonOverlapsWorld(Rectangle(-1000, -1000, 1000, 1000), &hits));
-}
-
-class RecordingEntity : public CBodyEntity {
-public:
-    RecordingEntity(b2Body* owner, std::vector<std::pair<b2Body*, int>>* draws)
-        : CBodyEntity(owner), draws_(draws) {}
-    void Draw() override { draws_->emplace_back(owner, g_physicsRenderer.treeFlag); }
-
-private:
-    std::vector<std::pair<b2Body*, int>>* draws_;
-};
-
-TEST(DrawEntityTreeTest, DrawsABodyBeforeItsChildrenWithTheTreeFlagSet) {
-    std::vector<std::pair<b2Body*, int>> draws;
-    b2Body root, first, firstChild, second, noEntity;
-    root.m_children = {&first, &noEntity, &second};
-    first.m_children = {&firstChild};
-    RecordingEntity entities[] = {
-        {&root, &draws}, {&first, &draws}, {&firstChild, &draws}, {&second, &draws}};
-    for (RecordingEntity& entity : entities) {
-        entity.owner->m_userData = &entity;
-    }
-
-    DrawEntityTree(g_physicsRenderer, &root);
-
-    const std::vector<std::pair<b2Body*, int>> expected = {
-        {&root, 1}, {&first, 1}, {&firstChild, 1}, {&second, 1}};
-    EXPECT_EQ(draws, expected);
-    EXPECT_EQ(g_physicsRenderer.treeFlag, 0);
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
-#include "core/cursor_manager.h"
+#include "core/services/cursor_manager.h"
 
 #include <cstring>
 
 #include "core/engine/gui.h"
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
+#include "core/profile_settings.h"
 #include "core/system_cursor.h"
 #include "data/binding/document_loader.h"
 #include "engine/hge.h"
-#include "scenes/profile_manager.h"
 
 CCursorManager g_cursorManager;
 
@@ -21,8 +21,10 @@ constexpr const char* kSpriteNames[CCursorManager::kSpriteCount] = {
     "spt_cursor_03",          "spt_cursor_04",         "spt_cursor_05",    "spt_cursor_06",
     "spt_cursor_07",          "spt_cursor_08",         "spt_cursor_09",    "spt_cursor_10"};
 
+// The current profile, not the frame's: start-up asks for kinds before the first frame.
 bool CustomCursorOn() {
-    return g_frameProfile != nullptr && g_frameProfile->custom_cursor != 0;
+    const ProfileOptions* profile = CurrentProfileOptions();
+    return profile != nullptr && profile->custom_cursor != 0;
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-#include "core/media/physics_overlap.h"
+#include "physics/physics_overlap.h"
 
 #include "core/media/polygon.h"
 #include "physics/body.h"
 #include "physics/globals.h"
 #include "physics/shape.h"
 #include "physics/world.h"
-#include "physics_mode/entity.h"
 
 namespace {
 
@@ -43,15 +42,6 @@ bool CollectOverlaps(const VMPolygon& polygon, BodySet* hits, SkipBody skip) {
     return any;
 }
 
-void DrawBodyAndDescendants(b2Body* body) {
-    if (CBodyEntity* entity = GetBodyEntity(body)) {
-        entity->Draw();
-    }
-    for (b2Body* child : body->m_children) {
-        DrawBodyAndDescendants(child);
-    }
-}
-
 }  // namespace
 
 bool ShapeOverlapsPolygon(const b2Shape* shape, const VMPolygon& polygon, hgeVector* contact,
@@ -83,13 +73,4 @@ bool BodyOverlapsWorld(const b2Body* body, BodySet* hits) {
         any = ShapeOverlapsWorld(shape, hits) || any;
     }
     return any;
-}
-
-void DrawEntityTree(CPhysicsRenderer& renderer, b2Body* root) {
-    if (root == nullptr) {
-        return;
-    }
-    renderer.treeFlag = 1;
-    DrawBodyAndDescendants(root);
-    renderer.treeFlag = 0;
 }

@@ -1,0 +1,3 @@
+#include "core/media/game_hooks.h"
+
+GameHooks g_gameHooks;

@@ -1,0 +1,29 @@
+#include "dialogs/media_hooks.h"
+
+#include <algorithm>
+
+#include "core/media/game_hooks.h"
+#include "dialogs/dialogs_dialog.h"
+#include "gui/globals.h"
+
+namespace {
+
+bool HoldsMusic(CXDialog* dialog) {
+    const auto* conversation = dynamic_cast<const CDialogsDialog*>(dialog);
+    const bool keepMusic = conversation != nullptr && conversation->keepMusic != 0;
+    return (dialog->ObjectModeReady() && !keepMusic) || dialog->ConversationFlag();
+}
+
+}  // namespace
+
+void InstallDialogHooks() {
+    g_gameHooks.modalDialogOnTop = [] {
+        return !g_modalDialogs.empty() && !g_modalDialogs.back()->IsObjectMode();
+    };
+    g_gameHooks.settingsDialogOnTop = [] {
+        return !g_modalDialogs.empty() && g_modalDialogs.back()->GetName() == "setting_dialog";
+    };
+    g_gameHooks.dialogsHoldMusic = [] {
+        return std::any_of(g_modalDialogs.begin(), g_modalDialogs.end(), HoldsMusic);
+    };
+}

@@ -1,0 +1,43 @@
+#include "physics_mode/entity_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "physics/body.h"
+#include "physics/globals.h"
+#include "physics_mode/entity.h"
+
+namespace {
+
+class RecordingEntity : public CBodyEntity {
+public:
+    RecordingEntity(b2Body* owner, std::vector<std::pair<b2Body*, int>>* draws)
+        : CBodyEntity(owner), draws_(draws) {}
+    void Draw() override { draws_->emplace_back(owner, g_physicsRenderer.treeFlag); }
+
+private:
+    std::vector<std::pair<b2Body*, int>>* draws_;
+};
+
+TEST(DrawEntityTreeTest, DrawsABodyBeforeItsChildrenWithTheTreeFlagSet) {
+    std::vector<std::pair<b2Body*, int>> draws;
+    b2Body root, first, firstChild, second, noEntity;
+    root.m_children = {&first, &noEntity, &second};
+    first.m_children = {&firstChild};
+    RecordingEntity entities[] = {
+        {&root, &draws}, {&first, &draws}, {&firstChild, &draws}, {&second, &draws}};
+    for (RecordingEntity& entity : entities) {
+        entity.owner->m_userData = &entity;
+    }
+
+    DrawEntityTree(g_physicsRenderer, &root);
+
+    const std::vector<std::pair<b2Body*, int>> expected = {
+        {&root, 1}, {&first, 1}, {&firstChild, 1}, {&second, 1}};
+    EXPECT_EQ(draws, expected);
+    EXPECT_EQ(g_physicsRenderer.treeFlag, 0);
+}
+
+}  // namespace

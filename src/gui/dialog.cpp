@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "core/cursor_manager.h"
+#include "core/services/cursor_manager.h"
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
 #include "core/media/approach.h"

@@ -134,7 +134,7 @@ TEST(ResourceScriptTokens, ConvertToNumbers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const std::string text = "\"" + std::string(c.text) + "\"";
+        const std::string text = std::string(1, '"') + c.text + '"';
         RScriptParser parser("t.res", text.c_str());
         parser.get_token();
         EXPECT_EQ(parser.tkn_hex(), c.hex);

@@ -10,8 +10,8 @@ namespace {
 LightningDecl Declaration(int peak, const char* shortest, const char* longest, bool off = false) {
     LightningDecl declaration;
     declaration.peakAlpha = peak;
-    declaration.shortestPause = shortest;
-    declaration.longestPause = longest;
+    declaration.shortestPause = std::string(shortest);
+    declaration.longestPause = std::string(longest);
     declaration.switchedOff = off;
     return declaration;
 }

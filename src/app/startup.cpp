@@ -130,7 +130,6 @@ void StartMedia() {
 
 // Every layer is read once; the splash layer, read last, is the current one.
 void StartGui() {
-    g_guiHooks.soundVolume = [] { return g_profileManager.soundVolume; };
     g_guiManager.debug_font = g_defaultGuiFont;
     for (int layer = 0; layer <= kSplashLayer; ++layer) {
         g_guiManager.LoadLayer(layer);

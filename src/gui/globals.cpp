@@ -1,6 +1,7 @@
 #include "gui/globals.h"
 
 #include "core/media/sound_manager.h"
+#include "core/profile_settings.h"
 
 std::vector<CXDialog*> g_modalDialogs;
 CBaseGui* g_focusGui = nullptr;
@@ -11,6 +12,5 @@ os::CriticalSection g_guiUpdateLock;
 GuiHooks g_guiHooks;
 
 void PlayGuiSound(const char* name) {
-    const int volume = g_guiHooks.soundVolume != nullptr ? g_guiHooks.soundVolume() : 100;
-    g_soundManager.PlaySoundByName(name, false, volume, 1);
+    g_soundManager.PlaySoundByName(name, false, SoundVolume(), 1);
 }

@@ -28,7 +28,6 @@ extern os::CriticalSection g_guiUpdateLock;
 // What the GUI asks of the subsystems above it. Start-up fills what exists; an empty entry
 // gives the answer noted beside it.
 struct GuiHooks {
-    int (*soundVolume)() = nullptr;      // the player's effects volume; 100 when empty
     int (*currentGameType)() = nullptr;  // the game type of the game record being played, -1 for none
     void (*dialogShown)(const std::string& uniqueName) = nullptr;   // tells the hint engine
     void (*dialogClosed)(const std::string& uniqueName) = nullptr;  // tells the hint engine

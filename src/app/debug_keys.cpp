@@ -24,13 +24,11 @@ bool Held(int key) {
 
 // Deletes every profile, starts afresh with "Player" and lets the menu play.
 void ResetProfiles() {
-    for (const std::wstring& name : g_profileManager.ProfileNames()) {
-        g_profileManager.DeleteProfile(name);
+    while (!g_profileManager.profiles.empty()) {
+        g_profileManager.DeleteProfile(g_profileManager.profiles.begin()->first);
     }
-    g_profileManager.CreateProfile(L"Player", L"");
-    if (g_sceneManager.scene) {
-        g_sceneManager.scene->Refresh();
-    }
+    g_profileManager.CreateProfile(L"Player", "");
+    g_sceneManager.Refresh();
     if (CBaseGui* play = g_guiManager.FindGui(1, "Play")) {
         play->SetEnabled(true);
     }

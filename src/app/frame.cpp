@@ -107,8 +107,8 @@ bool FrameFunc() {
     g_debugFlags.f7 = false;
     g_hoveredButton = nullptr;
     g_cursorVisible = true;
-    g_frameProfile = g_profileManager.GetCurrentProfile();
-    g_profileManager.cachedProfile = nullptr;
+    g_frameProfile = g_profileManager.CurrentOptions();
+    g_profileManager.cachedCurrent = nullptr;
     if (!g_frameState.hasFocus) {
         return false;
     }

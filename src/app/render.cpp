@@ -273,8 +273,8 @@ bool RenderFunc() {
     g_hge->Gfx_EndScene();
     if (CProfile* current = g_profileManager.GetCurrentProfile()) {
         ApplyVideoMode();
-        g_hge->System_SetState(HGE_WINDOWED, !current->full_screen);
-        g_hge->System_SetState(HGE_NOWIDESCREEN, !current->wide_screen);
+        g_hge->System_SetState(HGE_WINDOWED, !current->settings.fullScreen);
+        g_hge->System_SetState(HGE_NOWIDESCREEN, !current->settings.wide_screen);
     }
     return false;
 }

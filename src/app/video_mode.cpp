@@ -19,7 +19,7 @@ struct LogicalSize {
 
 // 1280x800 with the profile's wide screen, else the fitted window.
 LogicalSize LogicalScreen(const CProfile* profile, int fittedWidth, int fittedHeight) {
-    if (profile != nullptr && profile->wide_screen) {
+    if (profile != nullptr && profile->settings.wide_screen) {
         return {1280.0f, 800.0f};
     }
     return {static_cast<float>(fittedWidth), static_cast<float>(fittedHeight)};
@@ -59,7 +59,7 @@ bool ApplyVideoMode() {
         height = g_gameParams.default_window_height;
     }
     os::Size screen = os::DesktopSize();
-    if (profile != nullptr && !profile->full_screen) {
+    if (profile != nullptr && !profile->settings.fullScreen) {
         screen = {width, height};
     }
     g_hge->System_SetState(HGE_SCREENWIDTH, screen.width);
@@ -110,9 +110,9 @@ void SetupViewport(bool unitScale) {
 
 void ChooseWindowMode() {
     CProfile* profile = g_profileManager.GetCurrentProfile();
-    const bool windowed = profile == nullptr || !profile->full_screen;
+    const bool windowed = profile == nullptr || !profile->settings.fullScreen;
     if (profile != nullptr && (g_desktopWidth <= 1024 || g_desktopHeight <= 768)) {
-        profile->full_screen = 1;
+        profile->settings.fullScreen = 1;
         g_gameParams.default_settings.full_screen = true;
     }
     g_hge->System_SetState(HGE_WINDOWED, windowed);
@@ -126,11 +126,16 @@ void SetDisplayType(int type) {
     if (profile == nullptr) {
         return;
     }
-    profile->displayType = type;
+    TProfileSettings& settings = profile->settings;
+    settings.playMode = type;
     if (type == 0 || type == 2) {
-        std::fill(std::begin(profile->displayFlags), std::end(profile->displayFlags), type == 0 ? 1 : 0);
+        const uint8_t flag = type == 0 ? 1 : 0;
+        for (uint8_t* assist : {&settings.assistFlag1, &settings.assistFlag2, &settings.assistFlag3,
+                                &settings.assistFlag4, &settings.assistFlag5}) {
+            *assist = flag;
+        }
     } else if (type == 1) {
-        profile->displayFlags[0] = 0;
+        settings.assistFlag1 = 0;
     }
     profile->Save();
 }

@@ -1,12 +1,75 @@
 #include "scenes/profile_manager.h"
 
+#include <tinyxml.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "core/globals.h"
+#include "core/text.h"
+#include "data/binding/document_loader.h"
+#include "data/records/globals.h"
+#include "os/os.h"
+#include "scenes/user_file.h"
+#include "scenes/user_log.h"
 
 CProfileManager g_profileManager;
+bool g_firstRun = false;
+bool g_profilesMissing = false;
+bool g_defaultProfileCreated = false;
+bool g_resumeMusicOnApply = false;
 
-void CProfile::Save() {}
+namespace {
 
-void CProfile::ApplySettings() {}
+constexpr int kMaxVolume = 100;
+constexpr char kRankFile[] = "Data/Scripts/Game/RankProfiles.xml";
+
+std::string OptionsPath() {
+    return ProfilesFolder() + "/options.cfg";
+}
+
+int ClampVolume(int32_t volume) {
+    return std::clamp(volume, 0, kMaxVolume);
+}
+
+// A volume field: kept when the file ends before it.
+void ReadVolume(UserFileReader* file, int* volume) {
+    int32_t value = *volume;
+    file->ReadI32(&value);
+    *volume = ClampVolume(value);
+}
+
+std::optional<TRank> ReadRank(const TiXmlElement& element) {
+    const TiXmlElement* name = element.FirstChildElement("Name");
+    const TiXmlElement* minScores = element.FirstChildElement("MinScores");
+    if (name == nullptr || minScores == nullptr) {
+        return std::nullopt;
+    }
+    TRank rank;
+    const char* scores = minScores->GetText();
+    rank.MinScores = scores != nullptr ? static_cast<int32_t>(std::strtol(scores, nullptr, 10)) : 0;
+    Utf8ToAnsi(name->GetText() != nullptr ? name->GetText() : "", rank.Name);
+    return rank;
+}
+
+// The progress file goes with its player; a player without one has nothing to move.
+bool MoveProgressFile(const std::wstring& oldName, const std::wstring& newName) {
+    const std::optional<std::string> from = PlayerFile(oldName, ".save");
+    const std::optional<std::string> to = PlayerFile(newName, ".save");
+    if (!from || !to || std::rename(from->c_str(), to->c_str()) == 0 || errno == ENOENT) {
+        return true;
+    }
+    LogUserFile("User data: %s cannot be moved to %s (%s); the profile keeps its name", from->c_str(),
+                to->c_str(), std::strerror(errno));
+    return false;
+}
+
+}  // namespace
 
 CProfileManager::CProfileManager() {
     g_profileSettings = this;
@@ -18,44 +81,182 @@ CProfileManager::~CProfileManager() {
     }
 }
 
-void CProfileManager::Init() {}
+void CProfileManager::Init() {
+    std::wstring studio;
+    GetAppDataFolder(&studio);
+    os::CreateFolder(ProfilesFolder());
+    LoadRanks(kRankFile);
+    musicVolume = ClampVolume(g_gameParams.default_settings.music_volume);
+    soundVolume = ClampVolume(g_gameParams.default_settings.sound_volume);
+    g_firstRun = !HasOptionsFile();
+    WalkProfileFolder(ProfilesFolder(), nullptr, kWalkCollect, &profileFiles);
+    if (LoadAllProfiles()) {
+        SelectProfile(LoadOptions());
+        GetCurrentProfile();
+        SaveOptions();
+        return;
+    }
+    g_profilesMissing = !g_firstRun;
+    g_defaultProfileCreated = true;
+    const std::wstring player = DecodeUtf8(g_gameParams.default_player_name);
+    if (g_switches.newProfile) {
+        for (const char* extension : {".prf", ".save"}) {
+            if (const std::optional<std::string> file = PlayerFile(player, extension)) {
+                ::unlink(file->c_str());
+            }
+        }
+    }
+    CreateProfile(player, ranks.empty() ? std::string() : ranks.front().Name);
+    currentName = player;
+    SaveOptions();
+}
+
+bool CProfileManager::HasOptionsFile() const {
+    return os::FileExists(OptionsPath());
+}
+
+bool CProfileManager::SaveOptions() {
+    if (currentName.empty()) {
+        return false;
+    }
+    os::CreateFolder(ProfilesFolder());
+    UserFileWriter file;
+    file.WriteText(kUserFileVersion);
+    file.WriteWideText(currentName);
+    file.WriteI32(musicVolume);
+    file.WriteI32(soundVolume);
+    return file.Commit(OptionsPath());
+}
+
+std::wstring CProfileManager::LoadOptions() {
+    UserFileReader file;
+    std::string version;
+    if (!file.Open(OptionsPath()) || !file.ReadText(&version) || version != kUserFileVersion) {
+        return {};
+    }
+    std::wstring name;
+    if (!file.ReadWideText(&name)) {
+        return {};
+    }
+    ReadVolume(&file, &musicVolume);
+    ReadVolume(&file, &soundVolume);
+    return name;
+}
+
+bool CProfileManager::LoadRanks(const char* fileName) {
+    if (fileName == nullptr) {
+        return false;
+    }
+    ranks.clear();
+    TiXmlDocument document;
+    const TiXmlElement* root = LoadXmlRoot(&document, fileName, "Ranks", XmlSource::kVfsOnly);
+    if (root == nullptr) {
+        return false;
+    }
+    for (const TiXmlElement* element = root->FirstChildElement("Rank"); element != nullptr;
+         element = element->NextSiblingElement("Rank")) {
+        if (std::optional<TRank> rank = ReadRank(*element)) {
+            ranks.push_back(std::move(*rank));
+        }
+    }
+    std::stable_sort(ranks.begin(), ranks.end(),
+                     [](const TRank& a, const TRank& b) { return a.MinScores < b.MinScores; });
+    return true;
+}
+
+bool CProfileManager::LoadAllProfiles() {
+    if (g_switches.newProfile) {
+        return !profiles.empty();
+    }
+    for (const auto& [folder, path] : profileFiles) {
+        CProfile profile;
+        if (profile.LoadProfile(path)) {
+            GetOrAddProfile(profile.name) = profile;
+        }
+    }
+    return !profiles.empty();
+}
 
 CProfile* CProfileManager::GetCurrentProfile() {
-    cachedProfile = current_;
-    return current_;
+    if (cachedCurrent != nullptr || profiles.empty()) {
+        return cachedCurrent;
+    }
+    auto found = currentName.empty() ? profiles.end() : profiles.find(currentName);
+    if (found == profiles.end()) {
+        found = profiles.begin();
+        currentName = found->first;
+    }
+    cachedCurrent = &found->second;
+    return cachedCurrent;
 }
 
-ProfileOptions* CProfileManager::CurrentOptions() {
-    return GetCurrentProfile();
+CProfile* CProfileManager::FindProfile(const std::wstring& name) {
+    const auto found = profiles.find(name);
+    return found != profiles.end() ? &found->second : nullptr;
 }
 
-CProfile* CProfileManager::CreateProfile(const std::wstring& name, const std::wstring&) {
-    auto profile = std::make_unique<CProfile>();
-    profile->name = name;
-    current_ = profile.get();
-    profiles_.push_back(std::move(profile));
-    return current_;
+CProfile& CProfileManager::GetOrAddProfile(const std::wstring& name) {
+    return profiles[name];
+}
+
+void CProfileManager::CheckCurrentProfile() {
+    if (FindProfile(currentName) == nullptr) {
+        currentName.clear();
+    }
+    cachedCurrent = nullptr;
+}
+
+void CProfileManager::SelectProfile(const std::wstring& name) {
+    currentName.clear();
+    cachedCurrent = nullptr;
+    if (!name.empty() && FindProfile(name) != nullptr) {
+        currentName = name;
+        SaveOptions();
+    }
+}
+
+CProfile* CProfileManager::CreateProfile(const std::wstring& name, const std::string& rankTitle) {
+    cachedCurrent = nullptr;
+    CProfile profile;
+    if (!profile.Create(name, rankTitle)) {
+        LogUserFile("User data: \"%s\" cannot be a player's name; no profile is made", EncodeUtf8(name).c_str());
+        return nullptr;
+    }
+    CProfile& stored = GetOrAddProfile(name);
+    stored = profile;
+    return &stored;
 }
 
 void CProfileManager::DeleteProfile(const std::wstring& name) {
-    std::erase_if(profiles_, [&](const auto& profile) {
-        if (profile->name != name) {
-            return false;
-        }
-        if (profile.get() == current_) {
-            current_ = nullptr;
-        }
-        if (profile.get() == cachedProfile) {
-            cachedProfile = nullptr;
-        }
-        return true;
-    });
+    cachedCurrent = nullptr;
+    if (FindProfile(name) != nullptr) {
+        DeleteProfileFolder(name);
+        profiles.erase(name);
+    }
 }
 
-std::vector<std::wstring> CProfileManager::ProfileNames() const {
-    std::vector<std::wstring> names;
-    for (const auto& profile : profiles_) {
-        names.push_back(profile->name);
+bool CProfileManager::RenameProfile(const std::wstring& oldName, const std::wstring& newName) {
+    cachedCurrent = nullptr;
+    const CProfile* old = FindProfile(oldName);
+    if (old == nullptr || FindProfile(newName) != nullptr || !IsValidNewProfileName(newName)) {
+        return false;
     }
-    return names;
+    CProfile renamed = *old;
+    renamed.name = newName;
+    if (!renamed.Save()) {
+        return false;
+    }
+    if (!MoveProgressFile(oldName, newName)) {
+        ::unlink(PlayerFile(newName, ".prf")->c_str());
+        return false;
+    }
+    profiles.erase(oldName);
+    GetOrAddProfile(newName) = renamed;
+    DeleteProfileFolder(oldName);
+    return true;
+}
+
+ProfileOptions* CProfileManager::CurrentOptions() {
+    CProfile* profile = GetCurrentProfile();
+    return profile != nullptr ? &profile->settings : nullptr;
 }

@@ -1,49 +1,75 @@
-// The player profiles: options read by the screen, mouse and sound code.
+// The player profiles: the store of every profile, the current one, the rank table and
+// "options.cfg" with the last player and the two master volumes.
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/profile_settings.h"
+#include "scenes/profile.h"
+#include "scenes/profile_folder.h"
+#include "scenes/wide_text.h"
 
-// The options the core reads (custom_cursor, wide_screen, effectsLevel) come from ProfileOptions.
-class CProfile : public ProfileOptions {
-public:
-    // Not built yet: the profile and options files are not written.
-    void Save();
-    // Not built yet: nothing is applied.
-    void ApplySettings();
-
-    std::wstring name;
-    uint8_t full_screen = 0;
-    int32_t displayType = 0;
-    uint8_t displayFlags[5] = {};
+struct TRank {
+    std::string Name;  // in the ANSI code page
+    int32_t MinScores = 0;
 };
+
+// Start-up flags. First run: there was no "options.cfg".
+extern bool g_firstRun;
+// No profile was loaded at start-up on a later run; the main menu offers a new one.
+extern bool g_profilesMissing;
+// No profile was loaded at start-up and the default one was made.
+extern bool g_defaultProfileCreated;
+// Set by the main menu: ApplySettings resumes the music channels until a sound is loaded.
+extern bool g_resumeMusicOnApply;
 
 // The master volumes musicVolume and soundVolume come from ProfileSettings; the store puts
 // itself in g_profileSettings, so the core's mouse, cursor and sound read the profiles.
 class CProfileManager final : public ProfileSettings {
 public:
+    using ProfileMap = std::map<std::wstring, CProfile, Utf16Less>;
+
     CProfileManager();
     ~CProfileManager();
 
-    // Not built yet: no folders, rank titles or stored profiles are read.
+    // Start-up: folders, ranks, volumes, the stored profiles and the current one, or the
+    // default profile when there is none.
     void Init();
-    [[nodiscard]] CProfile* GetCurrentProfile();
-    // Not built yet: profiles live in memory only; the new profile becomes the current one.
-    CProfile* CreateProfile(const std::wstring& name, const std::wstring& rankTitle);
-    // Not built yet: no folder is deleted.
+    [[nodiscard]] bool HasOptionsFile() const;
+    // Nothing without a current name.
+    bool SaveOptions();
+    // The last player's name (empty when the file is missing, of another version or
+    // damaged); the volumes are read into this store.
+    std::wstring LoadOptions();
+    // The rank table from "Ranks"/"Rank" with "Name" and "MinScores", by MinScores.
+    bool LoadRanks(const char* fileName);
+    // Every collected ".prf" into the store; true when it holds a profile.
+    bool LoadAllProfiles();
+
+    // The current profile: the remembered one, else the one with the smallest name; null
+    // while there is none.
+    CProfile* GetCurrentProfile();
+    [[nodiscard]] CProfile* FindProfile(const std::wstring& name);
+    CProfile& GetOrAddProfile(const std::wstring& name);
+    void CheckCurrentProfile();
+    void SelectProfile(const std::wstring& name);
+    // The stored profile, or null for an invalid name. Does not change the current name.
+    CProfile* CreateProfile(const std::wstring& name, const std::string& rankTitle);
     void DeleteProfile(const std::wstring& name);
-    [[nodiscard]] std::vector<std::wstring> ProfileNames() const;
+    // Moves the profile with its folder and progress; false when the new name is taken or
+    // invalid, the old one is unknown, or the new files cannot be written.
+    bool RenameProfile(const std::wstring& oldName, const std::wstring& newName);
+
     [[nodiscard]] ProfileOptions* CurrentOptions() override;
 
-    CProfile* cachedProfile = nullptr;  // the answer of the last GetCurrentProfile
-
-private:
-    std::vector<std::unique_ptr<CProfile>> profiles_;
-    CProfile* current_ = nullptr;
+    std::vector<TRank> ranks;
+    ProfileFileMap profileFiles;
+    ProfileMap profiles;
+    std::wstring currentName;
+    CProfile* cachedCurrent = nullptr;  // the answer of the last GetCurrentProfile
 };
 
 // Built before start-up; lives for the whole run.

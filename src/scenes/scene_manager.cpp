@@ -1,16 +1,95 @@
 #include "scenes/scene_manager.h"
 
+#include <string>
+
+#include "core/globals.h"
 #include "core/media/sound_manager.h"
 
 CSceneManager g_sceneManager;
 
-CBaseScene* CSceneManager::SetScene(int newKind, bool) {
+namespace {
+
+// The files of a kind under "Data/Scripts/Scenes/"; null: none.
+struct SceneFiles {
+    const char* animations;
+    const char* particles;
+    const char* movies;
+    const char* resources;
+};
+
+constexpr SceneFiles kSceneFiles[] = {
+    {"AuthorizeAnim.xml", "AuthorizeParticles.xml", "AuthorizeMovies.xml", "AuthorizeScene.res"},
+    {nullptr, nullptr, nullptr, "BaseGameScene.res"},
+    {nullptr, nullptr, nullptr, "SplashScene.res"},
+    {"HidingAnim.xml", nullptr, nullptr, "HidingObjectsScene.res"},
+    {nullptr, nullptr, nullptr, "SplashScene.res"},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+std::string ScenePath(const char* file) {
+    return file != nullptr ? std::string("Data/Scripts/Scenes/") + file : std::string();
+}
+
+// The scenes of the kinds are built on this base; until a kind has its own class it is a
+// plain scene with its layer files and resources.
+std::unique_ptr<CBaseScene> MakeScene(int) {
+    return std::make_unique<CBaseScene>();
+}
+
+}  // namespace
+
+CBaseScene* CSceneManager::SetScene(int newKind, bool immediate) {
     requestedKind = newKind;
-    kind = newKind;
-    if (!scene) {
-        scene = std::make_unique<CBaseScene>();
+    if (!immediate) {
+        state = kRequested;
+        return nullptr;
     }
+    // A deferred request still pending would otherwise make this kind a second time.
+    state = kRunning;
+    CreateScene();
     return scene.get();
+}
+
+void CSceneManager::Update(float dt) {
+    switch (state) {
+        case kRunning:
+            if (scene) {
+                scene->Update(dt);
+            }
+            break;
+        case kRequested:
+            state = kCreateNext;
+            break;
+        default:
+            CreateScene();
+            state = kRunning;
+            break;
+    }
+}
+
+void CSceneManager::CreateScene() {
+    const int wanted = requestedKind;
+    if (wanted < kFirstSceneKind || wanted > kLastSceneKind) {
+        return;
+    }
+    std::unique_ptr<CBaseScene> next = MakeScene(wanted);
+    if (scene) {
+        scene->Release();
+        scene.reset();
+        kind = 0;
+    }
+    // GUI and fader handlers never outlive their scene.
+    g_eventDispatcher.Clear();
+    const SceneFiles& files = kSceneFiles[wanted - kFirstSceneKind];
+    next->LoadSceneAnimations(ScenePath(files.animations).c_str());
+    next->LoadSceneParticles(ScenePath(files.particles).c_str());
+    next->LoadSceneMovies(ScenePath(files.movies).c_str());
+    if (!next->Init(ScenePath(files.resources).c_str())) {
+        next->Release();
+        return;
+    }
+    scene = std::move(next);
+    kind = wanted;
 }
 
 void CSceneManager::Tick(float dt) {
@@ -18,12 +97,6 @@ void CSceneManager::Tick(float dt) {
         scene->Tick(dt);
     }
     CSoundManager::UpdateMusicMix(dt);
-}
-
-void CSceneManager::Update(float dt) {
-    if (scene) {
-        scene->Update(dt);
-    }
 }
 
 #define KELMORA_FORWARD_PASS(name) \
@@ -42,11 +115,16 @@ KELMORA_FORWARD_PASS(RenderTop)
 KELMORA_FORWARD_PASS(RenderLast)
 KELMORA_FORWARD_PASS(OnDeviceLost)
 KELMORA_FORWARD_PASS(OnDeviceRestored)
+KELMORA_FORWARD_PASS(Refresh)
 
 #undef KELMORA_FORWARD_PASS
 
 void CSceneManager::Release() {
-    scene.reset();
+    if (scene) {
+        scene->Release();
+        scene.reset();
+    }
+    kind = 0;
 }
 
 bool CSceneManager::CanEscapeToMenu() {

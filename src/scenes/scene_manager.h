@@ -1,36 +1,29 @@
-// The scenes (splash, main menu, hidden-object screen, ...) and the manager that switches
-// them and forwards the frame's steps and render passes to the current one.
+// The scene manager: owns the one current scene, switches scenes by kind on request, and
+// hands the frame's steps and render passes to the current scene.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
-class CBaseScene {
-public:
-    virtual ~CBaseScene() = default;
-    // The per-frame step while the game has not started (a location still loads).
-    virtual void Tick(float) {}
-    virtual void Update(float) {}
-    virtual void RenderBack() {}
-    virtual void RenderMiddle() {}
-    virtual void RenderMain() {}
-    virtual void RenderFront() {}
-    virtual void RenderOverlay() {}
-    virtual void RenderTop() {}
-    virtual void RenderLast() {}
-    virtual void OnDeviceLost() {}
-    virtual void OnDeviceRestored() {}
-    [[nodiscard]] virtual bool CanEscapeToMenu() { return false; }
-    [[nodiscard]] virtual bool IsMiniGameOpen() { return false; }
-    virtual void Refresh() {}
-};
+#include "scenes/base_scene.h"
+
+// Scene kinds: 1 main menu, 2 physics level, 3 splash, 4 hidden-object host, 5 next
+// location, 6 intro.
+inline constexpr int kFirstSceneKind = 1;
+inline constexpr int kLastSceneKind = 6;
 
 class CSceneManager {
 public:
-    // Not built yet: every kind is an empty scene that updates and draws nothing, so the
-    // main loop runs on an empty screen until the scenes exist.
-    CBaseScene* SetScene(int kind, bool immediate);
-    void Tick(float dt);
+    enum State { kRunning = 0, kCreateNext = 1, kRequested = 2 };
+
+    // Immediate: the scene is made now and the current one returned (null when its Init
+    // failed, the old one for an unknown kind); a pending deferred request is dropped.
+    // Deferred: null; the scene is made in the second Update after the request.
+    CBaseScene* SetScene(int newKind, bool immediate);
+    // Per frame while the game runs: the current scene's Update, or a step of a switch.
     void Update(float dt);
+    // Per frame while a location loads: the scene's Tick, then the music mix.
+    void Tick(float dt);
     void RenderBack();
     void RenderMiddle();
     void RenderMain();
@@ -40,13 +33,20 @@ public:
     void RenderLast();
     void OnDeviceLost();
     void OnDeviceRestored();
+    void Refresh();
+    // Program exit: the current scene is released.
     void Release();
     [[nodiscard]] bool CanEscapeToMenu();
     [[nodiscard]] bool IsMiniGameOpen();
 
-    int kind = 0;
-    int requestedKind = 0;
-    std::unique_ptr<CBaseScene> scene;  // the current scene, null before the first switch
+    int kind = 0;  // of the current scene; 0 when there is none
+    // Written by the location loader thread too (a failed load asks for the main menu).
+    std::atomic<int> requestedKind{0};
+    std::atomic<int> state{kRunning};
+    std::unique_ptr<CBaseScene> scene;  // null before the first switch or after a failed Init
+
+private:
+    void CreateScene();
 };
 
 // Built before start-up; its scene is released at shutdown.

@@ -68,8 +68,9 @@ protected:
         g_calls.clear();
     }
     void TearDown() override {
-        g_sceneManager.scene.reset();
+        g_sceneManager.Release();
         g_sceneManager.requestedKind = 0;
+        g_sceneManager.state = CSceneManager::kRunning;
         g_guiManager.Release();
         g_gameRunning = true;
         g_locationLoaded = false;
@@ -133,12 +134,15 @@ TEST_F(FrameTest, ALostFocusFreezesInputGuiAndScenesButKeepsRendering) {
     EXPECT_EQ(g_calls, withKey);
 }
 
+// The first press switches to the main menu two updates later; a key still held then asks
+// for no second switch.
 TEST_F(FrameTest, EscapeHeldOverSeveralFramesActsOnce) {
-    StartWithInput("1 down ESCAPE\n6 up ESCAPE\n8 down ESCAPE\n");
+    StartWithInput("1 down ESCAPE\n6 up ESCAPE\n");
     g_guiManager.current_layer = 3;
-    RunGameFrames(10);
-    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "escape"), 2) << "once per press";
-    EXPECT_EQ(g_sceneManager.requestedKind, 1) << "back to the main menu";
+    RunGameFrames(7);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "escape"), 1) << "once per press";
+    EXPECT_EQ(g_sceneManager.kind, 1) << "back to the main menu";
+    EXPECT_EQ(g_sceneManager.state, CSceneManager::kRunning) << "no second request";
 }
 
 // A tap that goes down and up between two frames (as xdotool sends it) still acts.

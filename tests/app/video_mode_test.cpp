@@ -89,12 +89,12 @@ TEST_F(VideoModeTest, ViewportScalesAndBarsInFullScreen) {
         {"null_delta_x", "1920x1080", false, false, true, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0},
     };
     StartEngine();
-    CProfile* profile = g_profileManager.CreateProfile(L"Player", L"");
-    profile->full_screen = 1;
+    CProfile* profile = g_profileManager.CreateProfile(L"Player", "");
+    profile->settings.fullScreen = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetEnvironment("KELMORA_DESKTOP", c.desktop);
-        profile->wide_screen = c.wide;
+        profile->settings.wide_screen = c.wide;
         g_switches.nullDeltaX = c.nullDeltaX;
         g_hge->System_SetState(HGE_WINDOWED, c.windowed);
         HTARGET target = g_hge->Target_Create(1920, 1200, false);
@@ -134,12 +134,12 @@ TEST_F(VideoModeTest, ApplyVideoModeTakesTheProfileWindowOrTheDesktop) {
     SetEnvironment("KELMORA_DESKTOP", "1280x720");
     EXPECT_TRUE(ApplyVideoMode());
     EXPECT_EQ(g_screenWidth, 1280) << "no profile: the desktop";
-    CProfile* profile = g_profileManager.CreateProfile(L"Player", L"");
+    CProfile* profile = g_profileManager.CreateProfile(L"Player", "");
     EXPECT_TRUE(ApplyVideoMode());
     EXPECT_EQ(g_screenWidth, 960);
     EXPECT_EQ(g_screenHeight, 720);
     EXPECT_EQ(g_hge->System_GetState(HGE_SCREENWIDTH), 960);
-    profile->full_screen = 1;
+    profile->settings.fullScreen = 1;
     EXPECT_TRUE(ApplyVideoMode());
     EXPECT_EQ(g_screenHeight, 720);
     EXPECT_EQ(g_screenWidth, 1280);
@@ -156,26 +156,32 @@ TEST_F(VideoModeTest, SetDisplayTypeSetsTheFlagsOfItsType) {
         {7, {1, 1, 0, 1, 0}},
     };
     SetDisplayType(0);  // no profile: nothing to change
-    CProfile* profile = g_profileManager.CreateProfile(L"Player", L"");
+    CProfile* profile = g_profileManager.CreateProfile(L"Player", "");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         const uint8_t start[5] = {1, 1, 0, 1, 0};
-        std::copy(std::begin(start), std::end(start), profile->displayFlags);
+        TProfileSettings& s = profile->settings;
+        uint8_t* const assist[5] = {&s.assistFlag1, &s.assistFlag2, &s.assistFlag3, &s.assistFlag4, &s.assistFlag5};
+        for (int i = 0; i < 5; ++i) {
+            *assist[i] = start[i];
+        }
         SetDisplayType(c.type);
-        EXPECT_EQ(profile->displayType, c.type);
-        EXPECT_TRUE(std::equal(std::begin(c.flags), std::end(c.flags), profile->displayFlags));
+        EXPECT_EQ(s.playMode, c.type);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(*assist[i], c.flags[i]) << i;
+        }
     }
 }
 
 TEST_F(VideoModeTest, ASmallDesktopPlaysInFullScreenFromTheFirstFrame) {
-    CProfile* profile = g_profileManager.CreateProfile(L"Player", L"");
+    CProfile* profile = g_profileManager.CreateProfile(L"Player", "");
     StartOnDesktop("800x600", 800, 600);
     int width = 0;
     int height = 0;
     FitWindowSize(&width, &height);
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
-    EXPECT_EQ(profile->full_screen, 1);
+    EXPECT_EQ(profile->settings.fullScreen, 1);
     EXPECT_TRUE(g_gameParams.default_settings.full_screen);
     EXPECT_TRUE(g_hge->System_GetState(HGE_WINDOWED)) << "the engine starts with the stored option";
 
@@ -186,10 +192,10 @@ TEST_F(VideoModeTest, ASmallDesktopPlaysInFullScreenFromTheFirstFrame) {
 }
 
 TEST_F(VideoModeTest, ALargeDesktopKeepsTheProfileWindowed) {
-    CProfile* profile = g_profileManager.CreateProfile(L"Player", L"");
+    CProfile* profile = g_profileManager.CreateProfile(L"Player", "");
     StartOnDesktop("1920x1080", 1920, 1080);
     RunOneFrame();
-    EXPECT_EQ(profile->full_screen, 0);
+    EXPECT_EQ(profile->settings.fullScreen, 0);
     EXPECT_FALSE(g_gameParams.default_settings.full_screen);
     EXPECT_TRUE(g_hge->System_GetState(HGE_WINDOWED));
     EXPECT_EQ(g_screenWidth, 1024) << "the fitted window";
@@ -197,9 +203,9 @@ TEST_F(VideoModeTest, ALargeDesktopKeepsTheProfileWindowed) {
 }
 
 TEST_F(VideoModeTest, TheNextFrameSeesTheModeTheRenderApplied) {
-    CProfile* profile = g_profileManager.CreateProfile(L"Player", L"");
+    CProfile* profile = g_profileManager.CreateProfile(L"Player", "");
     StartOnDesktop("1920x1080", 1920, 1080);
-    profile->full_screen = 1;  // chosen in the settings while windowed
+    profile->settings.fullScreen = 1;  // chosen in the settings while windowed
     std::vector<float> frameScales;
     RunFrames(
         2,
@@ -222,8 +228,8 @@ TEST_F(VideoModeTest, InFullScreenTheMouseStopsAtTheBarsAndTheLogicalHeight) {
         {"below the logical screen", "1920x1080", 1920, 1080, 300, 900, 300, 767},
         {"no bars to stop at", "1600x1200", 1600, 1200, 500, 300, 500, 300},
     };
-    CProfile* profile = g_profileManager.CreateProfile(L"Player", L"");
-    profile->full_screen = 1;
+    CProfile* profile = g_profileManager.CreateProfile(L"Player", "");
+    profile->settings.fullScreen = 1;
     StartEngine();
     hgeResourceManager noResources(nullptr);
     ASSERT_TRUE(g_cursorManager.Init(&noResources));

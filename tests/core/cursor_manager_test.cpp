@@ -87,7 +87,7 @@ TEST_F(CursorManagerTest, KindsChooseTheSpriteAndThePointer) {
 // The current profile counts, not the frame's: start-up sets kinds 0 and -1 before any frame.
 TEST_F(CursorManagerTest, CustomCursorOptionAlwaysShowsTheSystemPointer) {
     ASSERT_EQ(g_frameProfile, nullptr);
-    g_profileManager.CreateProfile(L"cursor player", L"")->custom_cursor = 1;
+    g_profileManager.CreateProfile(L"cursor player", "")->settings.custom_cursor = 1;
     for (int kind : {0, 3, -1}) {
         SCOPED_TRACE(kind);
         manager_.SetCursorKind(kind);

@@ -26,7 +26,7 @@ protected:
     }
 
     // The frame's profile while a test sets g_frameProfile to it.
-    CProfile profile_;
+    TProfileSettings profile_;
 };
 
 struct Setting {

@@ -1,6 +1,6 @@
 // The real program started headless on the sample game, once from the loose files and once
 // from the pack alone: it must read everything start-up needs without a word in the log,
-// run its frames, shut down in order and exit 0.
+// run its frames, write the player's files, shut down in order and exit 0.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -131,7 +131,24 @@ protected:
         // The last frame's snapshot is written only once the loop has run every frame.
         EXPECT_TRUE(fs::is_regular_file(Snapshot(kFrames))) << "the main loop did not run its frames";
         ExpectSplashLayerDrawn();
+        ExpectUserFiles();
     }
+
+    // A first run makes the default player of the game parameters with the lowest rank of
+    // RankProfiles.xml, and remembers it with the default volumes in options.cfg.
+    void ExpectUserFiles() const {
+        const fs::path profiles = root_ / "userdata" / "Quorvane Games" / "Kelmora" / "Profiles";
+        EXPECT_EQ(ReadText(profiles / "options.cfg"), Text("2.0.3") + Text("Player") + U32(70) + U32(80));
+        // Full screen: the desktop of 1024x768 is too small for a window.
+        const std::string settings = U32(0) + std::string("\1\0\0\0\1\1\1\1\0\0\0", 11) + U32(0) +
+                                     std::string("\1\1\1\1\1", 5);
+        EXPECT_EQ(ReadText(profiles / "Player" / "Player.prf"),
+                  Text("2.0.3") + Text("Player") + Text("Novice") + settings);
+    }
+    static std::string U32(uint32_t value) {
+        return std::string(reinterpret_cast<const char*>(&value), sizeof(value));
+    }
+    static std::string Text(const std::string& text) { return U32(static_cast<uint32_t>(text.size())) + text; }
 
     // The splash layer is on the first screen: its background gradient, violet at the top,
     // and over it the logo panel in the middle (colours of demo/imagegen.txt).
@@ -157,7 +174,7 @@ protected:
             return true;
         };
         EXPECT_TRUE(near(20, 2, 0x3A2A5C)) << "the background";
-        EXPECT_TRUE(near(512, 384, 0x5A3C28)) << "the logo";
+        EXPECT_TRUE(near(450, 384, 0x5A3C28)) << "the logo, beside the cursor in its middle";
         EXPECT_TRUE(near(313, 384, 0xE0C080)) << "the logo's border";
         FreePngImage(pixels);
     }

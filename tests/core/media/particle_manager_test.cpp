@@ -72,7 +72,7 @@ TEST_F(ParticleManagerTest, CreationsShareOneMasterUnlessAnImageIsGiven) {
 }
 
 TEST_F(ParticleManagerTest, EffectsLevelSuppressesEffects) {
-    CProfile* profile = g_profileManager.CreateProfile(L"effects", L"");
+    CProfile* profile = g_profileManager.CreateProfile(L"effects", "");
     const struct {
         int level;
         const char* name;
@@ -83,7 +83,7 @@ TEST_F(ParticleManagerTest, EffectsLevelSuppressesEffects) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.level << c.name);
-        profile->effectsLevel = c.level;
+        profile->settings.effectsLevel = c.level;
         EXPECT_EQ(p.CreateEmitter(c.name, nullptr, nullptr) != -1, c.made);
     }
     g_profileManager.DeleteProfile(L"effects");

@@ -51,7 +51,7 @@ protected:
     }
 
     EdgeScrollingGame game_;
-    CProfile profile_;
+    TProfileSettings profile_;
 };
 
 TEST_F(SceneScrollerTest, EdgeTestUsesTheMargins) {

@@ -44,7 +44,7 @@ void SoundTest::SetUp() {
     std::construct_at(&g_soundManager);
     g_lastFinishedChannel = 0;
     g_currentMusicName.clear();
-    g_profileManager.CreateProfile(L"Player", L"");
+    g_profileManager.CreateProfile(L"Player", "");
     g_profileManager.musicVolume = 100;
     g_profileManager.soundVolume = 100;
     g_test = this;

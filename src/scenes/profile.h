@@ -1,0 +1,59 @@
+// One player: name, rank title, options and score, kept in "<name>/<name>.prf" in the folder
+// "Profiles" of the user-data folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/profile_settings.h"
+
+// The player's options. custom_cursor and wide_screen come from ProfileOptions, which the
+// core reads through g_profileSettings.
+struct TProfileSettings : ProfileOptions {
+    uint8_t fullScreen = 0;
+    uint8_t relaxMode = 0;
+    uint8_t playBack = 0;
+    int32_t puzzleSetting = 0;  // the jigsaw's piece-shape mode, 0..3
+    uint8_t puzzleOptionA = 1;
+    uint8_t puzzleOptionB = 1;
+    uint8_t puzzleOptionC = 1;
+    uint8_t extraFlag = 1;
+    uint8_t gameMode = 0;  // match-3 mode, 0..2
+    uint8_t inventoryOption = 0;
+    int32_t playMode = 0;  // 0 casual, 1 expert, 2 no assistance
+    uint8_t assistFlag1 = 1;
+    uint8_t assistFlag2 = 1;
+    uint8_t assistFlag3 = 1;
+    uint8_t assistFlag4 = 1;
+    uint8_t assistFlag5 = 1;
+};
+
+class CProfile {
+public:
+    // False for an invalid or over-long name; else names the profile, takes the game's
+    // default options and writes it.
+    bool Create(const std::wstring& newName, const std::string& newRankTitle);
+    // Writes the ".prf", then "options.cfg". False when the ".prf" cannot be written.
+    bool Save();
+    // Reads a ".prf" of version "2.0.3"; on success the title follows the score and the file
+    // is written again in the current form.
+    bool LoadProfile(const std::string& path);
+    // The title of the highest rank the total score reaches; kept when none is reached.
+    void UpdateRankTitle();
+
+    // fullScreen, customCursor and wideScreen from the game parameters.
+    void SetDefaultOptions();
+    // The master volumes to the playing channels, and the cursor kind.
+    void ApplySettings();
+    void SetSettings(const TProfileSettings& newSettings);
+    void SetMusicVolume(int volume);
+    void SetSoundVolume(int volume);
+
+    std::wstring name;
+    std::string rankTitle;  // in the ANSI code page
+    TProfileSettings settings;
+    int32_t totalScore = 0;
+};
+
+// Out-of-range modes and indices of a damaged file are put back to their defaults.
+void SanitizeSettings(TProfileSettings* settings);

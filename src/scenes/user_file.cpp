@@ -1,0 +1,173 @@
+#include "scenes/user_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "scenes/user_log.h"
+#include "scenes/wide_text.h"
+
+namespace {
+
+constexpr size_t kTextChunk = 4096;
+// Counts from 2^31 on are no text of ours; a user file is never near this size either.
+constexpr uint32_t kMaxCount = 0x7FFFFFFF;
+constexpr std::streamoff kMaxFileSize = 256 << 20;
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (step < 0 && errno == EINTR) {
+            continue;
+        }
+        if (step <= 0) {
+            return false;
+        }
+        written += static_cast<size_t>(step);
+    }
+    return true;
+}
+
+// The folder entry of a rename is made durable too; a folder that cannot be synced is no
+// failure of the save.
+void SyncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + (slash == 0));
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+bool UserFileReader::Open(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        return false;
+    }
+    const std::streamoff size = file.tellg();
+    if (size < 0 || size > kMaxFileSize) {
+        LogUserFile("%s is not a file of the game's size; ignored", path.c_str());
+        return false;
+    }
+    file.seekg(0);
+    bytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    position_ = 0;
+    return !file.bad() && bytes_.size() == static_cast<size_t>(size);
+}
+
+bool UserFileReader::ReadText(std::string* text) {
+    uint32_t count = 0;
+    if (AtEnd()) {
+        return true;
+    }
+    Take(&count, sizeof(count));
+    if (count > kMaxCount || count > bytes_.size() - position_) {
+        return false;
+    }
+    for (size_t done = 0; done < count; done += kTextChunk) {
+        const size_t size = std::min<size_t>(kTextChunk, count - done);
+        const char* chunk = bytes_.data() + position_ + done;
+        text->append(chunk, strnlen(chunk, size));
+    }
+    position_ += count;
+    return true;
+}
+
+bool UserFileReader::ReadWideText(std::wstring* text) {
+    std::string utf8;
+    if (!ReadText(&utf8)) {
+        return false;
+    }
+    *text += DecodeUtf8(utf8);
+    return true;
+}
+
+void UserFileReader::Take(void* target, size_t size) {
+    if (bytes_.size() - position_ < size) {
+        position_ = bytes_.size();
+        return;
+    }
+    std::memcpy(target, bytes_.data() + position_, size);
+    position_ += size;
+}
+
+bool UserFileReader::ReadU32(uint32_t* value) {
+    Take(value, sizeof(*value));
+    return true;
+}
+
+bool UserFileReader::ReadI32(int32_t* value) {
+    Take(value, sizeof(*value));
+    return true;
+}
+
+bool UserFileReader::ReadByte(uint8_t* value) {
+    Take(value, sizeof(*value));
+    return true;
+}
+
+bool UserFileReader::ReadFloat(float* value) {
+    Take(value, sizeof(*value));
+    return true;
+}
+
+void UserFileWriter::Append(const void* data, size_t size) {
+    bytes_.append(static_cast<const char*>(data), size);
+}
+
+void UserFileWriter::WriteText(const std::string& text) {
+    WriteU32(static_cast<uint32_t>(text.size()));
+    bytes_ += text;
+}
+
+void UserFileWriter::WriteWideText(const std::wstring& text) {
+    WriteText(EncodeUtf8(text));
+}
+
+void UserFileWriter::WriteU32(uint32_t value) {
+    Append(&value, sizeof(value));
+}
+
+void UserFileWriter::WriteI32(int32_t value) {
+    Append(&value, sizeof(value));
+}
+
+void UserFileWriter::WriteByte(uint8_t value) {
+    Append(&value, sizeof(value));
+}
+
+void UserFileWriter::WriteFloat(float value) {
+    Append(&value, sizeof(value));
+}
+
+bool UserFileWriter::Commit(const std::string& path, const std::string& temporaryPath) const {
+    const std::string temporary = temporaryPath.empty() ? path + ".tmp" : temporaryPath;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        LogUserFile("%s cannot be written (%s)", temporary.c_str(), std::strerror(errno));
+        return false;
+    }
+    const bool written = WriteAll(fd, bytes_) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        LogUserFile("%s could not be written in full (%s); %s is kept as it was", temporary.c_str(),
+                    std::strerror(errno), path.c_str());
+    } else if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        LogUserFile("%s cannot be replaced (%s); it is kept as it was", path.c_str(), std::strerror(errno));
+    } else {
+        SyncFolderOf(path);
+        return true;
+    }
+    ::unlink(temporary.c_str());
+    return false;
+}

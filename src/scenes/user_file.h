@@ -1,0 +1,62 @@
+// The player's binary files ("options.cfg", ".prf", ".save"): little-endian numbers without
+// tags, and texts as a uint32 byte count followed by the bytes without a terminator.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Reads a whole file, then its fields in order. A field at the end of the file reads as
+// nothing and leaves its target as it was; only a failed read reports false: a file that
+// cannot be read, or a text count the rest of the file cannot hold.
+class UserFileReader {
+public:
+    UserFileReader() = default;
+    explicit UserFileReader(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    // False when the file cannot be opened or read, or is too large for a user file.
+    bool Open(const std::string& path);
+
+    // Texts are appended to the target. The bytes are taken in chunks of 4096, each up to
+    // its first zero byte, and decoded only once gathered.
+    bool ReadText(std::string* text);
+    bool ReadWideText(std::wstring* text);
+    bool ReadU32(uint32_t* value);
+    bool ReadI32(int32_t* value);
+    bool ReadByte(uint8_t* value);
+    bool ReadFloat(float* value);
+
+    [[nodiscard]] bool AtEnd() const { return position_ >= bytes_.size(); }
+
+private:
+    // Copies size bytes when they are all there; otherwise the rest is skipped.
+    void Take(void* target, size_t size);
+
+    std::string bytes_;
+    size_t position_ = 0;
+};
+
+// Gathers the fields in memory; Commit puts them in the file's place in one step.
+class UserFileWriter {
+public:
+    void WriteText(const std::string& text);
+    void WriteWideText(const std::wstring& text);
+    void WriteU32(uint32_t value);
+    void WriteI32(int32_t value);
+    void WriteByte(uint8_t value);
+    void WriteFloat(float value);
+
+    [[nodiscard]] const std::string& Bytes() const { return bytes_; }
+
+    // Writes the temporary file (default: the path with ".tmp"), flushes it to the disk and
+    // renames it over the path, so the old file stays whole until the new one is complete.
+    // False, with a log line and the temporary file removed, when any step fails.
+    bool Commit(const std::string& path, const std::string& temporaryPath = {}) const;
+
+private:
+    void Append(const void* data, size_t size);
+
+    std::string bytes_;
+};
+
+// The version text every user file starts with; a file with another is ignored.
+inline constexpr char kUserFileVersion[] = "2.0.3";

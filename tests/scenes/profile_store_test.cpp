@@ -1,0 +1,279 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/globals.h"
+#include "profile_fixture.h"
+#include "scenes/profile_manager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CProfileManager& m = g_profileManager;
+
+TEST_F(ProfileTest, AFirstRunMakesTheDefaultPlayerAndRemembersIt) {
+    StartGame();
+    EXPECT_TRUE(g_firstRun);
+    EXPECT_FALSE(g_profilesMissing);
+    EXPECT_TRUE(g_defaultProfileCreated);
+    ASSERT_NE(m.GetCurrentProfile(), nullptr);
+    EXPECT_EQ(m.GetCurrentProfile()->name, L"Player");
+    EXPECT_EQ(ReadFile(Profiles() / "Player" / "Player.prf"), Prf("Player"));
+    EXPECT_EQ(ReadFile(Profiles() / "options.cfg"), Text("2.0.3") + Text("Player") + U32(70) + U32(80));
+    EXPECT_EQ(fs::directory_iterator(Profiles() / "Player")->path().filename(), "Player.prf") << "no temporary left";
+}
+
+TEST_F(ProfileTest, TheNextRunFindsThePlayerAndRewritesBothFilesByteForByte) {
+    StartGame();
+    m.GetCurrentProfile()->settings.playMode = 2;
+    m.GetCurrentProfile()->settings.assistFlag3 = 0;
+    m.GetCurrentProfile()->Save();
+    const std::string prf = ReadFile(Profiles() / "Player" / "Player.prf");
+    const std::string options = ReadFile(Profiles() / "options.cfg");
+    StartGame();
+    EXPECT_FALSE(g_firstRun);
+    EXPECT_FALSE(g_defaultProfileCreated);
+    ASSERT_NE(m.GetCurrentProfile(), nullptr);
+    EXPECT_EQ(m.GetCurrentProfile()->settings.playMode, 2);
+    EXPECT_EQ(ReadFile(Profiles() / "Player" / "Player.prf"), prf);
+    EXPECT_EQ(ReadFile(Profiles() / "options.cfg"), options);
+}
+
+TEST_F(ProfileTest, ALaterRunWithoutProfilesOffersANewOne) {
+    StartGame();
+    fs::remove_all(Profiles() / "Player");
+    StartGame();
+    EXPECT_FALSE(g_firstRun);
+    EXPECT_TRUE(g_profilesMissing);
+    EXPECT_TRUE(g_defaultProfileCreated);
+}
+
+TEST_F(ProfileTest, NewProfileStartsAfreshWithoutTheStoredProgress) {
+    StartGame();
+    WriteFile(Profiles() / "Player" / "Player.save", "progress");
+    g_switches.newProfile = true;
+    StartGame();
+    EXPECT_TRUE(g_defaultProfileCreated);
+    EXPECT_FALSE(fs::exists(Profiles() / "Player" / "Player.save"));
+    EXPECT_EQ(m.profiles.size(), 1u);
+}
+
+TEST_F(ProfileTest, TheSmallestNameIsCurrentWhenNoneIsRemembered) {
+    StartGame();
+    m.DeleteProfile(L"Player");
+    m.CreateProfile(L"anna", "");
+    m.CreateProfile(L"Bob", "");
+    m.currentName.clear();
+    EXPECT_EQ(m.GetCurrentProfile()->name, L"Bob") << "capital B sorts before small a";
+    m.SelectProfile(L"anna");
+    EXPECT_EQ(m.GetCurrentProfile()->name, L"anna");
+    const std::string options = ReadFile(Profiles() / "options.cfg");
+    m.DeleteProfile(L"anna");
+    EXPECT_EQ(m.GetCurrentProfile()->name, L"Bob");
+    EXPECT_EQ(m.currentName, L"Bob");
+    EXPECT_EQ(ReadFile(Profiles() / "options.cfg"), options) << "the adoption writes nothing";
+    m.SelectProfile(L"nobody");
+    EXPECT_TRUE(m.currentName.empty());
+    EXPECT_EQ(ReadFile(Profiles() / "options.cfg"), options);
+}
+
+// Characters above U+FFFF are two UTF-16 units from U+D800 on: below U+FF01.
+TEST_F(ProfileTest, NamesAreOrderedByTheirUtf16Units) {
+    StartGame();
+    m.DeleteProfile(L"Player");
+    m.CreateProfile(L"\xFF01", "");
+    m.CreateProfile(L"\x1F600", "");
+    EXPECT_EQ(m.profiles.begin()->first, L"\x1F600");
+}
+
+TEST_F(ProfileTest, RankTitlesFollowTheScore) {
+    StartGame();
+    ASSERT_EQ(m.ranks.size(), 4u) << "the rank without MinScores is skipped";
+    CProfile& p = *m.GetCurrentProfile();
+    const struct {
+        int score;
+        const char* title;
+    } cases[] = {{100, "Ranger"}, {499, "Ranger"}, {500, "Master"}, {0, "Novice"}, {-5, "Novice"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.score);
+        p.totalScore = c.score;
+        p.UpdateRankTitle();
+        EXPECT_EQ(p.rankTitle, c.title);
+    }
+}
+
+TEST_F(ProfileTest, RenamingMovesTheProfileWithItsProgress) {
+    StartGame();
+    m.CreateProfile(L"Ann", "");
+    WriteFile(Profiles() / "Player" / "Player.save", "progress");
+    m.GetCurrentProfile()->settings.relaxMode = 1;
+    ASSERT_TRUE(m.RenameProfile(L"Player", L"Zoë"));
+    EXPECT_EQ(m.FindProfile(L"Player"), nullptr);
+    ASSERT_NE(m.FindProfile(L"Zoë"), nullptr);
+    EXPECT_EQ(m.FindProfile(L"Zoë")->settings.relaxMode, 1);
+    EXPECT_FALSE(fs::exists(Profiles() / "Player"));
+    EXPECT_EQ(ReadFile(Profiles() / "Zoë" / "Zoë.save"), "progress");
+    EXPECT_EQ(ReadFile(Profiles() / "Zoë" / "Zoë.prf").substr(9, 8), Text("Zoë"));
+    EXPECT_FALSE(m.RenameProfile(L"Zoë", L"Ann")) << "the name is taken";
+    EXPECT_FALSE(m.RenameProfile(L"Nobody", L"Else"));
+    EXPECT_FALSE(m.RenameProfile(L"Zoë", L".."));
+    EXPECT_FALSE(m.RenameProfile(L"Zoë", std::wstring(65, L'x')));
+    EXPECT_TRUE(m.RenameProfile(L"Zoë", std::wstring(64, L'x')));
+    EXPECT_EQ(m.profiles.size(), 2u);
+}
+
+TEST_F(ProfileTest, DeletingRemovesOnlyThePlayersFolder) {
+    StartGame();
+    m.CreateProfile(L"Ann", "");
+    m.DeleteProfile(L"Ann");
+    EXPECT_FALSE(fs::exists(Profiles() / "Ann"));
+    EXPECT_EQ(m.FindProfile(L"Ann"), nullptr);
+    EXPECT_TRUE(fs::exists(Profiles() / "Player" / "Player.prf"));
+    EXPECT_TRUE(fs::exists(Profiles() / "options.cfg"));
+}
+
+TEST_F(ProfileTest, BadNamesMakeNoProfile) {
+    StartGame();
+    for (const std::wstring& name : {std::wstring(), std::wstring(L"."), std::wstring(L".."), std::wstring(L"a/b"),
+                                     std::wstring(L"a\\b"), std::wstring(L"c:"), std::wstring(L"a\tb"),
+                                     std::wstring(L"a\0b", 3), std::wstring(65, L'n'),
+                                     std::wstring(33, L'\x1F600')}) {
+        SCOPED_TRACE(testing::Message() << name.size());
+        EXPECT_EQ(m.CreateProfile(name, ""), nullptr);
+    }
+    EXPECT_EQ(m.profiles.size(), 1u);
+    EXPECT_NE(m.CreateProfile(std::wstring(32, L'\x1F600'), ""), nullptr) << "64 UTF-16 units";
+}
+
+TEST_F(ProfileTest, LongNamesComeOutWholeAcrossTextChunks) {
+    // "é" is two bytes; the name's 4096-byte chunk boundary falls inside one of them.
+    const std::string name = std::string(4095, 'a') + "é" + "b";
+    WriteFile(Profiles() / "Long" / "Long.prf", Prf(name));
+    StartGame();
+    std::wstring wide(4095, L'a');
+    wide += L"éb";
+    EXPECT_NE(m.FindProfile(wide), nullptr) << "a longer name already stored still loads";
+}
+
+// Another user may have left or planted files in the profile folder: none of them loads
+// anything harmful, and deleting a profile removes nothing outside "Profiles".
+TEST_F(ProfileTest, HostileProfileFilesLoadNothingHarmful) {
+    const std::string good = Prf("Eve");
+    const std::string settingsTail = good.substr(good.size() - 22);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const wchar_t* loadsAs;  // null: not loaded
+    } cases[] = {
+        {"other version", Text("2.0.2") + Text("Eve"), nullptr},
+        {"empty", "", nullptr},
+        {"count of 2^31", Text("2.0.3") + U32(0x80000000u) + "Eve", nullptr},
+        {"count of 2^32-1", Text("2.0.3") + U32(0xFFFFFFFFu), nullptr},
+        {"count beyond the end", Text("2.0.3") + U32(4) + "Eve", nullptr},
+        {"dot dot", Prf(".."), nullptr},
+        {"a path", Prf("../../evil"), nullptr},
+        {"a separator", Prf("a/b"), nullptr},
+        {"a control character", Prf("a\nb"), nullptr},
+        {"a zero byte cuts the text", Text("2.0.3") + Text(std::string("Eve\0/../x", 10)) + Text("t"), L"Eve"},
+        {"huge modes", Text("2.0.3") + Text("Eve") + Text("") + U32(77) + std::string(11, '\1') + U32(0x80000000u),
+         L"Eve"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_ / "data");
+        WriteFile(Profiles() / "Eve" / "Eve.prf", c.bytes);
+        StartGame();
+        if (c.loadsAs == nullptr) {
+            EXPECT_TRUE(g_defaultProfileCreated);
+            EXPECT_EQ(m.profiles.size(), 1u);
+        } else {
+            ASSERT_NE(m.FindProfile(c.loadsAs), nullptr);
+            const TProfileSettings& s = m.FindProfile(c.loadsAs)->settings;
+            EXPECT_EQ(s.puzzleSetting, 0);
+            EXPECT_EQ(s.playMode, 0);
+        }
+        EXPECT_FALSE(fs::exists(root_ / "data" / "Quorvane Games" / "evil"));
+    }
+}
+
+// Every prefix of a good file: the version and name make a profile, the fields after the
+// end keep their defaults; a text whose count is there but not its bytes is a failed read.
+TEST_F(ProfileTest, AProfileCutShortAtAnyFieldKeepsTheRestAtTheirDefaults) {
+    std::string good = Prf("Eve", "Boss");
+    good[good.size() - 1] = 0;  // assistFlag5
+    const size_t nameEnd = 9 + 7;
+    const size_t titleCountEnd = nameEnd + 4;
+    const size_t titleEnd = titleCountEnd + 4;
+    for (size_t length = 0; length < good.size(); ++length) {
+        SCOPED_TRACE(length);
+        fs::remove_all(root_ / "data");
+        WriteFile(Profiles() / "Eve" / "Eve.prf", good.substr(0, length));
+        StartGame();
+        const CProfile* eve = m.FindProfile(L"Eve");
+        EXPECT_EQ(eve != nullptr, length >= nameEnd && (length < titleCountEnd || length >= titleEnd));
+        if (eve != nullptr) {
+            EXPECT_EQ(eve->settings.assistFlag5, 1);
+        }
+    }
+}
+
+TEST_F(ProfileTest, DamagedOptionsKeepSafeVolumes) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        int music, sound;
+        const wchar_t* current;
+    } cases[] = {
+        {"empty", "", 70, 80, L"Eve"},
+        {"other version", Text("1.0.0") + Text("Zed") + U32(5) + U32(6), 70, 80, L"Eve"},
+        {"huge volumes", Text("2.0.3") + Text("Zed") + U32(0xFFFFFFFFu) + U32(1000), 0, 100, L"Zed"},
+        {"cut after the music", Text("2.0.3") + Text("Zed") + U32(40), 40, 80, L"Zed"},
+        {"huge name count", Text("2.0.3") + U32(0x7FFFFFFFu) + "Zed", 70, 80, L"Eve"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_ / "data");
+        WriteFile(Profiles() / "Eve" / "Eve.prf", Prf("Eve"));
+        WriteFile(Profiles() / "Zed" / "Zed.prf", Prf("Zed"));
+        WriteFile(Profiles() / "options.cfg", c.bytes);
+        StartGame();
+        EXPECT_EQ(m.musicVolume, c.music);
+        EXPECT_EQ(m.soundVolume, c.sound);
+        EXPECT_EQ(m.GetCurrentProfile()->name, c.current);
+    }
+}
+
+TEST_F(ProfileTest, OnlyExactProfileFilesOneLevelDownAreFound) {
+    WriteFile(Profiles() / "Alice" / "Alice.prf", Prf("Alice"));
+    WriteFile(Profiles() / "Bob" / "Bob.prf.tmp", Prf("Bob"));
+    WriteFile(Profiles() / "Cid" / "deep" / "Cid.prf", Prf("Cid"));
+    WriteFile(Profiles() / ".svn" / "Dan.prf", Prf("Dan"));
+    WriteFile(Profiles() / "Thumbs.db", "x");
+    fs::create_directories(root_ / "elsewhere");
+    WriteFile(root_ / "elsewhere" / "Fay.prf", Prf("Fay"));
+    fs::create_directory_symlink(root_ / "elsewhere", Profiles() / "Fay");
+    StartGame();
+    ASSERT_EQ(m.profileFiles.size(), 1u);
+    EXPECT_EQ(m.profileFiles.begin()->first, L"Alice");
+    EXPECT_EQ(m.profiles.size(), 1u);
+}
+
+TEST_F(ProfileTest, DeletingNeverFollowsSymbolicLinks) {
+    StartGame();
+    const fs::path outside = root_ / "outside";
+    WriteFile(outside / "keep.txt", "keep");
+    fs::create_directory_symlink(outside, Profiles() / "Player" / "link");
+    fs::create_symlink(outside / "keep.txt", Profiles() / "Player" / "file_link");
+    m.CreateProfile(L"Eve", "");
+    fs::remove_all(Profiles() / "Eve");
+    fs::create_directory_symlink(outside, Profiles() / "Eve");
+    m.DeleteProfile(L"Player");
+    m.DeleteProfile(L"Eve");
+    EXPECT_FALSE(fs::exists(Profiles() / "Player"));
+    EXPECT_FALSE(fs::is_symlink(Profiles() / "Eve"));
+    EXPECT_EQ(ReadFile(outside / "keep.txt"), "keep");
+}
+
+}  // namespace

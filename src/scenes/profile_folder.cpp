@@ -188,11 +188,11 @@ std::optional<std::string> MakePlayerFolder(const std::wstring& name) {
 }
 
 std::optional<std::string> PlayerFile(const std::wstring& name, const char* extension) {
-    std::optional<std::string> folder = PlayerFolder(name);
-    if (folder) {
-        *folder += "/" + EncodeUtf8(name) + extension;
+    const std::optional<std::string> folder = PlayerFolder(name);
+    if (!folder) {
+        return std::nullopt;
     }
-    return folder;
+    return (fs::path(*folder) / (EncodeUtf8(name) + extension)).string();
 }
 
 int WalkProfileFolder(const std::string& folder, const std::wstring* sub, int flags, ProfileFileMap* found) {

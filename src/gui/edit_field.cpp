@@ -11,11 +11,11 @@ namespace {
 constexpr wchar_t kReturn = 13;
 constexpr wchar_t kEscape = 27;
 constexpr wchar_t kBackspace = 8;
-constexpr int kEnd = 35;
-constexpr int kHome = 36;
-constexpr int kLeft = 37;
-constexpr int kRight = 39;
-constexpr int kDelete = 46;
+constexpr int kKeyEnd = 35;
+constexpr int kKeyHome = 36;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDelete = 46;
 
 }  // namespace
 
@@ -139,33 +139,33 @@ void CEditField::OnKey(int key) {
     const int length = static_cast<int>(text.size());
     const auto at = static_cast<size_t>(caret);
     switch (key) {
-        case kEnd:
+        case kKeyEnd:
             if (length >= 2 && caret != length - 1) {
                 text.erase(at, 1);
                 text += kCaret;
                 caret = length - 1;
             }
             break;
-        case kHome:
+        case kKeyHome:
             if (length >= 2 && caret != 0) {
                 text.erase(at, 1);
                 text.insert(text.begin(), kCaret);
                 caret = 0;
             }
             break;
-        case kLeft:
+        case kKeyLeft:
             if (caret >= 1) {
                 std::swap(text[at], text[at - 1]);
                 --caret;
             }
             break;
-        case kRight:
+        case kKeyRight:
             if (caret < length - 1) {
                 std::swap(text[at], text[at + 1]);
                 ++caret;
             }
             break;
-        case kDelete:
+        case kKeyDelete:
             if (caret < length - 1) {
                 text.erase(at + 1, 1);
             }

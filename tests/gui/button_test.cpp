@@ -6,6 +6,7 @@
 #include "gui/button.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
+#include "gui/text.h"
 #include "gui_fixture.h"
 
 namespace {
@@ -215,6 +216,55 @@ TEST_F(PictureReleaseTest, AFadedPictureIgnoresReleases) {
     Find<CBackGround>("p")->SetAlpha(128);
     LayerFrames(5);
     EXPECT_TRUE(fired.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's main menu with stand-in pictures: its buttons and their labels work and draw.
+class SampleMenuTest : public ButtonTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return "2 move 20 20\n3 click 20 20\n"; }
+};
+
+TEST_F(SampleMenuTest, TheMainMenuHasWorkingButtonsWithLabels) {
+    UseMainFont();
+    // Every letter of the play label is a white block 4 wide.
+    std::string font = "[HGEFONT]\nBitmap=glyphs.png\n";
+    for (const char* letter : {"P", "l", "a", "y", "\xC2\xB7", "\xD0\x98", "\xD0\xB3", "\xD1\x80", "\xD0\xB0",
+                               "\xD1\x82", "\xD1\x8C"}) {
+        font += std::string("Char=\"") + letter + "\",0,0,4,8,0,1\n";
+    }
+    Files()["fnt.fnt"] = font + "Char=20,14,0,2,8,0,0\n";
+    AddSampleFile("Data/Gui/Authorize/AuthorizeInterface.xml");
+    AddSampleFile("Data/Gui/Common/ok_cancel.xml");
+    AddSampleFile("Data/Gui/Common/common.res");
+    for (const char* image : {"dialog", "button", "button_hover", "button_pressed", "panel"}) {
+        Files()[std::string("Data/Gui/Common/") + image + ".png"] = Png(400, 240, 0xFF0000FF);
+    }
+    ASSERT_TRUE(g_guiManager.LoadLayer(1));
+    auto* play = dynamic_cast<CButton*>(g_guiManager.FindGui(1, "button_play"));
+    auto* label = dynamic_cast<CText*>(g_guiManager.FindGui(1, "button_play_label"));
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, L"Play \u00B7 \u0418\u0433\u0440\u0430\u0442\u044C");
+    ASSERT_NE(dynamic_cast<CText*>(g_guiManager.FindGui(1, "menu_title")), nullptr);
+    Record(play, {0});
+    // The menu moved so that the play button stands at (8, 10) of the probed target.
+    g_guiManager.layers[1].offset = {-440.0f, -290.0f};
+    LayerFrames(4);
+    EXPECT_EQ(fired, (Fired{{"button_play", 0}}));
+    Draw([] { g_guiManager.RenderLayer(); });
+    // The button's blue picture, and on it the white label: 11 letters of 4 by 8 and a space.
+    int white = 0;
+    for (int x = 8; x < 136 && x < kSize; ++x) {
+        for (int y = 10; y < 42; ++y) {
+            white += Pixel(x, y) == 0xFFFFFFFF ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(white, 11 * 4 * 8) << "the label's glyphs";
+    ExpectProbes({{9, 11, 0xFF0000FF}});
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ void GuiTest::UseMainFont() {
     Files()["fnt.fnt"] =
         "[HGEFONT]\nBitmap=glyphs.png\nChar=\"A\",0,0,4,8,0,0\nChar=\"B\",4,0,4,8,0,0\n"
         "Char=\"\xD0\x96\",8,0,4,8,0,0\nChar=\"|\",12,0,2,8,0,0\nChar=20,14,0,2,8,0,0\n";
-    Files()["main.res"] = R"(Font fnt { filename = "fnt.fnt" })";
+    Files()["main.res"] = R"(Font fnt { filename = "fnt.fnt" }
+        Font fnt_main { filename = "fnt.fnt" })";
     mainResources_ = std::make_unique<hgeResourceManager>("main.res", false);
     g_resourceManager = mainResources_.get();
 }

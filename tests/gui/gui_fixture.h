@@ -26,7 +26,7 @@ protected:
     // Each frame hands the frame's character and key to the GUI, then processes, updates and
     // draws the current layer and its dialogs.
     void LayerFrames(int frames);
-    // The main resources become "main.res" with the font "fnt" (kGlyph* below).
+    // The main resources become "main.res" with the font "fnt", also as "fnt_main" (kGlyph* below).
     void UseMainFont();
     // A w by h PNG whose texel (x, y) is colour(x, y).
     [[nodiscard]] static std::string PngOf(int w, int h, uint32_t (*colour)(int x, int y));

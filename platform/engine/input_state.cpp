@@ -1,5 +1,7 @@
 #include "engine/input_state.h"
 
+#include "engine/hge.h"
+
 void InputState::BeginFrame() {
     wentDown_.reset();
     wentUp_ = releaseNextFrame_;
@@ -14,6 +16,10 @@ void InputState::PressKey(int key) {
     }
     if (!held_[key]) {
         wentDown_[key] = true;
+        // As on Windows, these keys are characters too: text fields and dialogs read them so.
+        if (key == HGEK_BACKSPACE || key == HGEK_TAB || key == HGEK_ENTER || key == HGEK_ESCAPE) {
+            TypeChar(key);
+        }
     }
     held_[key] = true;
     releaseNextFrame_[key] = false;

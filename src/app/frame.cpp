@@ -105,7 +105,9 @@ bool FrameFunc() {
     // scroller must see the screen as it is now.
     SetupViewport(false);
     g_debugFlags.f7 = false;
-    g_hoveredButton = nullptr;
+    g_hoverButton = nullptr;
+    g_mouseOverButton = false;
+    g_heldButtons.clear();
     g_cursorVisible = true;
     g_frameProfile = g_profileManager.CurrentOptions();
     g_profileManager.cachedCurrent = nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/media/game_hooks.h"
 #include "dialogs/dialogs_dialog.h"
+#include "dialogs/globals.h"
 #include "gui/globals.h"
 
 namespace {
@@ -26,4 +27,5 @@ void InstallDialogHooks() {
     g_gameHooks.dialogsHoldMusic = [] {
         return std::any_of(g_modalDialogs.begin(), g_modalDialogs.end(), HoldsMusic);
     };
+    g_guiHooks.buttonClicked = [](const std::string& uniqueName) { g_hintClickedButtons.insert(uniqueName); };
 }

@@ -63,6 +63,8 @@ public:
     void SetSprite(hgeSprite* sprite);
     void AddSprite(hgeSprite* sprite);
     void SetSpriteRectAll(int x, int y, int w, int h);
+    // The sprite of the current frame; null when there is none.
+    [[nodiscard]] hgeSprite* CurrentSprite();
 
     IntRect frame_rect;
     IntRect base_rect;
@@ -78,6 +80,5 @@ public:
     hgeVector movie_pos_delta;
 
 private:
-    [[nodiscard]] hgeSprite* CurrentSprite();
     void TakeRectFrom(hgeSprite* sprite);
 };

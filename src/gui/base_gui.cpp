@@ -170,9 +170,8 @@ bool CBaseGui::Load() {
     if (gui_anim != -1) {
         g_animationManager.Start(gui_anim, true, false, false);
     }
-    anim_delta = {static_cast<float>(std::atof(GetProperty("anim_delta_x").c_str())),
-                  static_cast<float>(std::atof(GetProperty("anim_delta_y").c_str()))};
-    manual_intersect = std::atoi(GetProperty("manual_intersect").c_str()) != 0;
+    anim_delta = {GetPropertyFloat("anim_delta_x"), GetPropertyFloat("anim_delta_y")};
+    manual_intersect = GetPropertyFlag("manual_intersect");
     if (video.clip == nullptr && !movie.empty()) {
         video.Open(movie);
         video.SetLoop(true);
@@ -259,6 +258,14 @@ bool CBaseGui::HitTest(const hgeVector& p) {
 std::string CBaseGui::GetProperty(const std::string& key) const {
     const auto found = properties.find(key);
     return found != properties.end() ? found->second : std::string();
+}
+
+int CBaseGui::GetPropertyInt(const std::string& key) const {
+    return std::atoi(GetProperty(key).c_str());
+}
+
+float CBaseGui::GetPropertyFloat(const std::string& key) const {
+    return static_cast<float>(std::atof(GetProperty(key).c_str()));
 }
 
 void CBaseGui::SetProperty(const std::string& key, const std::string& value) {

@@ -18,8 +18,14 @@ class CGuiLayer;
 // The GUI events of group 0, sent with the control as sender.
 enum GuiEvent {
     kGuiClick = 0,
+    kGuiRelease = 1,
+    kGuiEnter = 2,
+    kGuiToggleOff = 4,
     kGuiDialogOk = 5,
     kGuiDialogCancel = 6,
+    kGuiEditCommit = 7,
+    kGuiEditCancel = 8,
+    kGuiSliderMoved = 10,
     kGuiPressOutside = 15,
     kGuiPress = 16,
 };
@@ -49,11 +55,17 @@ public:
     // The control's rectangle, else its child layer (shifted by pos).
     [[nodiscard]] virtual bool HitTest(const hgeVector& p);
     [[nodiscard]] virtual bool IsLit() { return true; }
+    // Non-zero for a radio box; all radio boxes of a layer form one group.
+    [[nodiscard]] virtual int GetMutex() { return 0; }
 
     void SetName(const std::string& value);
     [[nodiscard]] const std::string& GetName() const { return name; }
     // Empty when absent.
     [[nodiscard]] std::string GetProperty(const std::string& key) const;
+    // Read as C's atoi and atof do: 0 for an absent key or a text without a number.
+    [[nodiscard]] int GetPropertyInt(const std::string& key) const;
+    [[nodiscard]] float GetPropertyFloat(const std::string& key) const;
+    [[nodiscard]] bool GetPropertyFlag(const std::string& key) const { return GetPropertyInt(key) != 0; }
     void SetProperty(const std::string& key, const std::string& value);
     void FireGuiEvent(int event);
     [[nodiscard]] int FindChildIdByName(const char* childName);

@@ -6,7 +6,10 @@
 std::vector<CXDialog*> g_modalDialogs;
 CBaseGui* g_focusGui = nullptr;
 bool g_manualRenderPass = false;
-CBaseGui* g_hoveredButton = nullptr;
+CBaseGui* g_hoverButton = nullptr;
+bool g_mouseOverButton = false;
+std::set<std::string> g_heldButtons;
+CBaseGui* g_selectedBackground = nullptr;
 hgeFont* g_defaultGuiFont = nullptr;
 os::CriticalSection g_guiUpdateLock;
 GuiHooks g_guiHooks;

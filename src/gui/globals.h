@@ -1,6 +1,7 @@
 // The program-wide objects of the GUI framework, each with who makes it and when.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,15 @@ extern CBaseGui* g_focusGui;
 // Set while a dialog draws its manual-render children in a second pass; the normal pass
 // draws the other controls only.
 extern bool g_manualRenderPass;
-// The button under the mouse this frame: set by the button's update, cleared each frame.
-extern CBaseGui* g_hoveredButton;
+// The button that took the hover capture this frame: buttons updated after it (earlier in
+// their layer's list) are not hovered. Cleared by the frame callback.
+extern CBaseGui* g_hoverButton;
+// The mouse is over some button this frame. Cleared by the frame callback.
+extern bool g_mouseOverButton;
+// The unique names of the buttons held pressed this frame. Cleared by the frame callback.
+extern std::set<std::string> g_heldButtons;
+// The picture selected last; replaced by the next selection, cleared only when it is deleted.
+extern CBaseGui* g_selectedBackground;
 // Set by start-up to the resource manager's "fnt_main"; not owned.
 extern hgeFont* g_defaultGuiFont;
 // Held around the GUI update and the overlay pass: the location-load thread builds GUI
@@ -31,6 +39,7 @@ struct GuiHooks {
     int (*currentGameType)() = nullptr;  // the game type of the game record being played, -1 for none
     void (*dialogShown)(const std::string& uniqueName) = nullptr;   // tells the hint engine
     void (*dialogClosed)(const std::string& uniqueName) = nullptr;  // tells the hint engine
+    void (*buttonClicked)(const std::string& uniqueName) = nullptr; // tells the hint engine
 };
 extern GuiHooks g_guiHooks;
 

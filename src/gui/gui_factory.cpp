@@ -6,8 +6,13 @@
 #include <cstring>
 #include <iterator>
 
+#include "gui/background.h"
+#include "gui/button.h"
 #include "gui/dialog.h"
+#include "gui/rich_text.h"
+#include "gui/status_check.h"
 #include "gui/text.h"
+#include "gui/tool_tip.h"
 
 const char* const GuiTypeNames[12] = {"BackGround", "Button",   "Dialog",       "CheckBox",
                                       "StatusCheck", "Text",    "ListBox",      "Edit",
@@ -26,13 +31,17 @@ CBaseGui* Make() {
 }
 
 constexpr GuiFactory kTypeFactories[] = {
-    {"Dialog", Make<CXDialog>},
-    {"Text", Make<CText>},
+    {"BackGround", Make<CBackGround>},   {"Button", Make<CButton>},     {"Dialog", Make<CXDialog>},
+    {"CheckBox", Make<CCheckBox>},       {"StatusCheck", Make<CStatusCheck>}, {"Text", Make<CText>},
+    {"Edit", Make<CEditField>},          {"RichText", Make<CRichText>}, {"ToolTipText", Make<CToolTipText>},
 };
 
+// CToolTip is made by its class name only.
 constexpr GuiFactory kClassFactories[] = {
-    {"CXDialog", Make<CXDialog>},
-    {"CText", Make<CText>},
+    {"CBackGround", Make<CBackGround>}, {"CButton", Make<CButton>},     {"CXDialog", Make<CXDialog>},
+    {"CCheckBox", Make<CCheckBox>},     {"CStatusCheck", Make<CStatusCheck>}, {"CText", Make<CText>},
+    {"CEditField", Make<CEditField>},   {"CRichText", Make<CRichText>}, {"CToolTipText", Make<CToolTipText>},
+    {"CToolTip", Make<CToolTip>},
 };
 
 CBaseGui* Create(const GuiFactory* first, const GuiFactory* last, const char* name,

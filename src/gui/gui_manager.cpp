@@ -203,7 +203,7 @@ void CGuiManager::UnloadLayer() {
 void CGuiManager::Release() {
     g_modalDialogs.clear();
     g_focusGui = nullptr;
-    g_hoveredButton = nullptr;
+    g_hoverButton = nullptr;
     for (CGuiLayer& layer : layers) {
         layer.Clear(true);
     }

@@ -98,10 +98,10 @@ TEST_F(CursorManagerTest, CustomCursorOptionAlwaysShowsTheSystemPointer) {
 }
 
 TEST_F(CursorManagerTest, RequestedKindIsAppliedOnce) {
-    manager_.requestedKind = 3;
+    g_requestedCursor = 3;
     manager_.ApplyRequestedKind();
     EXPECT_EQ(manager_.kind, 3);
-    EXPECT_EQ(manager_.requestedKind, 0);
+    EXPECT_EQ(g_requestedCursor, 0);
     manager_.SetCursorKind(-1);
     manager_.ApplyRequestedKind();
     EXPECT_EQ(manager_.kind, -1);

@@ -151,7 +151,7 @@ protected:
     static std::string Text(const std::string& text) { return U32(static_cast<uint32_t>(text.size())) + text; }
 
     // The splash layer is on the first screen: its background gradient, violet at the top,
-    // and over it the logo panel in the middle (colours of demo/imagegen.txt).
+    // over it the logo panel in the middle (colours of demo/imagegen.txt) and the title text.
     void ExpectSplashLayerDrawn() const {
         const std::string png = ReadText(Snapshot(1));
         ASSERT_FALSE(png.empty()) << "no snapshot of the first frame";
@@ -176,6 +176,14 @@ protected:
         EXPECT_TRUE(near(20, 2, 0x3A2A5C)) << "the background";
         EXPECT_TRUE(near(450, 384, 0x5A3C28)) << "the logo, beside the cursor in its middle";
         EXPECT_TRUE(near(313, 384, 0xE0C080)) << "the logo's border";
+        // The title under it, in Latin and Cyrillic letters of the main font, white on the logo.
+        int lit = 0;
+        for (int y = 410; y < 450; ++y) {
+            for (int x = 320; x < 704; ++x) {
+                lit += near(x, y, 0xFFFFFF) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lit, 200) << "the title's glyphs";
         FreePngImage(pixels);
     }
 

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "engine/hge.h"
+#include "fontgen/png_writer.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
 
@@ -28,6 +29,8 @@ void GuiTest::SetUp() {
 
 void GuiTest::TearDown() {
     g_guiManager.Release();
+    g_resourceManager = nullptr;
+    mainResources_.reset();
     g_eventDispatcher.Clear();
     g_guiHooks = {};
     FrameClockTest::TearDown();
@@ -45,6 +48,15 @@ bool GuiTest::LoadSplash(const std::string& text) {
 
 void GuiTest::LayerFrames(int frames) {
     Frames(frames, [](float dt) {
+        g_hoverButton = nullptr;
+        g_mouseOverButton = false;
+        g_heldButtons.clear();
+        if (const int character = g_hge->Input_GetChar()) {
+            g_guiManager.OnChar(character);
+        }
+        if (const int key = g_hge->Input_GetKey()) {
+            g_guiManager.OnKey(key);
+        }
         g_guiManager.Update(dt);
         g_hge->Gfx_BeginScene();
         g_guiManager.RenderLayer();
@@ -63,4 +75,29 @@ void GuiTest::Record(CBaseGui* control, std::vector<int> events) {
         subscriptions_.push_back({this, event});
         g_eventDispatcher.Subscribe(0, event, control, &subscriptions_.back(), OnEvent);
     }
+}
+
+std::string GuiTest::PngOf(int w, int h, uint32_t (*colour)(int x, int y)) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = colour(x, y);
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                                     static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 24)});
+        }
+    }
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(fontgen::EncodePng(w, h, rgba, &png));
+    return {png.begin(), png.end()};
+}
+
+void GuiTest::UseMainFont() {
+    Files()["glyphs.png"] = PngOf(16, 8, [](int x, int) { return x < 14 ? 0xFFFFFFFFu : 0u; });
+    Files()["fnt.fnt"] =
+        "[HGEFONT]\nBitmap=glyphs.png\nChar=\"A\",0,0,4,8,0,0\nChar=\"B\",4,0,4,8,0,0\n"
+        "Char=\"\xD0\x96\",8,0,4,8,0,0\nChar=\"|\",12,0,2,8,0,0\nChar=20,14,0,2,8,0,0\n";
+    Files()["main.res"] = R"(Font fnt { filename = "fnt.fnt" }
+        Font fnt_main { filename = "fnt.fnt" })";
+    mainResources_ = std::make_unique<hgeResourceManager>("main.res", false);
+    g_resourceManager = mainResources_.get();
 }

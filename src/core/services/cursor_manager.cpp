@@ -11,6 +11,7 @@
 #include "engine/hge.h"
 
 CCursorManager g_cursorManager;
+int g_requestedCursor = 0;
 
 namespace {
 
@@ -92,9 +93,9 @@ int CCursorManager::FindCursorKind(const char* name) {
 }
 
 void CCursorManager::ApplyRequestedKind() {
-    if (requestedKind != 0) {
-        SetCursorKind(requestedKind);
-        requestedKind = 0;
+    if (g_requestedCursor != 0) {
+        SetCursorKind(g_requestedCursor);
+        g_requestedCursor = 0;
     }
 }
 

@@ -36,7 +36,7 @@ public:
     void SetCursorKind(int kind);
     // The slot of the sprite name (exact case), or -1.
     [[nodiscard]] static int FindCursorKind(const char* name);
-    // The kind requested during the frame, when any, becomes the current one.
+    // g_requestedCursor, when set, becomes the current kind and is reset.
     void ApplyRequestedKind();
     void ReleaseSystemCursors();
     void Release();
@@ -44,7 +44,6 @@ public:
     [[nodiscard]] const TCursorsDesc& SystemCursors() const { return declared_; }
 
     int kind = 0;
-    int requestedKind = 0;  // 0: none
 
 private:
     std::unique_ptr<hgeGUI> gui_;
@@ -55,3 +54,6 @@ private:
 
 // Built before start-up; released at shutdown.
 extern CCursorManager g_cursorManager;
+// The cursor kind a control under the mouse asks for this frame (0: none); the render
+// callback applies it.
+extern int g_requestedCursor;

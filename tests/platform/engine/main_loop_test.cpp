@@ -105,9 +105,10 @@ TEST_F(MainLoopTest, InputScriptReachesKeysCharactersAndMouse) {
                                          "4 key A\n"
                                          "5 type \xC3\xA9z\n"
                                          "6 wheel -2\n"
-                                         "6 bogus line\n");
-    Run(7, {{"KELMORA_INPUT", script}});
-    ASSERT_EQ(g_frames.size(), 7u);
+                                         "6 bogus line\n"
+                                         "8 key ENTER\n");
+    Run(8, {{"KELMORA_INPUT", script}});
+    ASSERT_EQ(g_frames.size(), 8u);
     const struct {
         int frame;
         float x, y;
@@ -121,6 +122,7 @@ TEST_F(MainLoopTest, InputScriptReachesKeysCharactersAndMouse) {
         {5, 30.5f, 40, 0, 0xE9, 0, false, false, false, false},
         {6, 30.5f, 40, 0, 'z', -2, false, false, false, false},
         {7, 30.5f, 40, 0, 0, 0, false, false, false, false},
+        {8, 30.5f, 40, HGEK_ENTER, HGEK_ENTER, 0, false, false, false, false},
     };
     for (const auto& want : expected) {
         SCOPED_TRACE(want.frame);

@@ -30,8 +30,9 @@ HTEXTURE ReadTexture(const hgeResourceManager& rm, const RSprite& record) {
     }
     uint32_t size = 0;
     char* data = VfsReadFile(resource->filename.c_str(), &size);
-    HTEXTURE texture = data != nullptr ? LoadTextureFromMemory(reinterpret_cast<const uint8_t*>(data), size, nullptr, nullptr)
-                                       : nullptr;
+    int width = 0, height = 0;
+    HTEXTURE texture =
+        data != nullptr ? LoadTextureFromMemory(reinterpret_cast<const uint8_t*>(data), size, &width, &height) : nullptr;
     VfsFreeFile(data);
     if (texture == nullptr) {
         g_hge->System_Log("Sprite cache: the texture %s of the sprite %s cannot be read", resource->filename.c_str(),

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "frame_clock.h"
+#include "core/media/frame_clock.h"
 
 class WorldTest : public FrameClockTest {
 public:

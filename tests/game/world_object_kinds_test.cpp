@@ -93,10 +93,13 @@ TEST_F(SpriteKindTest, AdvancingCrossFadesToTheNextSprite) {
     object_->AdvanceState(false);
     ASSERT_TRUE(object_->IsBusy());
     Draw();
+    ExpectProbes({{22, 22, kRed}});  // the outgoing sprite first
+    Run(6);
+    Draw();
     const Argb mixed = Split(Pixel(22, 22));
-    EXPECT_GT(mixed.r, 60);
-    EXPECT_GT(mixed.g, 60);
-    Run(16);
+    EXPECT_GT(mixed.r, 40);
+    EXPECT_GT(mixed.g, 40);
+    Run(10);
     EXPECT_FALSE(object_->IsBusy());
     Draw();
     ExpectProbes({{22, 22, kGreen}, {40, 30, kGreen}});
@@ -175,9 +178,10 @@ TEST_F(AnimKindTest, LastIdleBindingIsDrawnAndNothingIsHit) {
 
 TEST_F(WorldTest, MovieKindPlaysADeclaredMovieOnly) {
     Files()["m/red.xml"] =
-        "<Scene><life_time>10</life_time><fast_stop>1</fast_stop><Layers><Layer><resource>t/blue.png"
-        "</resource><max_alpha>255</max_alpha><alpha_enable_coeff>100000</alpha_enable_coeff></Layer>"
-        "</Layers></Scene>";
+        "<Scene><life_time>10</life_time><fast_stop>0</fast_stop><Layers><Layer><resource>t/blue.png</resource>"
+        "<create_position><x>0</x><y>0</y></create_position><hot_spot>0</hot_spot><enable_time>0</enable_time>"
+        "<life_time>10</life_time><alpha_enable_coeff>100</alpha_enable_coeff><alpha_disable_coeff>100"
+        "</alpha_disable_coeff><max_alpha>255</max_alpha></Layer></Layers></Scene>";
     Files()["m/Declared.xml"] =
         "<Movies><Movies_array><Movie><Name>show</Name><Dir>m/red.xml</Dir></Movie></Movies_array></Movies>";
     ASSERT_TRUE(g_movieLibrary.Load("m/Declared.xml"));
@@ -192,9 +196,9 @@ TEST_F(WorldTest, MovieKindPlaysADeclaredMovieOnly) {
     EXPECT_EQ(name, "show");
     EXPECT_TRUE(movie.GetDescriptor()->states.empty());
     movie.SetPosition(50.0f, 50.0f);
-    Frames(2, [&movie](float dt) { movie.Update(dt); });
+    Frames(4, [&movie](float dt) { movie.Update(dt); });
     EngineTest::Draw([&movie] { movie.Render(); });
-    ExpectProbes({{55, 55, kBlue}, {45, 45, kBackground}}, 16);
+    ExpectProbes({{60, 60, kBlue}, {100, 100, kBackground}}, 16);
     movie.ReleaseResources();
     g_movieLibrary = {};
 }

@@ -7,7 +7,7 @@
 #include "data/records/world_object_desc.h"
 #include "game/globals.h"
 #include "game/sprite_world_object.h"
-#include "sound_fixture.h"
+#include "core/media/sound_fixture.h"
 
 namespace {
 

@@ -74,7 +74,7 @@ protected:
 
 TEST_F(WorldObjectTest, AdvancingPastTheLastStateKeepsAnsweringTheLast) {
     CSpriteWorldObject& o = Make(State("<mode>Click</mode><mode_param>a</mode_param>") +
-                                 State("<mode>Nothing</mode><cursor>hand</cursor><mode_param>b</mode_param>"));
+                                 State("<mode>Nothing</mode><mode_param>b</mode_param><cursor>hand</cursor>"));
     EXPECT_EQ(o.GetStateMode(), kModeClick);
     EXPECT_EQ(o.GetPreviousState(), nullptr);
     for (int step = 0; step < 3; ++step) {
@@ -102,7 +102,7 @@ TEST_F(WorldObjectTest, StateParticleFiresAndWaitsByItsRanges) {
     const struct {
         const char* name;
         const char* limits;
-        bool runningAfterTwoFrames;
+        bool runningAfterFrames;
     } cases[] = {
         {"no wait: never stopped", "<particle_wait_min_limit>0</particle_wait_min_limit>"
                                    "<particle_wait_max_limit>0</particle_wait_max_limit>", true},
@@ -123,10 +123,14 @@ TEST_F(WorldObjectTest, StateParticleFiresAndWaitsByItsRanges) {
         o.particleWait = 0.0f;
         o.Update(kDt);
         EXPECT_TRUE(g_particleManager.IsPlaying(emitter));
-        o.Update(kDt);
-        EXPECT_EQ(g_particleManager.IsPlaying(emitter), c.runningAfterTwoFrames);
+        for (int frame = 0; frame < 5; ++frame) {
+            o.Update(kDt);  // a stopped emitter plays on until its particles are gone
+        }
+        EXPECT_EQ(g_particleManager.IsPlaying(emitter), c.runningAfterFrames);
         o.active = false;
-        o.Update(kDt);
+        for (int frame = 0; frame < 5; ++frame) {
+            o.Update(kDt);
+        }
         EXPECT_FALSE(g_particleManager.IsPlaying(emitter)) << "an inactive object's particle stops";
         object_.reset();
         g_worldObjectManager.Clear();

@@ -48,10 +48,12 @@ TEST_F(WorldObjectSounds, StateSoundsStartAndStopWithTheState) {
     object_->AdvanceState(false);
     EXPECT_FALSE(sounds.IsChannelPlaying(wind));
     EXPECT_EQ(object_->loopChannel, -1);
-    object_->UpdateStateSounds(0.1f);
     TSoundDesc& bird = desc_.states[2].sound_desc.sounds[0];
+    object_->UpdateStateSounds(0.1f);
     EXPECT_TRUE(bird.running) << "a sound of the state's set starts once its wait is over";
-    EXPECT_TRUE(bird.IsPlaying());
+    object_->UpdateStateSounds(0.1f);
+    EXPECT_TRUE(bird.IsPlaying()) << "and plays on its next update";
+    EXPECT_TRUE(bird.running);
     object_->PrepareStates();
     EXPECT_FALSE(bird.running);
     EXPECT_FALSE(bird.IsPlaying());

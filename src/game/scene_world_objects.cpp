@@ -3,7 +3,7 @@
 #include "data/records/world_object_desc.h"
 #include "game/world_object.h"
 
-// The world objects and their manager are not built yet: creating makes nothing and
+// The world-object manager's fields are not built yet: creating makes nothing and
 // capturing finds no field, so a saved scene has no fields until they exist.
 void THOScene::CreateWorldObjects(CFindObject* /*game*/) {}
 
@@ -24,19 +24,19 @@ void THOObject::FromWorldObject(const CWorldObject* object) {
     inventory_obj = object->GetInventoryObj();
     disable = false;
     rotation = object->rotation;
-    hide = object->hidden;
+    hide = object->hide;
     type = object->kind;
-    hide_type = object->hideType;
-    receiver_mutex = object->receiverMutex;
-    combi_mutex = object->combiMutex;
-    hide_mutex_secret = object->hideMutexSecret;
-    hide_object_mutex = object->hideObjectMutex;
-    time_secret_last = object->secretTime;
-    bonus_score = object->bonusScore;
-    manual_render = object->manualRender;
-    click_type = object->clickType;
-    sub_object = object->subObject;
+    hide_type = object->hide_type;
+    receiver_mutex = object->receiver_mutex;
+    combi_mutex = object->combi_mutex;
+    hide_mutex_secret = object->hide_mutex_secret;
+    hide_object_mutex = object->hide_object_mutex;
+    time_secret_last = object->time_secret_last;
+    bonus_score = object->bonus_score;
+    manual_render = object->manual_render;
+    click_type = object->click_type;
+    sub_object = object->sub_object;
     loop = object->loop;
-    layer = object->layerOrder[0];
-    current_state = object->currentState;
+    layer = object->layer;
+    current_state = object->stateIndex;
 }

@@ -17,3 +17,6 @@ extern bool g_gameRunning;
 // g_gameRunning under the name the location loading knows it by: clear while a location
 // loads behind the loading screen.
 extern bool& g_locationReady;
+// Set by the main menu when the player chooses free play (not built yet: never set); the
+// progress is then not written, and world objects show fewer state particles.
+extern bool g_freePlay;

@@ -14,6 +14,7 @@
 #include "core/engine/animation.h"
 #include "core/engine/font.h"
 #include "core/engine/resource_manager.h"
+#include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 
 namespace {
@@ -112,6 +113,39 @@ TEST_F(SampleResourcesTest, ParticleScriptBuildsItsSystems) {
         EXPECT_NE(resources.GetParticleSystem("trail"), nullptr);
         EXPECT_NE(resources.GetParticleSystem("dust"), nullptr);
     }
+    EXPECT_EQ(NewLogLines(), "");
+}
+
+// Each object description of a list names only sprites of its resource script.
+void ExpectDescriptionSprites(const char* list, const char* script) {
+    SCOPED_TRACE(list);
+    hgeResourceManager resources(script);
+    TiXmlDocument listDocument(list);
+    ASSERT_TRUE(listDocument.LoadFile());
+    int count = 0;
+    for (auto* item = listDocument.RootElement()->FirstChildElement("Object"); item;
+         item = item->NextSiblingElement("Object"), ++count) {
+        SCOPED_TRACE(item->GetText());
+        TiXmlDocument file(item->GetText());
+        ASSERT_TRUE(file.LoadFile());
+        THidingObjectDesc desc;
+        ASSERT_TRUE(ReadXml(file.RootElement(), &desc));
+        std::vector<std::string> names = {desc.sprite};
+        for (const TStateHidingObjDesc& state : desc.states) {
+            names.insert(names.end(), {state.sprite, state.over_sprite, state.mask_sprite, state.sprite_second_state});
+        }
+        for (const std::string& name : names) {
+            if (!name.empty()) {
+                EXPECT_NE(resources.GetSprite(name.c_str()), nullptr) << name;
+            }
+        }
+    }
+    EXPECT_GT(count, 0);
+}
+
+TEST_F(SampleResourcesTest, ObjectDescriptionsNameSpritesOfTheirScripts) {
+    ExpectDescriptionSprites("Data/Maps/Harbour/Objects.xml", "Data/Maps/Harbour/Objects.res");
+    ExpectDescriptionSprites("Data/Scripts/Objects/Instruments.xml", "Data/Scripts/Objects/Instruments.res");
     EXPECT_EQ(NewLogLines(), "");
 }
 

@@ -8,44 +8,48 @@
 
 namespace {
 
+class PlainObject : public CWorldObject {
+public:
+    void Render() override {}
+    [[nodiscard]] bool HitTest(float, float) override { return false; }
+};
+
 // A movie object answers its movie name and animation parameters of its own.
-class MovieObject : public CWorldObject {
+class MovieObject : public PlainObject {
 public:
     [[nodiscard]] float GetAnimParamA() const override { return 0.5f; }
     [[nodiscard]] float GetAnimParamB() const override { return 1.5f; }
     void GetMovieName(std::string* name) const override { *name = "intro_movie"; }
 };
 
-template <class Object>
-Object PlacedObject(const THidingObjectDesc* desc, int kind) {
-    Object object;
+void Place(CWorldObject& object, THidingObjectDesc* desc, int kind) {
     object.descriptor = desc;
     object.kind = kind;
     object.position = hgeVector(12.0f, -3.0f);
     object.rotation = 0.25f;
-    object.hidden = true;
-    object.hideType = 2;
-    object.receiverMutex = 3;
-    object.combiMutex = 4;
-    object.hideMutexSecret = 5;
-    object.hideObjectMutex = 6;
-    object.currentState = 7;
-    object.secretTime = 8.5f;
-    object.subObject = 9;
+    object.hide = true;
+    object.hide_type = 2;
+    object.receiver_mutex = 3;
+    object.combi_mutex = 4;
+    object.hide_mutex_secret = 5;
+    object.hide_object_mutex = 6;
+    object.stateIndex = 7;
+    object.time_secret_last = 8.5f;
+    object.sub_object = 9;
     object.loop = true;
-    object.clickType = 10;
-    object.layerOrder[0] = 11;
-    object.layerOrder[1] = 99;
-    object.bonusScore = 12;
-    object.manualRender = true;
-    object.inventoryObj = "key";
-    return object;
+    object.click_type = 10;
+    object.layer = 11;
+    object.baseLayer = 99;
+    object.bonus_score = 12;
+    object.manual_render = true;
+    object.inventory_obj = "key";
 }
 
 TEST(SceneObjectFromWorldObject, TakesTheValuesASceneSets) {
     THidingObjectDesc desc;
     desc.name = "vase";
-    const CWorldObject object = PlacedObject<CWorldObject>(&desc, CWorldObject::kSpriteObject);
+    PlainObject object;
+    Place(object, &desc, CWorldObject::kSpriteObject);
     THOObject record;
     record.disable = true;
     record.under_gui = true;
@@ -66,7 +70,7 @@ TEST(SceneObjectFromWorldObject, TakesTheValuesASceneSets) {
     EXPECT_EQ(record.sub_object, 9);
     EXPECT_TRUE(record.loop);
     EXPECT_EQ(record.click_type, 10);
-    EXPECT_EQ(record.layer, 11) << "the first of the two layer numbers";
+    EXPECT_EQ(record.layer, 11) << "the layer, not the base layer";
     EXPECT_EQ(record.bonus_score, 12);
     EXPECT_TRUE(record.manual_render);
     EXPECT_EQ(record.inventory_obj, "key");
@@ -78,7 +82,8 @@ TEST(SceneObjectFromWorldObject, TakesTheValuesASceneSets) {
 
 TEST(SceneObjectFromWorldObject, MovieObjectIsNamedByItsMovie) {
     THidingObjectDesc ownDesc;  // a movie object's own description has no name
-    const MovieObject movie = PlacedObject<MovieObject>(&ownDesc, CWorldObject::kMovieObject);
+    MovieObject movie;
+    Place(movie, &ownDesc, CWorldObject::kMovieObject);
     THOObject record;
     record.FromWorldObject(&movie);
     EXPECT_EQ(record.name, "intro_movie");

@@ -3,10 +3,6 @@
 #include "core/engine/texture_utils.h"
 #include "data/records/world_object_desc.h"
 
-namespace {
-
-// The click mask as a pixel mask at the object's corner; no data when its bytes do not
-// cover its size, so a damaged mask never reads past its end.
 PixelMask AsPixelMask(const TClickMask& mask) {
     const auto width = static_cast<size_t>(mask.width > 0.0f ? mask.width : 0.0f);
     const auto height = static_cast<size_t>(mask.height > 0.0f ? mask.height : 0.0f);
@@ -15,8 +11,6 @@ PixelMask AsPixelMask(const TClickMask& mask) {
     }
     return {mask.bytes.data(), mask.width, mask.height, 0.0f, 0.0f};
 }
-
-}  // namespace
 
 bool BuildAlphaPolygon(hgeSprite* a, float ax, float ay, hgeSprite* b, float bx, float by, float, float threshold,
                        uint32_t) {
@@ -28,6 +22,6 @@ bool BuildAlphaPolygonEx(hgeSprite* a, float ax, float ay, const TStateHidingObj
     if (state == nullptr) {
         return false;
     }
-    const ObjectMasks masks{AsPixelMask(state->alpha_mask), AsPixelMask(state->sprite_mask)};
+    const ObjectMasks masks{AsPixelMask(state->mask), AsPixelMask(state->second_mask)};
     return PixelCollideSpriteMask(a, ax, ay, &masks, bx, by, threshold);
 }

@@ -137,6 +137,8 @@ public:
     [[nodiscard]] float GetAlpha() const { return alpha_; }
     [[nodiscard]] const hgeVector& GetPosition() const { return position_; }
     [[nodiscard]] int GetTrail() const { return trail_; }
+    // Set by the first Update.
+    [[nodiscard]] bool WasUpdated() const { return updated_; }
 
     // Set by owners after construction.
     float shrinkTarget = 0.0f;  // percent; 0 means 50

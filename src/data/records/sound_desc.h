@@ -21,6 +21,9 @@ struct TSoundDesc {
     int once_channel = -1;
     bool started = false;
     bool fade_in = false;
+    // Kept by the world object whose state plays the sound: replayed at random pauses.
+    bool running = false;
+    float wait = 0.0f;
 
     // Run-time operations on the sound manager (defined with it, in core/media).
     void Play();

@@ -12,7 +12,10 @@
 #include "data/records/media_desc.h"
 #include "data/records/sound_desc.h"
 
+class CLayeredMovie;
+class CTheoraObject;
 class hgeSprite;
+struct LightningFlash;
 
 // A one-byte-per-pixel click mask (non-zero = solid) over a rectangle of the object.
 struct TClickMask {
@@ -109,13 +112,34 @@ struct TStateHidingObjDesc {
     std::string task;
     std::string sub_task;
 
-    // Run-time fields of the world-object code, never in files.
+    // Run-time fields of the world-object code, never in files. The pointers and handles
+    // are owned by the world-object code, which frees them (ReleaseStateResources).
+    int mode_number = -1;  // index in StateModeNames, -1 for none
     uint32_t sprite_key = 0;
     uint32_t over_sprite_key = 0;
     uint32_t mask_sprite_key = 0;
     uint32_t mask_sprite_second_key = 0;
-    TClickMask alpha_mask;   // built from the drawn sprite's alpha
-    TClickMask sprite_mask;  // built from mask_sprite
+    hgeSprite* sprite_slot = nullptr;  // the sprite cache's references
+    hgeSprite* over_sprite_slot = nullptr;
+    hgeSprite* mask_sprite_slot = nullptr;  // held only while a mask is built
+    hgeSprite* mask_sprite_second_slot = nullptr;
+    hgeSprite* second_state_sprite = nullptr;  // the description's resources keep these
+    hgeSprite* drag_sprite = nullptr;
+    TClickMask mask;         // built from mask_sprite
+    TClickMask second_mask;  // built from mask_sprite_second
+    LightningFlash* light_flash = nullptr;
+    int particle_emitter = -1;
+    int trans_emitter = -1;
+    int hidden_fx_emitter = -1;  // the find game's hidden effect and its timer
+    float hidden_fx_time = 0.0f;
+    CLayeredMovie* movie_instance = nullptr;
+    CLayeredMovie* mode_movie = nullptr;
+    CTheoraObject* mode_video = nullptr;
+    CLayeredMovie* transition_movie = nullptr;
+    CTheoraObject* transition_clip = nullptr;  // made when translate_avi is first opened
+    float wait_timer_start = 1.0e10f;          // the find game's WaitTime countdown
+    float wait_timer = 1.0e10f;
+    bool wait_timer_restart = false;
 
     // Frees both click masks; safe to call twice.
     void FreeRuntimeBuffers();
@@ -290,8 +314,13 @@ struct THidingObjectDesc {
 
     // Run-time fields of the world-object code, never in files.
     uint32_t sprite_key = 0;
-    hgeSprite* override_sprite = nullptr;  // not owned: the sprite cache keeps it
-    bool sprites_loaded = false;
+    hgeSprite* sprite_slot = nullptr;  // the sprite cache's reference
+    // Looked up in the description's resources when it is loaded; the resources own them.
+    hgeSprite* override_sprite = nullptr;  // of mask_sprite: drawn instead of any state sprite
+    hgeSprite* silhouette_sprite = nullptr;
+    hgeSprite* panel_sprite = nullptr;
+    hgeSprite* panel_back_sprite = nullptr;
+    bool sprites_loading = false;  // the sprite getters answer null while set
 };
 
 constexpr auto XmlMembers(const THidingObjectDesc*) {

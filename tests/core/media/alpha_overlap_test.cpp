@@ -67,22 +67,22 @@ TEST_F(AlphaOverlapTest, StateMaskStandsForTheSecondPicture) {
     const TClickMask none;
     const struct {
         const char* name;
-        const TClickMask& alphaMask;
-        const TClickMask& spriteMask;
+        const TClickMask& mask;
+        const TClickMask& secondMask;
         float bx;
         bool hit;
     } cases[] = {
         {"mask pixel on the opaque column", solidAtOne, none, 2.0f, true},
         {"mask pixel on a clear column", solidAtOne, none, 1.0f, false},
-        {"the mask sprite's mask comes first", none, solidAtOne, 2.0f, true},
+        {"the second mask comes first", none, solidAtOne, 2.0f, true},
         {"no mask", none, none, 2.0f, false},
         {"too few bytes for its size", truncated, none, 2.0f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TStateHidingObjDesc state;
-        state.alpha_mask = c.alphaMask;
-        state.sprite_mask = c.spriteMask;
+        state.mask = c.mask;
+        state.second_mask = c.secondMask;
         EXPECT_EQ(BuildAlphaPolygonEx(sprite_.get(), 0.0f, 0.0f, &state, c.bx, 0.0f, 0.0f, 0.6f), c.hit);
     }
     EXPECT_FALSE(BuildAlphaPolygonEx(sprite_.get(), 0.0f, 0.0f, nullptr, 2.0f, 0.0f, 0.0f, 0.6f));

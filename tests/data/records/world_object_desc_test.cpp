@@ -241,13 +241,13 @@ TEST(StateHidingObjDesc, MinusOneMembersKeepAWrittenZero) {
 
 TEST(StateHidingObjDesc, FreeRuntimeBuffersIsSafeTwice) {
     TStateHidingObjDesc state;
-    state.alpha_mask.bytes.assign(16, 1);
-    state.sprite_mask.bytes.assign(4, 1);
+    state.mask.bytes.assign(16, 1);
+    state.second_mask.bytes.assign(4, 1);
     state.FreeRuntimeBuffers();
-    EXPECT_TRUE(state.alpha_mask.bytes.empty());
-    EXPECT_TRUE(state.sprite_mask.bytes.empty());
+    EXPECT_TRUE(state.mask.bytes.empty());
+    EXPECT_TRUE(state.second_mask.bytes.empty());
     state.FreeRuntimeBuffers();
-    EXPECT_TRUE(state.alpha_mask.bytes.empty());
+    EXPECT_TRUE(state.mask.bytes.empty());
 }
 
 TEST(WorldObjectRecords, EveryMemberIsWrittenInItsOrder) {

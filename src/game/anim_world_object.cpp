@@ -1,0 +1,119 @@
+#include "game/anim_world_object.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/media/animation_manager.h"
+#include "core/media/approach.h"
+#include "core/media/particle_manager.h"
+#include "core/media/sprite_drawing.h"
+#include "core/services/camera.h"
+#include "data/records/world_object_desc.h"
+#include "game/globals.h"
+
+namespace {
+
+bool IsMainBinding(const std::string& name) {
+    return name == "idle" || name == "selected" || name == "over_artefact" || name == "over";
+}
+
+}  // namespace
+
+CAnimWorldObject::~CAnimWorldObject() {
+    CAnimWorldObject::FreeEmitters();
+}
+
+bool CAnimWorldObject::SetDescriptor(THidingObjectDesc* desc) {
+    if (desc == nullptr) {
+        return false;
+    }
+    descriptor = desc;
+    BuildAnimations();
+    return mainAnim != -1;
+}
+
+std::vector<int> CAnimWorldObject::MakeInstances(const std::vector<std::string>& names, bool main,
+                                                 std::map<std::string, int>* made, int* chosen) {
+    std::vector<int> handles;
+    for (const std::string& name : names) {
+        const auto earlier = made->find(name);
+        const int handle = earlier != made->end() ? earlier->second : g_animationManager.Create(name.c_str());
+        (*made)[name] = handle;
+        if (main) {
+            g_animationManager.SetLooping(handle, true);
+            *chosen = handle;
+        }
+        g_animationManager.Start(handle, true, false, false);
+        handles.push_back(handle);
+    }
+    return handles;
+}
+
+void CAnimWorldObject::BuildAnimations() {
+    if (descriptor == nullptr) {
+        return;
+    }
+    FreeEmitters();
+    std::map<std::string, int> made;
+    for (const TWorldAnimBind& binding : descriptor->animation_descs) {
+        const bool main = IsMainBinding(binding.name);
+        auto first = MakeInstances(binding.states, main, &made, &mainAnim);
+        auto second = MakeInstances(binding.states_second, main, &made, &secondAnim);
+        bindings[binding.name] = {std::move(first), std::move(second)};
+    }
+}
+
+void CAnimWorldObject::FreeEmitters() {
+    std::set<int> handles;
+    for (const auto& [name, lists] : bindings) {
+        handles.insert(lists.first.begin(), lists.first.end());
+        handles.insert(lists.second.begin(), lists.second.end());
+    }
+    for (int handle : handles) {
+        g_animationManager.Release(handle, false);
+    }
+    bindings.clear();
+    mainAnim = -1;
+    secondAnim = -1;
+}
+
+void CAnimWorldObject::Update(float dt) {
+    CWorldObject::Update(dt);
+    if (animPhase == 0) {
+        const float zero = 0.0f;
+        started = true;
+        if (!ApproachValueSnap(&animParamB, &zero, 1.0f)) {
+            animPhase = 1;
+        }
+    } else if (IsAnimated()) {
+        g_animationManager.Update(mainAnim, dt);
+    }
+    if (emitter != -1) {
+        g_particleManager.Update(dt, emitter);
+    }
+}
+
+void CAnimWorldObject::Render() {
+    if (emitter != -1) {
+        const float at[2] = {position.x - g_camera.offsetX, position.y + g_camera.offsetY};
+        g_particleManager.MoveTo(emitter, at, false);
+        g_particleManager.Render(emitter, nullptr, false, nullptr, nullptr);
+    }
+    if (appearing) {
+        float grown = drawScale * 1000.0f;
+        const bool growing = ApproachValue(&grown, 1000.0f, 2000.0f);
+        drawScale = grown / 1000.0f;
+        alpha = drawScale * 100.0f * 2.55f;
+        appearing = growing;
+    }
+    int drawnAlpha = static_cast<int>(alpha);
+    if (g_drawnArea.tracking) {
+        drawnAlpha = std::min(drawnAlpha, static_cast<int>(g_subGameWindowAlpha));
+    }
+    const float x = position.x + drawOffset.x - g_camera.offsetX;
+    const float y = position.y + drawOffset.y + g_camera.offsetY;
+    const float drawnScale = GetDrawScale();
+    for (int handle : {mainAnim, secondAnim}) {
+        g_animationManager.Render(handle, x, y, rotation, &drawnScale, &drawnAlpha);
+    }
+}

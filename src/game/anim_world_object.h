@@ -1,0 +1,45 @@
+// A world object drawn as animation instances of the animation service: one main and one
+// second instance chosen from the description's animation bindings.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/world_object.h"
+
+class CAnimWorldObject : public CWorldObject {
+public:
+    ~CAnimWorldObject() override;
+
+    bool SetDescriptor(THidingObjectDesc* desc) override;
+    void ReleaseResources() override {}
+    void Render() override;
+    void Update(float dt) override;
+    [[nodiscard]] bool HitTest(float, float) override { return false; }
+    void SetAnimParamA(float value) override { animParamA = value; }
+    [[nodiscard]] float GetAnimParamA() const override { return animParamA; }
+    void SetAnimParamB(float value) override { animParamB = value; }
+    [[nodiscard]] float GetAnimParamB() const override { return animParamB; }
+
+    [[nodiscard]] virtual bool IsAnimated() const { return true; }
+    [[nodiscard]] virtual float GetDrawScale() const { return drawScale; }
+    // The instances of every binding; the last binding named "idle", "selected", "over"
+    // or "over_artefact" gives the main and second instances.
+    virtual void BuildAnimations();
+    virtual void FreeEmitters();
+
+    bool started = false;
+    int animPhase = 0;  // 0 waiting for the start delay, 1 animating
+    float animParamA = 0.0f;
+    float animParamB = 0.0f;  // the start delay, counted down
+    std::map<std::string, std::pair<std::vector<int>, std::vector<int>>> bindings;
+    int mainAnim = -1;
+    int secondAnim = -1;
+
+private:
+    // Instances of the names, shared with earlier ones of the same name in made.
+    std::vector<int> MakeInstances(const std::vector<std::string>& names, bool main,
+                                   std::map<std::string, int>* made, int* chosen);
+};

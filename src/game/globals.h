@@ -1,0 +1,29 @@
+// The program-wide objects of the world objects, each with who makes it and when, and the
+// flags that the hidden-object play above sets for them.
+#pragma once
+
+#include <string>
+
+class CWorldObject;
+class CXDialog;
+
+// The type of the description whose object last advanced its state; the hint-behaviour
+// engine reads and clears it.
+extern std::string LastAdvancedObjectType;
+// Set by the world-object manager while it deletes objects in bulk: their one-shot state
+// sounds are stopped instead of left to finish.
+extern bool g_bulkDeleteInProgress;
+
+// Set by the hidden-object play (not built yet: they keep these values):
+// the sub-game window's alpha (0..255), read while drawing into that window;
+extern float g_subGameWindowAlpha;
+// set while the objects waiting in mode WaitTime are forced through their states;
+extern bool g_forcingWaitStates;
+// set while the hidden-object screen releases its location;
+extern bool g_shuttingDown;
+// the two conversation dialogs ("dialog_dialogs", "dialog_dialogs_obj"), bound when a
+// location loads; null when missing.
+extern CXDialog* g_conversationDialog;
+extern CXDialog* g_objectConversationDialog;
+// the object the player drags in the find game, which draws it at the cursor; null when none.
+extern const CWorldObject* g_draggedObject;

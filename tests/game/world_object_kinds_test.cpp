@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "core/media/animation_manager.h"
+#include "core/media/layered_movie.h"
+#include "data/records/world_object_desc.h"
+#include "game/anim_world_object.h"
+#include "game/movie_world_object.h"
+#include "game/sprite_world_object.h"
+#include "game/world_object_manager.h"
+#include "world_fixture.h"
+
+namespace {
+
+// The vase is drawn at (20, 20): its left half (x 20..35) is opaque red.
+class SpriteKindTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        AddDescription("vase", States(State("<sprite>vase</sprite><over_sprite>vase_over</over_sprite>") +
+                                      State("<sprite>vase_open</sprite>") +
+                                      State("<sprite>vase</sprite><mask_sprite>vase_mask</mask_sprite>")) +
+                                   "<sprite>vase</sprite>");
+        ListDescriptions({"vase"});
+        LoadLocation();
+        object_ = std::make_unique<CSpriteWorldObject>();
+        ASSERT_TRUE(object_->SetDescriptor(g_worldObjectManager.FindObjectDesc("vase")));
+        object_->SetPosition(20.0f, 20.0f);
+        hge_->Input_SetMousePos(120.0f, 120.0f);
+    }
+    void TearDown() override {
+        object_.reset();
+        WorldTest::TearDown();
+    }
+    void Draw() {
+        EngineTest::Draw([this] { object_->Render(); });
+    }
+    // Frames of update and drawing, as the game runs them.
+    void Run(int frames) {
+        Frames(frames, [this](float dt) {
+            object_->Update(dt);
+            object_->Render();
+        });
+    }
+
+    std::unique_ptr<CSpriteWorldObject> object_;
+};
+
+TEST_F(SpriteKindTest, DrawsItsStateSpriteAtItsPosition) {
+    Draw();
+    ExpectProbes({{22, 22, kRed}, {35, 51, kRed}, {40, 30, kBackground}, {19, 30, kBackground}, {22, 52, kBackground}});
+    object_->hidden = true;
+    Draw();
+    ExpectProbes({{22, 22, kBackground}});
+    EXPECT_FALSE(object_->HitTest(22.0f, 22.0f));
+}
+
+TEST_F(SpriteKindTest, PixelTestUnlessTheStateHasAMask) {
+    object_->LoadSprites();
+    const struct {
+        float x, y;
+        bool pixelHit, maskHit;
+    } cases[] = {
+        {22.0f, 40.0f, true, false},  // opaque pixel, lower half of the mask
+        {45.0f, 25.0f, false, true},  // clear pixel, upper half of the mask
+        {22.0f, 25.0f, true, true},
+        {60.0f, 60.0f, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(object_->HitTest(c.x, c.y), c.pixelHit) << c.x << "," << c.y;
+    }
+    object_->AdvanceState(true);
+    object_->AdvanceState(true);
+    for (const auto& c : cases) {
+        EXPECT_EQ(object_->HitTest(c.x, c.y), c.maskHit) << "mask " << c.x << "," << c.y;
+    }
+}
+
+TEST_F(SpriteKindTest, HoverFadesTheOverSpriteIn) {
+    hge_->Input_SetMousePos(24.0f, 30.0f);
+    Run(8);
+    EXPECT_EQ(object_->overAlpha, 255.0f);
+    Draw();
+    ExpectProbes({{22, 22, kBlue}, {40, 30, kBlue}}, 16);
+    hge_->Input_SetMousePos(120.0f, 120.0f);
+    Run(8);
+    EXPECT_EQ(object_->overAlpha, 0.0f);
+    Draw();
+    ExpectProbes({{22, 22, kRed}, {40, 30, kBackground}});
+}
+
+TEST_F(SpriteKindTest, AdvancingCrossFadesToTheNextSprite) {
+    object_->LoadSprites();
+    object_->AdvanceState(false);
+    ASSERT_TRUE(object_->IsBusy());
+    Draw();
+    ExpectProbes({{22, 22, kRed}});  // the outgoing sprite first
+    Run(6);
+    Draw();
+    const Argb mixed = Split(Pixel(22, 22));
+    EXPECT_GT(mixed.r, 40);
+    EXPECT_GT(mixed.g, 40);
+    Run(10);
+    EXPECT_FALSE(object_->IsBusy());
+    Draw();
+    ExpectProbes({{22, 22, kGreen}, {40, 30, kGreen}});
+}
+
+TEST_F(SpriteKindTest, ImmediateOrFastAdvanceSwitchesAtOnce) {
+    object_->LoadSprites();
+    object_->AdvanceState(true);
+    EXPECT_FALSE(object_->IsBusy());
+    Draw();
+    ExpectProbes({{22, 22, kGreen}});
+}
+
+TEST_F(SpriteKindTest, SilhouetteWithoutSpriteDrawsNothingForOneFrame) {
+    object_->showSilhouette = true;
+    Draw();
+    ExpectProbes({{22, 22, kBackground}});
+    EXPECT_FALSE(object_->showSilhouette);
+    Draw();
+    ExpectProbes({{22, 22, kRed}});
+}
+
+TEST_F(SpriteKindTest, FoundPulseEndsAndVanishingLeavesPlay) {
+    object_->LoadSprites();
+    object_->StartFoundEffect();
+    EXPECT_EQ(object_->effectKind, 2);
+    Run(1);
+    EXPECT_EQ(object_->effectKind, 0);
+
+    object_->Vanish();
+    EXPECT_EQ(object_->effectKind, 1);
+    for (int frame = 0; frame < 400 && !g_worldObjectManager.toDelete.contains(object_.get()); ++frame) {
+        Run(1);
+    }
+    EXPECT_TRUE(g_worldObjectManager.toDelete.contains(object_.get()));
+}
+
+class AnimKindTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        Files()["a/Animations.xml"] =
+            "<Animations><Animation><name>glow</name><path>a/glow.xml</path></Animation></Animations>";
+        Files()["a/glow.xml"] =
+            R"(<Animation><Resource path="a/glow.res"><part><name>glow</name></part></Resource></Animation>)";
+        Files()["a/glow.res"] = R"(Texture strip { filename = "t/green.png" }
+Animation glow { texture = strip rect = 0,0,16,16 frames = 2 fps = 10 mode = FORWARD,LOOP })";
+        g_animationManager.LoadAnimations("a/Animations.xml");
+    }
+    void TearDown() override {
+        g_animationManager.ReleaseAll();
+        WorldTest::TearDown();
+    }
+};
+
+TEST_F(AnimKindTest, LastIdleBindingIsDrawnAndNothingIsHit) {
+    AddDescription("tile", "<animation_descs><animation><name>idle</name><states><s>glow</s></states></animation>"
+                           "<animation><name>idle</name><states><s>glow</s></states></animation>"
+                           "<animation><name>other</name><states><s>missing</s></states></animation>"
+                           "</animation_descs><animation>glow</animation>");
+    AddDescription("plain", "<animation>glow</animation>");
+    ListDescriptions({"tile", "plain"});
+    LoadLocation();
+    CAnimWorldObject tile;
+    ASSERT_TRUE(tile.SetDescriptor(g_worldObjectManager.FindObjectDesc("tile")));
+    EXPECT_EQ(tile.mainAnim, tile.bindings.at("idle").first.at(0)) << "the second idle binding";
+    EXPECT_NE(tile.bindings.size(), 0u);
+    tile.SetPosition(40.0f, 40.0f);
+    EngineTest::Draw([&tile] { tile.Render(); });
+    ExpectProbes({{44, 44, kGreen}, {60, 60, kBackground}});
+    EXPECT_FALSE(tile.HitTest(44.0f, 44.0f));
+
+    CAnimWorldObject plain;
+    EXPECT_FALSE(plain.SetDescriptor(g_worldObjectManager.FindObjectDesc("plain"))) << "no main instance";
+}
+
+TEST_F(WorldTest, MovieKindPlaysADeclaredMovieOnly) {
+    Files()["m/red.xml"] =
+        "<Scene><life_time>10</life_time><fast_stop>0</fast_stop><Layers><Layer><resource>t/blue.png</resource>"
+        "<create_position><x>0</x><y>0</y></create_position><hot_spot>0</hot_spot><enable_time>0</enable_time>"
+        "<life_time>10</life_time><alpha_enable_coeff>100</alpha_enable_coeff><alpha_disable_coeff>100"
+        "</alpha_disable_coeff><max_alpha>255</max_alpha></Layer></Layers></Scene>";
+    Files()["m/Declared.xml"] =
+        "<Movies><Movies_array><Movie><Name>show</Name><Dir>m/red.xml</Dir></Movie></Movies_array></Movies>";
+    ASSERT_TRUE(g_movieLibrary.Load("m/Declared.xml"));
+    CMovieWorldObject unknown;
+    EXPECT_FALSE(unknown.LoadByName("absent"));
+    EXPECT_FALSE(unknown.LoadByName(nullptr));
+
+    CMovieWorldObject movie;
+    ASSERT_TRUE(movie.LoadByName("show"));
+    std::string name;
+    movie.GetMovieName(&name);
+    EXPECT_EQ(name, "show");
+    EXPECT_TRUE(movie.GetDescriptor()->states.empty());
+    movie.SetPosition(50.0f, 50.0f);
+    Frames(4, [&movie](float dt) { movie.Update(dt); });
+    EngineTest::Draw([&movie] { movie.Render(); });
+    ExpectProbes({{60, 60, kBlue}, {100, 100, kBackground}}, 16);
+    movie.ReleaseResources();
+    g_movieLibrary = {};
+}
+
+}  // namespace

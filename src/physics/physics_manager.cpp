@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/media/polygon.h"
-#include "physics/body.h"
-#include "physics/shape.h"
+#include "physics/dynamics/body.h"
+#include "physics/shapes/poly_shape.h"
 
 CBodyEntity* GetBodyEntity(const b2Body* body) {
     return body == nullptr ? nullptr : static_cast<CBodyEntity*>(body->m_userData);

@@ -1,10 +1,10 @@
 #include "physics/physics_overlap.h"
 
 #include "core/media/polygon.h"
-#include "physics/body.h"
+#include "physics/dynamics/body.h"
+#include "physics/dynamics/world.h"
 #include "physics/globals.h"
-#include "physics/shape.h"
-#include "physics/world.h"
+#include "physics/shapes/shape.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "physics_mode/entity_tree.h"
 
-#include "physics/body.h"
+#include "physics/dynamics/body.h"
 #include "physics/physics_manager.h"
 #include "physics/physics_renderer.h"
 #include "physics_mode/entity.h"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "physics/body.h"
 #include "physics/globals.h"
+#include "physics/test_world.h"
 #include "physics_mode/entity.h"
 
 namespace {
@@ -23,7 +23,12 @@ private:
 
 TEST(DrawEntityTreeTest, DrawsABodyBeforeItsChildrenWithTheTreeFlagSet) {
     std::vector<std::pair<b2Body*, int>> draws;
-    b2Body root, first, firstChild, second, noEntity;
+    TestWorld world;
+    b2Body& root = world.AddBody(0, 0);
+    b2Body& first = world.AddBody(0, 0);
+    b2Body& firstChild = world.AddBody(0, 0);
+    b2Body& second = world.AddBody(0, 0);
+    b2Body& noEntity = world.AddBody(0, 0);
     root.m_children = {&first, &noEntity, &second};
     first.m_children = {&firstChild};
     RecordingEntity entities[] = {

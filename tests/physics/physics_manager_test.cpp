@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "core/media/polygon.h"
@@ -21,38 +22,45 @@ void ExpectPoints(const VMPolygon& polygon, const std::vector<hgeVector>& expect
 
 TEST(ShapeToPolygonTest, ACircleGivesTheCornersOfItsSquareAroundTheBody) {
     TestWorld world;
-    b2Body& body = world.AddBody(10, 20);
-    b2CircleShape& circle = world.AddCircle(body, 5);
-    circle.m_maxRadius = 7;  // an off-centre circle reaches further than its radius
+    const b2CircleDef offCentre = TestWorld::Circle(5, {2, 0});  // reaches 7 from the body's centre
+    b2Body& body = world.AddBody(10, 20, {&offCentre});
     VMPolygon polygon;
-    ASSERT_TRUE(ShapeToPolygon(polygon, &circle));
+    ASSERT_TRUE(ShapeToPolygon(polygon, body.m_shapeList));
     ExpectPoints(polygon, {{17, 27}, {3, 27}, {3, 13}, {17, 13}});
 }
 
 TEST(ShapeToPolygonTest, APolygonGivesItsVerticesTurnedByTheBodyAndMovedByItsCentroid) {
     TestWorld world;
-    b2Body& body = world.AddBody(100, 50, std::numbers::pi_v<float> / 2);
-    b2PolyShape& box = world.AddBox(body, 2, 1);
-    box.m_localCentroid = {3, 0};  // turned with the shape: (0, 3)
+    const b2BoxDef box = TestWorld::Box(2, 1, {3, 0});  // its centroid turned with the body: (0, 3)
+    b2Body& body = world.AddBody(100, 50, {&box}, std::numbers::pi_v<float> / 2);
     VMPolygon polygon;
-    ASSERT_TRUE(ShapeToPolygon(polygon, &box));
-    ExpectPoints(polygon, {{101, 51}, {101, 55}, {99, 55}, {99, 51}});
+    ASSERT_TRUE(ShapeToPolygon(polygon, body.m_shapeList));
+    ExpectPoints(polygon, {{99, 55}, {99, 51}, {101, 51}, {101, 55}});
 }
 
 TEST(ShapeToPolygonTest, ShapesThatCannotBeConvertedAddNothing) {
     TestWorld world;
-    b2CircleShape unowned;
-    b2CircleShape& unknown = world.AddCircle(world.AddBody(0, 0), 1);
-    unknown.m_type = e_unknownShape;
+    const b2CircleDef disc = TestWorld::Circle(1);
+    b2Shape& shape = *world.AddBody(0, 0, {&disc}).m_shapeList;
     VMPolygon polygon;
     EXPECT_FALSE(ShapeToPolygon(polygon, nullptr));
-    EXPECT_FALSE(ShapeToPolygon(polygon, &unowned));
-    EXPECT_FALSE(ShapeToPolygon(polygon, &unknown));
+
+    b2Body* owner = std::exchange(shape.m_body, nullptr);
+    EXPECT_FALSE(ShapeToPolygon(polygon, &shape));
+    shape.m_body = owner;
+
+    shape.m_type = e_unknownShape;
+    EXPECT_FALSE(ShapeToPolygon(polygon, &shape));
+    shape.m_type = e_circleShape;  // the world frees the shape by its kind
     EXPECT_TRUE(polygon.vertices.empty());
 }
 
 TEST(IsBodyInHierarchyTest, FollowsTheChildListsDownwardsOnly) {
-    b2Body root, child, grandchild, sibling;
+    TestWorld world;
+    b2Body& root = world.AddBody(0, 0);
+    b2Body& child = world.AddBody(0, 0);
+    b2Body& grandchild = world.AddBody(0, 0);
+    b2Body& sibling = world.AddBody(0, 0);
     root.m_children = {&child, &sibling};
     child.m_children = {&grandchild};
     const struct {

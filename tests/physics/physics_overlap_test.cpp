@@ -23,12 +23,12 @@ VMPolygon Rectangle(float left, float top, float right, float bottom) {
 class PhysicsOverlapTest : public testing::Test {
 protected:
     PhysicsOverlapTest()
-        : box(world.AddBody(0, 0)), circle(world.AddBody(100, 0)), farBox(world.AddBody(300, 0)) {
-        world.AddBox(box, 10, 10);
-        world.AddCircle(circle, 10);
-        world.AddBox(farBox, 10, 10);
-    }
+        : box(world.AddBody(0, 0, {&square})),
+          circle(world.AddBody(100, 0, {&disc})),
+          farBox(world.AddBody(300, 0, {&square})) {}
 
+    const b2BoxDef square = TestWorld::Box(10, 10);
+    const b2CircleDef disc = TestWorld::Circle(10);
     TestWorld world;
     b2Body& box;
     b2Body& circle;
@@ -55,10 +55,10 @@ TEST_F(PhysicsOverlapTest, ACrossingWithNoVertexInsideIsFoundByTheEdges) {
 }
 
 TEST_F(PhysicsOverlapTest, AShapeSkipsItsOwnBodyAndItsDescendants) {
-    b2Body& child = world.AddBody(5, 0);
-    world.AddBox(child, 10, 10);
+    b2Body& child = world.AddBody(5, 0, {&square});
     box.m_children = {&child};
-    world.AddBox(circle, 30, 5);  // reaches back to x 70 only
+    const b2BoxDef bar = TestWorld::Box(30, 5);
+    world.AddBody(100, 0, {&bar});  // reaches back to x 70 only
 
     BodySet hits;
     EXPECT_FALSE(ShapeOverlapsWorld(box.m_shapeList, &hits));
@@ -68,9 +68,9 @@ TEST_F(PhysicsOverlapTest, AShapeSkipsItsOwnBodyAndItsDescendants) {
 }
 
 TEST_F(PhysicsOverlapTest, ABodyReportsAnyHitButKeepsTheHitsOfItsLastShape) {
-    b2Body& probe = world.AddBody(50, 0);
-    world.AddBox(probe, 45, 2);  // touches the box and the circle
-    world.AddCircle(probe, 3);   // touches nothing
+    const b2BoxDef bar = TestWorld::Box(45, 2);        // touches the box and the circle
+    const b2CircleDef dot = TestWorld::Circle(3);      // touches nothing
+    b2Body& probe = world.AddBody(50, 0, {&bar, &dot});
     BodySet hits;
     EXPECT_TRUE(BodyOverlapsWorld(&probe, &hits));
     EXPECT_TRUE(hits.empty());

@@ -1,75 +1,54 @@
-// A small main physics world built by hand: bodies in list order, box and circle shapes.
+// A main physics world for the helpers over bodies and shapes: no gravity, a box of 20,000
+// around the origin, bodies without mass built from box and circle definitions.
 #pragma once
 
-#include <deque>
-#include <memory>
+#include <initializer_list>
+#include <vector>
 
-#include "physics/body.h"
+#include "physics/dynamics/body.h"
+#include "physics/dynamics/world.h"
 #include "physics/globals.h"
-#include "physics/shape.h"
-#include "physics/world.h"
+#include "physics/shapes/circle_shape.h"
+#include "physics/shapes/poly_shape.h"
 
 class TestWorld {
 public:
-    TestWorld() { g_physicsManager.mainWorld = &world_; }
+    TestWorld() : world_({{-10000.0f, -10000.0f}, {10000.0f, 10000.0f}}, {0.0f, 0.0f}, false) {
+        g_physicsManager.mainWorld = &world_;
+    }
     ~TestWorld() { g_physicsManager.mainWorld = nullptr; }
     TestWorld(const TestWorld&) = delete;
     TestWorld& operator=(const TestWorld&) = delete;
 
-    // Appended to the end of the body list.
-    b2Body& AddBody(float x, float y, float rotation = 0.0f) {
-        b2Body& body = *bodies_.emplace_back(std::make_unique<b2Body>());
-        body.m_position = {x, y};
-        body.m_rotation = rotation;
-        body.m_R.Set(rotation);
-        body.m_world = &world_;
-        b2Body** link = &world_.m_bodyList;
-        while (*link != nullptr) {
-            body.m_prev = *link;
-            link = &(*link)->m_next;
-        }
-        *link = &body;
-        ++world_.m_bodyCount;
-        return body;
-    }
-
-    // A box of the given half sizes around the body's centre.
-    b2PolyShape& AddBox(b2Body& body, float halfWidth, float halfHeight) {
-        auto& box = Attach(body, std::make_unique<b2PolyShape>());
-        box.m_vertexCount = 4;
-        box.m_vertices[0] = {-halfWidth, -halfHeight};
-        box.m_vertices[1] = {halfWidth, -halfHeight};
-        box.m_vertices[2] = {halfWidth, halfHeight};
-        box.m_vertices[3] = {-halfWidth, halfHeight};
+    static b2BoxDef Box(float halfWidth, float halfHeight, b2Vec2 localPosition = {}) {
+        b2BoxDef box;
+        box.extents = {halfWidth, halfHeight};
+        box.localPosition = localPosition;
         return box;
     }
 
-    b2CircleShape& AddCircle(b2Body& body, float radius) {
-        auto& circle = Attach(body, std::make_unique<b2CircleShape>());
-        circle.m_radius = radius;
-        circle.m_maxRadius = radius;
+    static b2CircleDef Circle(float radius, b2Vec2 localPosition = {}) {
+        b2CircleDef circle;
+        circle.radius = radius;
+        circle.localPosition = localPosition;
         return circle;
     }
 
-private:
-    // Appended to the end of the body's shape list, posed like the body.
-    template <typename Shape>
-    Shape& Attach(b2Body& body, std::unique_ptr<Shape> owned) {
-        Shape& shape = *owned;
-        shapes_.push_back(std::move(owned));
-        shape.m_body = &body;
-        shape.m_R = body.m_R;
-        shape.m_position = body.m_position;
-        b2Shape** link = &body.m_shapeList;
-        while (*link != nullptr) {
-            link = &(*link)->m_next;
+    // The body's shape list follows the order given here.
+    b2Body& AddBody(float x, float y, std::initializer_list<const b2ShapeDef*> shapes = {},
+                    float rotation = 0.0f) {
+        b2BodyDef def;
+        def.position = {x, y};
+        def.rotation = rotation;
+        std::vector<const b2ShapeDef*> reversed(shapes);
+        for (size_t i = 0; i < reversed.size(); ++i) {
+            def.shapes[i] = const_cast<b2ShapeDef*>(reversed[reversed.size() - 1 - i]);
         }
-        *link = &shape;
-        ++body.m_shapeCount;
-        return shape;
+        return *world_.CreateBody(&def);
     }
 
+    b2World& World() { return world_; }
+
+private:
     b2World world_;
-    std::deque<std::unique_ptr<b2Body>> bodies_;
-    std::deque<std::unique_ptr<b2Shape>> shapes_;
 };

@@ -1,5 +1,5 @@
-// A main physics world for the helpers over bodies and shapes: no gravity, a box of 20,000
-// around the origin, bodies without mass built from box and circle definitions.
+// A main physics world in a box of 20,000 around the origin (no gravity unless given) with
+// bodies built from box and circle definitions.
 #pragma once
 
 #include <initializer_list>
@@ -13,24 +13,28 @@
 
 class TestWorld {
 public:
-    TestWorld() : world_({{-10000.0f, -10000.0f}, {10000.0f, 10000.0f}}, {0.0f, 0.0f}, false) {
+    explicit TestWorld(b2Vec2 gravity = {}, bool doSleep = false)
+        : world_({{-10000.0f, -10000.0f}, {10000.0f, 10000.0f}}, gravity, doSleep) {
         g_physicsManager.mainWorld = &world_;
     }
     ~TestWorld() { g_physicsManager.mainWorld = nullptr; }
     TestWorld(const TestWorld&) = delete;
     TestWorld& operator=(const TestWorld&) = delete;
 
-    static b2BoxDef Box(float halfWidth, float halfHeight, b2Vec2 localPosition = {}) {
+    // Density 0 makes a static body.
+    static b2BoxDef Box(float halfWidth, float halfHeight, b2Vec2 localPosition = {}, float density = 0.0f) {
         b2BoxDef box;
         box.extents = {halfWidth, halfHeight};
         box.localPosition = localPosition;
+        box.density = density;
         return box;
     }
 
-    static b2CircleDef Circle(float radius, b2Vec2 localPosition = {}) {
+    static b2CircleDef Circle(float radius, b2Vec2 localPosition = {}, float density = 0.0f) {
         b2CircleDef circle;
         circle.radius = radius;
         circle.localPosition = localPosition;
+        circle.density = density;
         return circle;
     }
 
@@ -45,6 +49,12 @@ public:
             def.shapes[i] = const_cast<b2ShapeDef*>(reversed[reversed.size() - 1 - i]);
         }
         return *world_.CreateBody(&def);
+    }
+
+    void Run(int steps, float dt = 1.0f / 60.0f, int iterations = 10) {
+        for (int i = 0; i < steps; ++i) {
+            world_.Step(dt, iterations);
+        }
     }
 
     b2World& World() { return world_; }

@@ -74,9 +74,8 @@ void PyramidSteps(benchmark::State& state) {
         pyramid.world.reset();
         state.ResumeTiming();
     }
-    state.counters["steps_per_s"] =
-        benchmark::Counter(static_cast<double>(kSteps) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["steps_per_s"] = benchmark::Counter(
+        static_cast<double>(kSteps) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["stands"] = drift < 0.25f ? 1 : 0;
     state.counters["drift"] = drift;
 }

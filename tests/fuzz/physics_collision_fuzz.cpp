@@ -83,11 +83,14 @@ void CheckManifold(const b2Manifold& manifold) {
 b2Manifold Collide(const b2Shape* a, const b2Shape* b) {
     b2Manifold manifold;
     if (a->m_type == e_circleShape && b->m_type == e_circleShape) {
-        b2CollideCircle(&manifold, static_cast<const b2CircleShape*>(a), static_cast<const b2CircleShape*>(b));
+        b2CollideCircle(&manifold, static_cast<const b2CircleShape*>(a),
+                        static_cast<const b2CircleShape*>(b));
     } else if (a->m_type == e_polyShape && b->m_type == e_circleShape) {
-        b2CollidePolyAndCircle(&manifold, static_cast<const b2PolyShape*>(a), static_cast<const b2CircleShape*>(b));
+        b2CollidePolyAndCircle(&manifold, static_cast<const b2PolyShape*>(a),
+                               static_cast<const b2CircleShape*>(b));
     } else if (a->m_type == e_circleShape) {
-        b2CollidePolyAndCircle(&manifold, static_cast<const b2PolyShape*>(b), static_cast<const b2CircleShape*>(a));
+        b2CollidePolyAndCircle(&manifold, static_cast<const b2PolyShape*>(b),
+                               static_cast<const b2CircleShape*>(a));
     } else {
         b2CollidePoly(&manifold, static_cast<const b2PolyShape*>(a), static_cast<const b2PolyShape*>(b));
     }

@@ -42,7 +42,8 @@ b2AABB Box(float x, float y, float half = 1.0f) {
 
 class BroadPhaseTest : public testing::Test {
 protected:
-    BroadPhaseTest() : broadPhase(std::make_unique<b2BroadPhase>(b2AABB{{-100, -100}, {100, 100}}, &callback)) {
+    BroadPhaseTest()
+        : broadPhase(std::make_unique<b2BroadPhase>(b2AABB{{-100, -100}, {100, 100}}, &callback)) {
         for (int i = 0; i < 8; ++i) {
             ids[i] = i;
         }
@@ -102,7 +103,8 @@ TEST_F(BroadPhaseTest, DestroyingAProxyReportsEachOfItsPairs) {
     Create(3, Box(50, 50));
     callback.Clear();
     broadPhase->DestroyProxy(middle);
-    EXPECT_EQ(std::set<Pair>(callback.removed.begin(), callback.removed.end()), (std::set<Pair>{{0, 1}, {0, 2}}));
+    EXPECT_EQ(std::set<Pair>(callback.removed.begin(), callback.removed.end()),
+              (std::set<Pair>{{0, 1}, {0, 2}}));
     EXPECT_EQ(broadPhase->ProxyCount(), 3);
     EXPECT_EQ(broadPhase->PairCount(), 0);
 }

@@ -55,14 +55,19 @@ TEST(CollidePolyAndCircleTest, TheFeatureIdNamesTheFaceEdgeOrCorner) {
     } cases[] = {
         {"centre inside, nearest face right", {0.5f, 0}, 3, b2_nullFeature, {1, 0}, -0.5f - 1},
         {"beside the top edge", {0, 1.5f}, 0, b2_nullFeature, {0, 1}, -0.5f},
-        {"beyond the top right corner", {1.5f, 1.5f}, b2_nullFeature, 0, {0.70710677f, 0.70710677f},
+        {"beyond the top right corner",
+         {1.5f, 1.5f},
+         b2_nullFeature,
+         0,
+         {0.70710677f, 0.70710677f},
          0.70710677f - 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestWorld world;
         b2Manifold manifold;
-        b2CollidePolyAndCircle(&manifold, &BoxAt(world, 0, 0, 1, 1), &CircleAt(world, c.centre.x, c.centre.y, 1));
+        b2CollidePolyAndCircle(&manifold, &BoxAt(world, 0, 0, 1, 1),
+                               &CircleAt(world, c.centre.x, c.centre.y, 1));
         ASSERT_EQ(manifold.pointCount, 1);
         const b2ContactPoint& point = manifold.points[0];
         EXPECT_EQ(point.id.referenceFace, b2_nullFeature);

@@ -146,7 +146,8 @@ TEST(ContactSolverTest, APositiveGapBiasesTheVelocityByItsClosingSpeed) {
     solver.PreSolve();
     solver.SolveVelocityConstraints();
     // Closing at 10 per second covers the 0.1 gap in the step: the rest is taken out.
-    const float closing = b2Dot(first->m_linearVelocity - second->m_linearVelocity, contact->GetManifolds()->normal);
+    const float closing =
+        b2Dot(first->m_linearVelocity - second->m_linearVelocity, contact->GetManifolds()->normal);
     EXPECT_NEAR(closing, 10.0f, 1e-4f);
 }
 

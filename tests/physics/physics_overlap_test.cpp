@@ -68,8 +68,8 @@ TEST_F(PhysicsOverlapTest, AShapeSkipsItsOwnBodyAndItsDescendants) {
 }
 
 TEST_F(PhysicsOverlapTest, ABodyReportsAnyHitButKeepsTheHitsOfItsLastShape) {
-    const b2BoxDef bar = TestWorld::Box(45, 2);        // touches the box and the circle
-    const b2CircleDef dot = TestWorld::Circle(3);      // touches nothing
+    const b2BoxDef bar = TestWorld::Box(45, 2);    // touches the box and the circle
+    const b2CircleDef dot = TestWorld::Circle(3);  // touches nothing
     b2Body& probe = world.AddBody(50, 0, {&bar, &dot});
     BodySet hits;
     EXPECT_TRUE(BodyOverlapsWorld(&probe, &hits));

@@ -148,12 +148,18 @@ TEST(ShapeTest, ImpossibleDefinitionsAreRefused) {
         const char* name;
         const b2ShapeDef* def;
     } cases[] = {
-        {"zero radius", &zeroRadius},     {"infinite radius", &infiniteRadius},
-        {"flat box", &flatBox},           {"NaN position", &nanPosition},
-        {"negative density", &negativeDensity}, {"two vertices", &twoVertices},
-        {"clockwise", &clockwise},        {"concave", &concave},
-        {"no area", &flat},               {"NaN vertex", &nanVertex},
-        {"129 vertices", &tooMany},       {"unknown type", &unknown},
+        {"zero radius", &zeroRadius},
+        {"infinite radius", &infiniteRadius},
+        {"flat box", &flatBox},
+        {"NaN position", &nanPosition},
+        {"negative density", &negativeDensity},
+        {"two vertices", &twoVertices},
+        {"clockwise", &clockwise},
+        {"concave", &concave},
+        {"no area", &flat},
+        {"NaN vertex", &nanVertex},
+        {"129 vertices", &tooMany},
+        {"unknown type", &unknown},
     };
     TestWorld world;
     const b2BoxDef sound = TestWorld::Box(1, 1);

@@ -30,7 +30,9 @@ public:
     int32_t answer = 0;
 
 private:
-    static std::string Name(const b2Joint* joint) { return *static_cast<const std::string*>(joint->m_userData); }
+    static std::string Name(const b2Joint* joint) {
+        return *static_cast<const std::string*>(joint->m_userData);
+    }
 };
 
 // A static ground whose top is y = 0, 100 wide.

@@ -34,7 +34,8 @@ void CollideWithPoint(b2Manifold* manifold, const b2PolyShape* poly, const b2Cir
     }
     const b2Vec2 localNormal = dist == 0.0f ? d : (1.0f / dist) * d;
     const b2Vec2 normal = b2Mul(poly->m_R, localNormal);
-    SetSinglePoint(manifold, normal, dist - circle->m_radius, circle->m_position - circle->m_radius * normal, id);
+    SetSinglePoint(manifold, normal, dist - circle->m_radius, circle->m_position - circle->m_radius * normal,
+                   id);
 }
 
 }  // namespace

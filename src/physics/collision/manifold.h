@@ -30,7 +30,7 @@ struct b2ContactID {
 static_assert(sizeof(b2ContactID) == 4);
 
 struct b2ContactPoint {
-    b2Vec2 position;  // world
+    b2Vec2 position;          // world
     float separation = 0.0f;  // negative when penetrating
     float normalImpulse = 0.0f;
     float tangentImpulse = 0.0f;

@@ -87,7 +87,8 @@ void* b2BlockAllocator::Allocate(int32_t size) {
     auto* bytes = reinterpret_cast<unsigned char*>(chunk.blocks);
     for (int32_t i = 0; i < blockCount; ++i) {
         auto* block = reinterpret_cast<b2Block*>(bytes + i * chunk.blockSize);
-        block->next = i + 1 < blockCount ? reinterpret_cast<b2Block*>(bytes + (i + 1) * chunk.blockSize) : nullptr;
+        block->next =
+            i + 1 < blockCount ? reinterpret_cast<b2Block*>(bytes + (i + 1) * chunk.blockSize) : nullptr;
     }
     m_freeLists[index] = chunk.blocks->next;
     return chunk.blocks;

@@ -74,7 +74,8 @@ void b2Contact::Destroy(b2Contact* contact, b2BlockAllocator* allocator) {
 }
 
 template <typename Kind>
-b2Contact* b2SingleManifoldContact<Kind>::Create(b2Shape* shape1, b2Shape* shape2, b2BlockAllocator* allocator) {
+b2Contact* b2SingleManifoldContact<Kind>::Create(b2Shape* shape1, b2Shape* shape2,
+                                                 b2BlockAllocator* allocator) {
     void* mem = allocator->Allocate(sizeof(Kind));
     return new (mem) Kind(shape1, shape2);
 }
@@ -86,7 +87,8 @@ void b2SingleManifoldContact<Kind>::Destroy(b2Contact* contact, b2BlockAllocator
 }
 
 void b2CircleContact::Evaluate() {
-    b2CollideCircle(&m_manifold, static_cast<b2CircleShape*>(m_shape1), static_cast<b2CircleShape*>(m_shape2));
+    b2CollideCircle(&m_manifold, static_cast<b2CircleShape*>(m_shape1),
+                    static_cast<b2CircleShape*>(m_shape2));
     SetManifoldCount();
 }
 

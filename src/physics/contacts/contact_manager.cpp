@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "physics/common/intrusive_list.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/joints/joint.h"
@@ -21,26 +22,11 @@ bool JointForbidsCollision(const b2Body* body1, const b2Body* body2) {
 }
 
 void LinkNode(b2ContactNode* node, b2ContactNode*& list) {
-    node->prev = nullptr;
-    node->next = list;
-    if (list != nullptr) {
-        list->prev = node;
-    }
-    list = node;
+    b2ListPush(node, list, &b2ContactNode::prev, &b2ContactNode::next);
 }
 
 void UnlinkNode(b2ContactNode* node, b2ContactNode*& list) {
-    if (node->prev != nullptr) {
-        node->prev->next = node->next;
-    }
-    if (node->next != nullptr) {
-        node->next->prev = node->prev;
-    }
-    if (node == list) {
-        list = node->next;
-    }
-    node->prev = nullptr;
-    node->next = nullptr;
+    b2ListRemove(node, list, &b2ContactNode::prev, &b2ContactNode::next);
 }
 
 void LinkBodies(b2Contact* contact) {
@@ -78,12 +64,7 @@ void* b2ContactManager::PairAdded(void* proxyUserData1, void* proxyUserData2) {
     if (contact == nullptr) {
         return &m_nullContact;
     }
-    contact->m_prev = nullptr;
-    contact->m_next = m_world->m_contactList;
-    if (m_world->m_contactList != nullptr) {
-        m_world->m_contactList->m_prev = contact;
-    }
-    m_world->m_contactList = contact;
+    b2ListPush(contact, m_world->m_contactList, &b2Contact::m_prev, &b2Contact::m_next);
     ++m_world->m_contactCount;
     return contact;
 }
@@ -101,15 +82,7 @@ void b2ContactManager::PairRemoved(void*, void*, void* pairUserData) {
 }
 
 void b2ContactManager::DestroyContact(b2Contact* contact) {
-    if (contact->m_prev != nullptr) {
-        contact->m_prev->m_next = contact->m_next;
-    }
-    if (contact->m_next != nullptr) {
-        contact->m_next->m_prev = contact->m_prev;
-    }
-    if (contact == m_world->m_contactList) {
-        m_world->m_contactList = contact->m_next;
-    }
+    b2ListRemove(contact, m_world->m_contactList, &b2Contact::m_prev, &b2Contact::m_next);
     if (contact->GetManifoldCount() > 0) {
         contact->m_shape1->m_body->WakeUp();
         contact->m_shape2->m_body->WakeUp();

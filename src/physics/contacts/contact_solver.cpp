@@ -94,7 +94,7 @@ void b2ContactSolver::PreSolve() {
             }
             const b2Vec2 P = ccp.normalImpulse * c.normal + ccp.tangentImpulse * tangent;
             b2ApplyVelocityImpulse(*c.body1, *c.body2, b2Mul(c.body1->m_R, ccp.localAnchor1),
-                         b2Mul(c.body2->m_R, ccp.localAnchor2), P);
+                                   b2Mul(c.body2->m_R, ccp.localAnchor2), P);
         }
     }
 }

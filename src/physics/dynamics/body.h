@@ -107,8 +107,8 @@ struct b2Body {
     bool m_bodyStatic = false;
     bool m_enable = true;
     std::string m_name;
-    std::set<int32_t> m_actions;  // indexes into the game's action names
-    bool m_saveable = true;       // written when the world is saved
+    std::set<int32_t> m_actions;   // indexes into the game's action names
+    bool m_saveable = true;        // written when the world is saved
     bool m_ignoreGravity = false;  // the next island solve leaves gravity out, then clears it
     bool m_mirror = false;
 
@@ -119,5 +119,7 @@ private:
 
 // The impulse P at the anchors r1 and r2 (from each centre of mass): body 1 takes -P, body 2
 // takes P. The velocity form changes velocities; the position form moves and turns the bodies.
-void b2ApplyVelocityImpulse(b2Body& body1, b2Body& body2, const b2Vec2& r1, const b2Vec2& r2, const b2Vec2& P);
-void b2ApplyPositionImpulse(b2Body& body1, b2Body& body2, const b2Vec2& r1, const b2Vec2& r2, const b2Vec2& P);
+void b2ApplyVelocityImpulse(b2Body& body1, b2Body& body2, const b2Vec2& r1, const b2Vec2& r2,
+                            const b2Vec2& P);
+void b2ApplyPositionImpulse(b2Body& body1, b2Body& body2, const b2Vec2& r1, const b2Vec2& r2,
+                            const b2Vec2& P);

@@ -103,7 +103,8 @@ void b2Island::IntegratePositions(const b2TimeStep& step) {
 }
 
 void b2Island::SolvePositions(b2ContactSolver& contactSolver, const b2TimeStep& step) {
-    for (m_positionIterationCount = 0; m_positionIterationCount < step.iterations; ++m_positionIterationCount) {
+    for (m_positionIterationCount = 0; m_positionIterationCount < step.iterations;
+         ++m_positionIterationCount) {
         const bool contactsOkay = contactSolver.SolvePositionConstraints(b2_contactBaumgarte);
         bool jointsOkay = true;
         for (int32_t i = 0; i < m_jointCount; ++i) {
@@ -139,7 +140,8 @@ void b2Island::UpdateSleep(float dt) {
         if (b.m_invMass == 0.0f) {
             continue;
         }
-        if ((b.m_flags & b2Body::e_allowSleepFlag) == 0 || b.m_angularVelocity * b.m_angularVelocity > angTolSqr ||
+        if ((b.m_flags & b2Body::e_allowSleepFlag) == 0 ||
+            b.m_angularVelocity * b.m_angularVelocity > angTolSqr ||
             b2Dot(b.m_linearVelocity, b.m_linearVelocity) > linTolSqr) {
             b.m_sleepTime = 0.0f;
             minSleepTime = 0.0f;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "physics/collision/broad_phase.h"
+#include "physics/common/intrusive_list.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/island.h"
 #include "physics/dynamics/world_listener.h"
@@ -21,26 +22,11 @@ namespace {
 void LinkJointNode(b2JointNode* node, b2Joint* joint, b2Body* other, b2JointNode*& list) {
     node->joint = joint;
     node->other = other;
-    node->prev = nullptr;
-    node->next = list;
-    if (list != nullptr) {
-        list->prev = node;
-    }
-    list = node;
+    b2ListPush(node, list, &b2JointNode::prev, &b2JointNode::next);
 }
 
 void UnlinkJointNode(b2JointNode* node, b2JointNode*& list) {
-    if (node->prev != nullptr) {
-        node->prev->next = node->next;
-    }
-    if (node->next != nullptr) {
-        node->next->prev = node->prev;
-    }
-    if (node == list) {
-        list = node->next;
-    }
-    node->prev = nullptr;
-    node->next = nullptr;
+    b2ListRemove(node, list, &b2JointNode::prev, &b2JointNode::next);
 }
 
 }  // namespace
@@ -81,12 +67,7 @@ void b2World::FreeBody(b2Body* body) {
 b2Body* b2World::CreateBody(const b2BodyDef* def) {
     void* mem = m_blockAllocator.Allocate(sizeof(b2Body));
     auto* body = new (mem) b2Body(def, this);
-    body->m_prev = nullptr;
-    body->m_next = m_bodyList;
-    if (m_bodyList != nullptr) {
-        m_bodyList->m_prev = body;
-    }
-    m_bodyList = body;
+    b2ListPush(body, m_bodyList, &b2Body::m_prev, &b2Body::m_next);
     ++m_bodyCount;
     return body;
 }
@@ -95,18 +76,9 @@ void b2World::DestroyBody(b2Body* body) {
     if (body->m_flags & b2Body::e_destroyFlag) {
         return;
     }
-    if (body->m_prev != nullptr) {
-        body->m_prev->m_next = body->m_next;
-    }
-    if (body->m_next != nullptr) {
-        body->m_next->m_prev = body->m_prev;
-    }
-    if (body == m_bodyList) {
-        m_bodyList = body->m_next;
-    }
+    b2ListRemove(body, m_bodyList, &b2Body::m_prev, &b2Body::m_next);
     body->m_flags |= b2Body::e_destroyFlag;
     --m_bodyCount;
-    body->m_prev = nullptr;
     body->m_next = m_bodyDestroyList;
     m_bodyDestroyList = body;
 }
@@ -135,12 +107,7 @@ b2Joint* b2World::CreateJoint(const b2JointDef* def) {
     if (joint == nullptr) {
         return nullptr;
     }
-    joint->m_prev = nullptr;
-    joint->m_next = m_jointList;
-    if (m_jointList != nullptr) {
-        m_jointList->m_prev = joint;
-    }
-    m_jointList = joint;
+    b2ListPush(joint, m_jointList, &b2Joint::m_prev, &b2Joint::m_next);
     ++m_jointCount;
     LinkJointNode(&joint->m_node1, joint, joint->m_body2, joint->m_body1->m_jointList);
     LinkJointNode(&joint->m_node2, joint, joint->m_body1, joint->m_body2->m_jointList);
@@ -155,15 +122,7 @@ void b2World::DestroyJoint(b2Joint* joint) {
         m_listener->OnJointDestroyed(joint);
     }
     const bool collideConnected = joint->m_collideConnected;
-    if (joint->m_prev != nullptr) {
-        joint->m_prev->m_next = joint->m_next;
-    }
-    if (joint->m_next != nullptr) {
-        joint->m_next->m_prev = joint->m_prev;
-    }
-    if (joint == m_jointList) {
-        m_jointList = joint->m_next;
-    }
+    b2ListRemove(joint, m_jointList, &b2Joint::m_prev, &b2Joint::m_next);
     b2Body* body1 = joint->m_body1;
     b2Body* body2 = joint->m_body2;
     body1->WakeUp();
@@ -188,7 +147,8 @@ int32_t b2World::Query(const b2AABB& aabb, b2Shape** shapes, int32_t maxCount) {
     if (maxCount <= 0) {
         return 0;
     }
-    void** results = static_cast<void**>(m_stackAllocator.Allocate(maxCount * static_cast<int32_t>(sizeof(void*))));
+    void** results =
+        static_cast<void**>(m_stackAllocator.Allocate(maxCount * static_cast<int32_t>(sizeof(void*))));
     const int32_t count = m_broadPhase->Query(aabb, results, maxCount);
     for (int32_t i = 0; i < count; ++i) {
         shapes[i] = static_cast<b2Shape*>(results[i]);
@@ -310,7 +270,8 @@ void b2World::SolveIslands(const b2TimeStep& step) {
     ClearIslandFlags(*this);
     DestroyBrokenJoints();
 
-    auto** stack = static_cast<b2Body**>(m_stackAllocator.Allocate(m_bodyCount * static_cast<int32_t>(sizeof(b2Body*))));
+    auto** stack =
+        static_cast<b2Body**>(m_stackAllocator.Allocate(m_bodyCount * static_cast<int32_t>(sizeof(b2Body*))));
     std::vector<b2Body*> doomed;
     for (b2Body* seed = m_bodyList; seed != nullptr; seed = seed->m_next) {
         if (!IsSeed(seed)) {

@@ -17,8 +17,8 @@ struct b2DistanceJointDef : b2JointDef {
     float length = 1.0f;  // filled by Initialize
     float stiffness = 222220.0f;
     float dampingRatio = 0.0f;
-    float springWidth = 0.0f;      // for drawing
-    int32_t springSegments = 0;    // for drawing
+    float springWidth = 0.0f;    // for drawing
+    int32_t springSegments = 0;  // for drawing
 };
 
 struct b2DistanceJoint : b2Joint {

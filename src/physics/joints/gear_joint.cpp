@@ -65,8 +65,8 @@ float b2GearJoint::Coordinate2() const {
 }
 
 float b2GearJoint::PrepareSide(const b2Body& body, const b2RevoluteJoint* revolute,
-                               const b2PrismaticJoint* prismatic, const b2Body& ground, const b2Vec2& localAnchor,
-                               float scale, b2Vec2* linear, float* angular) const {
+                               const b2PrismaticJoint* prismatic, const b2Body& ground,
+                               const b2Vec2& localAnchor, float scale, b2Vec2* linear, float* angular) const {
     if (revolute != nullptr) {
         *angular = -scale;
         return scale * scale * body.m_invI;
@@ -106,8 +106,8 @@ void b2GearJoint::Apply(float impulse, bool positions) {
 }
 
 void b2GearJoint::SolveVelocityConstraints(const b2TimeStep&) {
-    const float Cdot = m_J.Compute(m_body1->m_linearVelocity, m_body1->m_angularVelocity, m_body2->m_linearVelocity,
-                                   m_body2->m_angularVelocity);
+    const float Cdot = m_J.Compute(m_body1->m_linearVelocity, m_body1->m_angularVelocity,
+                                   m_body2->m_linearVelocity, m_body2->m_angularVelocity);
     const float impulse = -m_mass * Cdot;
     m_impulse += impulse;
     Apply(impulse, false);

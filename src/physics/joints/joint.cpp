@@ -94,6 +94,22 @@ b2Joint::b2Joint(const b2JointDef* def)
       m_collideConnected(def->collideConnected),
       m_userData(def->userData) {}
 
+b2LimitState b2UpdateLimitState(float value, float lower, float upper, float slop, b2LimitState state,
+                                float& limitImpulse) {
+    if (b2Abs(upper - lower) < 2.0f * slop) {
+        return e_equalLimits;
+    }
+    if (value <= lower || value >= upper) {
+        const b2LimitState reached = value <= lower ? e_atLowerLimit : e_atUpperLimit;
+        if (state != reached) {
+            limitImpulse = 0.0f;
+        }
+        return reached;
+    }
+    limitImpulse = 0.0f;
+    return e_inactiveLimit;
+}
+
 float b2AccumulateLimitImpulse(float& accumulated, float impulse, b2LimitState state) {
     const float old = accumulated;
     switch (state) {

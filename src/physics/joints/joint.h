@@ -76,7 +76,7 @@ struct b2Joint {
     b2Body* m_body2;
     bool m_islandFlag = false;
     bool m_collideConnected;
-    void* m_userData;     // the physics puzzle mode keeps the joint's entity here
+    void* m_userData;       // the physics puzzle mode keeps the joint's entity here
     bool m_broken = false;  // the world destroys the joint at the start of the next step
 
 protected:
@@ -84,6 +84,12 @@ protected:
     b2Joint(const b2Joint&) = delete;
     b2Joint& operator=(const b2Joint&) = delete;
 };
+
+// The limit state of a joint coordinate (an angle or a translation) between its limits; equal
+// limits are those closer than 2 x slop. Reaching a limit anew or leaving the limits restarts
+// the accumulated limit impulse.
+b2LimitState b2UpdateLimitState(float value, float lower, float upper, float slop, b2LimitState state,
+                                float& limitImpulse);
 
 // Accumulates a limit impulse by the limit state: free at equal limits, never pulling at the
 // lower limit (>= 0) nor at the upper one (<= 0). Returns the change to apply.

@@ -53,25 +53,6 @@ void b2PrismaticJoint::ApplyPosition(const b2Jacobian& J, float impulse) {
     b2.m_R.Set(b2.m_rotation);
 }
 
-void b2PrismaticJoint::UpdateLimitState(float translation) {
-    if (b2Abs(m_upperTranslation - m_lowerTranslation) < 2.0f * b2_linearSlop) {
-        m_limitState = e_equalLimits;
-    } else if (translation <= m_lowerTranslation) {
-        if (m_limitState != e_atLowerLimit) {
-            m_limitImpulse = 0.0f;
-        }
-        m_limitState = e_atLowerLimit;
-    } else if (translation >= m_upperTranslation) {
-        if (m_limitState != e_atUpperLimit) {
-            m_limitImpulse = 0.0f;
-        }
-        m_limitState = e_atUpperLimit;
-    } else {
-        m_limitState = e_inactiveLimit;
-        m_limitImpulse = 0.0f;
-    }
-}
-
 void b2PrismaticJoint::PrepareVelocitySolver(const b2TimeStep& step) {
     b2Body& b1 = *m_body1;
     b2Body& b2 = *m_body2;
@@ -88,7 +69,8 @@ void b2PrismaticJoint::PrepareVelocitySolver(const b2TimeStep& step) {
         m_motorJacobian.Set(-ax1, -b2Cross(r1, ax1), ax1, b2Cross(r2, ax1));
         m_motorMass = JacobianMass(m_motorJacobian);
         if (m_enableLimit) {
-            UpdateLimitState(b2Dot(ax1, d));
+            m_limitState = b2UpdateLimitState(b2Dot(ax1, d), m_lowerTranslation, m_upperTranslation,
+                                              b2_linearSlop, m_limitState, m_limitImpulse);
         }
     }
     if (!m_enableMotor) {

@@ -7,8 +7,8 @@
 struct b2PrismaticJointDef : b2JointDef {
     b2PrismaticJointDef() { type = e_prismaticJoint; }
 
-    b2Vec2 anchorPoint;          // world
-    b2Vec2 axis{1.0f, 0.0f};     // world
+    b2Vec2 anchorPoint;       // world
+    b2Vec2 axis{1.0f, 0.0f};  // world
     float lowerTranslation = 0.0f;
     float upperTranslation = 0.0f;
     float motorForce = 0.0f;
@@ -56,7 +56,6 @@ struct b2PrismaticJoint : b2Joint {
 
 private:
     b2Vec2 Separation(const b2Vec2& r1, const b2Vec2& r2) const;
-    void UpdateLimitState(float translation);
     float JacobianMass(const b2Jacobian& J) const;
     float JacobianVelocity(const b2Jacobian& J) const;
     void ApplyVelocity(const b2Jacobian& J, float impulse);

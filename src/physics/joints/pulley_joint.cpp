@@ -34,7 +34,7 @@ b2PulleyJoint::b2PulleyJoint(const b2PulleyJointDef* def)
 }
 
 b2PulleyJoint::Side b2PulleyJoint::MakeSide(b2Body& body, const b2Vec2& localAnchor,
-                                           const b2Vec2& groundAnchor) const {
+                                            const b2Vec2& groundAnchor) const {
     const b2Vec2 r = b2Mul(body.m_R, localAnchor);
     b2Vec2 u = body.m_position + r - (m_ground->m_position + groundAnchor);
     const float length = u.Length();
@@ -106,7 +106,8 @@ void b2PulleyJoint::SolveVelocityConstraints(const b2TimeStep&) {
             continue;
         }
         const float limitCdot = -b2Dot(limit.side.u, AnchorVelocity(limit.side));
-        const float change = b2AccumulateLimitImpulse(limit.accumulated, -limit.mass * limitCdot, e_atLowerLimit);
+        const float change =
+            b2AccumulateLimitImpulse(limit.accumulated, -limit.mass * limitCdot, e_atLowerLimit);
         ApplyVelocity(limit.side, -change * limit.side.u);
     }
 }
@@ -134,12 +135,14 @@ bool b2PulleyJoint::SolvePositionConstraints() {
     ApplyPosition(side2, (-m_ratio * impulse) * side2.u);
 
     if (m_limitState1 == e_atUpperLimit) {
-        linearError = b2Max(linearError, SolveLimitPosition(m_localAnchor1, m_groundAnchor1, *m_body1, m_maxLength1,
-                                                            m_limitMass1, m_limitPositionImpulse1));
+        linearError =
+            b2Max(linearError, SolveLimitPosition(m_localAnchor1, m_groundAnchor1, *m_body1, m_maxLength1,
+                                                  m_limitMass1, m_limitPositionImpulse1));
     }
     if (m_limitState2 == e_atUpperLimit) {
-        linearError = b2Max(linearError, SolveLimitPosition(m_localAnchor2, m_groundAnchor2, *m_body2, m_maxLength2,
-                                                            m_limitMass2, m_limitPositionImpulse2));
+        linearError =
+            b2Max(linearError, SolveLimitPosition(m_localAnchor2, m_groundAnchor2, *m_body2, m_maxLength2,
+                                                  m_limitMass2, m_limitPositionImpulse2));
     }
     return linearError < b2_linearSlop;
 }

@@ -27,7 +27,7 @@ struct b2PulleyJoint : b2Joint {
     void SolveVelocityConstraints(const b2TimeStep& step) override;
     bool SolvePositionConstraints() override;
 
-    b2Body* m_ground;  // the world's ground body
+    b2Body* m_ground;        // the world's ground body
     b2Vec2 m_groundAnchor1;  // from the ground body's position
     b2Vec2 m_groundAnchor2;
     b2Vec2 m_localAnchor1;
@@ -53,8 +53,8 @@ private:
     // One rope side: the body, its local anchor and ground anchor.
     struct Side {
         b2Body& body;
-        b2Vec2 r;       // anchor from the centre of mass, in the world frame
-        b2Vec2 u;       // unit, from the ground point to the anchor (0 when too short)
+        b2Vec2 r;  // anchor from the centre of mass, in the world frame
+        b2Vec2 u;  // unit, from the ground point to the anchor (0 when too short)
         float length;
     };
     Side MakeSide(b2Body& body, const b2Vec2& localAnchor, const b2Vec2& groundAnchor) const;

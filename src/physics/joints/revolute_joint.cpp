@@ -34,25 +34,6 @@ b2Mat22 b2RevoluteJoint::PointMass(const b2Vec2& r1, const b2Vec2& r2) const {
     return PointMassMatrix(*m_body1, *m_body2, r1, r2);
 }
 
-void b2RevoluteJoint::UpdateLimitState(float angle) {
-    if (b2Abs(m_upperAngle - m_lowerAngle) < 2.0f * b2_angularSlop) {
-        m_limitState = e_equalLimits;
-    } else if (angle <= m_lowerAngle) {
-        if (m_limitState != e_atLowerLimit) {
-            m_limitImpulse = 0.0f;
-        }
-        m_limitState = e_atLowerLimit;
-    } else if (angle >= m_upperAngle) {
-        if (m_limitState != e_atUpperLimit) {
-            m_limitImpulse = 0.0f;
-        }
-        m_limitState = e_atUpperLimit;
-    } else {
-        m_limitState = e_inactiveLimit;
-        m_limitImpulse = 0.0f;
-    }
-}
-
 void b2RevoluteJoint::PrepareVelocitySolver(const b2TimeStep& step) {
     b2Body* b1 = m_body1;
     b2Body* b2 = m_body2;
@@ -64,7 +45,8 @@ void b2RevoluteJoint::PrepareVelocitySolver(const b2TimeStep& step) {
         m_motorImpulse = 0.0f;
     }
     if (m_enableLimit) {
-        UpdateLimitState(b2->m_rotation - b1->m_rotation - m_intialAngle);
+        m_limitState = b2UpdateLimitState(b2->m_rotation - b1->m_rotation - m_intialAngle, m_lowerAngle,
+                                          m_upperAngle, b2_angularSlop, m_limitState, m_limitImpulse);
     } else {
         m_limitImpulse = 0.0f;
     }

@@ -48,7 +48,6 @@ struct b2RevoluteJoint : b2Joint {
 
 private:
     b2Mat22 PointMass(const b2Vec2& r1, const b2Vec2& r2) const;
-    void UpdateLimitState(float angle);
     void ApplyAngularImpulse(float impulse);
     float SolveLimitPosition(float angle, float* angularError);
 };

@@ -4,7 +4,9 @@
 #include "physics/dynamics/body.h"
 
 b2CircleShape::b2CircleShape(const b2CircleDef& def, b2Body* body, const b2Vec2& newOrigin)
-    : b2Shape(def, body, e_circleShape), m_localPosition(def.localPosition - newOrigin), m_radius(def.radius) {
+    : b2Shape(def, body, e_circleShape),
+      m_localPosition(def.localPosition - newOrigin),
+      m_radius(def.radius) {
     m_R = body->m_R;
     m_position = body->m_position + b2Mul(body->m_R, m_localPosition);
     m_maxRadius = m_localPosition.Length() + m_radius;

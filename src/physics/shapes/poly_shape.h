@@ -18,9 +18,9 @@ struct b2PolyShape : b2Shape {
     void Synchronize(const b2Vec2& position1, const b2Mat22& R1, const b2Vec2& position2,
                      const b2Mat22& R2) override;
 
-    b2Vec2 m_localCentroid;  // in the body frame, relative to the centre of mass
-    b2OBB m_localOBB;        // of the vertices, in the shape frame
-    b2Vec2 m_vertices[b2_maxPolyVertices] = {};  // from the centroid, turned by the local rotation
+    b2Vec2 m_localCentroid;                          // in the body frame, relative to the centre of mass
+    b2OBB m_localOBB;                                // of the vertices, in the shape frame
+    b2Vec2 m_vertices[b2_maxPolyVertices] = {};      // from the centroid, turned by the local rotation
     b2Vec2 m_coreVertices[b2_maxPolyVertices] = {};  // pulled inwards by 2 x b2_linearSlop
     int32_t m_vertexCount = 0;
     b2Vec2 m_normals[b2_maxPolyVertices] = {};  // outward normal of the edge from vertex i

@@ -9,7 +9,7 @@
 
 struct b2MassData {
     float mass = 0.0f;
-    b2Vec2 center;  // from the definition's local position, in the body frame
+    b2Vec2 center;   // from the definition's local position, in the body frame
     float I = 0.0f;  // about center
 };
 

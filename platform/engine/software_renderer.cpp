@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "engine/pixel_ops.h"
@@ -63,19 +64,17 @@ public:
 
     // Narrows [first, last] to the current row's pixels on the inner side, then moves down.
     void ClipAndStep(int64_t* first, int64_t* last) {
-        if (side_ == kLeft) {
-            *first = std::max(*first, -quotient_);
-        } else if (side_ == kRight) {
-            *last = std::min(*last, quotient_);
-        } else if (quotient_ < 0) {
-            *last = *first - 1;
-        }
-        quotient_ += quotientStep_;
+        constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
+        *first = std::max(*first, side_ == kLeft ? -quotient_ : -kNone);
+        // A level edge with the row outside empties it.
+        *last = std::min(*last, side_ == kRight                      ? quotient_
+                                : (side_ == kLevel && quotient_ < 0) ? -kNone
+                                                                     : kNone);
+        // Without a branch: the carry follows the edge's slope, which no predictor guesses.
         remainder_ += remainderStep_;
-        if (remainder_ >= divisor_) {
-            remainder_ -= divisor_;
-            ++quotient_;
-        }
+        const int64_t carry = remainder_ >= divisor_ ? 1 : 0;
+        quotient_ += quotientStep_ + carry;
+        remainder_ -= carry * divisor_;
     }
 
 private:
@@ -129,9 +128,10 @@ struct TriangleSetup {
     }
 };
 
-// Null for triangles without area or with unusable vertices. Either winding draws.
+// Null for triangles without area or with unusable vertices. Either winding draws. The z
+// plane is made only for surfaces with a z-buffer (withZ).
 std::optional<TriangleSetup> SetUpTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c,
-                                           const DrawState& state) {
+                                           const DrawState& state, bool withZ) {
     if (!Usable(a) || !Usable(b) || !Usable(c)) {
         return std::nullopt;
     }
@@ -162,7 +162,9 @@ std::optional<TriangleSetup> SetUpTriangle(const hgeVertex& a, const hgeVertex& 
     t.y0 = y[0];
     const double area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
     auto plane = [&](auto value) { return MakePlane(x, y, value(*v[0]), value(*v[1]), value(*v[2]), area); };
-    t.planes[kAttrZ] = plane([](const hgeVertex& w) { return w.z; });
+    if (withZ) {
+        t.planes[kAttrZ] = plane([](const hgeVertex& w) { return w.z; });
+    }
     if (state.texture) {
         const double width = state.texture->Width(), height = state.texture->Height();
         const Plane pu = plane([&](const hgeVertex& w) { return w.tx * width; });
@@ -236,43 +238,48 @@ bool SoftwareRenderer::DrawQuad(const hgeVertex* t, const DrawState& state) {
     if (!IsQuad(t) || surface_.depth) {
         return false;
     }
-    const std::optional<TriangleSetup> a = SetUpTriangle(t[0], t[1], t[2], state);
-    const std::optional<TriangleSetup> b = SetUpTriangle(t[3], t[4], t[5], state);
+    const std::optional<TriangleSetup> a = SetUpTriangle(t[0], t[1], t[2], state, false);
+    const std::optional<TriangleSetup> b = SetUpTriangle(t[3], t[4], t[5], state, false);
     if (!a || !b || a->varying || b->varying || a->colour != b->colour) {
         return false;
     }
     SpanRenderer spans(state, surface_);
     spans.SetColour(a->colour, false);
-    const int rowFirst = std::max({state.clip.y0, a->bounds.y0, b->bounds.y0});
+    const int rowFirst = std::max(state.clip.y0, std::min(a->bounds.y0, b->bounds.y0));
     const int rowLast = std::min({state.clip.y1 - 1, std::max(a->bounds.y1, b->bounds.y1)});
     const int64_t columnFirst = std::max(state.clip.x0, std::min(a->bounds.x0, b->bounds.x0));
     const int64_t columnLast = std::min(state.clip.x1 - 1, std::max(a->bounds.x1, b->bounds.x1));
     TriangleRows rowsA(*a, rowFirst), rowsB(*b, rowFirst);
+    const QuadPlanes planes{{a->u, b->u}, {a->v, b->v}};
+    // Rows are handed over in batches: one call draws many small ones.
+    constexpr int kBatch = 64;
+    QuadRow rows[kBatch];
+    int queued = 0;
+    auto queue = [&](int row, int64_t first, int64_t split, int64_t last, int firstPlane) {
+        rows[queued++] = {row, static_cast<int>(first), static_cast<int>(split), static_cast<int>(last) + 1,
+                          firstPlane};
+    };
     for (int row = rowFirst; row <= rowLast; ++row) {
         int64_t firstA = columnFirst, lastA = columnLast, firstB = columnFirst, lastB = columnLast;
         rowsA.Next(&firstA, &lastA);
         rowsB.Next(&firstB, &lastB);
         const bool inA = firstA <= lastA, inB = firstB <= lastB;
         // The triangles share the diagonal: on most rows their runs meet.
-        if (inA && inB && (lastA + 1 == firstB || lastB + 1 == firstA)) {
-            const bool aFirst = lastA + 1 == firstB;
-            const TriangleSetup& left = aFirst ? *a : *b;
-            const TriangleSetup& right = aFirst ? *b : *a;
-            const int64_t leftFirst = aFirst ? firstA : firstB, rightFirst = aFirst ? firstB : firstA;
-            const int64_t rightLast = aFirst ? lastB : lastA;
-            SpanPair pair;
-            pair.first = left.StartAt(leftFirst, row, false);
-            pair.second = right.StartAt(rightFirst, row, false);
-            pair.count = static_cast<int>(rightFirst - leftFirst);
-            pair.secondCount = static_cast<int>(rightLast - rightFirst + 1);
-            spans.DrawPair(static_cast<int>(leftFirst), row, pair);
-            continue;
+        if (inA && inB && lastA + 1 == firstB) {
+            queue(row, firstA, firstB, lastB, 0);
+        } else if (inA && inB && lastB + 1 == firstA) {
+            queue(row, firstB, firstA, lastA, 1);
+        } else {
+            if (inA) {
+                queue(row, firstA, lastA + 1, lastA, 0);
+            }
+            if (inB) {
+                queue(row, firstB, lastB + 1, lastB, 1);
+            }
         }
-        if (inA) {
-            spans.Draw(static_cast<int>(firstA), row, static_cast<int>(lastA - firstA + 1), a->StartAt(firstA, row, false));
-        }
-        if (inB) {
-            spans.Draw(static_cast<int>(firstB), row, static_cast<int>(lastB - firstB + 1), b->StartAt(firstB, row, false));
+        if (queued > kBatch - 2 || row == rowLast) {
+            spans.DrawQuadRows(rows, queued, planes);
+            queued = 0;
         }
     }
     return true;
@@ -283,7 +290,12 @@ bool SoftwareRenderer::DrawRectangle(const hgeVertex* t, const DrawState& state)
     const hgeVertex& q1 = t[1];
     const hgeVertex& q2 = t[2];
     const hgeVertex& q3 = t[5];
-    if (!IsQuad(t) || !Usable(q0) || !Usable(q2)) {
+    if (!IsQuad(t) || !Usable(q0) || !Usable(q1) || !Usable(q2) || !Usable(q3)) {
+        return false;
+    }
+    // Corners farther apart than a snapping step never snap to one line: turned quads leave here.
+    auto apart = [](float a, float b) { return std::fabs(a - b) > 2.0f / kSubpixel; };
+    if (apart(q0.y, q1.y) || apart(q0.x, q3.x)) {
         return false;
     }
     const FixedVertex p0 = Snap(q0), p1 = Snap(q1), p2 = Snap(q2), p3 = Snap(q3);
@@ -330,7 +342,7 @@ bool SoftwareRenderer::DrawRectangle(const hgeVertex* t, const DrawState& state)
 
 void SoftwareRenderer::DrawTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c,
                                     const DrawState& state) {
-    std::optional<TriangleSetup> triangle = SetUpTriangle(a, b, c, state);
+    std::optional<TriangleSetup> triangle = SetUpTriangle(a, b, c, state, surface_.depth != nullptr);
     if (!triangle) {
         return;
     }

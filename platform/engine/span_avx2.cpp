@@ -3,6 +3,8 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 
+#include <algorithm>
+
 #define AVX2_FUNCTION __attribute__((target("avx2"))) inline
 
 namespace avx2 {
@@ -37,7 +39,8 @@ AVX2_FUNCTION __m256i Widen(__m256i pixels) {
                  : _mm256_unpacklo_epi8(pixels, _mm256_setzero_si256());
 }
 
-// Bilinear mix of the widened low or high pixels of the squares' four corners.
+// Bilinear mix of the widened low or high pixels of the squares' four corners; wx and wy
+// hold each of those pixels' weights in its four lanes.
 template <bool kHigh>
 AVX2_FUNCTION __m256i Mix(__m256i left, __m256i right, __m256i bottomLeft, __m256i bottomRight, __m256i wx,
                           __m256i wy) {
@@ -63,27 +66,234 @@ AVX2_FUNCTION void Load(const uint32_t* row, int stride, __m256i* left, __m256i*
                                       _MM_SHUFFLE(3, 1, 2, 0));
 }
 
+// Eight texels onto eight destination pixels.
+template <bool kAlphaBlend, bool kTinted>
+AVX2_FUNCTION __m256i Combine8(__m256i texels, __m256i under, __m256i tint) {
+    const __m256i low = Combine<kAlphaBlend, kTinted>(Widen<false>(texels), Widen<false>(under), tint);
+    const __m256i high = Combine<kAlphaBlend, kTinted>(Widen<true>(texels), Widen<true>(under), tint);
+    return _mm256_packus_epi16(low, high);
+}
+
+// Eight texels onto the first pixels (count of them, eight at most); room: the pixels from
+// the first to the end of the row. Masked stores are slow on some processors: where the row
+// has room, the pixels past the run are written back unchanged instead.
+template <bool kAlphaBlend, bool kTinted>
+AVX2_FUNCTION void Draw8(__m256i texels, __m256i tint, int count, int room, uint32_t* pixels) {
+    int* destination = reinterpret_cast<int*>(pixels);
+    const __m256i valid =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    if (room >= 8) {
+        const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination));
+        const __m256i drawn = Combine8<kAlphaBlend, kTinted>(texels, under, tint);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination), _mm256_blendv_epi8(under, drawn, valid));
+    } else {
+        const __m256i under = _mm256_maskload_epi32(destination, valid);
+        _mm256_maskstore_epi32(destination, valid, Combine8<kAlphaBlend, kTinted>(texels, under, tint));
+    }
+}
+
+// The 32-bit halves (high or low) of the 64-bit lanes of pixels 0-3 and 4-7, in pixel order.
+template <bool kHigh>
+AVX2_FUNCTION __m256i Halves(__m256i first, __m256i second) {
+    constexpr int kPick = kHigh ? _MM_SHUFFLE(3, 1, 3, 1) : _MM_SHUFFLE(2, 0, 2, 0);
+    const __m256 picked = _mm256_shuffle_ps(_mm256_castsi256_ps(first), _mm256_castsi256_ps(second), kPick);
+    return _mm256_permute4x64_epi64(_mm256_castps_si256(picked), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// A coordinate's change across the lanes of a block of eight pixels and from block to block.
+struct LaneSteps {
+    AVX2_FUNCTION explicit LaneSteps(int64_t step)
+        : offset{_mm256_setr_epi64x(0, step, 2 * step, 3 * step),
+                 _mm256_setr_epi64x(4 * step, 5 * step, 6 * step, 7 * step)},
+          block(_mm256_set1_epi64x(8 * step)) {}
+    __m256i offset[2];  // pixels 0-3 and 4-7
+    __m256i block;
+};
+
+// A coordinate along a run, eight pixels at a time, in two vectors of four 64-bit lanes:
+// the pixels before the split take the first plane, the others the second.
+class RunLanes {
+public:
+    // first, second: the planes' values at the run's first pixel.
+    AVX2_FUNCTION RunLanes(int64_t first, const LaneSteps& firstSteps, int64_t second,
+                           const LaneSteps& secondSteps)
+        : firstSteps_(firstSteps), secondSteps_(secondSteps) {
+        for (int k = 0; k < 2; ++k) {
+            first_[k] = _mm256_add_epi64(_mm256_set1_epi64x(first), firstSteps.offset[k]);
+            second_[k] = _mm256_add_epi64(_mm256_set1_epi64x(second), secondSteps.offset[k]);
+        }
+    }
+    // The current eight values (firstPlane: the lanes before the split), then on by eight.
+    AVX2_FUNCTION void Next(const __m256i (&firstPlane)[2], __m256i (&out)[2]) {
+        for (int k = 0; k < 2; ++k) {
+            out[k] = _mm256_blendv_epi8(second_[k], first_[k], firstPlane[k]);
+            first_[k] = _mm256_add_epi64(first_[k], firstSteps_.block);
+            second_[k] = _mm256_add_epi64(second_[k], secondSteps_.block);
+        }
+    }
+
+private:
+    const LaneSteps& firstSteps_;
+    const LaneSteps& secondSteps_;
+    __m256i first_[2], second_[2];
+};
+
+// Each pixel's weight in the four 16-bit lanes of the pixels Widen<kHigh> takes.
+template <bool kHigh>
+AVX2_FUNCTION __m256i WidenedWeights(__m256i weights) {
+    const __m256i twice = _mm256_or_si256(weights, _mm256_slli_epi32(weights, 16));
+    return kHigh ? _mm256_unpackhi_epi32(twice, twice) : _mm256_unpacklo_epi32(twice, twice);
+}
+
+// The texels at four indices and the texels after them, one pair in each 64-bit lane.
+AVX2_FUNCTION __m256i GatherPairs(const uint32_t* from, __m128i index) {
+    return _mm256_i32gather_epi64(reinterpret_cast<const long long*>(from), index, 4);
+}
+
+// What bilinear runs in any direction share: the texture and the vertex colour.
+struct BilinearSetup {
+    AVX2_FUNCTION BilinearSetup(const texels::Texture& texture, uint32_t colour)
+        : t(texture),
+          tint(Widen<false>(_mm256_set1_epi32(static_cast<int>(colour)))),
+          opaque(_mm256_set1_epi32(static_cast<int>(texture.opaqueMask))),
+          width(_mm256_set1_epi32(texture.width)),
+          lastX(_mm256_set1_epi32(texture.width - 2)),
+          lastY(_mm256_set1_epi32(texture.height - 2)) {}
+    const texels::Texture& t;
+    __m256i tint, opaque, width, lastX, lastY;
+};
+
+// The bilinear texels of eight pixels whose coordinates (less half a texel) are su and sv;
+// valid: the lanes in use. Squares are gathered when all lie inside the texture, else
+// sampled one by one by the exact rules.
+__attribute__((target("avx2"), always_inline)) inline __m256i BilinearTexels(const BilinearSetup& s,
+                                                                             const __m256i (&su)[2],
+                                                                             const __m256i (&sv)[2],
+                                                                             __m256i valid, int count) {
+    const __m256i x = Halves<true>(su[0], su[1]), y = Halves<true>(sv[0], sv[1]);
+    // Unsigned: negative coordinates count as far outside.
+    const __m256i inside = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(x, s.lastX), x),
+                                            _mm256_cmpeq_epi32(_mm256_min_epu32(y, s.lastY), y));
+    if (!_mm256_testc_si256(inside, valid)) {
+        alignas(32) int64_t uValues[8], vValues[8];
+        alignas(32) uint32_t sampled[8] = {};
+        _mm256_store_si256(reinterpret_cast<__m256i*>(uValues), su[0]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(uValues + 4), su[1]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(vValues), sv[0]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(vValues + 4), sv[1]);
+        for (int k = 0; k < std::min(8, count); ++k) {
+            sampled[k] = texels::SampleBilinearShifted(s.t, uValues[k], vValues[k]);
+        }
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(sampled));
+    }
+    // Lanes past the run read the first texel.
+    const __m256i index = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(y, s.width), x), valid);
+    const __m128i firstFour = _mm256_castsi256_si128(index), lastFour = _mm256_extracti128_si256(index, 1);
+    const uint32_t* base = s.t.texels;
+    const __m256i top0 = GatherPairs(base, firstFour), top1 = GatherPairs(base, lastFour);
+    const __m256i bottom0 = GatherPairs(base + s.t.width, firstFour);
+    const __m256i bottom1 = GatherPairs(base + s.t.width, lastFour);
+    const __m256i left = Halves<false>(top0, top1), right = Halves<true>(top0, top1);
+    const __m256i bottomLeft = Halves<false>(bottom0, bottom1), bottomRight = Halves<true>(bottom0, bottom1);
+    const __m256i wx = _mm256_srli_epi32(Halves<false>(su[0], su[1]), 24);
+    const __m256i wy = _mm256_srli_epi32(Halves<false>(sv[0], sv[1]), 24);
+    const __m256i low = Mix<false>(left, right, bottomLeft, bottomRight, WidenedWeights<false>(wx),
+                                   WidenedWeights<false>(wy));
+    const __m256i high =
+        Mix<true>(left, right, bottomLeft, bottomRight, WidenedWeights<true>(wx), WidenedWeights<true>(wy));
+    return _mm256_or_si256(_mm256_packus_epi16(low, high), s.opaque);
+}
+
+// count pixels from pixels on, with coordinates (less half a texel) su and sv; the first
+// split of them on the lanes' first planes.
+template <bool kAlphaBlend, bool kTinted>
+AVX2_FUNCTION void BilinearRun(const BilinearSetup& s, RunLanes& su, RunLanes& sv, int split, int count,
+                               int room, uint32_t* pixels) {
+    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i lane64[2] = {_mm256_setr_epi64x(0, 1, 2, 3), _mm256_setr_epi64x(4, 5, 6, 7)};
+    const __m256i split64 = _mm256_set1_epi64x(split), eight64 = _mm256_set1_epi64x(8);
+    for (int i = 0; i < count; i += 8) {
+        const __m256i valid = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), laneIndex);
+        const __m256i firstPlane[2] = {_mm256_cmpgt_epi64(split64, lane64[0]),
+                                       _mm256_cmpgt_epi64(split64, lane64[1])};
+        lane64[0] = _mm256_add_epi64(lane64[0], eight64);
+        lane64[1] = _mm256_add_epi64(lane64[1], eight64);
+        __m256i uAt[2], vAt[2];
+        su.Next(firstPlane, uAt);
+        sv.Next(firstPlane, vAt);
+        Draw8<kAlphaBlend, kTinted>(BilinearTexels(s, uAt, vAt, valid, count - i), s.tint, count - i,
+                                    room - i, pixels + i);
+    }
+}
+
+template <bool kAlphaBlend, bool kTinted>
+__attribute__((target("avx2"))) void BlendBilinearRun(const texels::Texture& t, const texels::Walk& u,
+                                                      const texels::Walk& v, uint32_t colour, int count,
+                                                      int room, uint32_t* pixels) {
+    const BilinearSetup setup(t, colour);
+    // The second plane as if it applied from the first pixel on.
+    auto second = [&](const texels::Walk& w) {
+        return w.untilSplit < count ? w.splitValue - w.untilSplit * w.splitStep : w.value;
+    };
+    const int64_t half = texels::kHalfTexel;
+    const LaneSteps uFirst(u.step), uSecond(u.untilSplit < count ? u.splitStep : u.step);
+    const LaneSteps vFirst(v.step), vSecond(v.untilSplit < count ? v.splitStep : v.step);
+    RunLanes su(u.value - half, uFirst, second(u) - half, uSecond);
+    RunLanes sv(v.value - half, vFirst, second(v) - half, vSecond);
+    BilinearRun<kAlphaBlend, kTinted>(setup, su, sv, std::min(u.untilSplit, count), count, room, pixels);
+}
+
+template <bool kAlphaBlend, bool kTinted>
+__attribute__((target("avx2"))) void BlendQuadRun(const texels::Texture& t, const QuadPlanes& planes,
+                                                  const QuadRow* rows, int count, uint32_t colour,
+                                                  uint32_t* pixels, int pitch) {
+    const BilinearSetup setup(t, colour);
+    const LaneSteps uSteps[2] = {LaneSteps(planes.u[0].dx), LaneSteps(planes.u[1].dx)};
+    const LaneSteps vSteps[2] = {LaneSteps(planes.v[0].dx), LaneSteps(planes.v[1].dx)};
+    const int64_t half = texels::kHalfTexel;
+    for (const QuadRow* row = rows; row != rows + count; ++row) {
+        const int p = row->firstPlane, q = 1 - p;
+        RunLanes su(planes.u[p].At(row->first, row->y) - half, uSteps[p],
+                    planes.u[q].At(row->first, row->y) - half, uSteps[q]);
+        RunLanes sv(planes.v[p].At(row->first, row->y) - half, vSteps[p],
+                    planes.v[q].At(row->first, row->y) - half, vSteps[q]);
+        BilinearRun<kAlphaBlend, kTinted>(setup, su, sv, row->split - row->first, row->end - row->first,
+                                          pitch - row->first,
+                                          pixels + static_cast<size_t>(row->y) * pitch + row->first);
+    }
+}
+
 template <bool kAlphaBlend, bool kTinted>
 __attribute__((target("avx2"))) int BlendRun(const texels::Texture& t, int x, int y, int stride, uint32_t wx,
-                                             uint32_t wy, uint32_t colour, int count, uint32_t* pixels) {
+                                             uint32_t wy, uint32_t colour, int count, int room,
+                                             uint32_t* pixels) {
     const __m256i weightX = _mm256_set1_epi16(static_cast<int16_t>(wx));
     const __m256i weightY = _mm256_set1_epi16(static_cast<int16_t>(wy));
     const __m256i tint = Widen<false>(_mm256_set1_epi32(static_cast<int>(colour)));
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(t.opaqueMask));
     const uint32_t* row = t.texels + static_cast<size_t>(y) * t.width;
-    int i = 0;
-    for (; i + 8 <= count && x >= 0 && x + 7 * stride + 1 < t.width; i += 8, x += 8 * stride) {
+    auto texelsAt = [&](int from) __attribute__((target("avx2"))) {
         __m256i left, right, bottomLeft, bottomRight;
-        Load(row + x, stride, &left, &right);
-        Load(row + t.width + x, stride, &bottomLeft, &bottomRight);
+        Load(row + from, stride, &left, &right);
+        Load(row + t.width + from, stride, &bottomLeft, &bottomRight);
         const __m256i low = Mix<false>(left, right, bottomLeft, bottomRight, weightX, weightY);
         const __m256i high = Mix<true>(left, right, bottomLeft, bottomRight, weightX, weightY);
-        const __m256i texels = _mm256_or_si256(_mm256_packus_epi16(low, high), opaque);
+        return _mm256_or_si256(_mm256_packus_epi16(low, high), opaque);
+    };
+    int i = 0;
+    for (; i + 8 <= count && x >= 0 && x + 7 * stride + 1 < t.width; i += 8, x += 8 * stride) {
         __m256i* destination = reinterpret_cast<__m256i*>(pixels + i);
-        const __m256i under = _mm256_loadu_si256(destination);
-        const __m256i drawnLow = Combine<kAlphaBlend, kTinted>(Widen<false>(texels), Widen<false>(under), tint);
-        const __m256i drawnHigh = Combine<kAlphaBlend, kTinted>(Widen<true>(texels), Widen<true>(under), tint);
-        _mm256_storeu_si256(destination, _mm256_packus_epi16(drawnLow, drawnHigh));
+        _mm256_storeu_si256(
+            destination, Combine8<kAlphaBlend, kTinted>(texelsAt(x), _mm256_loadu_si256(destination), tint));
+    }
+    // A last block of fewer than eight pixels whose squares lie inside, when its loads stay
+    // within the texture.
+    const int rest = count - i;
+    const size_t lastRead = static_cast<size_t>(y + 1) * t.width + x + (stride == 1 ? 8 : 15);
+    if (rest > 0 && rest < 8 && x >= 0 && x + (rest - 1) * stride + 1 < t.width &&
+        lastRead < static_cast<size_t>(t.width) * t.height) {
+        Draw8<kAlphaBlend, kTinted>(texelsAt(x), tint, rest, room - i, pixels + i);
+        i = count;
     }
     return i;
 }
@@ -96,17 +306,49 @@ bool Available() {
 }
 
 int BlendRowBilinear(const texels::Texture& t, int x, int y, int stride, uint32_t wx, uint32_t wy,
-                     uint32_t colour, bool alphaBlend, int count, uint32_t* pixels) {
+                     uint32_t colour, bool alphaBlend, int count, int room, uint32_t* pixels) {
     if (!Available() || y < 0 || y + 1 >= t.height) {
         return 0;
     }
     const bool tinted = colour != 0xFFFFFFFF;
     if (alphaBlend) {
-        return tinted ? BlendRun<true, true>(t, x, y, stride, wx, wy, colour, count, pixels)
-                      : BlendRun<true, false>(t, x, y, stride, wx, wy, colour, count, pixels);
+        return tinted ? BlendRun<true, true>(t, x, y, stride, wx, wy, colour, count, room, pixels)
+                      : BlendRun<true, false>(t, x, y, stride, wx, wy, colour, count, room, pixels);
     }
-    return tinted ? BlendRun<false, true>(t, x, y, stride, wx, wy, colour, count, pixels)
-                  : BlendRun<false, false>(t, x, y, stride, wx, wy, colour, count, pixels);
+    return tinted ? BlendRun<false, true>(t, x, y, stride, wx, wy, colour, count, room, pixels)
+                  : BlendRun<false, false>(t, x, y, stride, wx, wy, colour, count, room, pixels);
+}
+
+bool BlendQuadBilinear(const texels::Texture& t, const QuadPlanes& planes, const QuadRow* rows, int count,
+                       uint32_t colour, bool alphaBlend, uint32_t* pixels, int pitch) {
+    if (!Available() || t.width < 2 || t.height < 2) {
+        return false;
+    }
+    const bool tinted = colour != 0xFFFFFFFF;
+    if (alphaBlend) {
+        tinted ? BlendQuadRun<true, true>(t, planes, rows, count, colour, pixels, pitch)
+               : BlendQuadRun<true, false>(t, planes, rows, count, colour, pixels, pitch);
+    } else {
+        tinted ? BlendQuadRun<false, true>(t, planes, rows, count, colour, pixels, pitch)
+               : BlendQuadRun<false, false>(t, planes, rows, count, colour, pixels, pitch);
+    }
+    return true;
+}
+
+bool BlendBilinear(const texels::Texture& t, const texels::Walk& u, const texels::Walk& v, uint32_t colour,
+                   bool alphaBlend, int count, int room, uint32_t* pixels) {
+    if (!Available() || t.width < 2 || t.height < 2) {
+        return false;
+    }
+    const bool tinted = colour != 0xFFFFFFFF;
+    if (alphaBlend) {
+        tinted ? BlendBilinearRun<true, true>(t, u, v, colour, count, room, pixels)
+               : BlendBilinearRun<true, false>(t, u, v, colour, count, room, pixels);
+    } else {
+        tinted ? BlendBilinearRun<false, true>(t, u, v, colour, count, room, pixels)
+               : BlendBilinearRun<false, false>(t, u, v, colour, count, room, pixels);
+    }
+    return true;
 }
 
 }  // namespace avx2
@@ -119,8 +361,19 @@ bool Available() {
     return false;
 }
 
-int BlendRowBilinear(const texels::Texture&, int, int, int, uint32_t, uint32_t, uint32_t, bool, int, uint32_t*) {
+int BlendRowBilinear(const texels::Texture&, int, int, int, uint32_t, uint32_t, uint32_t, bool, int, int,
+                     uint32_t*) {
     return 0;
+}
+
+bool BlendBilinear(const texels::Texture&, const texels::Walk&, const texels::Walk&, uint32_t, bool, int, int,
+                   uint32_t*) {
+    return false;
+}
+
+bool BlendQuadBilinear(const texels::Texture&, const QuadPlanes&, const QuadRow*, int, uint32_t, bool,
+                       uint32_t*, int) {
+    return false;
 }
 
 }  // namespace avx2

@@ -68,6 +68,15 @@ private:
     uint32_t colour_;
 };
 
+// Pixel after pixel, times the vertex colour.
+template <bool kAlphaBlend, class Source>
+void BlendOneByOne(Source source, uint32_t colour, int count, uint32_t* pixels) {
+    for (int i = 0; i < count; ++i) {
+        const uint32_t texel = pixel::Modulate(source.One(), colour);
+        pixels[i] = kAlphaBlend ? pixel::AlphaBlend(texel, pixels[i]) : pixel::AlphaAdd(texel, pixels[i]);
+    }
+}
+
 // Blends a run drawn from source (times the vertex colour when kTinted) onto the pixels.
 // room: the pixels from the first to the end of its row (at least count). A short rest
 // is done as four pixels when the row has room for them: the pixels past the run are
@@ -94,10 +103,7 @@ void BlendRun(Source source, uint32_t colour, int count, int room, uint32_t* pix
         return;
     }
 #endif
-    for (; i < count; ++i) {
-        const uint32_t texel = kTinted ? pixel::Modulate(source.One(), colour) : source.One();
-        pixels[i] = kAlphaBlend ? pixel::AlphaBlend(texel, pixels[i]) : pixel::AlphaAdd(texel, pixels[i]);
-    }
+    BlendOneByOne<kAlphaBlend>(source, kTinted ? colour : 0xFFFFFFFF, count - i, pixels + i);
 }
 
 template <bool kAlphaBlend, class Source>
@@ -136,10 +142,15 @@ void FillTextured(const Context& c, const Walk& u, const Walk& v, bool bilinear,
     const bool alongRow = v.step == 0 && u.untilSplit == INT_MAX;
     if (bilinear && alongRow && (u.step == kOne || u.step == 2 * kOne)) {
         const int stride = static_cast<int>(u.step / kOne);
+        // The few pixels at the texture's sides one by one, longer runs four at a time.
         auto fourAtATime = [&](int first, int n) {
             const Walk from{u.value + first * u.step, u.step};
-            BlendTexels<kAlphaBlend>(texels::RowBilinear(c.texture, from, v, stride), c.colour, n, room - first,
-                                     pixels + first);
+            if (n < 4) {
+                BlendOneByOne<kAlphaBlend>(texels::Bilinear(c.texture, from, v), c.colour, n, pixels + first);
+            } else {
+                BlendTexels<kAlphaBlend>(texels::RowBilinear(c.texture, from, v, stride), c.colour, n,
+                                         room - first, pixels + first);
+            }
         };
         // Pixels whose squares cross the texture's left side first, then eight at a time.
         const int64_t su = u.value - texels::kHalfTexel, sv = v.value - texels::kHalfTexel;
@@ -147,11 +158,13 @@ void FillTextured(const Context& c, const Walk& u, const Walk& v, bool bilinear,
         const int lead = x < 0 ? std::min(count, (stride - 1 - x) / stride) : 0;
         fourAtATime(0, lead);
         const int done = avx2::BlendRowBilinear(c.texture, x + lead * stride, texels::Whole(sv), stride,
-                                                texels::Fraction8(su), texels::Fraction8(sv), c.colour, kAlphaBlend,
-                                                count - lead, pixels + lead);
+                                                texels::Fraction8(su), texels::Fraction8(sv), c.colour,
+                                                kAlphaBlend, count - lead, room - lead, pixels + lead);
         fourAtATime(lead + done, count - lead - done);
     } else if (bilinear) {
-        BlendTexels<kAlphaBlend>(texels::Bilinear(c.texture, u, v), c.colour, count, room, pixels);
+        if (!avx2::BlendBilinear(c.texture, u, v, c.colour, kAlphaBlend, count, room, pixels)) {
+            BlendTexels<kAlphaBlend>(texels::Bilinear(c.texture, u, v), c.colour, count, room, pixels);
+        }
     } else if (slice) {
         BlendTexels<kAlphaBlend>(texels::RowSlice(c.texture, slice), c.colour, count, room, pixels);
     } else {
@@ -251,6 +264,7 @@ void SpanRenderer::SetColour(uint32_t argb, bool varying) {
     const bool textured = state_.texture != nullptr;
     const bool flat = !varying && !depth_ && !(textured && context_.colourAdd);
     pairFunc_ = flat ? PickFlatPair(textured, context_.alphaBlend) : nullptr;
+    bilinearQuads_ = flat && textured && context_.filter;
     func_ = flat ? PickFlat(textured, context_.alphaBlend)
                  : Pick(textured, state_.filter, varying, depth_ != nullptr);
 }
@@ -267,4 +281,31 @@ void SpanRenderer::DrawPair(int x, int y, const SpanPair& pair) const {
         return;
     }
     pairFunc_(context_, pair, pitch_ - x, pixels_ + static_cast<size_t>(y) * pitch_ + x);
+}
+
+void SpanRenderer::DrawQuadRows(const QuadRow* rows, int count, const QuadPlanes& planes) const {
+    if (bilinearQuads_ && avx2::BlendQuadBilinear(context_.texture, planes, rows, count, context_.colour,
+                                                  context_.alphaBlend, pixels_, pitch_)) {
+        return;
+    }
+    auto startOf = [&](int plane, int x, int y) {
+        SpanStart start;
+        start.u = planes.u[plane].At(x, y);
+        start.v = planes.v[plane].At(x, y);
+        start.uStep = planes.u[plane].dx;
+        start.vStep = planes.v[plane].dx;
+        return start;
+    };
+    for (const QuadRow* row = rows; row != rows + count; ++row) {
+        if (row->split == row->end) {
+            Draw(row->first, row->y, row->end - row->first, startOf(row->firstPlane, row->first, row->y));
+            continue;
+        }
+        SpanPair pair;
+        pair.first = startOf(row->firstPlane, row->first, row->y);
+        pair.second = startOf(1 - row->firstPlane, row->split, row->y);
+        pair.count = row->split - row->first;
+        pair.secondCount = row->end - row->split;
+        DrawPair(row->first, row->y, pair);
+    }
 }

@@ -42,6 +42,18 @@ struct SpanPair {
     int count = 0, secondCount = 0;
 };
 
+// The texture coordinates of a quad's two triangles.
+struct QuadPlanes {
+    TexturePlane u[2], v[2];
+};
+
+// One row of a quad drawn as one run: pixels first to end (excluded) of row y; those before
+// split take the values of triangle firstPlane, the others those of the other triangle.
+struct QuadRow {
+    int y, first, split, end;
+    int firstPlane;
+};
+
 class SpanRenderer {
 public:
     SpanRenderer(const DrawState& state, const RenderSurface& surface);
@@ -50,6 +62,8 @@ public:
     void Draw(int x, int y, int count, const SpanStart& start) const;
     // As two Draw calls; in one run where the per-pixel work allows.
     void DrawPair(int x, int y, const SpanPair& pair) const;
+    // Rows of a quad of one colour (as DrawPair and Draw would draw them).
+    void DrawQuadRows(const QuadRow* rows, int count, const QuadPlanes& planes) const;
 
     struct Context {
         texels::Texture texture;
@@ -69,4 +83,5 @@ private:
     int pitch_;
     SpanFunc func_ = nullptr;
     PairFunc pairFunc_ = nullptr;  // null: pairs are drawn as two runs
+    bool bilinearQuads_ = false;   // flat, filtered and textured: a quad's rows in one call
 };

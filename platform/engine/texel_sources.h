@@ -37,6 +37,10 @@ inline int Wrap(int i, int size, bool clamp) {
     if (clamp) {
         return i < 0 ? 0 : size - 1;
     }
+    // Squares crossing a side reach one texel beyond it: no division for those.
+    if (i >= -size && i < 2 * size) {
+        return i < 0 ? i + size : i - size;
+    }
     const int wrapped = i % size;
     return wrapped < 0 ? wrapped + size : wrapped;
 }
@@ -188,7 +192,10 @@ public:
         u_.NextFour(valid, u);
         v_.NextFour(valid, v);
         if (!Inside(u[0], v[0]) || !Inside(u[3], v[3])) {
-            auto wrapped = [&](int k) { return static_cast<int>(SampleBilinearShifted(t_, u[k], v[k])); };
+            // Lanes past the valid ones are never used.
+            auto wrapped = [&](int k) {
+                return k < valid ? static_cast<int>(SampleBilinearShifted(t_, u[k], v[k])) : 0;
+            };
             return _mm_setr_epi32(wrapped(0), wrapped(1), wrapped(2), wrapped(3));
         }
         __m128i top[4], bottom[4];

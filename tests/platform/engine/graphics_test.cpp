@@ -199,6 +199,70 @@ TEST_F(GraphicsTest, SpriteShortcutsDrawWhatTheGeneralPathDraws) {
     hge->Texture_Free(texture);
 }
 
+TEST_F(GraphicsTest, ScatteredQuadsDrawWhatTheGeneralPathDraws) {
+    // Many overlapping quads of every size from particles to sprites, turned or upright, with
+    // texture coordinates inside and across the texture's sides, in every sampling and blend
+    // mode: runs of every length and position on the row, drawn eight pixels at a time where
+    // the processor allows. The general path is the quads as triangles on a z surface.
+    std::vector<uint32_t> texels(32 * 32);
+    for (size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = static_cast<uint32_t>(i * 0x9E3779B9u) | 0x20000000u;
+    }
+    HTEXTURE texture = MakeTexture(32, 32, texels);
+    uint32_t seed = 7;
+    auto random = [&](float low, float high) {
+        seed = seed * 1103515245u + 12345u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (int mode = 0; mode < 16; ++mode) {
+        const bool filter = mode & 1, clamp = mode & 2, additive = mode & 4, tinted = mode & 8;
+        SCOPED_TRACE(testing::Message() << "filter " << filter << " clamp " << clamp << " additive "
+                                        << additive << " tinted " << tinted);
+        hge->System_SetState(HGE_TEXTUREFILTER, filter);
+        const DWORD address = clamp ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
+        hge->Gfx_GetDevice()->SetSamplerState(0, D3DSAMP_ADDRESSU, address);
+        hge->Gfx_GetDevice()->SetSamplerState(0, D3DSAMP_ADDRESSV, address);
+        std::vector<hgeQuad> quads;
+        for (int i = 0; i < 60; ++i) {
+            const float side = random(2, i % 4 == 0 ? 40 : 12);
+            const float x = random(-8, 60), y = random(-8, 60);
+            const float turn = i % 3 == 0 ? 0 : random(0, 6.3f);
+            const float u0 = random(-0.6f, 0.9f), v0 = random(-0.6f, 0.9f);
+            const float uvSide = (i % 5) * 0.25f + random(0, 0.3f) + 0.05f;
+            hgeQuad quad = Quad(x, y, x + side, y + side * random(0.5f, 1.5f), texture,
+                                tinted ? 0xC0FFC080 : kWhite, additive ? BLEND_ALPHAADD : BLEND_DEFAULT);
+            quad.v[0].tx = quad.v[3].tx = u0;
+            quad.v[1].tx = quad.v[2].tx = u0 + uvSide;
+            quad.v[0].ty = quad.v[1].ty = v0;
+            quad.v[2].ty = quad.v[3].ty = v0 + uvSide;
+            for (hgeVertex& vertex : quad.v) {
+                const float dx = vertex.x - x, dy = vertex.y - y;
+                vertex.x = x + dx * std::cos(turn) - dy * std::sin(turn);
+                vertex.y = y + dx * std::sin(turn) + dy * std::cos(turn);
+            }
+            quads.push_back(quad);
+        }
+        const auto quadPath = Render(64, 64, 0xFF405060, [&] {
+            for (const hgeQuad& quad : quads) {
+                hge->Gfx_RenderQuad(&quad);
+            }
+        });
+        const auto general = Render(
+            64, 64, 0xFF405060,
+            [&] {
+                for (const hgeQuad& quad : quads) {
+                    const hgeTriple first{{quad.v[0], quad.v[1], quad.v[2]}, texture, quad.blend};
+                    const hgeTriple second{{quad.v[0], quad.v[2], quad.v[3]}, texture, quad.blend};
+                    hge->Gfx_RenderTriple(&first);
+                    hge->Gfx_RenderTriple(&second);
+                }
+            },
+            true);
+        EXPECT_EQ(quadPath, general);
+    }
+    hge->Texture_Free(texture);
+}
+
 TEST_F(GraphicsTest, TripleAndLineCoverage) {
     hgeTriple triple{};
     triple.v[0] = {0, 0, 0.5f, kWhite, 0, 0};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 #include "engine/pixel_ops.h"
 #include "engine/span_renderer.h"
@@ -128,24 +127,25 @@ struct TriangleSetup {
     }
 };
 
-// Null for triangles without area or with unusable vertices. Either winding draws. The z
-// plane is made only for surfaces with a z-buffer (withZ).
-std::optional<TriangleSetup> SetUpTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c,
-                                           const DrawState& state, bool withZ) {
+// Fills *t; false for triangles without area or with unusable vertices. Either winding
+// draws. The z plane is made only for surfaces with a z-buffer (withZ). Filled in place: the
+// set-up is large, and a copy costs a small triangle's drawing.
+bool SetUpTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c, const DrawState& state, bool withZ,
+                   TriangleSetup* setup) {
     if (!Usable(a) || !Usable(b) || !Usable(c)) {
-        return std::nullopt;
+        return false;
     }
     FixedVertex p[3] = {Snap(a), Snap(b), Snap(c)};
     const hgeVertex* v[3] = {&a, &b, &c};
     const int64_t area2 = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
     if (area2 == 0) {
-        return std::nullopt;
+        return false;
     }
     if (area2 < 0) {
         std::swap(p[1], p[2]);
         std::swap(v[1], v[2]);
     }
-    TriangleSetup t;
+    TriangleSetup& t = *setup;
     t.edges[0] = EdgeFunction::Between(p[1], p[2]);
     t.edges[1] = EdgeFunction::Between(p[2], p[0]);
     t.edges[2] = EdgeFunction::Between(p[0], p[1]);
@@ -179,7 +179,7 @@ std::optional<TriangleSetup> SetUpTriangle(const hgeVertex& a, const hgeVertex& 
         t.planes[kAttrA + channel] =
             plane([&](const hgeVertex& w) { return double(pixel::Channel(w.col, shift)); });
     }
-    return t;
+    return true;
 }
 
 // The triangle's pixels row after row, from a given row down.
@@ -238,9 +238,14 @@ bool SoftwareRenderer::DrawQuad(const hgeVertex* t, const DrawState& state) {
     if (!IsQuad(t) || surface_.depth) {
         return false;
     }
-    const std::optional<TriangleSetup> a = SetUpTriangle(t[0], t[1], t[2], state, false);
-    const std::optional<TriangleSetup> b = SetUpTriangle(t[3], t[4], t[5], state, false);
-    if (!a || !b || a->varying || b->varying || a->colour != b->colour) {
+    TriangleSetup setups[2];
+    if (!SetUpTriangle(t[0], t[1], t[2], state, false, &setups[0]) ||
+        !SetUpTriangle(t[3], t[4], t[5], state, false, &setups[1])) {
+        return false;
+    }
+    const TriangleSetup* a = &setups[0];
+    const TriangleSetup* b = &setups[1];
+    if (a->varying || b->varying || a->colour != b->colour) {
         return false;
     }
     SpanRenderer spans(state, surface_);
@@ -342,10 +347,11 @@ bool SoftwareRenderer::DrawRectangle(const hgeVertex* t, const DrawState& state)
 
 void SoftwareRenderer::DrawTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c,
                                     const DrawState& state) {
-    std::optional<TriangleSetup> triangle = SetUpTriangle(a, b, c, state, surface_.depth != nullptr);
-    if (!triangle) {
+    TriangleSetup setup;
+    if (!SetUpTriangle(a, b, c, state, surface_.depth != nullptr, &setup)) {
         return;
     }
+    const TriangleSetup* triangle = &setup;
     SpanRenderer spans(state, surface_);
     spans.SetColour(triangle->colour, triangle->varying);
     const int rowFirst = static_cast<int>(std::max<int64_t>(state.clip.y0, triangle->bounds.y0));

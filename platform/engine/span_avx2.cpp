@@ -14,10 +14,11 @@ AVX2_FUNCTION __m256i Div255(__m256i x) {
     return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
-AVX2_FUNCTION __m256i Lerp256(__m256i a, __m256i b, __m256i w) {
-    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(_mm256_set1_epi16(256), w)),
-                                         _mm256_mullo_epi16(b, w));
-    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+// (a x (256 - w) + b x w + 128) / 256 for 16-bit lanes; w128 holds w x 128. The same as
+// a + ((b - a) x w + 128) / 256 rounded down, which the rounding multiply gives exactly:
+// (d x w x 128 + 2^14) / 2^15.
+AVX2_FUNCTION __m256i Lerp256(__m256i a, __m256i b, __m256i w128) {
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), w128));
 }
 
 template <bool kAlphaBlend, bool kTinted>
@@ -40,7 +41,7 @@ AVX2_FUNCTION __m256i Widen(__m256i pixels) {
 }
 
 // Bilinear mix of the widened low or high pixels of the squares' four corners; wx and wy
-// hold each of those pixels' weights in its four lanes.
+// hold each of those pixels' weights (times 128) in its four lanes.
 template <bool kHigh>
 AVX2_FUNCTION __m256i Mix(__m256i left, __m256i right, __m256i bottomLeft, __m256i bottomRight, __m256i wx,
                           __m256i wy) {
@@ -138,10 +139,11 @@ private:
     __m256i first_[2], second_[2];
 };
 
-// Each pixel's weight in the four 16-bit lanes of the pixels Widen<kHigh> takes.
+// Each pixel's weight times 128 in the four 16-bit lanes of the pixels Widen<kHigh> takes.
 template <bool kHigh>
 AVX2_FUNCTION __m256i WidenedWeights(__m256i weights) {
-    const __m256i twice = _mm256_or_si256(weights, _mm256_slli_epi32(weights, 16));
+    const __m256i scaled = _mm256_slli_epi32(weights, 7);
+    const __m256i twice = _mm256_or_si256(scaled, _mm256_slli_epi32(scaled, 16));
     return kHigh ? _mm256_unpackhi_epi32(twice, twice) : _mm256_unpacklo_epi32(twice, twice);
 }
 
@@ -263,39 +265,62 @@ __attribute__((target("avx2"))) void BlendQuadRun(const texels::Texture& t, cons
     }
 }
 
-template <bool kAlphaBlend, bool kTinted>
+// A run along one texture row at stride texels a pixel from texel (x, y) on: bilinear with
+// weights wx and wy (kFilter) or nearest.
+template <bool kFilter, bool kAlphaBlend, bool kTinted>
 __attribute__((target("avx2"))) int BlendRun(const texels::Texture& t, int x, int y, int stride, uint32_t wx,
                                              uint32_t wy, uint32_t colour, int count, int room,
                                              uint32_t* pixels) {
-    const __m256i weightX = _mm256_set1_epi16(static_cast<int16_t>(wx));
-    const __m256i weightY = _mm256_set1_epi16(static_cast<int16_t>(wy));
+    const __m256i weightX = _mm256_set1_epi16(static_cast<int16_t>(wx << 7));
+    const __m256i weightY = _mm256_set1_epi16(static_cast<int16_t>(wy << 7));
     const __m256i tint = Widen<false>(_mm256_set1_epi32(static_cast<int>(colour)));
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(t.opaqueMask));
     const uint32_t* row = t.texels + static_cast<size_t>(y) * t.width;
     auto texelsAt = [&](int from) __attribute__((target("avx2"))) {
-        __m256i left, right, bottomLeft, bottomRight;
+        __m256i left, right;
         Load(row + from, stride, &left, &right);
+        if constexpr (!kFilter) {
+            return _mm256_or_si256(left, opaque);
+        }
+        __m256i bottomLeft, bottomRight;
         Load(row + t.width + from, stride, &bottomLeft, &bottomRight);
         const __m256i low = Mix<false>(left, right, bottomLeft, bottomRight, weightX, weightY);
         const __m256i high = Mix<true>(left, right, bottomLeft, bottomRight, weightX, weightY);
         return _mm256_or_si256(_mm256_packus_epi16(low, high), opaque);
     };
+    // A bilinear square reaches one texel right and one down.
+    const int reach = kFilter ? 1 : 0;
     int i = 0;
-    for (; i + 8 <= count && x >= 0 && x + 7 * stride + 1 < t.width; i += 8, x += 8 * stride) {
+    for (; i + 8 <= count && x >= 0 && x + 7 * stride + reach < t.width; i += 8, x += 8 * stride) {
         __m256i* destination = reinterpret_cast<__m256i*>(pixels + i);
         _mm256_storeu_si256(
             destination, Combine8<kAlphaBlend, kTinted>(texelsAt(x), _mm256_loadu_si256(destination), tint));
     }
-    // A last block of fewer than eight pixels whose squares lie inside, when its loads stay
+    // A last block of fewer than eight pixels whose texels lie inside, when its loads stay
     // within the texture.
     const int rest = count - i;
-    const size_t lastRead = static_cast<size_t>(y + 1) * t.width + x + (stride == 1 ? 8 : 15);
-    if (rest > 0 && rest < 8 && x >= 0 && x + (rest - 1) * stride + 1 < t.width &&
+    const size_t lastRead = static_cast<size_t>(y + reach) * t.width + x + (stride == 1 ? 8 : 15);
+    if (rest > 0 && rest < 8 && x >= 0 && x + (rest - 1) * stride + reach < t.width &&
         lastRead < static_cast<size_t>(t.width) * t.height) {
         Draw8<kAlphaBlend, kTinted>(texelsAt(x), tint, rest, room - i, pixels + i);
         i = count;
     }
     return i;
+}
+
+template <bool kFilter>
+int BlendRowRun(const texels::Texture& t, int x, int y, int stride, uint32_t wx, uint32_t wy, uint32_t colour,
+                bool alphaBlend, int count, int room, uint32_t* pixels) {
+    if (!Available() || y < 0 || y + (kFilter ? 1 : 0) >= t.height) {
+        return 0;
+    }
+    const bool tinted = colour != 0xFFFFFFFF;
+    if (alphaBlend) {
+        return tinted ? BlendRun<kFilter, true, true>(t, x, y, stride, wx, wy, colour, count, room, pixels)
+                      : BlendRun<kFilter, true, false>(t, x, y, stride, wx, wy, colour, count, room, pixels);
+    }
+    return tinted ? BlendRun<kFilter, false, true>(t, x, y, stride, wx, wy, colour, count, room, pixels)
+                  : BlendRun<kFilter, false, false>(t, x, y, stride, wx, wy, colour, count, room, pixels);
 }
 
 }  // namespace
@@ -307,16 +332,12 @@ bool Available() {
 
 int BlendRowBilinear(const texels::Texture& t, int x, int y, int stride, uint32_t wx, uint32_t wy,
                      uint32_t colour, bool alphaBlend, int count, int room, uint32_t* pixels) {
-    if (!Available() || y < 0 || y + 1 >= t.height) {
-        return 0;
-    }
-    const bool tinted = colour != 0xFFFFFFFF;
-    if (alphaBlend) {
-        return tinted ? BlendRun<true, true>(t, x, y, stride, wx, wy, colour, count, room, pixels)
-                      : BlendRun<true, false>(t, x, y, stride, wx, wy, colour, count, room, pixels);
-    }
-    return tinted ? BlendRun<false, true>(t, x, y, stride, wx, wy, colour, count, room, pixels)
-                  : BlendRun<false, false>(t, x, y, stride, wx, wy, colour, count, room, pixels);
+    return BlendRowRun<true>(t, x, y, stride, wx, wy, colour, alphaBlend, count, room, pixels);
+}
+
+int BlendRowNearest(const texels::Texture& t, int x, int y, int stride, uint32_t colour, bool alphaBlend,
+                    int count, int room, uint32_t* pixels) {
+    return BlendRowRun<false>(t, x, y, stride, 0, 0, colour, alphaBlend, count, room, pixels);
 }
 
 bool BlendQuadBilinear(const texels::Texture& t, const QuadPlanes& planes, const QuadRow* rows, int count,
@@ -369,6 +390,10 @@ int BlendRowBilinear(const texels::Texture&, int, int, int, uint32_t, uint32_t, 
 bool BlendBilinear(const texels::Texture&, const texels::Walk&, const texels::Walk&, uint32_t, bool, int, int,
                    uint32_t*) {
     return false;
+}
+
+int BlendRowNearest(const texels::Texture&, int, int, int, uint32_t, bool, int, int, uint32_t*) {
+    return 0;
 }
 
 bool BlendQuadBilinear(const texels::Texture&, const QuadPlanes&, const QuadRow*, int, uint32_t, bool,

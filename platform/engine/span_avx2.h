@@ -18,6 +18,10 @@ bool Available();
 int BlendRowBilinear(const texels::Texture& t, int x, int y, int stride, uint32_t wx, uint32_t wy,
                      uint32_t colour, bool alphaBlend, int count, int room, uint32_t* pixels);
 
+// As BlendRowBilinear, nearest: the first pixel's texel at (x, y).
+int BlendRowNearest(const texels::Texture& t, int x, int y, int stride, uint32_t colour, bool alphaBlend,
+                    int count, int room, uint32_t* pixels);
+
 // A bilinear run in any direction (u and v walk along it), times colour, blended or added;
 // room: the pixels from the first to the end of its row. False, having drawn nothing, where
 // AVX2 is missing.

@@ -165,10 +165,21 @@ void FillTextured(const Context& c, const Walk& u, const Walk& v, bool bilinear,
         if (!avx2::BlendBilinear(c.texture, u, v, c.colour, kAlphaBlend, count, room, pixels)) {
             BlendTexels<kAlphaBlend>(texels::Bilinear(c.texture, u, v), c.colour, count, room, pixels);
         }
-    } else if (slice) {
-        BlendTexels<kAlphaBlend>(texels::RowSlice(c.texture, slice), c.colour, count, room, pixels);
     } else {
-        BlendTexels<kAlphaBlend>(texels::Nearest(c.texture, u, v), c.colour, count, room, pixels);
+        // Along a texture row at one or two texels a pixel: eight at a time while inside.
+        const bool rowStride = alongRow && (u.step == kOne || u.step == 2 * kOne);
+        const int done = rowStride ? avx2::BlendRowNearest(c.texture, texels::Whole(u.value), texels::Whole(v.value),
+                                                           static_cast<int>(u.step / kOne), c.colour, kAlphaBlend,
+                                                           count, room, pixels)
+                                   : 0;
+        const Walk rest{u.value + done * u.step, u.step, u.untilSplit, u.splitValue, u.splitStep};
+        if (slice) {
+            BlendTexels<kAlphaBlend>(texels::RowSlice(c.texture, slice + done), c.colour, count - done, room - done,
+                                     pixels + done);
+        } else {
+            BlendTexels<kAlphaBlend>(texels::Nearest(c.texture, rest, v), c.colour, count - done, room - done,
+                                     pixels + done);
+        }
     }
 }
 

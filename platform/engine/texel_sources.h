@@ -59,22 +59,13 @@ inline uint32_t SampleNearest(const Texture& t, int64_t u, int64_t v) {
 inline uint32_t SampleBilinearShifted(const Texture& t, int64_t su, int64_t sv) {
     const int x = Whole(su), y = Whole(sv);
     const uint32_t fx = Fraction8(su), fy = Fraction8(sv);
-    uint32_t square[4];
-    if (x >= 0 && y >= 0 && x + 1 < t.width && y + 1 < t.height) {
-        const uint32_t* top = t.texels + static_cast<size_t>(y) * t.width + x;
-        const uint32_t* bottom = top + t.width;
-        square[0] = top[0] | t.opaqueMask;
-        square[1] = top[1] | t.opaqueMask;
-        square[2] = bottom[0] | t.opaqueMask;
-        square[3] = bottom[1] | t.opaqueMask;
-    } else {
-        square[0] = Texel(t, x, y);
-        square[1] = Texel(t, x + 1, y);
-        square[2] = Texel(t, x, y + 1);
-        square[3] = Texel(t, x + 1, y + 1);
-    }
-    return pixel::Lerp256(pixel::Lerp256(square[0], square[1], fx), pixel::Lerp256(square[2], square[3], fx),
-                          fy);
+    // The square's columns and rows, each wrapped or clamped once.
+    const int left = Wrap(x, t.width, t.clampU), right = Wrap(x + 1, t.width, t.clampU);
+    const uint32_t* top = t.texels + static_cast<size_t>(Wrap(y, t.height, t.clampV)) * t.width;
+    const uint32_t* bottom = t.texels + static_cast<size_t>(Wrap(y + 1, t.height, t.clampV)) * t.width;
+    const uint32_t upper = pixel::Lerp256(top[left] | t.opaqueMask, top[right] | t.opaqueMask, fx);
+    const uint32_t lower = pixel::Lerp256(bottom[left] | t.opaqueMask, bottom[right] | t.opaqueMask, fx);
+    return pixel::Lerp256(upper, lower, fy);
 }
 
 inline uint32_t SampleBilinear(const Texture& t, int64_t u, int64_t v) {

@@ -32,6 +32,15 @@ int64_t FloorDiv(int64_t a, int64_t b) {
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
+// The first pixel whose centre lies at or past a coordinate (fixed point), and the last whose
+// centre lies at or before it.
+int64_t FirstCentreFrom(int64_t side) {
+    return -((kSubpixel / 2 - side) >> kSubpixelBits);
+}
+int64_t LastCentreUpTo(int64_t side) {
+    return (side - kSubpixel / 2) >> kSubpixelBits;
+}
+
 // One edge from p to q: E(px) = A x px + B(py) is >= threshold for pixel centres inside.
 struct EdgeFunction {
     int64_t dx = 0, dy = 0, x0 = 0, y0 = 0, threshold = 0;
@@ -149,10 +158,10 @@ bool SetUpTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c, c
     t.edges[0] = EdgeFunction::Between(p[1], p[2]);
     t.edges[1] = EdgeFunction::Between(p[2], p[0]);
     t.edges[2] = EdgeFunction::Between(p[0], p[1]);
-    t.bounds = {static_cast<int>((std::min({p[0].x, p[1].x, p[2].x}) >> kSubpixelBits) - 1),
-                static_cast<int>((std::min({p[0].y, p[1].y, p[2].y}) >> kSubpixelBits) - 1),
-                static_cast<int>((std::max({p[0].x, p[1].x, p[2].x}) >> kSubpixelBits) + 1),
-                static_cast<int>((std::max({p[0].y, p[1].y, p[2].y}) >> kSubpixelBits) + 1)};
+    t.bounds = {static_cast<int>(FirstCentreFrom(std::min({p[0].x, p[1].x, p[2].x}))),
+                static_cast<int>(FirstCentreFrom(std::min({p[0].y, p[1].y, p[2].y}))),
+                static_cast<int>(LastCentreUpTo(std::max({p[0].x, p[1].x, p[2].x}))),
+                static_cast<int>(LastCentreUpTo(std::max({p[0].y, p[1].y, p[2].y})))};
     double x[3], y[3];
     for (int i = 0; i < 3; ++i) {
         x[i] = static_cast<double>(p[i].x) / kSubpixel;
@@ -312,11 +321,10 @@ bool SoftwareRenderer::DrawRectangle(const hgeVertex* t, const DrawState& state)
         return false;
     }
     // Pixel centres from the left/top side (included) to the right/bottom side (excluded).
-    auto firstCentre = [](int64_t side) { return -FloorDiv(kSubpixel / 2 - side, kSubpixel); };
-    const int64_t columnFirst = std::max<int64_t>(firstCentre(std::min(p0.x, p1.x)), state.clip.x0);
-    const int64_t columnEnd = std::min<int64_t>(firstCentre(std::max(p0.x, p1.x)), state.clip.x1);
-    const int64_t rowFirst = std::max<int64_t>(firstCentre(std::min(p0.y, p3.y)), state.clip.y0);
-    const int64_t rowEnd = std::min<int64_t>(firstCentre(std::max(p0.y, p3.y)), state.clip.y1);
+    const int64_t columnFirst = std::max<int64_t>(FirstCentreFrom(std::min(p0.x, p1.x)), state.clip.x0);
+    const int64_t columnEnd = std::min<int64_t>(FirstCentreFrom(std::max(p0.x, p1.x)), state.clip.x1);
+    const int64_t rowFirst = std::max<int64_t>(FirstCentreFrom(std::min(p0.y, p3.y)), state.clip.y0);
+    const int64_t rowEnd = std::min<int64_t>(FirstCentreFrom(std::max(p0.y, p3.y)), state.clip.y1);
     if (columnFirst >= columnEnd || rowFirst >= rowEnd) {
         return true;
     }

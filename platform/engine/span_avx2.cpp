@@ -112,7 +112,9 @@ struct LaneSteps {
 };
 
 // A coordinate along a run, eight pixels at a time, in two vectors of four 64-bit lanes:
-// the pixels before the split take the first plane, the others the second.
+// the pixels before the split take the first plane, the others the second (kSplit; else
+// the first plane all along).
+template <bool kSplit>
 class RunLanes {
 public:
     // first, second: the planes' values at the run's first pixel.
@@ -121,15 +123,21 @@ public:
         : firstSteps_(firstSteps), secondSteps_(secondSteps) {
         for (int k = 0; k < 2; ++k) {
             first_[k] = _mm256_add_epi64(_mm256_set1_epi64x(first), firstSteps.offset[k]);
-            second_[k] = _mm256_add_epi64(_mm256_set1_epi64x(second), secondSteps.offset[k]);
+            if constexpr (kSplit) {
+                second_[k] = _mm256_add_epi64(_mm256_set1_epi64x(second), secondSteps.offset[k]);
+            }
         }
     }
     // The current eight values (firstPlane: the lanes before the split), then on by eight.
     AVX2_FUNCTION void Next(const __m256i (&firstPlane)[2], __m256i (&out)[2]) {
         for (int k = 0; k < 2; ++k) {
-            out[k] = _mm256_blendv_epi8(second_[k], first_[k], firstPlane[k]);
+            if constexpr (kSplit) {
+                out[k] = _mm256_blendv_epi8(second_[k], first_[k], firstPlane[k]);
+                second_[k] = _mm256_add_epi64(second_[k], secondSteps_.block);
+            } else {
+                out[k] = first_[k];
+            }
             first_[k] = _mm256_add_epi64(first_[k], firstSteps_.block);
-            second_[k] = _mm256_add_epi64(second_[k], secondSteps_.block);
         }
     }
 
@@ -208,23 +216,45 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BilinearTexels(con
 
 // count pixels from pixels on, with coordinates (less half a texel) su and sv; the first
 // split of them on the lanes' first planes.
-template <bool kAlphaBlend, bool kTinted>
-AVX2_FUNCTION void BilinearRun(const BilinearSetup& s, RunLanes& su, RunLanes& sv, int split, int count,
-                               int room, uint32_t* pixels) {
+template <bool kAlphaBlend, bool kTinted, bool kSplit>
+AVX2_FUNCTION void BilinearRun(const BilinearSetup& s, RunLanes<kSplit>& su, RunLanes<kSplit>& sv, int split,
+                               int count, int room, uint32_t* pixels) {
     const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i lane64[2] = {_mm256_setr_epi64x(0, 1, 2, 3), _mm256_setr_epi64x(4, 5, 6, 7)};
     const __m256i split64 = _mm256_set1_epi64x(split), eight64 = _mm256_set1_epi64x(8);
     for (int i = 0; i < count; i += 8) {
         const __m256i valid = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), laneIndex);
-        const __m256i firstPlane[2] = {_mm256_cmpgt_epi64(split64, lane64[0]),
-                                       _mm256_cmpgt_epi64(split64, lane64[1])};
-        lane64[0] = _mm256_add_epi64(lane64[0], eight64);
-        lane64[1] = _mm256_add_epi64(lane64[1], eight64);
+        __m256i firstPlane[2];
+        if constexpr (kSplit) {
+            firstPlane[0] = _mm256_cmpgt_epi64(split64, lane64[0]);
+            firstPlane[1] = _mm256_cmpgt_epi64(split64, lane64[1]);
+            lane64[0] = _mm256_add_epi64(lane64[0], eight64);
+            lane64[1] = _mm256_add_epi64(lane64[1], eight64);
+        }
         __m256i uAt[2], vAt[2];
         su.Next(firstPlane, uAt);
         sv.Next(firstPlane, vAt);
         Draw8<kAlphaBlend, kTinted>(BilinearTexels(s, uAt, vAt, valid, count - i), s.tint, count - i,
                                     room - i, pixels + i);
+    }
+}
+
+// The rows of a quad whose triangles have the same planes (kSplit false) or not.
+template <bool kAlphaBlend, bool kTinted, bool kSplit>
+AVX2_FUNCTION void QuadRows(const BilinearSetup& setup, const QuadPlanes& planes, const QuadRow* rows,
+                            int count, uint32_t* pixels, int pitch) {
+    const LaneSteps uSteps[2] = {LaneSteps(planes.u[0].dx), LaneSteps(planes.u[1].dx)};
+    const LaneSteps vSteps[2] = {LaneSteps(planes.v[0].dx), LaneSteps(planes.v[1].dx)};
+    const int64_t half = texels::kHalfTexel;
+    for (const QuadRow* row = rows; row != rows + count; ++row) {
+        const int p = row->firstPlane, q = 1 - p;
+        const int64_t uSecond = kSplit ? planes.u[q].At(row->first, row->y) - half : 0;
+        const int64_t vSecond = kSplit ? planes.v[q].At(row->first, row->y) - half : 0;
+        RunLanes<kSplit> su(planes.u[p].At(row->first, row->y) - half, uSteps[p], uSecond, uSteps[q]);
+        RunLanes<kSplit> sv(planes.v[p].At(row->first, row->y) - half, vSteps[p], vSecond, vSteps[q]);
+        BilinearRun<kAlphaBlend, kTinted, kSplit>(setup, su, sv, row->split - row->first,
+                                                  row->end - row->first, pitch - row->first,
+                                                  pixels + static_cast<size_t>(row->y) * pitch + row->first);
     }
 }
 
@@ -240,9 +270,10 @@ __attribute__((target("avx2"))) void BlendBilinearRun(const texels::Texture& t, 
     const int64_t half = texels::kHalfTexel;
     const LaneSteps uFirst(u.step), uSecond(u.untilSplit < count ? u.splitStep : u.step);
     const LaneSteps vFirst(v.step), vSecond(v.untilSplit < count ? v.splitStep : v.step);
-    RunLanes su(u.value - half, uFirst, second(u) - half, uSecond);
-    RunLanes sv(v.value - half, vFirst, second(v) - half, vSecond);
-    BilinearRun<kAlphaBlend, kTinted>(setup, su, sv, std::min(u.untilSplit, count), count, room, pixels);
+    RunLanes<true> su(u.value - half, uFirst, second(u) - half, uSecond);
+    RunLanes<true> sv(v.value - half, vFirst, second(v) - half, vSecond);
+    BilinearRun<kAlphaBlend, kTinted, true>(setup, su, sv, std::min(u.untilSplit, count), count, room,
+                                            pixels);
 }
 
 template <bool kAlphaBlend, bool kTinted>
@@ -250,18 +281,13 @@ __attribute__((target("avx2"))) void BlendQuadRun(const texels::Texture& t, cons
                                                   const QuadRow* rows, int count, uint32_t colour,
                                                   uint32_t* pixels, int pitch) {
     const BilinearSetup setup(t, colour);
-    const LaneSteps uSteps[2] = {LaneSteps(planes.u[0].dx), LaneSteps(planes.u[1].dx)};
-    const LaneSteps vSteps[2] = {LaneSteps(planes.v[0].dx), LaneSteps(planes.v[1].dx)};
-    const int64_t half = texels::kHalfTexel;
-    for (const QuadRow* row = rows; row != rows + count; ++row) {
-        const int p = row->firstPlane, q = 1 - p;
-        RunLanes su(planes.u[p].At(row->first, row->y) - half, uSteps[p],
-                    planes.u[q].At(row->first, row->y) - half, uSteps[q]);
-        RunLanes sv(planes.v[p].At(row->first, row->y) - half, vSteps[p],
-                    planes.v[q].At(row->first, row->y) - half, vSteps[q]);
-        BilinearRun<kAlphaBlend, kTinted>(setup, su, sv, row->split - row->first, row->end - row->first,
-                                          pitch - row->first,
-                                          pixels + static_cast<size_t>(row->y) * pitch + row->first);
+    auto same = [](const TexturePlane& a, const TexturePlane& b) {
+        return a.origin == b.origin && a.dx == b.dx && a.dy == b.dy;
+    };
+    if (same(planes.u[0], planes.u[1]) && same(planes.v[0], planes.v[1])) {
+        QuadRows<kAlphaBlend, kTinted, false>(setup, planes, rows, count, pixels, pitch);
+    } else {
+        QuadRows<kAlphaBlend, kTinted, true>(setup, planes, rows, count, pixels, pitch);
     }
 }
 

@@ -50,7 +50,9 @@ AVX2_FUNCTION __m256i Mix(__m256i left, __m256i right, __m256i bottomLeft, __m25
     return Lerp256(upper, lower, wy);
 }
 
-// The left and right texels of eight squares in a row from row on.
+// The left and right texels of eight squares in a row from row on. At stride 2 the pixels
+// come in the order 0, 1, 4, 5, 2, 3, 6, 7 (shuffles work within 128-bit halves): the mix
+// works lane by lane, and InOrder puts its result in order once.
 AVX2_FUNCTION void Load(const uint32_t* row, int stride, __m256i* left, __m256i* right) {
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
     if (stride == 1) {
@@ -60,11 +62,13 @@ AVX2_FUNCTION void Load(const uint32_t* row, int stride, __m256i* left, __m256i*
     }
     const __m256 a = _mm256_castsi256_ps(first);
     const __m256 b = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 8)));
-    // Shuffles work within 128-bit halves: put the 64-bit pieces back in order.
-    *left = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
-                                     _MM_SHUFFLE(3, 1, 2, 0));
-    *right = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))),
-                                      _MM_SHUFFLE(3, 1, 2, 0));
+    *left = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+    *right = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// Eight pixels from Load's order into theirs.
+AVX2_FUNCTION __m256i InOrder(__m256i pixels, int stride) {
+    return stride == 1 ? pixels : _mm256_permute4x64_epi64(pixels, _MM_SHUFFLE(3, 1, 2, 0));
 }
 
 // Eight texels onto eight destination pixels.
@@ -306,13 +310,13 @@ __attribute__((target("avx2"))) int BlendRun(const texels::Texture& t, int x, in
         __m256i left, right;
         Load(row + from, stride, &left, &right);
         if constexpr (!kFilter) {
-            return _mm256_or_si256(left, opaque);
+            return _mm256_or_si256(InOrder(left, stride), opaque);
         }
         __m256i bottomLeft, bottomRight;
         Load(row + t.width + from, stride, &bottomLeft, &bottomRight);
         const __m256i low = Mix<false>(left, right, bottomLeft, bottomRight, weightX, weightY);
         const __m256i high = Mix<true>(left, right, bottomLeft, bottomRight, weightX, weightY);
-        return _mm256_or_si256(_mm256_packus_epi16(low, high), opaque);
+        return _mm256_or_si256(InOrder(_mm256_packus_epi16(low, high), stride), opaque);
     };
     // A bilinear square reaches one texel right and one down.
     const int reach = kFilter ? 1 : 0;

@@ -245,8 +245,9 @@ void LoadIntoAtlas(Image& image) {
     Lib().changes.push_back(std::move(load));
 }
 
-void Corner(const Emitter& e, float cx, float cy, float ox, float oy, float turn, float* x, float* y) {
-    const float c = std::cos(turn), s = std::sin(turn);
+// The corner at offset (ox, oy) from the centre (cx, cy), turned by the angle whose cosine
+// and sine are c and s, then scaled about the emitter.
+void Corner(const Emitter& e, float cx, float cy, float ox, float oy, float c, float s, float* x, float* y) {
     const float px = cx + ox * c - oy * s;
     const float py = cy + ox * s + oy * c;
     *x = e.position.x + (px - e.position.x) * e.scale;
@@ -585,10 +586,11 @@ bool Magic_GetVertices(HM_EMITTER emitter, int index, MAGIC_VERTEX_RECTANGLE* v)
     const float rx = p.x - e->position.x, ry = p.y - e->position.y;
     const float cx = e->position.x + rx * c - ry * s, cy = e->position.y + rx * s + ry * c;
     const float turn = p.angle + e->rotation;
-    Corner(*e, cx, cy, -half, -half, turn, &v->x1, &v->y1);
-    Corner(*e, cx, cy, half, -half, turn, &v->x2, &v->y2);
-    Corner(*e, cx, cy, half, half, turn, &v->x3, &v->y3);
-    Corner(*e, cx, cy, -half, half, turn, &v->x4, &v->y4);
+    const float tc = std::cos(turn), ts = std::sin(turn);
+    Corner(*e, cx, cy, -half, -half, tc, ts, &v->x1, &v->y1);
+    Corner(*e, cx, cy, half, -half, tc, ts, &v->x2, &v->y2);
+    Corner(*e, cx, cy, half, half, tc, ts, &v->x3, &v->y3);
+    Corner(*e, cx, cy, -half, half, tc, ts, &v->x4, &v->y4);
     v->u1 = v->u4 = image.u0;
     v->u2 = v->u3 = image.u1;
     v->v1 = v->v2 = image.v0;

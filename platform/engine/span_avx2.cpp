@@ -97,12 +97,24 @@ AVX2_FUNCTION void Draw8(__m256i texels, __m256i tint, int count, int room, uint
     }
 }
 
-// The 32-bit halves (high or low) of the 64-bit lanes of pixels 0-3 and 4-7, in pixel order.
+// The 32-bit halves (high or low) of the 64-bit lanes of pixels 0-3 and 4-7, in the order
+// 0, 1, 4, 5, 2, 3, 6, 7 (shuffles work within 128-bit halves).
+template <bool kHigh>
+AVX2_FUNCTION __m256i Picked(__m256i first, __m256i second) {
+    constexpr int kPick = kHigh ? _MM_SHUFFLE(3, 1, 3, 1) : _MM_SHUFFLE(2, 0, 2, 0);
+    return _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(first), _mm256_castsi256_ps(second), kPick));
+}
+
+// Eight lanes from pixel order into Picked's and back.
+AVX2_FUNCTION __m256i Reordered(__m256i lanes) {
+    return _mm256_permute4x64_epi64(lanes, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// As Picked, in pixel order.
 template <bool kHigh>
 AVX2_FUNCTION __m256i Halves(__m256i first, __m256i second) {
-    constexpr int kPick = kHigh ? _MM_SHUFFLE(3, 1, 3, 1) : _MM_SHUFFLE(2, 0, 2, 0);
-    const __m256 picked = _mm256_shuffle_ps(_mm256_castsi256_ps(first), _mm256_castsi256_ps(second), kPick);
-    return _mm256_permute4x64_epi64(_mm256_castps_si256(picked), _MM_SHUFFLE(3, 1, 2, 0));
+    return Reordered(Picked<kHigh>(first, second));
 }
 
 // A coordinate's change across the lanes of a block of eight pixels and from block to block.
@@ -184,11 +196,14 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BilinearTexels(con
                                                                              const __m256i (&su)[2],
                                                                              const __m256i (&sv)[2],
                                                                              __m256i valid, int count) {
-    const __m256i x = Halves<true>(su[0], su[1]), y = Halves<true>(sv[0], sv[1]);
+    // Squares in Picked's order: the gathers take pixels 0, 1, 4, 5 and 2, 3, 6, 7, whose
+    // texels the shuffles below then hand out in pixel order.
+    const __m256i x = Picked<true>(su[0], su[1]), y = Picked<true>(sv[0], sv[1]);
+    const __m256i validPicked = Reordered(valid);
     // Unsigned: negative coordinates count as far outside.
     const __m256i inside = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(x, s.lastX), x),
                                             _mm256_cmpeq_epi32(_mm256_min_epu32(y, s.lastY), y));
-    if (!_mm256_testc_si256(inside, valid)) {
+    if (!_mm256_testc_si256(inside, validPicked)) {
         alignas(32) int64_t uValues[8], vValues[8];
         alignas(32) uint32_t sampled[8] = {};
         _mm256_store_si256(reinterpret_cast<__m256i*>(uValues), su[0]);
@@ -201,14 +216,14 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BilinearTexels(con
         return _mm256_load_si256(reinterpret_cast<const __m256i*>(sampled));
     }
     // Lanes past the run read the first texel.
-    const __m256i index = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(y, s.width), x), valid);
+    const __m256i index = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(y, s.width), x), validPicked);
     const __m128i firstFour = _mm256_castsi256_si128(index), lastFour = _mm256_extracti128_si256(index, 1);
     const uint32_t* base = s.t.texels;
     const __m256i top0 = GatherPairs(base, firstFour), top1 = GatherPairs(base, lastFour);
     const __m256i bottom0 = GatherPairs(base + s.t.width, firstFour);
     const __m256i bottom1 = GatherPairs(base + s.t.width, lastFour);
-    const __m256i left = Halves<false>(top0, top1), right = Halves<true>(top0, top1);
-    const __m256i bottomLeft = Halves<false>(bottom0, bottom1), bottomRight = Halves<true>(bottom0, bottom1);
+    const __m256i left = Picked<false>(top0, top1), right = Picked<true>(top0, top1);
+    const __m256i bottomLeft = Picked<false>(bottom0, bottom1), bottomRight = Picked<true>(bottom0, bottom1);
     const __m256i wx = _mm256_srli_epi32(Halves<false>(su[0], su[1]), 24);
     const __m256i wy = _mm256_srli_epi32(Halves<false>(sv[0], sv[1]), 24);
     const __m256i low = Mix<false>(left, right, bottomLeft, bottomRight, WidenedWeights<false>(wx),

@@ -4,6 +4,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <type_traits>
 
 #define AVX2_FUNCTION __attribute__((target("avx2"))) inline
 
@@ -353,19 +354,27 @@ __attribute__((target("avx2"))) int BlendRun(const texels::Texture& t, int x, in
     return i;
 }
 
+// draw(blend, tinted) with both known at compile time (std::bool_constant).
+template <class Draw>
+auto WithModes(bool alphaBlend, uint32_t colour, Draw draw) {
+    const bool tinted = colour != 0xFFFFFFFF;
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (alphaBlend) {
+        return tinted ? draw(Yes{}, Yes{}) : draw(Yes{}, No{});
+    }
+    return tinted ? draw(No{}, Yes{}) : draw(No{}, No{});
+}
+
 template <bool kFilter>
 int BlendRowRun(const texels::Texture& t, int x, int y, int stride, uint32_t wx, uint32_t wy, uint32_t colour,
                 bool alphaBlend, int count, int room, uint32_t* pixels) {
     if (!Available() || y < 0 || y + (kFilter ? 1 : 0) >= t.height) {
         return 0;
     }
-    const bool tinted = colour != 0xFFFFFFFF;
-    if (alphaBlend) {
-        return tinted ? BlendRun<kFilter, true, true>(t, x, y, stride, wx, wy, colour, count, room, pixels)
-                      : BlendRun<kFilter, true, false>(t, x, y, stride, wx, wy, colour, count, room, pixels);
-    }
-    return tinted ? BlendRun<kFilter, false, true>(t, x, y, stride, wx, wy, colour, count, room, pixels)
-                  : BlendRun<kFilter, false, false>(t, x, y, stride, wx, wy, colour, count, room, pixels);
+    return WithModes(alphaBlend, colour, [&](auto blend, auto tinted) {
+        return BlendRun<kFilter, blend(), tinted()>(t, x, y, stride, wx, wy, colour, count, room, pixels);
+    });
 }
 
 }  // namespace
@@ -390,14 +399,9 @@ bool BlendQuadBilinear(const texels::Texture& t, const QuadPlanes& planes, const
     if (!Available() || t.width < 2 || t.height < 2) {
         return false;
     }
-    const bool tinted = colour != 0xFFFFFFFF;
-    if (alphaBlend) {
-        tinted ? BlendQuadRun<true, true>(t, planes, rows, count, colour, pixels, pitch)
-               : BlendQuadRun<true, false>(t, planes, rows, count, colour, pixels, pitch);
-    } else {
-        tinted ? BlendQuadRun<false, true>(t, planes, rows, count, colour, pixels, pitch)
-               : BlendQuadRun<false, false>(t, planes, rows, count, colour, pixels, pitch);
-    }
+    WithModes(alphaBlend, colour, [&](auto blend, auto tinted) {
+        BlendQuadRun<blend(), tinted()>(t, planes, rows, count, colour, pixels, pitch);
+    });
     return true;
 }
 
@@ -406,14 +410,9 @@ bool BlendBilinear(const texels::Texture& t, const texels::Walk& u, const texels
     if (!Available() || t.width < 2 || t.height < 2) {
         return false;
     }
-    const bool tinted = colour != 0xFFFFFFFF;
-    if (alphaBlend) {
-        tinted ? BlendBilinearRun<true, true>(t, u, v, colour, count, room, pixels)
-               : BlendBilinearRun<true, false>(t, u, v, colour, count, room, pixels);
-    } else {
-        tinted ? BlendBilinearRun<false, true>(t, u, v, colour, count, room, pixels)
-               : BlendBilinearRun<false, false>(t, u, v, colour, count, room, pixels);
-    }
+    WithModes(alphaBlend, colour, [&](auto blend, auto tinted) {
+        BlendBilinearRun<blend(), tinted()>(t, u, v, colour, count, room, pixels);
+    });
     return true;
 }
 

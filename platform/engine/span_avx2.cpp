@@ -54,17 +54,22 @@ AVX2_FUNCTION __m256i Mix(__m256i left, __m256i right, __m256i bottomLeft, __m25
 // The left and right texels of eight squares in a row from row on. At stride 2 the pixels
 // come in the order 0, 1, 4, 5, 2, 3, 6, 7 (shuffles work within 128-bit halves): the mix
 // works lane by lane, and InOrder puts its result in order once.
+// Without right (null) at stride 1, only the left texels are read.
 AVX2_FUNCTION void Load(const uint32_t* row, int stride, __m256i* left, __m256i* right) {
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
     if (stride == 1) {
         *left = first;
-        *right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 1));
+        if (right) {
+            *right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 1));
+        }
         return;
     }
     const __m256 a = _mm256_castsi256_ps(first);
     const __m256 b = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 8)));
     *left = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-    *right = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+    if (right) {
+        *right = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+    }
 }
 
 // Eight pixels from Load's order into theirs.
@@ -324,7 +329,7 @@ __attribute__((target("avx2"))) int BlendRun(const texels::Texture& t, int x, in
     const uint32_t* row = t.texels + static_cast<size_t>(y) * t.width;
     auto texelsAt = [&](int from) __attribute__((target("avx2"))) {
         __m256i left, right;
-        Load(row + from, stride, &left, &right);
+        Load(row + from, stride, &left, kFilter ? &right : nullptr);
         if constexpr (!kFilter) {
             return _mm256_or_si256(InOrder(left, stride), opaque);
         }
@@ -334,10 +339,12 @@ __attribute__((target("avx2"))) int BlendRun(const texels::Texture& t, int x, in
         const __m256i high = Mix<true>(left, right, bottomLeft, bottomRight, weightX, weightY);
         return _mm256_or_si256(InOrder(_mm256_packus_epi16(low, high), stride), opaque);
     };
-    // A bilinear square reaches one texel right and one down.
+    // A bilinear square reaches one texel right and one down; a block reads from x to x +
+    // lastRead on its rows (at stride 2 the texel after the last one used too).
     const int reach = kFilter ? 1 : 0;
+    const int lastRead = stride == 1 ? 7 + reach : 15;
     int i = 0;
-    for (; i + 8 <= count && x >= 0 && x + 7 * stride + reach < t.width; i += 8, x += 8 * stride) {
+    for (; i + 8 <= count && x >= 0 && x + lastRead < t.width; i += 8, x += 8 * stride) {
         __m256i* destination = reinterpret_cast<__m256i*>(pixels + i);
         _mm256_storeu_si256(
             destination, Combine8<kAlphaBlend, kTinted>(texelsAt(x), _mm256_loadu_si256(destination), tint));
@@ -345,9 +352,9 @@ __attribute__((target("avx2"))) int BlendRun(const texels::Texture& t, int x, in
     // A last block of fewer than eight pixels whose texels lie inside, when its loads stay
     // within the texture.
     const int rest = count - i;
-    const size_t lastRead = static_cast<size_t>(y + reach) * t.width + x + (stride == 1 ? 8 : 15);
+    const size_t lastIndex = static_cast<size_t>(y + reach) * t.width + x + lastRead;
     if (rest > 0 && rest < 8 && x >= 0 && x + (rest - 1) * stride + reach < t.width &&
-        lastRead < static_cast<size_t>(t.width) * t.height) {
+        lastIndex < static_cast<size_t>(t.width) * t.height) {
         Draw8<kAlphaBlend, kTinted>(texelsAt(x), tint, rest, room - i, pixels + i);
         i = count;
     }

@@ -16,6 +16,8 @@ struct InventoryItem {
     int32_t value1 = 0;
     int32_t value2 = 0;  // the value given to AddItem: the strip shows the item for that game kind
     int32_t value3 = 0;
+
+    bool operator==(const InventoryItem&) const = default;
 };
 
 using InventoryItemList = std::vector<InventoryItem>;
@@ -44,6 +46,8 @@ public:
     // Every item of that name, walked from the front, swaps places with the item at index;
     // nothing for an index outside the list.
     bool SwapItemTo(const std::string& name, int index, int group);
+
+    bool operator==(const CInventoryItemStore&) const = default;
 
     int32_t key = 0;  // the location number, equal to its key in the progress
     int32_t header1 = -1;

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "data/records/physics_scene_saver.h"
 #include "scenes/globals.h"
 #include "scenes/physics_level_lookup.h"
+#include "scenes/play_hooks.h"
 #include "scenes/profile.h"
 #include "scenes/profile_folder.h"
 #include "scenes/user_file.h"
@@ -35,13 +35,9 @@ bool CProfile::SaveLevelState(const std::string* levelName) {
     if (g_physicsGroup != -1) {
         return false;
     }
-    std::string dump;
-    if (levelName != nullptr) {
-        const char* text = nullptr;
-        if (!SavePhysicsSceneText(&text) || text == nullptr) {
-            return false;
-        }
-        dump = text;
+    std::optional<std::string> dump;
+    if (levelName != nullptr && !(dump = g_playHooks.physicsSceneText())) {
+        return false;
     }
     if (!MakePlayerFolder(name)) {
         return false;
@@ -49,9 +45,9 @@ bool CProfile::SaveLevelState(const std::string* levelName) {
     UserFileWriter file;
     file.WriteI32(totalScore);
     if (levelName != nullptr) {
-        Scramble(&dump);
+        Scramble(&*dump);
         file.WriteText(*levelName);
-        file.WriteText(dump);
+        file.WriteText(*dump);
     }
     if (!file.Commit(*PlayerFile(name, ".level"))) {
         return false;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "scenes/captured_game.h"
 
@@ -22,6 +23,9 @@ struct PlayHooks {
     // Every world object with a descriptor drawn once at scale 1, so objects whose state
     // follows their drawing are up to date before they are captured.
     std::function<void()> renderWorldObjects = [] {};
+    // The physics mode's worlds printed as a scene text (SavePhysicsSceneText); none when
+    // they cannot be printed.
+    std::function<std::optional<std::string>()> physicsSceneText = [] { return std::nullopt; };
 };
 
 // Filled before the first frame; lives for the whole run.

@@ -19,8 +19,14 @@ TLocationState Record(int n, bool subGame) {
 std::string Dump(const LocationStateMap& states) {
     std::string text;
     for (const auto& [key, state] : states) {
-        text += (text.empty() ? "" : " ") + std::to_string(key) + ":" + std::to_string(state.subLocationNumber) + ":" +
-                state.stateText1;
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += std::to_string(key);
+        text += ':';
+        text += std::to_string(state.subLocationNumber);
+        text += ':';
+        text += state.stateText1;
     }
     return text;
 }

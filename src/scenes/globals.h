@@ -17,6 +17,20 @@ extern bool g_gameRunning;
 // g_gameRunning under the name the location loading knows it by: clear while a location
 // loads behind the loading screen.
 extern bool& g_locationReady;
-// Set by the main menu when the player chooses free play (not built yet: never set); the
-// progress is then not written, and world objects show fewer state particles.
+
+// Set by the main menu when the player chooses free play: no progress is then written, and
+// world objects show fewer state particles.
 extern bool g_freePlay;
+// The physics group (1 to 6) while the physics mode runs, -1 in hidden-object play: set by
+// the main menu's mini-games choice, reset by its play action and the physics scene's release.
+extern int g_physicsGroup;
+
+// The hidden-object controller's state that the profile's progress reads; set by the
+// controller. The location being played (its index in the location list).
+extern int g_currentLocationIndex;
+// Save guards, set around the controller's game switch, restart and end of a game.
+extern bool g_switchingGame;
+extern bool g_restartingGame;
+extern bool g_finishingGame;
+// Cleared by the controller while a game is finished.
+extern bool g_locationStateReady;

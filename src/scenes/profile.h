@@ -6,6 +6,12 @@
 #include <string>
 
 #include "core/profile_settings.h"
+#include "scenes/profile_progress.h"
+
+class CPhysicsLevel;
+struct TGame;
+struct TLocation;
+struct TSubLocation;
 
 // The player's options. custom_cursor and wide_screen come from ProfileOptions, which the
 // core reads through g_profileSettings.
@@ -49,10 +55,39 @@ public:
     void SetMusicVolume(int volume);
     void SetSoundVolume(int volume);
 
+    // Writes the progress to "<name>.save" or reads it from there. Writing: nothing in free
+    // play; the file is replaced whole or not at all; the rank title and the ".prf" follow
+    // the score either way; true only when the file was replaced. Reading: false for a
+    // missing file, another version, or a count or text the file cannot hold, and then the
+    // progress is left as it was; a file that ends early reads the rest as zero.
+    bool SerializeProgress(bool writing);
+    bool SaveProgress();
+    bool LoadProgress();
+
+    // Captures the state of the sub-location whose game is left into the progress (the game
+    // that owns the location's global objects first) and, unless noSave, writes the progress.
+    void StoreLocationState(const TLocation& location, const TSubLocation* subLocation, const TGame* game,
+                            bool withSceneState, bool noSave);
+    // One of the item in the current location's main list; true when none is left.
+    bool RemoveLocationItem(const std::string& itemName);
+
+    // Only in hidden-object play: the total score and, with a level name, the physics
+    // world's scene text, in "<name>.level" (never over the progress file).
+    bool SaveLevelState(const std::string* levelName);
+    // No physics level is ever read back.
+    [[nodiscard]] CPhysicsLevel* GetSavedPhysicsLevel() const;
+
     std::wstring name;
     std::string rankTitle;  // in the ANSI code page
     TProfileSettings settings;
     int32_t totalScore = 0;
+    TProfileProgress progress;
+
+private:
+    bool WriteProgress();
+    bool ReadProgress();
+    // The score to this profile and to the current one.
+    void CopyScore(int32_t score);
 };
 
 // Out-of-range modes and indices of a damaged file are put back to their defaults.

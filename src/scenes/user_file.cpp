@@ -23,7 +23,7 @@ constexpr std::streamoff kMaxFileSize = 256 << 20;
 bool WriteAll(int fd, const std::string& bytes) {
     size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t step = ::write(fd, bytes.data() + written, bytes.size() - written);
+        const ssize_t step = g_userFileWrite(fd, bytes.data() + written, bytes.size() - written);
         if (step < 0 && errno == EINTR) {
             continue;
         }
@@ -49,6 +49,8 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
+FileWriteCall g_userFileWrite = ::write;
+
 bool UserFileReader::Open(const std::string& path) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
@@ -71,7 +73,7 @@ bool UserFileReader::ReadText(std::string* text) {
         return true;
     }
     Take(&count, sizeof(count));
-    if (count > kMaxCount || count > bytes_.size() - position_) {
+    if (count > kMaxCount || count > BytesLeft()) {
         return false;
     }
     for (size_t done = 0; done < count; done += kTextChunk) {
@@ -119,6 +121,12 @@ bool UserFileReader::ReadByte(uint8_t* value) {
 bool UserFileReader::ReadFloat(float* value) {
     Take(value, sizeof(*value));
     return true;
+}
+
+bool UserFileReader::ReadCount(uint32_t* count, size_t minElementSize) {
+    *count = 0;
+    Take(count, sizeof(*count));
+    return *count <= kMaxCount && *count <= BytesLeft() / std::max<size_t>(minElementSize, 1);
 }
 
 void UserFileWriter::Append(const void* data, size_t size) {

@@ -2,6 +2,8 @@
 // tags, and texts as a uint32 byte count followed by the bytes without a terminator.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -24,8 +26,13 @@ public:
     bool ReadI32(int32_t* value);
     bool ReadByte(uint8_t* value);
     bool ReadFloat(float* value);
+    // A list's element count: 0 at the end of the file. A count the rest of the file cannot
+    // hold, each element taking at least minElementSize bytes, is a failed read, so nothing
+    // is allocated for it.
+    bool ReadCount(uint32_t* count, size_t minElementSize);
 
     [[nodiscard]] bool AtEnd() const { return position_ >= bytes_.size(); }
+    [[nodiscard]] size_t BytesLeft() const { return bytes_.size() - position_; }
 
 private:
     // Copies size bytes when they are all there; otherwise the rest is skipped.
@@ -57,6 +64,10 @@ private:
 
     std::string bytes_;
 };
+
+// The system call Commit writes the bytes with; a test puts in one that fails part-way.
+using FileWriteCall = ssize_t (*)(int fd, const void* data, size_t size);
+extern FileWriteCall g_userFileWrite;
 
 // The version text every user file starts with; a file with another is ignored.
 inline constexpr char kUserFileVersion[] = "2.0.3";

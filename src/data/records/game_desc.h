@@ -1,6 +1,7 @@
 // The games of a sub-location: scene files, stages, sub-games and the object changes they cause.
 #pragma once
 
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -145,6 +146,8 @@ constexpr const char* XmlItemName(const TSubGameDesc*) {
     return "subgame";
 }
 
+class CBaseGame;
+
 struct TGame {
     int n = 0;
     bool comlex_hidden = false;
@@ -212,6 +215,11 @@ struct TGame {
     std::vector<TActivateObj> iterated_objects;
     std::vector<TActivateObj> accepted_objects;
     std::string game_desc_cheat;
+
+    // Kept by the hidden-object controller while the location is played, never in the file.
+    CBaseGame* liveGame = nullptr;  // not owned
+    float timerValue = 1000.0f;
+    std::set<int> numberSet;
 };
 
 constexpr auto XmlMembers(const TGame*) {

@@ -1,6 +1,7 @@
 // A location of the hidden-object play and the small documents around it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -77,6 +78,10 @@ struct TSubLocation {
     std::vector<std::string> enable_work_dependes;
     std::vector<TGame> Games;
     std::string game_data;
+
+    // Set by the hidden-object controller before the sub-location's state is captured.
+    uint8_t enteredFlag = 0;
+    uint8_t enteredFlag2 = 0;
 };
 
 constexpr auto XmlMembers(const TSubLocation*) {

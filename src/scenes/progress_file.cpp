@@ -1,0 +1,145 @@
+// The progress file "<name>.save": written whole through "<name>.save_rev", read into a
+// copy of the progress that replaces it only when the whole file was read.
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "scenes/globals.h"
+#include "scenes/profile.h"
+#include "scenes/profile_folder.h"
+#include "scenes/profile_manager.h"
+#include "scenes/progress_io.h"
+#include "scenes/user_file.h"
+#include "scenes/user_log.h"
+
+namespace {
+
+// Fields 2 to 48, in file order.
+template <class Io, class P>
+void VisitFieldsBeforeScore(Io& io, P& p) {
+    using enum ReadMode;
+    io(p.currentLevelName);
+    io(p.previousLevelName);
+    io(p.gameMapEnabled);
+    io(p.lockButtonChecked);
+    io(p.money);
+    io(p.player1Game);
+    io(p.player2Game);
+    io(p.currentPlayer);
+    io(p.playTime);
+    io(p.currentLocation);
+    io(p.keptFlag2);
+    io(p.tutorialEnabled);
+    io(p.currentLevel);
+    io(AsFlag32(p.endLevelFlag));
+    io(AsFlag32(p.gameFinished));
+    io(AsFlag32(p.freePlayUnlocked));
+    io(p.progressFlagD);
+    io(AsFlag32(p.inventoryFlag));
+    io(AsFlag32(p.progressFlagB));
+    io(AsFlag32(p.progressFlagC));
+    io(p.progressValue);
+    io(p.helpPagesInitialized);
+    io(p.paletteEnabled);
+    io(p.paletteItems, kReplace);
+    io(p.paletteItems2, kReplace);
+    io(p.notePadCurrentPage);
+    io(p.notePadEntries, kReplace);
+    io(p.notePadState.notePadPages, kReplace);
+    io(p.taskActions, kReplace);
+    io(p.counters, kMerge);
+    io(p.helpPagesSeen, kReplace);
+    io(p.activatedObjects, kReplace);
+    io(p.iteratedObjects, kReplace);
+    io(p.acceptedObjects, kReplace);
+    io(p.hintSplashesShown, kReplace);
+    io(p.tutorialsShown, kReplace);
+    io(p.extraKeys, kMerge);
+    io(p.purchases, kMerge);
+    io(p.placedItems, kReplace);
+    io(p.dialogsShown, kMerge);
+    io(p.mapVisitKeys, kMerge);
+    io.Records(p.itemStores, [&p](auto&& store) { p.itemStores[store.key] = std::move(store); });
+    io(p.foundObjectNames, kMerge);
+    io(p.objectFlags, kMergeKeep);
+    io(p.score);
+    io(p.achievements, kMerge);
+    io(p.promptsShown, kMerge);
+}
+
+// Fields 49 to 51.
+template <class Io, class P>
+void VisitFieldsAfterScore(Io& io, P& p) {
+    io(p.globalObjectsFound, ReadMode::kMerge);
+    io(p.extraKeys2, ReadMode::kMerge);
+    io.Records(p.locationStates, [&p](auto&& state) {
+        BoundStateTexts(&state);
+        PlaceLocationState(std::move(state), &p.locationStates);
+    });
+}
+
+}  // namespace
+
+bool CProfile::SerializeProgress(bool writing) {
+    return writing ? WriteProgress() : ReadProgress();
+}
+
+bool CProfile::SaveProgress() {
+    return !g_freePlay && SerializeProgress(true);
+}
+
+bool CProfile::LoadProgress() {
+    return SerializeProgress(false);
+}
+
+void CProfile::CopyScore(int32_t score) {
+    totalScore = score;
+    if (CProfile* current = g_profileManager.GetCurrentProfile()) {
+        current->totalScore = score;
+    }
+}
+
+bool CProfile::WriteProgress() {
+    if (g_freePlay) {
+        return false;
+    }
+    const std::optional<std::string> folder = MakePlayerFolder(name);
+    totalScore = 0;
+    UserFileWriter file;
+    ProgressWriter io(file);
+    file.WriteText(kUserFileVersion);
+    VisitFieldsBeforeScore(io, std::as_const(progress));
+    CopyScore(progress.score);
+    VisitFieldsAfterScore(io, std::as_const(progress));
+    const bool written = folder && file.Commit(*PlayerFile(name, ".save"), *PlayerFile(name, ".save_rev"));
+    UpdateRankTitle();
+    Save();
+    return written;
+}
+
+bool CProfile::ReadProgress() {
+    static_cast<void>(MakePlayerFolder(name));
+    totalScore = 0;
+    const std::optional<std::string> path = PlayerFile(name, ".save");
+    UserFileReader file;
+    if (!path || !file.Open(*path)) {
+        return false;
+    }
+    std::string version;
+    if (!file.ReadText(&version) || version != kUserFileVersion) {
+        LogUserFile("Progress: %s is of another version; ignored", path->c_str());
+        return false;
+    }
+    TProfileProgress read = progress;
+    ProgressReader io(file);
+    VisitFieldsBeforeScore(io, read);
+    VisitFieldsAfterScore(io, read);
+    if (!io.Ok()) {
+        LogUserFile("Progress: %s holds a count or text longer than the file; the progress is kept as it was",
+                    path->c_str());
+        return false;
+    }
+    progress = std::move(read);
+    CopyScore(progress.score);
+    return true;
+}

@@ -1,0 +1,278 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "profile_fixture.h"
+#include "progress_sample.h"
+#include "scenes/globals.h"
+#include "scenes/play_hooks.h"
+#include "scenes/profile_manager.h"
+#include "scenes/user_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CProfileManager& m = g_profileManager;
+
+// Offsets in the file of an empty progress: fields 25, 43 and 51 (list counts).
+constexpr size_t kField25 = 80;
+constexpr size_t kField43 = 152;
+constexpr size_t kField51 = 184;
+constexpr size_t kEmptyFileSize = 188;
+
+// Writes succeed for the first budget bytes, short when a call crosses it, then fail.
+size_t g_writeBudget = 0;
+ssize_t WriteWithinBudget(int fd, const void* data, size_t size) {
+    if (g_writeBudget == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const size_t step = std::min(size, g_writeBudget);
+    g_writeBudget -= step;
+    return ::write(fd, data, step);
+}
+
+class ProgressFileTest : public ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        StartGame();
+        profile = m.GetCurrentProfile();
+        ASSERT_NE(profile, nullptr);
+    }
+    void TearDown() override {
+        g_freePlay = false;
+        g_userFileWrite = ::write;
+        ProfileTest::TearDown();
+    }
+
+    [[nodiscard]] fs::path SaveFile() const { return Profiles() / "Player" / "Player.save"; }
+    // The file read into the profile over a known record: the record is kept unless it loads.
+    bool LoadOver(const std::string& bytes, const TProfileProgress& before) {
+        WriteFile(SaveFile(), bytes);
+        profile->progress = before;
+        return profile->LoadProgress();
+    }
+    static std::string Splice(const std::string& file, size_t offset, const std::string& bytes, size_t replaced = 4) {
+        return file.substr(0, offset) + bytes + file.substr(offset + replaced);
+    }
+    std::string EmptyFile() {
+        profile->progress = {};
+        EXPECT_TRUE(profile->SaveProgress());
+        return ReadFile(SaveFile());
+    }
+
+    CProfile* profile = nullptr;
+};
+
+TEST_F(ProgressFileTest, AFullyPopulatedProgressRoundTrips) {
+    profile->progress = FullProgress();
+    ASSERT_TRUE(profile->SaveProgress());
+    EXPECT_EQ(profile->rankTitle, "Master") << "the title follows the written score";
+    EXPECT_FALSE(fs::exists(Profiles() / "Player" / "Player.save_rev"));
+    StartGame();
+    CProfile* again = m.GetCurrentProfile();
+    ASSERT_TRUE(again->LoadProgress());
+    EXPECT_TRUE(again->progress == FullProgress());
+    EXPECT_EQ(again->totalScore, 5400);
+}
+
+TEST_F(ProgressFileTest, AnEmptyProgressIsAFileOfFixedSize) {
+    const std::string file = EmptyFile();
+    EXPECT_EQ(file.size(), kEmptyFileSize);
+    EXPECT_EQ(file.substr(0, 9), Text("2.0.3"));
+    EXPECT_TRUE(LoadOver(file, FullProgress()));
+    TProfileProgress expected = FullProgress();
+    // Merged members keep what they held; every other one takes the empty file's value.
+    TProfileProgress merged;
+    merged.mapVisitKeys = expected.mapVisitKeys;
+    merged.extraKeys = expected.extraKeys;
+    merged.counters = expected.counters;
+    merged.purchases = expected.purchases;
+    merged.dialogsShown = expected.dialogsShown;
+    merged.itemStores = expected.itemStores;
+    merged.foundObjectNames = expected.foundObjectNames;
+    merged.objectFlags = expected.objectFlags;
+    merged.achievements = expected.achievements;
+    merged.promptsShown = expected.promptsShown;
+    merged.globalObjectsFound = expected.globalObjectsFound;
+    merged.extraKeys2 = expected.extraKeys2;
+    merged.locationStates = expected.locationStates;
+    EXPECT_TRUE(profile->progress == merged);
+}
+
+TEST_F(ProgressFileTest, FloatsLoseTheirFraction) {
+    for (const auto& [stored, read] : {std::pair{12.75f, 12.0f}, {-3.5f, -3.0f}, {1e20f, 2147483520.0f}}) {
+        profile->progress.playTime = stored;
+        ASSERT_TRUE(profile->SaveProgress());
+        profile->progress.playTime = 99.0f;
+        ASSERT_TRUE(profile->LoadProgress());
+        EXPECT_EQ(profile->progress.playTime, read);
+    }
+}
+
+TEST_F(ProgressFileTest, ReadingMergesSomeMembersAndReplacesOthers) {
+    profile->progress.achievements = {"in_file"};
+    profile->progress.paletteItems = {1, 2};
+    profile->progress.objectFlags = {{"a", 1}, {"b", 1}};
+    profile->progress.counters = {{"bells", 3}};
+    ASSERT_TRUE(profile->SaveProgress());
+    profile->progress.achievements = {"held"};
+    profile->progress.paletteItems = {9};
+    profile->progress.objectFlags = {{"a", 0}};
+    profile->progress.counters = {{"bells", 8}, {"keys", 1}};
+    ASSERT_TRUE(profile->LoadProgress());
+    EXPECT_EQ(profile->progress.achievements, (StringSet{"held", "in_file"}));
+    EXPECT_EQ(profile->progress.paletteItems, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(profile->progress.objectFlags, (std::map<std::string, uint8_t>{{"a", 0}, {"b", 1}}));
+    EXPECT_EQ(profile->progress.counters, (std::map<std::string, int32_t>{{"bells", 3}, {"keys", 1}}));
+}
+
+TEST_F(ProgressFileTest, AFileCutAfterField20ReadsTheRestAsZero) {
+    TProfileProgress full = FullProgress();
+    full.currentLevelName.clear();
+    full.previousLevelName.clear();
+    profile->progress = full;
+    ASSERT_TRUE(profile->SaveProgress());
+    const std::string cut = ReadFile(SaveFile()).substr(0, 70);
+    ASSERT_TRUE(LoadOver(cut, {}));
+    const TProfileProgress& p = profile->progress;
+    EXPECT_EQ(p.money, 250);
+    EXPECT_EQ(p.progressFlagB, 1);
+    EXPECT_EQ(p.progressFlagC, 0);
+    EXPECT_EQ(p.progressValue, 0);
+    EXPECT_EQ(p.tutorialEnabled, 0);
+    EXPECT_TRUE(p.achievements.empty());
+    EXPECT_TRUE(p.locationStates.empty());
+    EXPECT_EQ(profile->totalScore, 0);
+}
+
+TEST_F(ProgressFileTest, AFileCutAnywhereLoadsOrLeavesTheProgressAlone) {
+    profile->progress = FullProgress(1, 16);
+    ASSERT_TRUE(profile->SaveProgress());
+    const std::string file = ReadFile(SaveFile());
+    TProfileProgress before;
+    before.achievements = {"before"};
+    for (size_t n = 0; n < file.size(); ++n) {
+        SCOPED_TRACE(n);
+        if (!LoadOver(file.substr(0, n), before)) {
+            EXPECT_TRUE(profile->progress == before);
+        }
+    }
+}
+
+TEST_F(ProgressFileTest, FreePlayStopsEveryWrite) {
+    const std::string prf = ReadFile(Profiles() / "Player" / "Player.prf");
+    g_freePlay = true;
+    profile->progress.score = 600;
+    EXPECT_FALSE(profile->SaveProgress());
+    EXPECT_FALSE(profile->SerializeProgress(true));
+    EXPECT_FALSE(fs::exists(SaveFile()));
+    EXPECT_EQ(profile->rankTitle, "Novice");
+    EXPECT_EQ(ReadFile(Profiles() / "Player" / "Player.prf"), prf);
+}
+
+TEST_F(ProgressFileTest, AWriteFailingAfterAnyByteLeavesTheOldOrTheNewProgress) {
+    const TProfileProgress older = FullProgress(1, 16);
+    profile->progress = older;
+    ASSERT_TRUE(profile->SaveProgress());
+    const TProfileProgress newer = FullProgress(2, 16);
+    const std::string olderFile = ReadFile(SaveFile());
+    profile->progress = newer;
+    ASSERT_TRUE(profile->SaveProgress());
+    const size_t size = ReadFile(SaveFile()).size();
+    WriteFile(SaveFile(), olderFile);
+    g_userFileWrite = WriteWithinBudget;
+    for (size_t n = 0; n <= size; ++n) {
+        SCOPED_TRACE(n);
+        g_writeBudget = n;
+        profile->progress = newer;
+        const bool written = profile->SaveProgress();
+        EXPECT_EQ(written, n == size);
+        EXPECT_FALSE(fs::exists(Profiles() / "Player" / "Player.save_rev"));
+        profile->progress = {};
+        ASSERT_TRUE(profile->LoadProgress());
+        EXPECT_TRUE(profile->progress == (written ? newer : older));
+    }
+}
+
+TEST_F(ProgressFileTest, HostileFilesLoadNothingHarmful) {
+    const std::string empty = EmptyFile();
+    const std::string stores = U32(1) + U32(0) + U32(0) + U32(0) + U32(0) + U32(0) + U32(0);
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"another version", Splice(empty, 0, Text("2.0.4"), 9)},
+        {"a huge list count", Splice(empty, kField25, U32(0xFFFFFFFF))},
+        {"a negative list count", Splice(empty, kField25, U32(0x80000000))},
+        {"more elements than bytes left", Splice(empty, kField25, U32(30))},
+        {"a text longer than the file", Splice(empty, 5, U32(0x7FFFFFF0))},
+        {"a negative text count", Splice(empty, 5, U32(0x80000000))},
+        {"groups beyond the file inside a store", Splice(empty, kField43, stores + U32(0) + U32(0x01000000))},
+        {"items beyond the file inside a group",
+         Splice(empty, kField43, stores + U32(0) + U32(1) + U32(4) + U32(0x01000000))},
+        {"location states beyond the file", Splice(empty, kField51, U32(0x00FFFFFF))},
+    };
+    TProfileProgress before;
+    before.achievements = {"before"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(LoadOver(c.file, before));
+        EXPECT_TRUE(profile->progress == before);
+    }
+}
+
+TEST_F(ProgressFileTest, OversizedOrDeeplyNestedStateTextsAreDropped) {
+    std::string deep;
+    for (int i = 0; i < 300; ++i) {
+        deep += "<a>";
+    }
+    TLocationState state = FullLocationState(4);
+    state.stateText1 = std::string(kMaxStateTextSize + 1, 'x');
+    state.stateText2 = deep;
+    state.gameStateTexts[20] = deep;
+    profile->progress.locationStates[4] = state;
+    ASSERT_TRUE(profile->SaveProgress());
+    profile->progress = {};
+    ASSERT_TRUE(profile->LoadProgress());
+    const TLocationState& read = profile->progress.locationStates.at(4);
+    EXPECT_TRUE(read.stateText1.empty());
+    EXPECT_TRUE(read.stateText2.empty());
+    EXPECT_TRUE(read.gameStateTexts.at(20).empty());
+    EXPECT_EQ(read.stateText3, state.stateText3);
+    EXPECT_EQ(read.gameStateTexts.at(21), state.gameStateTexts.at(21));
+}
+
+TEST_F(ProgressFileTest, ThePhysicsLevelStateHasAFileOfItsOwn) {
+    profile->progress = FullProgress(1);
+    ASSERT_TRUE(profile->SaveProgress());
+    const std::string progressFile = ReadFile(SaveFile());
+    profile->totalScore = 321;
+    g_physicsGroup = 2;
+    EXPECT_FALSE(profile->SaveLevelState(nullptr));
+    EXPECT_FALSE(fs::exists(Profiles() / "Player" / "Player.level"));
+    g_physicsGroup = -1;
+    ASSERT_TRUE(profile->SaveLevelState(nullptr));
+    EXPECT_EQ(ReadFile(Profiles() / "Player" / "Player.level"), U32(321));
+    const std::string level = "ramps";
+    EXPECT_FALSE(profile->SaveLevelState(&level)) << "no world printed";
+    g_playHooks.physicsSceneText = [] { return std::optional<std::string>("<Scene/>"); };
+    ASSERT_TRUE(profile->SaveLevelState(&level));
+    const std::string file = ReadFile(Profiles() / "Player" / "Player.level");
+    ASSERT_EQ(file.size(), 25u);
+    EXPECT_EQ(file.substr(0, 13), U32(321) + Text(level));
+    std::string dump = file.substr(17);
+    for (char& byte : dump) {
+        byte = static_cast<char>(byte ^ 0xA5);
+    }
+    EXPECT_EQ(dump, "<Scene/>");
+    g_playHooks = {};
+    EXPECT_EQ(ReadFile(SaveFile()), progressFile);
+    EXPECT_EQ(profile->GetSavedPhysicsLevel(), nullptr);
+}
+
+}  // namespace

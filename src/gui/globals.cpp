@@ -2,6 +2,7 @@
 
 #include "core/media/sound_manager.h"
 #include "core/profile_settings.h"
+#include "gui/play_hooks.h"
 
 std::vector<CXDialog*> g_modalDialogs;
 CBaseGui* g_focusGui = nullptr;
@@ -13,6 +14,7 @@ CBaseGui* g_selectedBackground = nullptr;
 hgeFont* g_defaultGuiFont = nullptr;
 os::CriticalSection g_guiUpdateLock;
 GuiHooks g_guiHooks;
+PlayHooks g_playHooks;
 
 void PlayGuiSound(const char* name) {
     g_soundManager.PlaySoundByName(name, false, SoundVolume(), 1);

@@ -9,6 +9,8 @@
 #include "gui/background.h"
 #include "gui/button.h"
 #include "gui/dialog.h"
+#include "gui/list_box.h"
+#include "gui/palette.h"
 #include "gui/rich_text.h"
 #include "gui/status_check.h"
 #include "gui/text.h"
@@ -34,14 +36,15 @@ constexpr GuiFactory kTypeFactories[] = {
     {"BackGround", Make<CBackGround>},   {"Button", Make<CButton>},     {"Dialog", Make<CXDialog>},
     {"CheckBox", Make<CCheckBox>},       {"StatusCheck", Make<CStatusCheck>}, {"Text", Make<CText>},
     {"Edit", Make<CEditField>},          {"RichText", Make<CRichText>}, {"ToolTipText", Make<CToolTipText>},
+    {"ListBox", Make<CBaseListBox>},     {"Palette", Make<CXPalette>},
 };
 
-// CToolTip is made by its class name only.
+// CToolTip is made by its class name only, the palette by its type name only.
 constexpr GuiFactory kClassFactories[] = {
     {"CBackGround", Make<CBackGround>}, {"CButton", Make<CButton>},     {"CXDialog", Make<CXDialog>},
     {"CCheckBox", Make<CCheckBox>},     {"CStatusCheck", Make<CStatusCheck>}, {"CText", Make<CText>},
     {"CEditField", Make<CEditField>},   {"CRichText", Make<CRichText>}, {"CToolTipText", Make<CToolTipText>},
-    {"CToolTip", Make<CToolTip>},
+    {"CToolTip", Make<CToolTip>},       {"CBaseListBox", Make<CBaseListBox>}, {"CCompositeListBox", Make<CCompositeListBox>},
 };
 
 CBaseGui* Create(const GuiFactory* first, const GuiFactory* last, const char* name,

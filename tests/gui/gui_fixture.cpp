@@ -9,6 +9,7 @@
 #include "fontgen/png_writer.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
+#include "gui/play_hooks.h"
 
 void GuiTest::SetUp() {
     if (const std::string script = InputScript(); !script.empty()) {
@@ -33,6 +34,7 @@ void GuiTest::TearDown() {
     mainResources_.reset();
     g_eventDispatcher.Clear();
     g_guiHooks = {};
+    g_playHooks = {};
     FrameClockTest::TearDown();
     unsetenv("KELMORA_INPUT");
 }
@@ -96,8 +98,12 @@ void GuiTest::UseMainFont() {
     Files()["fnt.fnt"] =
         "[HGEFONT]\nBitmap=glyphs.png\nChar=\"A\",0,0,4,8,0,0\nChar=\"B\",4,0,4,8,0,0\n"
         "Char=\"\xD0\x96\",8,0,4,8,0,0\nChar=\"|\",12,0,2,8,0,0\nChar=20,14,0,2,8,0,0\n";
-    Files()["main.res"] = R"(Font fnt { filename = "fnt.fnt" }
-        Font fnt_main { filename = "fnt.fnt" })";
+    UseMainResources(R"(Font fnt { filename = "fnt.fnt" }
+        Font fnt_main { filename = "fnt.fnt" })");
+}
+
+void GuiTest::UseMainResources(const std::string& script) {
+    Files()["main.res"] = script;
     mainResources_ = std::make_unique<hgeResourceManager>("main.res", false);
     g_resourceManager = mainResources_.get();
 }

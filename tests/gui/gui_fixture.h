@@ -28,6 +28,9 @@ protected:
     void LayerFrames(int frames);
     // The main resources become "main.res" with the font "fnt", also as "fnt_main" (kGlyph* below).
     void UseMainFont();
+    // The main resources become "main.res" with the given script; the sprites of "t.res" are
+    // at hand for it.
+    void UseMainResources(const std::string& script);
     // A w by h PNG whose texel (x, y) is colour(x, y).
     [[nodiscard]] static std::string PngOf(int w, int h, uint32_t (*colour)(int x, int y));
     // Records the events of the control from now on.

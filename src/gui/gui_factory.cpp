@@ -9,6 +9,7 @@
 #include "gui/background.h"
 #include "gui/button.h"
 #include "gui/dialog.h"
+#include "gui/inventory.h"
 #include "gui/list_box.h"
 #include "gui/palette.h"
 #include "gui/rich_text.h"
@@ -36,7 +37,7 @@ constexpr GuiFactory kTypeFactories[] = {
     {"BackGround", Make<CBackGround>},   {"Button", Make<CButton>},     {"Dialog", Make<CXDialog>},
     {"CheckBox", Make<CCheckBox>},       {"StatusCheck", Make<CStatusCheck>}, {"Text", Make<CText>},
     {"Edit", Make<CEditField>},          {"RichText", Make<CRichText>}, {"ToolTipText", Make<CToolTipText>},
-    {"ListBox", Make<CBaseListBox>},     {"Palette", Make<CXPalette>},
+    {"ListBox", Make<CBaseListBox>},     {"Palette", Make<CXPalette>},  {"MultiElement", Make<CMultiElement>},
 };
 
 // CToolTip is made by its class name only, the palette by its type name only.
@@ -45,6 +46,7 @@ constexpr GuiFactory kClassFactories[] = {
     {"CCheckBox", Make<CCheckBox>},     {"CStatusCheck", Make<CStatusCheck>}, {"CText", Make<CText>},
     {"CEditField", Make<CEditField>},   {"CRichText", Make<CRichText>}, {"CToolTipText", Make<CToolTipText>},
     {"CToolTip", Make<CToolTip>},       {"CBaseListBox", Make<CBaseListBox>}, {"CCompositeListBox", Make<CCompositeListBox>},
+    {"CMultiElement", Make<CMultiElement>}, {"CInventory", Make<CInventory>}, {"CStaticInventory", Make<CStaticInventory>},
 };
 
 CBaseGui* Create(const GuiFactory* first, const GuiFactory* last, const char* name,

@@ -236,6 +236,7 @@ void CInventory::DrawHeldElement() {
     } else {
         for (ElementLayer& layer : element.layers) {
             if (layer.sprite != nullptr) {
+                layer.sprite->SetColor(0xFFFFFFFFu);
                 layer.sprite->Render(held_pos.x, held_pos.y);
             }
             drawFx(layer);

@@ -6,7 +6,7 @@
 
 #include "scenes/globals.h"
 #include "scenes/physics_level_lookup.h"
-#include "scenes/play_hooks.h"
+#include "scenes/progress_hooks.h"
 #include "scenes/profile.h"
 #include "scenes/profile_folder.h"
 #include "scenes/user_file.h"
@@ -36,7 +36,7 @@ bool CProfile::SaveLevelState(const std::string* levelName) {
         return false;
     }
     std::optional<std::string> dump;
-    if (levelName != nullptr && !(dump = g_playHooks.physicsSceneText())) {
+    if (levelName != nullptr && !(dump = g_progressHooks.physicsSceneText())) {
         return false;
     }
     if (!MakePlayerFolder(name)) {

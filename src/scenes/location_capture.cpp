@@ -6,7 +6,7 @@
 #include "data/records/location_desc.h"
 #include "scenes/globals.h"
 #include "scenes/location_list.h"
-#include "scenes/play_hooks.h"
+#include "scenes/progress_hooks.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 #include "scenes/score_keeper.h"
@@ -87,16 +87,16 @@ const std::string& ChosenText(const TLocationState& state) {
 void CProfile::StoreLocationState(const TLocation& location, const TSubLocation* subLocation, const TGame* game,
                                   bool withSceneState, bool noSave) {
     CCapturedGame* live =
-        game == nullptr || game->liveGame == nullptr ? nullptr : g_playHooks.capturedGame(game->liveGame);
+        game == nullptr || game->liveGame == nullptr ? nullptr : g_progressHooks.capturedGame(game->liveGame);
     if (g_freePlay || subLocation == nullptr || live == nullptr) {
         return;
     }
-    const TGame* owner = g_playHooks.globalGameRecord();
+    const TGame* owner = g_progressHooks.globalGameRecord();
     if (owner != nullptr && owner != game) {
         StoreLocationState(location, subLocation, owner, withSceneState, noSave);
     }
     if (!noSave) {
-        g_playHooks.renderWorldObjects();
+        g_progressHooks.renderWorldObjects();
     }
     const CProfile* current = g_profileManager.GetCurrentProfile();
     progress.score = current == nullptr ? 0 : current->totalScore;

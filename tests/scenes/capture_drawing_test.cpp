@@ -2,7 +2,7 @@
 
 #include "../core/engine/engine_fixture.h"
 #include "data/records/location_desc.h"
-#include "scenes/play_hooks.h"
+#include "scenes/progress_hooks.h"
 #include "scenes/profile.h"
 #include "scenes/profile_folder.h"
 
@@ -37,8 +37,8 @@ TEST_F(CaptureDrawingTest, WorldObjectsDrawnDuringACaptureReachNoFrame) {
     game.liveGame = reinterpret_cast<CBaseGame*>(&live);
     TSubLocation sub;
     sub.n = 1;
-    g_playHooks.capturedGame = [](CBaseGame* handle) { return reinterpret_cast<StillGame*>(handle); };
-    g_playHooks.renderWorldObjects = [] {
+    g_progressHooks.capturedGame = [](CBaseGame* handle) { return reinterpret_cast<StillGame*>(handle); };
+    g_progressHooks.renderWorldObjects = [] {
         hgeQuad quad{};
         const float corners[4][2] = {{0, 0}, {kSize, 0}, {kSize, kSize}, {0, kSize}};
         for (int i = 0; i < 4; ++i) {
@@ -60,7 +60,7 @@ TEST_F(CaptureDrawingTest, WorldObjectsDrawnDuringACaptureReachNoFrame) {
     EXPECT_EQ(pixels[kSize * kSize / 2 + kSize / 2], kBackground);
     hge_->Texture_Unlock(texture);
     hge_->Target_Free(target);
-    g_playHooks = {};
+    g_progressHooks = {};
     g_appDataFolderCache.clear();
     unsetenv("XDG_DATA_HOME");
 }

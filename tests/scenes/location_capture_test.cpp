@@ -6,7 +6,7 @@
 #include "data/records/location_desc.h"
 #include "profile_fixture.h"
 #include "scenes/globals.h"
-#include "scenes/play_hooks.h"
+#include "scenes/progress_hooks.h"
 #include "scenes/profile_manager.h"
 #include "scenes/score_keeper.h"
 
@@ -66,13 +66,13 @@ protected:
         game.game_capiton = "Pier";
         game.liveGame = Handle(&live);
         g_calls.clear();
-        g_playHooks.capturedGame = [](CBaseGame* handle) { return reinterpret_cast<TestGame*>(handle); };
-        g_playHooks.renderWorldObjects = [] { g_calls.emplace_back("render"); };
+        g_progressHooks.capturedGame = [](CBaseGame* handle) { return reinterpret_cast<TestGame*>(handle); };
+        g_progressHooks.renderWorldObjects = [] { g_calls.emplace_back("render"); };
         g_camera.offsetX = 30.0f;
         g_camera.offsetY = -8.0f;
     }
     void TearDown() override {
-        g_playHooks = {};
+        g_progressHooks = {};
         g_camera = {};
         g_freePlay = g_finishingGame = false;
         g_locationStateReady = true;
@@ -136,7 +136,7 @@ TEST_F(LocationCaptureTest, TheParentGameIsCapturedFirstAndEachCaptureWrites) {
     parent.liveGame = Handle(&parentLive);
     static const TGame* owner = nullptr;
     owner = &parent;
-    g_playHooks.globalGameRecord = [] { return owner; };
+    g_progressHooks.globalGameRecord = [] { return owner; };
     game.sub_game = true;
     Capture(false, false);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"render", "state global", "render", "state pier"}));

@@ -7,7 +7,7 @@
 #include "profile_fixture.h"
 #include "progress_sample.h"
 #include "scenes/globals.h"
-#include "scenes/play_hooks.h"
+#include "scenes/progress_hooks.h"
 #include "scenes/profile_manager.h"
 #include "scenes/user_file.h"
 
@@ -260,7 +260,7 @@ TEST_F(ProgressFileTest, ThePhysicsLevelStateHasAFileOfItsOwn) {
     EXPECT_EQ(ReadFile(Profiles() / "Player" / "Player.level"), U32(321));
     const std::string level = "ramps";
     EXPECT_FALSE(profile->SaveLevelState(&level)) << "no world printed";
-    g_playHooks.physicsSceneText = [] { return std::optional<std::string>("<Scene/>"); };
+    g_progressHooks.physicsSceneText = [] { return std::optional<std::string>("<Scene/>"); };
     ASSERT_TRUE(profile->SaveLevelState(&level));
     const std::string file = ReadFile(Profiles() / "Player" / "Player.level");
     ASSERT_EQ(file.size(), 25u);
@@ -270,7 +270,7 @@ TEST_F(ProgressFileTest, ThePhysicsLevelStateHasAFileOfItsOwn) {
         byte = static_cast<char>(byte ^ 0xA5);
     }
     EXPECT_EQ(dump, "<Scene/>");
-    g_playHooks = {};
+    g_progressHooks = {};
     EXPECT_EQ(ReadFile(SaveFile()), progressFile);
     EXPECT_EQ(profile->GetSavedPhysicsLevel(), nullptr);
 }

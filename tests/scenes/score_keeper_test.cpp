@@ -4,7 +4,7 @@
 
 #include "profile_fixture.h"
 #include "scenes/achievement_list.h"
-#include "scenes/play_hooks.h"
+#include "scenes/progress_hooks.h"
 #include "scenes/profile_manager.h"
 
 namespace {
@@ -22,13 +22,13 @@ class ScoreTest : public ProfileTest {
 protected:
     void SetUp() override {
         ProfileTest::SetUp();
-        g_playHooks.currentGameRemainingTime = [] { return g_remaining; };
+        g_progressHooks.currentGameRemainingTime = [] { return g_remaining; };
         g_remaining.reset();
         g_scoreKeeper.score = 0;
         g_achievementList.records = {Achievement("quick_eye", 50), Achievement("quick_eye", 7)};
     }
     void TearDown() override {
-        g_playHooks = {};
+        g_progressHooks = {};
         g_scoreKeeper.score = 0;
         g_achievementList.Release();
         ProfileTest::TearDown();

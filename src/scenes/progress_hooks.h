@@ -12,7 +12,7 @@
 class CBaseGame;
 struct TGame;
 
-struct PlayHooks {
+struct ProgressHooks {
     // The current game's remaining time; none while no game is current.
     std::function<std::optional<float>()> currentGameRemainingTime = [] { return std::nullopt; };
     // A live game as the location-state capture sees it.
@@ -29,4 +29,4 @@ struct PlayHooks {
 };
 
 // Filled before the first frame; lives for the whole run.
-extern PlayHooks g_playHooks;
+extern ProgressHooks g_progressHooks;

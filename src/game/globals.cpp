@@ -1,5 +1,7 @@
 #include "game/globals.h"
 
+#include "game/controller_hooks.h"
+
 std::string LastAdvancedObjectType;
 bool g_bulkDeleteInProgress = false;
 float g_subGameWindowAlpha = 0.0f;
@@ -8,3 +10,8 @@ bool g_shuttingDown = false;
 CXDialog* g_conversationDialog = nullptr;
 CXDialog* g_objectConversationDialog = nullptr;
 const CWorldObject* g_draggedObject = nullptr;
+CBaseGame* g_handOverOldGame = nullptr;
+CBaseGame* g_handOverNewGame = nullptr;
+std::string g_lastFoundObjectName;
+ControllerHooks g_controllerHooks;
+bool g_hudButtonsBound = false;

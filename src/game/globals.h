@@ -4,6 +4,7 @@
 
 #include <string>
 
+class CBaseGame;
 class CWorldObject;
 class CXDialog;
 
@@ -27,3 +28,15 @@ extern CXDialog* g_conversationDialog;
 extern CXDialog* g_objectConversationDialog;
 // the object the player drags in the find game, which draws it at the cursor; null when none.
 extern const CWorldObject* g_draggedObject;
+
+// The hand-over pair of the game start: the fading game deleted at once because the new game
+// is one of its views, and that new game. While set, the old game's fields survive its
+// deletion and go to the new game; both null outside a hand-over.
+extern CBaseGame* g_handOverOldGame;
+extern CBaseGame* g_handOverNewGame;
+// The type of the object found last: set by the find game when it counts a find, emptied by
+// a search-list fill that runs to its end.
+extern std::string g_lastFoundObjectName;
+// Set once the HUD controls the game's mouse test looks at are bound; the controller clears
+// it when it shuts down, so the next screen binds them again.
+extern bool g_hudButtonsBound;

@@ -1,13 +1,81 @@
 // Turning a scene description into world objects of a game and back.
 #include "data/records/scene_desc.h"
 #include "data/records/world_object_desc.h"
+#include "game/globals.h"
 #include "game/world_object.h"
+#include "game/world_object_manager.h"
 
-// The world-object manager's fields are not built yet: creating makes nothing and
-// capturing finds no field, so a saved scene has no fields until they exist.
-void THOScene::CreateWorldObjects(CFindObject* /*game*/) {}
+namespace {
 
-void THOScene::CaptureWorldObjects(CFindObject* /*game*/) {}
+// The record's values in their fixed order; the loop sound starts once the state is known.
+void ApplyRecord(CWorldObject* object, const THOObject& record) {
+    object->SetPosition(record.position.x, record.position.y);
+    object->rotation = record.rotation;
+    object->hide = record.hide;
+    object->hide_type = record.hide_type;
+    object->SetAnimParamA(record.anim_idle);
+    object->SetAnimParamB(record.anim_begin);
+    object->receiver_mutex = record.receiver_mutex;
+    object->active = !record.disable;
+    object->stateIndex = record.current_state;
+    object->PlayLoopSound();
+    object->combi_mutex = record.combi_mutex;
+    object->creationLayer = record.creationLayer;
+    object->sub_object = record.sub_object;
+    object->loop = record.loop;
+    object->hide_mutex_secret = record.hide_mutex_secret;
+    object->hide_object_mutex = record.hide_object_mutex;
+    object->time_secret_last = record.time_secret_last;
+    object->bonus_score = record.bonus_score;
+    object->manual_render = record.manual_render;
+    object->click_type = record.click_type;
+    object->inventory_obj = record.inventory_obj;
+    if (record.layer != 0) {
+        object->layer = record.layer;
+        object->baseLayer = record.layer;
+    }
+    object->LoadResources();
+}
+
+}  // namespace
+
+void THOScene::CreateWorldObjects(CBaseGame* game) {
+    CWorldObjectManager& manager = g_worldObjectManager;
+    if (g_handOverOldGame != nullptr && g_handOverNewGame != nullptr) {
+        manager.ReplaceGame(g_handOverOldGame, g_handOverNewGame);
+        return;
+    }
+    const int offset = static_cast<int>(manager.fields.size());
+    for (TWorldField& worldField : fields) {
+        worldField.index += offset;
+        WorldField* field = manager.AddField(worldField, game);
+        for (const THOObject& record : worldField.objects) {
+            CWorldObject* object =
+                manager.CreateObject(record.name.c_str(), record.type, field, record.creationLayer, record.loop ? 1 : 0);
+            if (object != nullptr) {
+                ApplyRecord(object, record);
+            }
+        }
+    }
+}
+
+void THOScene::CaptureWorldObjects(CBaseGame* game) {
+    for (const auto& [id, field] : g_worldObjectManager.fields) {
+        if (field.owner != game) {
+            continue;
+        }
+        TWorldField captured;
+        captured.index = id;
+        captured.rect = {static_cast<int>(field.left), static_cast<int>(field.top), static_cast<int>(field.right),
+                         static_cast<int>(field.bottom)};
+        for (const CWorldObject* object : field.objects) {
+            if (object->kind != 4) {
+                captured.objects.emplace_back().FromWorldObject(object);
+            }
+        }
+        fields.push_back(std::move(captured));
+    }
+}
 
 void THOObject::FromWorldObject(const CWorldObject* object) {
     if (object == nullptr) {

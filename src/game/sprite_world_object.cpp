@@ -49,10 +49,6 @@ void DrawAdditive(hgeSprite* sprite, const hgeVector& point, float rotation, flo
     sprite->SetBlendMode(BLEND_DEFAULT);
 }
 
-bool SubViewShows(const SubViewRecord* subView, int subObject) {
-    return subView != nullptr && subObject == subView->key;
-}
-
 constexpr int kGlowModes[] = {kModeToInventory, kModeClick,   kModeDialogActive,
                               kModePersDialog,  kModeGiveMap, kModeToNotePadFly};
 

@@ -1,19 +1,26 @@
-// The world-object manager: the object descriptions and resources of the current location
-// and of the global instruments, the global objects, and the objects leaving play.
-// Loading and emptying the descriptions is in object_descriptions.cpp.
+// The world-object manager: every world object of the program, grouped into fields of the
+// games that own them; the object descriptions and resources of the current location and of
+// the global instruments, and the global objects. Objects leave play in a deferred way, so
+// none is deleted while a frame still walks over it.
+// Files: world_object_manager.cpp (fields, creation, lookups), world_object_frame.cpp
+// (update, drawing, picking, deletion), object_descriptions.cpp (loading and emptying).
 #pragma once
 
 #include <cstdint>
 #include <list>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/engine/vector.h"
 #include "data/records/scene_desc.h"
 
+class CBaseGame;
 class CWorldObject;
+class CXDialog;
 class hgeResourceManager;
 class hgeSprite;
 struct THidingObjectDesc;
@@ -27,6 +34,20 @@ struct SubViewRecord {
     float alpha = 255.0f;
 };
 
+// The view shows the objects of that sub-object key.
+[[nodiscard]] bool SubViewShows(const SubViewRecord* subView, int subObject);
+
+// A rectangle of a scene whose objects belong to one game (or to none).
+struct WorldField {
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    int fieldId = 0;
+    std::set<CWorldObject*> objects;  // owned
+    CBaseGame* owner = nullptr;
+
+    // Edges included.
+    [[nodiscard]] bool Contains(float x, float y) const;
+};
+
 class CWorldObjectManager {
 public:
     // What it holds is freed by Clear, which the hidden-object screen calls when it shuts
@@ -36,14 +57,65 @@ public:
     CWorldObjectManager(const CWorldObjectManager&) = delete;
     CWorldObjectManager& operator=(const CWorldObjectManager&) = delete;
 
-    // The object leaves play; it is deleted by the manager's next update.
+    // Fields.
+    WorldField* AddField(const TWorldField& worldField, CBaseGame* game);
+    // The first field (by id) holding the point, owned by game when one is given.
+    [[nodiscard]] WorldField* FindFieldAt(float x, float y, CBaseGame* game);
+    // The first field of oldGame goes to newGame; false when either is null.
+    bool ReplaceGame(CBaseGame* oldGame, CBaseGame* newGame);
+
+    // Kinds: 0 sprite, 1 animated, 3 movie (loopMovie kept); null for no name or field, an
+    // unknown or missing description, another kind, or a failed load.
+    CWorldObject* CreateObject(const char* name, int kind, WorldField* field, int layer, int loopMovie);
+    CWorldObject* CreateObjectAt(const char* name, float x, float y, CBaseGame* game);
+
+    // Leaving play. The object leaves its field; it is deleted by the next update.
     void UnregisterObject(CWorldObject* object);
+    // immediate: as UnregisterObject; else it vanishes first and is drawn until it is gone.
+    void RemoveObject(CWorldObject* object, bool immediate);
+    // Destroyed by the next update.
+    void ScheduleDestroy(CWorldObject* object);
+    // Deleted at once when a field holds it.
+    void DestroyObject(CWorldObject* object);
+    void DestroyUnlinkedObjects();
+    void DestroyAllObjects();
+    // The game's fields and their objects are deleted, unless it is one of the hand-over pair.
+    void UnregisterGame(CBaseGame* game);
+    void DetachGameEmitters(CBaseGame* game);
+    // Of the game's fields (all fields for null).
+    void LoadGameObjectSprites(CBaseGame* game);
+    void SetObjectsToLastState(CBaseGame* game);
+    // Objects whose description name the profile records as taken leave play.
+    void RemoveCollectedObjects(const std::map<std::string, std::set<std::string>>& collected);
+
+    // Lookups among the registered objects (fields by id, objects by address).
+    [[nodiscard]] CWorldObject* FindObjectById(int key) const;
+    [[nodiscard]] CWorldObject* FindObjectByGroupId(int key) const;
+    void CollectUnlinkedObjects(std::set<CWorldObject*>& out) const;
+    void CollectObjectsByLinkId(int key, std::set<CWorldObject*>& out) const;
+    // Of the game's fields, or of all for null; false for an empty text or none found.
+    bool FindObjectsByType(const std::string& type, std::vector<CWorldObject*>& out, const CBaseGame* game) const;
+    bool FindGameObjectsByName(const std::string& name, std::vector<CWorldObject*>& out,
+                               const CBaseGame* game) const;
+    bool FindObjectsByDesc(const THidingObjectDesc* desc, std::vector<CWorldObject*>& out) const;
+    [[nodiscard]] CWorldObject* FindRegisteredObject(const void* pointer) const;
+    [[nodiscard]] bool IsRegisteredObject(const void* pointer) const;
+    [[nodiscard]] const TGlobalObject* FindGlobalObjectOf(const CWorldObject* object) const;
     // Null for a null or unknown text.
     [[nodiscard]] THidingObjectDesc* FindObjectDesc(const char* name) const;
     [[nodiscard]] THidingObjectDesc* FindObjectDescByType(const char* type) const;
     // The named sprite of the location's / the global resources; null for no name or none.
     [[nodiscard]] hgeSprite* GetObjectSprite(const char* name) const;
     [[nodiscard]] hgeSprite* GetGlobalSprite(const char* name) const;
+    [[nodiscard]] static bool IsObjectPanelShown();
+
+    // Each frame (world_object_frame.cpp).
+    void UpdateObjects(float dt);
+    // The objects of the game's fields (all for null) by layer; alphaCap, when given, caps
+    // the alpha each is drawn with.
+    void RenderObjects(CBaseGame* game, std::optional<int> alphaCap = std::nullopt);
+    // The topmost object of the game under a screen point, in the reverse drawing order.
+    [[nodiscard]] CWorldObject* PickObjectAt(const hgeVector& point, CBaseGame* game);
 
     // Loading (object_descriptions.cpp): the global resources, objects and instruments.
     void LoadGlobalObjects();
@@ -66,14 +138,43 @@ public:
     std::map<std::string, THidingObjectDesc*> instruments;  // owned
     std::vector<THidingObjectDesc*> locationDescs;  // in load order, global ones too
     hgeResourceManager* globalResources = nullptr;  // owned
+    std::set<CWorldObject*> drawOnce;
+    std::map<int, WorldField> fields;
     std::set<CWorldObject*> toDelete;
     std::set<CWorldObject*> toDestroy;
     std::set<CWorldObject*> vanishing;
     std::vector<TGlobalObject> globalObjects;
     std::map<std::string, std::string> partToGlobal;
+    bool drawHiddenType1 = false;
+    std::set<CWorldObject*> allObjects;
+    int fieldCounter = 0;
     std::string currentLocation;
 
 private:
+    // Objects drawn (or picked) in a field, by layer in listing order.
+    using LayerList = std::map<int, std::vector<CWorldObject*>>;
+    void ListByLayer(WorldField& field, LayerList* layers, std::vector<CWorldObject*>* vanishingEffects,
+                     bool forDrawing) const;
+    [[nodiscard]] bool SkipsFieldOf(const CBaseGame* owner) const;
+    // Calls visit for every registered object (fields by id, objects by address).
+    template <class Visit>
+    void ForEachRegistered(Visit visit) const {
+        for (const auto& [id, field] : fields) {
+            for (CWorldObject* object : field.objects) {
+                visit(object);
+            }
+        }
+    }
+    [[nodiscard]] CWorldObject* FindRegistered(int CWorldObject::*member, int key) const;
+    bool CollectObjects(std::vector<CWorldObject*>& out, const CBaseGame* game,
+                        bool (*matches)(const CWorldObject&, const std::string&), const std::string& text) const;
+    // Every set and table that may name the object forgets it, so that none refers to it
+    // once it is deleted.
+    void ForgetObject(CWorldObject* object);
+    void DeleteObject(CWorldObject* object);
+    void DeletePending();
+    void DestroyPending();
+
     void ClearLocation();
     void ClearInstruments();
     // The description's sprites looked up in its resources, and its states' light flashes.
@@ -82,6 +183,9 @@ private:
     // frees) the earlier one.
     void StoreDescription(THidingObjectDesc* desc, bool global);
 };
+
+// The "subsublocation_dlg" dialog when it is the only open modal dialog; else null.
+[[nodiscard]] CXDialog* GetOpenSubSubLocationDialog();
 
 // Built before start-up; lives for the whole run.
 extern CWorldObjectManager g_worldObjectManager;

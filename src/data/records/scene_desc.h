@@ -8,7 +8,7 @@
 #include "data/binding/xml_binding.h"
 #include "data/records/common_records.h"
 
-class CFindObject;
+class CBaseGame;
 class CWorldObject;
 struct THidingObjectDesc;
 
@@ -97,9 +97,9 @@ struct THOScene {
     // Both belong to the game objects and are defined with them (src/game); tests of the
     // scene loaders link a recording stand-in instead.
     // Makes the world objects of every field for the game (none: objects of no game).
-    void CreateWorldObjects(CFindObject* game);
+    void CreateWorldObjects(CBaseGame* game);
     // Appends one field per area of the game (none: areas of no game) with its objects.
-    void CaptureWorldObjects(CFindObject* game);
+    void CaptureWorldObjects(CBaseGame* game);
 };
 
 constexpr auto XmlMembers(const THOScene*) {

@@ -10,7 +10,7 @@ constexpr const char* kSceneRoot = "Scene";
 
 }  // namespace
 
-bool LoadSceneText(const char* text, CFindObject* game) {
+bool LoadSceneText(const char* text, CBaseGame* game) {
     THOScene scene;
     if (!LoadXmlText(text, kSceneRoot, &scene)) {
         return false;
@@ -19,7 +19,7 @@ bool LoadSceneText(const char* text, CFindObject* game) {
     return true;
 }
 
-bool LoadSceneFile(const char* path, THOScene* target, CFindObject* game) {
+bool LoadSceneFile(const char* path, THOScene* target, CBaseGame* game) {
     THOScene scene;
     if (!LoadXmlWithPackFallback(path, kSceneRoot, &scene)) {
         return false;
@@ -32,7 +32,7 @@ bool LoadSceneFile(const char* path, THOScene* target, CFindObject* game) {
     return true;
 }
 
-bool SaveSceneText(const char** text, CFindObject* game, THOScene* scratch) {
+bool SaveSceneText(const char** text, CBaseGame* game, THOScene* scratch) {
     if (text == nullptr || scratch == nullptr) {
         return false;
     }

@@ -5,18 +5,18 @@
 
 // Reads the scene text (root "Scene") and creates its world objects for the game.
 // False when the text is null, not well-formed or has another root; nothing is created.
-[[nodiscard]] bool LoadSceneText(const char* text, CFindObject* game);
+[[nodiscard]] bool LoadSceneText(const char* text, CBaseGame* game);
 
 // Reads the scene file (root "Scene"), disk first. With a target, the target is replaced
 // by the scene read; without one, the scene's world objects are created for the game
 // (none: objects that belong to no game). False, with nothing changed, when the file is
 // unreadable or has another root.
-[[nodiscard]] bool LoadSceneFile(const char* path, THOScene* target, CFindObject* game);
+[[nodiscard]] bool LoadSceneFile(const char* path, THOScene* target, CBaseGame* game);
 
 // Captures the game's world objects into the scratch record (callers pass an empty one
 // and keep it as the game's scene state) and prints it. The text is owned by the document
 // printer and valid until its next print: copy it at once.
-[[nodiscard]] bool SaveSceneText(const char** text, CFindObject* game, THOScene* scratch);
+[[nodiscard]] bool SaveSceneText(const char** text, CBaseGame* game, THOScene* scratch);
 
 // Captures the world objects that belong to no game and saves them to the path.
 [[nodiscard]] bool SaveSceneFile(const char* path);

@@ -55,7 +55,7 @@ constexpr const char* kScene = R"(<?xml version="1.0" ?>
     <field><index>1</index><rect><left>0</left><top>0</top><right>10</right><bottom>10</bottom></rect></field>
 </fields></Scene>)";
 
-CFindObject* const kGame = reinterpret_cast<CFindObject*>(0x1000);
+CBaseGame* const kGame = reinterpret_cast<CBaseGame*>(0x1000);
 
 class SceneLoaders : public ::testing::Test {
 protected:
@@ -199,7 +199,7 @@ TEST_F(SceneLoaders, SavedTextLoadsBackTheSameFields) {
     THOScene scratch;
     ASSERT_TRUE(SaveSceneText(&text, kGame, &scratch));
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(TheSceneStandIn().captured, std::vector<CFindObject*>{kGame});
+    EXPECT_EQ(TheSceneStandIn().captured, std::vector<CBaseGame*>{kGame});
     EXPECT_EQ(std::string(text).rfind("<?xml version=\"1.0\" ?>", 0), 0u);
 
     ASSERT_TRUE(LoadSceneText(std::string(text).c_str(), kGame));
@@ -210,7 +210,7 @@ TEST_F(SceneLoaders, SavedTextLoadsBackTheSameFields) {
 
 TEST_F(SceneLoaders, SceneFileOfNoGameIsWrittenWithAnEmptyFieldList) {
     ASSERT_TRUE(SaveSceneFile(path_.c_str()));
-    EXPECT_EQ(TheSceneStandIn().captured, std::vector<CFindObject*>{nullptr});
+    EXPECT_EQ(TheSceneStandIn().captured, std::vector<CBaseGame*>{nullptr});
     std::ifstream file(path_);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("<fields size=\"0\" />"), std::string::npos) << text;

@@ -5,11 +5,11 @@ SceneStandIn& TheSceneStandIn() {
     return standIn;
 }
 
-void THOScene::CreateWorldObjects(CFindObject* game) {
+void THOScene::CreateWorldObjects(CBaseGame* game) {
     TheSceneStandIn().created.push_back({game, *this});
 }
 
-void THOScene::CaptureWorldObjects(CFindObject* game) {
+void THOScene::CaptureWorldObjects(CBaseGame* game) {
     TheSceneStandIn().captured.push_back(game);
     const auto& fields = TheSceneStandIn().fields;
     this->fields.insert(this->fields.end(), fields.begin(), fields.end());

@@ -6,13 +6,13 @@
 #include "data/records/scene_desc.h"
 
 struct SceneCall {
-    CFindObject* game;
+    CBaseGame* game;
     THOScene scene;
 };
 
 struct SceneStandIn {
     std::vector<SceneCall> created;  // one per CreateWorldObjects, with the scene it was given
-    std::vector<CFindObject*> captured;
+    std::vector<CBaseGame*> captured;
     std::vector<TWorldField> fields;  // what a capture appends
 };
 

@@ -1,0 +1,164 @@
+// The achievements of a game: the "achievements" rules (kind$parameter#key%name), the
+// choice among them when the game asks, the award with its dialog, and the dialog for a
+// found part of a global object.
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "core/media/sound_manager.h"
+#include "core/profile_settings.h"
+#include "data/records/scene_desc.h"
+#include "data/records/world_object_desc.h"
+#include "game/base_game.h"
+#include "game/progress_use.h"
+#include "game/rule_text.h"
+#include "game/world_object_manager.h"
+#include "gui/dialog.h"
+#include "gui/gui_manager.h"
+#include "scenes/profile_manager.h"
+
+const std::vector<std::string> AchievementNames = {"end",          "find",      "attentiveness",
+                                                   "false_clicks", "finds_all", "speed"};
+
+namespace {
+
+enum AchievementKind { kEnd, kFind, kAttentiveness, kFalseClicks, kFindsAll, kSpeed };
+
+// A threshold above any count of clicks or finds: a larger one is a broken rule.
+constexpr int kMaxThreshold = 1000000;
+// False-click rules count only below this many clicks.
+constexpr int kFalseClickCeiling = 100;
+
+using Rules = std::map<std::pair<std::string, std::string>, std::string>;
+
+std::optional<int> Threshold(const std::string& parameter) {
+    return ParseWholeNumber(parameter, kMaxThreshold);
+}
+
+std::string ChooseAttentiveness(const Rules& rules, int attentiveness) {
+    std::string chosen;
+    std::optional<int> best;
+    for (const auto& [head, name] : rules) {
+        const std::optional<int> t = Threshold(head.first);
+        if (t && *t <= attentiveness && (!best || *t > *best)) {
+            best = t;
+            chosen = name;
+        }
+    }
+    return chosen;
+}
+
+std::string ChooseFalseClicks(const Rules& rules, int falseClicks) {
+    std::string chosen;
+    std::optional<int> best;
+    for (const auto& [head, name] : rules) {
+        const std::optional<int> t = Threshold(head.first);
+        if (t && *t >= falseClicks && *t < kFalseClickCeiling && (!best || *t < *best)) {
+            best = t;
+            chosen = name;
+        }
+    }
+    return chosen;
+}
+
+std::string ChooseSpeed(const Rules& rules, float playTime) {
+    std::string chosen;
+    float best = 10000.0f;
+    for (const auto& [head, name] : rules) {
+        const auto limit = static_cast<float>(std::atof(head.first.c_str()));
+        const auto factor = static_cast<float>(std::atof(head.second.c_str()));
+        if (playTime <= limit && limit < best && playTime / factor * 100.0f <= factor) {
+            chosen = name;
+            best = limit;
+        }
+    }
+    return chosen;
+}
+
+CXDialog* HudDialog(const char* name) {
+    return dynamic_cast<CXDialog*>(g_guiManager.FindGui(2, name));
+}
+
+}  // namespace
+
+void CBaseGame::ParseAchievements(const std::string& spec) {
+    m_achievementRules.clear();
+    for (const std::string& token : RuleTokens(spec)) {
+        RuleParts rule;
+        if (SplitRule(token, AchievementNames, true, "achievements", &rule)) {
+            m_achievementRules[rule.index][{rule.parameter, rule.key}] = rule.value;
+        }
+    }
+}
+
+void CBaseGame::CheckAchievement(int kind) {
+    const auto found = m_achievementRules.find(kind);
+    if (found == m_achievementRules.end()) {
+        return;
+    }
+    const Rules& rules = found->second;
+    std::string chosen;
+    switch (kind) {
+    case kEnd:
+        chosen = rules.empty() ? std::string() : rules.begin()->second;
+        break;
+    case kAttentiveness:
+        chosen = ChooseAttentiveness(rules, m_attentiveness);
+        break;
+    case kFalseClicks:
+        chosen = ChooseFalseClicks(rules, m_falseClicks);
+        break;
+    case kFindsAll:
+        AwardFindsAll(rules);
+        return;
+    case kSpeed:
+        chosen = ChooseSpeed(rules, m_playTime);
+        break;
+    default:
+        break;
+    }
+    AwardAchievement(chosen, kind + 1);
+}
+
+// Per object type, the rule whose count equals the finds of this game and earlier ones.
+void CBaseGame::AwardFindsAll(const Rules& rules) {
+    if (g_profileManager.GetCurrentProfile() == nullptr) {
+        return;
+    }
+    for (const auto& [head, name] : rules) {
+        const std::string& type = head.second;
+        const auto inGame = m_foundCounts.find(type);
+        const int total = (inGame != m_foundCounts.end() ? inGame->second : 0) + ProfileFindCount(type);
+        if (Threshold(head.first) == total) {
+            AwardAchievement(name, kFindsAll + 1);
+        }
+    }
+}
+
+void CBaseGame::AwardAchievement(const std::string& name, int /*dialogNumber*/) {
+    if (name.empty() || !UnlockAchievement(name) || !m_awardedAchievements.insert(name).second) {
+        return;
+    }
+    // The award dialog shows the achievement list's record, which is not built yet.
+}
+
+void CBaseGame::ShowGlobalObjectFound(const TGlobalObject* global, const THidingObjectDesc* part) {
+    if (global == nullptr || part == nullptr || g_profileManager.GetCurrentProfile() == nullptr) {
+        return;
+    }
+    CXDialog* dialog = HudDialog("find_global_obj_dialog");
+    const int found = RecordGlobalObjectPart(global->name, part->name);
+    if (found < 0) {
+        return;
+    }
+    const bool complete = found >= static_cast<int>(global->parts.size());
+    g_soundManager.PlaySoundByName(complete ? "find_global_object_full" : "find_global_object", false, SoundVolume(), 1);
+    if (complete) {
+        AddGlobalObjectScore(global->scores);
+        SaveProfileProgress();
+    }
+    if (dialog != nullptr) {
+        dialog->Show();
+    }
+    SaveProfileProgress();
+}

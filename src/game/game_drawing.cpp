@@ -1,0 +1,231 @@
+// The game picture in the sub-game window (background, canvas), the translate arrow, the
+// test whether the mouse is over the HUD, and the stopping of the background sounds.
+#include <array>
+#include <cmath>
+
+#include "core/engine/sprite.h"
+#include "core/globals.h"
+#include "core/media/animation_manager.h"
+#include "core/media/sprite_drawing.h"
+#include "core/mouse.h"
+#include "data/records/game_desc.h"
+#include "game/base_game.h"
+#include "game/controller_hooks.h"
+#include "game/globals.h"
+#include "gui/button.h"
+#include "gui/gui_manager.h"
+
+namespace {
+
+constexpr int kHudLayer = 2;
+constexpr int kPictureType = 0;
+constexpr int kDialogType = 2;
+// The picture is scaled about this point of the window.
+constexpr float kScaleCentre = 300.0f;
+constexpr float kArrowShownAngle = 3.1415927f;
+
+// The HUD controls the mouse test looks at, bound once for the whole screen.
+struct HudControls {
+    CBaseGui* inventoryButton2 = nullptr;
+    CBaseGui* inventoryButton = nullptr;
+    CBaseGui* searchListButton = nullptr;
+    CBaseGui* menuButton = nullptr;
+    CBaseGui* hintButton = nullptr;
+    CBaseGui* taskButton = nullptr;
+    CBaseGui* player1Button = nullptr;
+    CBaseGui* player2Button = nullptr;
+    CBaseGui* notepadButton = nullptr;
+    CBaseGui* inventory = nullptr;
+    CBaseGui* inventoryBack = nullptr;
+    CBaseGui* listGame = nullptr;
+    CBaseGui* palette = nullptr;
+    CBaseGui* resetButton = nullptr;
+    CBaseGui* lockButton = nullptr;
+    CBaseGui* gameMapButton = nullptr;
+};
+
+HudControls g_hud;
+
+CBaseGui* ChildOf(CBaseGui* parent, const char* name) {
+    return parent != nullptr ? parent->FindChild(name) : nullptr;
+}
+
+void BindHud(CBaseGui* rightMenu) {
+    const auto layer = [](const char* name) { return g_guiManager.FindGui(kHudLayer, name); };
+    g_hud = {layer("InventoryBtn2"),          layer("InventoryBtn"),
+             layer("SearchListBtn"),          ChildOf(rightMenu, "ButtonMenu"),
+             ChildOf(rightMenu, "ButtonHint"), ChildOf(rightMenu, "ButtonTask"),
+             ChildOf(rightMenu, "ButtonPlayer1"), ChildOf(rightMenu, "ButtonPlayer2"),
+             ChildOf(rightMenu, "NotepadBtn"), layer("inventory"),
+             layer("back_inv"),               ChildOf(rightMenu, "list_game"),
+             layer("main_palette"),           layer("reset_btn"),
+             ChildOf(rightMenu, "ButtonLock"), ChildOf(rightMenu, "ButtonGameMap")};
+    g_hudButtonsBound = true;
+}
+
+// Some buttons are placed relative to the right menu and others against it: the test
+// moves them by the menu's position and back.
+void MoveButtons(const hgeVector& menuPos, float sign) {
+    for (CBaseGui* control : {g_hud.notepadButton, g_hud.hintButton, g_hud.taskButton, g_hud.menuButton}) {
+        if (control != nullptr) {
+            control->pos = control->pos - menuPos * sign;
+        }
+    }
+    for (CBaseGui* control : {g_hud.lockButton, g_hud.gameMapButton}) {
+        if (control != nullptr) {
+            control->pos = control->pos + menuPos * sign;
+        }
+    }
+}
+
+bool Hits(CBaseGui* control, const hgeVector& mouse) {
+    return control != nullptr && control->HitTest(mouse);
+}
+
+bool HitsVisible(CBaseGui* control, const hgeVector& mouse) {
+    return control != nullptr && control->visible && control->HitTest(mouse);
+}
+
+bool HitsPixels(CBaseGui* control, const hgeVector& mouse, bool onlyVisible) {
+    auto* button = dynamic_cast<CButton*>(control);
+    return button != nullptr && (!onlyVisible || button->visible) && button->HitTestPixel(mouse.x, mouse.y, true);
+}
+
+bool OverDialogAlone(const hgeVector& mouse) {
+    CBaseGui* found = nullptr;
+    const bool overControl = g_guiManager.HitTest(mouse, kHudLayer, kPictureType, &found);
+    return overControl && !g_guiManager.HitTest(mouse, kHudLayer, kDialogType, &found);
+}
+
+bool AnyHudHit(CBaseGui* rightMenu, const hgeVector& mouse) {
+    return Hits(g_hud.player1Button, mouse) || Hits(g_hud.player2Button, mouse) ||
+           HitsVisible(g_hud.lockButton, mouse) || HitsVisible(g_hud.gameMapButton, mouse) ||
+           Hits(g_hud.menuButton, mouse) || Hits(rightMenu, mouse) || OverDialogAlone(mouse) ||
+           HitsPixels(g_hud.inventoryButton2, mouse, false) || HitsPixels(g_hud.inventoryButton, mouse, true) ||
+           HitsPixels(g_hud.searchListButton, mouse, true) || Hits(g_hud.hintButton, mouse) ||
+           Hits(g_hud.taskButton, mouse) || HitsPixels(g_hud.notepadButton, mouse, false) ||
+           Hits(g_hud.inventory, mouse) || Hits(g_hud.inventoryBack, mouse) ||
+           (g_hud.palette != nullptr && g_hud.palette->visible && g_hud.palette->HitTestRect(mouse.x, mouse.y)) ||
+           HitsVisible(g_hud.resetButton, mouse);
+}
+
+hgeVector MousePosition() {
+    hgeVector mouse;
+    GetMousePos(&mouse.x, &mouse.y);
+    return mouse;
+}
+
+// Strictly inside the sprite placed at its top-left corner.
+bool Covers(const hgeSprite* sprite, const hgeVector& at, const hgeVector& mouse) {
+    return sprite != nullptr && at.x < mouse.x && mouse.x < at.x + sprite->GetWidth() && at.y < mouse.y &&
+           mouse.y < at.y + sprite->GetHeight();
+}
+
+uint32_t WhiteWithAlpha(float alpha) {
+    return (static_cast<uint32_t>(static_cast<int>(alpha)) << 24) | 0x00FFFFFFu;
+}
+
+}  // namespace
+
+hgeVector CBaseGame::PicturePosition() const {
+    return std::hypot(m_canvasPos.x, m_canvasPos.y) > 0.0f ? m_canvasPos : m_windowPos;
+}
+
+hgeVector CBaseGame::PictureDrawingPoint() const {
+    const hgeVector p = PicturePosition();
+    const float shift = m_scale * kScaleCentre - kScaleCentre;
+    return {m_scale * p.x - shift, m_scale * p.y - shift};
+}
+
+hgeSprite* CBaseGame::FrameCanvasSprite() const {
+    if (g_controllerHooks.gameFrame(this) == GameFrame::kPlay && m_canvasPlaySprite != nullptr) {
+        return m_canvasPlaySprite;
+    }
+    return m_canvasSprite;
+}
+
+void CBaseGame::RenderBackground() {
+    const uint32_t colour = WhiteWithAlpha(m_alpha);
+    const hgeVector at = PictureDrawingPoint();
+    for (hgeSprite* sprite : m_backgroundSprites) {
+        DrawSpriteAt(sprite, at, 0.0f, m_scale, m_scale, &colour);
+    }
+}
+
+bool CBaseGame::IsCanvasShown() const {
+    switch (g_controllerHooks.gameFrame(this)) {
+    case GameFrame::kPlay:
+        return m_canvasOnPlayFrame;
+    case GameFrame::kFirst:
+        return m_canvasOnFirstFrame;
+    case GameFrame::kLast:
+        return m_canvasOnLastFrame;
+    case GameFrame::kOther:
+        break;
+    }
+    return false;
+}
+
+void CBaseGame::RenderCanvas() {
+    hgeSprite* sprite = IsCanvasShown() ? FrameCanvasSprite() : nullptr;
+    if (sprite != nullptr) {
+        const uint32_t colour = WhiteWithAlpha(g_subGameWindowAlpha);
+        DrawSpriteAt(sprite, PictureDrawingPoint(), 0.0f, m_scale, m_scale, &colour);
+    }
+}
+
+void CBaseGame::SetTranslateArrow(bool hide) {
+    m_translateArrowAlpha = hide ? 0.0f : 255.0f;
+    m_translateArrowAngle = hide ? 0.0f : kArrowShownAngle;
+    m_translateArrowPos = MousePosition();
+    if (!hide) {
+        g_cursorVisible = false;
+    }
+}
+
+void CBaseGame::RenderTranslateArrow() {
+    if (g_controllerHooks.fadingGame() != nullptr) {
+        return;
+    }
+    const int alpha = static_cast<int>(m_translateArrowAlpha);
+    g_animationManager.Render(m_translateArrowAnim, m_translateArrowPos.x, m_translateArrowPos.y,
+                              m_translateArrowAngle, nullptr, &alpha);
+}
+
+bool CBaseGame::IsMouseOverHudButtons() {
+    if (!g_hudButtonsBound) {
+        BindHud(m_rightMenu);
+    }
+    const hgeVector mouse = MousePosition();
+    const hgeVector menuPos = m_rightMenu != nullptr ? m_rightMenu->pos : hgeVector();
+    MoveButtons(menuPos, 1.0f);
+    const bool over = AnyHudHit(m_rightMenu, mouse);
+    MoveButtons(menuPos, -1.0f);
+    return over;
+}
+
+bool CBaseGame::IsMouseOverHud() {
+    if (IsMouseOverHudButtons()) {
+        return true;
+    }
+    const hgeVector mouse = MousePosition();
+    const hgeVector at = PicturePosition();
+    if (Covers(m_windowBackSprite, at, mouse) || Covers(FrameCanvasSprite(), at, mouse)) {
+        return true;
+    }
+    hgeSprite* icon = nullptr;
+    hgeVector iconPos;
+    return GetIcon(&icon, &iconPos) && g_controllerHooks.gameFrame(this) == GameFrame::kPlay &&
+           Covers(icon, iconPos, mouse);
+}
+
+void CBaseGame::StopBackSounds() {
+    m_backSoundsStopped = true;
+    if (m_owner == nullptr) {
+        return;
+    }
+    for (TSoundDesc& sound : m_owner->SoundsBack.sounds) {
+        sound.StopOnce(true);
+        sound.Stop(true);
+    }
+}

@@ -1,0 +1,20 @@
+// What the game base keeps in the current profile's progress: prompts shown, play time,
+// finds per type, parts of global objects, achievements and the results of child games.
+// Without a current profile nothing is kept and the questions answer as for a new player.
+#pragma once
+
+#include <string>
+
+// False when the profile has shown the prompt already; else it is recorded and saved.
+bool RecordPromptShown(const std::string& key);
+void AddProfilePlayTime(float dt);
+// The profile's count of finds of a type over earlier games.
+[[nodiscard]] int ProfileFindCount(const std::string& type);
+// The achievement list's unlock: false for a name it lacks or the profile holds already.
+bool UnlockAchievement(const std::string& name);
+// The part joins the global object's found parts; the number of parts found then, or -1
+// when it was found already or there is no profile.
+int RecordGlobalObjectPart(const std::string& globalName, const std::string& partName);
+// Points of a completed global object to the progress and the profile.
+void AddGlobalObjectScore(int points);
+void SaveProfileProgress();

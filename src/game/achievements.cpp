@@ -81,9 +81,9 @@ CXDialog* HudDialog(const char* name) {
 
 }  // namespace
 
-void CBaseGame::ParseAchievements(const std::string& spec) {
+void CBaseGame::ParseAchievements(const std::string& ruleText) {
     m_achievementRules.clear();
-    for (const std::string& token : RuleTokens(spec)) {
+    for (const std::string& token : RuleTokens(ruleText)) {
         RuleParts rule;
         if (SplitRule(token, AchievementNames, true, "achievements", &rule)) {
             m_achievementRules[rule.index][{rule.parameter, rule.key}] = rule.value;

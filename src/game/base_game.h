@@ -146,7 +146,7 @@ public:
     [[nodiscard]] std::string GetGameParam(const char* key) const;
 
     // The search list (search_list.cpp).
-    void ParseFindList(const std::string& spec);
+    void ParseFindList(const std::string& ruleText);
     // The choice of m_searchList from the find lists, which BuildSearchList makes when the
     // HUD has its list box.
     void SelectSearchEntries();
@@ -168,12 +168,12 @@ public:
     [[nodiscard]] static bool AllLocationsCompleted();
 
     // Prompts and achievements (prompts.cpp, achievements.cpp).
-    void ParsePrompts(const std::string& spec);
+    void ParsePrompts(const std::string& ruleText);
     void TriggerTimePrompt(int seconds);
     void TriggerFindPrompt(const char* type);
     void TriggerCountPrompt(int finds);
     void ShowPrompt(const std::string& token);
-    void ParseAchievements(const std::string& spec);
+    void ParseAchievements(const std::string& ruleText);
     void CheckAchievement(int kind);
     void AwardAchievement(const std::string& name, int dialogNumber);
     void ShowGlobalObjectFound(const TGlobalObject* global, const THidingObjectDesc* part);

@@ -20,9 +20,9 @@ enum PromptTrigger { kTimePrompt, kFindPrompt, kCountPrompt };
 
 }  // namespace
 
-void CBaseGame::ParsePrompts(const std::string& spec) {
+void CBaseGame::ParsePrompts(const std::string& ruleText) {
     m_prompts.clear();
-    for (const std::string& token : RuleTokens(spec)) {
+    for (const std::string& token : RuleTokens(ruleText)) {
         RuleParts rule;
         if (SplitRule(token, PromptTriggerNames, false, "promts", &rule)) {
             m_prompts[rule.index][rule.key] = rule.value;

@@ -49,8 +49,8 @@ int IndexOf(const std::vector<std::string>& names, const std::string& name) {
 
 }  // namespace
 
-std::set<std::string> RuleTokens(const std::string& spec) {
-    const std::vector<std::string> tokens = SplitTokens(spec, '|');
+std::set<std::string> RuleTokens(const std::string& ruleText) {
+    const std::vector<std::string> tokens = SplitTokens(ruleText, '|');
     return {tokens.begin(), tokens.end()};
 }
 

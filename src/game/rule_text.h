@@ -28,7 +28,7 @@ struct RuleParts {
 };
 
 // The tokens of a rule parameter, each once, in text order.
-[[nodiscard]] std::set<std::string> RuleTokens(const std::string& spec);
+[[nodiscard]] std::set<std::string> RuleTokens(const std::string& ruleText);
 // False, with a log line for a non-empty token, when a separator is missing or the head's
 // name is not in heads. withParameter: the head may carry a $parameter.
 bool SplitRule(const std::string& token, const std::vector<std::string>& heads, bool withParameter, const char* what,

@@ -87,14 +87,14 @@ std::vector<SearchEntry> FreePlayEntries() {
 
 }  // namespace
 
-void CBaseGame::ParseFindList(const std::string& spec) {
+void CBaseGame::ParseFindList(const std::string& ruleText) {
     m_findListStarred.clear();
     m_findListPlain.clear();
     if (g_freePlay) {
         m_findListPlain = FreePlayEntries();
         m_findCount = kFreePlayFindCount;
     } else {
-        for (const std::string& token : SplitTokens(spec, '|')) {
+        for (const std::string& token : SplitTokens(ruleText, '|')) {
             ParseFindToken(token);
         }
     }

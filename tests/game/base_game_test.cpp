@@ -140,7 +140,7 @@ TEST_F(BaseGameTest, PromptsShowOnePerFrame) {
 
 TEST_F(BaseGameTest, FindsAreParsedAndMalformedEntriesSkipped) {
     const struct {
-        const char* spec;
+        const char* ruleText;
         std::vector<SearchEntry> starred;
         std::vector<SearchEntry> plain;
     } cases[] = {
@@ -150,9 +150,9 @@ TEST_F(BaseGameTest, FindsAreParsedAndMalformedEntriesSkipped) {
         {"", {}, {}},
     };
     for (const auto& c : cases) {
-        game_->ParseFindList(c.spec);
-        EXPECT_EQ(game_->m_findListStarred, c.starred) << c.spec;
-        EXPECT_EQ(game_->m_findListPlain, c.plain) << c.spec;
+        game_->ParseFindList(c.ruleText);
+        EXPECT_EQ(game_->m_findListStarred, c.starred) << c.ruleText;
+        EXPECT_EQ(game_->m_findListPlain, c.plain) << c.ruleText;
     }
 }
 

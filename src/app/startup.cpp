@@ -24,6 +24,7 @@
 #include "core/services/translator.h"
 #include "core/text.h"
 #include "data/records/globals.h"
+#include "dialogs/dialog_classes.h"
 #include "dialogs/media_hooks.h"
 #include "engine/hge.h"
 #include "game/sprite_cache.h"
@@ -205,6 +206,7 @@ std::string NarrowTitle() {
 
 int GameMain(const std::string& commandLine) {
     InstallDialogHooks();
+    RegisterDialogClasses();
     InstallHiddenObjectHooks();
     InstallSpriteCacheHooks();
     int width = 0;

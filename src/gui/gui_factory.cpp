@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "gui/background.h"
 #include "gui/button.h"
@@ -25,8 +27,18 @@ namespace {
 
 struct GuiFactory {
     const char* name;
-    CBaseGui* (*create)();
+    GuiMaker create;
 };
+
+struct RegisteredClass {
+    std::string name;
+    GuiMaker create;
+};
+
+std::vector<RegisteredClass>& RegisteredClasses() {
+    static std::vector<RegisteredClass> classes;
+    return classes;
+}
 
 template <class T>
 CBaseGui* Make() {
@@ -75,5 +87,25 @@ CBaseGui* CreateGuiByType(const char* name) {
 }
 
 CBaseGui* CreateGuiByClass(const char* name) {
-    return Create(std::begin(kClassFactories), std::end(kClassFactories), name, std::strcmp);
+    if (CBaseGui* gui = Create(std::begin(kClassFactories), std::end(kClassFactories), name, std::strcmp)) {
+        return gui;
+    }
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const auto& classes = RegisteredClasses();
+    const auto found =
+        std::find_if(classes.begin(), classes.end(), [&](const RegisteredClass& entry) { return entry.name == name; });
+    return found != classes.end() ? found->create() : nullptr;
+}
+
+void RegisterGuiClass(const char* name, GuiMaker make) {
+    auto& classes = RegisteredClasses();
+    const auto found =
+        std::find_if(classes.begin(), classes.end(), [&](const RegisteredClass& entry) { return entry.name == name; });
+    if (found != classes.end()) {
+        found->create = make;
+    } else {
+        classes.push_back({name, make});
+    }
 }

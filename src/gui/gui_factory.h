@@ -13,3 +13,8 @@ extern const char* const GuiTypeNames[12];
 [[nodiscard]] CBaseGui* CreateGuiByType(const char* name);
 // Class names compared exactly; null for null or an unknown name.
 [[nodiscard]] CBaseGui* CreateGuiByClass(const char* name);
+
+using GuiMaker = CBaseGui* (*)();
+// The libraries above the GUI (the dialogs, the hidden-object play) add their classes here
+// at start-up, before any GUI file is read. A name registered again is replaced.
+void RegisterGuiClass(const char* name, GuiMaker make);

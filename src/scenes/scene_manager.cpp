@@ -30,13 +30,20 @@ std::string ScenePath(const char* file) {
     return file != nullptr ? std::string("Data/Scripts/Scenes/") + file : std::string();
 }
 
-// The scenes of the kinds are built on this base; until a kind has its own class it is a
-// plain scene with its layer files and resources.
-std::unique_ptr<CBaseScene> MakeScene(int) {
-    return std::make_unique<CBaseScene>();
+SceneMaker registeredMakers[kLastSceneKind - kFirstSceneKind + 1] = {};
+
+std::unique_ptr<CBaseScene> MakeScene(int kind) {
+    const SceneMaker make = registeredMakers[kind - kFirstSceneKind];
+    return make != nullptr ? make() : std::make_unique<CBaseScene>();
 }
 
 }  // namespace
+
+void RegisterSceneKind(int kind, SceneMaker make) {
+    if (kind >= kFirstSceneKind && kind <= kLastSceneKind) {
+        registeredMakers[kind - kFirstSceneKind] = make;
+    }
+}
 
 CBaseScene* CSceneManager::SetScene(int newKind, bool immediate) {
     requestedKind = newKind;

@@ -12,6 +12,11 @@
 inline constexpr int kFirstSceneKind = 1;
 inline constexpr int kLastSceneKind = 6;
 
+using SceneMaker = std::unique_ptr<CBaseScene> (*)();
+// The libraries above the scenes (the hidden-object play, the physics mode) give their
+// kinds a class at start-up; a kind with no class is a plain scene with its layer files.
+void RegisterSceneKind(int kind, SceneMaker make);
+
 class CSceneManager {
 public:
     enum State { kRunning = 0, kCreateNext = 1, kRequested = 2 };

@@ -3,6 +3,7 @@
 
 #include "core/media/animation_manager.h"
 #include "gui/dialog.h"
+#include "gui/gui_factory.h"
 #include "gui/gui_file.h"
 #include "gui/gui_manager.h"
 #include "gui_fixture.h"
@@ -147,6 +148,19 @@ TEST_F(GuiFileTest, AFailedReadLeavesTheLayerAsItWas) {
     const std::vector<std::string> log = LogOf([&] { EXPECT_FALSE(LoadSplash("<gui><pos/><ctrls/></gui>")); });
     EXPECT_EQ(log.size(), 1u);
     EXPECT_NE(g_guiManager.FindGui(3, "kept"), nullptr);
+}
+
+// The dialogs register their classes from above the GUI; the last registration of a name wins.
+class RegisteredPanel : public CXDialog {};
+class ReplacedPanel : public CXDialog {};
+
+TEST_F(GuiFileTest, ARegisteredClassIsMadeByItsName) {
+    RegisterGuiClass("CRegisteredPanel", [] { return static_cast<CBaseGui*>(new ReplacedPanel); });
+    RegisterGuiClass("CRegisteredPanel", [] { return static_cast<CBaseGui*>(new RegisteredPanel); });
+    ASSERT_TRUE(LoadSplash(GuiFile(R"(<ctrl><class_name>CRegisteredPanel</class_name><name>panel</name></ctrl>
+        <ctrl><class_name>CButton</class_name><name>plain</name></ctrl>)")));
+    EXPECT_NE(dynamic_cast<RegisteredPanel*>(g_guiManager.FindGui(3, "panel")), nullptr);
+    EXPECT_NE(g_guiManager.FindGui(3, "plain"), nullptr) << "the built-in classes come first";
 }
 
 // A second load must not leave its first light animation behind.

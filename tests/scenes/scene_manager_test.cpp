@@ -86,6 +86,15 @@ TEST_F(SceneTest, ADeferredRequestSwitchesOnTheSecondUpdate) {
     EXPECT_EQ(manager.state, CSceneManager::kRunning);
 }
 
+TEST_F(SceneTest, ARegisteredKindIsMadeByItsClass) {
+    RegisterSceneKind(6, [] { return std::unique_ptr<CBaseScene>(new CountingScene); });
+    manager.SetScene(6, true);
+    EXPECT_NE(dynamic_cast<CountingScene*>(manager.scene.get()), nullptr);
+    RegisterSceneKind(6, nullptr);
+    manager.SetScene(6, true);
+    EXPECT_EQ(dynamic_cast<CountingScene*>(manager.scene.get()), nullptr) << "back to a plain scene";
+}
+
 TEST_F(SceneTest, UnknownKindsChangeNothing) {
     CBaseScene* splash = manager.SetScene(3, true);
     ASSERT_NE(splash, nullptr);

@@ -11,6 +11,7 @@
 #include "core/profile_settings.h"
 #include "core/services/camera.h"
 #include "core/services/cursor_manager.h"
+#include "core/text.h"
 #include "data/binding/document_loader.h"
 #include "data/records/globals.h"
 #include "data/records/location_desc.h"
@@ -47,8 +48,13 @@ void SetMenuText(const char* name, const std::wstring& text) {
     }
 }
 
+// Rank titles are held in the ANSI code page.
 std::wstring WideFromAnsi(const std::string& text) {
-    return {text.begin(), text.end()};
+    std::string utf8;
+    std::wstring wide;
+    AnsiToUtf8(text, utf8);
+    ToWide(utf8, wide);
+    return wide;
 }
 
 [[nodiscard]] bool FreePlayOpen(const CProfile& profile) {

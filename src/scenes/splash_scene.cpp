@@ -68,7 +68,11 @@ bool CSplashScene::Init(const char* resourceScript) {
     g_guiManager.LoadLayer(kSplashLayer);
     skipButton = g_guiManager.FindGui(kSplashLayer, "ButtonSkip");
     LoadLogoImages();
-    OpenVideo(logoVideo, kLogoClipPath);
+    // The studio's clip sits beside the program and is reported when it is missing; the
+    // pre-menu clip of the game's data may be absent, as the clips of a pack are.
+    if (!OpenVideo(logoVideo, kLogoClipPath)) {
+        g_hge->System_Log("Splash: the clip %s could not be opened; skipped", kLogoClipPath);
+    }
     OpenVideo(preMenuVideo, kPreMenuClipPath);
     return true;
 }
@@ -90,12 +94,12 @@ void CSplashScene::LoadLogoImages() {
     }
 }
 
-void CSplashScene::OpenVideo(CTheoraObject& video, const char* path) {
+bool CSplashScene::OpenVideo(CTheoraObject& video, const char* path) {
     if (!video.Open(path)) {
-        g_hge->System_Log("Splash: the clip %s could not be opened; skipped", path);
-        return;
+        return false;
     }
     video.Play();
+    return true;
 }
 
 void CSplashScene::Update(float dt) {

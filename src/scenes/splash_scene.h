@@ -54,7 +54,7 @@ public:
 
 private:
     void LoadLogoImages();
-    void OpenVideo(CTheoraObject& video, const char* path);
+    bool OpenVideo(CTheoraObject& video, const char* path);
     void Skip();
     void StepStart();
     void StepLogoImage();

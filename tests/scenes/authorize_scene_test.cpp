@@ -7,6 +7,7 @@
 #include "data/records/globals.h"
 #include "gui/dialog.h"
 #include "gui/gui_manager.h"
+#include "gui/text.h"
 #include "menu_scene_fixture.h"
 #include "scenes/globals.h"
 #include "scenes/menu_hooks.h"
@@ -98,6 +99,8 @@ TEST_F(AuthorizeSceneTest, PlayWithSavedProgressFadesThenAsksForTheLocation) {
     g_physicsGroupLevel = 2;
     CAuthorizeScene* menu = StartMenu();
     ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(dynamic_cast<CText*>(Control("name_welcome"))->text, L"Anna");
+    EXPECT_EQ(dynamic_cast<CText*>(Control("rank_text"))->text, L"Novice");
     Click("Play");
     EXPECT_EQ(menu->pendingAction, CAuthorizeScene::kPlay);
     EXPECT_FALSE(Control("Play")->enable);

@@ -142,6 +142,26 @@ TEST_F(SplashSceneTest, ThePictureShowsThroughTheBlackAsItFadesIn) {
     ExpectProbes({{10, 10, 0xFFFF0000}, {120, 120, 0xFFFF0000}});
 }
 
+// The button goes down on the first frame, before the picture shows, and is held; only a
+// new press skips.
+class SplashClickTest : public SplashSceneTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return "1 down LBUTTON\n+20 up LBUTTON\n+5 click 5 5\n";
+    }
+};
+
+TEST_F(SplashClickTest, OnlyANewPressSkips) {
+    AddBranding("studio.png", Png(4, 4, 0xFFFF0000));
+    CSplashScene* splash = StartSplash();
+    ASSERT_NE(splash, nullptr);
+    SceneFrames(21);
+    EXPECT_EQ(splash->phase, CSplashScene::kHolding) << "the press held since the start skips nothing";
+    SceneFrames(5);
+    EXPECT_EQ(splash->phase, CSplashScene::kFadingOut);
+    EXPECT_LT(splash->alpha, 255.0f);
+}
+
 TEST_F(SplashSceneTest, TheIntroOpensTheMenuOnceOnItsFirstDrawnFrame) {
     auto* intro = dynamic_cast<CIntroScene*>(g_sceneManager.SetScene(6, true));
     ASSERT_NE(intro, nullptr);

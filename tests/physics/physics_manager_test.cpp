@@ -212,6 +212,18 @@ TEST_F(ManagerTest, WhilePausedOnlyTheAbilitiesAdvance) {
     EXPECT_EQ(moving->m_position.x, 0.0f);
 }
 
+TEST_F(ManagerTest, EveryBodyEntityGetsItsStripsAtTheFirstStep) {
+    const b2BoxDef box = Box(30, 30);
+    b2Body* body = AddBody(0, 0, {&box});
+    EXPECT_EQ(GetBodyEntity(body)->renderMesh, nullptr);
+    UpdatePhysicsWorld(kPhysicsStep);
+    const StripMesh* mesh = GetBodyEntity(body)->renderMesh.get();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->rim.size(), 4u);
+    UpdatePhysicsWorld(kPhysicsStep);
+    EXPECT_EQ(GetBodyEntity(body)->renderMesh.get(), mesh) << "made once";
+}
+
 TEST_F(ManagerTest, QueuingOneBodyOfATreeDestroysTheWholeTreeInOneUpdate) {
     b2Body* root = AddBody(0, 0);
     b2Body* first = AddBody(10, 0);

@@ -16,15 +16,6 @@ namespace {
 
 Cb2CustomListener g_customListener;
 
-bool InBodyList(const b2World* world, const b2Body* body) {
-    for (const b2Body* b = world == nullptr ? nullptr : world->m_bodyList; b != nullptr; b = b->m_next) {
-        if (b == body) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void DeleteJointEntity(b2Joint* joint) {
     if (CJointEntity* entity = GetJointEntity(joint)) {
         g_physicsModeHooks.deleteJointEntity(entity);
@@ -147,7 +138,7 @@ void CPhysicsManager::DestroyJoint(b2Joint* joint) {
 }
 
 void CPhysicsManager::DestroyBody(b2Body* body) {
-    if (mainWorld == nullptr || mainWorld->m_bodyCount == 0 || !InBodyList(mainWorld, body)) {
+    if (mainWorld == nullptr || mainWorld->m_bodyCount == 0 || !IsInBodyList(mainWorld, body)) {
         return;
     }
     if (GetBodyEntity(body) != nullptr) {
@@ -161,13 +152,13 @@ void CPhysicsManager::DestroyBody(b2Body* body) {
         }
     }
     for (b2Body* child : body->m_children) {
-        if (InBodyList(mainWorld, child)) {
+        if (IsInBodyList(mainWorld, child)) {
             deferred.insert(child);
         }
     }
     b2Body* parent = body->m_parent;
     mainWorld->DestroyBody(body);
-    if (InBodyList(mainWorld, parent)) {
+    if (IsInBodyList(mainWorld, parent)) {
         deferred.insert(parent);
     }
 }

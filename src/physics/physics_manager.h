@@ -86,6 +86,8 @@ void SetBodyCollisionBits(b2Body* body, uint16_t category, uint16_t mask);
 // The entities the physics puzzle mode keeps in the user data; null for null.
 [[nodiscard]] CBodyEntity* GetBodyEntity(const b2Body* body);
 [[nodiscard]] CJointEntity* GetJointEntity(const b2Joint* joint);
+// Compares addresses only, so a body already freed may be asked about.
+[[nodiscard]] bool IsInBodyList(const b2World* world, const b2Body* body);
 // The body when it is in the main (or with the flag the secondary) world's body list.
 [[nodiscard]] b2Body* FindBodyInWorld(b2Body* body, bool secondary);
 // The first body of the main world with exactly this name; null for a null or empty name.

@@ -78,17 +78,18 @@ CJointEntity* GetJointEntity(const b2Joint* joint) {
     return joint == nullptr ? nullptr : static_cast<CJointEntity*>(joint->m_userData);
 }
 
-b2Body* FindBodyInWorld(b2Body* body, bool secondary) {
-    const b2World* world = secondary ? g_physicsManager.secondaryWorld : g_physicsManager.mainWorld;
-    if (body == nullptr || world == nullptr) {
-        return nullptr;
-    }
-    for (b2Body* b = world->m_bodyList; b != nullptr; b = b->m_next) {
+bool IsInBodyList(const b2World* world, const b2Body* body) {
+    for (const b2Body* b = world == nullptr ? nullptr : world->m_bodyList; b != nullptr; b = b->m_next) {
         if (b == body) {
-            return b;
+            return true;
         }
     }
-    return nullptr;
+    return false;
+}
+
+b2Body* FindBodyInWorld(b2Body* body, bool secondary) {
+    const b2World* world = secondary ? g_physicsManager.secondaryWorld : g_physicsManager.mainWorld;
+    return body != nullptr && IsInBodyList(world, body) ? body : nullptr;
 }
 
 b2Body* FindBodyByName(const char* name) {

@@ -80,10 +80,5 @@ void ManagedWorld::Adopt(b2Body* parent, b2Body* child) {
 }
 
 bool ManagedWorld::InWorld(const b2Body* body) {
-    for (const b2Body* b = g_physicsManager.mainWorld->m_bodyList; b != nullptr; b = b->m_next) {
-        if (b == body) {
-            return true;
-        }
-    }
-    return false;
+    return IsInBodyList(g_physicsManager.mainWorld, body);
 }

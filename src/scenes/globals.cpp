@@ -11,3 +11,4 @@ bool g_switchingGame = false;
 bool g_restartingGame = false;
 bool g_finishingGame = false;
 bool g_locationStateReady = true;
+uint8_t g_creditsAfterEnd = 0;

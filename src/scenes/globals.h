@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "os/os.h"
@@ -34,3 +35,7 @@ extern bool g_restartingGame;
 extern bool g_finishingGame;
 // Cleared by the controller while a game is finished.
 extern bool g_locationStateReady;
+
+// Set by the hidden-object controller when the last location is finished: the main menu
+// then opens the credits; closing the credits clears it.
+extern uint8_t g_creditsAfterEnd;

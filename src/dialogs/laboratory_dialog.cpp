@@ -8,13 +8,13 @@
 #include "core/media/particle_manager.h"
 #include "core/media/sprite_drawing.h"
 #include "data/binding/document_loader.h"
+#include "dialogs/control_text.h"
+#include "dialogs/player_progress.h"
 #include "engine/hge.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
 #include "gui/multi_element.h"
-#include "gui/text.h"
 #include "scenes/globals.h"
-#include "scenes/profile_manager.h"
 
 namespace {
 
@@ -23,11 +23,6 @@ constexpr int kHiddenObjectLayer = 2;
 constexpr hgeVector kArtefactTarget{1124.0f, 868.0f};  // beyond the lower right corner
 constexpr hgeVector kElementTextOffset{-15.0f, 20.0f};
 
-TProfileProgress* CurrentProgress() {
-    CProfile* profile = g_profileManager.GetCurrentProfile();
-    return profile != nullptr ? &profile->progress : nullptr;
-}
-
 bool IsBought(const TProfileProgress& progress, const std::string& name) {
     return progress.purchases.count(name) != 0;
 }
@@ -35,12 +30,6 @@ bool IsBought(const TProfileProgress& progress, const std::string& name) {
 bool DependenciesBought(const TProfileProgress& progress, const TLabDesc& item) {
     return std::all_of(item.dependes_objects.begin(), item.dependes_objects.end(),
                        [&](const std::string& name) { return IsBought(progress, name); });
-}
-
-void SetText(CBaseGui* control, const std::wstring& value) {
-    if (auto* text = dynamic_cast<CText*>(control)) {
-        text->SetText(value);
-    }
 }
 
 }  // namespace
@@ -127,7 +116,7 @@ void CLaboratoryDialog::OfferItem(CMultiElement& strip, const TLabDesc& item) {
 
 void CLaboratoryDialog::RebuildStrip() {
     CMultiElement* strip = Strip();
-    const TProfileProgress* progress = CurrentProgress();
+    const TProfileProgress* progress = CurrentPlayerProgress();
     if (strip == nullptr || progress == nullptr) {
         return;
     }
@@ -157,7 +146,7 @@ void CLaboratoryDialog::UpdateSelection(const TProfileProgress& progress) {
         return;
     }
     CBaseGui* need = FindChild("money_need_text");
-    SetText(need, std::to_wstring(item->money));
+    SetControlText(need, std::to_wstring(item->money));
     if (auto* text = dynamic_cast<CText*>(need)) {
         text->UsePrimaryFont(selected != nullptr);
     }
@@ -180,12 +169,12 @@ void CLaboratoryDialog::UpdateEmitters(float dt) {
 
 void CLaboratoryDialog::Update(float dt) {
     CXDialog::Update(dt);
-    const TProfileProgress* progress = CurrentProgress();
+    const TProfileProgress* progress = CurrentPlayerProgress();
     if (progress == nullptr) {
         return;
     }
-    SetText(FindChild("money_text"), std::to_wstring(progress->money));
-    SetText(FindChild("money_need_text"), L"");
+    SetControlText(FindChild("money_text"), std::to_wstring(progress->money));
+    SetControlText(FindChild("money_need_text"), L"");
     UpdateSelection(*progress);
     UpdateEmitters(dt);
 }
@@ -193,7 +182,7 @@ void CLaboratoryDialog::Update(float dt) {
 // ---- buying ----
 
 bool CLaboratoryDialog::Buy() {
-    TProfileProgress* progress = CurrentProgress();
+    TProfileProgress* progress = CurrentPlayerProgress();
     if (selected == nullptr || progress == nullptr) {
         return false;
     }

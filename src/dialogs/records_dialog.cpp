@@ -5,8 +5,8 @@
 
 #include "core/engine/number_format.h"
 #include "core/text.h"
+#include "dialogs/control_text.h"
 #include "gui/gui_layer.h"
-#include "gui/text.h"
 #include "scenes/profile_manager.h"
 
 namespace {
@@ -14,12 +14,6 @@ namespace {
 constexpr const char* kColumnNames[] = {"num", "name", "rank", "score", "left_time"};
 // Where the rows stand; the template controls stand at the first.
 constexpr float kRowHeights[kDrawnRecordRows] = {122, 153, 183, 213, 244, 276, 306, 337, 370, 402};
-
-void SetColumnText(CBaseGui* column, const std::wstring& text) {
-    if (auto* label = dynamic_cast<CText*>(column)) {
-        label->SetText(text);
-    }
-}
 
 }  // namespace
 
@@ -56,7 +50,7 @@ void CRecordsDialog::RenderRow(const RecordRow& row, const hgeVector& origin, fl
         CBaseGui& column = *columns[i];
         const hgeVector own = column.pos;
         column.SetPos(origin.x + scale * own.x, origin.y + scale * (own.y + shift));
-        SetColumnText(&column, texts[i]);
+        SetControlText(&column, texts[i]);
         column.Render();
         column.SetPosV(own);
     }

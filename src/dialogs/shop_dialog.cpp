@@ -9,12 +9,13 @@
 #include "core/services/categories.h"
 #include "core/services/translator.h"
 #include "core/text.h"
+#include "dialogs/control_text.h"
+#include "dialogs/player_progress.h"
 #include "engine/hge.h"
 #include "gui/gui_layer.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "gui/mouse_input.h"
-#include "gui/text.h"
 #include "gui/tool_tip.h"
 #include "scenes/profile_manager.h"
 
@@ -33,19 +34,8 @@ constexpr uint32_t kShopDragColour = 0x80FFFFFF;
 constexpr uint32_t kFitsColour = 0x8000FF00;
 constexpr uint32_t kBlockedColour = 0x80FF0000;
 
-TProfileProgress* CurrentProgress() {
-    CProfile* profile = g_profileManager.GetCurrentProfile();
-    return profile != nullptr ? &profile->progress : nullptr;
-}
-
 const ShopItem* EventItem(void* sender) {
     return reinterpret_cast<const ShopItem*>(static_cast<CBaseListBox*>(sender)->event_data);
-}
-
-void SetNumber(CBaseGui* control, int value) {
-    if (auto* text = dynamic_cast<CText*>(control)) {
-        text->SetText(std::to_wstring(value));
-    }
 }
 
 void ShowControl(CBaseGui* control, bool show) {
@@ -119,7 +109,7 @@ void CShopDialog::RebuildList() {
     list_shop->ClearItems();
     std::map<int, CListBoxBaseElement*> lines;
     AddCategoryLines(lines);
-    const TProfileProgress* progress = CurrentProgress();
+    const TProfileProgress* progress = CurrentPlayerProgress();
     for (const auto& [name, item] : catalogue.items) {
         const int count = catalogue.Count(item, mode, progress);
         const auto line = lines.find(item.desc.category);
@@ -136,7 +126,7 @@ void CShopDialog::RebuildList() {
 }
 
 void CShopDialog::AddCategoryLines(std::map<int, CListBoxBaseElement*>& lines) {
-    const TProfileProgress* progress = CurrentProgress();
+    const TProfileProgress* progress = CurrentPlayerProgress();
     for (const auto& [number, name] : g_categoryNames) {
         const bool offered = std::any_of(catalogue.items.begin(), catalogue.items.end(), [&](const auto& entry) {
             return entry.second.desc.category == number && catalogue.Count(entry.second, mode, progress) != 0;
@@ -176,7 +166,7 @@ void CShopDialog::SelectLine(const std::map<int, CListBoxBaseElement*>& lines) {
 }
 
 void CShopDialog::UpdateAvailability() {
-    const TProfileProgress* progress = CurrentProgress();
+    const TProfileProgress* progress = CurrentPlayerProgress();
     CBaseListBox* elements = list_shop != nullptr ? list_shop->LinkedBox() : nullptr;
     if (elements == nullptr || progress == nullptr) {
         return;
@@ -219,7 +209,7 @@ hgeVector CShopDialog::DragPosition() const {
 
 void CShopDialog::CheckPlacement() {
     under = -1;
-    const TProfileProgress* progress = CurrentProgress();
+    const TProfileProgress* progress = CurrentPlayerProgress();
     if (dragged == nullptr || progress == nullptr) {
         placement_valid = false;
         return;
@@ -231,7 +221,7 @@ void CShopDialog::CheckPlacement() {
 
 void CShopDialog::StartDrag(CListBoxBaseElement& element, const ShopItem& item) {
     placement_valid = true;
-    element.text = std::to_wstring(catalogue.Count(item, mode, CurrentProgress()));
+    element.text = std::to_wstring(catalogue.Count(item, mode, CurrentPlayerProgress()));
     next_category = item.desc.category;
     dragged = &item;
     if (mode == kGardenMode) {
@@ -248,7 +238,7 @@ void CShopDialog::Drop() {
         return;
     }
     if (mode == kGardenMode) {
-        TProfileProgress* progress = CurrentProgress();
+        TProfileProgress* progress = CurrentPlayerProgress();
         const PlaceCheck check = progress != nullptr ? catalogue.CheckPlace(*dragged, DragPosition(), *progress)
                                                      : PlaceCheck{};
         if (check.allowed) {
@@ -266,7 +256,7 @@ void CShopDialog::Drop() {
 }
 
 void CShopDialog::Buy() {
-    TProfileProgress* progress = CurrentProgress();
+    TProfileProgress* progress = CurrentPlayerProgress();
     if (dragged == nullptr || progress == nullptr) {
         return;
     }
@@ -353,8 +343,8 @@ void CShopDialog::RenderDragged() {
 }
 
 void CShopDialog::UpdateTexts(const CProfile& profile) {
-    SetNumber(money_text, profile.progress.money);
-    SetNumber(scores_text, profile.totalScore);
+    SetControlText(money_text, std::to_wstring(profile.progress.money));
+    SetControlText(scores_text, std::to_wstring(profile.totalScore));
 }
 
 void CShopDialog::Render() {

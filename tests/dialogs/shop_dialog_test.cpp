@@ -200,6 +200,42 @@ TEST_F(ShopBuyTest, ARoseDraggedOutOfTheListIsBoughtWhenTheQuestionIsAnswered) {
     EXPECT_EQ(dynamic_cast<CText*>(shop->money_text)->text, L"150");
 }
 
+// In the garden the bought bench (16 by 8, held by its centre) is dragged onto the field,
+// past its right edge and back, and let go there.
+class GardenDragTest : public ShopTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return "3 move 20 24\n"
+               "4 down LBUTTON\n"
+               "6 move 100 24\n"
+               "8 move 300 250\n"
+               "10 move 395 250\n"
+               "12 move 300 250\n"
+               "14 up LBUTTON\n";
+    }
+};
+
+TEST_F(GardenDragTest, ABenchIsPlacedWhereItFitsAndShownRedWhereItDoesNot) {
+    CShopDialog* shop = LoadShop();
+    CProfile& anna = AddProfile(L"Anna");
+    anna.progress.purchases["bench"] = 1;
+    shop->Show();
+    shop->button_in_garden->FireGuiEvent(kGuiClick);
+    ASSERT_EQ(Lines(*shop->list_shop), (std::vector<std::wstring>{L"Benches"}));
+    LayerFrames(9);
+    ASSERT_EQ(shop->dragged, shop->catalogue.Find("bench"));
+    EXPECT_TRUE(shop->placement_valid);
+    LayerFrames(2);
+    EXPECT_FALSE(shop->placement_valid) << "387 + 16 is past the field's right edge at 400";
+    LayerFrames(2);
+    EXPECT_TRUE(shop->placement_valid);
+    LayerFrames(4);
+    EXPECT_EQ(anna.progress.placedItems, (std::vector<TPlacedItem>{{"bench", 292, 246, 0}}));
+    EXPECT_TRUE(anna.progress.purchases.empty());
+    EXPECT_EQ(shop->dragged, nullptr);
+    EXPECT_TRUE(Lines(*shop->list_shop).empty()) << "nothing left to place";
+}
+
 TEST_F(ShopTest, AGardenItemMustFitInsideTheField) {
     CShopDialog* shop = LoadShop();
     CProfile& anna = AddProfile(L"Anna");

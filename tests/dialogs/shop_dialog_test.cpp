@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "core/globals.h"
 #include "core/services/categories.h"
@@ -6,7 +7,9 @@
 #include "dialogs/shop_dialog.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
+#include "gui/rich_text.h"
 #include "gui/text.h"
+#include "gui/tool_tip.h"
 #include "purchase_fixture.h"
 #include "scenes/profile_manager.h"
 
@@ -278,6 +281,52 @@ TEST_F(ShopTest, ItemsDoNotOverlapAndTheKillerTakesOneBack) {
     catalogue.Place(killer, {255, 255}, check, p);
     EXPECT_TRUE(p.placedItems.empty());
     EXPECT_EQ(p.purchases, (std::map<std::string, int32_t>{{"bench", 1}, {"rose", 1}}));
+}
+
+// The pointer rests on the rose: the element list's tooltip names it and its price.
+class ShopToolTipTest : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        g_screenWidth = 1024;
+        g_screenHeight = 768;
+        std::string pictures;
+        for (const auto& [name, id] : {std::pair{"up", 1}, std::pair{"middle", 2}, std::pair{"down", 3}}) {
+            pictures += std::string("<ctrl><type>BackGround</type><name>") + name + "</name><id>" +
+                        std::to_string(id) + "</id><width>16</width><height>16</height><sprites><spt>red</spt>"
+                        "</sprites></ctrl>";
+        }
+        Files()["tip.xml"] = GuiFile(pictures + R"(<ctrl><type>Text</type><name>title_text</name><id>4</id>
+            <font_name>fnt</font_name></ctrl>
+            <ctrl><type>RichText</type><name>desc_text</name><id>5</id><pos x="0" y="40"/><width>200</width>
+            <height>40</height><font_name>fnt</font_name></ctrl>)");
+        Files()["elements.xml"] = GuiFile(std::string(kTemplate) + R"(<ctrl><class_name>CToolTip</class_name>
+            <name>tip</name><id>7</id><width>300</width><height>10</height><ext_path>tip.xml</ext_path></ctrl>)");
+        Files()["prices.xml"] =
+            "<Translates><Word><title>ShopPrice</title><value>Цена: %d</value></Word></Translates>";
+        EXPECT_TRUE(g_translator.Load("prices.xml"));
+    }
+    void TearDown() override {
+        g_translator = CTranslator();
+        g_screenWidth = g_screenHeight = 0;
+        ShopTest::TearDown();
+    }
+    [[nodiscard]] std::string InputScript() const override { return "3 move 20 24\n"; }
+};
+
+TEST_F(ShopToolTipTest, TheTooltipShowsTheTitleAndTheTranslatedPrice) {
+    Files()["list.xml"] = GuiFile(std::string(kTemplate) + R"(<ctrl><class_name>CCompositeListBox</class_name>
+        <name>elements</name><id>3</id><pos x="0" y="0"/><width>150</width><height>400</height>
+        <ext_path>elements.xml</ext_path><text_id>1</text_id><height_step>20</height_step>
+        <tool_tip_id>7</tool_tip_id></ctrl>)");
+    CShopDialog* shop = LoadShop();
+    AddProfile(L"Anna");
+    shop->Show();
+    LayerFrames(6);
+    auto* tip = dynamic_cast<CToolTip*>(shop->list_shop->LinkedBox()->tool_tip);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->title_text->text, L"rose title");
+    EXPECT_EQ(tip->desc_text->text, L"Цена: 100");
 }
 
 TEST_F(ShopTest, ThePriceLineFillsOnlyTheFirstNumberOfItsTranslation) {

@@ -94,7 +94,8 @@ void CCredits::Update(float dt) {
 bool CCredits::RenderEntry(TUniVec& entry, float y) {
     const TRECT& window = credits.rect;
     const auto x = static_cast<float>(window.left);
-    entry.bool_value = static_cast<float>(window.top) < y && y < static_cast<float>(window.top + window.bottom);
+    entry.bool_value =
+        static_cast<float>(window.top) < y && y < static_cast<float>(window.top + window.bottom);
     token->SetText(entry.wstring_value);
     text->SetText(entry.wstring_value2);
     token->shift_right = window.right;

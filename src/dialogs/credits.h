@@ -25,11 +25,11 @@ public:
     void Show() override;
 
     TCredits credits;
-    CText* token = nullptr;      // the role line's template
-    CRichText* text = nullptr;   // the name line's template
-    float role_gap = 0.0f;       // between a role line and its name line
-    float entry_gap = 0.0f;      // between entries
-    float scroll = 0.0f;         // how far the roll has moved
+    CText* token = nullptr;     // the role line's template
+    CRichText* text = nullptr;  // the name line's template
+    float role_gap = 0.0f;      // between a role line and its name line
+    float entry_gap = 0.0f;     // between entries
+    float scroll = 0.0f;        // how far the roll has moved
     bool shown_something = false;
     std::unique_ptr<CTheoraObject> video;
     std::string video_file;

@@ -51,8 +51,9 @@ void CGlobalObjectDialog::Show() {
     }
     for (Part& part : parts) {
         if (IsCollected(profile->progress, part.image.part_name)) {
-            part.sprite = g_resourceManager != nullptr ? g_resourceManager->GetSprite(part.image.sprite.c_str())
-                                                       : nullptr;
+            part.sprite = g_resourceManager != nullptr
+                              ? g_resourceManager->GetSprite(part.image.sprite.c_str())
+                              : nullptr;
             drawn.push_back(&part);
         }
     }

@@ -20,8 +20,8 @@ public:
         hgeSprite* sprite = nullptr;  // resolved at Show
     };
 
-    std::vector<Part> parts;       // in file order
-    std::vector<Part*> drawn;      // the collected parts at the last Show, in file order
+    std::vector<Part> parts;   // in file order
+    std::vector<Part*> drawn;  // the collected parts at the last Show, in file order
 
 private:
     void LoadParts();

@@ -60,7 +60,8 @@ void CLaboratoryDialog::LoadDescription() {
     if (!LoadXmlWithPackFallback(kLaboratoryFile, nullptr, &desc)) {
         return;
     }
-    item_resources = std::make_unique<hgeResourceManager>(desc.Resources.empty() ? nullptr : desc.Resources.c_str());
+    item_resources =
+        std::make_unique<hgeResourceManager>(desc.Resources.empty() ? nullptr : desc.Resources.c_str());
     for (TLabDesc& item : desc.Objects_Descs) {
         item.icon = item_resources->GetSprite(item.icon_spt.c_str());
         item.element = item_resources->GetSprite(item.element_spt.c_str());
@@ -82,7 +83,8 @@ void CLaboratoryDialog::MakeEmitters() {
         for (size_t k = 0; k < lasting.size(); ++k) {
             int& emitter = effects[i].emitters[k];
             if (emitter == -1) {
-                emitter = g_particleManager.CreateEmitter(lasting[k].particle_constantly.c_str(), nullptr, nullptr);
+                emitter =
+                    g_particleManager.CreateEmitter(lasting[k].particle_constantly.c_str(), nullptr, nullptr);
             }
         }
     }

@@ -58,7 +58,8 @@ void CRecordsDialog::RenderRow(const RecordRow& row, const hgeVector& origin, fl
 
 void CRecordsDialog::Render() {
     CXDialog::Render();
-    if (std::any_of(columns.begin(), columns.end(), [](const CBaseGui* column) { return column == nullptr; })) {
+    if (std::any_of(columns.begin(), columns.end(),
+                    [](const CBaseGui* column) { return column == nullptr; })) {
         return;
     }
     const hgeVector origin = RowOrigin();

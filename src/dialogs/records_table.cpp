@@ -32,7 +32,8 @@ std::vector<RecordRow> BuildRecordRows(CProfileManager& profiles) {
     std::vector<RecordRow> rows;
     for (auto& [name, profile] : profiles.profiles) {
         ReloadProgress(profile);
-        rows.push_back({&profile, FormatThousands(profile.totalScore), {}, static_cast<int>(profile.progress.playTime)});
+        rows.push_back(
+            {&profile, FormatThousands(profile.totalScore), {}, static_cast<int>(profile.progress.playTime)});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const RecordRow& a, const RecordRow& b) {
         return a.profile->totalScore > b.profile->totalScore;

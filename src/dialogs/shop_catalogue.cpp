@@ -20,8 +20,9 @@ int BoughtCount(const TProfileProgress& progress, const std::string& name) {
 }
 
 int PlacedCount(const TProfileProgress& progress, const std::string& name) {
-    return static_cast<int>(std::count_if(progress.placedItems.begin(), progress.placedItems.end(),
-                                          [&](const TPlacedItem& placed) { return placed.itemName == name; }));
+    return static_cast<int>(
+        std::count_if(progress.placedItems.begin(), progress.placedItems.end(),
+                      [&](const TPlacedItem& placed) { return placed.itemName == name; }));
 }
 
 VMPolygon Rectangle(const hgeVector& at, const hgeSprite& sprite) {

@@ -128,9 +128,11 @@ void CShopDialog::RebuildList() {
 void CShopDialog::AddCategoryLines(std::map<int, CListBoxBaseElement*>& lines) {
     const TProfileProgress* progress = CurrentPlayerProgress();
     for (const auto& [number, name] : g_categoryNames) {
-        const bool offered = std::any_of(catalogue.items.begin(), catalogue.items.end(), [&](const auto& entry) {
-            return entry.second.desc.category == number && catalogue.Count(entry.second, mode, progress) != 0;
-        });
+        const bool offered =
+            std::any_of(catalogue.items.begin(), catalogue.items.end(), [&](const auto& entry) {
+                return entry.second.desc.category == number &&
+                       catalogue.Count(entry.second, mode, progress) != 0;
+            });
         std::wstring title;
         ToWide(name, title);
         if (CListBoxBaseElement* line = offered ? list_shop->AddItem(title, number, nullptr) : nullptr) {
@@ -239,8 +241,8 @@ void CShopDialog::Drop() {
     }
     if (mode == kGardenMode) {
         TProfileProgress* progress = CurrentPlayerProgress();
-        const PlaceCheck check = progress != nullptr ? catalogue.CheckPlace(*dragged, DragPosition(), *progress)
-                                                     : PlaceCheck{};
+        const PlaceCheck check =
+            progress != nullptr ? catalogue.CheckPlace(*dragged, DragPosition(), *progress) : PlaceCheck{};
         if (check.allowed) {
             catalogue.Place(*dragged, DragPosition(), check, *progress);
             RebuildList();

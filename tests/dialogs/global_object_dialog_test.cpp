@@ -21,7 +21,8 @@ protected:
             <image><part_name>shell</part_name><sprite>part_b</sprite><pos><x>30</x><y>20</y></pos></image>
             <image><part_name>wheel</part_name><sprite>part_c</sprite><pos><x>50</x><y>20</y></pos></image>
             </Images></Global_Object>)";
-        Files()["glob.xml"] = GuiFile(R"(<ctrl><type>Text</type><name>button_Menu</name><id>20</id><pos x="0" y="0"/>
+        Files()["glob.xml"] =
+            GuiFile(R"(<ctrl><type>Text</type><name>button_Menu</name><id>20</id><pos x="0" y="0"/>
             <width>20</width><height>10</height></ctrl>)");
         g_sceneManager.requestedKind = 0;
         g_sceneManager.state = CSceneManager::kRunning;

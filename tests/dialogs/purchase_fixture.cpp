@@ -28,8 +28,9 @@ void ResetStore() {
 void PurchaseTest::SetUp() {
     GuiTest::SetUp();
     RegisterDialogClasses();
-    root_ = fs::path(::testing::TempDir()) /
-            ("kelmora_purchase_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ =
+        fs::path(::testing::TempDir()) /
+        ("kelmora_purchase_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     fs::create_directories(root_);
     setenv("XDG_DATA_HOME", root_.c_str(), 1);

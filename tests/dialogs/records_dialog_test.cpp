@@ -21,9 +21,9 @@ protected:
         float x = 10;
         int id = 20;
         for (const char* name : {"num", "name", "rank", "score", "left_time"}) {
-            columns += std::string("<ctrl><type>Text</type><name>") + name + "</name><id>" + std::to_string(id++) +
-                       R"(</id><pos x=")" +
-                       std::to_string(x) + R"(" y="122"/><width>60</width><height>10</height>
+            columns += std::string("<ctrl><type>Text</type><name>") + name + "</name><id>" +
+                       std::to_string(id++) + R"(</id><pos x=")" + std::to_string(x) +
+                       R"(" y="122"/><width>60</width><height>10</height>
                        <font_name>fnt</font_name><manual_render>1</manual_render></ctrl>)";
             x += 70;
         }
@@ -48,7 +48,8 @@ protected:
         return profile;
     }
 
-    static std::vector<std::wstring> Column(const CRecordsDialog& records, std::wstring (*cell)(const RecordRow&)) {
+    static std::vector<std::wstring> Column(const CRecordsDialog& records,
+                                            std::wstring (*cell)(const RecordRow&)) {
         std::vector<std::wstring> cells;
         for (const RecordRow& row : records.records) {
             cells.push_back(cell(row));
@@ -69,7 +70,8 @@ TEST_F(RecordsTest, RowsAreOrderedByScoreAndEqualScoresKeepTheNameOrder) {
         profile.progress.playTime = 0.0f;
     }
     records->Show();
-    EXPECT_EQ(Column(*records, [](const RecordRow& r) { return r.place + L" " + r.profile->name + L" " + r.score; }),
+    EXPECT_EQ(Column(*records,
+                     [](const RecordRow& r) { return r.place + L" " + r.profile->name + L" " + r.score; }),
               (std::vector<std::wstring>{L"01 Boris 20,000", L"02 Anna 1,500", L"03 Vera 1,500"}));
     EXPECT_EQ(records->records[0].time, 3725);
     EXPECT_EQ(g_profileManager.GetCurrentProfile()->totalScore, 20000)

@@ -14,23 +14,35 @@ protected:
     void SetUp() override {
         PurchaseTest::SetUp();
         UseMainFont();
-        for (const char* name :
-             {"Data/Gui/Hiding/main.xml", "Data/Gui/Hiding/inventory.xml", "Data/Gui/Common/common.res",
-              "Data/Gui/Common/ok_cancel.xml", "Data/Gui/Shop/shop.res", "Data/Gui/Shop/shop.xml",
-              "Data/Gui/Shop/shop_list.xml", "Data/Gui/Shop/shop_items.xml", "Data/Gui/Shop/laboratory.xml",
-              "Data/Gui/Shop/laboratory_strip.xml", "Data/Gui/Shop/global_object.xml",
-              "Data/Scripts/Game/Categories.xml", "Data/Scripts/Shoping/Purchases.xml",
-              "Data/Scripts/Shoping/Purchases.res", "Data/Scripts/Shoping/Objects/rose.xml",
-              "Data/Scripts/Shoping/Objects/bench.xml", "Data/Scripts/Shoping/Objects/killer.xml",
-              "Data/Scripts/Shoping/Garden.xml", "Data/Scripts/Game/Laboratory/Laboratory.xml",
-              "Data/Scripts/Game/Laboratory/Laboratory.res", "Data/Scripts/Global_Object/Global_Object.xml"}) {
+        for (const char* name : {"Data/Gui/Hiding/main.xml",
+                                 "Data/Gui/Hiding/inventory.xml",
+                                 "Data/Gui/Common/common.res",
+                                 "Data/Gui/Common/ok_cancel.xml",
+                                 "Data/Gui/Shop/shop.res",
+                                 "Data/Gui/Shop/shop.xml",
+                                 "Data/Gui/Shop/shop_list.xml",
+                                 "Data/Gui/Shop/shop_items.xml",
+                                 "Data/Gui/Shop/laboratory.xml",
+                                 "Data/Gui/Shop/laboratory_strip.xml",
+                                 "Data/Gui/Shop/global_object.xml",
+                                 "Data/Scripts/Game/Categories.xml",
+                                 "Data/Scripts/Shoping/Purchases.xml",
+                                 "Data/Scripts/Shoping/Purchases.res",
+                                 "Data/Scripts/Shoping/Objects/rose.xml",
+                                 "Data/Scripts/Shoping/Objects/bench.xml",
+                                 "Data/Scripts/Shoping/Objects/killer.xml",
+                                 "Data/Scripts/Shoping/Garden.xml",
+                                 "Data/Scripts/Game/Laboratory/Laboratory.xml",
+                                 "Data/Scripts/Game/Laboratory/Laboratory.res",
+                                 "Data/Scripts/Global_Object/Global_Object.xml"}) {
             AddSampleFile(name);
         }
         for (const char* picture :
              {"Data/Sprites/Shop/rose.png", "Data/Sprites/Shop/rose_icon.png", "Data/Sprites/Shop/bench.png",
-              "Data/Sprites/Shop/bench_icon.png", "Data/Sprites/Shop/killer.png", "Data/Gui/Shop/shop_back.png",
-              "Data/Gui/Shop/lawn.png", "Data/Gui/Common/button.png", "Data/Gui/Common/button_hover.png",
-              "Data/Gui/Common/button_pressed.png", "Data/Gui/Common/dialog.png", "Data/Gui/Common/panel.png"}) {
+              "Data/Sprites/Shop/bench_icon.png", "Data/Sprites/Shop/killer.png",
+              "Data/Gui/Shop/shop_back.png", "Data/Gui/Shop/lawn.png", "Data/Gui/Common/button.png",
+              "Data/Gui/Common/button_hover.png", "Data/Gui/Common/button_pressed.png",
+              "Data/Gui/Common/dialog.png", "Data/Gui/Common/panel.png"}) {
             Files()[picture] = Png(16, 16, 0xFF808080);
         }
     }

@@ -19,7 +19,8 @@ namespace {
 std::string Item(const std::string& name, int price, int category, int count) {
     return "<Object><name>" + name + "</name><name_desc>" + name + " title</name_desc><sprite>" + name +
            "</sprite><sprite_icon>icon</sprite_icon><price>" + std::to_string(price) + "</price><category>" +
-           std::to_string(category) + "</category><shop_cnt>" + std::to_string(count) + "</shop_cnt></Object>";
+           std::to_string(category) + "</category><shop_cnt>" + std::to_string(count) +
+           "</shop_cnt></Object>";
 }
 
 // The shop fills the screen from (0, 0). Its category list stands at (10, 10), 150 by 400,
@@ -84,7 +85,9 @@ protected:
         return dynamic_cast<CShopDialog*>(g_guiManager.FindGui(2, "shop_dialog"));
     }
 
-    static CXDialog* Question() { return dynamic_cast<CXDialog*>(g_guiManager.FindGui(2, "cast_shop_dialog")); }
+    static CXDialog* Question() {
+        return dynamic_cast<CXDialog*>(g_guiManager.FindGui(2, "cast_shop_dialog"));
+    }
 
     static std::vector<std::wstring> Lines(CBaseListBox& list) {
         std::vector<std::wstring> texts;
@@ -124,12 +127,14 @@ TEST_F(ShopTest, CountsWhatCanBeBoughtAndWhatCanBePlaced) {
         const char* item;
         int shop, garden;
     };
-    for (const Case& c : {Case{"rose", 0, 1}, Case{"bench", 1, 2}, Case{"vase", 0, 0}, Case{"killer", 5, 0}}) {
+    for (const Case& c :
+         {Case{"rose", 0, 1}, Case{"bench", 1, 2}, Case{"vase", 0, 0}, Case{"killer", 5, 0}}) {
         SCOPED_TRACE(c.item);
         const ShopItem& item = *shop->catalogue.Find(c.item);
         EXPECT_EQ(shop->catalogue.Count(item, kShopMode, &anna.progress), c.shop);
         EXPECT_EQ(shop->catalogue.Count(item, kGardenMode, &anna.progress), c.garden);
-        EXPECT_EQ(shop->catalogue.Count(item, kShopMode, nullptr), 0) << "nothing is offered without a profile";
+        EXPECT_EQ(shop->catalogue.Count(item, kShopMode, nullptr), 0)
+            << "nothing is offered without a profile";
     }
     shop->Show();
     EXPECT_EQ(Lines(*shop->list_shop), (std::vector<std::wstring>{L"Benches", L"Tools"}))
@@ -137,7 +142,8 @@ TEST_F(ShopTest, CountsWhatCanBeBoughtAndWhatCanBePlaced) {
     shop->button_in_garden->FireGuiEvent(kGuiClick);
     EXPECT_EQ(shop->mode, kGardenMode);
     EXPECT_EQ(Lines(*shop->list_shop), (std::vector<std::wstring>{L"Розы", L"Benches"}));
-    EXPECT_EQ(Lines(*shop->list_shop->LinkedBox()), (std::vector<std::wstring>{L"x1"})) << "one rose to place";
+    EXPECT_EQ(Lines(*shop->list_shop->LinkedBox()), (std::vector<std::wstring>{L"x1"}))
+        << "one rose to place";
     shop->Show();
     EXPECT_EQ(shop->mode, kShopMode) << "every show starts in the shop";
 }
@@ -247,8 +253,8 @@ TEST_F(ShopTest, AGardenItemMustFitInsideTheField) {
         float x, y;
         bool allowed;
     };
-    for (const Case& c : {Case{384, 250, true}, Case{385, 250, false}, Case{200, 200, true}, Case{199, 250, false},
-                          Case{300, 292, true}, Case{300, 293, false}}) {
+    for (const Case& c : {Case{384, 250, true}, Case{385, 250, false}, Case{200, 200, true},
+                          Case{199, 250, false}, Case{300, 292, true}, Case{300, 293, false}}) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         EXPECT_EQ(shop->catalogue.CheckPlace(bench, {c.x, c.y}, anna.progress).allowed, c.allowed);
     }
@@ -293,7 +299,8 @@ protected:
         std::string pictures;
         for (const auto& [name, id] : {std::pair{"up", 1}, std::pair{"middle", 2}, std::pair{"down", 3}}) {
             pictures += std::string("<ctrl><type>BackGround</type><name>") + name + "</name><id>" +
-                        std::to_string(id) + "</id><width>16</width><height>16</height><sprites><spt>red</spt>"
+                        std::to_string(id) +
+                        "</id><width>16</width><height>16</height><sprites><spt>red</spt>"
                         "</sprites></ctrl>";
         }
         Files()["tip.xml"] = GuiFile(pictures + R"(<ctrl><type>Text</type><name>title_text</name><id>4</id>
@@ -334,13 +341,13 @@ TEST_F(ShopTest, ThePriceLineFillsOnlyTheFirstNumberOfItsTranslation) {
         const char* translation;
         std::wstring shown;
     };
-    for (const Case& c : {Case{"Цена: %d", L"Цена: 250"}, Case{"%s%n %d of %d", L"%s%n 250 of %d"},
-                          Case{nullptr, L"250"}}) {
+    for (const Case& c :
+         {Case{"Цена: %d", L"Цена: 250"}, Case{"%s%n %d of %d", L"%s%n 250 of %d"}, Case{nullptr, L"250"}}) {
         SCOPED_TRACE(c.translation != nullptr ? c.translation : "none");
         g_translator = CTranslator();
         if (c.translation != nullptr) {
-            Files()["prices.xml"] = std::string("<Translates><Word><title>ShopPrice</title><value>") + c.translation +
-                                    "</value></Word></Translates>";
+            Files()["prices.xml"] = std::string("<Translates><Word><title>ShopPrice</title><value>") +
+                                    c.translation + "</value></Word></Translates>";
             ASSERT_TRUE(g_translator.Load("prices.xml"));
         }
         EXPECT_EQ(CShopDialog::PriceText(250), c.shown);

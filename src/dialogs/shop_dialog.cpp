@@ -34,8 +34,13 @@ constexpr uint32_t kShopDragColour = 0x80FFFFFF;
 constexpr uint32_t kFitsColour = 0x8000FF00;
 constexpr uint32_t kBlockedColour = 0x80FF0000;
 
+// A list element's value is the address of its item in the catalogue.
+const ShopItem* ItemOf(intptr_t data) {
+    return reinterpret_cast<const ShopItem*>(data);  // NOLINT(performance-no-int-to-ptr)
+}
+
 const ShopItem* EventItem(void* sender) {
-    return reinterpret_cast<const ShopItem*>(static_cast<CBaseListBox*>(sender)->event_data);
+    return ItemOf(static_cast<CBaseListBox*>(sender)->event_data);
 }
 
 void ShowControl(CBaseGui* control, bool show) {
@@ -128,9 +133,10 @@ void CShopDialog::RebuildList() {
 void CShopDialog::AddCategoryLines(std::map<int, CListBoxBaseElement*>& lines) {
     const TProfileProgress* progress = CurrentPlayerProgress();
     for (const auto& [number, name] : g_categoryNames) {
+        const int category = number;
         const bool offered =
             std::any_of(catalogue.items.begin(), catalogue.items.end(), [&](const auto& entry) {
-                return entry.second.desc.category == number &&
+                return entry.second.desc.category == category &&
                        catalogue.Count(entry.second, mode, progress) != 0;
             });
         std::wstring title;
@@ -174,7 +180,7 @@ void CShopDialog::UpdateAvailability() {
         return;
     }
     for (CListBoxBaseElement& element : elements->items) {
-        const auto* item = reinterpret_cast<const ShopItem*>(element.data);
+        const ShopItem* item = ItemOf(element.data);
         element.enabled = item != nullptr && progress->money >= item->desc.price;
     }
 }

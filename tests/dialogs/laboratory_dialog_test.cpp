@@ -15,7 +15,7 @@ namespace {
 // A flask, a burner that needs the flask, and a stone that is an artefact.
 constexpr const char* kLaboratory = R"(<Laboratory><Resources>lab.res</Resources><Objects_Descs size="3">
     <object><name>flask</name><icon_spt>flask_i</icon_spt><element_spt>flask_e</element_spt>
-        <position><x>100</x><y>200</y></position><particle></particle><money>50</money></object>
+        <position><x>20</x><y>40</y></position><particle></particle><money>50</money></object>
     <object><name>burner</name><icon_spt>burner_i</icon_spt><element_spt>burner_e</element_spt>
         <position><x>300</x><y>200</y></position><particle></particle><money>80</money>
         <dependes_objects size="1"><action>flask</action></dependes_objects></object>
@@ -84,6 +84,8 @@ TEST_F(LaboratoryTest, AnItemIsOfferedOnceWhatItDependsOnIsBought) {
     anna.progress.money = 200;
     lab->Show();
     EXPECT_EQ(Offered(*lab), (std::vector<std::string>{"flask", "stone"}));
+    Draw([&] { lab->Render(); });
+    ExpectProbes({{25, 45, kBackground}});
     Select(*lab, "flask");
     ASSERT_TRUE(lab->Buy());
     EXPECT_EQ(Offered(*lab), (std::vector<std::string>{"stone", "burner"}));
@@ -93,6 +95,8 @@ TEST_F(LaboratoryTest, AnItemIsOfferedOnceWhatItDependsOnIsBought) {
     EXPECT_TRUE(lab->desc.Objects_Descs[0].effect_running);
     LayerFrames(40);
     EXPECT_FALSE(lab->desc.Objects_Descs[0].effect_running) << "the buying effect ends, the picture stays";
+    Draw([&] { lab->Render(); });
+    ExpectProbes({{21, 41, 0xFFFF0000}, {34, 54, 0xFFFF0000}, {37, 57, kBackground}});
 
     lab->Close(1);
     LayerFrames(1);

@@ -1,7 +1,12 @@
 #include "dialogs/dialog_classes.h"
 
+#include "dialogs/credits.h"
 #include "dialogs/dialogs_dialog.h"
+#include "dialogs/global_object_dialog.h"
+#include "dialogs/laboratory_dialog.h"
+#include "dialogs/records_dialog.h"
 #include "dialogs/setting_dialog.h"
+#include "dialogs/shop_dialog.h"
 #include "gui/gui_factory.h"
 
 namespace {
@@ -19,6 +24,11 @@ struct DialogClass {
 constexpr DialogClass kDialogClasses[] = {
     {"CDialogsDialog", Make<CDialogsDialog>},
     {"CSettingDialog", Make<CSettingDialog>},
+    {"CShopDialog", Make<CShopDialog>},
+    {"CLaboratoryDialog", Make<CLaboratoryDialog>},
+    {"CRecordsDialog", Make<CRecordsDialog>},
+    {"CCredits", Make<CCredits>},
+    {"CGlobalObjectDialog", Make<CGlobalObjectDialog>},
 };
 
 }  // namespace

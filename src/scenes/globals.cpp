@@ -8,6 +8,7 @@ bool g_freePlay = false;
 int g_physicsGroup = -1;
 int g_physicsGroupLevel = 0;
 bool g_showCreditsOnMenu = false;
+bool& g_creditsAfterEnd = g_showCreditsOnMenu;
 int g_currentLocationIndex = 0;
 bool g_switchingGame = false;
 bool g_restartingGame = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "os/os.h"
@@ -39,3 +40,5 @@ extern bool g_restartingGame;
 extern bool g_finishingGame;
 // Cleared by the controller while a game is finished.
 extern bool g_locationStateReady;
+// The same flag as the credits dialog names it: closing the credits clears it.
+extern bool& g_creditsAfterEnd;

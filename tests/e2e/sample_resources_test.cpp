@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/engine/animation.h"
 #include "core/engine/font.h"
@@ -75,6 +77,28 @@ TEST_F(SampleResourcesTest, GlobalScriptHoldsWhatStartUpTakes) {
         EXPECT_NE(font->GetSprite(L'K'), nullptr);
         EXPECT_NE(font->GetSprite(L'\u0416'), nullptr);  // Cyrillic capital zhe
         EXPECT_GT(font->GetHeight(), 0.0f);
+    }
+    EXPECT_EQ(NewLogLines(), "");
+}
+
+TEST_F(SampleResourcesTest, ShopLaboratoryRecordsAndCreditsScriptsBuildTheirSprites) {
+    const std::vector<std::pair<const char*, std::vector<const char*>>> scripts = {
+        {"Data/Scripts/Shoping/Purchases.res",
+         {"spt_shop_rose", "spt_shop_rose_icon", "spt_shop_bench", "spt_shop_bench_icon", "spt_shop_killer",
+          "spt_shop_killer_icon"}},
+        {"Data/Scripts/Game/Laboratory/Laboratory.res",
+         {"spt_lab_flask", "spt_lab_flask_icon", "spt_lab_burner", "spt_lab_burner_icon", "spt_lab_crystal",
+          "spt_lab_crystal_icon"}},
+        {"Data/Gui/Shop/shop.res", {"spt_shop_back", "spt_shop_lawn", "spt_gui_button", "spt_gui_dialog"}},
+        {"Data/Gui/Authorize/dialogs.res", {"spt_records_back", "spt_credits_back", "spt_gui_button_pressed"}},
+        {"Data/main.res", {"spt_back_lab", "spt_global_anchor", "spt_global_lantern"}},
+    };
+    for (const auto& [script, sprites] : scripts) {
+        hgeResourceManager resources(script);
+        for (const char* name : sprites) {
+            SCOPED_TRACE(std::string(script) + " " + name);
+            EXPECT_NE(resources.GetSprite(name), nullptr);
+        }
     }
     EXPECT_EQ(NewLogLines(), "");
 }

@@ -102,10 +102,12 @@ void AddPolygonStrips(StripMesh& mesh, const b2PolyShape& polygon) {
         return;
     }
     std::vector<hgeVector> corners;
+    corners.reserve(count);
     for (int i = 0; i < count; ++i) {
         corners.push_back(ToVector(polygon.m_localCentroid + polygon.m_vertices[i]));
     }
     std::vector<hgeVector> offsets;
+    offsets.reserve(count);
     for (int i = 0; i < count; ++i) {
         offsets.push_back(
             MitreOffset(corners[(i + count - 1) % count], corners[i], corners[(i + 1) % count]));

@@ -1,6 +1,7 @@
 #include "game_run.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -95,8 +96,10 @@ bool Snapshot::Near(int x, int y, uint32_t rgb) const {
 }
 
 void GameRunTest::SetUp() {
+    // The process id keeps runs of two build trees at once apart.
     root_ = fs::path(::testing::TempDir()) /
-            ("kelmora_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("kelmora_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+             std::to_string(getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "game");
     fs::create_directories(root_ / "userdata");

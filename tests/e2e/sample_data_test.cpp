@@ -14,7 +14,10 @@
 #include "data/binding/xml_binding.h"
 #include "data/records/common_records.h"
 #include "data/records/game_params.h"
+#include "data/records/location_desc.h"
 #include "data/records/media_desc.h"
+#include "data/records/notepad_desc.h"
+#include "data/records/scene_desc.h"
 
 namespace {
 
@@ -156,6 +159,20 @@ TEST(SampleDataTest, EveryDeclaredMovieIsFullyRead) {
     ASSERT_FALSE(movies.Movies_array.empty());
     for (const auto& movie : movies.Movies_array)
         ExpectFullyRead<TTarvicMovie>(movie.Dir, "Scene");
+}
+
+TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
+    TLocation harbour;
+    ExpectFullyRead("Data/Maps/Harbour/main.xml", "Location_Desc", &harbour);
+    ASSERT_EQ(harbour.Players_Desc_Blocks.size(), 1u);
+    std::vector<TPromt> prompts;
+    ExpectFullyRead(harbour.Players_Desc_Blocks[0].Promts, "Promts", &prompts);
+    EXPECT_EQ(prompts.size(), 1u);
+    ASSERT_EQ(harbour.Location.size(), 1u);
+    ASSERT_EQ(harbour.Location[0].Games.size(), 1u);
+    ExpectFullyRead<THOScene>(harbour.Location[0].Games[0].path, "Scene");
+    ExpectFullyRead<TNodePad>("Data/Scripts/Map/Harbour/map.xml", "NotePad");
+    ExpectFullyRead<TCirclesDesc>("Data/Scripts/Game/Circles.xml", "Circles_desc");
 }
 
 template <class T>

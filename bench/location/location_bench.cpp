@@ -40,7 +40,7 @@ void BM_LoadHarbour(benchmark::State& state) {
     const std::atomic<bool> noStop{false};
     for (auto _ : state) {
         CHidingObjectsGame game;
-        game.LoadLocation(nullptr, noStop);
+        game.LoadLocation(noStop);
         if (!game.IsLoaded()) {
             state.SkipWithError("the harbour did not load: is the game folder built?");
             break;

@@ -48,6 +48,8 @@ void CHidingObjectsGame::Shutdown() {
     g_conversationDialog = nullptr;
     g_objectConversationDialog = nullptr;
     loaded_ = false;
+    progressStarted_ = false;
+    profile_ = nullptr;
 }
 
 void CHidingObjectsGame::RecordMapVisit() {

@@ -33,9 +33,16 @@ public:
     CHidingObjectsGame(const CHidingObjectsGame&) = delete;
     CHidingObjectsGame& operator=(const CHidingObjectsGame&) = delete;
 
-    // Runs on the loader thread. The profile is the one current when loading began (null:
-    // none); a set stop flag ends the load between two steps.
-    void LoadLocation(CProfile* profile, const std::atomic<bool>& stop);
+    // On the main thread before the loader starts: the profile's progress file is read
+    // (unless a location was requested) there, since reading and writing it also touch the
+    // profile manager. A null profile: none.
+    void ReadProgress(CProfile* profile);
+    // Runs on the loader thread after ReadProgress; a set stop flag ends the load between
+    // two steps.
+    void LoadLocation(const std::atomic<bool>& stop);
+    // On the main thread once the loader is joined: the progress a new game started is
+    // written.
+    void SaveStartedProgress();
     // The location's data, resources and global rooms; false when its main.xml fails.
     [[nodiscard]] bool LoadLocationFiles(const std::string& name);
     // The location's world objects and games.
@@ -93,15 +100,17 @@ private:
     void PrepareScreen();
     void LoadSharedObjects();
     void ReadProgressSprites();
-    [[nodiscard]] bool ReadProgress(CProfile* profile) const;
-    [[nodiscard]] const std::string* ChooseLocation(const CProfile* profile, bool progressRead) const;
+    [[nodiscard]] const std::string* ChooseLocation() const;
     void LoadMapFiles(const std::string& name);
-    void StartProgress(CProfile* profile) const;
-    void BindHudControls(const CProfile* profile);
+    void StartProgress();
+    void BindHudControls();
     void BindDialogs();
-    void ArrangePanels(const CProfile* profile);
+    void ArrangePanels();
     void ReleaseHandles();
 
+    CProfile* profile_ = nullptr;
+    bool progressRead_ = false;
+    bool progressStarted_ = false;  // a new game's progress waits to be written
     // Set once the load ran to its end; only then is the progress written on leaving.
     bool loaded_ = false;
 };

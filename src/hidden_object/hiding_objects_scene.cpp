@@ -42,8 +42,8 @@ void StopLoadingClip() {
 
 }  // namespace
 
-void LoadLocationThread(CHidingObjectsScene* scene, CProfile* profile, const std::atomic<bool>& stop) {
-    scene->game.LoadLocation(profile, stop);
+void LoadLocationThread(CHidingObjectsScene* scene, const std::atomic<bool>& stop) {
+    scene->game.LoadLocation(stop);
     g_locationLoaded.store(true, std::memory_order_release);
 }
 
@@ -75,7 +75,7 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
     // Before the loader starts: the fade reads the global resources, which the loader fills.
     static_cast<void>(game.m_fader.ClearAlpha());
     game.m_fader.Start(true, true, false);
-    StartLoader(g_profileManager.GetCurrentProfile());
+    StartLoader();
     return true;
 }
 
@@ -86,12 +86,11 @@ void CHidingObjectsScene::TakeLoadingSprites() {
     line_ = LoadingSprite("spt_canvas_loading_line");
 }
 
-// The profile is taken here, on the main thread: the profile manager is not the loader's.
-void CHidingObjectsScene::StartLoader(CProfile* profile) {
+void CHidingObjectsScene::StartLoader() {
     StopLoader();
+    game.ReadProgress(g_profileManager.GetCurrentProfile());
     g_locationLoadThread = std::make_unique<os::Thread>();
-    g_locationLoadThread->Start(
-        [this, profile](const std::atomic<bool>& stop) { LoadLocationThread(this, profile, stop); });
+    g_locationLoadThread->Start([this](const std::atomic<bool>& stop) { LoadLocationThread(this, stop); });
 }
 
 // A killed thread could hold the file-system or sprite-cache locks: it is asked to stop
@@ -108,6 +107,7 @@ void CHidingObjectsScene::FinishLoading() {
         g_locationLoadThread->Join();
         g_locationLoadThread.reset();
     }
+    game.SaveStartedProgress();
     g_hge->System_SetState(HGE_FPS, kPlayFrameRate);
     playing_ = true;
 }

@@ -9,7 +9,6 @@
 #include "hidden_object/hiding_objects_game.h"
 #include "scenes/base_scene.h"
 
-class CProfile;
 class hgeSprite;
 
 // The frame rate the game plays at; a location loads at an unlimited rate.
@@ -40,7 +39,7 @@ public:
 
 private:
     void TakeLoadingSprites();
-    void StartLoader(CProfile* profile);
+    void StartLoader();
     void StopLoader();
     // Joins the finished loader when the frame callback has not, and sets the play rate.
     void FinishLoading();
@@ -54,4 +53,4 @@ private:
 };
 
 // The loader thread's body: the controller loads, then the finished load is published.
-void LoadLocationThread(CHidingObjectsScene* scene, CProfile* profile, const std::atomic<bool>& stop);
+void LoadLocationThread(CHidingObjectsScene* scene, const std::atomic<bool>& stop);

@@ -58,7 +58,7 @@ void SetProgressComplete() {
 
 }  // namespace
 
-void CHidingObjectsGame::LoadLocation(CProfile* profile, const std::atomic<bool>& stop) {
+void CHidingObjectsGame::LoadLocation(const std::atomic<bool>& stop) {
     g_rightMenu = HudControl("right_menu");
     if (g_rightMenu == nullptr) {
         g_hge->System_Log("Location: the hidden-object screen has no \"right_menu\"; no location is loaded");
@@ -69,9 +69,8 @@ void CHidingObjectsGame::LoadLocation(CProfile* profile, const std::atomic<bool>
     if (stop) {
         return;
     }
-    const bool progressRead = ReadProgress(profile);
     ReadProgressSprites();
-    const std::string* name = ChooseLocation(profile, progressRead);
+    const std::string* name = ChooseLocation();
     if (name == nullptr || stop) {
         return;
     }
@@ -86,12 +85,12 @@ void CHidingObjectsGame::LoadLocation(CProfile* profile, const std::atomic<bool>
     }
     LoadMapFiles(*name);
     g_requestedLocationName.clear();
-    if (!progressRead) {
-        StartProgress(profile);
+    if (!progressRead_) {
+        StartProgress();
     }
-    BindHudControls(profile);
+    BindHudControls();
     BindDialogs();
-    ArrangePanels(profile);
+    ArrangePanels();
     SetProgressComplete();
     loaded_ = true;
 }
@@ -128,13 +127,19 @@ void CHidingObjectsGame::LoadSharedObjects() {
     g_loadProgressStart = kSharedObjectsProgress;
 }
 
-bool CHidingObjectsGame::ReadProgress(CProfile* profile) const {
-    if (profile == nullptr) {
-        return false;
+void CHidingObjectsGame::ReadProgress(CProfile* profile) {
+    profile_ = profile;
+    progressRead_ = profile != nullptr && g_requestedLocationName.empty() && profile->LoadProgress();
+    if (profile != nullptr) {
+        g_currentLocationIndex = profile->progress.currentLocation;
     }
-    const bool read = g_requestedLocationName.empty() && profile->LoadProgress();
-    g_currentLocationIndex = profile->progress.currentLocation;
-    return read;
+}
+
+void CHidingObjectsGame::SaveStartedProgress() {
+    if (progressStarted_ && profile_ != nullptr) {
+        static_cast<void>(profile_->SaveProgress());
+    }
+    progressStarted_ = false;
 }
 
 void CHidingObjectsGame::ReadProgressSprites() {
@@ -143,12 +148,12 @@ void CHidingObjectsGame::ReadProgressSprites() {
     m_timeOverSprite = GlobalSprite("spt_time_over");
 }
 
-const std::string* CHidingObjectsGame::ChooseLocation(const CProfile* profile, bool progressRead) const {
+const std::string* CHidingObjectsGame::ChooseLocation() const {
     const TLevel* level = nullptr;
     if (!g_requestedLocationName.empty()) {
         level = g_locationList.FindLevel(g_requestedLocationName);
-    } else if (progressRead) {
-        level = g_locationList.FindLevel(profile->progress.currentLevelName);
+    } else if (progressRead_) {
+        level = g_locationList.FindLevel(profile_->progress.currentLevelName);
     } else {
         level = g_locationList.GetFirstLevel();
     }
@@ -176,12 +181,13 @@ bool CHidingObjectsGame::LoadLocationFiles(const std::string& name) {
     return true;
 }
 
-// A new game in this profile: the players start at their blocks' first games.
-void CHidingObjectsGame::StartProgress(CProfile* profile) const {
-    if (profile == nullptr) {
+// A new game in this profile: the players start at their blocks' first games. The main
+// thread writes it (SaveStartedProgress).
+void CHidingObjectsGame::StartProgress() {
+    if (profile_ == nullptr) {
         return;
     }
-    TProfileProgress& progress = profile->progress;
+    TProfileProgress& progress = profile_->progress;
     const auto& blocks = g_location.Players_Desc_Blocks;
     if (!blocks.empty()) {
         progress.player1Game = blocks[0].start_game;
@@ -191,10 +197,10 @@ void CHidingObjectsGame::StartProgress(CProfile* profile) const {
     }
     progress.currentLevelName = g_location.TechName;
     progress.locationStates.clear();
-    static_cast<void>(profile->SaveProgress());
+    progressStarted_ = true;
 }
 
-void CHidingObjectsGame::BindHudControls(const CProfile* profile) {
+void CHidingObjectsGame::BindHudControls() {
     m_hintButton = HudChild("ButtonHint");
     m_taskButton = HudChild("ButtonTask");
     if (m_taskButton != nullptr) {
@@ -206,8 +212,8 @@ void CHidingObjectsGame::BindHudControls(const CProfile* profile) {
     m_emotionsText = HudChild("text_emotions");
     m_moneyText = HudChild("text_money");
     m_lockButton = dynamic_cast<CCheckBox*>(HudChild("ButtonLock"));
-    if (m_lockButton != nullptr && profile != nullptr) {
-        m_lockButton->SetChecked(profile->progress.lockButtonChecked != 0);
+    if (m_lockButton != nullptr && profile_ != nullptr) {
+        m_lockButton->SetChecked(profile_->progress.lockButtonChecked != 0);
     }
     m_gameMapButton = HudChild("ButtonGameMap");
 }
@@ -225,7 +231,7 @@ void CHidingObjectsGame::BindDialogs() {
 
 // The panels snap to their places; without "list_game" and "place_desc" the screen has no
 // bottom panel and the HUD emitters are not made.
-void CHidingObjectsGame::ArrangePanels(const CProfile* profile) {
+void CHidingObjectsGame::ArrangePanels() {
     CBaseGui* list = HudChild("list_game");
     CBaseGui* place = HudChild("place_desc");
     if (list == nullptr || place == nullptr) {
@@ -244,7 +250,7 @@ void CHidingObjectsGame::ArrangePanels(const CProfile* profile) {
         inventory->StartAppear(true);
         inventory->SetAlpha(255);
     }
-    m_inventoryFlagSeen = profile != nullptr && profile->progress.inventoryFlag != 0;
+    m_inventoryFlagSeen = profile_ != nullptr && profile_->progress.inventoryFlag != 0;
     m_notebookEmitter = NewEmitter(g_gameParams.add_to_notebook_particle);
     m_menuEmitter = NewEmitter(g_gameParams.particle_menu);
     g_particleManager.Start(m_menuEmitter);

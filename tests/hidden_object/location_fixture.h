@@ -32,7 +32,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // The whole load on this thread.
-    void Load(CProfile* profile = nullptr) { game.LoadLocation(profile, noStop); }
+    void Load(CProfile* profile = nullptr) {
+        game.ReadProgress(profile);
+        game.LoadLocation(noStop);
+    }
 
     CHidingObjectsGame game;
     std::atomic<bool> noStop{false};

@@ -2,6 +2,8 @@
 // progress, and the load's failures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/engine/vector.h"
 #include "gui/base_gui.h"
 #include "hidden_object/globals.h"
@@ -10,6 +12,7 @@
 #include "scenes/globals.h"
 #include "scenes/location_list.h"
 #include "scenes/profile.h"
+#include "scenes/profile_folder.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
 
@@ -17,6 +20,13 @@ namespace {
 
 class LocationLoading : public ControllerTest {
 protected:
+    // A run before this one may have left the test's player folder.
+    void SetUp() override {
+        ControllerTest::SetUp();
+        if (const auto folder = PlayerFolder(NewProfile().name)) {
+            std::filesystem::remove_all(*folder);
+        }
+    }
     // A profile of a name of this test's own: ctest runs the tests in parallel processes.
     static CProfile NewProfile() {
         CProfile profile;
@@ -95,7 +105,8 @@ TEST_F(LocationLoading, WithoutTheHudRootOrALocationNothingIsLoaded) {
 TEST_F(LocationLoading, ALoadAskedToStopEndsBetweenStepsAndLeavesTheProgressFileAlone) {
     CProfile profile = NewProfile();
     std::atomic<bool> stop{true};
-    game.LoadLocation(&profile, stop);
+    game.ReadProgress(&profile);
+    game.LoadLocation(stop);
     EXPECT_FALSE(game.IsLoaded());
     EXPECT_EQ(g_locationName, nullptr);
     game.Shutdown();
@@ -108,6 +119,11 @@ TEST_F(LocationLoading, ANewGameStoresTheStartGameAndSavesTheProgress) {
     profile.progress.player1Game = -5;
     Load(&profile);
     ASSERT_TRUE(game.IsLoaded());
+    EXPECT_EQ(profile.progress.player1Game, 1);
+    // The loader leaves the writing to the main thread.
+    CProfile early = NewProfile();
+    EXPECT_FALSE(early.LoadProgress());
+    game.SaveStartedProgress();
     CProfile reader = NewProfile();
     ASSERT_TRUE(reader.LoadProgress());
     EXPECT_EQ(reader.progress.player1Game, 1);

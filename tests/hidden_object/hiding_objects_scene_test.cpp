@@ -8,6 +8,8 @@
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "game/world_object_manager.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_scene.h"
 #include "hidden_object/media_hooks.h"
@@ -113,6 +115,22 @@ TEST_F(HidingObjectsScene, TheBarShowsTheShareLoadedClampedToTheLine) {
         EXPECT_NE(Pixel(c.lastLitX + 1, 64), kLineColour);
         EXPECT_EQ(Pixel(8, 44), 0xFF0000FF);  // the canvas
     }
+}
+
+TEST_F(HidingObjectsScene, OkInTheExitDialogQuitsTheProgram) {
+    Files()["Data/Gui/Hiding/main.xml"] = GuiFile(R"(<ctrl><class_name>CXDialog</class_name><type>Dialog</type>
+        <name>exit_dialog</name><width>16</width><height>16</height><visible>0</visible></ctrl>)");
+    ASSERT_NE(Start(), nullptr);
+    WaitForLoader();
+    CBaseGui* exitDialog = g_guiManager.FindGui(2, "exit_dialog");
+    ASSERT_NE(exitDialog, nullptr);
+    int frames = 0;
+    Frames(10, [&](float) {
+        if (++frames == 2) {
+            exitDialog->FireGuiEvent(kGuiDialogOk);
+        }
+    });
+    EXPECT_EQ(frames, 2);
 }
 
 }  // namespace

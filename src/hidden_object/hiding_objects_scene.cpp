@@ -108,6 +108,7 @@ void CHidingObjectsScene::FinishLoading() {
         g_locationLoadThread.reset();
     }
     game.SaveStartedProgress();
+    editMenu.Init();
     g_hge->System_SetState(HGE_FPS, kPlayFrameRate);
     playing_ = true;
 }

@@ -7,6 +7,7 @@
 
 #include "core/media/black_blender.h"
 #include "hidden_object/hiding_objects_game.h"
+#include "hidden_object/location_edit_menu.h"
 #include "scenes/base_scene.h"
 
 class hgeSprite;
@@ -36,12 +37,14 @@ public:
 
     CBlackBlender fader;
     CHidingObjectsGame game;
+    CLocationEditMenu editMenu;
 
 private:
     void TakeLoadingSprites();
     void StartLoader();
     void StopLoader();
-    // Joins the finished loader when the frame callback has not, and sets the play rate.
+    // Joins the finished loader when the frame callback has not, writes a new game's
+    // progress, binds the edit menu and sets the play rate.
     void FinishLoading();
     void DrawProgressLine(float x, float y) const;
 

@@ -14,9 +14,9 @@
 CWorldObjectManager g_worldObjectManager;
 std::map<const CWorldObject*, int> g_attachedEmitters;
 const SubViewRecord* g_currentSubView = nullptr;
-float g_descriptionProgress = 0.0f;
-float g_loadProgressBase = 0.0f;
-float g_loadProgressStart = 0.0f;
+std::atomic<float> g_descriptionProgress{0.0f};
+std::atomic<float> g_loadProgressBase{0.0f};
+std::atomic<float> g_loadProgressStart{0.0f};
 
 namespace {
 

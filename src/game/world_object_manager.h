@@ -6,6 +6,7 @@
 // (update, drawing, picking, deletion), object_descriptions.cpp (loading and emptying).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -195,6 +196,7 @@ extern std::map<const CWorldObject*, int> g_attachedEmitters;
 extern const SubViewRecord* g_currentSubView;
 // The loading screen's progress: the description loading shows its share in
 // g_descriptionProgress, out of 75 - g_loadProgressBase + g_loadProgressStart.
-extern float g_descriptionProgress;
-extern float g_loadProgressBase;
-extern float g_loadProgressStart;
+// The location-load thread writes them while the loading screen reads them.
+extern std::atomic<float> g_descriptionProgress;
+extern std::atomic<float> g_loadProgressBase;
+extern std::atomic<float> g_loadProgressStart;

@@ -3,7 +3,27 @@
 #include "hidden_object/find_object.h"
 
 CFindObject* g_currentGame = nullptr;
+TGame* g_currentGameRecord = nullptr;
 int g_hoScreenState = 0;
+
+TLocation g_location;
+hgeResourceManager* g_locationResources = nullptr;
+const std::string* g_locationName = nullptr;
+std::string g_requestedLocationName;
+
+CBaseGui* g_rightMenu = nullptr;
+CBaseGui* g_inventoryButton = nullptr;
+CBaseGui* g_inventoryButton2 = nullptr;
+CBaseGui* g_inventoryBack = nullptr;
+
+int g_scaleEmitter = -1;
+int g_falseClickEmitter = -1;
+int g_lostArrowAnimation = -1;
+
+TCirclesDesc g_circlesDesc;
+std::vector<AnchorCircle> g_lightCircles1;
+std::vector<AnchorCircle> g_lightCircles2;
+std::vector<AnchorCircle> g_openCircles;
 
 bool CurrentGameDrawsBackgroundLast() {
     return g_currentGame != nullptr && g_currentGame->DrawsBackgroundLast();

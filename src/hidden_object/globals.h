@@ -1,12 +1,59 @@
 // The program-wide objects of the hidden-object play, each with who makes it and when.
 #pragma once
 
-class CFindObject;
+#include <string>
+#include <vector>
 
-// The game being played on the hidden-object screen, null when none; not owned.
+#include "data/records/location_desc.h"
+
+class CBaseGui;
+class CFindObject;
+class hgeResourceManager;
+
+// The game being played on the hidden-object screen, null when none; owned, deleted when
+// the location's games are released.
 extern CFindObject* g_currentGame;
+// The record of the current game; null when none.
+extern TGame* g_currentGameRecord;
 // The hidden-object screen's state; 3 (or 1 in a hidden-object scene) holds the fade.
 extern int g_hoScreenState;
 
 // The current game's answer; false without a game.
 [[nodiscard]] bool CurrentGameDrawsBackgroundLast();
+
+// The location being played, read by the location load; emptied when it fails.
+extern TLocation g_location;
+// The location's resource script; made by the location load, deleted by its release.
+extern hgeResourceManager* g_locationResources;
+// The location list's name of the location being played; null before a location is chosen.
+extern const std::string* g_locationName;
+// The location the next load opens (set at the end of a location); emptied once it loaded.
+extern std::string g_requestedLocationName;
+
+// The HUD controls of GUI layer 2 the load binds by name; null when the layer lacks them.
+extern CBaseGui* g_rightMenu;
+extern CBaseGui* g_inventoryButton;
+extern CBaseGui* g_inventoryButton2;
+extern CBaseGui* g_inventoryBack;
+
+// Handles made by the location load and released by its shutdown; -1 when none.
+extern int g_scaleEmitter;
+extern int g_falseClickEmitter;
+extern int g_lostArrowAnimation;
+
+// The anchor circles shared by the whole game: their description and the three lists the
+// location load rebuilds and the controller's shutdown empties.
+struct AnchorCircle {
+    int animation = -1;
+    float x = 0.0f;
+    float y = 0.0f;
+    int state = 1;
+    float delay = 0.0f;
+    float alpha = 255.0f;
+    bool active = true;
+    bool finished = false;
+};
+extern TCirclesDesc g_circlesDesc;
+extern std::vector<AnchorCircle> g_lightCircles1;
+extern std::vector<AnchorCircle> g_lightCircles2;
+extern std::vector<AnchorCircle> g_openCircles;

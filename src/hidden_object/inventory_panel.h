@@ -3,9 +3,10 @@
 
 class CBaseGui;
 
-// Not built yet: only the open flag exists; nothing draws or moves the panel.
+// Not built yet: only the open flag and the control exist; nothing draws or moves the panel.
 struct CInventoryPanel {
     bool open = false;
+    CBaseGui* control = nullptr;  // "inventory" of the hidden-object screen, bound by the location load
 };
 
 // Built before start-up; lives for the whole run.

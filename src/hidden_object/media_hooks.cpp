@@ -3,9 +3,17 @@
 #include "core/media/game_hooks.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
+#include "hidden_object/hiding_objects_scene.h"
 #include "hidden_object/inventory_panel.h"
 #include "hidden_object/music_choice.h"
 #include "scenes/globals.h"
+#include "scenes/scene_manager.h"
+
+namespace {
+
+constexpr int kHiddenObjectScene = 4;
+
+}  // namespace
 
 void InstallHiddenObjectHooks() {
     g_gameHooks.gameDrawsBackgroundLast = CurrentGameDrawsBackgroundLast;
@@ -18,4 +26,6 @@ void InstallHiddenObjectHooks() {
     g_gameHooks.openInventoryForHop = OpenInventoryForHop;
     g_gameHooks.inventoryOpen = [] { return g_inventoryPanel.open; };
     g_gameHooks.locationLoading = [] { return g_locationLoadThread != nullptr && !g_locationLoaded; };
+    RegisterSceneKind(kHiddenObjectScene,
+                      [] { return std::unique_ptr<CBaseScene>(std::make_unique<CHidingObjectsScene>()); });
 }

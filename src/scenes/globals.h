@@ -8,8 +8,8 @@
 #include "os/os.h"
 
 // The thread that loads a hidden-object location behind the loading screen: started by the
-// hidden-object scene (not built yet), null when none; the frame callback joins it once
-// g_locationLoaded is set, and shutdown asks it to stop and joins it.
+// hidden-object scene, null when none; the frame callback or the scene's tick joins it once
+// g_locationLoaded is set, and the scene's release and shutdown ask it to stop and join it.
 extern std::unique_ptr<os::Thread> g_locationLoadThread;
 // Set by the location-load thread when it is done.
 extern std::atomic<bool> g_locationLoaded;

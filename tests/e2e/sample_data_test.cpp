@@ -15,8 +15,11 @@
 #include "data/records/common_records.h"
 #include "data/records/dialog_desc.h"
 #include "data/records/game_params.h"
+#include "data/records/location_desc.h"
 #include "data/records/media_desc.h"
 #include "data/records/shop_desc.h"
+#include "data/records/notepad_desc.h"
+#include "data/records/scene_desc.h"
 
 namespace {
 
@@ -167,6 +170,20 @@ TEST(SampleDataTest, ShopLaboratoryCreditsAndGlobalObjectAreFullyRead) {
     ExpectFullyRead<TLaboratoryDesc>("Data/Scripts/Game/Laboratory/Laboratory.xml", "Laboratory");
     ExpectFullyRead<TCredits>("Data/Scripts/Game/credits.xml", "Credits");
     ExpectFullyRead<TGlobalObjectStr>("Data/Scripts/Global_Object/Global_Object.xml", "Global_Object");
+}
+
+TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
+    TLocation harbour;
+    ExpectFullyRead("Data/Maps/Harbour/main.xml", "Location_Desc", &harbour);
+    ASSERT_EQ(harbour.Players_Desc_Blocks.size(), 1u);
+    std::vector<TPromt> prompts;
+    ExpectFullyRead(harbour.Players_Desc_Blocks[0].Promts, "Promts", &prompts);
+    EXPECT_EQ(prompts.size(), 1u);
+    ASSERT_EQ(harbour.Location.size(), 1u);
+    ASSERT_EQ(harbour.Location[0].Games.size(), 1u);
+    ExpectFullyRead<THOScene>(harbour.Location[0].Games[0].path, "Scene");
+    ExpectFullyRead<TNodePad>("Data/Scripts/Map/Harbour/map.xml", "NotePad");
+    ExpectFullyRead<TCirclesDesc>("Data/Scripts/Game/Circles.xml", "Circles_desc");
 }
 
 template <class T>

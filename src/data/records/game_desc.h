@@ -218,6 +218,7 @@ struct TGame {
 
     // Kept by the hidden-object controller while the location is played, never in the file.
     CBaseGame* liveGame = nullptr;  // not owned
+    std::string scenePath;  // path_top when it is given, else path
     float timerValue = 1000.0f;
     std::set<int> numberSet;
 };

@@ -1,0 +1,72 @@
+#include "hidden_object/hiding_objects_game.h"
+
+#include <string>
+
+#include "core/engine/resource_manager.h"
+#include "core/media/animation_manager.h"
+#include "core/media/particle_manager.h"
+#include "core/media/scene_background.h"
+#include "game/globals.h"
+#include "game/world_object_manager.h"
+#include "hidden_object/find_object.h"
+#include "hidden_object/globals.h"
+#include "hidden_object/inventory_panel.h"
+#include "scenes/globals.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
+
+void CHidingObjectsGame::ReleaseGames() {
+    g_worldObjectManager.DestroyAllObjects();
+    delete g_currentGame;
+    g_currentGame = nullptr;
+    g_currentGameRecord = nullptr;
+}
+
+void CHidingObjectsGame::Shutdown() {
+    // The next location binds the HUD controls of its own screen again.
+    g_hudButtonsBound = false;
+    g_shuttingDown = true;
+    // A load stopped half-way has not read the progress: writing it would lose saved play.
+    if (CProfile* profile = g_profileManager.GetCurrentProfile(); profile != nullptr && loaded_) {
+        profile->progress.currentLocation = g_currentLocationIndex;
+        static_cast<void>(profile->SaveProgress());
+    }
+    g_sceneBackground.ClearObjects();
+    ReleaseGames();
+    delete g_locationResources;
+    g_locationResources = nullptr;
+    g_worldObjectManager.Clear();
+    ReleaseCircles();
+    ReleaseHandles();
+    g_shuttingDown = false;
+    m_mapResources.reset();
+    g_rightMenu = nullptr;
+    g_inventoryButton = nullptr;
+    g_inventoryButton2 = nullptr;
+    g_inventoryBack = nullptr;
+    g_inventoryPanel.control = nullptr;
+    g_conversationDialog = nullptr;
+    g_objectConversationDialog = nullptr;
+    loaded_ = false;
+    progressStarted_ = false;
+    profile_ = nullptr;
+}
+
+void CHidingObjectsGame::RecordMapVisit() {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr) {
+        return;
+    }
+    profile->progress.mapVisitKeys.insert(g_location.TechName + std::to_string(g_currentLocationIndex));
+    static_cast<void>(profile->SaveProgress());
+}
+
+void CHidingObjectsGame::ReleaseHandles() {
+    g_animationManager.Release(g_lostArrowAnimation, false);
+    for (int* emitter : {&g_scaleEmitter, &g_falseClickEmitter, &m_notebookEmitter, &m_menuEmitter,
+                         &m_hintReadyEmitter, &m_hintNotReadyEmitter}) {
+        if (*emitter != -1) {
+            g_particleManager.ReleaseEmitter(*emitter);
+        }
+    }
+}

@@ -1,0 +1,121 @@
+// The controller of one hidden-object location: it loads the location behind the loading
+// screen, keeps the HUD controls and leaves the location when its screen goes. Exactly one
+// lives, as a member of the hidden-object screen.
+// Files: hiding_objects_game.cpp (shutdown, releasing the games, map visits),
+// location_loading.cpp (loading a location), location_notepad.cpp (construction, the map
+// files with the notepad, and the anchor circles).
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/media/black_blender.h"
+
+class CBaseGui;
+class CCheckBox;
+class CProfile;
+class hgeResourceManager;
+class hgeSprite;
+struct RenderTargetEntry;
+// Held through a pointer: the notepad record shares a page record's name with the progress,
+// so the two headers never meet in one file.
+struct TNodePad;
+
+// The GUI layer of the hidden-object screen.
+inline constexpr int kHiddenObjectLayer = 2;
+
+class CHidingObjectsGame {
+public:
+    CHidingObjectsGame();
+    ~CHidingObjectsGame();
+    CHidingObjectsGame(const CHidingObjectsGame&) = delete;
+    CHidingObjectsGame& operator=(const CHidingObjectsGame&) = delete;
+
+    // On the main thread before the loader starts: the profile's progress file is read
+    // (unless a location was requested) there, since reading and writing it also touch the
+    // profile manager. A null profile: none.
+    void ReadProgress(CProfile* profile);
+    // Runs on the loader thread after ReadProgress; a set stop flag ends the load between
+    // two steps.
+    void LoadLocation(const std::atomic<bool>& stop);
+    // On the main thread once the loader is joined: the progress a new game started is
+    // written.
+    void SaveStartedProgress();
+    // The location's data, resources and global rooms; false when its main.xml fails.
+    [[nodiscard]] bool LoadLocationFiles(const std::string& name);
+    // The location's world objects and games.
+    void ReleaseGames();
+    // Leaves the location: writes the progress of a fully loaded one and frees what the
+    // load made. Safe on a load that stopped at any step.
+    void Shutdown();
+
+    // The notepad description from a "NotePad" file; anything else leaves it as it was.
+    void LoadNotePad(const char* path);
+    // The circles' description and the three circle lists from a "Circles_desc" file; false,
+    // with both kept, when the file cannot be read or has another root.
+    bool LoadCircles(const char* path);
+    void ReleaseCircles();
+    // The current location's visit key in the progress, which is then written.
+    void RecordMapVisit();
+
+    [[nodiscard]] bool IsLoaded() const { return loaded_; }
+
+    CBlackBlender m_fader;
+    RenderTargetEntry* m_miniGameTarget = nullptr;
+    std::string m_hintDevastationMovie;
+    // HUD controls, null when the layer lacks them.
+    CBaseGui* m_hintButton = nullptr;
+    CBaseGui* m_taskButton = nullptr;
+    CBaseGui* m_scoresText = nullptr;
+    CBaseGui* m_scores2Text = nullptr;
+    CBaseGui* m_timeLeftText = nullptr;
+    CBaseGui* m_emotionsText = nullptr;
+    CBaseGui* m_moneyText = nullptr;
+    CCheckBox* m_lockButton = nullptr;
+    CBaseGui* m_gameMapButton = nullptr;
+    CBaseGui* m_mapDialog = nullptr;
+    CBaseGui* m_resetButton = nullptr;
+    // Global sprites, null when missing.
+    hgeSprite* m_hintGraySprite = nullptr;
+    hgeSprite* m_hintGreenSprite = nullptr;
+    hgeSprite* m_hintTextSprite = nullptr;
+    hgeSprite* m_timeGreenSprite = nullptr;
+    hgeSprite* m_timeYellowSprite = nullptr;
+    hgeSprite* m_timeOverSprite = nullptr;
+    std::vector<hgeSprite*> m_bubbleSprites;
+    // Emitters, -1 when none.
+    int m_notebookEmitter = -1;
+    int m_menuEmitter = -1;
+    int m_hintReadyEmitter = -1;
+    int m_hintNotReadyEmitter = -1;
+    // The progress's inventory flag as the load found it.
+    bool m_inventoryFlagSeen = false;
+    std::unique_ptr<hgeResourceManager> m_mapResources;
+    std::unique_ptr<TNodePad> m_notePad;  // never null
+    float m_circlesTimer = 0.0f;
+
+private:
+    void PrepareScreen();
+    void LoadSharedObjects();
+    void ReadProgressSprites();
+    [[nodiscard]] const std::string* ChooseLocation() const;
+    void LoadMapFiles(const std::string& name);
+    void StartProgress();
+    void BindHudControls();
+    void BindDialogs();
+    void ArrangePanels();
+    void ReleaseHandles();
+
+    CProfile* profile_ = nullptr;
+    bool progressRead_ = false;
+    bool progressStarted_ = false;  // a new game's progress waits to be written
+    // Set once the load ran to its end; only then is the progress written on leaving.
+    bool loaded_ = false;
+};
+
+class hgeVector;
+// The i-th open anchor circle's position plus the circles' counter offset; false for an i
+// outside the open circles.
+[[nodiscard]] bool GetCircleAnchor(int i, hgeVector* out);

@@ -1,0 +1,174 @@
+#include "hidden_object/hiding_objects_scene.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/engine/resource_manager.h"
+#include "core/engine/sprite.h"
+#include "core/globals.h"
+#include "core/media/scene_background.h"
+#include "core/media/theora_object.h"
+#include "data/records/game_params.h"
+#include "data/records/globals.h"
+#include "engine/hge.h"
+#include "game/world_object_manager.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "scenes/globals.h"
+#include "scenes/profile_manager.h"
+#include "video/interface/video_theora_manager.h"
+
+namespace {
+
+hgeSprite* LoadingSprite(const char* name) {
+    return g_resourceManager != nullptr ? g_resourceManager->GetSprite(name) : nullptr;
+}
+
+void OnSceneBlack(void* sender, void*) {
+    static_cast<CBlackBlender*>(sender)->Reset();
+    g_locationReady = true;
+}
+
+void OnExitConfirmed(void*, void*) {
+    PostQuitMessage(0);
+}
+
+void StopLoadingClip() {
+    g_introVideo.Stop(false);
+    if (g_videoManager != nullptr) {
+        g_videoManager->DestroyClip(g_introVideo.clip);
+    }
+}
+
+}  // namespace
+
+void LoadLocationThread(CHidingObjectsScene* scene, const std::atomic<bool>& stop) {
+    scene->game.LoadLocation(stop);
+    g_locationLoaded.store(true, std::memory_order_release);
+}
+
+CHidingObjectsScene::~CHidingObjectsScene() {
+    StopLoader();
+}
+
+bool CHidingObjectsScene::Init(const char* resourceScript) {
+    g_loadProgressStart = 0.0f;
+    g_sceneBackground.SetSprite(LoadingSprite("spt_loading_back"));
+    TakeLoadingSprites();
+    static_cast<void>(fader.ClearAlpha());
+    fader.Start(true, true, false);
+    g_eventDispatcher.Subscribe(kFaderEvents, kFaderBlack, &fader, this, OnSceneBlack);
+    g_guiManager.LoadLayer(kHiddenObjectLayer);
+    if (CBaseGui* exitDialog = g_guiManager.FindGui(kHiddenObjectLayer, "exit_dialog")) {
+        g_eventDispatcher.Subscribe(0, kGuiDialogOk, exitDialog, this, OnExitConfirmed);
+    }
+    CBaseScene::Init(resourceScript);
+    if (g_sceneBackground.sprite == nullptr) {
+        g_sceneBackground.SetSprite(LoadingSprite("spt_loading_back"));
+    }
+    g_loadProgressBase = 0.0f;
+    g_descriptionProgress = 0.0f;
+    g_locationLoaded = false;
+    g_locationReady = false;
+    playing_ = false;
+    g_hge->System_SetState(HGE_FPS, 0);
+    // Before the loader starts: the fade reads the global resources, which the loader fills.
+    static_cast<void>(game.m_fader.ClearAlpha());
+    game.m_fader.Start(true, true, false);
+    StartLoader();
+    return true;
+}
+
+void CHidingObjectsScene::TakeLoadingSprites() {
+    back_ = LoadingSprite("spt_back_loading");
+    canvas_ = LoadingSprite("spt_canvas_loading");
+    canvasOver_ = LoadingSprite("spt_canvas_loading_over");
+    line_ = LoadingSprite("spt_canvas_loading_line");
+}
+
+void CHidingObjectsScene::StartLoader() {
+    StopLoader();
+    game.ReadProgress(g_profileManager.GetCurrentProfile());
+    g_locationLoadThread = std::make_unique<os::Thread>();
+    g_locationLoadThread->Start([this](const std::atomic<bool>& stop) { LoadLocationThread(this, stop); });
+}
+
+// A killed thread could hold the file-system or sprite-cache locks: it is asked to stop
+// between its steps and joined.
+void CHidingObjectsScene::StopLoader() {
+    if (g_locationLoadThread) {
+        g_locationLoadThread->Stop();
+        g_locationLoadThread.reset();
+    }
+}
+
+void CHidingObjectsScene::FinishLoading() {
+    if (g_locationLoadThread) {
+        g_locationLoadThread->Join();
+        g_locationLoadThread.reset();
+    }
+    game.SaveStartedProgress();
+    editMenu.Init();
+    g_hge->System_SetState(HGE_FPS, kPlayFrameRate);
+    playing_ = true;
+}
+
+void CHidingObjectsScene::Tick(float dt) {
+    g_introVideo.Update(dt);
+    if (g_locationLoaded.load(std::memory_order_acquire) && g_locationLoadThread) {
+        FinishLoading();
+        StopLoadingClip();
+        if (CBaseGui* locations = g_guiManager.FindGui(kHiddenObjectLayer, "global_map_dialog_locations")) {
+            locations->Update(dt);
+        }
+        fader.Start(false, false, false);
+    }
+    game.m_fader.Update(dt);
+    fader.Update(dt);
+}
+
+void CHidingObjectsScene::Update(float dt) {
+    CBaseScene::Update(dt);
+    if (!playing_ && g_locationReady && g_locationLoaded.load(std::memory_order_acquire)) {
+        FinishLoading();
+    }
+}
+
+void CHidingObjectsScene::RenderTop() {
+    game.m_fader.Render();
+}
+
+void CHidingObjectsScene::Release() {
+    StopLoader();
+    game.Shutdown();
+    CBaseScene::Release();
+}
+
+float CHidingObjectsScene::LoadingPercent() {
+    return std::clamp(g_loadProgressStart + g_loadProgressBase + g_descriptionProgress, 0.0f, 100.0f);
+}
+
+void CHidingObjectsScene::RenderLast() {
+    if (back_ != nullptr && canvas_ != nullptr && line_ != nullptr && !g_locationReady) {
+        back_->Render(0.0f, 0.0f);
+        g_introVideo.x = 0.0f;
+        g_introVideo.y = 0.0f;
+        g_introVideo.Render();
+        const hgeVector& at = g_gameParams.loading_position;
+        canvas_->Render(at.x, at.y);
+        DrawProgressLine(at.x + g_gameParams.delta_status.x, at.y + g_gameParams.delta_status.y);
+        if (canvasOver_ != nullptr) {
+            canvasOver_->Render(at.x, at.y);
+        }
+    }
+    fader.Render();
+}
+
+// The left part of the line shows the share loaded.
+void CHidingObjectsScene::DrawProgressLine(float x, float y) const {
+    float left = 0.0f, top = 0.0f, width = 0.0f, height = 0.0f;
+    line_->GetTextureRect(&left, &top, &width, &height);
+    line_->SetTextureRect(left, top, width * LoadingPercent() / 100.0f, height);
+    line_->Render(x, y);
+    line_->SetTextureRect(left, top, width, height);
+}

@@ -1,0 +1,136 @@
+// The hidden-object screen: the loading screen with its bar, the loader thread started,
+// finished through either path, and stopped when the screen is released mid-load.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "core/engine/vector.h"
+#include "data/records/globals.h"
+#include "engine/hge.h"
+#include "game/world_object_manager.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "hidden_object/globals.h"
+#include "hidden_object/hiding_objects_scene.h"
+#include "hidden_object/media_hooks.h"
+#include "location_fixture.h"
+#include "scenes/globals.h"
+#include "scenes/location_list.h"
+#include "scenes/scene_manager.h"
+
+namespace {
+
+constexpr uint32_t kLineColour = 0xFF00FF00;
+
+class HidingObjectsScene : public LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        InstallHiddenObjectHooks();
+        Files()["back.png"] = Png(128, 128, 0xFF202020);
+        Files()["line.png"] = Png(100, 8, kLineColour);
+        UseMainResources(R"(Texture tex_back { filename = "back.png" }
+            Texture tex_line { filename = "line.png" }
+            Texture tex_canvas { filename = "blue.png" }
+            Sprite spt_back_loading { texture = tex_back rect = 0,0,128,128 }
+            Sprite spt_canvas_loading { texture = tex_canvas rect = 0,0,16,16 }
+            Sprite spt_canvas_loading_line { texture = tex_line rect = 0,0,100,8 })");
+    }
+    void TearDown() override {
+        g_gameParams = {};
+        LocationTest::TearDown();
+    }
+    static CHidingObjectsScene* Start() {
+        return dynamic_cast<CHidingObjectsScene*>(g_sceneManager.SetScene(4, true));
+    }
+    static void WaitForLoader() {
+        while (!g_locationLoaded) {
+            std::this_thread::yield();
+        }
+    }
+    [[nodiscard]] int FrameRate() const { return hge_->System_GetState(HGE_FPS); }
+};
+
+TEST_F(HidingObjectsScene, TheTickSeesTheFinishedLoaderAndKeepsTheGamesFrameRate) {
+    CHidingObjectsScene* scene = Start();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_FALSE(g_locationReady);
+    EXPECT_EQ(FrameRate(), 0);
+    WaitForLoader();
+    Frames(48, [](float dt) { g_sceneManager.Tick(dt); });
+    EXPECT_TRUE(g_locationReady);
+    EXPECT_EQ(g_locationLoadThread, nullptr);
+    EXPECT_EQ(FrameRate(), kPlayFrameRate);
+    EXPECT_TRUE(scene->game.IsLoaded());
+    EXPECT_FLOAT_EQ(CHidingObjectsScene::LoadingPercent(), 100.0f);
+}
+
+TEST_F(HidingObjectsScene, TheUpdateAfterTheFrameCallbackJoinedSetsTheFrameRate) {
+    ASSERT_NE(Start(), nullptr);
+    WaitForLoader();
+    // What the frame callback does when it sees the finished loader first.
+    g_locationReady = true;
+    g_locationLoadThread->Join();
+    g_locationLoadThread.reset();
+    EXPECT_EQ(FrameRate(), 0);
+    g_sceneManager.Update(kDt);
+    EXPECT_EQ(FrameRate(), kPlayFrameRate);
+}
+
+TEST_F(HidingObjectsScene, ReleasedWhileLoadingTheLoaderStopsAndNothingStays) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NE(Start(), nullptr);
+        ASSERT_NE(g_locationLoadThread, nullptr);
+        g_sceneManager.Release();
+        EXPECT_EQ(g_locationLoadThread, nullptr);
+        EXPECT_EQ(g_locationResources, nullptr);
+        EXPECT_EQ(g_worldObjectManager.resources, nullptr);
+        EXPECT_TRUE(g_openCircles.empty());
+    }
+}
+
+TEST_F(HidingObjectsScene, TheBarShowsTheShareLoadedClampedToTheLine) {
+    g_locationList.levels.clear();  // the loader ends at once
+    g_gameParams.loading_position = hgeVector(0.0f, 40.0f);
+    g_gameParams.delta_status = hgeVector(0.0f, 20.0f);
+    CHidingObjectsScene* scene = Start();
+    ASSERT_NE(scene, nullptr);
+    WaitForLoader();
+    scene->fader.Reset();
+    const struct {
+        float start, base, descriptions;
+        int lastLitX;  // -1: none
+    } cases[] = {{-30.0f, 0.0f, 0.0f, -1}, {10.0f, 20.0f, 20.0f, 49}, {60.0f, 50.0f, 30.0f, 99}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start + c.base + c.descriptions);
+        g_loadProgressStart = c.start;
+        g_loadProgressBase = c.base;
+        g_descriptionProgress = c.descriptions;
+        Draw([scene] { scene->RenderLast(); });
+        EXPECT_EQ(Pixel(0, 64) == kLineColour, c.lastLitX >= 0);
+        if (c.lastLitX >= 0) {
+            EXPECT_EQ(Pixel(c.lastLitX, 64), kLineColour);
+        }
+        EXPECT_NE(Pixel(c.lastLitX + 1, 64), kLineColour);
+        EXPECT_EQ(Pixel(8, 44), 0xFF0000FF);  // the canvas
+    }
+}
+
+TEST_F(HidingObjectsScene, OkInTheExitDialogQuitsTheProgram) {
+    Files()["Data/Gui/Hiding/main.xml"] = GuiFile(R"(<ctrl><class_name>CXDialog</class_name><type>Dialog</type>
+        <name>exit_dialog</name><width>16</width><height>16</height><visible>0</visible></ctrl>)");
+    ASSERT_NE(Start(), nullptr);
+    WaitForLoader();
+    CBaseGui* exitDialog = g_guiManager.FindGui(2, "exit_dialog");
+    ASSERT_NE(exitDialog, nullptr);
+    int frames = 0;
+    Frames(10, [&](float) {
+        if (++frames == 2) {
+            exitDialog->FireGuiEvent(kGuiDialogOk);
+        }
+    });
+    EXPECT_EQ(frames, 2);
+}
+
+}  // namespace

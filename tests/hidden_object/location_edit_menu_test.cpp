@@ -1,0 +1,73 @@
+// The dormant location edit menu: its controls hidden, and typed names checked before they
+// become folder names.
+#include <gtest/gtest.h>
+
+#include "gui/base_gui.h"
+#include "gui/edit_field.h"
+#include "gui/gui_manager.h"
+#include "hidden_object/location_edit_menu.h"
+#include "location_fixture.h"
+
+namespace {
+
+class LocationEditMenu : public LocationTest {
+protected:
+    void SetUp() override {
+        LocationTest::SetUp();
+        Files()["save.xml"] = GuiFile(R"(<ctrl><type>Edit</type><name>edit_template</name><id>1</id></ctrl>
+            <ctrl><type>Edit</type><name>edit_template2</name><id>2</id></ctrl>
+            <ctrl><type>Edit</type><name>edit_template3</name><id>3</id></ctrl>)");
+        Files()["Data/Gui/Hiding/main.xml"] = GuiFile(R"(<ctrl><type>BackGround</type><name>right_menu</name></ctrl>
+            <ctrl><type>BackGround</type><name>MainBackGround</name></ctrl>
+            <ctrl><type>BackGround</type><name>list_comp</name></ctrl>
+            <ctrl><class_name>CXDialog</class_name><type>Dialog</type><name>save_scene_dialog</name>
+                <visible>0</visible><ext_path>save.xml</ext_path></ctrl>)");
+        LoadHudLayer();
+        menu.Init();
+    }
+    // Types the three texts and presses OK.
+    std::vector<std::string> Confirm(const wchar_t* location, const wchar_t* subLocation) {
+        const wchar_t* texts[] = {location, subLocation, L"1"};
+        const char* names[] = {"edit_template", "edit_template2", "edit_template3"};
+        for (int i = 0; i < 3; ++i) {
+            dynamic_cast<CEditField*>(menu.saveDialog->FindChild(names[i]))->SetText(texts[i]);
+        }
+        return LogOf([this] { menu.saveDialog->FireGuiEvent(kGuiDialogOk); });
+    }
+
+    CLocationEditMenu menu;
+};
+
+TEST(LocationNames, OnlyLettersDigitsUnderscoresAndHyphensAreSafe) {
+    const struct {
+        const wchar_t* name;
+        bool safe;
+    } cases[] = {{L"Harbour", true}, {L"Old_Mill-2", true},  {L"", false},       {L"../Harbour", false},
+                 {L"a/b", false},    {L"a b", false},        {L"C:", false},     {L"H\u0430rbour", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        EXPECT_EQ(IsSafeLocationName(c.name), c.safe);
+    }
+}
+
+TEST_F(LocationEditMenu, ItsControlsAreHiddenWhileEditingIsOff) {
+    for (const char* name : {"MainBackGround", "list_comp"}) {
+        SCOPED_TRACE(name);
+        CBaseGui* control = g_guiManager.FindGui(2, name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_FALSE(control->visible);
+        EXPECT_FALSE(control->enable);
+    }
+    ASSERT_NE(menu.saveDialog, nullptr);
+}
+
+TEST_F(LocationEditMenu, TypedNamesThatAreNoSafeFolderNamesAreRefused) {
+    const auto refused = Confirm(L"../Harbour", L"-1");
+    EXPECT_EQ(CountLines(refused, "refused"), 1);
+    EXPECT_EQ(CountLines(refused, "main.xml"), 0);
+    const auto read = Confirm(L"Quay", L"-1");
+    EXPECT_EQ(CountLines(read, "refused"), 0);
+    EXPECT_EQ(CountLines(read, "data/Maps/Quay/main.xml"), 1);
+}
+
+}  // namespace

@@ -27,6 +27,7 @@
 #include "dialogs/dialog_classes.h"
 #include "dialogs/media_hooks.h"
 #include "engine/hge.h"
+#include "game/game_base_hooks.h"
 #include "game/sprite_cache.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
@@ -209,6 +210,7 @@ int GameMain(const std::string& commandLine) {
     RegisterDialogClasses();
     InstallHiddenObjectHooks();
     InstallSpriteCacheHooks();
+    InstallGameBaseHooks();
     int width = 0;
     int height = 0;
     FitWindowSize(&width, &height);

@@ -136,13 +136,14 @@ hgeVector TargetOffset(CInventory& strip, const THidingObjectDesc& desc, int sto
     return offset;
 }
 
-std::unique_ptr<FlyingObject> MakeFlight(hgeSprite* sprite, const THidingObjectDesc& desc, CBaseGame* game,
-                                         const FlightRequest& request, const hgeVector& offset) {
+// Its trail follows it: the flight always has an owner game.
+std::unique_ptr<FlyingObject> MakeFlight(hgeSprite* sprite, const THidingObjectDesc& desc, const FlightRequest& request,
+                                         const hgeVector& offset) {
     CScaleFadeEffect::Settings settings;
     settings.targetScale = request.scale.value_or(kDefaultStartScale);
     settings.scaleSpeed = 350.5f;
     settings.trailName = desc.accept_particle.empty() ? "find_object" : desc.accept_particle;
-    settings.trail = game != nullptr;
+    settings.trail = true;
     settings.target = offset;
     settings.bounceDepth = 10.0f;
     settings.startAlpha = 255.0f;
@@ -186,7 +187,7 @@ void MoveToInventory(const std::string& name, CBaseGame* game, const FlightReque
     if (game == nullptr) {
         return;
     }
-    std::unique_ptr<FlyingObject> flight = MakeFlight(sprite, *desc, game, request, offset);
+    std::unique_ptr<FlyingObject> flight = MakeFlight(sprite, *desc, request, offset);
     flight->existingItem = existing;
     if (request.start) {
         flight->effect.SetPosition(*request.start);

@@ -46,5 +46,6 @@ struct FlyingObject {
     std::string type;  // empty for a flight given no start point
 };
 
-// Nothing for an empty name, an unknown object or a missing inventory strip.
+// Nothing for an empty name, an unknown object or a missing inventory strip. Without a
+// picture or a game nothing flies, but the item store still counts the item.
 void MoveToInventory(const std::string& name, CBaseGame* game, const FlightRequest& request = {});

@@ -11,6 +11,7 @@
 #include "hud_fixture.h"
 #include "scenes/achievement_list.h"
 #include "scenes/profile_manager.h"
+#include "scenes/globals.h"
 #include "scenes/progress_hooks.h"
 
 namespace {
@@ -147,6 +148,25 @@ TEST_F(ProgressUseTest, TheHooksAnswerFromTheGameBase) {
     EXPECT_EQ(counters.trailingCounter, 4);
     EXPECT_EQ(counters.foundCounts, (std::map<std::string, int32_t>{{"key", 2}}));
     EXPECT_EQ(counters.awardedAchievements, std::set<std::string>{"ach"});
+}
+
+// The profile's capture of a sub-location reaches the live game through the hooks.
+TEST_F(ProgressUseTest, TheProfileCapturesTheLiveGame) {
+    g_finishingGame = true;
+    game_->m_attentiveness = 3;
+    game_->m_foundCounts = {{"key", 2}};
+    game_->m_awardedAchievements = {"ach_keys"};
+    record_.n = 7;
+    record_.liveGame = game_.get();
+    TSubLocation sub;
+    sub.n = 1;
+    Player().StoreLocationState(TLocation{}, &sub, &record_, false, true);
+    g_finishingGame = false;
+    const TLocationState& state = Player().progress.locationStates.at(1);
+    EXPECT_EQ(state.awardedAchievements, std::set<std::string>{"ach_keys"});
+    EXPECT_EQ(state.gameFindCounts.at(7), 3);
+    EXPECT_EQ(state.objectCounts.at("key"), std::make_pair(7, 2));
+    EXPECT_TRUE(Player().progress.achievements.contains("ach_keys"));
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
 #include "gui/globals.h"
-#include "gui/list_box.h"
 #include "gui/gui_manager.h"
+#include "gui/list_box.h"
 #include "scenes/profile_manager.h"
 
 namespace {

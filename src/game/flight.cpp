@@ -65,8 +65,8 @@ int NewItemPosition(const CInventoryItemStore& store, const THidingObjectDesc& d
 }
 
 // The store's change at the start; the item's position in the store for a new item, else -1.
-int CountInStore(CInventoryItemStore& store, const THidingObjectDesc& desc, const std::string& name, int specialKind,
-                 const FlightRequest& request, bool* existing) {
+int CountInStore(CInventoryItemStore& store, const THidingObjectDesc& desc, const std::string& name,
+                 int specialKind, const FlightRequest& request, bool* existing) {
     InventoryItem* item = store.FindInventoryItem(desc.type, request.group);
     *existing = item != nullptr;
     const bool countsFlying = request.countFlying && request.sprite != nullptr;
@@ -137,8 +137,8 @@ hgeVector TargetOffset(CInventory& strip, const THidingObjectDesc& desc, int sto
 }
 
 // Its trail follows it: the flight always has an owner game.
-std::unique_ptr<FlyingObject> MakeFlight(hgeSprite* sprite, const THidingObjectDesc& desc, const FlightRequest& request,
-                                         const hgeVector& offset) {
+std::unique_ptr<FlyingObject> MakeFlight(hgeSprite* sprite, const THidingObjectDesc& desc,
+                                         const FlightRequest& request, const hgeVector& offset) {
     CScaleFadeEffect::Settings settings;
     settings.targetScale = request.scale.value_or(kDefaultStartScale);
     settings.scaleSpeed = 350.5f;
@@ -167,9 +167,9 @@ void MoveToInventory(const std::string& name, CBaseGame* game, const FlightReque
     CInventoryItemStore* store = CurrentItemStore();
     bool existing = false;
     const int position =
-        store != nullptr
-            ? CountInStore(*store, *desc, name, game != nullptr ? game->GetSpecialGameKind() : 0, request, &existing)
-            : -1;
+        store != nullptr ? CountInStore(*store, *desc, name, game != nullptr ? game->GetSpecialGameKind() : 0,
+                                        request, &existing)
+                         : -1;
     if (strip->panel_state == CInventory::kClosed) {
         strip->panel_state = CInventory::kOpeningForArrival;
     }
@@ -222,13 +222,15 @@ const CBaseGui* FirstUseButton() {
 void CountLanded(CInventory& strip, const FlyingObject& flight, int others) {
     if (flight.newItem) {
         const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDescByType(flight.type.c_str());
-        const int slot = g_gameParams.inventory_type == kSlottedInventory && desc != nullptr ? desc->inventory_slot : -1;
+        const int slot =
+            g_gameParams.inventory_type == kSlottedInventory && desc != nullptr ? desc->inventory_slot : -1;
         strip.AddElement(flight.type, 0, slot, others, true, false);
     } else {
         strip.SetElementCount(flight.type, 0, others, true);
     }
     CInventoryItemStore* store = CurrentItemStore();
-    InventoryItem* item = store != nullptr ? store->FindInventoryItem(flight.type, CInventoryItemStore::kMainList) : nullptr;
+    InventoryItem* item =
+        store != nullptr ? store->FindInventoryItem(flight.type, CInventoryItemStore::kMainList) : nullptr;
     if (item != nullptr && item->count2 > 0) {
         ++item->count;
         --item->count2;
@@ -260,9 +262,8 @@ bool CBaseGame::UpdateFlyingObjects(float dt) {
 
 // The first flight that has arrived (or was stopped) lands; false when none has.
 bool CBaseGame::LandFlight(CInventory& strip) {
-    const auto landed = std::ranges::find_if(m_flyingObjects, [](const auto& flight) {
-        return flight->effect.IsFinished() || flight->stopped;
-    });
+    const auto landed = std::ranges::find_if(
+        m_flyingObjects, [](const auto& flight) { return flight->effect.IsFinished() || flight->stopped; });
     if (landed == m_flyingObjects.end()) {
         return false;
     }

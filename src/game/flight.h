@@ -24,9 +24,9 @@ struct FlightRequest {
     bool countItem = true;        // the store and the strip count the item
     bool drawSprite = true;
     int group = CInventoryItemStore::kMainList;
-    bool noFlight = false;        // the element goes straight into the player's hand
+    bool noFlight = false;         // the element goes straight into the player's hand
     hgeSprite* sprite2 = nullptr;  // replaces even the sprite above
-    bool landingRefresh = false;  // the strip rebuilds only the main list when it lands
+    bool landingRefresh = false;   // the strip rebuilds only the main list when it lands
 };
 
 // One picture on its way; the effect's trail is released with the record.

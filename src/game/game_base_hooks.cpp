@@ -35,7 +35,8 @@ bool HasFlightOf(const CBaseGame* game, FlightQuery query, const std::string& na
     }
     const bool named = query == FlightQuery::kNamed || query == FlightQuery::kNamedLanded;
     return std::ranges::any_of(game->m_flyingObjects, [&](const auto& flight) {
-        return (!named || flight->type == name) && (query != FlightQuery::kNamedLanded || flight->effect.IsFinished());
+        return (!named || flight->type == name) &&
+               (query != FlightQuery::kNamedLanded || flight->effect.IsFinished());
     });
 }
 
@@ -48,7 +49,8 @@ bool HasFlight(FlightQuery query, const std::string& name) {
     }
     std::vector<const TGame*> children;
     LiveChildGameRecords(children);
-    return std::ranges::any_of(children, [&](const TGame* child) { return HasFlightOf(child->liveGame, query, name); });
+    return std::ranges::any_of(children,
+                               [&](const TGame* child) { return HasFlightOf(child->liveGame, query, name); });
 }
 
 void FieldObjectDescs(std::vector<const THidingObjectDesc*>& out) {
@@ -66,7 +68,8 @@ bool PaletteOfProfile(PaletteCollection& out) {
     if (profile == nullptr) {
         return false;
     }
-    out = {profile->progress.paletteEnabled != 0, profile->progress.paletteItems, profile->progress.paletteItems2};
+    out = {profile->progress.paletteEnabled != 0, profile->progress.paletteItems,
+           profile->progress.paletteItems2};
     return true;
 }
 
@@ -86,7 +89,9 @@ void InstallPlayHooks() {
     g_playHooks.findObjectDesc = [](const std::string& type) -> const THidingObjectDesc* {
         return g_worldObjectManager.FindObjectDescByType(type.c_str());
     };
-    g_playHooks.objectSprite = [](const std::string& name) { return g_worldObjectManager.GetObjectSprite(name.c_str()); };
+    g_playHooks.objectSprite = [](const std::string& name) {
+        return g_worldObjectManager.GetObjectSprite(name.c_str());
+    };
     g_playHooks.fieldObjectDescs = FieldObjectDescs;
     g_playHooks.currentGameRecord = [] { return g_controllerHooks.currentGameRecord(); };
     g_playHooks.specialGameKind = [] {
@@ -107,7 +112,8 @@ void InstallPlayHooks() {
 void InstallProgressHooks() {
     g_progressHooks.currentGameRemainingTime = []() -> std::optional<float> {
         CBaseGame* game = g_controllerHooks.currentGame();
-        return game != nullptr ? std::optional<float>(static_cast<float>(game->GetRemainingTime())) : std::nullopt;
+        return game != nullptr ? std::optional<float>(static_cast<float>(game->GetRemainingTime()))
+                               : std::nullopt;
     };
     g_progressHooks.capturedGame = [](CBaseGame* game) -> CCapturedGame* {
         return game != nullptr ? &game->m_capture : nullptr;

@@ -124,8 +124,9 @@ bool CBaseGame::IsSearchedObject(CWorldObject* object, int /*unused*/) {
 }
 
 void CBaseGame::ResetListEntry(const THidingObjectDesc* desc) {
-    CListBoxBaseElement* item =
-        desc != nullptr && m_listBox != nullptr ? m_listBox->FindItemByControl(reinterpret_cast<intptr_t>(desc)) : nullptr;
+    CListBoxBaseElement* item = desc != nullptr && m_listBox != nullptr
+                                    ? m_listBox->FindItemByControl(reinterpret_cast<intptr_t>(desc))
+                                    : nullptr;
     if (item != nullptr) {
         ShowItem(item, false);
         item->PlayParticle(GetGameParam("list_particle_accept").c_str());

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "data/records/globals.h"
+#include "data/records/scene_desc.h"
 #include "engine/hge.h"
 #include "game/game_base_hooks.h"
 #include "game/globals.h"
@@ -12,7 +13,6 @@
 #include "gui/gui_manager.h"
 #include "gui/inventory.h"
 #include "gui/play_hooks.h"
-#include "data/records/scene_desc.h"
 #include "scenes/profile_folder.h"
 #include "scenes/profile_manager.h"
 #include "scenes/progress_hooks.h"
@@ -69,7 +69,8 @@ void HudTest::SetUp() {
     g_profileManager.currentName = L"Player";
     InstallGameBaseHooks();
     for (const char* type : {"key", "ring", "lamp"}) {
-        AddDescription(type, std::string("<type>") + type + "</type><sprite>lamp</sprite><sprite_icon>lamp</sprite_icon>" +
+        AddDescription(type, std::string("<type>") + type +
+                                 "</type><sprite>lamp</sprite><sprite_icon>lamp</sprite_icon>" +
                                  States(State("<sprite>lamp</sprite>")));
     }
     AddDescription("bare", "<type>bare</type><sprite>lamp</sprite>" + States(State("<sprite>lamp</sprite>")));

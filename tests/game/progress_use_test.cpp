@@ -10,8 +10,8 @@
 #include "gui/play_hooks.h"
 #include "hud_fixture.h"
 #include "scenes/achievement_list.h"
-#include "scenes/profile_manager.h"
 #include "scenes/globals.h"
+#include "scenes/profile_manager.h"
 #include "scenes/progress_hooks.h"
 
 namespace {
@@ -75,7 +75,10 @@ TEST_F(ProgressUseTest, AllLocationsCompleted) {
         std::vector<int> keys;
         bool completed;
     } cases[] = {
-        {{0, 1}, true}, {{0, 1000, 1001}, false} /* only one sub-location */, {{0, 5}, false}, {{}, false},
+        {{0, 1}, true},
+        {{0, 1000, 1001}, false} /* only one sub-location */,
+        {{0, 5}, false},
+        {{}, false},
     };
     for (const auto& c : cases) {
         Player().progress.locationStates.clear();
@@ -130,7 +133,8 @@ TEST_F(ProgressUseTest, TheObjectFitsTheEmotionValueOfTheLocationsStore) {
     ASSERT_NE(lamp, nullptr);
     lamp->min_emotion = 20;
     lamp->max_emotion = 40;
-    CWorldObject* object = g_worldObjectManager.CreateObject("lamp", CWorldObject::kSpriteObject, field_, -1, 0);
+    CWorldObject* object =
+        g_worldObjectManager.CreateObject("lamp", CWorldObject::kSpriteObject, field_, -1, 0);
     ASSERT_NE(object, nullptr);
     EXPECT_FALSE(IsObjectForCurrentRank(object)) << "a new store's value is 70";
     Player().progress.GetItemStore(0).trailing2 = 30;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "data/records/scene_desc.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
-#include "data/records/scene_desc.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"

@@ -27,6 +27,7 @@
 #include "dialogs/dialog_classes.h"
 #include "dialogs/media_hooks.h"
 #include "engine/hge.h"
+#include "game/game_base_hooks.h"
 #include "game/sprite_cache.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
@@ -211,6 +212,7 @@ int GameMain(const std::string& commandLine) {
     InstallHiddenObjectHooks();
     InstallSpriteCacheHooks();
     InstallPhysicsModeHooks();
+    InstallGameBaseHooks();
     int width = 0;
     int height = 0;
     FitWindowSize(&width, &height);

@@ -5,16 +5,21 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/localization_table.h"
 #include "core/media/sound_manager.h"
 #include "core/profile_settings.h"
+#include "core/services/translator.h"
 #include "data/records/scene_desc.h"
 #include "data/records/world_object_desc.h"
 #include "game/base_game.h"
+#include "game/controller_hooks.h"
 #include "game/progress_use.h"
 #include "game/rule_text.h"
 #include "game/world_object_manager.h"
 #include "gui/dialog.h"
 #include "gui/gui_manager.h"
+#include "gui/text.h"
+#include "scenes/achievement_list.h"
 #include "scenes/profile_manager.h"
 
 const std::vector<std::string> AchievementNames = {"end",          "find",      "attentiveness",
@@ -79,6 +84,28 @@ CXDialog* HudDialog(const char* name) {
     return dynamic_cast<CXDialog*>(g_guiManager.FindGui(2, name));
 }
 
+void SetChildText(CBaseGui* dialog, const char* child, const std::wstring& text) {
+    if (auto* control = dynamic_cast<CText*>(dialog->FindChild(child))) {
+        control->SetText(text);
+    }
+}
+
+// The picture child takes the sprite; it stays where it is without a position.
+void SetChildSprite(CBaseGui* dialog, hgeSprite* sprite, const hgeVector* position = nullptr) {
+    CBaseGui* picture = dialog->FindChild("Data_Spt");
+    if (picture == nullptr) {
+        return;
+    }
+    picture->SetSprite(sprite);
+    if (position != nullptr) {
+        picture->pos = *position;
+    }
+}
+
+void SetCongratulation(CBaseGui* dialog) {
+    SetChildText(dialog, "rich_text_congratulation", g_translator.Translate("congratulation"));
+}
+
 }  // namespace
 
 void CBaseGame::ParseAchievements(const std::string& ruleText) {
@@ -135,11 +162,24 @@ void CBaseGame::AwardFindsAll(const Rules& rules) {
     }
 }
 
-void CBaseGame::AwardAchievement(const std::string& name, int /*dialogNumber*/) {
+void CBaseGame::AwardAchievement(const std::string& name, int dialogNumber) {
     if (name.empty() || !UnlockAchievement(name) || !m_awardedAchievements.insert(name).second) {
         return;
     }
-    // The award dialog shows the achievement list's record, which is not built yet.
+    const TAchievement* record = g_achievementList.Find(name);
+    char dialogName[64];
+    std::snprintf(dialogName, sizeof(dialogName), "find_global_obj_dialog%d", dialogNumber);
+    CXDialog* dialog = record != nullptr ? HudDialog(dialogName) : nullptr;
+    if (dialog == nullptr) {
+        return;
+    }
+    SetCongratulation(dialog);
+    SetChildText(dialog, "rich_text_desc", record->description);
+    const hgeVector position{record->x, record->y};
+    SetChildSprite(dialog, record->sprite, &position);
+    dialog->Show();
+    g_controllerHooks.showObjectEffect(dialog, record->effectName, {record->effectX, record->effectY});
+    g_soundManager.PlaySoundByName("get_achi", false, SoundVolume(), 1);
 }
 
 void CBaseGame::ShowGlobalObjectFound(const TGlobalObject* global, const THidingObjectDesc* part) {
@@ -147,6 +187,9 @@ void CBaseGame::ShowGlobalObjectFound(const TGlobalObject* global, const THiding
         return;
     }
     CXDialog* dialog = HudDialog("find_global_obj_dialog");
+    if (dialog != nullptr) {
+        SetCongratulation(dialog);
+    }
     const int found = RecordGlobalObjectPart(global->name, part->name);
     if (found < 0) {
         return;
@@ -158,6 +201,8 @@ void CBaseGame::ShowGlobalObjectFound(const TGlobalObject* global, const THiding
         SaveProfileProgress();
     }
     if (dialog != nullptr) {
+        SetChildText(dialog, "rich_text_desc", g_localizationTable.Localize((complete ? global->desc : part->global_desc).c_str()));
+        SetChildSprite(dialog, g_worldObjectManager.GetGlobalSprite((complete ? global->sprite : part->sprite_desc).c_str()));
         dialog->Show();
     }
     SaveProfileProgress();

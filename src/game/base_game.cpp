@@ -7,10 +7,12 @@
 #include "core/services/cursor_manager.h"
 #include "data/records/game_desc.h"
 #include "game/controller_hooks.h"
+#include "game/progress_use.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
+#include "gui/list_box.h"
 #include "scenes/profile_manager.h"
 
 namespace {
@@ -57,8 +59,8 @@ bool CBaseGame::Init() {
     ParseAchievements(GetGameParam("achievements"));
     m_rightMenu = g_guiManager.FindGui(kHudLayer, "right_menu");
     if (m_rightMenu != nullptr) {
-        // "list_game" is bound once the list-box control exists.
         m_remainingCounter = m_rightMenu->FindChild("remaining_obj");
+        m_listBox = dynamic_cast<CBaseListBox*>(m_rightMenu->FindChild("list_game"));
     }
     HideControl("left_rotate_btn");
     HideControl("right_rotate_btn");
@@ -69,6 +71,7 @@ void CBaseGame::Update(float dt) {
     if (g_profileManager.GetCurrentProfile() != nullptr) {
         m_elapsed += dt;
         m_playTime += dt;
+        AddProfilePlayTime(dt);
     }
     if (m_owner != nullptr) {
         for (TSoundDesc& sound : m_owner->SoundsBack.sounds) {
@@ -92,6 +95,7 @@ void CBaseGame::Update(float dt) {
 }
 
 void CBaseGame::UpdateEffects(float dt) {
+    UpdateFlyingObjects(dt);
     for (const int emitter : m_hintEmitters) {
         g_particleManager.Update(dt, emitter);
     }
@@ -132,7 +136,3 @@ std::string CBaseGame::GetGameParam(const char* key) const {
 CWorldObject* CBaseGame::FindGlobalObjectEntry(const hgeVector& point) {
     return g_worldObjectManager.PickObjectAt(point, this);
 }
-
-void CBaseGame::RenderFlyingObjects() {}
-
-void CBaseGame::ClearFlyingObjects() {}

@@ -5,10 +5,12 @@
 // virtual operations are how the hidden-object controller drives whichever game is current.
 // Files: base_game.cpp (life, time, update), search_list.cpp and object_bookkeeping.cpp
 // (the search list and the lookups on objects), prompts.cpp and achievements.cpp (the two
-// rule languages), game_drawing.cpp (background, canvas, HUD tests).
+// rule languages), game_drawing.cpp (background, canvas, HUD tests), search_list_box.cpp (the
+// HUD's list box), flight.cpp (the flights to the inventory), progress_use.cpp (the profile).
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,9 +18,12 @@
 
 #include "core/engine/vector.h"
 #include "data/records/location_desc.h"
+#include "game/flight.h"
+#include "game/game_capture.h"
 
 class CBaseGui;
 class CBaseListBox;
+class CInventory;
 class CWorldObject;
 class hgeSprite;
 struct TGame;
@@ -138,6 +143,8 @@ public:
     [[nodiscard]] int GetPlayTime() const { return static_cast<int>(m_playTime); }
     // 1 for a match-3 record, 2 for the reverse-XO one, else 0 (also without an owner).
     [[nodiscard]] int GetSpecialGameKind() const;
+    // The flights to the inventory (flight.cpp): advanced and landed; true while some remain.
+    bool UpdateFlyingObjects(float dt);
     void ClearFlyingObjects();
     void SetPrompts(const std::vector<TPromt>& prompts) { m_promptRecords = prompts; }
 
@@ -203,6 +210,8 @@ public:
     float m_elapsed = 0.0f;
     float m_timeLimit = 0.0f;
     float m_playTime = 0.0f;
+    std::vector<std::unique_ptr<FlyingObject>> m_flyingObjects;
+    std::vector<std::unique_ptr<FlyingObject>> m_landedObjects;
     bool m_modal = false;
     int m_listedEntries = 0;
     hgeSprite* m_blurBackSprite = nullptr;
@@ -240,6 +249,8 @@ public:
     int m_attentiveness = 0;
     std::set<std::string> m_awardedAchievements;
     TGame* m_owner = nullptr;
+    // This game as the profile's capture of a location state sees it.
+    CGameCapture m_capture{*this};
 
 protected:
     // The picture's position: the canvas position when set, else the window position.
@@ -251,6 +262,7 @@ protected:
 
 private:
     void ReleaseEffects();
+    bool LandFlight(CInventory& strip);
     void ParseFindToken(const std::string& token);
     void ListFirstEntries(const std::vector<SearchEntry>& candidates);
     void QueueKeyedPrompt(int trigger, const std::string& key);

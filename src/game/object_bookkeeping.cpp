@@ -6,6 +6,7 @@
 #include "data/records/world_object_desc.h"
 #include "game/base_game.h"
 #include "game/controller_hooks.h"
+#include "game/progress_use.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "scenes/globals.h"
@@ -43,10 +44,8 @@ bool IsObjectForCurrentRank(const CWorldObject* object) {
     if (desc == nullptr || g_profileManager.GetCurrentProfile() == nullptr) {
         return false;
     }
-    // The profile's item stores, which keep the location's emotion value, are not built yet:
-    // the value every store starts with stands for it.
-    constexpr int kStartingEmotion = 70;
-    return desc->min_emotion <= kStartingEmotion && kStartingEmotion <= desc->max_emotion;
+    const int emotion = CurrentEmotionValue();
+    return desc->min_emotion <= emotion && emotion <= desc->max_emotion;
 }
 
 int CBaseGame::GetInventorySlotOfType(const std::string& type) const {

@@ -1,9 +1,12 @@
 // What the game base keeps in the current profile's progress: prompts shown, play time,
-// finds per type, parts of global objects, achievements and the results of child games.
-// Without a current profile nothing is kept and the questions answer as for a new player.
+// finds per type, parts of global objects, achievements, the results of child games and the
+// item store of the current location. Without a current profile nothing is kept and the
+// questions answer as for a new player.
 #pragma once
 
 #include <string>
+
+class CInventoryItemStore;
 
 // False when the profile has shown the prompt already; else it is recorded and saved.
 bool RecordPromptShown(const std::string& key);
@@ -18,3 +21,9 @@ int RecordGlobalObjectPart(const std::string& globalName, const std::string& par
 // Points of a completed global object to the progress and the profile.
 void AddGlobalObjectScore(int points);
 void SaveProfileProgress();
+// The current location's item store, made with its defaults when missing; null without a
+// profile.
+[[nodiscard]] CInventoryItemStore* CurrentItemStore();
+// The current location's emotion value; the value a new store starts with when the profile
+// keeps no store for the location. Needs a profile.
+[[nodiscard]] int CurrentEmotionValue();

@@ -139,6 +139,10 @@ public:
     [[nodiscard]] int GetTrail() const { return trail_; }
     // Set by the first Update.
     [[nodiscard]] bool WasUpdated() const { return updated_; }
+    // A flight to the inventory follows its target while the strip moves, and may start
+    // from a point of its owner's choice.
+    void SetTarget(const hgeVector& target) { settings_.target = target; }
+    void SetPosition(const hgeVector& position) { position_ = position; }
 
     // Set by owners after construction.
     float shrinkTarget = 0.0f;  // percent; 0 means 50

@@ -1,0 +1,129 @@
+#include "game/game_base_hooks.h"
+
+#include <algorithm>
+
+#include "data/records/game_desc.h"
+#include "game/base_game.h"
+#include "game/controller_hooks.h"
+#include "game/globals.h"
+#include "game/progress_use.h"
+#include "game/world_object.h"
+#include "game/world_object_manager.h"
+#include "gui/play_hooks.h"
+#include "scenes/profile_manager.h"
+#include "scenes/progress_hooks.h"
+
+namespace {
+
+// The records of the current record's sub-games that have a live game.
+void LiveChildGameRecords(std::vector<const TGame*>& out) {
+    const TGame* current = g_controllerHooks.currentGameRecord();
+    if (current == nullptr) {
+        return;
+    }
+    for (const TSubGameDesc& sub : current->subgames) {
+        const TGame* child = g_controllerHooks.findGameRecord(sub.game);
+        if (child != nullptr && child->liveGame != nullptr && std::ranges::find(out, child) == out.end()) {
+            out.push_back(child);
+        }
+    }
+}
+
+bool HasFlightOf(const CBaseGame* game, FlightQuery query, const std::string& name) {
+    if (game == nullptr) {
+        return false;
+    }
+    const bool named = query == FlightQuery::kNamed || query == FlightQuery::kNamedLanded;
+    return std::ranges::any_of(game->m_flyingObjects, [&](const auto& flight) {
+        return (!named || flight->type == name) &&
+               (query != FlightQuery::kNamedLanded || flight->effect.IsFinished());
+    });
+}
+
+bool HasFlight(FlightQuery query, const std::string& name) {
+    if (HasFlightOf(g_controllerHooks.currentGame(), query, name)) {
+        return true;
+    }
+    if (query == FlightQuery::kCurrentGame) {
+        return false;
+    }
+    std::vector<const TGame*> children;
+    LiveChildGameRecords(children);
+    return std::ranges::any_of(children,
+                               [&](const TGame* child) { return HasFlightOf(child->liveGame, query, name); });
+}
+
+void FieldObjectDescs(std::vector<const THidingObjectDesc*>& out) {
+    for (const auto& [id, field] : g_worldObjectManager.fields) {
+        for (const CWorldObject* object : field.objects) {
+            if (const THidingObjectDesc* desc = object->GetDescriptor()) {
+                out.push_back(desc);
+            }
+        }
+    }
+}
+
+bool PaletteOfProfile(PaletteCollection& out) {
+    const CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr) {
+        return false;
+    }
+    out = {profile->progress.paletteEnabled != 0, profile->progress.paletteItems,
+           profile->progress.paletteItems2};
+    return true;
+}
+
+// Objects whose state follows their drawing are brought up to date by one drawing at scale 1.
+void RenderWorldObjects() {
+    for (const auto& [id, field] : g_worldObjectManager.fields) {
+        for (CWorldObject* object : field.objects) {
+            if (object->GetDescriptor() != nullptr) {
+                object->drawScale = 1.0f;
+                object->Render();
+            }
+        }
+    }
+}
+
+void InstallPlayHooks() {
+    g_playHooks.findObjectDesc = [](const std::string& type) -> const THidingObjectDesc* {
+        return g_worldObjectManager.FindObjectDescByType(type.c_str());
+    };
+    g_playHooks.objectSprite = [](const std::string& name) {
+        return g_worldObjectManager.GetObjectSprite(name.c_str());
+    };
+    g_playHooks.fieldObjectDescs = FieldObjectDescs;
+    g_playHooks.currentGameRecord = [] { return g_controllerHooks.currentGameRecord(); };
+    g_playHooks.specialGameKind = [] {
+        const CBaseGame* game = g_controllerHooks.currentGame();
+        return game != nullptr ? game->GetSpecialGameKind() : -1;
+    };
+    g_playHooks.requiredCount = [](const THidingObjectDesc& object, int* count) {
+        CBaseGame* game = g_controllerHooks.currentGame();
+        return game != nullptr && game->GetRequiredCount(&object, count);
+    };
+    g_playHooks.liveChildGameRecords = LiveChildGameRecords;
+    g_playHooks.subGameWindowAlpha = [] { return g_subGameWindowAlpha; };
+    g_playHooks.hasFlight = HasFlight;
+    g_playHooks.itemStore = CurrentItemStore;
+    g_playHooks.paletteCollection = PaletteOfProfile;
+}
+
+void InstallProgressHooks() {
+    g_progressHooks.currentGameRemainingTime = []() -> std::optional<float> {
+        CBaseGame* game = g_controllerHooks.currentGame();
+        return game != nullptr ? std::optional<float>(static_cast<float>(game->GetRemainingTime()))
+                               : std::nullopt;
+    };
+    g_progressHooks.capturedGame = [](CBaseGame* game) -> CCapturedGame* {
+        return game != nullptr ? &game->m_capture : nullptr;
+    };
+    g_progressHooks.renderWorldObjects = RenderWorldObjects;
+}
+
+}  // namespace
+
+void InstallGameBaseHooks() {
+    InstallPlayHooks();
+    InstallProgressHooks();
+}

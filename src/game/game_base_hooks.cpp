@@ -10,6 +10,7 @@
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/play_hooks.h"
+#include "scenes/menu_hooks.h"
 #include "scenes/profile_manager.h"
 #include "scenes/progress_hooks.h"
 
@@ -126,4 +127,5 @@ void InstallProgressHooks() {
 void InstallGameBaseHooks() {
     InstallPlayHooks();
     InstallProgressHooks();
+    g_menuHooks.clearWorldObjects = [] { g_worldObjectManager.Clear(); };
 }

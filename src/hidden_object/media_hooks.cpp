@@ -1,12 +1,14 @@
 #include "hidden_object/media_hooks.h"
 
 #include "core/media/game_hooks.h"
+#include "game/controller_hooks.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_scene.h"
 #include "hidden_object/inventory_panel.h"
 #include "hidden_object/music_choice.h"
 #include "scenes/globals.h"
+#include "scenes/menu_hooks.h"
 #include "scenes/scene_manager.h"
 
 namespace {
@@ -26,6 +28,11 @@ void InstallHiddenObjectHooks() {
     g_gameHooks.openInventoryForHop = OpenInventoryForHop;
     g_gameHooks.inventoryOpen = [] { return g_inventoryPanel.open; };
     g_gameHooks.locationLoading = [] { return g_locationLoadThread != nullptr && !g_locationLoaded; };
+    g_controllerHooks.currentGameRecord = [] { return static_cast<const TGame*>(g_currentGameRecord); };
+    g_controllerHooks.currentLocation = [] { return static_cast<const TLocation*>(&g_location); };
+    // The finished location's music list goes with it; the menu starts without one.
+    g_menuHooks.forgetFinishedLocation = [] { g_location.MusicArray.clear(); };
+    g_menuHooks.resetPlayForMenu = [] { g_location.MusicArray.clear(); };
     RegisterSceneKind(kHiddenObjectScene,
                       [] { return std::unique_ptr<CBaseScene>(std::make_unique<CHidingObjectsScene>()); });
 }

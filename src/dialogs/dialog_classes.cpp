@@ -1,6 +1,8 @@
 #include "dialogs/dialog_classes.h"
 
 #include "dialogs/dialogs_dialog.h"
+#include "dialogs/new_profile_dialog.h"
+#include "dialogs/profile_dialog.h"
 #include "dialogs/setting_dialog.h"
 #include "gui/gui_factory.h"
 
@@ -19,6 +21,8 @@ struct DialogClass {
 constexpr DialogClass kDialogClasses[] = {
     {"CDialogsDialog", Make<CDialogsDialog>},
     {"CSettingDialog", Make<CSettingDialog>},
+    {"CNewProfileDialog", Make<CNewProfileDialog>},
+    {"CProfileDialog", Make<CProfileDialog>},
 };
 
 }  // namespace

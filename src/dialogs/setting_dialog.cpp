@@ -11,6 +11,7 @@
 #include "gui/status_check.h"
 #include "gui/text.h"
 #include "scenes/profile_manager.h"
+#include "scenes/scene_gui.h"
 
 namespace {
 
@@ -62,13 +63,6 @@ constexpr int kLargestWindowlessHeight = 768;
 void SetButtonState(CXDialog& dialog, const char* buttonName, bool highlighted) {
     if (auto* button = dynamic_cast<CButton*>(dialog.FindChild(buttonName))) {
         button->SetState(highlighted ? CButton::kPassive : CButton::kNormal);
-    }
-}
-
-void SetShown(CBaseGui* control, bool shown) {
-    if (control != nullptr) {
-        control->SetEnabled(shown);
-        control->SetVisible(shown);
     }
 }
 
@@ -224,14 +218,14 @@ void CSettingDialog::UpdateFullScreenBox() {
     CBaseGui* cover = FindChild("ch_fullscreen_up");
     if (g_desktopWidth <= kLargestWindowlessWidth || g_desktopHeight <= kLargestWindowlessHeight) {
         box->SetEnabled(!fullScreen);
-        SetShown(cover, fullScreen);
+        SetControlShown(cover, fullScreen);
         return;
     }
     if (!box->enable) {
         box->SetEnabled(true);
         box->SetChecked(fullScreen);
     }
-    SetShown(cover, false);
+    SetControlShown(cover, false);
 }
 
 void CSettingDialog::UpdateWideScreenBox() {

@@ -23,6 +23,7 @@
 #include "dialogs/hint_behavior.h"
 #include "dialogs/setting_dialog.h"
 #include "engine/hge.h"
+#include "gui/dialog.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
 #include "scenes/globals.h"
@@ -33,22 +34,14 @@ FrameState g_frameState;
 
 namespace {
 
-// Opens the layer's dialog unless it is already enabled.
-void ShowDialog(int layer, const char* name) {
-    auto* dialog = dynamic_cast<CXDialog*>(g_guiManager.FindGui(layer, name));
-    if (dialog != nullptr && !dialog->enable) {
-        dialog->Show();
-    }
-}
-
 void OnEscape() {
     switch (g_guiManager.current_layer) {
         case 1:
-            ShowDialog(1, "exit_dialog");
+            ShowLayerDialog(1, "exit_dialog");
             break;
         case 2:
             if (g_modalDialogs.empty() || dynamic_cast<CSettingDialog*>(g_modalDialogs.back()) == nullptr) {
-                ShowDialog(2, "menu_dialog");
+                ShowLayerDialog(2, "menu_dialog");
             }
             break;
         case 3:
@@ -155,9 +148,9 @@ bool FocusLostFunc() {
     g_hge->Channel_PauseAll();
     if (g_gameParams.lost_focus_menu_dlg) {
         if (g_guiManager.current_layer == 1) {
-            ShowDialog(1, "exit_dialog");
+            ShowLayerDialog(1, "exit_dialog");
         } else if (g_guiManager.current_layer == 2 && g_gameRunning) {
-            ShowDialog(2, "menu_dialog");
+            ShowLayerDialog(2, "menu_dialog");
         }
     }
     return true;

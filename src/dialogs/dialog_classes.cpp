@@ -4,6 +4,8 @@
 #include "dialogs/dialogs_dialog.h"
 #include "dialogs/global_object_dialog.h"
 #include "dialogs/laboratory_dialog.h"
+#include "dialogs/new_profile_dialog.h"
+#include "dialogs/profile_dialog.h"
 #include "dialogs/records_dialog.h"
 #include "dialogs/setting_dialog.h"
 #include "dialogs/shop_dialog.h"
@@ -29,6 +31,8 @@ constexpr DialogClass kDialogClasses[] = {
     {"CRecordsDialog", Make<CRecordsDialog>},
     {"CCredits", Make<CCredits>},
     {"CGlobalObjectDialog", Make<CGlobalObjectDialog>},
+    {"CNewProfileDialog", Make<CNewProfileDialog>},
+    {"CProfileDialog", Make<CProfileDialog>},
 };
 
 }  // namespace

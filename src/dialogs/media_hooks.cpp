@@ -5,7 +5,9 @@
 #include "core/media/game_hooks.h"
 #include "dialogs/dialogs_dialog.h"
 #include "dialogs/globals.h"
+#include "dialogs/new_profile_dialog.h"
 #include "gui/globals.h"
+#include "scenes/menu_hooks.h"
 
 namespace {
 
@@ -28,4 +30,9 @@ void InstallDialogHooks() {
         return std::any_of(g_modalDialogs.begin(), g_modalDialogs.end(), HoldsMusic);
     };
     g_guiHooks.buttonClicked = [](const std::string& uniqueName) { g_hintClickedButtons.insert(uniqueName); };
+    g_menuHooks.setFirstRunMode = [](CXDialog* dialog) {
+        if (auto* newProfile = dynamic_cast<CNewProfileDialog*>(dialog)) {
+            newProfile->replace_profiles = true;
+        }
+    };
 }

@@ -67,6 +67,8 @@ public:
     void OnToggle(bool checked) override;
 
     void SetChecked(bool c);
+    // Checked, with or without the mouse over it.
+    [[nodiscard]] bool IsChecked() const { return state == kPressed || state == kPressedHover; }
     void UncheckOthers(bool checked);
 
     int32_t mutex = -1;

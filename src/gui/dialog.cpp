@@ -326,3 +326,15 @@ void CXDialog::GetContentRect(IntRect& out) {
         }
     }
 }
+
+CXDialog* FindLayerDialog(int layer, const char* dialogName) {
+    return dynamic_cast<CXDialog*>(g_guiManager.FindGui(layer, dialogName));
+}
+
+CXDialog* ShowLayerDialog(int layer, const char* dialogName) {
+    CXDialog* dialog = FindLayerDialog(layer, dialogName);
+    if (dialog != nullptr && !dialog->enable) {
+        dialog->Show();
+    }
+    return dialog;
+}

@@ -75,3 +75,8 @@ private:
     void CompleteClose();
     void RenderEmitters();
 };
+
+// The dialog of that name in the GUI layer; null when there is none or it is no dialog.
+[[nodiscard]] CXDialog* FindLayerDialog(int layer, const char* dialogName);
+// Opens the layer's dialog unless it is open (enabled) already; null when there is none.
+CXDialog* ShowLayerDialog(int layer, const char* dialogName);

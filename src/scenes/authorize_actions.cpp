@@ -34,25 +34,25 @@ void OnFreePlay(void*, void* owner) {
     Scene(owner).PlayAction(true);
 }
 void OnExit(void*, void*) {
-    OpenSceneDialog(kMenuLayer, "exit_dialog");
+    ShowLayerDialog(kMenuLayer, "exit_dialog");
 }
 void OnExitConfirmed(void*, void*) {
     PostQuitMessage(0);
 }
 void OnSettings(void*, void*) {
-    OpenSceneDialog(kMenuLayer, "setting_dialog");
+    ShowLayerDialog(kMenuLayer, "setting_dialog");
 }
 void OnChangeProfile(void*, void*) {
-    OpenSceneDialog(kMenuLayer, "profile_dialog");
+    ShowLayerDialog(kMenuLayer, "profile_dialog");
 }
 void OnMiniGames(void*, void*) {
-    OpenSceneDialog(kMenuLayer, "mini_games_dialog");
+    ShowLayerDialog(kMenuLayer, "mini_games_dialog");
 }
 void OnRating(void*, void*) {
-    OpenSceneDialog(kMenuLayer, "records");
+    ShowLayerDialog(kMenuLayer, "records");
 }
 void OnCredits(void*, void*) {
-    OpenSceneDialog(kMenuLayer, "credits_dialog");
+    ShowLayerDialog(kMenuLayer, "credits_dialog");
 }
 void OnHelp(void*, void* owner) {
     Scene(owner).pendingAction = CAuthorizeScene::kHelp;
@@ -180,7 +180,7 @@ void CAuthorizeScene::PlayAction(bool freePlay) {
     // starts as if no difficulty were asked. The hint and skip rates the offer would preset
     // have no place in the profile, so they are not set.
     if (g_gameParams.hard_level_dialog && offerDialog != nullptr) {
-        OpenSceneDialog(kMenuLayer, "offer_dialog");
+        ShowLayerDialog(kMenuLayer, "offer_dialog");
         return;
     }
     StartNewGame();
@@ -208,15 +208,15 @@ void CAuthorizeScene::RunPendingAction() {
             break;
         }
         case kHelp:
-            OpenSceneDialog(kMenuLayer, "help_global");
+            ShowLayerDialog(kMenuLayer, "help_global");
             break;
         case kAchievements:
-            OpenSceneDialog(kMenuLayer, "achievements_dialog");
+            ShowLayerDialog(kMenuLayer, "achievements_dialog");
             break;
         case kHistory:
-            if (CXDialog* comics = FindSceneDialog(kMenuLayer, "comics_dialog")) {
+            if (CXDialog* comics = FindLayerDialog(kMenuLayer, "comics_dialog")) {
                 g_menuHooks.setComicsPages(comics, historyPages, g_resourceManager);
-                OpenSceneDialog(kMenuLayer, "comics_dialog");
+                ShowLayerDialog(kMenuLayer, "comics_dialog");
             }
             break;
         default:

@@ -157,9 +157,9 @@ void CAuthorizeScene::OpenFirstRunProfileDialog() {
     if (!g_profilesMissing && !g_defaultProfileCreated) {
         return;
     }
-    if (CXDialog* dialog = FindSceneDialog(kMenuLayer, "new_profile_dialog")) {
+    if (CXDialog* dialog = FindLayerDialog(kMenuLayer, "new_profile_dialog")) {
         g_menuHooks.setFirstRunMode(dialog);
-        OpenSceneDialog(kMenuLayer, "new_profile_dialog");
+        ShowLayerDialog(kMenuLayer, "new_profile_dialog");
     } else {
         g_hge->System_Log("Main menu: the layer has no \"new_profile_dialog\" to name the first player");
     }
@@ -172,12 +172,12 @@ void CAuthorizeScene::OpenCreditsAfterLastLocation() {
     if (!g_showCreditsOnMenu) {
         return;
     }
-    if (CXDialog* credits = FindSceneDialog(kMenuLayer, "credits_dialog")) {
+    if (CXDialog* credits = FindLayerDialog(kMenuLayer, "credits_dialog")) {
         const bool effect = credits->effect_active;
         const bool alphaOnly = credits->effect_active_only_alpha;
         credits->effect_active = false;
         credits->effect_active_only_alpha = false;
-        OpenSceneDialog(kMenuLayer, "credits_dialog");
+        ShowLayerDialog(kMenuLayer, "credits_dialog");
         credits->effect_active = effect;
         credits->effect_active_only_alpha = alphaOnly;
     }

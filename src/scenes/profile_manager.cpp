@@ -231,7 +231,7 @@ void CProfileManager::DeleteProfile(const std::wstring& name) {
     cachedCurrent = nullptr;
     if (FindProfile(name) != nullptr) {
         DeleteProfileFolder(name);
-        profiles.erase(name);
+        EraseProfile(name);
     }
 }
 
@@ -250,10 +250,25 @@ bool CProfileManager::RenameProfile(const std::wstring& oldName, const std::wstr
         ::unlink(PlayerFile(newName, ".prf")->c_str());
         return false;
     }
-    profiles.erase(oldName);
-    GetOrAddProfile(newName) = renamed;
+    // The current player stays the current one under the new name.
+    const bool wasCurrent = currentName == oldName;
     DeleteProfileFolder(oldName);
+    EraseProfile(oldName);
+    GetOrAddProfile(newName) = renamed;
+    if (wasCurrent) {
+        currentName = newName;
+        SaveOptions();
+    }
     return true;
+}
+
+void CProfileManager::EraseProfile(const std::wstring& name) {
+    const auto found = profiles.find(name);
+    // The frame callback's view of the current player would point into the freed entry.
+    if (g_frameProfile == &found->second.settings) {
+        g_frameProfile = nullptr;
+    }
+    profiles.erase(found);
 }
 
 ProfileOptions* CProfileManager::CurrentOptions() {

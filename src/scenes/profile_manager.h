@@ -70,6 +70,10 @@ public:
     ProfileMap profiles;
     std::wstring currentName;
     CProfile* cachedCurrent = nullptr;  // the answer of the last GetCurrentProfile
+
+private:
+    // Takes a stored profile out of the store.
+    void EraseProfile(const std::wstring& name);
 };
 
 // Built before start-up; lives for the whole run.

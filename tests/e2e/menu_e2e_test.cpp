@@ -1,5 +1,6 @@
 // The real program played headless from its first frame: the splash's picture and clips are
-// skipped with clicks, the first run's name dialog is confirmed in the main menu, and Play
+// skipped with clicks, a name in Latin and Cyrillic letters is typed into the first run's name
+// dialog in the main menu and confirmed, and Play
 // starts a new game, darkening the menu before the first location is asked for. Not a line
 // may reach the log on the way.
 #include <filesystem>
@@ -16,7 +17,8 @@ constexpr char kScript[] = R"(40 click 10 10
 +40 click 10 10
 +40 click 10 10
 +120 move 432 464
-+10 click 432 464
++1 type Аня Lee
++9 click 432 464
 +10 move 512 316
 +10 click 512 316
 )";
@@ -61,9 +63,11 @@ TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     EXPECT_TRUE(after.Near(460, 304, 0x000000)) << "the menu does not come back from black";
     EXPECT_TRUE(after.Near(100, 100, 0x000000));
 
-    // The new game was started: the player's options were saved with the relax mode on.
-    const std::string prf = ReadText(Profiles() / "Player" / "Player.prf");
-    const std::string head = Text("2.0.3") + Text("Player") + Text("Novice") + U32(0) + std::string("\1\0", 2);
+    // The typed name replaced the player made at start-up, and the new game was started: the
+    // player's options were saved with the relax mode on.
+    EXPECT_FALSE(std::filesystem::exists(Profiles() / "Player"));
+    const std::string prf = ReadText(Profiles() / "Аня Lee" / "Аня Lee.prf");
+    const std::string head = Text("2.0.3") + Text("Аня Lee") + Text("Novice") + U32(0) + std::string("\1\0", 2);
     ASSERT_GT(prf.size(), head.size());
     EXPECT_EQ(prf.substr(0, head.size()), head);
     EXPECT_EQ(prf[head.size()], '\1') << "relax mode";

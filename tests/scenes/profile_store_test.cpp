@@ -113,6 +113,7 @@ TEST_F(ProfileTest, RenamingMovesTheProfileWithItsProgress) {
     EXPECT_EQ(m.FindProfile(L"Player"), nullptr);
     ASSERT_NE(m.FindProfile(L"Zoë"), nullptr);
     EXPECT_EQ(m.FindProfile(L"Zoë")->settings.relaxMode, 1);
+    EXPECT_EQ(m.GetCurrentProfile(), m.FindProfile(L"Zoë")) << "the current player stays current";
     EXPECT_FALSE(fs::exists(Profiles() / "Player"));
     EXPECT_EQ(ReadFile(Profiles() / "Zoë" / "Zoë.save"), "progress");
     EXPECT_EQ(ReadFile(Profiles() / "Zoë" / "Zoë.prf").substr(9, 8), Text("Zoë"));

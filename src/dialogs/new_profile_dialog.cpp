@@ -1,0 +1,77 @@
+#include "dialogs/new_profile_dialog.h"
+
+#include "core/globals.h"
+#include "dialogs/profile_names.h"
+#include "gui/edit_field.h"
+#include "scenes/profile_manager.h"
+
+CNewProfileDialog::~CNewProfileDialog() {
+    g_eventDispatcher.RemoveSubscriber(this);
+}
+
+bool CNewProfileDialog::Load() {
+    CXDialog::Load();
+    edit_ = dynamic_cast<CEditField*>(FindChild("edit_profile"));
+    if (edit_ != nullptr) {
+        // A press on OK or cancel would otherwise commit the name first.
+        edit_->SetCommitOnClickOutside(false);
+        g_eventDispatcher.Subscribe(0, kGuiEditCommit, edit_, this, OnEditCommitted);
+    }
+    return true;
+}
+
+void CNewProfileDialog::OnEditCommitted(void*, void* dialog) {
+    static_cast<CNewProfileDialog*>(dialog)->Close(1);
+}
+
+void CNewProfileDialog::Show() {
+    CXDialog::Show();
+    if (edit_ != nullptr) {
+        edit_->SetText(L"");
+        edit_->PlaceCaret();
+    }
+}
+
+void CNewProfileDialog::Close(int result) {
+    if (result == 0 ? g_profileManager.GetCurrentProfile() == nullptr : !AcceptTypedName()) {
+        return;
+    }
+    replace_profiles = false;
+    CXDialog::Close(result);
+}
+
+bool CNewProfileDialog::AcceptTypedName() {
+    const std::wstring name = edit_ != nullptr ? edit_->GetText() : std::wstring();
+    if (name.empty()) {
+        return false;
+    }
+    const NameCheck check = CheckNewProfileName(name);
+    if (check != NameCheck::kFree && !ReplacesStartUpProfile(name, check)) {
+        ShowNameRefusal(check, name);
+        edit_->PlaceCaret();
+        return false;
+    }
+    RemoveReplacedProfiles();
+    g_profileManager.CreateProfile(name, FirstRankTitle());
+    g_profileManager.SelectProfile(name);
+    return true;
+}
+
+// The default player made at start-up gives way to the typed one, even of the same name.
+bool CNewProfileDialog::ReplacesStartUpProfile(const std::wstring& name, NameCheck check) {
+    return g_profilesMissing && check == NameCheck::kTaken &&
+           g_profileManager.FindProfile(name) == g_profileManager.GetCurrentProfile();
+}
+
+void CNewProfileDialog::RemoveReplacedProfiles() {
+    CProfileManager& manager = g_profileManager;
+    if (g_profilesMissing) {
+        if (const CProfile* startUp = manager.GetCurrentProfile()) {
+            manager.DeleteProfile(std::wstring(startUp->name));
+        }
+        return;
+    }
+    while (replace_profiles && !manager.profiles.empty()) {
+        manager.DeleteProfile(std::wstring(manager.profiles.begin()->first));
+    }
+}

@@ -1,0 +1,81 @@
+#include <filesystem>
+#include <string>
+
+#include "core/services/translator.h"
+#include "dialogs/new_profile_dialog.h"
+#include "dialogs/setting_dialog.h"
+#include "gui/gui_manager.h"
+#include "gui/text.h"
+#include "profile_dialog_fixture.h"
+#include "scenes/profile_manager.h"
+
+namespace {
+
+constexpr const char* kDialogFiles[] = {"dialogs.res",         "knob.xml",           "new_profile.xml",
+                                        "profile_delete.xml",  "profile_exists.xml", "profile_invalid.xml",
+                                        "profile_lines.xml",   "profiles.xml",       "settings.xml",
+                                        "window_denied.xml"};
+
+// The sample game's main-menu layer with its player and options dialogs (pictures of plain
+// colours). The menu opens "new_profile_dialog" itself on a first run; here the test does.
+class DemoProfileDialogsTest : public ProfileDialogTest {
+protected:
+    void SetUp() override {
+        ProfileDialogTest::SetUp();
+        for (const char* file : {"Data/Gui/Authorize/AuthorizeInterface.xml", "Data/Gui/Common/common.res",
+                                 "Data/Gui/Common/ok_cancel.xml", "Data/Scripts/System/Translate.xml"}) {
+            AddSampleFile(file);
+        }
+        for (const char* file : kDialogFiles) {
+            AddSampleFile(std::string("Data/Gui/Authorize/Dialogs/") + file);
+        }
+        for (const char* picture : {"Common/dialog", "Common/button", "Common/button_hover", "Common/button_pressed",
+                                    "Common/panel", "Common/arrow_left", "Common/arrow_right", "Authorize/Profiles/list",
+                                    "Authorize/Options/box", "Authorize/Options/box_on", "Authorize/Options/slider",
+                                    "Authorize/Options/knob"}) {
+            Files()[std::string("Data/Gui/") + picture + ".png"] = Png(16, 16, 0xFF202020);
+        }
+        ASSERT_TRUE(g_translator.Load("Data/Scripts/System/Translate.xml"));
+        ASSERT_TRUE(g_guiManager.LoadLayer(1));
+    }
+    // The name is typed from frame 3, one letter a frame, and confirmed with Enter.
+    [[nodiscard]] std::string InputScript() const override { return "3 type Аня Lee\n14 key ENTER\n"; }
+};
+
+TEST_F(DemoProfileDialogsTest, AFirstRunNameInLatinAndCyrillicLettersBecomesThePlayer) {
+    MakePlayers({L"Player"});
+    auto* dialog = dynamic_cast<CNewProfileDialog*>(MenuDialog("new_profile_dialog"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->replace_profiles = true;
+    dialog->Show();
+    LayerFrames(40);
+    EXPECT_EQ(PlayerNames(), L"Аня Lee");
+    EXPECT_EQ(g_profileManager.GetCurrentProfile()->name, L"Аня Lee");
+    EXPECT_TRUE(std::filesystem::exists(PlayerFile(L"Аня Lee")));
+    EXPECT_FALSE(std::filesystem::exists(PlayerFile(L"Player")));
+    EXPECT_FALSE(dialog->visible);
+}
+
+TEST_F(DemoProfileDialogsTest, EveryDialogOfTheMenuIsThereWithItsControls) {
+    const struct {
+        const char* dialog;
+        const char* control;
+    } expected[] = {
+        {"profile_dialog", "list_profiles"},        {"profile_dialog", "button_new"},
+        {"profile_dialog", "button_rename"},        {"profile_dialog", "button_delete"},
+        {"new_profile_dialog", "edit_profile"},     {"new_profile_dialog", "button_cancel"},
+        {"setting_dialog", "music_status_check"},   {"setting_dialog", "sound_perc"},
+        {"setting_dialog", "ch_fullscreen_up"},     {"setting_dialog", "ch_widescreen"},
+        {"delete_profile_confirm_dialog", "confirm_composite_profile"},
+        {"profile_already_exist_dialog", "button_ok"}, {"invalid_profile_name_dialog", "button_ok"},
+        {"window_denide_dialog", "button_ok"},
+    };
+    for (const auto& e : expected) {
+        CXDialog* dialog = MenuDialog(e.dialog);
+        ASSERT_NE(dialog, nullptr) << e.dialog;
+        EXPECT_NE(dialog->FindChild(e.control), nullptr) << e.dialog << " " << e.control;
+    }
+    EXPECT_NE(dynamic_cast<CSettingDialog*>(MenuDialog("setting_dialog")), nullptr);
+}
+
+}  // namespace

@@ -1,6 +1,11 @@
 #include "dialogs/dialog_classes.h"
 
+#include "dialogs/achievements_dialog.h"
+#include "dialogs/comics_dialog.h"
 #include "dialogs/dialogs_dialog.h"
+#include "dialogs/hint_object_dialog.h"
+#include "dialogs/korum_bellweth.h"
+#include "dialogs/notepad_dialog.h"
 #include "dialogs/setting_dialog.h"
 #include "gui/gui_factory.h"
 
@@ -17,7 +22,12 @@ struct DialogClass {
 };
 
 constexpr DialogClass kDialogClasses[] = {
+    {"CAchievementsDialog", Make<CAchievementsDialog>},
+    {"CComicsDialog", Make<CComicsDialog>},
     {"CDialogsDialog", Make<CDialogsDialog>},
+    {"CHintObjectDialog", Make<CHintObjectDialog>},
+    {"CKorumBellweth", Make<CKorumBellweth>},
+    {"CNotePadDialog", Make<CNotePadDialog>},
     {"CSettingDialog", Make<CSettingDialog>},
 };
 

@@ -20,6 +20,7 @@ struct GameHooks {
     bool (*pickNextMusic)(std::string& name) = [](std::string&) { return false; };
     void (*openInventoryForHop)() = [] {};
     bool (*inventoryOpen)() = [] { return false; };
+    void (*startGameBackSounds)() = [] {};  // of the current game, when there is one
     // The sprite cache (InstallSpriteCacheHooks): a failed acquire leaves the slot unchanged.
     bool (*acquireSprite)(const char* name, hgeSprite** slot, uint32_t* keyOut) =
         [](const char*, hgeSprite**, uint32_t*) { return false; };

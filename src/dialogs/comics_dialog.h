@@ -24,7 +24,6 @@ public:
     void Close(int result) override;
     void Show() override;
 
-    [[nodiscard]] int GetPageState() const { return pageState_; }
     [[nodiscard]] int GetCurrentPage() const { return currentPage_; }
 
 protected:

@@ -11,9 +11,9 @@
 #include "core/media/game_hooks.h"
 #include "core/media/particle_manager.h"
 #include "core/media/sound_manager.h"
-#include "core/media/sprite_drawing.h"
 #include "core/profile_settings.h"
 #include "data/binding/document_loader.h"
+#include "dialogs/dialog_helpers.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "gui/globals.h"
@@ -27,7 +27,6 @@ constexpr float kBlackSpeed = 300.0f;
 constexpr float kDefaultContinueDelay = 4.0f;
 constexpr int kNarration = 1;
 constexpr int kSpeech = 0;
-constexpr uint32_t kWhiteRgb = 0x00FFFFFFu;
 // The sound manager's "a one-shot channel has finished" event.
 constexpr int kSoundEvents = 1;
 constexpr int kChannelFinished = 2;
@@ -42,29 +41,6 @@ void ShowControl(CBaseGui* control, bool shown) {
     if (control != nullptr) {
         control->SetVisible(shown);
     }
-}
-
-void SetShownAndEnabled(CBaseGui* control, bool on) {
-    if (control != nullptr) {
-        control->SetVisible(on);
-        control->SetEnabled(on);
-    }
-}
-
-void DrawImage(const ConversationImage& image, int alpha) {
-    const uint32_t colour = (static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24) | kWhiteRgb;
-    DrawSpriteAt(image.sprite, image.desc.pos, 0.0f, 1.0f, 1.0f, &colour);
-}
-
-bool Reached(const ConversationImage& image) {
-    return image.desc.time >= image.desc.start_time;
-}
-
-// An image that stays from one phrase to the next: the same sprite within a unit of the place.
-bool SharesPlace(const ConversationImage& image, const ImageList& others) {
-    return std::any_of(others.begin(), others.end(), [&](const ConversationImage& other) {
-        return other.sprite == image.sprite && (other.desc.pos - image.desc.pos).Length() <= 1.0f;
-    });
 }
 
 void HandOverFlags(CLayeredMovie& movie, bool noStartFade, bool keepMusic) {
@@ -575,61 +551,4 @@ bool CDialogsDialog::ObjectModeReady() {
     }
     const int fade = cutScene_->layers.front().video->GetFadeState();
     return fade < CTheoraObject::kOverlayIn || fade > CTheoraObject::kOverlayOut;
-}
-
-void CDialogsDialog::Render() {
-    if (cutScene_ != nullptr) {
-        cutScene_->Render();
-    }
-    for (const ConversationImage& image : staticImages_) {
-        DrawImage(image, 255);
-    }
-    RenderImageParticles(staticParticles_);
-    RenderImageAnimations(staticAnimations_);
-    RenderFading();
-    RenderCurrent(g_hge->Timer_GetDelta());
-    RenderImageParticles(phraseParticles_);
-    RenderImageParticles(finishingParticles_);
-    RenderImageAnimations(phraseAnimations_);
-    RenderImageMovies(phraseMovies_);
-    if (persText_ != nullptr && !persText_->text.empty()) {
-        for (const ConversationImage& image : staticOver_) {
-            DrawImage(image, 255);
-        }
-    }
-    CXDialog::Render();
-    RenderBlackOverlay(blackAlpha_);
-    CBlackBlender::Render();
-}
-
-void CDialogsDialog::RenderFading() {
-    const int alpha = static_cast<int>(crossFadeAlpha_);
-    for (ConversationImage& image : fading_) {
-        if (!Reached(image) || SharesPlace(image, current_)) {
-            continue;
-        }
-        DrawImage(image, alpha);
-        RenderClips(image, alpha);
-        if (alpha < 1) {
-            image.talkClip.reset();
-            image.loopClip.reset();
-        }
-    }
-}
-
-void CDialogsDialog::RenderCurrent(float dt) {
-    for (ConversationImage& image : current_) {
-        if (!Reached(image)) {
-            continue;
-        }
-        const int alpha = SharesPlace(image, fading_) ? 255 : 255 - static_cast<int>(crossFadeAlpha_);
-        DrawImage(image, alpha);
-        if (image.videoOn && image.talkClip != nullptr && !image.talkClip->IsPlaying() &&
-            !image.loopClip->IsPlaying()) {
-            image.loopClip->Play();
-            image.loopClip->Update(dt);
-            image.videoOn = image.loopClip->IsPlaying();
-        }
-        RenderClips(image, alpha);
-    }
 }

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/media/sprite_drawing.h"
 #include "data/binding/document_loader.h"
+#include "dialogs/dialog_helpers.h"
 #include "engine/hge.h"
 #include "gui/globals.h"
 #include "scenes/profile_manager.h"
@@ -120,15 +121,8 @@ void CNotePadDialog::Turn(int step) {
 void CNotePadDialog::RefreshButtons() {
     const TProfileProgress* progress = CurrentProgress();
     const int count = progress != nullptr ? static_cast<int>(progress->notePadEntries.size()) : 0;
-    ShowButton("button_next", count > 0 && currentSpread_ < count - 1);
-    ShowButton("button_prev", count > 0 && currentSpread_ > 0);
-}
-
-void CNotePadDialog::ShowButton(const char* buttonName, bool shown) {
-    if (CBaseGui* button = FindChild(buttonName)) {
-        button->SetVisible(shown);
-        button->SetEnabled(shown);
-    }
+    SetShownAndEnabled(FindChild("button_next"), count > 0 && currentSpread_ < count - 1);
+    SetShownAndEnabled(FindChild("button_prev"), count > 0 && currentSpread_ > 0);
 }
 
 void CNotePadDialog::Render() {
@@ -155,7 +149,7 @@ void CNotePadDialog::RenderPage(const TProfileProgress& progress, int blockNum, 
         return;
     }
     const std::vector<hgeSprite*>& sprites = nodeSprites_[static_cast<size_t>(page - desc_.pages.data())];
-    const uint32_t colour = (static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24) | 0x00FFFFFFu;
+    const uint32_t colour = WhiteWithAlpha(alpha);
     for (const int number : earned->numbers) {
         const auto node = std::find_if(page->nodes.begin(), page->nodes.end(),
                                        [&](const TNotePadNode& candidate) { return candidate.node_num == number; });

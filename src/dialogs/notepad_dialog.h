@@ -40,7 +40,6 @@ private:
     static void TurnBack(void* sender, void* dialog);
     void Turn(int step);
     void RefreshButtons();
-    void ShowButton(const char* buttonName, bool shown);
     void ResolveSprites();
     void RenderPage(const TProfileProgress& progress, int blockNum, const hgeVector& side);
 

@@ -13,6 +13,7 @@
 
 #include "data/binding/xml_binding.h"
 #include "data/records/common_records.h"
+#include "data/records/dialog_desc.h"
 #include "data/records/game_params.h"
 #include "data/records/media_desc.h"
 
@@ -156,6 +157,13 @@ TEST(SampleDataTest, EveryDeclaredMovieIsFullyRead) {
     ASSERT_FALSE(movies.Movies_array.empty());
     for (const auto& movie : movies.Movies_array)
         ExpectFullyRead<TTarvicMovie>(movie.Dir, "Scene");
+}
+
+TEST(SampleDataTest, TheHarbourConversationIsFullyRead) {
+    TPersDialogs conversation;
+    ExpectFullyRead("Data/Maps/Harbour/Dialogs/opening.xml", "Harbour_Opening", &conversation);
+    ASSERT_EQ(conversation.Dialogs.size(), 2u);
+    EXPECT_EQ(conversation.Dialogs[0].Conversations.size(), 2u);
 }
 
 template <class T>

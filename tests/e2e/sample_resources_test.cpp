@@ -79,6 +79,19 @@ TEST_F(SampleResourcesTest, GlobalScriptHoldsWhatStartUpTakes) {
     EXPECT_EQ(NewLogLines(), "");
 }
 
+TEST_F(SampleResourcesTest, TheHarbourStoryScriptsHoldTheirPictures) {
+    {
+        hgeResourceManager talk("Data/Maps/Harbour/Dialogs/opening.res");
+        for (const char* name : {"spt_talk_quay", "spt_talk_anna", "spt_talk_boris", "spt_talk_speech"}) {
+            SCOPED_TRACE(name);
+            EXPECT_NE(talk.GetSprite(name), nullptr);
+        }
+        hgeResourceManager comics("Data/Maps/Harbour/Dialogs/comics.res");
+        EXPECT_NE(comics.GetSprite("spt_comics_end"), nullptr);
+    }
+    EXPECT_EQ(NewLogLines(), "");
+}
+
 TEST_F(SampleResourcesTest, EveryDeclaredAnimationHasItsParts) {
     TiXmlDocument declarations("Data/Scripts/Animations/Animations.xml");
     ASSERT_TRUE(declarations.LoadFile());

@@ -289,6 +289,9 @@ void CDialogsDialog::BuildPhrase() {
     crossFade_ = !LastDialog() && dialog->standart_alpha;
     if (phraseIndex_ >= 0 && phraseIndex_ < static_cast<int>(dialog->Conversations.size())) {
         BuildPhraseMedia(dialog->Conversations[static_cast<size_t>(phraseIndex_)]);
+    } else {
+        g_hge->System_Log("Conversation %s: dialog %d has no phrase %d; skipped", fileName_.c_str(), dialogIndex_,
+                          phraseIndex_);
     }
     ShowPhraseTexts();
 }

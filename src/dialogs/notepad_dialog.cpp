@@ -72,8 +72,20 @@ void CNotePadDialog::Show() {
     CXDialog::Show();
     if (const TProfileProgress* progress = CurrentProgress()) {
         currentSpread_ = progress->notePadCurrentPage;
+        LogMissingPages(*progress);
     }
     RefreshButtons();
+}
+
+// A spread may name a page the description lacks: that side stays empty.
+void CNotePadDialog::LogMissingPages(const TProfileProgress& progress) const {
+    for (const TNotePadEntry& spread : progress.notePadEntries) {
+        for (const int blockNum : {spread.valueA, spread.valueB}) {
+            if (FindPage(blockNum) == nullptr) {
+                g_hge->System_Log("Notepad: no page %d in %s; that side stays empty", blockNum, kPagesFile);
+            }
+        }
+    }
 }
 
 void CNotePadDialog::TurnToBlock(int blockNum) {

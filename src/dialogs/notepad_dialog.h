@@ -41,6 +41,7 @@ private:
     void Turn(int step);
     void RefreshButtons();
     void ResolveSprites();
+    void LogMissingPages(const TProfileProgress& progress) const;
     void RenderPage(const TProfileProgress& progress, int blockNum, const hgeVector& side);
 
     TNodePad desc_;

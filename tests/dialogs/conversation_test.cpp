@@ -183,6 +183,15 @@ TEST_F(ConversationTest, MissingSpritesAreLeftOutAndTheRestPlays) {
     EXPECT_TRUE(Near(Pixel(12, 12), 0xFFFF0000, 8));
 }
 
+TEST_F(ConversationTest, ADialogWithoutPhrasesIsSkippedWithALogLine) {
+    Play(ConversationXml(DialogXml({{"red", 0, 1}}, true) + DialogXml({}) + DialogXml({{"blue", 0, 1}})));
+    const auto log = LogOf([&] { FramesUntil([&] { return dialog->GetDialogIndex() == 2; }, 100); });
+    EXPECT_EQ(dialog->GetDialogIndex(), 2);
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.front().find("dialog 1 has no phrase 0"), std::string::npos) << log.front();
+    ASSERT_EQ(dialog->GetCurrentImages().size(), 1u);
+}
+
 // Static particles run from the start of the conversation on their own clock.
 TEST_F(ConversationTest, StaticParticlesRunOnceTheirStartTimeHasPassed) {
     Files()["t/magic.xml"] = kParticles;

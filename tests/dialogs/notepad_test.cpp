@@ -72,6 +72,14 @@ TEST_F(NotePadTest, TheButtonsFollowTheSpreads) {
     EXPECT_EQ(progress->notePadCurrentPage, 0) << "every turn is kept in the profile";
 }
 
+TEST_F(NotePadTest, ASpreadNamingAPageTheDescriptionLacksIsLogged) {
+    progress->notePadEntries = {{1, 9, 0}};
+    const auto log = LogOf([&] { notepad->Show(); });
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log.front().find("no page 9"), std::string::npos) << log.front();
+    Draw([&] { notepad->Render(); });
+}
+
 TEST_F(NotePadTest, WithoutSpreadsBothButtonsAreHidden) {
     notepad->Show();
     EXPECT_FALSE(Shown("button_next"));

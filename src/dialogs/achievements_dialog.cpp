@@ -1,7 +1,7 @@
 #include "dialogs/achievements_dialog.h"
 
-#include "core/mouse.h"
 #include "core/media/sprite_drawing.h"
+#include "core/mouse.h"
 #include "gui/tool_tip.h"
 #include "scenes/achievement_list.h"
 #include "scenes/profile_manager.h"

@@ -95,7 +95,8 @@ void StepImageFades(ImageList& list, float dt) {
 
 void RenderClips(ConversationImage& image, int alpha) {
     const std::pair<CTheoraObject*, const hgeVector*> clips[] = {
-        {image.talkClip.get(), &image.desc.video_conversation_pos}, {image.loopClip.get(), &image.desc.video_loop_pos}};
+        {image.talkClip.get(), &image.desc.video_conversation_pos},
+        {image.loopClip.get(), &image.desc.video_loop_pos}};
     for (const auto& [clip, at] : clips) {
         if (clip == nullptr) {
             continue;
@@ -163,7 +164,8 @@ void RenderImageParticles(ImageList& list) {
 
 void RenderImageAnimations(const ImageList& list) {
     for (const ConversationImage& image : list) {
-        g_animationManager.Render(image.desc.animation, image.desc.pos.x, image.desc.pos.y, 0.0f, nullptr, nullptr);
+        g_animationManager.Render(image.desc.animation, image.desc.pos.x, image.desc.pos.y, 0.0f, nullptr,
+                                  nullptr);
     }
 }
 

@@ -21,7 +21,7 @@ struct ConversationImage {
     explicit ConversationImage(const TImage& entry) : desc(entry) {}
 
     TImage desc;
-    hgeSprite* sprite = nullptr;  // of the conversation's resources
+    hgeSprite* sprite = nullptr;              // of the conversation's resources
     std::unique_ptr<CTheoraObject> talkClip;  // "video_conversation", played once
     std::unique_ptr<CTheoraObject> loopClip;  // "video_loop", takes over when the first ends
     bool videoOn = false;

@@ -251,7 +251,8 @@ void CDialogsDialog::BuildStatics() {
 
 const TPersDialog* CDialogsDialog::CurrentDialog() const {
     const auto& dialogs = conversation_.Dialogs;
-    return dialogIndex_ >= 0 && dialogIndex_ < static_cast<int>(dialogs.size()) ? &dialogs[dialogIndex_] : nullptr;
+    return dialogIndex_ >= 0 && dialogIndex_ < static_cast<int>(dialogs.size()) ? &dialogs[dialogIndex_]
+                                                                                : nullptr;
 }
 
 bool CDialogsDialog::LastDialog() const {
@@ -290,8 +291,8 @@ void CDialogsDialog::BuildPhrase() {
     if (phraseIndex_ >= 0 && phraseIndex_ < static_cast<int>(dialog->Conversations.size())) {
         BuildPhraseMedia(dialog->Conversations[static_cast<size_t>(phraseIndex_)]);
     } else {
-        g_hge->System_Log("Conversation %s: dialog %d has no phrase %d; skipped", fileName_.c_str(), dialogIndex_,
-                          phraseIndex_);
+        g_hge->System_Log("Conversation %s: dialog %d has no phrase %d; skipped", fileName_.c_str(),
+                          dialogIndex_, phraseIndex_);
     }
     ShowPhraseTexts();
 }
@@ -435,7 +436,8 @@ void CDialogsDialog::UpdateControls(float dt) {
         ShowControl(okButton_, true);
     }
     CBaseGui* clickToContinue = FindChild("button_click_to_continue");
-    if (clickToContinue != nullptr && !clickToContinue->visible && okButton_ != nullptr && okButton_->visible) {
+    if (clickToContinue != nullptr && !clickToContinue->visible && okButton_ != nullptr &&
+        okButton_->visible) {
         SetShownAndEnabled(clickToContinue, !objectMode_);
     }
     if (okButton_ != nullptr && cutScene_ != nullptr && !cutScene_->layers.empty() &&
@@ -485,10 +487,9 @@ void CDialogsDialog::StepEffects(float dt) {
     for (ConversationImage& particle : finishingParticles_) {
         g_particleManager.Update(dt, particle.desc.emitter);
     }
-    const auto dead = std::stable_partition(finishingParticles_.begin(), finishingParticles_.end(),
-                                            [](const ConversationImage& particle) {
-                                                return g_particleManager.IsPlaying(particle.desc.emitter);
-                                            });
+    const auto dead = std::stable_partition(
+        finishingParticles_.begin(), finishingParticles_.end(),
+        [](const ConversationImage& particle) { return g_particleManager.IsPlaying(particle.desc.emitter); });
     for (auto it = dead; it != finishingParticles_.end(); ++it) {
         g_particleManager.ReleaseEmitter(it->desc.emitter);
     }
@@ -507,8 +508,8 @@ void CDialogsDialog::StepEffects(float dt) {
 }
 
 void CDialogsDialog::Process(float) {
-    const bool covered = !g_modalDialogs.empty() && g_modalDialogs.back() != this &&
-                         !g_modalDialogs.back()->IsObjectMode();
+    const bool covered =
+        !g_modalDialogs.empty() && g_modalDialogs.back() != this && !g_modalDialogs.back()->IsObjectMode();
     if (covered) {
         for (const ConversationImage& image : current_) {
             const int channel = ImageChannel(image);

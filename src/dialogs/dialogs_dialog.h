@@ -52,8 +52,8 @@ public:
     [[nodiscard]] float GetBlackAlpha() const { return blackAlpha_; }
 
     // Set by the caller before Show.
-    bool noStartFade = false;   // begin without fading out of black; handed to the movies
-    bool stopMusic = false;     // at the start: the game's background sounds, the music stopped
+    bool noStartFade = false;  // begin without fading out of black; handed to the movies
+    bool stopMusic = false;    // at the start: the game's background sounds, the music stopped
     bool startFromBlack = false;
     bool keepMusic = true;      // in object mode the location music goes on
     bool silenceMusic = false;  // the music stays paused while the dialog is open

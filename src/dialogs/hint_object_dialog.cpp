@@ -30,7 +30,8 @@ CHintObjectDialog::~CHintObjectDialog() = default;
 bool CHintObjectDialog::LoadDesc(const char* fileName) {
     TDialogHintObj loaded;
     if (!LoadXmlWithPackFallback(fileName, "Desc", &loaded)) {
-        g_hge->System_Log("Object description %s cannot be read or has no root Desc", fileName != nullptr ? fileName : "");
+        g_hge->System_Log("Object description %s cannot be read or has no root Desc",
+                          fileName != nullptr ? fileName : "");
         return false;
     }
     desc_ = std::move(loaded);
@@ -69,8 +70,8 @@ std::wstring CHintObjectDialog::PickText(const std::vector<std::string>& keys) {
     return g_localizationTable.Localize(keys[static_cast<size_t>(chosen)].c_str());
 }
 
-CText* CHintObjectDialog::FillText(const char* childName, const hgeVector& position, float width, float height,
-                                   const std::wstring& text) {
+CText* CHintObjectDialog::FillText(const char* childName, const hgeVector& position, float width,
+                                   float height, const std::wstring& text) {
     auto* child = dynamic_cast<CText*>(FindChild(childName));
     if (child == nullptr) {
         return nullptr;
@@ -85,8 +86,9 @@ CText* CHintObjectDialog::FillText(const char* childName, const hgeVector& posit
 void CHintObjectDialog::LayOutTexts() {
     const TDialogHintObjDesc& panel = desc_.Dialog;
     const std::wstring first = PickText(panel.list_text);
-    CText* firstText = FillText("text_desc", panel.text_position + hgeVector(0.0f, g_gameParams.object_dialog_y_delta),
-                                panel.width_text, panel.height_text, first);
+    CText* firstText =
+        FillText("text_desc", panel.text_position + hgeVector(0.0f, g_gameParams.object_dialog_y_delta),
+                 panel.width_text, panel.height_text, first);
     SetViewTimeForText(first);
     const std::wstring second = PickText(panel.list_text_second);
     static_cast<void>(FillText("text_desc_second", panel.text_position_second, panel.width_text_second,

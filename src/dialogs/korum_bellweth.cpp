@@ -24,14 +24,13 @@ void CKorumBellweth::Render() {
 }
 
 void CKorumBellweth::Update(float dt) {
-    CXDialog::Update(dt);
+    CBlenderDialog::Update(dt);
     float thousandths = zoom_ * kThousand;
     ApproachValue(&thousandths, kZoomTarget, kZoomSpeed);
     zoom_ = thousandths / kThousand;
     if (state == kClosed) {
         return;
     }
-    CBlackBlender::Update(dt);
     remaining_ -= dt;
     if (remaining_ <= 0.0f && !closeRequested_) {
         closeRequested_ = true;

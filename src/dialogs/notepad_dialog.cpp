@@ -163,8 +163,9 @@ void CNotePadDialog::RenderPage(const TProfileProgress& progress, int blockNum, 
     const std::vector<hgeSprite*>& sprites = nodeSprites_[static_cast<size_t>(page - desc_.pages.data())];
     const uint32_t colour = WhiteWithAlpha(alpha);
     for (const int number : earned->numbers) {
-        const auto node = std::find_if(page->nodes.begin(), page->nodes.end(),
-                                       [&](const TNotePadNode& candidate) { return candidate.node_num == number; });
+        const auto node =
+            std::find_if(page->nodes.begin(), page->nodes.end(),
+                         [&](const TNotePadNode& candidate) { return candidate.node_num == number; });
         if (node == page->nodes.end()) {
             continue;
         }

@@ -33,8 +33,9 @@ class AchievementsTest : public StoryTest {
 protected:
     void SetUp() override {
         StoryTest::SetUp();
-        folder_ = fs::path(::testing::TempDir()) /
-                  ("kelmora_story_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder_ =
+            fs::path(::testing::TempDir()) /
+            ("kelmora_story_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         setenv("XDG_DATA_HOME", folder_.c_str(), 1);
@@ -45,13 +46,15 @@ protected:
         ASSERT_NE(g_profileManager.CreateProfile(L"Anna", "Novice"), nullptr);
         g_profileManager.SelectProfile(L"Anna");
         resources_ = std::make_unique<hgeResourceManager>("t.res");
-        g_achievementList.records = {Achievement("beta", 45.0f, L"Beta"), Achievement("alpha", 40.0f, L"Alpha")};
+        g_achievementList.records = {Achievement("beta", 45.0f, L"Beta"),
+                                     Achievement("alpha", 40.0f, L"Alpha")};
         for (TAchievement& record : g_achievementList.records) {
             record.sprite = resources_->GetSprite("red");
         }
         Files()["tip.xml"] = GuiFile(TextCtrl("title_text", 1));
-        LoadDialogs(DialogCtrl("CAchievementsDialog", "achievements_dialog",
-                               R"(<ctrl><class_name>CToolTip</class_name><type>Dialog</type><name>tool_tip</name><id>1</id>
+        LoadDialogs(DialogCtrl(
+            "CAchievementsDialog", "achievements_dialog",
+            R"(<ctrl><class_name>CToolTip</class_name><type>Dialog</type><name>tool_tip</name><id>1</id>
                                   <visible>0</visible><enable>0</enable><ext_path>tip.xml</ext_path></ctrl>)"));
         dialog = Find<CAchievementsDialog>("achievements_dialog");
         ASSERT_NE(dialog, nullptr);

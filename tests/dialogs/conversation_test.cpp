@@ -30,12 +30,13 @@ std::string DialogXml(const std::vector<Phrase>& phrases, bool noBlack = false, 
     for (const Phrase& p : phrases) {
         xml += PhraseXml(p);
     }
-    return xml + "</Conversations><no_black_blender>" + (noBlack ? "1" : "0") + "</no_black_blender><standart_alpha>" +
-           (crossFade ? "1" : "0") + "</standart_alpha></Dialog>";
+    return xml + "</Conversations><no_black_blender>" + (noBlack ? "1" : "0") +
+           "</no_black_blender><standart_alpha>" + (crossFade ? "1" : "0") + "</standart_alpha></Dialog>";
 }
 
 std::string ConversationXml(const std::string& dialogs, const std::string& statics = "") {
-    return "<Harbour_Talk><Resources>t.res</Resources><Dialogs>" + dialogs + "</Dialogs>" + statics + "</Harbour_Talk>";
+    return "<Harbour_Talk><Resources>t.res</Resources><Dialogs>" + dialogs + "</Dialogs>" + statics +
+           "</Harbour_Talk>";
 }
 
 // A white puff of particles, 8 units wide, for 0.2 s at a time.
@@ -48,7 +49,8 @@ folder t { emitter puff { image square 8 duration 0.2 rate 1000 life 0.1 0.1 spe
 constexpr char kMovies[] =
     "<Movies><Movies_array><Movie><Name>cut</Name><Dir>cut.xml</Dir></Movie></Movies_array></Movies>";
 constexpr char kCutScene[] =
-    "<Scene><life_time>3</life_time><fast_stop>1</fast_stop><Layers><Layer><hot_spot>0</hot_spot><enable_time>0</enable_time>"
+    "<Scene><life_time>3</life_time><fast_stop>1</fast_stop><Layers><Layer><hot_spot>0</"
+    "hot_spot><enable_time>0</enable_time>"
     "<life_time>3</life_time><alpha_enable_coeff>100</alpha_enable_coeff><alpha_disable_coeff>100"
     "</alpha_disable_coeff><max_alpha>255</max_alpha></Layer></Layers></Scene>";
 
@@ -88,7 +90,9 @@ protected:
         });
         return states;
     }
-    [[nodiscard]] CText* Text(const char* name) const { return dynamic_cast<CText*>(dialog->FindChild(name)); }
+    [[nodiscard]] CText* Text(const char* name) const {
+        return dynamic_cast<CText*>(dialog->FindChild(name));
+    }
 
     CDialogsDialog* dialog = nullptr;
 };
@@ -121,7 +125,8 @@ TEST_F(ConversationTest, APhraseShowsItsPortraitAndItsTextByType) {
         EXPECT_EQ(Text(c.narration ? "all_text" : "pers_text")->text, c.type == 2 ? L"" : L"AB");
         ASSERT_EQ(dialog->GetCurrentImages().size(), 1u);
         LayerFrames(kFramesPerSecond - 1);
-        EXPECT_EQ(dialog->GetPhraseState(), CDialogsDialog::kPhrase) << "a phrase without text still runs its time";
+        EXPECT_EQ(dialog->GetPhraseState(), CDialogsDialog::kPhrase)
+            << "a phrase without text still runs its time";
         dialog->Close(1);
         FramesUntil([&] { return !fired.empty(); });
     }
@@ -153,7 +158,8 @@ TEST_F(ConversationTest, AFileWithNothingToPlayIsPassedOverWithOkAndALogLine) {
     const struct {
         const char* name;
         std::string text;  // empty: no such file
-    } cases[] = {{"missing", ""}, {"no dialogs", ConversationXml("")}, {"no phrases", ConversationXml(DialogXml({}))}};
+    } cases[] = {
+        {"missing", ""}, {"no dialogs", ConversationXml("")}, {"no phrases", ConversationXml(DialogXml({}))}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fired.clear();
@@ -173,7 +179,9 @@ TEST_F(ConversationTest, AFileWithNothingToPlayIsPassedOverWithOkAndALogLine) {
 }
 
 TEST_F(ConversationTest, MissingSpritesAreLeftOutAndTheRestPlays) {
-    const auto log = LogOf([&] { Play(ConversationXml(DialogXml({{"no_such_sprite", 0, 1}, {"red", 0, 1}}, true))); });
+    const auto log = LogOf([&] {
+        Play(ConversationXml(DialogXml({{"no_such_sprite", 0, 1}, {"red", 0, 1}}, true)));
+    });
     EXPECT_TRUE(dialog->GetCurrentImages().empty());
     EXPECT_FALSE(log.empty());
     LayerFrames(kFramesPerSecond + 2);
@@ -260,7 +268,9 @@ TEST_F(ConversationTest, ObjectModeClosesWhenItsCutSceneHasFinished) {
 // The button goes down in the first phrase and is held for two seconds.
 class ConversationPressTest : public ConversationTest {
 protected:
-    [[nodiscard]] std::string InputScript() const override { return "1 move 500 500\n5 down LBUTTON\n37 up LBUTTON\n"; }
+    [[nodiscard]] std::string InputScript() const override {
+        return "1 move 500 500\n5 down LBUTTON\n37 up LBUTTON\n";
+    }
 };
 
 TEST_F(ConversationPressTest, AHeldPressEndsThePhraseOnlyWhenReleased) {

@@ -25,19 +25,22 @@ class DemoStoryTest : public StoryTest {
 protected:
     void SetUp() override {
         StoryTest::SetUp();
-        for (const char* file : {"Data/Gui/Hiding/main.xml", "Data/Gui/Hiding/inventory.xml",
-                                 "Data/Gui/Hiding/dialogs.xml", "Data/Gui/Common/common.res",
-                                 "Data/Gui/Common/ok_cancel.xml", "Data/Maps/Harbour/Dialogs/opening.xml",
-                                 "Data/Maps/Harbour/Dialogs/opening.res", "Data/Maps/Harbour/Dialogs/comics.res",
-                                 "Data/Maps/Harbour/Localization.xml"}) {
+        for (const char* file :
+             {"Data/Gui/Hiding/main.xml", "Data/Gui/Hiding/inventory.xml", "Data/Gui/Hiding/dialogs.xml",
+              "Data/Gui/Common/common.res", "Data/Gui/Common/ok_cancel.xml",
+              "Data/Maps/Harbour/Dialogs/opening.xml", "Data/Maps/Harbour/Dialogs/opening.res",
+              "Data/Maps/Harbour/Dialogs/comics.res", "Data/Maps/Harbour/Localization.xml"}) {
             AddSampleFile(file);
         }
-        for (const char* picture : {"dialog", "button", "button_hover", "button_pressed", "panel", "arrow_left",
-                                    "arrow_right", "inventory_closed"}) {
+        for (const char* picture : {"dialog", "button", "button_hover", "button_pressed", "panel",
+                                    "arrow_left", "arrow_right", "inventory_closed"}) {
             Files()[std::string("Data/Gui/Common/") + picture + ".png"] = Png(32, 32, 0xFF202020);
         }
-        const std::pair<const char*, uint32_t> pictures[] = {
-            {"quay", kQuay}, {"anna", kAnna}, {"boris", kBoris}, {"speech", kSpeech}, {"comics_end", kComics}};
+        const std::pair<const char*, uint32_t> pictures[] = {{"quay", kQuay},
+                                                             {"anna", kAnna},
+                                                             {"boris", kBoris},
+                                                             {"speech", kSpeech},
+                                                             {"comics_end", kComics}};
         for (const auto& [picture, colour] : pictures) {
             Files()[std::string("Data/Maps/Harbour/Dialogs/") + picture + ".png"] = Png(32, 32, colour);
         }

@@ -36,9 +36,10 @@ protected:
         StoryTest::SetUp();
         g_gameParams.dialog_timeByText_coeff = 0.1f;
         g_gameParams.object_dialog_y_delta = 5.0f;
-        LoadDialogs(DialogCtrl("CHintObjectDialog", "hint_obj_dialog",
-                               R"(<ctrl><type>BackGround</type><name>MainBackGround</name><id>1</id></ctrl>)" +
-                                   TextCtrl("text_desc", 2) + TextCtrl("text_desc_second", 3)));
+        LoadDialogs(
+            DialogCtrl("CHintObjectDialog", "hint_obj_dialog",
+                       R"(<ctrl><type>BackGround</type><name>MainBackGround</name><id>1</id></ctrl>)" +
+                           TextCtrl("text_desc", 2) + TextCtrl("text_desc_second", 3)));
         panel = Find<CHintObjectDialog>("hint_obj_dialog");
         ASSERT_NE(panel, nullptr);
     }
@@ -74,7 +75,8 @@ TEST_F(HintObjectTest, ThePanelSlidesInStaysItsTimeSlidesOutAndCloses) {
     const int slideIn = FramesUntil([&] { return panel->GetSlideState() == CHintObjectDialog::kOnScreen; });
     EXPECT_NEAR(slideIn, 10, 1);
     EXPECT_EQ(panel->pos.y, 0.0f);
-    const int onScreen = FramesUntil([&] { return panel->GetSlideState() == CHintObjectDialog::kSlidingOut; });
+    const int onScreen =
+        FramesUntil([&] { return panel->GetSlideState() == CHintObjectDialog::kSlidingOut; });
     EXPECT_NEAR(onScreen, 4 * kFramesPerSecond, 1);
     EXPECT_TRUE(fired.empty());
     FramesUntil([&] { return !fired.empty(); }, 20);
@@ -99,7 +101,8 @@ TEST_F(HintObjectTest, TheFirstTextMovesForTheShapeOfTheSecond) {
     const struct {
         std::string second;
         float y;  // 30 + the game's y delta 5 + the shift
-    } cases[] = {{"", 43.0f}, {KeyList("list_text_second", {""}), 54.0f}, {KeyList("list_text_second", {"B"}), 35.0f}};
+    } cases[] = {
+        {"", 43.0f}, {KeyList("list_text_second", {""}), 54.0f}, {KeyList("list_text_second", {"B"}), 35.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.second);
         Files()["desc.xml"] = Desc("red", {"A"}, c.second);

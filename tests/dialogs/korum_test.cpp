@@ -19,8 +19,9 @@ protected:
             Sprite spt_korum { texture = tex_red rect = 0,0,16,16 })");
     }
     void LoadKorum(int seconds) {
-        LoadDialogs(DialogCtrl("CKorumBellweth", "korum_dialog", "",
-                               "<photo_x>8</photo_x><photo_y>8</photo_y><time>" + std::to_string(seconds) + "</time>"));
+        LoadDialogs(DialogCtrl(
+            "CKorumBellweth", "korum_dialog", "",
+            "<photo_x>8</photo_x><photo_y>8</photo_y><time>" + std::to_string(seconds) + "</time>"));
         korum = Find<CKorumBellweth>("korum_dialog");
         ASSERT_NE(korum, nullptr);
     }

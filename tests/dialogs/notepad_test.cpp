@@ -30,8 +30,9 @@ protected:
         CProfile& profile = g_profileManager.GetOrAddProfile(L"Anna");
         g_profileManager.currentName = L"Anna";
         progress = &profile.progress;
-        LoadDialogs(DialogCtrl("CNotePadDialog", "notepad_dialog",
-                               R"(<ctrl><type>Button</type><name>button_next</name><id>1</id><width>8</width><height>8</height></ctrl>
+        LoadDialogs(DialogCtrl(
+            "CNotePadDialog", "notepad_dialog",
+            R"(<ctrl><type>Button</type><name>button_next</name><id>1</id><width>8</width><height>8</height></ctrl>
                                   <ctrl><type>Button</type><name>button_prev</name><id>2</id><width>8</width><height>8</height></ctrl>)"));
         notepad = Find<CNotePadDialog>("notepad_dialog");
         ASSERT_NE(notepad, nullptr);

@@ -14,13 +14,14 @@ void StoryTest::TearDown() {
     GuiTest::TearDown();
 }
 
-std::string StoryTest::DialogCtrl(const std::string& className, const std::string& name, const std::string& children,
-                                  const std::string& keys) {
+std::string StoryTest::DialogCtrl(const std::string& className, const std::string& name,
+                                  const std::string& children, const std::string& keys) {
     const std::string childFile = name + "_children.xml";
     Files()[childFile] = GuiFile(children);
     return "<ctrl><class_name>" + className + "</class_name><type>Dialog</type><name>" + name +
            R"(</name><visible>0</visible><enable>0</enable><width>1024</width><height>768</height>
-           <pos x="0" y="0"/><ext_path>)" + childFile + "</ext_path>" + keys + "</ctrl>";
+           <pos x="0" y="0"/><ext_path>)" +
+           childFile + "</ext_path>" + keys + "</ctrl>";
 }
 
 void StoryTest::LoadDialogs(const std::string& ctrls) {

@@ -140,6 +140,23 @@ TEST_F(ConversationTest, APhraseOfTimeZeroEndsInItsFirstFrame) {
     EXPECT_EQ(dialog->GetPhraseIndex(), 1);
 }
 
+// The first dialog cross-fades: a portrait that stays in its place stays opaque, another
+// one blends with the one before.
+TEST_F(ConversationTest, ACrossFadeKeepsAnUnchangedPortraitOpaque) {
+    Play(ConversationXml(DialogXml({{"red", 0, 1}, {"red", 0, 1}, {"blue", 0, 1}}, false, true) +
+                         DialogXml({{"red", 0, 1}})));
+    FramesUntil([&] { return dialog->GetPhraseIndex() == 1; });
+    Draw([&] { dialog->Render(); });
+    EXPECT_TRUE(Near(Pixel(12, 12), 0xFFFF0000, 2)) << "the same portrait in the same place";
+    FramesUntil([&] { return dialog->GetPhraseIndex() == 2; });
+    LayerFrames(4);
+    Draw([&] { dialog->Render(); });
+    const Argb mixed = Split(Pixel(12, 12));
+    EXPECT_GT(mixed.r, 60);
+    EXPECT_GT(mixed.b, 60);
+    EXPECT_EQ(dialog->GetBlackAlpha(), 0.0f) << "no dip to black";
+}
+
 TEST_F(ConversationTest, ACloseInAPhraseFadesToBlackThenClosesWithOk) {
     for (const int result : {0, 1}) {
         SCOPED_TRACE(result);

@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "core/event_dispatcher.h"
+#include "core/globals.h"
 #include "core/media/layered_movie.h"
 #include "core/media/particle_manager.h"
 #include "dialogs/dialogs_dialog.h"
@@ -169,6 +171,22 @@ TEST_F(ConversationTest, ACloseInAPhraseFadesToBlackThenClosesWithOk) {
         EXPECT_LE(FramesUntil([&] { return !fired.empty(); }), 20);
         EXPECT_EQ(fired, (Fired{{"dialog_dialogs", kGuiDialogOk}}));
     }
+}
+
+// The level flow shows the next conversation from the close event of the last one.
+TEST_F(ConversationTest, AConversationShownFromItsOwnCloseEventPlays) {
+    static int shows = 0;
+    shows = 0;
+    g_eventDispatcher.Subscribe(0, kGuiDialogOk, dialog, dialog, [](void*, void* sender) {
+        if (shows++ == 0) {
+            static_cast<CDialogsDialog*>(static_cast<CXDialog*>(sender))->Show();
+        }
+    });
+    Play(ConversationXml(DialogXml({{"red", 0, 1}})), false);
+    ASSERT_GE(FramesUntil([&] { return shows == 1; }), 0);
+    EXPECT_GE(FramesUntil([&] { return dialog->GetPhraseState() == CDialogsDialog::kPhrase; }, 40), 0)
+        << "the second showing begins";
+    EXPECT_GE(FramesUntil([&] { return shows == 2; }), 0);
 }
 
 TEST_F(ConversationTest, AFileWithNothingToPlayIsPassedOverWithOkAndALogLine) {

@@ -34,6 +34,7 @@
 #include "os/os.h"
 #include "os/single_instance.h"
 #include "physics_mode/globals.h"
+#include "physics_mode/physics_hooks.h"
 #include "scenes/achievement_list.h"
 #include "scenes/globals.h"
 #include "scenes/location_list.h"
@@ -209,6 +210,7 @@ int GameMain(const std::string& commandLine) {
     RegisterDialogClasses();
     InstallHiddenObjectHooks();
     InstallSpriteCacheHooks();
+    InstallPhysicsModeHooks();
     int width = 0;
     int height = 0;
     FitWindowSize(&width, &height);

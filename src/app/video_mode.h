@@ -14,5 +14,3 @@ void SetupViewport(bool unitScale);
 // full-screen option: the engine still starts windowed and the render callback switches
 // from the first frame on.
 void ChooseWindowMode();
-// Stores the display type and its five display flags in the current profile and saves it.
-void SetDisplayType(int type);

@@ -2,11 +2,16 @@
 
 #include "dialogs/achievements_dialog.h"
 #include "dialogs/comics_dialog.h"
+#include "dialogs/credits.h"
 #include "dialogs/dialogs_dialog.h"
+#include "dialogs/global_object_dialog.h"
 #include "dialogs/hint_object_dialog.h"
 #include "dialogs/korum_bellweth.h"
+#include "dialogs/laboratory_dialog.h"
 #include "dialogs/notepad_dialog.h"
+#include "dialogs/records_dialog.h"
 #include "dialogs/setting_dialog.h"
+#include "dialogs/shop_dialog.h"
 #include "gui/gui_factory.h"
 
 namespace {
@@ -29,6 +34,11 @@ constexpr DialogClass kDialogClasses[] = {
     {"CKorumBellweth", Make<CKorumBellweth>},
     {"CNotePadDialog", Make<CNotePadDialog>},
     {"CSettingDialog", Make<CSettingDialog>},
+    {"CShopDialog", Make<CShopDialog>},
+    {"CLaboratoryDialog", Make<CLaboratoryDialog>},
+    {"CRecordsDialog", Make<CRecordsDialog>},
+    {"CCredits", Make<CCredits>},
+    {"CGlobalObjectDialog", Make<CGlobalObjectDialog>},
 };
 
 }  // namespace

@@ -8,18 +8,13 @@
 #include "core/media/sprite_drawing.h"
 #include "data/binding/document_loader.h"
 #include "dialogs/dialog_helpers.h"
+#include "dialogs/player_progress.h"
 #include "engine/hge.h"
 #include "gui/globals.h"
-#include "scenes/profile_manager.h"
 
 namespace {
 
 constexpr const char* kPagesFile = "data/Scripts/Notepad/pages.xml";
-
-[[nodiscard]] TProfileProgress* CurrentProgress() {
-    CProfile* profile = g_profileManager.GetCurrentProfile();
-    return profile != nullptr ? &profile->progress : nullptr;
-}
 
 }  // namespace
 
@@ -70,7 +65,7 @@ void CNotePadDialog::Update(float dt) {
 
 void CNotePadDialog::Show() {
     CXDialog::Show();
-    if (const TProfileProgress* progress = CurrentProgress()) {
+    if (const TProfileProgress* progress = CurrentPlayerProgress()) {
         currentSpread_ = progress->notePadCurrentPage;
         LogMissingPages(*progress);
     }
@@ -89,7 +84,7 @@ void CNotePadDialog::LogMissingPages(const TProfileProgress& progress) const {
 }
 
 void CNotePadDialog::TurnToBlock(int blockNum) {
-    TProfileProgress* progress = CurrentProgress();
+    TProfileProgress* progress = CurrentPlayerProgress();
     if (progress == nullptr) {
         return;
     }
@@ -120,7 +115,7 @@ void CNotePadDialog::TurnBack(void*, void* dialog) {
 
 // A turn stays within the spreads: forward from the last one stays on the last.
 void CNotePadDialog::Turn(int step) {
-    TProfileProgress* progress = CurrentProgress();
+    TProfileProgress* progress = CurrentPlayerProgress();
     if (progress == nullptr) {
         return;
     }
@@ -131,7 +126,7 @@ void CNotePadDialog::Turn(int step) {
 }
 
 void CNotePadDialog::RefreshButtons() {
-    const TProfileProgress* progress = CurrentProgress();
+    const TProfileProgress* progress = CurrentPlayerProgress();
     const int count = progress != nullptr ? static_cast<int>(progress->notePadEntries.size()) : 0;
     SetShownAndEnabled(FindChild("button_next"), count > 0 && currentSpread_ < count - 1);
     SetShownAndEnabled(FindChild("button_prev"), count > 0 && currentSpread_ > 0);
@@ -140,7 +135,7 @@ void CNotePadDialog::RefreshButtons() {
 void CNotePadDialog::Render() {
     CXDialog::Render();
     CBlackBlender::Render();
-    const TProfileProgress* progress = CurrentProgress();
+    const TProfileProgress* progress = CurrentPlayerProgress();
     if (progress != nullptr && currentSpread_ >= 0 &&
         currentSpread_ < static_cast<int>(progress->notePadEntries.size())) {
         const TNotePadEntry& spread = progress->notePadEntries[static_cast<size_t>(currentSpread_)];

@@ -739,7 +739,8 @@ void CBaseListBox::DrawItems() {
         const float x = pos.x + home.x + width_step * static_cast<float>(column);
         const float y = pos.y + static_cast<float>(row) * height_step * scale + extra - scroll_offset;
         tmpl->UsePrimaryFont(!it->expanded);
-        if (HitTestRect(mouse.x, mouse.y) && !linkedBusy) {
+        // HitItem tests the rectangle itself, with the offset of a list drawn inline.
+        if (!linkedBusy) {
             hovered = HitItem(mouse.x, mouse.y);
         }
         if (hovered == i && button_down_at_draw && !down && !clickHandled) {

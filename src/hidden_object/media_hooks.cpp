@@ -5,6 +5,7 @@
 #include "hidden_object/globals.h"
 #include "hidden_object/inventory_panel.h"
 #include "hidden_object/music_choice.h"
+#include "scenes/globals.h"
 
 void InstallHiddenObjectHooks() {
     g_gameHooks.gameDrawsBackgroundLast = CurrentGameDrawsBackgroundLast;
@@ -16,4 +17,5 @@ void InstallHiddenObjectHooks() {
     g_gameHooks.pickNextMusic = PickNextMusic;
     g_gameHooks.openInventoryForHop = OpenInventoryForHop;
     g_gameHooks.inventoryOpen = [] { return g_inventoryPanel.open; };
+    g_gameHooks.locationLoading = [] { return g_locationLoadThread != nullptr && !g_locationLoaded; };
 }

@@ -1,58 +1,226 @@
 #include "physics/physics_manager.h"
 
-#include <algorithm>
+#include <vector>
 
-#include "core/media/polygon.h"
+#include "core/services/camera.h"
+#include "physics/common/settings.h"
+#include "physics/custom_listener.h"
 #include "physics/dynamics/body.h"
-#include "physics/shapes/poly_shape.h"
+#include "physics/dynamics/world.h"
+#include "physics/globals.h"
+#include "physics/joints/joint.h"
+#include "physics/physics_mode_hooks.h"
+#include "physics/shapes/shape.h"
 
-CBodyEntity* GetBodyEntity(const b2Body* body) {
-    return body == nullptr ? nullptr : static_cast<CBodyEntity*>(body->m_userData);
+namespace {
+
+Cb2CustomListener g_customListener;
+
+void DeleteJointEntity(b2Joint* joint) {
+    if (CJointEntity* entity = GetJointEntity(joint)) {
+        g_physicsModeHooks.deleteJointEntity(entity);
+        joint->m_userData = nullptr;
+    }
 }
 
-bool IsBodyInHierarchy(const b2Body* a, const b2Body* b) {
-    if (a == nullptr || b == nullptr) {
-        return false;
+void DeleteBodyEntity(b2Body* body) {
+    if (CBodyEntity* entity = GetBodyEntity(body)) {
+        g_physicsModeHooks.deleteBodyEntity(entity);
+        body->m_userData = nullptr;
     }
-    return a == b || std::any_of(a->m_children.begin(), a->m_children.end(),
-                                 [b](const b2Body* child) { return IsBodyInHierarchy(child, b); });
+}
+
+// The world's destructor tells no listener, so the entities go first.
+void DeleteWorldWithEntities(b2World* world) {
+    for (b2Joint* joint = world->m_jointList; joint != nullptr; joint = joint->m_next) {
+        DeleteJointEntity(joint);
+    }
+    for (b2Body* body = world->m_bodyList; body != nullptr; body = body->m_next) {
+        DeleteBodyEntity(body);
+    }
+    delete world;
+}
+
+b2World* NewGameWorld() {
+    const hgeVector lower = GetWorldLowerBound();
+    const hgeVector upper = GetWorldUpperBound();
+    const b2AABB box{{lower.x, lower.y}, {upper.x, upper.y}};
+    return new b2World(box, {0.0f, GetWorldScale() * -0.981f}, true);
+}
+
+}  // namespace
+
+CPhysicsManager::~CPhysicsManager() {
+    DestroyWorlds(true);
+}
+
+void CreatePhysicsWorld(b2World* world) {
+    CPhysicsManager& manager = g_physicsManager;
+    if (world == nullptr) {
+        world = NewGameWorld();
+    } else if (manager.secondaryWorld == nullptr) {
+        manager.secondaryWorld = world;
+    }
+    manager.mainWorld = world;
+    // The level's ground is the world's own: joints to body id 0 and ClearWorld rely on it.
+    manager.groundBody = world->m_groundBody;
+    world->SetListener(&g_customListener);
+}
+
+void CPhysicsManager::DestroyWorlds(bool alsoSecondary) {
+    if (mainWorld != nullptr && mainWorld != secondaryWorld) {
+        DeleteWorldWithEntities(mainWorld);
+    }
+    mainWorld = nullptr;
+    groundBody = nullptr;
+    probes[0] = probes[1] = nullptr;
+    // Queued bodies died with their world; their addresses may come back for new bodies.
+    deferred.clear();
+    g_physicsRenderer.ClearQueues();
+    if (alsoSecondary && secondaryWorld != nullptr) {
+        DeleteWorldWithEntities(secondaryWorld);
+        secondaryWorld = nullptr;
+    }
+}
+
+void CPhysicsManager::ClearWorld() {
+    if (mainWorld == nullptr) {
+        return;
+    }
+    for (b2Joint* joint = mainWorld->m_jointList; joint != nullptr;) {
+        b2Joint* next = joint->m_next;
+        DestroyJoint(joint);
+        joint = next;
+    }
+    for (b2Body* body = mainWorld->m_bodyList; body != nullptr;) {
+        b2Body* next = body->m_next;
+        if (body != mainWorld->m_groundBody && body != groundBody) {
+            DestroyBody(body);
+        }
+        body = next;
+    }
+    probes[0] = probes[1] = nullptr;
+    mainWorld->Step(0.0f, 0);
+    // The step freed every destroyed body: none may stay queued for the next frame.
+    deferred.clear();
+    g_physicsRenderer.ClearQueues();
+}
+
+b2Body* CreateBodyWithEntity(const b2BodyDef* def, bool secondary) {
+    const CPhysicsManager& manager = g_physicsManager;
+    b2World* world =
+        secondary && manager.secondaryWorld != nullptr ? manager.secondaryWorld : manager.mainWorld;
+    if (world == nullptr) {
+        b2Log("no physics world to create a body in");
+        return nullptr;
+    }
+    b2Body* body = world->CreateBody(def);
+    body->m_userData = g_physicsModeHooks.createBodyEntity(body);
+    return body;
+}
+
+b2Joint* CreateJointWithEntity(const b2JointDef* def) {
+    b2World* world = g_physicsManager.mainWorld;
+    if (world == nullptr) {
+        b2Log("no physics world to create a joint in");
+        return nullptr;
+    }
+    b2Joint* joint = world->CreateJoint(def);
+    if (joint != nullptr) {
+        joint->m_userData = g_physicsModeHooks.createJointEntity(joint);
+    }
+    return joint;
+}
+
+void CPhysicsManager::DestroyJoint(b2Joint* joint) {
+    DeleteJointEntity(joint);
+    mainWorld->DestroyJoint(joint);
+}
+
+void CPhysicsManager::DestroyBody(b2Body* body) {
+    if (mainWorld == nullptr || mainWorld->m_bodyCount == 0 || !IsInBodyList(mainWorld, body)) {
+        return;
+    }
+    if (GetBodyEntity(body) != nullptr) {
+        DeleteBodyEntity(body);
+        std::set<b2Joint*> joints;
+        for (const b2JointNode* node = body->m_jointList; node != nullptr; node = node->next) {
+            joints.insert(node->joint);
+        }
+        for (b2Joint* joint : joints) {
+            DestroyJoint(joint);
+        }
+    }
+    for (b2Body* child : body->m_children) {
+        if (IsInBodyList(mainWorld, child)) {
+            deferred.insert(child);
+        }
+    }
+    b2Body* parent = body->m_parent;
+    mainWorld->DestroyBody(body);
+    if (IsInBodyList(mainWorld, parent)) {
+        deferred.insert(parent);
+    }
+}
+
+void CPhysicsManager::DestroyQueuedBodies() {
+    std::vector<b2Body*> met;
+    while (!deferred.empty()) {
+        // Bodies queued during the walk that sort after the current one are met in it too.
+        for (b2Body* body : deferred) {
+            DestroyBody(body);
+            met.push_back(body);
+        }
+        for (b2Body* body : met) {
+            deferred.erase(body);
+        }
+        met.clear();
+    }
 }
 
 namespace {
 
-void AddCircleCorners(VMPolygon& polygon, const b2Body& body, float halfSide) {
-    const b2Vec2& c = body.m_position;
-    polygon.AddPoint({c.x + halfSide, c.y + halfSide});
-    polygon.AddPoint({c.x - halfSide, c.y + halfSide});
-    polygon.AddPoint({c.x - halfSide, c.y - halfSide});
-    polygon.AddPoint({c.x + halfSide, c.y - halfSide});
+void SpendPausedTime(CPhysicsManager& manager, float dt) {
+    manager.pausedTime += dt;
+    while (manager.pausedTime >= kPhysicsStep) {
+        if (manager.paused) {
+            g_physicsModeHooks.stepAbilities(kPhysicsStep, kPhysicsIterations);
+        }
+        manager.pausedTime -= kPhysicsStep;
+    }
 }
 
-void AddPolygonVertices(VMPolygon& polygon, const b2PolyShape& shape, const b2Body& body) {
-    const b2Vec2 centroid = b2Mul(shape.m_R, shape.m_localCentroid);
-    const int count = std::clamp(shape.m_vertexCount, 0, b2_maxPolyVertices);
-    for (int i = 0; i < count; ++i) {
-        const b2Vec2 turned = b2Mul(body.m_R, shape.m_vertices[i]);
-        polygon.AddPoint(
-            {body.m_position.x + turned.x + centroid.x, body.m_position.y + turned.y + centroid.y});
+void SpendRunningTime(CPhysicsManager& manager, float dt) {
+    manager.runningTime += dt;
+    while (manager.runningTime >= kPhysicsStep) {
+        manager.mainWorld->Step(kPhysicsStep, kPhysicsIterations);
+        g_physicsModeHooks.stepAbilities(kPhysicsStep, kPhysicsIterations);
+        manager.runningTime -= kPhysicsStep;
+    }
+}
+
+void UpdateBodyEntities(const b2World& world, float dt) {
+    for (b2Body* body = world.m_bodyList; body != nullptr; body = body->m_next) {
+        if (CBodyEntity* entity = GetBodyEntity(body)) {
+            g_physicsModeHooks.updateBodyEntity(entity, dt);
+        }
     }
 }
 
 }  // namespace
 
-bool ShapeToPolygon(VMPolygon& polygon, const b2Shape* shape) {
-    if (shape == nullptr || shape->m_body == nullptr) {
-        return false;
+void UpdatePhysicsWorld(float dt) {
+    CPhysicsManager& manager = g_physicsManager;
+    if (manager.mainWorld == nullptr) {
+        return;
     }
-    switch (shape->m_type) {
-        case e_circleShape:
-            AddCircleCorners(polygon, *shape->m_body, shape->m_maxRadius);
-            return true;
-        case e_boxShape:
-        case e_polyShape:
-            AddPolygonVertices(polygon, static_cast<const b2PolyShape&>(*shape), *shape->m_body);
-            return true;
-        default:
-            return false;
+    manager.DestroyQueuedBodies();
+    manager.mainWorld->m_skipCollision = manager.paused != 0;
+    SpendPausedTime(manager, dt);
+    if (manager.paused) {
+        manager.mainWorld->Step(0.0f, kPhysicsIterations);
+        return;
     }
+    SpendRunningTime(manager, dt);
+    UpdateBodyEntities(*manager.mainWorld, dt);
 }

@@ -1,10 +1,15 @@
 // The game-side objects that bodies and joints carry in their user data.
 #pragma once
 
-struct b2Body;
+#include <memory>
 
-// Not built yet: sprites, render states, abilities and the per-frame update. Only the draw
-// slot that the body-tree drawing calls is here.
+#include "core/media/sprite_drawing.h"
+
+struct b2Body;
+struct b2Joint;
+
+// Not built yet: sprites, render states and abilities. Only what the physics manager and
+// renderer call is here.
 class CBaseEntity {
 public:
     explicit CBaseEntity(int kind) : kind(kind) {}
@@ -13,6 +18,7 @@ public:
     CBaseEntity& operator=(const CBaseEntity&) = delete;
 
     virtual void Draw() = 0;
+    virtual void Update(float /*dt*/) {}
 
     int kind;  // 0 body, 1 joint
 };
@@ -25,4 +31,15 @@ public:
     void Draw() override {}
 
     b2Body* owner;
+    std::unique_ptr<StripMesh> renderMesh;  // the outline strips of the body's shapes
+};
+
+class CJointEntity : public CBaseEntity {
+public:
+    explicit CJointEntity(b2Joint* owner) : CBaseEntity(1), owner(owner) {}
+
+    void Draw() override {}
+
+    b2Joint* owner;
+    float prismaticLimitShift = 0.0f;  // the limit segment's offset along a prismatic joint's axis
 };

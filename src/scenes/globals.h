@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "os/os.h"
@@ -24,6 +25,11 @@ extern bool g_freePlay;
 // The physics group (1 to 6) while the physics mode runs, -1 in hidden-object play: set by
 // the main menu's mini-games choice, reset by its play action and the physics scene's release.
 extern int g_physicsGroup;
+// The level value of that group, 0 in hidden-object play; set and reset with it.
+extern int g_physicsGroupLevel;
+// Set by the hidden-object controller when the last location of the game ends; the main
+// menu then opens with the credits and clears it.
+extern bool g_showCreditsOnMenu;
 
 // The hidden-object controller's state that the profile's progress reads; set by the
 // controller. The location being played (its index in the location list).
@@ -34,3 +40,5 @@ extern bool g_restartingGame;
 extern bool g_finishingGame;
 // Cleared by the controller while a game is finished.
 extern bool g_locationStateReady;
+// The same flag as the credits dialog names it: closing the credits clears it.
+extern bool& g_creditsAfterEnd;

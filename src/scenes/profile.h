@@ -86,8 +86,6 @@ public:
 private:
     bool WriteProgress();
     bool ReadProgress();
-    // The score to this profile and to the current one.
-    void CopyScore(int32_t score);
 };
 
 // Out-of-range modes and indices of a damaged file are put back to their defaults.

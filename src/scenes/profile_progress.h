@@ -49,6 +49,10 @@ using StringSet = std::set<std::string>;
 struct TProfileProgress {
     // The location's item store, made with its defaults and that key when missing.
     CInventoryItemStore& GetItemStore(int location);
+    // Between two locations: everything back to a new record's values except what the
+    // player keeps for the whole game (the lock check box, free play, help pages, notepad,
+    // global objects, achievements, the second kept flag and the score).
+    void ResetForNextLocation();
 
     uint8_t lockButtonChecked = 0;
     std::string currentLevelName;

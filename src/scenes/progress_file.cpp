@@ -7,7 +7,6 @@
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_folder.h"
-#include "scenes/profile_manager.h"
 #include "scenes/progress_io.h"
 #include "scenes/user_file.h"
 #include "scenes/user_log.h"
@@ -92,13 +91,6 @@ bool CProfile::LoadProgress() {
     return SerializeProgress(false);
 }
 
-void CProfile::CopyScore(int32_t score) {
-    totalScore = score;
-    if (CProfile* current = g_profileManager.GetCurrentProfile()) {
-        current->totalScore = score;
-    }
-}
-
 bool CProfile::WriteProgress() {
     if (g_freePlay) {
         return false;
@@ -109,7 +101,7 @@ bool CProfile::WriteProgress() {
     ProgressWriter io(file);
     file.WriteText(kUserFileVersion);
     VisitFieldsBeforeScore(io, std::as_const(progress));
-    CopyScore(progress.score);
+    totalScore = progress.score;
     VisitFieldsAfterScore(io, std::as_const(progress));
     const bool written = folder && file.Commit(*PlayerFile(name, ".save"), *PlayerFile(name, ".save_rev"));
     UpdateRankTitle();
@@ -140,6 +132,6 @@ bool CProfile::ReadProgress() {
         return false;
     }
     progress = std::move(read);
-    CopyScore(progress.score);
+    totalScore = progress.score;
     return true;
 }

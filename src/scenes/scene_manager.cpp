@@ -1,9 +1,14 @@
 #include "scenes/scene_manager.h"
 
+#include <array>
 #include <string>
 
 #include "core/globals.h"
 #include "core/media/sound_manager.h"
+#include "scenes/authorize_scene.h"
+#include "scenes/intro_scene.h"
+#include "scenes/next_location_scene.h"
+#include "scenes/splash_scene.h"
 
 CSceneManager g_sceneManager;
 
@@ -30,7 +35,19 @@ std::string ScenePath(const char* file) {
     return file != nullptr ? std::string("Data/Scripts/Scenes/") + file : std::string();
 }
 
-SceneMaker registeredMakers[kLastSceneKind - kFirstSceneKind + 1] = {};
+template <class Scene>
+std::unique_ptr<CBaseScene> Make() {
+    return std::make_unique<Scene>();
+}
+
+// The kinds whose classes live here; the hidden-object (4) and physics (2) scenes are
+// registered from above.
+using MakerTable = std::array<SceneMaker, kLastSceneKind - kFirstSceneKind + 1>;
+constexpr MakerTable kOwnMakers = {
+    Make<CAuthorizeScene>, nullptr, Make<CSplashScene>, nullptr, Make<CNextLocationScene>, Make<CIntroScene>,
+};
+
+MakerTable registeredMakers = kOwnMakers;
 
 std::unique_ptr<CBaseScene> MakeScene(int kind) {
     const SceneMaker make = registeredMakers[kind - kFirstSceneKind];
@@ -42,6 +59,14 @@ std::unique_ptr<CBaseScene> MakeScene(int kind) {
 void RegisterSceneKind(int kind, SceneMaker make) {
     if (kind >= kFirstSceneKind && kind <= kLastSceneKind) {
         registeredMakers[kind - kFirstSceneKind] = make;
+    }
+}
+
+void RegisterOwnSceneKinds() {
+    for (int kind = kFirstSceneKind; kind <= kLastSceneKind; ++kind) {
+        if (const SceneMaker make = kOwnMakers[kind - kFirstSceneKind]) {
+            RegisterSceneKind(kind, make);
+        }
     }
 }
 

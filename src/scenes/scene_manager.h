@@ -16,6 +16,9 @@ using SceneMaker = std::unique_ptr<CBaseScene> (*)();
 // The libraries above the scenes (the hidden-object play, the physics mode) give their
 // kinds a class at start-up; a kind with no class is a plain scene with its layer files.
 void RegisterSceneKind(int kind, SceneMaker make);
+// The menu (1), splash (3), next-location (5) and intro (6) scenes, which are registered
+// from the start; registering them again puts them back after a replacement.
+void RegisterOwnSceneKinds();
 
 class CSceneManager {
 public:

@@ -12,6 +12,7 @@
 #include "core/services/cursor_manager.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
+#include "scenes/display_type.h"
 #include "scenes/profile_manager.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "data/records/dialog_desc.h"
 #include "data/records/game_params.h"
 #include "data/records/media_desc.h"
+#include "data/records/shop_desc.h"
 
 namespace {
 
@@ -157,6 +158,15 @@ TEST(SampleDataTest, EveryDeclaredMovieIsFullyRead) {
     ASSERT_FALSE(movies.Movies_array.empty());
     for (const auto& movie : movies.Movies_array)
         ExpectFullyRead<TTarvicMovie>(movie.Dir, "Scene");
+}
+
+TEST(SampleDataTest, ShopLaboratoryCreditsAndGlobalObjectAreFullyRead) {
+    ExpectFullyRead<TGardenDesc>("Data/Scripts/Shoping/Garden.xml", "garden");
+    for (const char* item : {"rose", "bench", "killer"})
+        ExpectFullyRead<TShopingObjectDesc>(std::string("Data/Scripts/Shoping/Objects/") + item + ".xml", "Object");
+    ExpectFullyRead<TLaboratoryDesc>("Data/Scripts/Game/Laboratory/Laboratory.xml", "Laboratory");
+    ExpectFullyRead<TCredits>("Data/Scripts/Game/credits.xml", "Credits");
+    ExpectFullyRead<TGlobalObjectStr>("Data/Scripts/Global_Object/Global_Object.xml", "Global_Object");
 }
 
 TEST(SampleDataTest, TheHarbourConversationIsFullyRead) {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/engine/animation.h"
 #include "core/engine/font.h"
@@ -79,15 +81,26 @@ TEST_F(SampleResourcesTest, GlobalScriptHoldsWhatStartUpTakes) {
     EXPECT_EQ(NewLogLines(), "");
 }
 
-TEST_F(SampleResourcesTest, TheHarbourStoryScriptsHoldTheirPictures) {
-    {
-        hgeResourceManager talk("Data/Maps/Harbour/Dialogs/opening.res");
-        for (const char* name : {"spt_talk_quay", "spt_talk_anna", "spt_talk_boris", "spt_talk_speech"}) {
-            SCOPED_TRACE(name);
-            EXPECT_NE(talk.GetSprite(name), nullptr);
+TEST_F(SampleResourcesTest, ShopLaboratoryRecordsCreditsAndStoryScriptsBuildTheirSprites) {
+    const std::vector<std::pair<const char*, std::vector<const char*>>> scripts = {
+        {"Data/Scripts/Shoping/Purchases.res",
+         {"spt_shop_rose", "spt_shop_rose_icon", "spt_shop_bench", "spt_shop_bench_icon", "spt_shop_killer",
+          "spt_shop_killer_icon"}},
+        {"Data/Scripts/Game/Laboratory/Laboratory.res",
+         {"spt_lab_flask", "spt_lab_flask_icon", "spt_lab_burner", "spt_lab_burner_icon", "spt_lab_crystal",
+          "spt_lab_crystal_icon"}},
+        {"Data/Gui/Shop/shop.res", {"spt_shop_back", "spt_shop_lawn", "spt_gui_button", "spt_gui_dialog"}},
+        {"Data/Gui/Authorize/dialogs.res", {"spt_records_back", "spt_credits_back", "spt_gui_button_pressed"}},
+        {"Data/main.res", {"spt_back_lab", "spt_global_anchor", "spt_global_lantern"}},
+        {"Data/Maps/Harbour/Dialogs/opening.res", {"spt_talk_quay", "spt_talk_anna", "spt_talk_boris", "spt_talk_speech"}},
+        {"Data/Maps/Harbour/Dialogs/comics.res", {"spt_comics_end"}},
+    };
+    for (const auto& [script, sprites] : scripts) {
+        hgeResourceManager resources(script);
+        for (const char* name : sprites) {
+            SCOPED_TRACE(std::string(script) + " " + name);
+            EXPECT_NE(resources.GetSprite(name), nullptr);
         }
-        hgeResourceManager comics("Data/Maps/Harbour/Dialogs/comics.res");
-        EXPECT_NE(comics.GetSprite("spt_comics_end"), nullptr);
     }
     EXPECT_EQ(NewLogLines(), "");
 }

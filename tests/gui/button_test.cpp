@@ -244,8 +244,8 @@ TEST_F(SampleMenuTest, TheMainMenuHasWorkingButtonsWithLabels) {
         Files()[std::string("Data/Gui/Common/") + image + ".png"] = Png(400, 240, 0xFF0000FF);
     }
     ASSERT_TRUE(g_guiManager.LoadLayer(1));
-    auto* play = dynamic_cast<CButton*>(g_guiManager.FindGui(1, "button_play"));
-    auto* label = dynamic_cast<CText*>(g_guiManager.FindGui(1, "button_play_label"));
+    auto* play = dynamic_cast<CButton*>(g_guiManager.FindGui(1, "Play"));
+    auto* label = dynamic_cast<CText*>(g_guiManager.FindGui(1, "play_label"));
     ASSERT_NE(play, nullptr);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text, L"Play \u00B7 \u0418\u0433\u0440\u0430\u0442\u044C");
@@ -254,7 +254,7 @@ TEST_F(SampleMenuTest, TheMainMenuHasWorkingButtonsWithLabels) {
     // The menu moved so that the play button stands at (8, 10) of the probed target.
     g_guiManager.layers[1].offset = {-440.0f, -290.0f};
     LayerFrames(4);
-    EXPECT_EQ(fired, (Fired{{"button_play", 0}}));
+    EXPECT_EQ(fired, (Fired{{"Play", 0}}));
     Draw([] { g_guiManager.RenderLayer(); });
     // The button's blue picture, and on it the white label: 11 letters of 4 by 8 and a space.
     int white = 0;

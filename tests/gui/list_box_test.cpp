@@ -213,6 +213,33 @@ TEST_F(ListSubListTest, ClickingAnItemOpensItsSubItemsBelowIt) {
     EXPECT_FLOAT_EQ(list->ItemsHeight(), closedHeight);
 }
 
+// An item of an inline sub-list is pressed where it is drawn, below its parent item, and
+// dragged away: the parent list reports the drag and the drop with the sub-item's value.
+class ListSubListDragTest : public ListBoxTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return "2 click 110 103\n"  // item 0: opens its sub-list, drawn from y 110, rows 8 apart
+               "5 move 110 125\n"   // the second sub-item (118..128)
+               "6 down LBUTTON\n"
+               "8 move 150 125\n"
+               "10 up LBUTTON\n";
+    }
+};
+
+TEST_F(ListSubListDragTest, AnInlineSubItemCanBePressedAndDragged) {
+    CBaseListBox* list = LoadList(std::string(kTemplate) + kLinked, "<listbox_id>3</listbox_id>");
+    CListBoxBaseElement* first = list->AddItem(L"A", 1, nullptr);
+    hgeSprite* icon = g_guiManager.Layer(3)->resources->GetSprite("red");
+    first->AddSubItem(icon, 11);
+    first->AddSubItem(icon, 12);
+    LayerFrames(14);
+    ASSERT_FALSE(events.empty()) << "the press on the sub-item was taken";
+    EXPECT_EQ(events.front().id, kListItemDragged);
+    EXPECT_EQ(events.front().data, 12);
+    EXPECT_EQ(events.back().id, kListItemDropped);
+    EXPECT_EQ(events.back().data, 12);
+}
+
 // ---- in-place edit ----
 
 class ListEditTest : public ListBoxTest {

@@ -47,8 +47,13 @@ protected:
         g_particleManager.Init();
         g_particleManager.LoadDeclarations("Data/Scripts/Particles/magic.xml");
         g_movieLibrary.LoadDefault();
+        // The manager's own steps, on plain scenes of every kind.
+        for (int kind = kFirstSceneKind; kind <= kLastSceneKind; ++kind) {
+            RegisterSceneKind(kind, nullptr);
+        }
     }
     void TearDown() override {
+        RegisterOwnSceneKinds();
         manager.Release();
         manager.requestedKind = 0;
         manager.state = CSceneManager::kRunning;

@@ -20,6 +20,8 @@ struct GameHooks {
     bool (*pickNextMusic)(std::string& name) = [](std::string&) { return false; };
     void (*openInventoryForHop)() = [] {};
     bool (*inventoryOpen)() = [] { return false; };
+    // True while a location loads on the loader thread.
+    bool (*locationLoading)() = [] { return false; };
     void (*startGameBackSounds)() = [] {};  // of the current game, when there is one
     // The sprite cache (InstallSpriteCacheHooks): a failed acquire leaves the slot unchanged.
     bool (*acquireSprite)(const char* name, hgeSprite** slot, uint32_t* keyOut) =

@@ -39,6 +39,23 @@ void CSceneBackground::SetSprite(hgeSprite* newSprite) {
     Layout();
 }
 
+void CSceneBackground::Set(hgeSprite* newSprite, float a, float b, hgeSprite* extraObject) {
+    if (g_gameHooks.locationLoading()) {
+        return;
+    }
+    if (newSprite != nullptr) {
+        newSprite->SetHotSpot(0.0f, 0.0f);
+    }
+    sprite = newSprite;
+    if (a != 0.0f) {
+        valueA = a;
+    }
+    valueB = b;
+    if (extraObject != nullptr) {
+        extraObjects.push_back(extraObject);
+    }
+}
+
 void CSceneBackground::ClearObjects() {
     extraObjects.clear();
 }

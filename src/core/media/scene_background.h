@@ -15,6 +15,9 @@ public:
     // Layout, then the attached wind with the engine's frame time.
     void Update();
     void SetSprite(hgeSprite* newSprite);
+    // The picture of the current game (its hot spot moved to its corner), value a unless 0,
+    // value b, and one more extra object when given. Refused while a location loads.
+    void Set(hgeSprite* newSprite, float a, float b, hgeSprite* extraObject);
     // With the camera offsets scaled by the zoom, hands the mouse to the current game
     // unless flag is set.
     void ZoomedGameHook(bool flag);
@@ -26,7 +29,9 @@ public:
     float textureHeight = 1.0f;
     float zoom = 1.0f;
     hgeQuad quad{};
-    CWindEffect* wind = nullptr;  // not owned
+    float valueA = 0.0f;  // kept for the layout of the current game
+    float valueB = 0.0f;
+    CWindEffect* wind = nullptr;           // not owned
     std::vector<hgeSprite*> extraObjects;  // of the current game; not owned
 };
 

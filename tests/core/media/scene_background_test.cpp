@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
@@ -10,6 +12,7 @@
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/media_hooks.h"
+#include "scenes/globals.h"
 
 namespace {
 
@@ -78,6 +81,46 @@ TEST_F(SceneBackgroundTest, ZoomedPassScalesTheOffsetsForTheGameOnly) {
     EXPECT_EQ(game.mouse, hgeVector(300.0f, 200.0f));
     EXPECT_EQ(game.offsets, hgeVector(150.0f, -60.0f));
     EXPECT_EQ(hgeVector(g_camera.offsetX, g_camera.offsetY), hgeVector(100.0f, -40.0f));
+}
+
+TEST_F(SceneBackgroundTest, SetKeepsValueAWhenGivenZeroAndAddsOneExtraObject) {
+    HTEXTURE texture = g_hge->Texture_Create(8, 8);
+    hgeSprite picture(texture, 0, 0, 8, 8);
+    hgeSprite object(texture, 0, 0, 2, 2);
+    picture.SetHotSpot(4.0f, 4.0f);
+    background_.Set(&picture, 3.0f, 1.0f, &object);
+    background_.Set(&picture, 0.0f, 5.0f, nullptr);
+    EXPECT_EQ(background_.sprite, &picture);
+    EXPECT_EQ(background_.valueA, 3.0f);
+    EXPECT_EQ(background_.valueB, 5.0f);
+    ASSERT_EQ(background_.extraObjects.size(), 1u);
+    float x = 1.0f;
+    float y = 1.0f;
+    picture.GetHotSpot(&x, &y);
+    EXPECT_EQ(hgeVector(x, y), hgeVector(0.0f, 0.0f)) << "drawn from its corner";
+
+    background_.Set(nullptr, 0.0f, 0.0f, nullptr);
+    EXPECT_EQ(background_.sprite, nullptr) << "nulls clear the picture";
+    background_.ClearObjects();
+    EXPECT_TRUE(background_.extraObjects.empty());
+    g_hge->Texture_Free(texture);
+}
+
+TEST_F(SceneBackgroundTest, SetChangesNothingWhileALocationLoads) {
+    HTEXTURE texture = g_hge->Texture_Create(8, 8);
+    hgeSprite picture(texture, 0, 0, 8, 8);
+    g_locationLoadThread = std::make_unique<os::Thread>();
+    g_locationLoaded = false;
+    background_.Set(&picture, 3.0f, 4.0f, &picture);
+    EXPECT_EQ(background_.sprite, nullptr);
+    EXPECT_EQ(background_.valueB, 0.0f);
+    EXPECT_TRUE(background_.extraObjects.empty());
+    g_locationLoaded = true;
+    background_.Set(&picture, 3.0f, 4.0f, &picture);
+    EXPECT_EQ(background_.sprite, &picture) << "the loader is done";
+    g_locationLoadThread.reset();
+    g_locationLoaded = false;
+    g_hge->Texture_Free(texture);
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#include "physics_mode/physics_hooks.h"
+
+#include <new>
+
+#include "physics/physics_mode_hooks.h"
+#include "physics_mode/entity.h"
+#include "physics_mode/entity_tree.h"
+#include "physics_mode/step_abilities.h"
+
+void InstallPhysicsModeHooks() {
+    PhysicsModeHooks& hooks = g_physicsModeHooks;
+    hooks.createBodyEntity = [](b2Body* owner) -> CBodyEntity* {
+        return new (std::nothrow) CBodyEntity(owner);
+    };
+    hooks.createJointEntity = [](b2Joint* owner) -> CJointEntity* {
+        return new (std::nothrow) CJointEntity(owner);
+    };
+    hooks.deleteBodyEntity = [](CBodyEntity* entity) { delete entity; };
+    hooks.deleteJointEntity = [](CJointEntity* entity) { delete entity; };
+    hooks.updateBodyEntity = [](CBodyEntity* entity, float dt) { entity->Update(dt); };
+    hooks.drawBodyEntity = [](CBodyEntity* entity) { entity->Draw(); };
+    hooks.drawEntityTree = DrawEntityTree;
+    hooks.stepAbilities = StepAbilities;
+}

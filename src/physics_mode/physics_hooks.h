@@ -1,0 +1,6 @@
+// The physics puzzle mode's answers to the physics manager and renderer.
+#pragma once
+
+// Fills g_physicsModeHooks: entities for new bodies and joints, their deletion, update and
+// drawing, the body-tree drawing and the abilities' step. Called by start-up.
+void InstallPhysicsModeHooks();

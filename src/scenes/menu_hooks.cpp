@@ -1,0 +1,3 @@
+#include "scenes/menu_hooks.h"
+
+MenuHooks g_menuHooks;

@@ -1,0 +1,68 @@
+#include "purchase_fixture.h"
+
+#include <cstdlib>
+
+#include "core/services/categories.h"
+#include "data/records/globals.h"
+#include "dialogs/dialog_classes.h"
+#include "gui/gui_manager.h"
+#include "scenes/profile_folder.h"
+#include "scenes/profile_manager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void ResetStore() {
+    CProfileManager& m = g_profileManager;
+    m.profiles.clear();
+    m.profileFiles.clear();
+    m.ranks.clear();
+    m.currentName.clear();
+    m.cachedCurrent = nullptr;
+    g_appDataFolderCache.clear();
+}
+
+}  // namespace
+
+void PurchaseTest::SetUp() {
+    GuiTest::SetUp();
+    RegisterDialogClasses();
+    root_ =
+        fs::path(::testing::TempDir()) /
+        ("kelmora_purchase_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    setenv("XDG_DATA_HOME", root_.c_str(), 1);
+    g_gameParams.game_name = "Kelmora";
+    ResetStore();
+}
+
+void PurchaseTest::TearDown() {
+    ResetStore();
+    g_categoryNames.clear();
+    g_gameParams = {};
+    GuiTest::TearDown();
+    unsetenv("XDG_DATA_HOME");
+    fs::remove_all(root_);
+}
+
+CProfile& PurchaseTest::AddProfile(const std::wstring& name, bool current) {
+    CProfile& profile = g_profileManager.GetOrAddProfile(name);
+    profile.name = name;
+    if (current) {
+        g_profileManager.currentName = name;
+        g_profileManager.cachedCurrent = nullptr;
+    }
+    return profile;
+}
+
+bool PurchaseTest::LoadHiddenObjectLayer(const std::string& text) {
+    Files()["Data/Gui/Hiding/main.xml"] = text;
+    return g_guiManager.LoadLayer(2);
+}
+
+bool PurchaseTest::LoadMenuLayer(const std::string& text) {
+    Files()["Data/Gui/Authorize/AuthorizeInterface.xml"] = text;
+    return g_guiManager.LoadLayer(1);
+}

@@ -1,0 +1,168 @@
+#include "game_run.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "core/png_decoder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kGame = KELMORA_GAME_DIR;
+
+std::string ReadFileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// The engine opens its log on the first line, and a clean run writes none; to see where
+// the log goes the run plants this one known line (an ignored snapshot request).
+constexpr char kPlantedItem[] = "not-a-frame";
+constexpr char kPlantedLine[] = "KELMORA_SNAPSHOTS: \"not-a-frame\" is not frame:file; ignored";
+
+// The engine's log has no levels: the program writes a line only to report something wrong
+// ("Can't ...", "Script '...' not found.", "... has incorrect format.", "... failed",
+// "...; ignored", "...; no sound will play" and the like). So every line of a clean run
+// is an error or a warning, save the planted one and those that only name the renderer.
+std::vector<std::string> ErrorLines(const std::string& log) {
+    std::vector<std::string> errors;
+    for (const std::string& line : Lines(log)) {
+        if (line != kPlantedLine && line.rfind("Renderer: ", 0) != 0) {
+            errors.push_back(line);
+        }
+    }
+    return errors;
+}
+
+// A sanitizer or a crash handler reporting on the way out means the shutdown was not orderly.
+bool ReportsCrash(const std::string& output) {
+    for (const char* marker : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "Segmentation fault"}) {
+        if (output.find(marker) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Snapshot::Snapshot(const fs::path& png) {
+    const std::string bytes = ReadFileText(png);
+    int colorType = 0;
+    if (!bytes.empty()) {
+        pixels_ = DecodePngImage(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
+                                 &width_, &height_, &colorType);
+    }
+    bytes_ = colorType == 6 ? 4 : 3;
+}
+
+Snapshot::~Snapshot() {
+    if (pixels_ != nullptr) {
+        FreePngImage(pixels_);
+    }
+}
+
+// Rows are B, G, R.
+uint32_t Snapshot::Rgb(int x, int y) const {
+    const uint8_t* pixel = pixels_ + (static_cast<size_t>(y) * width_ + x) * bytes_;
+    return static_cast<uint32_t>(pixel[2]) << 16 | static_cast<uint32_t>(pixel[1]) << 8 | pixel[0];
+}
+
+bool Snapshot::Near(int x, int y, uint32_t rgb) const {
+    const uint32_t got = Rgb(x, y);
+    for (int shift : {16, 8, 0}) {
+        if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > 12) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameRunTest::SetUp() {
+    root_ = fs::path(::testing::TempDir()) /
+            ("kelmora_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "game");
+    fs::create_directories(root_ / "userdata");
+    for (const char* file : {"kelmora", "VFS.so", "theora.so"}) {
+        fs::copy_file(kGame / file, root_ / "game" / file);
+    }
+    fs::copy(kGame / "branding", root_ / "game" / "branding", fs::copy_options::recursive);
+}
+
+void GameRunTest::TearDown() {
+    fs::remove_all(root_);
+}
+
+void GameRunTest::AddLooseFiles() {
+    fs::copy(kGame / "Data", root_ / "game" / "Data", fs::copy_options::recursive);
+}
+
+void GameRunTest::AddPack() {
+    fs::create_directories(root_ / "game" / "Packs");
+    fs::copy_file(kGame / "Packs" / "pack.dat", root_ / "game" / "Packs" / "pack.dat");
+}
+
+fs::path GameRunTest::SnapshotPath(int frame) const {
+    return root_ / ("frame" + std::to_string(frame) + ".png");
+}
+
+fs::path GameRunTest::Profiles() const {
+    return root_ / "userdata" / "Quorvane Games" / "Kelmora" / "Profiles";
+}
+
+std::string GameRunTest::ReadText(const fs::path& path) {
+    return ReadFileText(path);
+}
+
+RunResult GameRunTest::Run(int frames, const std::vector<int>& snapshots, const std::string& inputScript) const {
+    std::string list = kPlantedItem;
+    for (const int frame : snapshots) {
+        list += "," + std::to_string(frame) + ":" + SnapshotPath(frame).string();
+    }
+    std::string input;
+    if (!inputScript.empty()) {
+        std::ofstream(root_ / "input.txt") << inputScript;
+        input = " KELMORA_INPUT='" + (root_ / "input.txt").string() + "'";
+    }
+    const std::string command = "cd '" + (root_ / "game").string() + "' && XDG_DATA_HOME='" +
+                                (root_ / "userdata").string() +
+                                "' KELMORA_HEADLESS=1 KELMORA_DESKTOP=1024x768 KELMORA_FRAMES=" +
+                                std::to_string(frames) + input + " KELMORA_SNAPSHOTS='" + list +
+                                "' timeout 120 ./kelmora > '" + (root_ / "output.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    RunResult result;
+    if (WIFEXITED(status)) {
+        result.exitCode = WEXITSTATUS(status);
+    }
+    result.output = ReadText(root_ / "output.txt");
+    const fs::path log = root_ / "userdata" / "Quorvane Games" / "Kelmora" / "kelmora.log";
+    result.logFound = fs::is_regular_file(log);
+    result.log = ReadText(log);
+    return result;
+}
+
+void GameRunTest::ExpectExit(const RunResult& run, const std::vector<std::string>& expectedLines) const {
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(ReportsCrash(run.output)) << run.output;
+    EXPECT_TRUE(run.logFound) << "no kelmora.log in the user-data folder";
+    EXPECT_NE(run.log.find(kPlantedLine), std::string::npos) << run.log;
+    EXPECT_FALSE(fs::exists(root_ / "game" / "kelmora.log"));
+    EXPECT_EQ(ErrorLines(run.log), expectedLines);
+}

@@ -1,0 +1,69 @@
+// Runs the real program headless in a copy of the assembled game folder, with a user-data
+// folder of its own, an input script and snapshots of chosen frames, and reads back what it
+// wrote and drew.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct RunResult {
+    int exitCode = -1000;  // -1000: killed by a signal
+    std::string output;    // stdout and stderr
+    std::string log;
+    bool logFound = false;
+};
+
+// A snapshot read back: pixels compared as 0xRRGGBB within 12 per channel.
+class Snapshot {
+public:
+    explicit Snapshot(const std::filesystem::path& png);
+    ~Snapshot();
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    [[nodiscard]] bool Loaded() const { return pixels_ != nullptr; }
+    [[nodiscard]] int Width() const { return width_; }
+    [[nodiscard]] int Height() const { return height_; }
+    [[nodiscard]] uint32_t Rgb(int x, int y) const;
+    [[nodiscard]] bool Near(int x, int y, uint32_t rgb) const;
+
+private:
+    uint8_t* pixels_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    size_t bytes_ = 3;
+};
+
+class GameRunTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Data/ as loose files, with the studio's pictures and clip beside the program.
+    void AddLooseFiles();
+    // The pack alone, with the studio's folder (it is never packed).
+    void AddPack();
+
+    [[nodiscard]] std::filesystem::path SnapshotPath(int frame) const;
+    // Runs `frames` frames, snapshotting the listed ones; a run that hangs is stopped after
+    // two minutes and counts as a failure.
+    RunResult Run(int frames, const std::vector<int>& snapshots, const std::string& inputScript = "") const;
+    // Exit 0, no crash report, the log in the user-data folder holding the planted line and
+    // besides it exactly the expected lines, and no log in the game folder.
+    void ExpectExit(const RunResult& run, const std::vector<std::string>& expectedLines) const;
+    void ExpectCleanExit(const RunResult& run) const { ExpectExit(run, {}); }
+    [[nodiscard]] std::filesystem::path Profiles() const;
+
+    static std::string ReadText(const std::filesystem::path& path);
+    static std::string U32(uint32_t value) {
+        return std::string(reinterpret_cast<const char*>(&value), sizeof(value));
+    }
+    static std::string Text(const std::string& text) { return U32(static_cast<uint32_t>(text.size())) + text; }
+
+    std::filesystem::path root_;
+};

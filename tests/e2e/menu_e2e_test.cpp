@@ -1,0 +1,85 @@
+// The real program played headless from its first frame: the splash's picture and clips are
+// skipped with clicks, the first run's name dialog is confirmed in the main menu, and Play
+// starts a new game, darkening the menu before the first location is asked for. Not a line
+// may reach the log on the way.
+#include <filesystem>
+#include <string>
+
+#include "game_run.h"
+
+namespace {
+
+// Frames of 1/60 s. Each click fades the splash's current item out (half a second): the
+// studio's picture, the logo clip, the pre-menu clip; then the menu fades in with the dialog
+// that names the first player. A button takes a click once the mouse has rested on it.
+constexpr char kScript[] = R"(40 click 10 10
++40 click 10 10
++40 click 10 10
++120 move 432 464
++10 click 432 464
++10 move 512 316
++10 click 512 316
+)";
+constexpr int kMenuWithDialog = 240;
+constexpr int kMenu = 265;
+constexpr int kDarkening = 315;
+constexpr int kFrames = 420;
+
+class MenuE2eTest : public GameRunTest {};
+
+bool Bright(uint32_t rgb) {
+    return (rgb & 0xFF) > 0xC0;
+}
+
+TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
+    AddLooseFiles();
+    const RunResult run = Run(kFrames, {kMenuWithDialog, kMenu, kDarkening, kFrames}, kScript);
+    ExpectCleanExit(run);
+
+    // The name dialog over the menu: its frame and its inside, centred on the screen.
+    const Snapshot dialog(SnapshotPath(kMenuWithDialog));
+    ASSERT_TRUE(dialog.Loaded());
+    EXPECT_TRUE(dialog.Near(312, 380, 0xC8B48A)) << "the dialog's border";
+    EXPECT_TRUE(dialog.Near(600, 300, 0x1B2233)) << "the dialog's inside";
+    EXPECT_FALSE(Bright(dialog.Rgb(460, 304))) << "the Play button under the dialog";
+
+    // Confirmed: the menu's Play button, lit under the mouse, shows where the dialog was.
+    const Snapshot menu(SnapshotPath(kMenu));
+    ASSERT_TRUE(menu.Loaded());
+    EXPECT_FALSE(menu.Near(600, 300, 0x1B2233)) << "the dialog has closed";
+    const uint32_t button = menu.Rgb(460, 304);
+    EXPECT_TRUE(Bright(button)) << std::hex << button;
+
+    // Play darkens the menu; at black the menu gives way to the location's scene, and its
+    // layer goes with it.
+    const Snapshot darkening(SnapshotPath(kDarkening));
+    ASSERT_TRUE(darkening.Loaded());
+    const uint32_t dimmed = darkening.Rgb(460, 304);
+    EXPECT_LT(dimmed & 0xFF, (button & 0xFF) / 4) << std::hex << dimmed;
+    const Snapshot after(SnapshotPath(kFrames));
+    ASSERT_TRUE(after.Loaded());
+    EXPECT_TRUE(after.Near(460, 304, 0x000000)) << "the menu does not come back from black";
+    EXPECT_TRUE(after.Near(100, 100, 0x000000));
+
+    // The new game was started: the player's options were saved with the relax mode on.
+    const std::string prf = ReadText(Profiles() / "Player" / "Player.prf");
+    const std::string head = Text("2.0.3") + Text("Player") + Text("Novice") + U32(0) + std::string("\1\0", 2);
+    ASSERT_GT(prf.size(), head.size());
+    EXPECT_EQ(prf.substr(0, head.size()), head);
+    EXPECT_EQ(prf[head.size()], '\1') << "relax mode";
+}
+
+// Without the studio's folder there is no picture and no logo clip: the clip is reported, and
+// the splash still plays the pre-menu clip and ends in the menu, which asks for a name.
+TEST_F(MenuE2eTest, WithoutTheStudioFolderTheSplashStillEndsInTheMenu) {
+    AddLooseFiles();
+    std::filesystem::remove_all(root_ / "game" / "branding");
+    constexpr int kMenuShown = 400;
+    const RunResult run = Run(kMenuShown, {kMenuShown});
+    ExpectExit(run, {"Splash: the clip branding/logo.ogv could not be opened; skipped"});
+    const Snapshot menu(SnapshotPath(kMenuShown));
+    ASSERT_TRUE(menu.Loaded());
+    EXPECT_TRUE(menu.Near(312, 380, 0xC8B48A)) << "the name dialog's border";
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+#include "scenes/authorize_scene.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/records/globals.h"
+#include "gui/dialog.h"
+#include "gui/gui_manager.h"
+#include "gui/text.h"
+#include "menu_scene_fixture.h"
+#include "scenes/globals.h"
+#include "scenes/menu_hooks.h"
+#include "scenes/profile_manager.h"
+#include "scenes/scene_manager.h"
+
+namespace {
+
+constexpr int kMenu = 1;
+constexpr int kMenuLayer = 1;
+constexpr int kHiddenObjectScene = 4;
+
+std::string Ctrl(const std::string& name) {
+    return "<ctrl><type>Text</type><name>" + name + "</name></ctrl>";
+}
+
+// A closed dialog whose child file holds its OK (id 1) and cancel (id 2) buttons and more.
+std::string DialogCtrl(const std::string& name, const std::string& file = "buttons.xml",
+                       const std::string& keys = "") {
+    return "<ctrl><class_name>CXDialog</class_name><type>Dialog</type><name>" + name +
+           R"(</name><visible>0</visible><enable>0</enable><width>40</width><height>30</height>
+           <ext_path>)" + file + "</ext_path><ok_id>1</ok_id><cancel_id>2</cancel_id>" + keys + "</ctrl>";
+}
+
+// The menu's layer: its buttons, welcome texts and dialogs as the layer file names them.
+class AuthorizeSceneTest : public MenuSceneTest {
+protected:
+    static inline std::vector<std::string> comicsPages;
+    static inline int firstRunDialogs = 0;
+
+    void SetUp() override {
+        MenuSceneTest::SetUp();
+        Files()["buttons.xml"] = GuiFile(Ctrl("ok") + Ctrl("cancel"));
+        Files()["offer.xml"] = GuiFile(R"(<ctrl><type>Text</type><name>button_casual</name><id>3</id></ctrl>
+            <ctrl><type>Text</type><name>button_expert</name><id>4</id></ctrl>)");
+        std::string ctrls;
+        for (const char* name : {"Play", "Exit", "Settings", "ch_profile", "MGames", "Rating", "Help", "FreePlay",
+                                 "Achievments", "History", "Credits", "name_welcome", "rank_text", "ButtonSkip"}) {
+            ctrls += Ctrl(name);
+        }
+        for (const char* name : {"exit_dialog", "setting_dialog", "comics_dialog", "new_profile_dialog"}) {
+            ctrls += DialogCtrl(name);
+        }
+        ctrls += DialogCtrl("credits_dialog", "buttons.xml", "<effect_active>1</effect_active>");
+        layer_ = ctrls;
+        comicsPages.clear();
+        firstRunDialogs = 0;
+        g_menuHooks.setComicsPages = [](CXDialog*, const std::vector<std::string>& pages, hgeResourceManager*) {
+            comicsPages = pages;
+        };
+        g_menuHooks.setFirstRunMode = [](CXDialog* dialog) {
+            EXPECT_EQ(dialog->GetName(), "new_profile_dialog");
+            ++firstRunDialogs;
+        };
+    }
+
+    CAuthorizeScene* StartMenu(const std::string& extraCtrls = "") {
+        Files()["Data/Gui/Authorize/AuthorizeInterface.xml"] = GuiFile(layer_ + extraCtrls);
+        return dynamic_cast<CAuthorizeScene*>(g_sceneManager.SetScene(kMenu, true));
+    }
+    static CBaseGui* Control(const char* name) { return g_guiManager.FindGui(kMenuLayer, name); }
+    static CXDialog* Dialog(const char* name) { return dynamic_cast<CXDialog*>(Control(name)); }
+    static void Click(const char* name) {
+        CBaseGui* control = Control(name);
+        ASSERT_NE(control, nullptr) << name;
+        control->FireGuiEvent(kGuiClick);
+    }
+    // Frames until the location is asked for; false when it is not within two seconds.
+    bool LocationRequestedWithin(int frames = 32) {
+        for (int frame = 0; frame < frames; ++frame) {
+            SceneFrames(1);
+            if (g_sceneManager.requestedKind == kHiddenObjectScene) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string layer_;
+};
+
+// With saved progress Play darkens the menu with its buttons off, and the location is asked
+// for once it is black.
+TEST_F(AuthorizeSceneTest, PlayWithSavedProgressFadesThenAsksForTheLocation) {
+    CProfile& player = AddPlayer(L"Anna");
+    player.progress.currentLevelName = "Harbour";
+    ASSERT_TRUE(player.SaveProgress());
+    g_physicsGroup = 3;
+    g_physicsGroupLevel = 2;
+    CAuthorizeScene* menu = StartMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(dynamic_cast<CText*>(Control("name_welcome"))->text, L"Anna");
+    EXPECT_EQ(dynamic_cast<CText*>(Control("rank_text"))->text, L"Novice");
+    Click("Play");
+    EXPECT_EQ(menu->pendingAction, CAuthorizeScene::kPlay);
+    EXPECT_FALSE(Control("Play")->enable);
+    EXPECT_FALSE(Control("Credits")->enable);
+    EXPECT_EQ(g_physicsGroup, -1);
+    EXPECT_EQ(g_physicsGroupLevel, 0);
+    EXPECT_FALSE(g_freePlay);
+    EXPECT_NE(g_sceneManager.requestedKind, kHiddenObjectScene) << "not before the screen is black";
+    EXPECT_TRUE(LocationRequestedWithin());
+}
+
+// A new game asks for the difficulty only where the game wants it and the layer can ask;
+// the choice is the display type, and the game starts either way.
+TEST_F(AuthorizeSceneTest, ANewGameAsksForTheDifficultyOnlyWhereItCan) {
+    const struct {
+        const char* what;
+        bool hardLevelDialog;
+        bool offerInLayer;
+        const char* choice;  // null: nothing to choose
+        int playMode;
+    } cases[] = {
+        {"no offer wanted", false, true, nullptr, 0},
+        {"offer wanted, none in the layer", true, false, nullptr, 0},
+        {"casual", true, true, "button_casual", 0},
+        {"expert", true, true, "button_expert", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_gameParams.hard_level_dialog = c.hardLevelDialog;
+        CProfile& player = AddPlayer(L"Boris");
+        player.settings.playMode = 2;
+        CAuthorizeScene* menu = StartMenu(c.offerInLayer ? DialogCtrl("offer_dialog", "offer.xml") : "");
+        ASSERT_NE(menu, nullptr);
+        Click("Play");
+        CXDialog* offer = Dialog("offer_dialog");
+        if (c.choice != nullptr) {
+            ASSERT_NE(offer, nullptr);
+            EXPECT_NE(offer->state, CXDialog::kClosed) << "the offer is open";
+            EXPECT_EQ(menu->pendingAction, CAuthorizeScene::kNoAction);
+            CBaseGui* button = offer->FindChild(c.choice);
+            ASSERT_NE(button, nullptr);
+            button->FireGuiEvent(kGuiClick);
+            EXPECT_EQ(player.settings.playMode, c.playMode);
+        } else if (offer != nullptr) {
+            EXPECT_EQ(offer->state, CXDialog::kClosed);
+        }
+        EXPECT_EQ(menu->pendingAction, CAuthorizeScene::kPlay);
+        EXPECT_EQ(player.settings.relaxMode, 1);
+        EXPECT_TRUE(LocationRequestedWithin());
+        g_sceneManager.Release();
+        g_sceneManager.requestedKind = 0;
+        g_sceneManager.state = CSceneManager::kRunning;
+        g_profileManager.DeleteProfile(L"Boris");
+    }
+}
+
+// A new game of a game that plays its story: the menu goes, the story movie (none declared
+// here) leaves only the skip button, shown after three seconds, which asks for the location.
+TEST_F(AuthorizeSceneTest, TheStoryMovieIsSkippedToTheFirstLocation) {
+    g_gameParams.play_logo = true;
+    g_gameParams.movie_name = "no_such_movie";
+    AddPlayer(L"Anna");
+    CAuthorizeScene* menu = StartMenu();
+    ASSERT_NE(menu, nullptr);
+    Click("Play");
+    for (int frame = 0; frame < 32 && !menu->storyMoviePlaying; ++frame) {
+        SceneFrames(1);
+    }
+    ASSERT_TRUE(menu->storyMoviePlaying) << "the movie starts at black";
+    EXPECT_NE(g_sceneManager.requestedKind, kHiddenObjectScene);
+    EXPECT_FALSE(Control("Play")->visible);
+    EXPECT_FALSE(Control("name_welcome")->visible);
+    CBaseGui* skip = Control("ButtonSkip");
+    int shownAfter = 0;
+    while (!skip->visible && shownAfter < 80) {
+        SceneFrames(1);
+        ++shownAfter;
+    }
+    EXPECT_NEAR(shownAfter, 48, 1) << "three seconds of frames of 1/16 s";
+    EXPECT_TRUE(skip->enable);
+    Click("ButtonSkip");
+    EXPECT_FALSE(menu->storyMoviePlaying);
+    EXPECT_TRUE(menu->leaving);
+    EXPECT_FALSE(skip->visible);
+    EXPECT_EQ(g_sceneManager.requestedKind, kHiddenObjectScene);
+}
+
+// After the first run's default player is made, the player is asked for a name once, in the
+// dialog's first-run mode; a layer without that dialog is reported.
+TEST_F(AuthorizeSceneTest, TheFirstRunAsksForTheNameOnce) {
+    AddPlayer(L"Player");
+    g_defaultProfileCreated = true;
+    ASSERT_NE(StartMenu(), nullptr);
+    EXPECT_EQ(firstRunDialogs, 1);
+    EXPECT_NE(Dialog("new_profile_dialog")->state, CXDialog::kClosed);
+    EXPECT_FALSE(g_defaultProfileCreated);
+    Dialog("new_profile_dialog")->Close(0);
+    SceneFrames(2);
+    ASSERT_NE(StartMenu(), nullptr);
+    EXPECT_EQ(firstRunDialogs, 1);
+    EXPECT_EQ(Dialog("new_profile_dialog")->state, CXDialog::kClosed);
+
+    g_profilesMissing = true;
+    layer_.clear();
+    const std::vector<std::string> log = LogOf([&] { ASSERT_NE(StartMenu(), nullptr); });
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [](const std::string& line) { return line.find("new_profile_dialog") != std::string::npos; }),
+              log.end());
+    EXPECT_FALSE(g_profilesMissing);
+}
+
+// After the last location the menu opens with the credits, without their appear effect.
+TEST_F(AuthorizeSceneTest, AfterTheLastLocationTheCreditsOpenWithoutTheirEffect) {
+    AddPlayer(L"Anna");
+    g_showCreditsOnMenu = true;
+    ASSERT_NE(StartMenu(), nullptr);
+    CXDialog* credits = Dialog("credits_dialog");
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->state, CXDialog::kOpen) << "open at once";
+    EXPECT_TRUE(credits->effect_active) << "the effect is back for the next time";
+    EXPECT_FALSE(g_showCreditsOnMenu);
+}
+
+// "History" darkens the menu; at black the comics get the pages of History.xml and open.
+TEST_F(AuthorizeSceneTest, TheHistoryShowsThePagesOfItsFile) {
+    AddPlayer(L"Anna");
+    Files()["Data/Scripts/Game/History.xml"] =
+        "<History><vector><action>page_1</action><action>page_2</action></vector></History>";
+    CAuthorizeScene* menu = StartMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->historyPages, (std::vector<std::string>{"page_1", "page_2"}));
+    Click("History");
+    EXPECT_EQ(Dialog("comics_dialog")->state, CXDialog::kClosed);
+    SceneFrames(20);
+    EXPECT_EQ(comicsPages, (std::vector<std::string>{"page_1", "page_2"}));
+    EXPECT_NE(Dialog("comics_dialog")->state, CXDialog::kClosed);
+
+    Files()["Data/Scripts/Game/History.xml"] = "<Comics><vector><action>page_1</action></vector></Comics>";
+    EXPECT_TRUE(StartMenu()->historyPages.empty()) << "another root gives no pages";
+}
+
+}  // namespace

@@ -1,11 +1,16 @@
 #include "dialogs/dialog_classes.h"
 
+#include "dialogs/achievements_dialog.h"
+#include "dialogs/comics_dialog.h"
 #include "dialogs/credits.h"
 #include "dialogs/dialogs_dialog.h"
 #include "dialogs/global_object_dialog.h"
+#include "dialogs/hint_object_dialog.h"
+#include "dialogs/korum_bellweth.h"
 #include "dialogs/laboratory_dialog.h"
 #include "dialogs/new_profile_dialog.h"
 #include "dialogs/profile_dialog.h"
+#include "dialogs/notepad_dialog.h"
 #include "dialogs/records_dialog.h"
 #include "dialogs/setting_dialog.h"
 #include "dialogs/shop_dialog.h"
@@ -24,7 +29,12 @@ struct DialogClass {
 };
 
 constexpr DialogClass kDialogClasses[] = {
+    {"CAchievementsDialog", Make<CAchievementsDialog>},
+    {"CComicsDialog", Make<CComicsDialog>},
     {"CDialogsDialog", Make<CDialogsDialog>},
+    {"CHintObjectDialog", Make<CHintObjectDialog>},
+    {"CKorumBellweth", Make<CKorumBellweth>},
+    {"CNotePadDialog", Make<CNotePadDialog>},
     {"CSettingDialog", Make<CSettingDialog>},
     {"CShopDialog", Make<CShopDialog>},
     {"CLaboratoryDialog", Make<CLaboratoryDialog>},

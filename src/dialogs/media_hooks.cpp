@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/media/game_hooks.h"
+#include "dialogs/comics_dialog.h"
 #include "dialogs/dialogs_dialog.h"
 #include "dialogs/globals.h"
 #include "dialogs/new_profile_dialog.h"
@@ -33,6 +34,12 @@ void InstallDialogHooks() {
     g_menuHooks.setFirstRunMode = [](CXDialog* dialog) {
         if (auto* newProfile = dynamic_cast<CNewProfileDialog*>(dialog)) {
             newProfile->replace_profiles = true;
+        }
+    };
+    g_menuHooks.setComicsPages = [](CXDialog* dialog, const std::vector<std::string>& pages,
+                                    hgeResourceManager* resources) {
+        if (auto* comics = dynamic_cast<CComicsDialog*>(dialog)) {
+            comics->SetPages(pages, resources);
         }
     };
 }

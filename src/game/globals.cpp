@@ -9,6 +9,7 @@ bool g_forcingWaitStates = false;
 bool g_shuttingDown = false;
 CXDialog* g_conversationDialog = nullptr;
 CXDialog* g_objectConversationDialog = nullptr;
+bool g_locationMusicStopped = false;
 const CWorldObject* g_draggedObject = nullptr;
 CBaseGame* g_handOverOldGame = nullptr;
 CBaseGame* g_handOverNewGame = nullptr;

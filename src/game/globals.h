@@ -26,6 +26,9 @@ extern bool g_shuttingDown;
 // location loads; null when missing.
 extern CXDialog* g_conversationDialog;
 extern CXDialog* g_objectConversationDialog;
+// Set by a conversation that stopped the location music: no next track starts while it is
+// set; cleared when a location is loaded.
+extern bool g_locationMusicStopped;
 // the object the player drags in the find game, which draws it at the cursor; null when none.
 extern const CWorldObject* g_draggedObject;
 

@@ -18,10 +18,11 @@ struct TAchievement {
     float x = 0.0f;
     float y = 0.0f;
     int32_t points = 0;
-    std::wstring textA;
+    std::wstring textA;  // the title of the achievements dialog's tool tip
     std::wstring textB;
     std::wstring description;
     uint32_t wordC = 0;
+    float radius = 0.0f;  // the achievements dialog's pointing area around (x, y)
     std::string effectName;
     float effectX = 0.0f;
     float effectY = 0.0f;

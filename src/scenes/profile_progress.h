@@ -13,15 +13,16 @@
 #include "core/inventory_item_store.h"
 #include "scenes/location_state.h"
 
-struct TNotePadPage {
+// The entries the player has earned on one page of the notebook.
+struct TNotePadPageState {
     int32_t page = -1;
     std::set<int32_t> numbers;
 
-    bool operator==(const TNotePadPage&) const = default;
+    bool operator==(const TNotePadPageState&) const = default;
 };
 
 struct TNotePadState {
-    std::vector<TNotePadPage> notePadPages;
+    std::vector<TNotePadPageState> notePadPages;
 
     bool operator==(const TNotePadState&) const = default;
 };
@@ -110,7 +111,7 @@ struct TProfileProgress {
 // The fields of the element records in the progress file, in file order.
 template <class Io, class Page>
 void VisitFields(Io& io, Page& page)
-    requires std::is_same_v<std::remove_const_t<Page>, TNotePadPage>
+    requires std::is_same_v<std::remove_const_t<Page>, TNotePadPageState>
 {
     io(page.page);
     io(page.numbers);

@@ -186,6 +186,13 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     ExpectFullyRead<TCirclesDesc>("Data/Scripts/Game/Circles.xml", "Circles_desc");
 }
 
+TEST(SampleDataTest, TheHarbourConversationIsFullyRead) {
+    TPersDialogs conversation;
+    ExpectFullyRead("Data/Maps/Harbour/Dialogs/opening.xml", "Harbour_Opening", &conversation);
+    ASSERT_EQ(conversation.Dialogs.size(), 2u);
+    EXPECT_EQ(conversation.Dialogs[0].Conversations.size(), 2u);
+}
+
 template <class T>
 T ReadRecord(const std::string& path) {
     T record{};

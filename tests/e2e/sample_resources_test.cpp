@@ -81,7 +81,7 @@ TEST_F(SampleResourcesTest, GlobalScriptHoldsWhatStartUpTakes) {
     EXPECT_EQ(NewLogLines(), "");
 }
 
-TEST_F(SampleResourcesTest, ShopLaboratoryRecordsAndCreditsScriptsBuildTheirSprites) {
+TEST_F(SampleResourcesTest, ShopLaboratoryRecordsCreditsAndStoryScriptsBuildTheirSprites) {
     const std::vector<std::pair<const char*, std::vector<const char*>>> scripts = {
         {"Data/Scripts/Shoping/Purchases.res",
          {"spt_shop_rose", "spt_shop_rose_icon", "spt_shop_bench", "spt_shop_bench_icon", "spt_shop_killer",
@@ -92,6 +92,9 @@ TEST_F(SampleResourcesTest, ShopLaboratoryRecordsAndCreditsScriptsBuildTheirSpri
         {"Data/Gui/Shop/shop.res", {"spt_shop_back", "spt_shop_lawn", "spt_gui_button", "spt_gui_dialog"}},
         {"Data/Gui/Authorize/dialogs.res", {"spt_records_back", "spt_credits_back", "spt_gui_button_pressed"}},
         {"Data/main.res", {"spt_back_lab", "spt_global_anchor", "spt_global_lantern"}},
+        {"Data/Maps/Harbour/Dialogs/opening.res",
+         {"spt_talk_quay", "spt_talk_anna", "spt_talk_boris", "spt_talk_speech"}},
+        {"Data/Maps/Harbour/Dialogs/comics.res", {"spt_comics_end"}},
     };
     for (const auto& [script, sprites] : scripts) {
         hgeResourceManager resources(script);

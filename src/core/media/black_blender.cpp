@@ -45,6 +45,10 @@ void CBlackBlender::Update(float) {
             if (blackPending_) {
                 blackPending_ = false;
                 g_eventDispatcher.Fire(kFaderEvents, kFaderBlack, this);
+                // A handler that started another fade keeps it: it runs from the next update.
+                if (state_ != kFromBlack) {
+                    break;
+                }
             }
             if (!ApproachValueSnap(&alpha_, &kClear, speed_)) {
                 state_ = kFinishing;

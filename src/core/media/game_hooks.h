@@ -22,6 +22,7 @@ struct GameHooks {
     bool (*inventoryOpen)() = [] { return false; };
     // True while a location loads on the loader thread.
     bool (*locationLoading)() = [] { return false; };
+    void (*startGameBackSounds)() = [] {};  // of the current game, when there is one
     // The sprite cache (InstallSpriteCacheHooks): a failed acquire leaves the slot unchanged.
     bool (*acquireSprite)(const char* name, hgeSprite** slot, uint32_t* keyOut) =
         [](const char*, hgeSprite**, uint32_t*) { return false; };

@@ -51,6 +51,18 @@ TEST_F(BlackBlenderTest, FadeToBlackAndBackFiresBlackThenDone) {
     EXPECT_EQ(blender_.GetAlpha(), 0.0f);
 }
 
+// The owner of a dialog closed at black may open the next one at once, with a fade of its own.
+TEST_F(BlackBlenderTest, AFadeStartedByTheBlackHandlerIsKept) {
+    g_eventDispatcher.Subscribe(kFaderEvents, kFaderBlack, &blender_, &blender_, [](void* sender, void*) {
+        static_cast<CBlackBlender*>(sender)->Start(false, false, false);
+    });
+    blender_.Start(false, false, false);
+    UpdateFor(15);
+    EXPECT_EQ(blender_.GetState(), CBlackBlender::kToBlack);
+    UpdateFor(1);
+    EXPECT_EQ(blender_.GetAlpha(), 18.75f) << "the new fade goes to black again";
+}
+
 TEST_F(BlackBlenderTest, StartingFromBlack) {
     const struct {
         bool silent, keepAlpha;

@@ -1,0 +1,59 @@
+#include "dialogs/korum_bellweth.h"
+
+#include "core/engine/resource_manager.h"
+#include "core/globals.h"
+#include "core/media/approach.h"
+#include "core/media/sprite_drawing.h"
+#include "engine/hge.h"
+
+namespace {
+
+// The zoom moves in thousandths: from 1.0 towards 0.5 at 0.0069 per second.
+constexpr float kZoomTarget = 500.0f;
+constexpr float kZoomSpeed = 6.9f;
+constexpr float kThousand = 1000.0f;
+
+}  // namespace
+
+void CKorumBellweth::Render() {
+    RenderBlackOverlay(255.0f);
+    if (photo_ != nullptr) {
+        DrawSpriteAt(photo_, photoPos_, 0.0f, zoom_, zoom_);
+    }
+    CBlackBlender::Render();
+}
+
+void CKorumBellweth::Update(float dt) {
+    CBlenderDialog::Update(dt);
+    float thousandths = zoom_ * kThousand;
+    ApproachValue(&thousandths, kZoomTarget, kZoomSpeed);
+    zoom_ = thousandths / kThousand;
+    if (state == kClosed) {
+        return;
+    }
+    remaining_ -= dt;
+    if (remaining_ <= 0.0f && !closeRequested_) {
+        closeRequested_ = true;
+        Close(1);
+    }
+}
+
+bool CKorumBellweth::Load() {
+    CBlenderDialog::Load();
+    photo_ = g_resourceManager != nullptr ? g_resourceManager->GetSprite("spt_korum") : nullptr;
+    if (photo_ == nullptr) {
+        g_hge->System_Log("Portrait dialog %s: no sprite spt_korum; only black is shown", name.c_str());
+    }
+    photoPos_ = hgeVector(GetPropertyFloat("photo_x"), GetPropertyFloat("photo_y"));
+    showTime_ = GetPropertyFloat("time");
+    remaining_ = showTime_;
+    return true;
+}
+
+void CKorumBellweth::Show() {
+    CXDialog::Show();
+    remaining_ = showTime_;
+    zoom_ = 1.0f;
+    closeRequested_ = false;
+    Start(true, true, false);
+}

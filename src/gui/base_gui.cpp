@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "core/engine/font.h"
@@ -276,6 +277,14 @@ void CBaseGui::SetProperty(const std::string& key, const std::string& value) {
 
 void CBaseGui::FireGuiEvent(int event) {
     g_eventDispatcher.Fire(0, event, this);
+}
+
+void CBaseGui::EnableChain(bool enabled) {
+    std::set<CBaseGui*> switched;
+    for (CBaseGui* control = this; control != nullptr && switched.insert(control).second;
+         control = control->ChainedControl()) {
+        control->enable = enabled;
+    }
 }
 
 int CBaseGui::FindChildIdByName(const char* childName) {

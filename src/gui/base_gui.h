@@ -57,6 +57,8 @@ public:
     [[nodiscard]] virtual bool IsLit() { return true; }
     // Non-zero for a radio box; all radio boxes of a layer form one group.
     [[nodiscard]] virtual int GetMutex() { return 0; }
+    // The control whose input switch follows this one's; none by default.
+    [[nodiscard]] virtual CBaseGui* ChainedControl() { return nullptr; }
 
     void SetName(const std::string& value);
     [[nodiscard]] const std::string& GetName() const { return name; }
@@ -68,6 +70,9 @@ public:
     [[nodiscard]] bool GetPropertyFlag(const std::string& key) const { return GetPropertyInt(key) != 0; }
     void SetProperty(const std::string& key, const std::string& value);
     void FireGuiEvent(int event);
+    // Writes the input switch of the control and of every control chained after it; a chain
+    // that comes back to a control already switched stops there.
+    void EnableChain(bool enabled);
     [[nodiscard]] int FindChildIdByName(const char* childName);
     [[nodiscard]] CBaseGui* FindChildById(int childId);
     // Through the id, so of several children sharing an id the first is found.

@@ -188,6 +188,10 @@ CBaseListBox* CBaseListBox::LinkedBox() {
     return listbox_id != -1 ? dynamic_cast<CBaseListBox*>(FindChildById(listbox_id)) : nullptr;
 }
 
+CBaseGui* CBaseListBox::ChainedControl() {
+    return LinkedBox();
+}
+
 bool CBaseListBox::Load() {
     CBaseGui::Load();
     if (const std::string value = GetProperty("text_id"); !value.empty()) {

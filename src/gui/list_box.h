@@ -114,6 +114,8 @@ public:
     [[nodiscard]] CText* Template();
     [[nodiscard]] CEditField* EditControl();
     [[nodiscard]] CBaseListBox* LinkedBox();
+    // The linked box takes input with the list.
+    [[nodiscard]] CBaseGui* ChainedControl() override;
 
     ListBoxGeometry saved_geometry;
     int32_t draw_mode = kReduced;

@@ -1,11 +1,14 @@
 #include "physics_mode/physics_hooks.h"
 
+#include <memory>
 #include <new>
 
 #include "physics/physics_mode_hooks.h"
+#include "physics_mode/base_game_scene.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/entity_tree.h"
 #include "physics_mode/step_abilities.h"
+#include "scenes/scene_manager.h"
 
 void InstallPhysicsModeHooks() {
     PhysicsModeHooks& hooks = g_physicsModeHooks;
@@ -21,4 +24,6 @@ void InstallPhysicsModeHooks() {
     hooks.drawBodyEntity = [](CBodyEntity* entity) { entity->Draw(); };
     hooks.drawEntityTree = DrawEntityTree;
     hooks.stepAbilities = StepAbilities;
+    constexpr int kPhysicsLevelScene = 2;
+    RegisterSceneKind(kPhysicsLevelScene, []() -> std::unique_ptr<CBaseScene> { return std::make_unique<CBaseGameScene>(); });
 }

@@ -2,5 +2,6 @@
 #pragma once
 
 // Fills g_physicsModeHooks: entities for new bodies and joints, their deletion, update and
-// drawing, the body-tree drawing and the abilities' step. Called by start-up.
+// drawing, the body-tree drawing and the abilities' step; gives scene kind 2 its class.
+// Called by start-up.
 void InstallPhysicsModeHooks();

@@ -335,3 +335,24 @@ TEST_F(ListBoxTest, AnAdoptedGeometryIsGivenBack) {
 }
 
 }  // namespace
+
+TEST_F(ListBoxTest, EnableChainSwitchesTheListAndItsLinkedBox) {
+    CBaseListBox* list = LoadList(std::string(kTemplate) + kLinked, "<listbox_id>3</listbox_id>");
+    CBaseListBox* linked = list->LinkedBox();
+    ASSERT_NE(linked, nullptr);
+    CBaseGui* tmpl = list->FindChildById(1);
+    ASSERT_NE(tmpl, nullptr);
+
+    list->EnableChain(false);
+    EXPECT_FALSE(list->enable);
+    EXPECT_FALSE(linked->enable);
+    EXPECT_TRUE(tmpl->enable) << "only the chain is switched, not every child";
+
+    list->EnableChain(true);
+    EXPECT_TRUE(list->enable);
+    EXPECT_TRUE(linked->enable);
+
+    tmpl->EnableChain(false);
+    EXPECT_FALSE(tmpl->enable);
+    EXPECT_TRUE(list->enable);
+}

@@ -1,0 +1,200 @@
+#include "physics_mode/base_game_scene.h"
+
+#include <cstdint>
+#include <string>
+
+#include "core/engine/resource_manager.h"
+#include "core/engine/sprite.h"
+#include "core/event_dispatcher.h"
+#include "core/globals.h"
+#include "core/media/approach.h"
+#include "core/media/scene_background.h"
+#include "core/media/sound_manager.h"
+#include "core/profile_settings.h"
+#include "core/services/camera.h"
+#include "core/services/cursor_manager.h"
+#include "data/binding/document_loader.h"
+#include "data/records/scene_desc.h"
+#include "engine/hge.h"
+#include "gui/button.h"
+#include "gui/globals.h"
+#include "gui/gui_manager.h"
+#include "gui/text.h"
+#include "physics/globals.h"
+#include "scenes/globals.h"
+#include "scenes/scene_gui.h"
+#include "scenes/scene_manager.h"
+#include "vfs/virtual_file_system.h"
+
+namespace {
+
+constexpr int kPhysicsLayer = 0;
+constexpr int kMainMenu = 1;
+constexpr const char* kWorldFile = "Data/Maps/World.xml";
+
+// Slots of the remembered key states.
+enum DevelopmentKey { kClearKey = 0, kModeKey = 1 };
+constexpr int kHgekC = HGEK_A + ('C' - 'A');
+constexpr int kHgekE = HGEK_A + ('E' - 'A');
+
+CBaseGui* LayerControl(const char* name) {
+    return g_guiManager.FindGui(kPhysicsLayer, name);
+}
+
+void SetLayerText(const char* name, const std::wstring& text) {
+    if (auto* control = dynamic_cast<CText*>(LayerControl(name))) {
+        control->SetText(text);
+    }
+}
+
+void PlaySound(const char* name) {
+    g_soundManager.PlaySoundByName(name, false, SoundVolume(), 1);
+}
+
+void OnMenu(void*, void*) {
+    g_sceneManager.SetScene(kMainMenu, false);
+    PlaySound("menu_btn_press");
+}
+void OnMenuHover(void*, void*) {
+    PlaySound("menu_btn_rollover");
+}
+void OnSettings(void*, void*) {
+    OpenSceneDialog(kPhysicsLayer, "setting_dialog");
+}
+
+struct LayerHandler {
+    const char* control;
+    int event;
+    CEventDispatcher::Handler handler;
+};
+
+constexpr LayerHandler kLayerHandlers[] = {
+    {"ButtonMenu", kGuiClick, OnMenu},
+    {"ButtonMenu", kGuiEnter, OnMenuHover},
+    {"ButtonSettings", kGuiClick, OnSettings},
+};
+
+}  // namespace
+
+bool CBaseGameScene::Init(const char* resourceScript) {
+    if (!CBaseScene::Init(resourceScript)) {
+        return false;
+    }
+    CameraInit(g_screenWidth, g_screenHeight);
+    g_guiManager.LoadLayer(kPhysicsLayer);
+    g_sceneBackground.Set(resources->GetSprite("spt_back_default"), 0.0f, 0.0f, nullptr);
+    g_sceneBackground.SetSprite(resources->GetSprite("GrayBG"));
+    LoadWorld();
+    SetUpControls();
+    SubscribeHandlers();
+    if (g_resourceManager != nullptr) {
+        brownOverlay = g_resourceManager->GetSprite("spt_brown");
+    }
+    g_cursorManager.SetCursorKind(0);
+    return true;
+}
+
+// The world file is read as a description only: its world objects belong to the hidden-object
+// play. The physics world is made whenever there is none, so a readable file never leaves the
+// level without one.
+void CBaseGameScene::LoadWorld() {
+    THOScene description;
+    if (!LoadXmlWithPackFallback(kWorldFile, "Scene", &description)) {
+        g_hge->System_Log("Physics level: \"%s\" did not load; the level starts with an empty world", kWorldFile);
+    }
+    if (g_physicsManager.mainWorld == nullptr) {
+        CreatePhysicsWorld(nullptr);
+    }
+}
+
+void CBaseGameScene::SetUpControls() {
+    g_physicsManager.paused = 1;
+    if (auto* pause = dynamic_cast<CButton*>(LayerControl("ButtonPause"))) {
+        pause->SetEnabled(false);
+        pause->SetState(2);
+    }
+    if (CBaseGui* components = LayerControl("list_comp")) {
+        components->EnableChain(true);
+    }
+}
+
+void CBaseGameScene::SubscribeHandlers() {
+    for (const LayerHandler& entry : kLayerHandlers) {
+        if (CBaseGui* control = LayerControl(entry.control)) {
+            g_eventDispatcher.Subscribe(0, entry.event, control, this, entry.handler);
+        }
+    }
+}
+
+void CBaseGameScene::Update(float dt) {
+    if (!g_modalDialogs.empty()) {
+        return;
+    }
+    if (controllerState != kFrozen) {
+        UpdatePhysicsWorld(dt);
+    }
+    if (g_vfs == nullptr) {
+        return;
+    }
+    const bool development = !g_vfs->IsPackActive();
+    UpdateDevelopmentTexts(development);
+    if (development) {
+        HandleDevelopmentKeys();
+    }
+}
+
+void CBaseGameScene::UpdateDevelopmentTexts(bool shown) {
+    CBaseGui* fps = LayerControl("fps");
+    SetControlShown(fps, shown);
+    if (CBaseGui* mode = LayerControl("edit_mode")) {
+        mode->SetVisible(shown);
+    }
+    if (shown && fps != nullptr) {
+        SetLayerText("fps", L"FPS: " + std::to_wstring(g_hge->Timer_GetFPS()));
+    }
+}
+
+void CBaseGameScene::HandleDevelopmentKeys() {
+    if (KeyChanged(kClearKey, kHgekC, false) && editingMode) {
+        g_physicsManager.ClearWorld();
+    }
+    if (KeyChanged(kModeKey, kHgekE, true)) {
+        ToggleEditingMode();
+    }
+}
+
+bool CBaseGameScene::KeyChanged(int slot, int key, bool toDown) {
+    const bool down = g_hge->Input_GetKeyState(key);
+    const bool changed = down != keyWasDown[slot] && down == toDown;
+    keyWasDown[slot] = down;
+    return changed;
+}
+
+void CBaseGameScene::ToggleEditingMode() {
+    editingMode = !editingMode;
+    SetLayerText("edit_mode", editingMode ? L"Editing Mode( Change - E )" : L"Play Mode( Change - E )");
+}
+
+void CBaseGameScene::RenderMiddle() {
+    if (controllerState != kFrozen) {
+        g_physicsRenderer.Render();
+    }
+    StepOverlay();
+    if (brownOverlay != nullptr) {
+        const uint32_t alpha = static_cast<uint32_t>(overlayAlpha);
+        brownOverlay->SetColor((brownOverlay->GetColor() & 0x00FFFFFFu) | (alpha << 24));
+        brownOverlay->RenderEx(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+}
+
+void CBaseGameScene::StepOverlay() {
+    const float target = controllerState == kFrozen ? overlayTarget : 0.0f;
+    ApproachValueSnap(&overlayAlpha, &target, kOverlaySpeed);
+}
+
+void CBaseGameScene::Release() {
+    CBaseScene::Release();
+    g_physicsManager.DestroyWorlds(true);
+    g_physicsGroup = -1;
+    g_physicsGroupLevel = 0;
+}

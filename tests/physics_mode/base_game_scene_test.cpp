@@ -1,0 +1,219 @@
+#include "physics_mode/base_game_scene.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "gui/button.h"
+#include "gui/gui_manager.h"
+#include "gui/text.h"
+#include "physics/manager_fixture.h"
+#include "physics_mode/physics_hooks.h"
+#include "scenes/globals.h"
+#include "scenes/menu_scene_fixture.h"
+#include "scenes/scene_manager.h"
+#include "vfs/virtual_file_system.h"
+
+namespace {
+
+constexpr int kPhysicsLevel = 2;
+constexpr int kMainMenu = 1;
+constexpr int kPhysicsLayer = 0;
+constexpr const char* kLayerFile = "Data/Gui/Base/MainIntarface.xml";
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kBlue = 0xFF0000FF;
+constexpr uint32_t kBrown = 0xFF804020;
+
+// A 16 by 16 control at (x, y) whose looks are red but for blue in state 2.
+std::string Control(const std::string& type, const std::string& name, int x, int y) {
+    return "<ctrl><type>" + type + "</type><name>" + name + "</name><pos x=\"" + std::to_string(x) + "\" y=\"" +
+           std::to_string(y) + "\"/><width>16</width><height>16</height><unique_name>" + name +
+           "</unique_name><sprites><spt>red</spt><spt>red</spt><spt>blue</spt><spt>red</spt><spt>red</spt>"
+           "</sprites></ctrl>";
+}
+
+std::string TextControl(const std::string& name) {
+    return "<ctrl><type>Text</type><name>" + name + "</name><visible>0</visible></ctrl>";
+}
+
+// For as long as it lives, the file-system module has a resource pack open; the files are
+// served as before.
+class PackFileSystem final : public IVirtualFileSystem {
+public:
+    PackFileSystem() : files_(g_vfs) { g_vfs = this; }
+    ~PackFileSystem() { g_vfs = files_; }
+    PackFileSystem(const PackFileSystem&) = delete;
+    PackFileSystem& operator=(const PackFileSystem&) = delete;
+    char* ReadFile(const char* fileName, uint32_t* size) override { return files_->ReadFile(fileName, size); }
+    void FreeFile(char** buffer) override { files_->FreeFile(buffer); }
+    void Init() override {}
+    bool IsPackActive() override { return true; }
+    void SetEnabled(bool) override {}
+
+private:
+    IVirtualFileSystem* files_;
+};
+
+class PhysicsSceneTest : public MenuSceneTest {
+protected:
+    void SetUp() override {
+        MenuSceneTest::SetUp();
+        InstallPhysicsModeHooks();
+        Files()["buttons.xml"] = GuiFile("<ctrl><type>Text</type><name>ok</name><id>1</id></ctrl>");
+        Files()["brown.png"] = Png(16, 16, kBrown);
+        Files()[kLayerFile] = PhysicsLayer();
+        UseMainResources(R"(Texture tex_black { filename = "black.png" }
+            Sprite spt_black { texture = tex_black rect = 0,0,16,16 }
+            Texture tex_brown { filename = "brown.png" }
+            Sprite spt_brown { texture = tex_brown rect = 0,0,16,16 })");
+        g_fadeSprite = g_resourceManager->GetSprite("spt_black");
+    }
+
+    // Layer 0 as the physics screen's file names it: the pause button below the overlay's corner,
+    // the menu button beside it, the development texts and the settings dialog.
+    static std::string PhysicsLayer() {
+        return GuiFile(
+            Control("Button", "ButtonPause", 0, 32) + Control("Button", "ButtonMenu", 40, 32) +
+            Control("Button", "ButtonSettings", 80, 32) + TextControl("edit_mode") + TextControl("fps") +
+            R"(<ctrl><class_name>CXDialog</class_name><type>Dialog</type><name>setting_dialog</name>
+               <visible>0</visible><enable>0</enable><width>40</width><height>30</height>
+               <ext_path>buttons.xml</ext_path><ok_id>1</ok_id><cancel_id>2</cancel_id></ctrl>)");
+    }
+    CBaseGameScene* Start() {
+        auto* scene = dynamic_cast<CBaseGameScene*>(g_sceneManager.SetScene(kPhysicsLevel, true));
+        EXPECT_NE(scene, nullptr);
+        return scene;
+    }
+    // A falling box with the world running.
+    static b2Body* DropBox() {
+        g_physicsManager.paused = 0;
+        const b2BoxDef box = ManagedWorld::Box(5.0f, 5.0f, 1.0f);
+        return ManagedWorld::AddBody(0.0f, 500.0f, {&box});
+    }
+    static CBaseGui* Find(const char* name) { return g_guiManager.FindGui(kPhysicsLayer, name); }
+    static std::wstring TextOf(const char* name) {
+        auto* text = dynamic_cast<CText*>(Find(name));
+        return text != nullptr ? text->text : L"";
+    }
+};
+
+TEST_F(PhysicsSceneTest, KindTwoShowsItsLayerOverAPausedEmptyWorld) {
+    CBaseGameScene* scene = nullptr;
+    const std::vector<std::string> log = LogOf([&] { scene = Start(); });
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(g_guiManager.current_layer, kPhysicsLayer);
+    ASSERT_NE(g_physicsManager.mainWorld, nullptr);
+    EXPECT_EQ(g_physicsManager.paused, 1);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("\"Data/Maps/World.xml\" did not load") != std::string::npos;
+    }));
+
+    auto* pause = dynamic_cast<CButton*>(Find("ButtonPause"));
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->enable);
+    Draw([] {
+        g_sceneManager.RenderMiddle();
+        g_guiManager.RenderLayer();
+    });
+    ExpectProbes({{8, 40, kBlue}, {48, 40, kRed}, {8, 8, kBackground}});
+}
+
+// Only a file that does not load goes unnoticed by the physics: a readable one leaves a
+// world to step too.
+TEST_F(PhysicsSceneTest, TheLevelHasAWorldWithOrWithoutTheWorldFile) {
+    for (const bool withFile : {false, true}) {
+        SCOPED_TRACE(withFile);
+        if (withFile) {
+            Files()["Data/Maps/World.xml"] = "<Scene/>";
+        }
+        ASSERT_NE(Start(), nullptr);
+        EXPECT_NE(g_physicsManager.mainWorld, nullptr);
+        g_sceneManager.Release();
+        EXPECT_EQ(g_physicsManager.mainWorld, nullptr);
+    }
+}
+
+TEST_F(PhysicsSceneTest, TheWorldStepsUntilAModalDialogOpens) {
+    ASSERT_NE(Start(), nullptr);
+    b2Body* box = DropBox();
+    ASSERT_NE(box, nullptr);
+    SceneFrames(4);
+    const float fallen = box->m_position.y;
+    EXPECT_LT(fallen, 500.0f);
+
+    Find("ButtonSettings")->FireGuiEvent(kGuiClick);
+    ASSERT_TRUE(Find("setting_dialog")->visible);
+    SceneFrames(4);
+    EXPECT_EQ(box->m_position.y, fallen);
+}
+
+TEST_F(PhysicsSceneTest, TheMenuButtonAsksForTheMenuAndReleaseForgetsTheGroup) {
+    g_physicsGroup = 4;
+    g_physicsGroupLevel = 2;
+    ASSERT_NE(Start(), nullptr);
+    Find("ButtonMenu")->FireGuiEvent(kGuiClick);
+    EXPECT_EQ(g_sceneManager.requestedKind, kMainMenu);
+    EXPECT_EQ(g_sceneManager.state, CSceneManager::kRequested);
+    g_sceneManager.Release();
+    EXPECT_EQ(g_physicsGroup, -1);
+    EXPECT_EQ(g_physicsGroupLevel, 0);
+    EXPECT_EQ(g_physicsManager.mainWorld, nullptr);
+}
+
+// While the controller holds the level the world stands under the brown overlay, which fades
+// in to 76.8 and out again at 500 a second.
+TEST_F(PhysicsSceneTest, AFrozenLevelStandsUnderTheBrownOverlay) {
+    CBaseGameScene* scene = Start();
+    ASSERT_NE(scene, nullptr);
+    b2Body* box = DropBox();
+    scene->controllerState = CBaseGameScene::kFrozen;
+    SceneFrames(1);
+    EXPECT_GT(scene->overlayAlpha, 0.0f);
+    EXPECT_LT(scene->overlayAlpha, CBaseGameScene::kOverlayAlpha);
+    SceneFrames(3);
+    EXPECT_FLOAT_EQ(scene->overlayAlpha, CBaseGameScene::kOverlayAlpha);
+    EXPECT_EQ(box->m_position.y, 500.0f);
+    Draw([] { g_sceneManager.RenderMiddle(); });
+    ExpectProbes({{8, 8, 0xFF26130A}, {24, 8, kBackground}});
+
+    scene->controllerState = 0;
+    SceneFrames(4);
+    EXPECT_EQ(scene->overlayAlpha, 0.0f);
+    EXPECT_LT(box->m_position.y, 500.0f);
+}
+
+// E switches the editing mode on its press, C clears the world on its release while editing;
+// both only without a resource pack, which also hides the mode and frame-rate texts.
+class DevelopmentKeysTest : public PhysicsSceneTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return "3 key E\n6 key C\n"; }
+};
+
+TEST_F(DevelopmentKeysTest, WorkOnlyWithoutAPack) {
+    CBaseGameScene* scene = Start();
+    ASSERT_NE(scene, nullptr);
+    b2Body* box = DropBox();
+    SceneFrames(10);
+    EXPECT_TRUE(scene->editingMode);
+    EXPECT_FALSE(IsInBodyList(g_physicsManager.mainWorld, box));
+    EXPECT_EQ(TextOf("edit_mode"), L"Editing Mode( Change - E )");
+    EXPECT_TRUE(Find("edit_mode")->visible);
+    EXPECT_TRUE(Find("fps")->visible);
+    EXPECT_EQ(TextOf("fps").rfind(L"FPS: ", 0), 0u);
+}
+
+TEST_F(DevelopmentKeysTest, DoNothingWithAPack) {
+    PackFileSystem pack;
+    CBaseGameScene* scene = Start();
+    ASSERT_NE(scene, nullptr);
+    b2Body* box = DropBox();
+    SceneFrames(10);
+    EXPECT_FALSE(scene->editingMode);
+    EXPECT_TRUE(IsInBodyList(g_physicsManager.mainWorld, box));
+    EXPECT_FALSE(Find("edit_mode")->visible);
+    EXPECT_FALSE(Find("fps")->visible);
+    g_sceneManager.Release();
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "data/records/scene_desc.h"
 #include "engine/hge.h"
 #include "gui/button.h"
+#include "gui/dialog.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
@@ -59,7 +60,7 @@ void OnMenuHover(void*, void*) {
     PlaySound("menu_btn_rollover");
 }
 void OnSettings(void*, void*) {
-    OpenSceneDialog(kPhysicsLayer, "setting_dialog");
+    ShowLayerDialog(kPhysicsLayer, "setting_dialog");
 }
 
 struct LayerHandler {

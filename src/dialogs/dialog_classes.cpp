@@ -2,6 +2,7 @@
 
 #include "dialogs/credits.h"
 #include "dialogs/dialogs_dialog.h"
+#include "dialogs/global_help_dialog.h"
 #include "dialogs/global_object_dialog.h"
 #include "dialogs/laboratory_dialog.h"
 #include "dialogs/records_dialog.h"
@@ -29,6 +30,7 @@ constexpr DialogClass kDialogClasses[] = {
     {"CRecordsDialog", Make<CRecordsDialog>},
     {"CCredits", Make<CCredits>},
     {"CGlobalObjectDialog", Make<CGlobalObjectDialog>},
+    {"CGlobalHelpDialog", Make<CGlobalHelpDialog>},
 };
 
 }  // namespace

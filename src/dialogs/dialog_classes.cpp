@@ -5,6 +5,7 @@
 #include "dialogs/global_help_dialog.h"
 #include "dialogs/global_object_dialog.h"
 #include "dialogs/laboratory_dialog.h"
+#include "dialogs/mini_game_dialog.h"
 #include "dialogs/records_dialog.h"
 #include "dialogs/setting_dialog.h"
 #include "dialogs/shop_dialog.h"
@@ -31,6 +32,7 @@ constexpr DialogClass kDialogClasses[] = {
     {"CCredits", Make<CCredits>},
     {"CGlobalObjectDialog", Make<CGlobalObjectDialog>},
     {"CGlobalHelpDialog", Make<CGlobalHelpDialog>},
+    {"CMiniGameDialog", Make<CMiniGameDialog>},
 };
 
 }  // namespace

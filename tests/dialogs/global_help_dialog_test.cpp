@@ -123,7 +123,7 @@ TEST_F(HelpDialogTest, ThePageBeingLeftFadesOutOverTheNewOne) {
 
 // Without a profile, without the buttons, or with a page number beyond the pictures the
 // dialog opens on its frame alone.
-TEST_F(HelpDialogTest, MissingPiecesLeaveTheFrameInsteadOfFailing) {
+TEST_F(HelpDialogTest, WithoutProfileButtonsOrPictureTheFrameShowsAlone) {
     CGlobalHelpDialog* bare = LoadHelp(kPage);
     bare->Show();
     EXPECT_EQ(bare->page, -1);

@@ -4,13 +4,15 @@
 #include "dialogs/comics_dialog.h"
 #include "dialogs/credits.h"
 #include "dialogs/dialogs_dialog.h"
+#include "dialogs/global_help_dialog.h"
 #include "dialogs/global_object_dialog.h"
 #include "dialogs/hint_object_dialog.h"
 #include "dialogs/korum_bellweth.h"
 #include "dialogs/laboratory_dialog.h"
+#include "dialogs/mini_game_dialog.h"
 #include "dialogs/new_profile_dialog.h"
-#include "dialogs/profile_dialog.h"
 #include "dialogs/notepad_dialog.h"
+#include "dialogs/profile_dialog.h"
 #include "dialogs/records_dialog.h"
 #include "dialogs/setting_dialog.h"
 #include "dialogs/shop_dialog.h"
@@ -43,6 +45,8 @@ constexpr DialogClass kDialogClasses[] = {
     {"CGlobalObjectDialog", Make<CGlobalObjectDialog>},
     {"CNewProfileDialog", Make<CNewProfileDialog>},
     {"CProfileDialog", Make<CProfileDialog>},
+    {"CGlobalHelpDialog", Make<CGlobalHelpDialog>},
+    {"CMiniGameDialog", Make<CMiniGameDialog>},
 };
 
 }  // namespace

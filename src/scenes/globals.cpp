@@ -7,6 +7,7 @@ bool& g_locationReady = g_gameRunning;
 bool g_freePlay = false;
 int g_physicsGroup = -1;
 int g_physicsGroupLevel = 0;
+CPhysicsLevel* g_physicsGroupStartLevel = nullptr;
 bool g_showCreditsOnMenu = false;
 bool& g_creditsAfterEnd = g_showCreditsOnMenu;
 int g_currentLocationIndex = 0;

@@ -7,6 +7,8 @@
 
 #include "os/os.h"
 
+class CPhysicsLevel;
+
 // The thread that loads a hidden-object location behind the loading screen: started by the
 // hidden-object scene, null when none; the frame callback or the scene's tick joins it once
 // g_locationLoaded is set, and the scene's release and shutdown ask it to stop and join it.
@@ -27,6 +29,8 @@ extern bool g_freePlay;
 extern int g_physicsGroup;
 // The level value of that group, 0 in hidden-object play; set and reset with it.
 extern int g_physicsGroupLevel;
+// The first reached level record of that group, null in hidden-object play.
+extern CPhysicsLevel* g_physicsGroupStartLevel;
 // Set by the hidden-object controller when the last location of the game ends; the main
 // menu then opens with the credits and clears it.
 extern bool g_showCreditsOnMenu;

@@ -1,0 +1,3 @@
+#include "scenes/physics_level_list.h"
+
+CLevelList g_levelList;

@@ -10,6 +10,7 @@
 #include "gui/gui_manager.h"
 #include "scenes/profile_folder.h"
 #include "scenes/profile_manager.h"
+#include "scenes/profile_store_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -30,19 +31,6 @@ std::string EditCtrl(const char* name, int id) {
 std::string TextCtrl(const char* name, int id) {
     return std::string("<ctrl><type>Text</type><name>") + name + "</name><id>" + std::to_string(id) +
            R"(</id><width>100</width><height>10</height><font_name>fnt</font_name></ctrl>)";
-}
-
-void ResetStore() {
-    CProfileManager& m = g_profileManager;
-    m.profiles.clear();
-    m.profileFiles.clear();
-    m.ranks.clear();
-    m.currentName.clear();
-    m.cachedCurrent = nullptr;
-    m.musicVolume = m.soundVolume = 100;
-    g_firstRun = g_profilesMissing = g_defaultProfileCreated = false;
-    g_appDataFolderCache.clear();
-    g_frameProfile = nullptr;
 }
 
 }  // namespace
@@ -66,7 +54,7 @@ void ProfileDialogTest::SetUp() {
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
     game_ = root_ / "Quorvane Games" / "Kelmora";
     g_gameParams.game_name = "Kelmora";
-    ResetStore();
+    ResetProfileStore();
     Files()["Data/Scripts/Game/RankProfiles.xml"] = kRanks;
     ASSERT_TRUE(g_profileManager.LoadRanks("Data/Scripts/Game/RankProfiles.xml"));
     UseMainFont();
@@ -75,7 +63,7 @@ void ProfileDialogTest::SetUp() {
 
 void ProfileDialogTest::TearDown() {
     GuiTest::TearDown();
-    ResetStore();
+    ResetProfileStore();
     g_gameParams = {};
     if (savedDataHome_.empty()) {
         unsetenv("XDG_DATA_HOME");

@@ -8,22 +8,9 @@
 #include "gui/gui_manager.h"
 #include "scenes/profile_folder.h"
 #include "scenes/profile_manager.h"
+#include "scenes/profile_store_reset.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-void ResetStore() {
-    CProfileManager& m = g_profileManager;
-    m.profiles.clear();
-    m.profileFiles.clear();
-    m.ranks.clear();
-    m.currentName.clear();
-    m.cachedCurrent = nullptr;
-    g_appDataFolderCache.clear();
-}
-
-}  // namespace
 
 void PurchaseTest::SetUp() {
     GuiTest::SetUp();
@@ -35,11 +22,11 @@ void PurchaseTest::SetUp() {
     fs::create_directories(root_);
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
     g_gameParams.game_name = "Kelmora";
-    ResetStore();
+    ResetProfileStore();
 }
 
 void PurchaseTest::TearDown() {
-    ResetStore();
+    ResetProfileStore();
     g_categoryNames.clear();
     g_gameParams = {};
     GuiTest::TearDown();

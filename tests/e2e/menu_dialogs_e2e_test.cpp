@@ -13,7 +13,8 @@ constexpr char kScript[] = R"(40 click 10 10
 +40 click 10 10
 +40 click 10 10
 +120 move 432 464
-+10 click 432 464
++1 type Anna
++9 click 432 464
 +10 move 512 466
 +10 click 512 466
 +70 move 512 564

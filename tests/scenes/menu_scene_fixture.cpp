@@ -10,22 +10,9 @@
 #include "scenes/menu_hooks.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
+#include "profile_store_reset.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-void ResetStore() {
-    CProfileManager& m = g_profileManager;
-    m.profiles.clear();
-    m.profileFiles.clear();
-    m.currentName.clear();
-    m.cachedCurrent = nullptr;
-    g_firstRun = g_profilesMissing = g_defaultProfileCreated = false;
-    g_appDataFolderCache.clear();
-}
-
-}  // namespace
 
 void MenuSceneTest::SetUp() {
     GuiTest::SetUp();
@@ -35,7 +22,7 @@ void MenuSceneTest::SetUp() {
     fs::create_directories(root_ / "data");
     setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
     g_gameParams.game_name = "Kelmora";
-    ResetStore();
+    ResetProfileStore();
     Files()["black.png"] = Png(16, 16, 0xFF000000);
     UseMainResources(R"(Texture tex_black { filename = "black.png" }
         Sprite spt_black { texture = tex_black rect = 0,0,16,16 })");
@@ -50,7 +37,7 @@ void MenuSceneTest::TearDown() {
     g_freePlay = false;
     g_showCreditsOnMenu = false;
     g_menuHooks = {};
-    ResetStore();
+    ResetProfileStore();
     g_gameParams = {};
     unsetenv("XDG_DATA_HOME");
     fs::remove_all(root_);

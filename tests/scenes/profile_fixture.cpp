@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "data/records/globals.h"
 #include "scenes/profile_manager.h"
+#include "profile_store_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -18,17 +19,6 @@ constexpr char kRanks[] = R"(<Ranks>
     <Rank><Name>Scout</Name><MinScores>100</MinScores></Rank>
     <Rank><Name>Ranger</Name><MinScores>100</MinScores></Rank>
     <Rank><Name>Nameless</Name></Rank></Ranks>)";
-
-void ResetStore() {
-    CProfileManager& m = g_profileManager;
-    m.profiles.clear();
-    m.profileFiles.clear();
-    m.ranks.clear();
-    m.currentName.clear();
-    m.cachedCurrent = nullptr;
-    g_firstRun = g_profilesMissing = g_defaultProfileCreated = false;
-    g_appDataFolderCache.clear();
-}
 
 }  // namespace
 
@@ -44,11 +34,11 @@ void ProfileTest::SetUp() {
     g_gameParams.default_settings.music_volume = 70;
     g_gameParams.default_settings.sound_volume = 80;
     files.files["Data/Scripts/Game/RankProfiles.xml"] = kRanks;
-    ResetStore();
+    ResetProfileStore();
 }
 
 void ProfileTest::TearDown() {
-    ResetStore();
+    ResetProfileStore();
     g_gameParams = {};
     g_switches = {};
     unsetenv("XDG_DATA_HOME");
@@ -56,7 +46,7 @@ void ProfileTest::TearDown() {
 }
 
 void ProfileTest::StartGame() {
-    ResetStore();
+    ResetProfileStore();
     g_profileManager.Init();
 }
 

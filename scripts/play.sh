@@ -10,6 +10,6 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELMORA_TESTS=
 cmake --build build/release -j "$(nproc)"
 game=build/release/game
 cd "$game"
-echo "Kelmora starts on the sample data. Its scenes are not built yet, so the window shows" \
-     "the splash layer only: close it to quit. Log: \${XDG_DATA_HOME:-~/.local/share}/Quorvane Games/Kelmora/kelmora.log" >&2
+echo "Kelmora starts on the sample data: Exit in the main menu, or closing the window, quits." \
+     "Log: \${XDG_DATA_HOME:-~/.local/share}/Quorvane Games/Kelmora/kelmora.log" >&2
 exec ./kelmora "$@"

@@ -16,8 +16,16 @@ namespace {
 constexpr int kPhysicsScene = 2;
 constexpr int kLockedAnimation = 1;
 
+// A group's control: its prefix and number. Appended rather than added, so GCC 12's Release
+// build sees no overlapping copy.
+std::string GroupControlName(const char* prefix, int group) {
+    std::string name = prefix;
+    name += std::to_string(group);
+    return name;
+}
+
 std::string ButtonName(int group) {
-    return "G" + std::to_string(group);
+    return GroupControlName("G", group);
 }
 
 int LevelsInGroup(int group) {
@@ -89,7 +97,7 @@ void CMiniGameDialog::ShowGroup(int group) {
         button->SetAnimation(level != nullptr ? 0 : kLockedAnimation);
         button->SetEnabled(level != nullptr);
     }
-    if (CBaseGui* caption = FindChild(("GT" + std::to_string(group)).c_str())) {
+    if (CBaseGui* caption = FindChild(GroupControlName("GT", group).c_str())) {
         SetControlText(caption, level != nullptr ? Caption(*level) : std::wstring());
     }
 }

@@ -63,12 +63,6 @@ void OnSettings(void*, void*) {
     ShowLayerDialog(kPhysicsLayer, "setting_dialog");
 }
 
-struct LayerHandler {
-    const char* control;
-    int event;
-    CEventDispatcher::Handler handler;
-};
-
 constexpr LayerHandler kLayerHandlers[] = {
     {"ButtonMenu", kGuiClick, OnMenu},
     {"ButtonMenu", kGuiEnter, OnMenuHover},
@@ -120,11 +114,7 @@ void CBaseGameScene::SetUpControls() {
 }
 
 void CBaseGameScene::SubscribeHandlers() {
-    for (const LayerHandler& entry : kLayerHandlers) {
-        if (CBaseGui* control = LayerControl(entry.control)) {
-            g_eventDispatcher.Subscribe(0, entry.event, control, this, entry.handler);
-        }
-    }
+    SubscribeLayerHandlers(kPhysicsLayer, kLayerHandlers, this);
 }
 
 void CBaseGameScene::Update(float dt) {

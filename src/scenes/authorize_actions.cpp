@@ -100,13 +100,7 @@ void OnExpert(void*, void* owner) {
     ChooseDifficulty(Scene(owner), 1);
 }
 
-struct MenuHandler {
-    const char* control;
-    int event;
-    CEventDispatcher::Handler handler;
-};
-
-constexpr MenuHandler kMenuHandlers[] = {
+constexpr LayerHandler kMenuHandlers[] = {
     {"Play", kGuiClick, OnPlay},
     {"FreePlay", kGuiClick, OnFreePlay},
     {"Exit", kGuiClick, OnExit},
@@ -130,30 +124,22 @@ constexpr MenuHandler kMenuHandlers[] = {
     {"achievements_dialog", kGuiDialogCancel, OnFlash},
 };
 
-void Subscribe(CBaseGui* control, int event, CEventDispatcher::Handler handler, CAuthorizeScene* scene) {
-    if (control != nullptr) {
-        g_eventDispatcher.Subscribe(0, event, control, scene, handler);
-    }
-}
-
 }  // namespace
 
 void CAuthorizeScene::SubscribeHandlers() {
-    for (const MenuHandler& entry : kMenuHandlers) {
-        Subscribe(g_guiManager.FindGui(kMenuLayer, entry.control), entry.event, entry.handler, this);
-    }
+    SubscribeLayerHandlers(kMenuLayer, kMenuHandlers, this);
     SubscribeOfferButtons();
     g_eventDispatcher.Subscribe(kFaderEvents, kFaderBlack, static_cast<CBlackBlender*>(this), this, OnBlack);
     skipButton = g_guiManager.FindGui(kMenuLayer, "ButtonSkip");
-    Subscribe(skipButton, kGuiClick, OnSkip, this);
+    SubscribeControl(skipButton, kGuiClick, OnSkip, this);
     SetControlShown(skipButton, false);
 }
 
 void CAuthorizeScene::SubscribeOfferButtons() {
     offerDialog = g_guiManager.FindGui(kMenuLayer, "offer_dialog");
     if (offerDialog != nullptr) {
-        Subscribe(offerDialog->FindChild("button_casual"), kGuiClick, OnCasual, this);
-        Subscribe(offerDialog->FindChild("button_expert"), kGuiClick, OnExpert, this);
+        SubscribeControl(offerDialog->FindChild("button_casual"), kGuiClick, OnCasual, this);
+        SubscribeControl(offerDialog->FindChild("button_expert"), kGuiClick, OnExpert, this);
     }
 }
 

@@ -62,3 +62,15 @@ void HeadlessEngine::TearDown() {
         unsetenv(name);
     }
 }
+
+uint32_t TargetPixelAfter(HTARGET target, int width, int x, int y, const std::function<void()>& draw) {
+    g_hge->Gfx_BeginScene(target);
+    g_hge->Gfx_Clear(0xFF000000);
+    draw();
+    g_hge->Gfx_EndScene();
+    HTEXTURE pixels = g_hge->Target_GetTexture(target);
+    const uint32_t* row = g_hge->Texture_Lock(pixels, true);
+    const uint32_t pixel = row[y * width + x];
+    g_hge->Texture_Unlock(pixels);
+    return pixel;
+}

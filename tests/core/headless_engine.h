@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/hge.h"
 
 using Environment = std::vector<std::pair<const char*, std::string>>;
 
@@ -24,3 +27,7 @@ protected:
 private:
     std::vector<const char*> set_;
 };
+
+// ARGB of one pixel of a render target of the given width after draw() ran in a scene on it
+// over black.
+[[nodiscard]] uint32_t TargetPixelAfter(HTARGET target, int width, int x, int y, const std::function<void()>& draw);

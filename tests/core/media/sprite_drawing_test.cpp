@@ -39,15 +39,7 @@ protected:
 
     // ARGB of one pixel of the target after the drawing.
     uint32_t PixelAfter(int x, int y, const std::function<void()>& draw) {
-        g_hge->Gfx_BeginScene(target_);
-        g_hge->Gfx_Clear(0xFF000000);
-        draw();
-        g_hge->Gfx_EndScene();
-        HTEXTURE pixels = g_hge->Target_GetTexture(target_);
-        const uint32_t* row = g_hge->Texture_Lock(pixels, true);
-        const uint32_t pixel = row[y * 64 + x];
-        g_hge->Texture_Unlock(pixels);
-        return pixel;
+        return TargetPixelAfter(target_, 64, x, y, draw);
     }
 
     HTEXTURE texture_ = nullptr;

@@ -18,7 +18,9 @@ set(floors
   "gui"
   "scenes"
   "game"
-  "hidden_object dialogs minigames physics_mode"
+  "dialogs"
+  "hidden_object physics_mode"
+  "minigames"
   "app")
 
 include(${GRAPH})

@@ -5,10 +5,12 @@
 #include "dialogs/credits.h"
 #include "dialogs/dialogs_dialog.h"
 #include "dialogs/global_help_dialog.h"
+#include "dialogs/global_map_dialog.h"
 #include "dialogs/global_object_dialog.h"
 #include "dialogs/hint_object_dialog.h"
 #include "dialogs/korum_bellweth.h"
 #include "dialogs/laboratory_dialog.h"
+#include "dialogs/map_dialog.h"
 #include "dialogs/mini_game_dialog.h"
 #include "dialogs/new_profile_dialog.h"
 #include "dialogs/notepad_dialog.h"
@@ -47,6 +49,8 @@ constexpr DialogClass kDialogClasses[] = {
     {"CProfileDialog", Make<CProfileDialog>},
     {"CGlobalHelpDialog", Make<CGlobalHelpDialog>},
     {"CMiniGameDialog", Make<CMiniGameDialog>},
+    {"CGlobalMapDialog", Make<CGlobalMapDialog>},
+    {"CMapDialog", Make<CMapDialog>},
 };
 
 }  // namespace

@@ -45,12 +45,12 @@ constexpr DialogClass kDialogClasses[] = {
     {"CRecordsDialog", Make<CRecordsDialog>},
     {"CCredits", Make<CCredits>},
     {"CGlobalObjectDialog", Make<CGlobalObjectDialog>},
+    {"CGlobalMapDialog", Make<CGlobalMapDialog>},
+    {"CMapDialog", Make<CMapDialog>},
     {"CNewProfileDialog", Make<CNewProfileDialog>},
     {"CProfileDialog", Make<CProfileDialog>},
     {"CGlobalHelpDialog", Make<CGlobalHelpDialog>},
     {"CMiniGameDialog", Make<CMiniGameDialog>},
-    {"CGlobalMapDialog", Make<CGlobalMapDialog>},
-    {"CMapDialog", Make<CMapDialog>},
 };
 
 }  // namespace

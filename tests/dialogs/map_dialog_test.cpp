@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "game/controller_hooks.h"
+#include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "map_fixture.h"
 
@@ -246,6 +247,33 @@ TEST_F(MapDebugTest, TheArrowKeysMoveThePlacePickedWithTheRightButton) {
         EXPECT_NEAR(node.delta.y, 7.5f, 0.001f);
     }
     EXPECT_EQ(dynamic_cast<CText*>(map->FindChild("pos_debug"))->text, L"X: 46 Y: 7");
+}
+
+}  // namespace
+
+namespace {
+
+// The harbour's hidden-object screen read from demo/: its map dialog, filled with the
+// fixture's map, shows the places over the game.
+TEST_F(MapDialogTest, TheHarbourScreenHoldsTheMap) {
+    for (const char* name : {"Data/Gui/Hiding/main.xml", "Data/Gui/Hiding/map.xml", "Data/Gui/Common/common.res"}) {
+        AddSampleFile(name);
+    }
+    ASSERT_TRUE(g_guiManager.LoadLayer(2));
+    auto* map = dynamic_cast<CMapDialog*>(g_guiManager.FindGui(2, "map_dialog"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map->desc_text, nullptr);
+    EXPECT_NE(map->ok_button, nullptr);
+    EXPECT_EQ(map->desc_offset, hgeVector(16.0f, -24.0f));
+    AddProfile(L"Anna");
+    map->SetNotePad(Map(), mapResources_.get());
+    map->Show();
+    LayerFrames(2);
+    Draw([&] { map->Render(); });
+    const hgeVector current = At(1, 4);
+    const hgeVector visited = At(2, 12);
+    ExpectProbes({{static_cast<int>(current.x), static_cast<int>(current.y), kOrange},
+                  {static_cast<int>(visited.x), static_cast<int>(visited.y), kGrey}});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/services/render_targets.h"
 #include "game/controller_hooks.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
@@ -127,6 +128,45 @@ TEST_F(MapDialogTest, PlacesAreDrawnWithTheirPicturesAndTheOkButtonOverThem) {
                   {static_cast<int>(never.x), static_cast<int>(never.y), kBackground},
                   {static_cast<int>(locked.x), static_cast<int>(locked.y), kBackground},
                   {104, 104, kRed}});
+}
+
+// The game under the map is the frozen picture of "GameTexture2".
+class MapGamePictureTest : public MapDialogTest {
+protected:
+    void TearDown() override {
+        ReleaseRenderTargets();
+        g_renderTargets = {};
+        MapDialogTest::TearDown();
+    }
+};
+
+TEST_F(MapGamePictureTest, TheGamePictureShowsUnderTheMapWithItsAlphaUnlessGamesCrossFade) {
+    constexpr uint32_t kGamePicture = 0xFF2060A0;
+    Files()["Data/Scripts/System/RenderTargets/RTList.xml"] =
+        R"(<Targets><Item name="GameTexture2" Width="128" Height="128"/></Targets>)";
+    LoadRenderTargets();
+    const RenderTargetEntry* game = g_renderTargets.Find("GameTexture2");
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(hge_->Gfx_BeginScene(game->target));
+    hge_->Gfx_Clear(kGamePicture);
+    hge_->Gfx_EndScene();
+    CMapDialog* map = ShowMap();
+    ASSERT_NE(map, nullptr);
+    LayerFrames(1);
+    Draw([&] { map->Render(); });
+    ExpectProbes({{64, 64, kGamePicture}, {static_cast<int>(At(1, 4).x), static_cast<int>(At(1, 4).y), kOrange}});
+
+    map->effect_alpha = 128.0f;
+    Draw([&] { map->Render(); });
+    ExpectProbes({{64, 64, 0xFF103050}});
+
+    // While one game fades into another the picture is not the game's any more.
+    static CBaseGame* fading = nullptr;
+    fading = &game_;
+    g_controllerHooks.fadingGame = [] { return fading; };
+    map->effect_alpha = 255.0f;
+    Draw([&] { map->Render(); });
+    ExpectProbes({{64, 64, kBackground}});
 }
 
 // The pointer rests on the faint half of game 2's picture, then clicks it, then rests on and

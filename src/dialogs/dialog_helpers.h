@@ -29,8 +29,8 @@ inline void RenderChildInPlace(CXDialog& dialog, CBaseGui& child) {
     if (children == nullptr || !child.visible) {
         return;
     }
-    const hgeVector centring = hgeVector(static_cast<float>(dialog.frame_rect.w), static_cast<float>(dialog.frame_rect.h)) *
-                               ((1.0f - dialog.scale) * 0.5f);
+    const hgeVector size(static_cast<float>(dialog.frame_rect.w), static_cast<float>(dialog.frame_rect.h));
+    const hgeVector centring = size * ((1.0f - dialog.scale) * 0.5f);
     const hgeVector own = child.pos;
     child.SetPosV(dialog.pos + centring + children->offset + own * dialog.scale);
     child.Render();

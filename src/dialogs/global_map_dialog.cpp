@@ -75,7 +75,8 @@ bool CGlobalMapDialog::Load() {
     tiny_point_sprite = GlobalSprite("spt_circle_point_tiny");
     SubscribeButton("Help", OnHelp);
     SubscribeButton("Menu", OnMenu);
-    if (auto* scores = dynamic_cast<CText*>(FindChild("scores_text")); scores != nullptr && g_scoresPrefix.empty()) {
+    if (auto* scores = dynamic_cast<CText*>(FindChild("scores_text"));
+        scores != nullptr && g_scoresPrefix.empty()) {
         g_scoresPrefix = scores->text;
     }
     bar_back = GlobalSprite("spt_completed_back");
@@ -128,8 +129,8 @@ void CGlobalMapDialog::FillProfileTexts() {
     }
     SetControlText(FindChild("name_text"), profile->name);
     SetControlText(FindChild("rank_text"), WideFromAnsi(profile->rankTitle));
-    SetControlText(FindChild("scores_text"),
-                   FormatTextW(L"%ls %ls", g_scoresPrefix.c_str(), FormatThousands(profile->totalScore).c_str()));
+    SetControlText(FindChild("scores_text"), FormatTextW(L"%ls %ls", g_scoresPrefix.c_str(),
+                                                         FormatThousands(profile->totalScore).c_str()));
 }
 
 // The tables hold groups 0-4 only: the physics mode asks for group 5 once the last group is
@@ -195,8 +196,9 @@ void CGlobalMapDialog::CountBarSegments() {
         bar_segments = kBarSegments;
         return;
     }
-    const auto percent = static_cast<float>(static_cast<double>(progress.index - progress.per * progress.group) /
-                                            static_cast<double>(progress.per) * 100.0);
+    const auto percent =
+        static_cast<float>(static_cast<double>(progress.index - progress.per * progress.group) /
+                           static_cast<double>(progress.per) * 100.0);
     const int filled = static_cast<int>(percent * kSegmentsPerPercent);
     bar_segments = std::clamp(filled == kBarSegments ? kBarSegments - 1 : filled, 0, kBarSegments);
 }
@@ -236,7 +238,8 @@ void CGlobalMapDialog::RenderPoints() {
         Draw(tiny_point_sprite, {(*opening)[static_cast<size_t>(i)].x, (*opening)[static_cast<size_t>(i)].y});
     }
     if (last < count) {
-        Draw(point_sprite, {(*opening)[static_cast<size_t>(last)].x, (*opening)[static_cast<size_t>(last)].y});
+        Draw(point_sprite,
+             {(*opening)[static_cast<size_t>(last)].x, (*opening)[static_cast<size_t>(last)].y});
     }
 }
 

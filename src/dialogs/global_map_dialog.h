@@ -50,12 +50,12 @@ public:
     bool cloud_moving = false;
     bool points_moving = false;
     hgeVector cloud_pos;
-    int cloud_direction = 0;  // 0 flies left, 1 right
-    int requested_group = 0;  // set by the caller before Show
+    int cloud_direction = 0;                              // 0 flies left, 1 right
+    int requested_group = 0;                              // set by the caller before Show
     std::map<int, std::vector<LevelPoint>> level_points;  // by part, in file order
     float points_shown = 0.0f;                            // index of the last point drawn of the shown group
     float points_target = 0.0f;
-    bool animate = false;  // set by the caller: the cloud flies off and the points appear
+    bool animate = false;                  // set by the caller: the cloud flies off and the points appear
     std::vector<CBaseGui*> group_buttons;  // "b1" to "b5", null where missing
     bool bar_shown = false;
     hgeSprite* bar_back = nullptr;

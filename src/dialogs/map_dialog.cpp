@@ -89,8 +89,8 @@ void CMapDialog::PreparePlaces() {
             entry.delta = record.delta;
             place.sprites[node] = resources->GetSprite(entry.sprite.c_str());
             if (place.sprites[node] == nullptr && !entry.sprite.empty()) {
-                g_hge->System_Log("Location map: no sprite '%s' for node %zu of game %d", entry.sprite.c_str(), node,
-                                  record.block_num);
+                g_hge->System_Log("Location map: no sprite '%s' for node %zu of game %d",
+                                  entry.sprite.c_str(), node, record.block_num);
             }
         }
         place.hint = HasHintInPage(record.block_num);
@@ -196,7 +196,8 @@ hgeSprite* CMapDialog::PageHoverSprite(size_t page, hgeVector* position) const {
         return nullptr;
     }
     const std::vector<hgeSprite*>& sprites = places[page].sprites;
-    if (map.pages[page].nodes.size() > kHitArea && sprites.size() > kHitArea && sprites[kHitArea] != nullptr) {
+    if (map.pages[page].nodes.size() > kHitArea && sprites.size() > kHitArea &&
+        sprites[kHitArea] != nullptr) {
         return sprites[kHitArea];
     }
     return PageSprite(page, position, nullptr);
@@ -208,7 +209,8 @@ hgeSprite* CMapDialog::FirstNodeSprite(size_t page) const {
         return nullptr;
     }
     const std::vector<hgeSprite*>& sprites = places[page].sprites;
-    const auto found = std::find_if(sprites.begin(), sprites.end(), [](hgeSprite* sprite) { return sprite != nullptr; });
+    const auto found =
+        std::find_if(sprites.begin(), sprites.end(), [](hgeSprite* sprite) { return sprite != nullptr; });
     return found != sprites.end() ? *found : nullptr;
 }
 
@@ -266,7 +268,8 @@ bool CMapDialog::UpdatePlace(size_t page, const hgeVector& mouse, bool left, boo
     }
     const TNotePadPage& record = map.pages[page];
     if (sprite == nullptr || record.nodes.empty() ||
-        !HitTestSpritePixel(sprite, mouse - record.nodes[0].delta, 0.0f, kHitAlpha, false, false, 0, false, false)) {
+        !HitTestSpritePixel(sprite, mouse - record.nodes[0].delta, 0.0f, kHitAlpha, false, false, 0, false,
+                            false)) {
         return false;
     }
     place.hovered = true;

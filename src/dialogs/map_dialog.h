@@ -20,7 +20,15 @@ class hgeSprite;
 
 class CMapDialog : public CXDialog {
 public:
-    enum Node { kDefault = 0, kHovered = 1, kHint = 2, kHintHovered = 3, kLocked = 4, kCurrent = 5, kHitArea = 6 };
+    enum Node {
+        kDefault = 0,
+        kHovered = 1,
+        kHint = 2,
+        kHintHovered = 3,
+        kLocked = 4,
+        kCurrent = 5,
+        kHitArea = 6
+    };
     static constexpr float kGlowAlpha = 73.0f;
 
     // What the map knows of a place while it is shown, beside its page.

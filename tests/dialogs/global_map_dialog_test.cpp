@@ -73,11 +73,11 @@ protected:
             Texture tex_red { filename = "segment_red.png" }
             Sprite spt_completed_red { texture = tex_red rect = 0,0,24,24 })");
         Files()["Data/Gui/Dialogs/Global_Map_Dialog/MainMapLevels.xml"] = kLevels;
-        Files()["progress.xml"] = GuiFile(Button("b1", 1, 200, 380) + Button("b2", 2, 560, 380) +
-                                          Button("b3", 3, 40, 90) + Button("b4", 4, 360, 90) +
-                                          Button("b5", 5, 700, 90) + Button("Help", 6, 900, 700) +
-                                          Button("Menu", 7, 960, 700) + Text("name_text", 8, "") +
-                                          Text("rank_text", 9, "") + Text("scores_text", 10, "AB"));
+        Files()["progress.xml"] =
+            GuiFile(Button("b1", 1, 200, 380) + Button("b2", 2, 560, 380) + Button("b3", 3, 40, 90) +
+                    Button("b4", 4, 360, 90) + Button("b5", 5, 700, 90) + Button("Help", 6, 900, 700) +
+                    Button("Menu", 7, 960, 700) + Text("name_text", 8, "") + Text("rank_text", 9, "") +
+                    Text("scores_text", 10, "AB"));
         g_sceneManager.requestedKind = 0;
         g_sceneManager.state = CSceneManager::kRunning;
     }
@@ -166,13 +166,10 @@ TEST_F(GlobalMapTest, EachGroupOpensWithItsCloudAndPoints) {
         int direction;
         float shown, target;
     } cases[] = {
-        {0, true, 0, {230.0f, 418.0f}, 0, 0.0f, 2.0f},
-        {1, false, 1, {-1000.0f, 0.0f}, 1, 1.0f, 1.0f},
-        {4, true, 4, {730.0f, 122.0f}, 1, 0.0f, 0.0f},
-        {3, true, 3, {390.0f, 122.0f}, 0, 0.0f, -1.0f},
+        {0, true, 0, {230.0f, 418.0f}, 0, 0.0f, 2.0f},  {1, false, 1, {-1000.0f, 0.0f}, 1, 1.0f, 1.0f},
+        {4, true, 4, {730.0f, 122.0f}, 1, 0.0f, 0.0f},  {3, true, 3, {390.0f, 122.0f}, 0, 0.0f, -1.0f},
         {5, true, 4, {730.0f, 122.0f}, 1, 0.0f, 0.0f},  // past the last group: the last
-        {9, false, 0, {-1000.0f, 0.0f}, 0, 2.0f, 2.0f},
-        {-1, false, 0, {-1000.0f, 0.0f}, 0, 2.0f, 2.0f},
+        {9, false, 0, {-1000.0f, 0.0f}, 0, 2.0f, 2.0f}, {-1, false, 0, {-1000.0f, 0.0f}, 0, 2.0f, 2.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.requested);
@@ -267,8 +264,12 @@ TEST_F(GlobalMapHoverTest, ACompletedGroupsBarIsFullAndTheUnopenedGroupsAreCloud
     // An eighth of the size: clouds over groups 3 and 4 only, the tiny points of parts 1 and
     // 2, and the current level's point on the last point of part 3, which has none.
     DrawScaled(*map, 0.125f, 0.0f, 0.0f);
-    ExpectProbes({{52, 18, kCloud}, {95, 18, kCloud}, {12, 18, kBackground}, {31, 53, kBackground},
-                  {13, 25, kTiny}, {51, 30, kTiny}});
+    ExpectProbes({{52, 18, kCloud},
+                  {95, 18, kCloud},
+                  {12, 18, kBackground},
+                  {31, 53, kBackground},
+                  {13, 25, kTiny},
+                  {51, 30, kTiny}});
 }
 
 TEST_F(GlobalMapTest, HelpOpensTheHelpBookAndMenuGoesBackToTheMainMenu) {
@@ -321,7 +322,8 @@ TEST_F(SampleProgressMapTest, ThePhysicsScreenShowsTheMapWithTheUnopenedGroupsCl
     LayerFrames(2);
     // An eighth of the size: the clouds over groups 3 to 5, the map over the first two.
     DrawScaled(*map, 0.125f, 0.0f, 0.0f);
-    ExpectProbes({{12, 19, kCloud}, {52, 19, kCloud}, {95, 19, kCloud}, {40, 54, kMapBack}, {80, 54, kMapBack}});
+    ExpectProbes(
+        {{12, 19, kCloud}, {52, 19, kCloud}, {95, 19, kCloud}, {40, 54, kMapBack}, {80, 54, kMapBack}});
 }
 
 }  // namespace

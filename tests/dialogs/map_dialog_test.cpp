@@ -16,7 +16,8 @@ constexpr uint32_t kRed = 0xFFFF0000;
 
 // A point inside place p (1-4), dx pixels from its left edge.
 hgeVector At(int place, int dx) {
-    return {static_cast<float>(MapDialogTest::kPlaceX[place] + dx), static_cast<float>(MapDialogTest::kPlaceY + 4)};
+    return {static_cast<float>(MapDialogTest::kPlaceX[place] + dx),
+            static_cast<float>(MapDialogTest::kPlaceY + 4)};
 }
 
 class MapNodeTest : public MapDialogTest {
@@ -83,7 +84,8 @@ TEST_F(MapDialogTest, ShowingAsksTheGameWhereItLeadsAndTheProgressWhereThePlayer
     const struct {
         size_t page;
         bool visited, available, hint;
-    } expected[] = {{1, true, true, true}, {2, true, true, true}, {3, false, false, false}, {4, true, false, false}};
+    } expected[] = {
+        {1, true, true, true}, {2, true, true, true}, {3, false, false, false}, {4, true, false, false}};
     for (const auto& e : expected) {
         SCOPED_TRACE(e.page);
         EXPECT_EQ(map->places[e.page].visited, e.visited);
@@ -154,7 +156,8 @@ TEST_F(MapGamePictureTest, TheGamePictureShowsUnderTheMapWithItsAlphaUnlessGames
     ASSERT_NE(map, nullptr);
     LayerFrames(1);
     Draw([&] { map->Render(); });
-    ExpectProbes({{64, 64, kGamePicture}, {static_cast<int>(At(1, 4).x), static_cast<int>(At(1, 4).y), kOrange}});
+    ExpectProbes(
+        {{64, 64, kGamePicture}, {static_cast<int>(At(1, 4).x), static_cast<int>(At(1, 4).y), kOrange}});
 
     map->effect_alpha = 128.0f;
     Draw([&] { map->Render(); });
@@ -296,7 +299,8 @@ namespace {
 // The harbour's hidden-object screen read from demo/: its map dialog, filled with the
 // fixture's map, shows the places over the game.
 TEST_F(MapDialogTest, TheHarbourScreenHoldsTheMap) {
-    for (const char* name : {"Data/Gui/Hiding/main.xml", "Data/Gui/Hiding/map.xml", "Data/Gui/Common/common.res"}) {
+    for (const char* name :
+         {"Data/Gui/Hiding/main.xml", "Data/Gui/Hiding/map.xml", "Data/Gui/Common/common.res"}) {
         AddSampleFile(name);
     }
     ASSERT_TRUE(g_guiManager.LoadLayer(2));

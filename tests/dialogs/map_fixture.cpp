@@ -11,8 +11,8 @@ namespace {
 MapDialogTest* g_test = nullptr;
 
 std::string SolidSprite(const std::string& name) {
-    return "Texture tex_" + name + " { filename = \"" + name + ".png\" }\nSprite " + name + " { texture = tex_" + name +
-           " rect = 0,0,16,16 }\n";
+    return "Texture tex_" + name + " { filename = \"" + name + ".png\" }\nSprite " + name +
+           " { texture = tex_" + name + " rect = 0,0,16,16 }\n";
 }
 
 TNotePadPage Page(int block, float x, const std::vector<std::string>& sprites) {
@@ -69,7 +69,9 @@ void MapDialogTest::SetUp() {
     game_.reachable = {2};
     g_controllerHooks.currentGame = [] { return static_cast<CBaseGame*>(&g_test->game_); };
     g_controllerHooks.currentGameRecord = [] { return static_cast<const TGame*>(&g_test->record_); };
-    g_controllerHooks.currentSubLocationState = [] { return static_cast<const TLocationState*>(&g_test->state_); };
+    g_controllerHooks.currentSubLocationState = [] {
+        return static_cast<const TLocationState*>(&g_test->state_);
+    };
     g_controllerHooks.mapMarksStoredGame = [] { return g_test->marksStored_; };
     g_controllerHooks.jumpFromMap = [](int game, float dt) { g_test->jumps_.emplace_back(game, dt); };
 }
@@ -85,8 +87,7 @@ void MapDialogTest::TearDown() {
 TNodePad MapDialogTest::Map() {
     TNodePad map;
     map.pages.push_back(Page(-1, 0.0f, {"role0"}));
-    map.pages.push_back(
-        Page(1, kPlaceX[1], {"role0", "role1", "role2", "role3", "role4", "role5", "role6"}));
+    map.pages.push_back(Page(1, kPlaceX[1], {"role0", "role1", "role2", "role3", "role4", "role5", "role6"}));
     map.pages.push_back(Page(2, kPlaceX[2], {"half", "role1", "role2", "role3", "role4"}));
     map.pages.push_back(Page(3, kPlaceX[3], {"role0", "role1"}));
     map.pages.push_back(Page(4, kPlaceX[4], {"role0", "role1", "role2", "role3"}));

@@ -12,8 +12,8 @@
 #include "data/records/game_desc.h"
 #include "data/records/notepad_desc.h"
 #include "dialogs/map_dialog.h"
-#include "game/test_game.h"
 #include "game/sprite_world_object.h"
+#include "game/test_game.h"
 #include "purchase_fixture.h"
 #include "scenes/location_state.h"
 

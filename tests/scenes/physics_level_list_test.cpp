@@ -16,10 +16,7 @@ TEST(PhysicsLevelListTest, PositionsCountOrSkipTheGroupLevels) {
         int plain, skipping;
     } cases[] = {
         {&list.levels[0], 0, -1},  // a group level counts itself as skipped
-        {&list.levels[2], 2, 1},
-        {&list.levels[4], 4, 2},
-        {&stranger, -1, -1},
-        {nullptr, -1, -1},
+        {&list.levels[2], 2, 1},  {&list.levels[4], 4, 2}, {&stranger, -1, -1}, {nullptr, -1, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plain);

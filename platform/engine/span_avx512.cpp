@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <type_traits>
 
-#define AVX512_TARGET __attribute__((target("avx512f,avx512bw")))
+#define AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vl")))
 #define AVX512_FUNCTION AVX512_TARGET inline
 
 namespace avx512 {
@@ -111,21 +111,184 @@ AVX512_TARGET int BlendRun(const texels::Texture& t, const RowRun& run, int coun
     return drawn;
 }
 
+// The lanes of the first count pixels of eight (none for 0 or less).
+AVX512_FUNCTION __mmask8 FirstEight(int count) {
+    return count >= 8   ? static_cast<__mmask8>(0xFF)
+           : count <= 0 ? 0
+                        : static_cast<__mmask8>((1u << count) - 1);
+}
+
+// Two texels from from on, in the low or high 64 bits of a vector.
+AVX512_FUNCTION __m128i PairLow(const uint32_t* from) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+}
+AVX512_FUNCTION __m128i PairHigh(__m128i low, const uint32_t* from) {
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(from)));
+}
+
+// The texels at eight indices and the texels after them, one pair in each 64-bit lane. Plain
+// loads: gathers cost more than the loads they stand for on some processors.
+AVX512_FUNCTION __m512i Pairs(const uint32_t* from, const int32_t (&index)[8]) {
+    const __m256i low = _mm256_set_m128i(PairHigh(PairLow(from + index[2]), from + index[3]),
+                                         PairHigh(PairLow(from + index[0]), from + index[1]));
+    const __m256i high = _mm256_set_m128i(PairHigh(PairLow(from + index[6]), from + index[7]),
+                                          PairHigh(PairLow(from + index[4]), from + index[5]));
+    return _mm512_maskz_inserti64x4(0xFF, _mm512_castsi256_si512(low), high, 1);
+}
+
+// Each pixel's weight (bits 24 to 31 of its coordinate) times 128 in the four 16-bit lanes
+// of its 64-bit lane.
+AVX512_FUNCTION __m512i Weights(__m512i coordinates) {
+    // Byte 3 of each 64-bit lane (bytes 3 and 11 of each 128-bit quarter) into the high bytes.
+    const __m512i fractionHigh =
+        _mm512_set_epi64(0x0B800B800B800B80, 0x0380038003800380, 0x0B800B800B800B80, 0x0380038003800380,
+                         0x0B800B800B800B80, 0x0380038003800380, 0x0B800B800B800B80, 0x0380038003800380);
+    return _mm512_srli_epi16(_mm512_shuffle_epi8(coordinates, fractionHigh), 1);
+}
+
+// The low 32 bits of each 64-bit lane. (The masked forms: GCC 12's plain ones warn in debug builds.)
+AVX512_FUNCTION __m256i LowHalves(__m512i lanes) {
+    return _mm512_maskz_cvtepi64_epi32(0xFF, lanes);
+}
+
+// 16-bit lanes to bytes, saturated.
+AVX512_FUNCTION __m256i Bytes(__m512i lanes) {
+    return _mm512_maskz_cvtusepi16_epi8(~__mmask32{0}, lanes);
+}
+
+// The left (or right) texels of eight pairs, widened to 16-bit lanes.
+template <bool kRight>
+AVX512_FUNCTION __m512i Widened(__m512i pairs) {
+    return _mm512_cvtepu8_epi16(LowHalves(kRight ? _mm512_maskz_srli_epi64(0xFF, pairs, 32) : pairs));
+}
+
+// What a quad's bilinear rows share: the texture and the vertex colour.
+struct QuadSetup {
+    AVX512_FUNCTION QuadSetup(const texels::Texture& texture, uint32_t colour)
+        : t(texture),
+          tint(_mm512_cvtepu8_epi16(_mm256_set1_epi32(static_cast<int>(colour)))),
+          opaque(_mm256_set1_epi32(static_cast<int>(texture.opaqueMask))),
+          width(_mm256_set1_epi32(texture.width)),
+          lastX(_mm256_set1_epi32(texture.width - 2)),
+          lastY(_mm256_set1_epi32(texture.height - 2)) {}
+    const texels::Texture& t;
+    __m512i tint;
+    __m256i opaque, width, lastX, lastY;
+};
+
+// The bilinear texels of eight pixels (in pixel order) whose coordinates less half a texel
+// are su and sv; valid: the lanes in use. Squares are loaded when all lie inside the
+// texture, else sampled one by one by the exact rules.
+AVX512_FUNCTION __m256i BilinearTexels(const QuadSetup& s, __m512i su, __m512i sv, __mmask8 valid) {
+    const __m256i x = LowHalves(_mm512_maskz_srai_epi64(0xFF, su, 32));
+    const __m256i y = LowHalves(_mm512_maskz_srai_epi64(0xFF, sv, 32));
+    // Unsigned: negative coordinates count as far outside.
+    const __mmask8 inside = _mm256_cmple_epu32_mask(x, s.lastX) & _mm256_cmple_epu32_mask(y, s.lastY);
+    if ((inside & valid) != valid) {
+        alignas(64) int64_t u[8], v[8];
+        _mm512_store_si512(u, su);
+        _mm512_store_si512(v, sv);
+        auto at = [&](int k) {
+            return (valid >> k & 1) ? static_cast<int>(texels::SampleBilinearShifted(s.t, u[k], v[k])) : 0;
+        };
+        return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+    }
+    // Lanes past the run read the first texel.
+    alignas(32) int32_t index[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index),
+                       _mm256_maskz_mov_epi32(valid, _mm256_add_epi32(_mm256_mullo_epi32(y, s.width), x)));
+    const __m512i top = Pairs(s.t.texels, index), bottom = Pairs(s.t.texels + s.t.width, index);
+    const __m512i wx = Weights(su), wy = Weights(sv);
+    const __m512i upper = Lerp256(Widened<false>(top), Widened<true>(top), wx);
+    const __m512i lower = Lerp256(Widened<false>(bottom), Widened<true>(bottom), wx);
+    return _mm256_or_si256(Bytes(Lerp256(upper, lower, wy)), s.opaque);
+}
+
+// Eight texels onto the valid pixels from pixels on; the others are neither read nor written.
+template <bool kAlphaBlend, bool kTinted>
+AVX512_FUNCTION void Draw8(__m256i texels, __m512i tint, __mmask8 valid, uint32_t* pixels) {
+    const __m256i under = _mm256_maskz_loadu_epi32(valid, pixels);
+    const __m512i drawn =
+        Combine<kAlphaBlend, kTinted>(_mm512_cvtepu8_epi16(texels), _mm512_cvtepu8_epi16(under), tint);
+    _mm256_mask_storeu_epi32(pixels, valid, Bytes(drawn));
+}
+
+// A texture plane's change across the eight lanes of a block and from block to block.
+struct PlaneSteps {
+    AVX512_FUNCTION explicit PlaneSteps(int64_t step)
+        : offset(_mm512_setr_epi64(0, step, 2 * step, 3 * step, 4 * step, 5 * step, 6 * step, 7 * step)),
+          block(_mm512_set1_epi64(8 * step)) {}
+    // The plane's values less half a texel at the row's first eight pixels.
+    AVX512_FUNCTION __m512i Lanes(const TexturePlane& plane, const QuadRow& row) const {
+        return _mm512_add_epi64(_mm512_set1_epi64(plane.At(row.first, row.y) - texels::kHalfTexel), offset);
+    }
+    __m512i offset, block;
+};
+
+// The rows of a quad whose triangles have the same planes (kSplit false) or not.
+template <bool kAlphaBlend, bool kTinted, bool kSplit>
+AVX512_TARGET void QuadRows(const QuadSetup& setup, const QuadPlanes& planes, const QuadRow* rows, int count,
+                            uint32_t* pixels, int pitch) {
+    const PlaneSteps uSteps[2] = {PlaneSteps(planes.u[0].dx), PlaneSteps(planes.u[1].dx)};
+    const PlaneSteps vSteps[2] = {PlaneSteps(planes.v[0].dx), PlaneSteps(planes.v[1].dx)};
+    for (const QuadRow* row = rows; row != rows + count; ++row) {
+        const int p = row->firstPlane, q = kSplit ? 1 - p : p;
+        __m512i uFirst = uSteps[p].Lanes(planes.u[p], *row), vFirst = vSteps[p].Lanes(planes.v[p], *row);
+        __m512i uSecond = kSplit ? uSteps[q].Lanes(planes.u[q], *row) : uFirst;
+        __m512i vSecond = kSplit ? vSteps[q].Lanes(planes.v[q], *row) : vFirst;
+        const int length = row->end - row->first, split = row->split - row->first;
+        uint32_t* out = pixels + static_cast<size_t>(row->y) * pitch + row->first;
+        for (int i = 0; i < length; i += 8) {
+            const __mmask8 valid = FirstEight(length - i);
+            __m512i su = uFirst, sv = vFirst;
+            if constexpr (kSplit) {
+                const __mmask8 onFirst = FirstEight(split - i);
+                su = _mm512_mask_blend_epi64(onFirst, uSecond, uFirst);
+                sv = _mm512_mask_blend_epi64(onFirst, vSecond, vFirst);
+                uSecond = _mm512_add_epi64(uSecond, uSteps[q].block);
+                vSecond = _mm512_add_epi64(vSecond, vSteps[q].block);
+            }
+            Draw8<kAlphaBlend, kTinted>(BilinearTexels(setup, su, sv, valid), setup.tint, valid, out + i);
+            uFirst = _mm512_add_epi64(uFirst, uSteps[p].block);
+            vFirst = _mm512_add_epi64(vFirst, vSteps[p].block);
+        }
+    }
+}
+
+// draw(blend, tinted) with both known at compile time (std::bool_constant).
+template <class Draw>
+auto WithModes(bool alphaBlend, uint32_t colour, Draw draw) {
+    const bool tinted = colour != 0xFFFFFFFF;
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (alphaBlend) {
+        return tinted ? draw(Yes{}, Yes{}) : draw(Yes{}, No{});
+    }
+    return tinted ? draw(No{}, Yes{}) : draw(No{}, No{});
+}
+
+template <bool kAlphaBlend, bool kTinted>
+AVX512_TARGET void BlendQuad(const texels::Texture& t, const QuadPlanes& planes, const QuadRow* rows,
+                             int count, uint32_t colour, uint32_t* pixels, int pitch) {
+    const QuadSetup setup(t, colour);
+    auto same = [](const TexturePlane& a, const TexturePlane& b) {
+        return a.origin == b.origin && a.dx == b.dx && a.dy == b.dy;
+    };
+    if (same(planes.u[0], planes.u[1]) && same(planes.v[0], planes.v[1])) {
+        QuadRows<kAlphaBlend, kTinted, false>(setup, planes, rows, count, pixels, pitch);
+    } else {
+        QuadRows<kAlphaBlend, kTinted, true>(setup, planes, rows, count, pixels, pitch);
+    }
+}
+
 // BlendRun with the run's stride, sampling, blend and tint fixed at compile time.
 template <int kStride>
 int BlendRunOfStride(const texels::Texture& t, const RowRun& run, int count, uint32_t* pixels) {
-    const bool tinted = run.colour != 0xFFFFFFFF;
     auto modes = [&](auto filter) {
-        using Yes = std::true_type;
-        using No = std::false_type;
-        auto draw = [&](auto blend, auto tint) {
-            return BlendRun<kStride, decltype(filter)::value, decltype(blend)::value, decltype(tint)::value>(
-                t, run, count, pixels);
-        };
-        if (run.alphaBlend) {
-            return tinted ? draw(Yes{}, Yes{}) : draw(Yes{}, No{});
-        }
-        return tinted ? draw(No{}, Yes{}) : draw(No{}, No{});
+        return WithModes(run.alphaBlend, run.colour, [&](auto blend, auto tinted) {
+            return BlendRun<kStride, decltype(filter)::value, decltype(blend)::value,
+                            decltype(tinted)::value>(t, run, count, pixels);
+        });
     };
     return run.filter ? modes(std::true_type{}) : modes(std::false_type{});
 }
@@ -133,7 +296,8 @@ int BlendRunOfStride(const texels::Texture& t, const RowRun& run, int count, uin
 }  // namespace
 
 bool Available() {
-    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                  __builtin_cpu_supports("avx512vl");
     return available;
 }
 
@@ -145,6 +309,18 @@ int BlendRow(const texels::Texture& t, const RowRun& run, int count, uint32_t* p
         return BlendRunOfStride<1>(t, run, count, pixels);
     }
     return run.stride == 2 ? BlendRunOfStride<2>(t, run, count, pixels) : 0;
+}
+
+bool BlendQuadBilinear(const texels::Texture& t, const QuadPlanes& planes, const QuadRow* rows, int count,
+                       uint32_t colour, bool alphaBlend, uint32_t* pixels, int pitch) {
+    if (!Available() || t.width < 2 || t.height < 2) {
+        return false;
+    }
+    WithModes(alphaBlend, colour, [&](auto blend, auto tinted) {
+        BlendQuad<decltype(blend)::value, decltype(tinted)::value>(t, planes, rows, count, colour, pixels,
+                                                                   pitch);
+    });
+    return true;
 }
 
 }  // namespace avx512
@@ -159,6 +335,11 @@ bool Available() {
 
 int BlendRow(const texels::Texture&, const RowRun&, int, uint32_t*) {
     return 0;
+}
+
+bool BlendQuadBilinear(const texels::Texture&, const QuadPlanes&, const QuadRow*, int, uint32_t, bool,
+                       uint32_t*, int) {
+    return false;
 }
 
 }  // namespace avx512

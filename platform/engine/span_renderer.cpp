@@ -307,8 +307,10 @@ void SpanRenderer::DrawPair(int x, int y, const SpanPair& pair) const {
 }
 
 void SpanRenderer::DrawQuadRows(const QuadRow* rows, int count, const QuadPlanes& planes) const {
-    if (bilinearQuads_ && avx2::BlendQuadBilinear(context_.texture, planes, rows, count, context_.colour,
-                                                  context_.alphaBlend, pixels_, pitch_)) {
+    const texels::Texture& t = context_.texture;
+    if (bilinearQuads_ &&
+        (avx512::BlendQuadBilinear(t, planes, rows, count, context_.colour, context_.alphaBlend, pixels_, pitch_) ||
+         avx2::BlendQuadBilinear(t, planes, rows, count, context_.colour, context_.alphaBlend, pixels_, pitch_))) {
         return;
     }
     auto startOf = [&](int plane, int x, int y) {

@@ -1,9 +1,10 @@
-// The vector runs along a texture row (AVX2 and AVX-512, where the processor has them) against
-// the one-pixel rules, at every start, length and tail, so that each path is checked on a
-// processor that would pick another one when drawing.
+// The vector runs along a texture row and the bilinear quad rows (AVX2 and AVX-512, where the
+// processor has them) against the one-pixel rules, at every start, length and tail, so that
+// each path is checked on a processor that would pick another one when drawing.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/pixel_ops.h"
@@ -106,6 +107,67 @@ TEST(SpanRowsTest, VectorRunsDrawTheOnePixelRulesAtEveryStartLengthAndTail) {
                                                         c.count, room, pixels);
             });
         }
+    }
+}
+
+// A texture coordinate of random origin and slopes, in texels, 32.32 fixed point.
+TexturePlane RandomPlane(const std::function<double(double, double)>& random) {
+    auto fixed = [](double texels) { return static_cast<int64_t>(texels * 4294967296.0); };
+    return {fixed(random(-4, kSide + 2)), fixed(random(-1.6, 1.6)), fixed(random(-1.6, 1.6))};
+}
+
+TEST(SpanRowsTest, VectorQuadRowsDrawTheOnePixelRulesOnEitherPlane) {
+    std::vector<uint32_t> texels(kSide * kSide);
+    for (size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = static_cast<uint32_t>(i * 0x9E3779B9u) | 0x10000000u;
+    }
+    constexpr int kPitch = 48, kRows = 12;
+    uint32_t seed = 5;
+    const std::function<double(double, double)> random = [&](double low, double high) {
+        seed = seed * 1103515245u + 12345u;
+        return low + (high - low) * static_cast<double>(seed >> 8) / 16777216.0;
+    };
+    for (int i = 0; i < 300; ++i) {
+        const bool clamp = i % 2 == 1, samePlanes = i % 3 == 0;
+        const texels::Texture t{texels.data(), kSide, kSide, clamp, clamp, i % 5 == 0 ? 0xFF000000u : 0};
+        QuadPlanes planes{{RandomPlane(random), {}}, {RandomPlane(random), {}}};
+        planes.u[1] = samePlanes ? planes.u[0] : RandomPlane(random);
+        planes.v[1] = samePlanes ? planes.v[0] : RandomPlane(random);
+        std::vector<QuadRow> rows;
+        for (int y = 0; y < kRows; ++y) {
+            const int first = static_cast<int>(random(0, kPitch - 1)),
+                      end = static_cast<int>(random(first + 1, kPitch));
+            rows.push_back(
+                {y, first, static_cast<int>(random(first, end)), end, static_cast<int>(random(0, 2))});
+        }
+        const uint32_t colour = i % 4 == 0 ? 0xFFFFFFFF : 0xC0FFC080;
+        const bool alphaBlend = i % 2 == 0;
+        std::vector<uint32_t> expected(kPitch * kRows, kUnder);
+        for (const QuadRow& row : rows) {
+            for (int x = row.first; x < row.end; ++x) {
+                const int plane = x < row.split ? row.firstPlane : 1 - row.firstPlane;
+                const uint32_t texel =
+                    texels::SampleBilinear(t, planes.u[plane].At(x, row.y), planes.v[plane].At(x, row.y));
+                const uint32_t source = pixel::Modulate(texel, colour);
+                uint32_t& pixel = expected[row.y * kPitch + x];
+                pixel = alphaBlend ? pixel::AlphaBlend(source, pixel) : pixel::AlphaAdd(source, pixel);
+            }
+        }
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        auto check = [&](const char* path, auto draw) {
+            SCOPED_TRACE(path);
+            std::vector<uint32_t> pixels(kPitch * kRows, kUnder);
+            if (draw(pixels.data())) {
+                EXPECT_EQ(pixels, expected);
+            }
+        };
+        check("AVX-512", [&](uint32_t* pixels) {
+            return avx512::BlendQuadBilinear(t, planes, rows.data(), kRows, colour, alphaBlend, pixels,
+                                             kPitch);
+        });
+        check("AVX2", [&](uint32_t* pixels) {
+            return avx2::BlendQuadBilinear(t, planes, rows.data(), kRows, colour, alphaBlend, pixels, kPitch);
+        });
     }
 }
 

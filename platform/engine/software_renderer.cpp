@@ -23,7 +23,8 @@ bool Usable(const hgeVertex& v) {
            std::fabs(v.y) < kLargestCoordinate;
 }
 
-FixedVertex Snap(const hgeVertex& v) {
+// Inline: a returned pair of registers would be stored and read back as one, which stalls.
+[[gnu::always_inline]] inline FixedVertex Snap(const hgeVertex& v) {
     return {RoundToInteger(static_cast<double>(v.x) * kSubpixel), RoundToInteger(static_cast<double>(v.y) * kSubpixel)};
 }
 

@@ -1,7 +1,6 @@
 #include "engine/span_renderer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/pixel_ops.h"
 #include "engine/span_avx2.h"
@@ -10,16 +9,6 @@
 namespace {
 
 using Context = SpanRenderer::Context;
-
-constexpr double kFixedOne = 4294967296.0;
-// Bounds that keep origin + px dx + py dy within 64 bits for surfaces up to 8192 pixels.
-constexpr double kLargestTexel = 1 << 28;
-constexpr double kLargestTexelStep = 1 << 14;
-
-int64_t Fixed(double value, double limit) {
-    value = value < -limit ? -limit : value > limit ? limit : value;
-    return RoundToInteger(value * kFixedOne);
-}
 
 using texels::Walk;
 
@@ -254,14 +243,6 @@ SpanRenderer::SpanFunc Pick(bool textured, bool filter, bool varying, bool depth
 }
 
 }  // namespace
-
-TexturePlane TexturePlane::FromGradient(double value, double x, double y, double dx, double dy) {
-    if (!std::isfinite(value) || !std::isfinite(dx) || !std::isfinite(dy)) {
-        return {};
-    }
-    const double origin = value + (0.5 - x) * dx + (0.5 - y) * dy;
-    return {Fixed(origin, kLargestTexel), Fixed(dx, kLargestTexelStep), Fixed(dy, kLargestTexelStep)};
-}
 
 SpanRenderer::SpanRenderer(const DrawState& state, const RenderSurface& surface)
     : state_(state),

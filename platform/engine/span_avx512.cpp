@@ -151,15 +151,14 @@ AVX512_FUNCTION __m256i LowHalves(__m512i lanes) {
     return _mm512_maskz_cvtepi64_epi32(0xFF, lanes);
 }
 
+// The high 32 bits of each 64-bit lane.
+AVX512_FUNCTION __m256i HighHalves(__m512i lanes) {
+    return LowHalves(_mm512_maskz_srli_epi64(0xFF, lanes, 32));
+}
+
 // 16-bit lanes to bytes, saturated.
 AVX512_FUNCTION __m256i Bytes(__m512i lanes) {
     return _mm512_maskz_cvtusepi16_epi8(~__mmask32{0}, lanes);
-}
-
-// The left (or right) texels of eight pairs, widened to 16-bit lanes.
-template <bool kRight>
-AVX512_FUNCTION __m512i Widened(__m512i pairs) {
-    return _mm512_cvtepu8_epi16(LowHalves(kRight ? _mm512_maskz_srli_epi64(0xFF, pairs, 32) : pairs));
 }
 
 // What a quad's bilinear rows share: the texture and the vertex colour.
@@ -176,15 +175,59 @@ struct QuadSetup {
     __m256i opaque, width, lastX, lastY;
 };
 
-// The bilinear texels of eight pixels (in pixel order) whose coordinates less half a texel
-// are su and sv; valid: the lanes in use. Squares are loaded when all lie inside the
-// texture, else sampled one by one by the exact rules.
-AVX512_FUNCTION __m256i BilinearTexels(const QuadSetup& s, __m512i su, __m512i sv, __mmask8 valid) {
-    const __m256i x = LowHalves(_mm512_maskz_srai_epi64(0xFF, su, 32));
-    const __m256i y = LowHalves(_mm512_maskz_srai_epi64(0xFF, sv, 32));
-    // Unsigned: negative coordinates count as far outside.
-    const __mmask8 inside = _mm256_cmple_epu32_mask(x, s.lastX) & _mm256_cmple_epu32_mask(y, s.lastY);
-    if ((inside & valid) != valid) {
+// The bilinear mix of eight squares' corner texels (in pixel order) with the weights of the
+// coordinates su and sv.
+AVX512_FUNCTION __m256i Mixed(const QuadSetup& s, __m256i topLeft, __m256i topRight, __m256i bottomLeft,
+                              __m256i bottomRight, __m512i su, __m512i sv) {
+    const __m512i wx = Weights(su), wy = Weights(sv);
+    const __m512i upper = Lerp256(_mm512_cvtepu8_epi16(topLeft), _mm512_cvtepu8_epi16(topRight), wx);
+    const __m512i lower = Lerp256(_mm512_cvtepu8_epi16(bottomLeft), _mm512_cvtepu8_epi16(bottomRight), wx);
+    return _mm256_or_si256(Bytes(Lerp256(upper, lower, wy)), s.opaque);
+}
+
+// Columns (or rows) wrapped into a texture of the given size: within a size of its sides,
+// one addition or subtraction of the size does it.
+AVX512_FUNCTION __m256i Wrapped(__m256i i, __m256i size) {
+    const __mmask8 below = _mm256_cmplt_epi32_mask(i, _mm256_setzero_si256());
+    const __mmask8 above = _mm256_cmpge_epi32_mask(i, size);
+    return _mm256_mask_sub_epi32(_mm256_mask_add_epi32(i, below, i, size), above, i, size);
+}
+
+// A square's first column (or row) i and the next, wrapped or clamped as the sampler says.
+// False where a valid lane lies farther than a texture size from the sides.
+AVX512_FUNCTION bool SquareSides(__m256i i, int size, bool clamp, __mmask8 valid, __m256i* first,
+                                 __m256i* next) {
+    const __m256i after = _mm256_add_epi32(i, _mm256_set1_epi32(1));
+    if (clamp) {
+        const __m256i zero = _mm256_setzero_si256(), last = _mm256_set1_epi32(size - 1);
+        *first = _mm256_min_epi32(_mm256_max_epi32(i, zero), last);
+        *next = _mm256_min_epi32(_mm256_max_epi32(after, zero), last);
+        return true;
+    }
+    const __mmask8 near = _mm256_cmpge_epi32_mask(i, _mm256_set1_epi32(-size)) &
+                          _mm256_cmplt_epi32_mask(i, _mm256_set1_epi32(2 * size - 1));
+    if ((near & valid) != valid) {
+        return false;
+    }
+    const __m256i sizes = _mm256_set1_epi32(size);
+    *first = Wrapped(i, sizes);
+    *next = Wrapped(after, sizes);
+    return true;
+}
+
+// Eight texels at the valid lanes' indices (0 elsewhere).
+AVX512_FUNCTION __m256i Gathered(const uint32_t* texels, __m256i index, __mmask8 valid) {
+    return _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), valid, index, texels, 4);
+}
+
+// The texels of squares that may cross the texture's sides, whose columns are x and rows y:
+// their corners wrapped or clamped lane by lane; farther than a texture size away (wrapping
+// needs a division there), sampled one by one by the exact rules.
+AVX512_FUNCTION __m256i CrossingTexels(const QuadSetup& s, __m256i x, __m256i y, __m512i su, __m512i sv,
+                                       __mmask8 valid) {
+    __m256i left, right, top, bottom;
+    if (!SquareSides(x, s.t.width, s.t.clampU, valid, &left, &right) ||
+        !SquareSides(y, s.t.height, s.t.clampV, valid, &top, &bottom)) {
         alignas(64) int64_t u[8], v[8];
         _mm512_store_si512(u, su);
         _mm512_store_si512(v, sv);
@@ -193,15 +236,31 @@ AVX512_FUNCTION __m256i BilinearTexels(const QuadSetup& s, __m512i su, __m512i s
         };
         return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
     }
-    // Lanes past the run read the first texel.
+    const __m256i topRow = _mm256_mullo_epi32(top, s.width), bottomRow = _mm256_mullo_epi32(bottom, s.width);
+    const uint32_t* texels = s.t.texels;
+    return Mixed(s, Gathered(texels, _mm256_add_epi32(topRow, left), valid),
+                 Gathered(texels, _mm256_add_epi32(topRow, right), valid),
+                 Gathered(texels, _mm256_add_epi32(bottomRow, left), valid),
+                 Gathered(texels, _mm256_add_epi32(bottomRow, right), valid), su, sv);
+}
+
+// The bilinear texels of eight pixels (in pixel order) whose coordinates less half a texel
+// are su and sv; valid: the lanes in use.
+AVX512_FUNCTION __m256i BilinearTexels(const QuadSetup& s, __m512i su, __m512i sv, __mmask8 valid) {
+    const __m256i x = LowHalves(_mm512_maskz_srai_epi64(0xFF, su, 32));
+    const __m256i y = LowHalves(_mm512_maskz_srai_epi64(0xFF, sv, 32));
+    // Unsigned: negative coordinates count as far outside.
+    const __mmask8 inside = _mm256_cmple_epu32_mask(x, s.lastX) & _mm256_cmple_epu32_mask(y, s.lastY);
+    if ((inside & valid) != valid) {
+        return CrossingTexels(s, x, y, su, sv, valid);
+    }
+    // Inside: each square's top texels are one pair, and so are its bottom ones. Lanes past
+    // the run read the first texel.
     alignas(32) int32_t index[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(index),
                        _mm256_maskz_mov_epi32(valid, _mm256_add_epi32(_mm256_mullo_epi32(y, s.width), x)));
     const __m512i top = Pairs(s.t.texels, index), bottom = Pairs(s.t.texels + s.t.width, index);
-    const __m512i wx = Weights(su), wy = Weights(sv);
-    const __m512i upper = Lerp256(Widened<false>(top), Widened<true>(top), wx);
-    const __m512i lower = Lerp256(Widened<false>(bottom), Widened<true>(bottom), wx);
-    return _mm256_or_si256(Bytes(Lerp256(upper, lower, wy)), s.opaque);
+    return Mixed(s, LowHalves(top), HighHalves(top), LowHalves(bottom), HighHalves(bottom), su, sv);
 }
 
 // Eight texels onto the valid pixels from pixels on; the others are neither read nor written.

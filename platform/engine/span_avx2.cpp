@@ -177,22 +177,13 @@ AVX2_FUNCTION __m256i WidenedWeights(__m256i weights) {
     return kHigh ? _mm256_unpackhi_epi32(twice, twice) : _mm256_unpacklo_epi32(twice, twice);
 }
 
-// Two texels from from on, in the low or high 64 bits of a vector.
-AVX2_FUNCTION __m128i PairLow(const uint32_t* from) {
-    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
-}
-AVX2_FUNCTION __m128i PairHigh(__m128i low, const uint32_t* from) {
-    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(from)));
-}
-
 // The texels at four indices and the texels after them, one pair in each 64-bit lane.
-// Plain loads: gathers cost more than the loads they stand for on some processors.
 AVX2_FUNCTION __m256i GatherPairs(const uint32_t* from, __m128i index) {
     const uint32_t* p0 = from + _mm_cvtsi128_si32(index);
     const uint32_t* p1 = from + _mm_extract_epi32(index, 1);
     const uint32_t* p2 = from + _mm_extract_epi32(index, 2);
     const uint32_t* p3 = from + _mm_extract_epi32(index, 3);
-    return _mm256_set_m128i(PairHigh(PairLow(p2), p3), PairHigh(PairLow(p0), p1));
+    return _mm256_set_m128i(texels::TwoPairs(p2, p3), texels::TwoPairs(p0, p1));
 }
 
 // What bilinear runs in any direction share: the texture and the vertex colour.

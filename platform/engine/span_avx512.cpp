@@ -118,21 +118,13 @@ AVX512_FUNCTION __mmask8 FirstEight(int count) {
                         : static_cast<__mmask8>((1u << count) - 1);
 }
 
-// Two texels from from on, in the low or high 64 bits of a vector.
-AVX512_FUNCTION __m128i PairLow(const uint32_t* from) {
-    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
-}
-AVX512_FUNCTION __m128i PairHigh(__m128i low, const uint32_t* from) {
-    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(from)));
-}
-
-// The texels at eight indices and the texels after them, one pair in each 64-bit lane. Plain
-// loads: gathers cost more than the loads they stand for on some processors.
+// The texels at eight indices and the texels after them, one pair in each 64-bit lane.
 AVX512_FUNCTION __m512i Pairs(const uint32_t* from, const int32_t (&index)[8]) {
-    const __m256i low = _mm256_set_m128i(PairHigh(PairLow(from + index[2]), from + index[3]),
-                                         PairHigh(PairLow(from + index[0]), from + index[1]));
-    const __m256i high = _mm256_set_m128i(PairHigh(PairLow(from + index[6]), from + index[7]),
-                                          PairHigh(PairLow(from + index[4]), from + index[5]));
+    using texels::TwoPairs;
+    const __m256i low = _mm256_set_m128i(TwoPairs(from + index[2], from + index[3]),
+                                         TwoPairs(from + index[0], from + index[1]));
+    const __m256i high = _mm256_set_m128i(TwoPairs(from + index[6], from + index[7]),
+                                          TwoPairs(from + index[4], from + index[5]));
     return _mm512_maskz_inserti64x4(0xFF, _mm512_castsi256_si512(low), high, 1);
 }
 

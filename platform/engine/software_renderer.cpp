@@ -23,7 +23,8 @@ bool Usable(const hgeVertex& v) {
            std::fabs(v.y) < kLargestCoordinate;
 }
 
-FixedVertex Snap(const hgeVertex& v) {
+// Inline: a returned pair of registers would be stored and read back as one, which stalls.
+[[gnu::always_inline]] inline FixedVertex Snap(const hgeVertex& v) {
     return {RoundToInteger(static_cast<double>(v.x) * kSubpixel), RoundToInteger(static_cast<double>(v.y) * kSubpixel)};
 }
 
@@ -235,7 +236,7 @@ void SoftwareRenderer::DrawTriangles(const hgeVertex* vertices, int count, const
     if (!surface_.colour) {
         return;
     }
-    if (count == 6 && (DrawRectangle(vertices, state) || DrawQuad(vertices, state))) {
+    if (count == 6 && IsQuad(vertices) && (DrawRectangle(vertices, state) || DrawQuad(vertices, state))) {
         return;
     }
     for (int i = 0; i + 2 < count; i += 3) {
@@ -244,7 +245,7 @@ void SoftwareRenderer::DrawTriangles(const hgeVertex* vertices, int count, const
 }
 
 bool SoftwareRenderer::DrawQuad(const hgeVertex* t, const DrawState& state) {
-    if (!IsQuad(t) || surface_.depth) {
+    if (surface_.depth) {
         return false;
     }
     TriangleSetup setups[2];
@@ -304,12 +305,9 @@ bool SoftwareRenderer::DrawRectangle(const hgeVertex* t, const DrawState& state)
     const hgeVertex& q1 = t[1];
     const hgeVertex& q2 = t[2];
     const hgeVertex& q3 = t[5];
-    if (!IsQuad(t) || !Usable(q0) || !Usable(q1) || !Usable(q2) || !Usable(q3)) {
-        return false;
-    }
     // Corners farther apart than a snapping step never snap to one line: turned quads leave here.
     auto apart = [](float a, float b) { return std::fabs(a - b) > 2.0f / kSubpixel; };
-    if (apart(q0.y, q1.y) || apart(q0.x, q3.x)) {
+    if (apart(q0.y, q1.y) || apart(q0.x, q3.x) || !Usable(q0) || !Usable(q1) || !Usable(q2) || !Usable(q3)) {
         return false;
     }
     const FixedVertex p0 = Snap(q0), p1 = Snap(q1), p2 = Snap(q2), p3 = Snap(q3);

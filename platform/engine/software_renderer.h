@@ -20,12 +20,13 @@ public:
 
 private:
     void DrawTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c, const DrawState& state);
-    // A quad (as two triangles) that is an upright rectangle with one colour and texture
-    // coordinates along its sides: the same pixels and values, one run per row. False when
-    // the vertices are not such a rectangle.
+    // A quad (as two triangles (0, 1, 2) and (0, 2, 3)) that is an upright rectangle with one
+    // colour and texture coordinates along its sides: the same pixels and values, one run per
+    // row. False when the quad is not such a rectangle.
     bool DrawRectangle(const hgeVertex* triangles, const DrawState& state);
-    // A quad (as two triangles) with one colour on a surface without z: the same pixels and
-    // values, each row's runs of both triangles drawn as one. False for other primitives.
+    // A quad (as two triangles (0, 1, 2) and (0, 2, 3)) with one colour on a surface without z:
+    // the same pixels and values, each row's runs of both triangles drawn as one. False for
+    // other quads.
     bool DrawQuad(const hgeVertex* triangles, const DrawState& state);
 
     RenderSurface surface_;

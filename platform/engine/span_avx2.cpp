@@ -179,7 +179,11 @@ AVX2_FUNCTION __m256i WidenedWeights(__m256i weights) {
 
 // The texels at four indices and the texels after them, one pair in each 64-bit lane.
 AVX2_FUNCTION __m256i GatherPairs(const uint32_t* from, __m128i index) {
-    return _mm256_i32gather_epi64(reinterpret_cast<const long long*>(from), index, 4);
+    const uint32_t* p0 = from + _mm_cvtsi128_si32(index);
+    const uint32_t* p1 = from + _mm_extract_epi32(index, 1);
+    const uint32_t* p2 = from + _mm_extract_epi32(index, 2);
+    const uint32_t* p3 = from + _mm_extract_epi32(index, 3);
+    return _mm256_set_m128i(texels::TwoPairs(p2, p3), texels::TwoPairs(p0, p1));
 }
 
 // What bilinear runs in any direction share: the texture and the vertex colour.
@@ -211,15 +215,15 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BilinearTexels(con
                                             _mm256_cmpeq_epi32(_mm256_min_epu32(y, s.lastY), y));
     if (!_mm256_testc_si256(inside, validPicked)) {
         alignas(32) int64_t uValues[8], vValues[8];
-        alignas(32) uint32_t sampled[8] = {};
         _mm256_store_si256(reinterpret_cast<__m256i*>(uValues), su[0]);
         _mm256_store_si256(reinterpret_cast<__m256i*>(uValues + 4), su[1]);
         _mm256_store_si256(reinterpret_cast<__m256i*>(vValues), sv[0]);
         _mm256_store_si256(reinterpret_cast<__m256i*>(vValues + 4), sv[1]);
-        for (int k = 0; k < std::min(8, count); ++k) {
-            sampled[k] = texels::SampleBilinearShifted(s.t, uValues[k], vValues[k]);
-        }
-        return _mm256_load_si256(reinterpret_cast<const __m256i*>(sampled));
+        // Built in registers: eight small stores reloaded as one vector would stall the load.
+        auto at = [&](int k) {
+            return k < count ? static_cast<int>(texels::SampleBilinearShifted(s.t, uValues[k], vValues[k])) : 0;
+        };
+        return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
     }
     // Lanes past the run read the first texel.
     const __m256i index = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(y, s.width), x), validPicked);

@@ -1,24 +1,14 @@
 #include "engine/span_renderer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/pixel_ops.h"
 #include "engine/span_avx2.h"
+#include "engine/span_avx512.h"
 
 namespace {
 
 using Context = SpanRenderer::Context;
-
-constexpr double kFixedOne = 4294967296.0;
-// Bounds that keep origin + px dx + py dy within 64 bits for surfaces up to 8192 pixels.
-constexpr double kLargestTexel = 1 << 28;
-constexpr double kLargestTexelStep = 1 << 14;
-
-int64_t Fixed(double value, double limit) {
-    value = value < -limit ? -limit : value > limit ? limit : value;
-    return RoundToInteger(value * kFixedOne);
-}
 
 using texels::Walk;
 
@@ -135,6 +125,18 @@ const uint32_t* RowSliceStart(const texels::Texture& t, const SpanStart& s, int 
     return inside ? t.texels + static_cast<size_t>(y) * t.width + first : nullptr;
 }
 
+// A run along one texture row: sixteen pixels at a time with AVX-512, else eight with AVX2,
+// while the texels lie inside. Returns how many pixels it drew.
+int BlendAlongRow(const texels::Texture& t, const avx512::RowRun& run, int count, int room, uint32_t* pixels) {
+    if (avx512::Available()) {
+        return avx512::BlendRow(t, run, count, pixels);
+    }
+    return run.filter ? avx2::BlendRowBilinear(t, run.x, run.y, run.stride, run.wx, run.wy, run.colour,
+                                               run.alphaBlend, count, room, pixels)
+                      : avx2::BlendRowNearest(t, run.x, run.y, run.stride, run.colour, run.alphaBlend, count,
+                                              room, pixels);
+}
+
 template <bool kAlphaBlend>
 void FillTextured(const Context& c, const Walk& u, const Walk& v, bool bilinear, const uint32_t* slice,
                   int count, int room, uint32_t* pixels) {
@@ -157,21 +159,20 @@ void FillTextured(const Context& c, const Walk& u, const Walk& v, bool bilinear,
         const int x = texels::Whole(su);
         const int lead = x < 0 ? std::min(count, (stride - 1 - x) / stride) : 0;
         fourAtATime(0, lead);
-        const int done = avx2::BlendRowBilinear(c.texture, x + lead * stride, texels::Whole(sv), stride,
-                                                texels::Fraction8(su), texels::Fraction8(sv), c.colour,
-                                                kAlphaBlend, count - lead, room - lead, pixels + lead);
+        const avx512::RowRun run{x + lead * stride, texels::Whole(sv), stride, true,
+                                 texels::Fraction8(su), texels::Fraction8(sv), c.colour, kAlphaBlend};
+        const int done = BlendAlongRow(c.texture, run, count - lead, room - lead, pixels + lead);
         fourAtATime(lead + done, count - lead - done);
     } else if (bilinear) {
         if (!avx2::BlendBilinear(c.texture, u, v, c.colour, kAlphaBlend, count, room, pixels)) {
             BlendTexels<kAlphaBlend>(texels::Bilinear(c.texture, u, v), c.colour, count, room, pixels);
         }
     } else {
-        // Along a texture row at one or two texels a pixel: eight at a time while inside.
+        // Along a texture row at one or two texels a pixel: many at a time while inside.
         const bool rowStride = alongRow && (u.step == kOne || u.step == 2 * kOne);
-        const int done = rowStride ? avx2::BlendRowNearest(c.texture, texels::Whole(u.value), texels::Whole(v.value),
-                                                           static_cast<int>(u.step / kOne), c.colour, kAlphaBlend,
-                                                           count, room, pixels)
-                                   : 0;
+        const avx512::RowRun run{texels::Whole(u.value), texels::Whole(v.value), static_cast<int>(u.step / kOne),
+                                 false, 0, 0, c.colour, kAlphaBlend};
+        const int done = rowStride ? BlendAlongRow(c.texture, run, count, room, pixels) : 0;
         const Walk rest{u.value + done * u.step, u.step, u.untilSplit, u.splitValue, u.splitStep};
         if (slice) {
             BlendTexels<kAlphaBlend>(texels::RowSlice(c.texture, slice + done), c.colour, count - done, room - done,
@@ -243,14 +244,6 @@ SpanRenderer::SpanFunc Pick(bool textured, bool filter, bool varying, bool depth
 
 }  // namespace
 
-TexturePlane TexturePlane::FromGradient(double value, double x, double y, double dx, double dy) {
-    if (!std::isfinite(value) || !std::isfinite(dx) || !std::isfinite(dy)) {
-        return {};
-    }
-    const double origin = value + (0.5 - x) * dx + (0.5 - y) * dy;
-    return {Fixed(origin, kLargestTexel), Fixed(dx, kLargestTexelStep), Fixed(dy, kLargestTexelStep)};
-}
-
 SpanRenderer::SpanRenderer(const DrawState& state, const RenderSurface& surface)
     : state_(state),
       pixels_(reinterpret_cast<uint32_t*>(surface.colour->Pixels())),
@@ -295,8 +288,10 @@ void SpanRenderer::DrawPair(int x, int y, const SpanPair& pair) const {
 }
 
 void SpanRenderer::DrawQuadRows(const QuadRow* rows, int count, const QuadPlanes& planes) const {
-    if (bilinearQuads_ && avx2::BlendQuadBilinear(context_.texture, planes, rows, count, context_.colour,
-                                                  context_.alphaBlend, pixels_, pitch_)) {
+    const texels::Texture& t = context_.texture;
+    if (bilinearQuads_ &&
+        (avx512::BlendQuadBilinear(t, planes, rows, count, context_.colour, context_.alphaBlend, pixels_, pitch_) ||
+         avx2::BlendQuadBilinear(t, planes, rows, count, context_.colour, context_.alphaBlend, pixels_, pitch_))) {
         return;
     }
     auto startOf = [&](int plane, int x, int y) {

@@ -2,6 +2,7 @@
 // z test and blending, with the per-pixel work chosen once per primitive.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/render_backend.h"
@@ -24,8 +25,25 @@ struct TexturePlane {
     int64_t origin = 0, dx = 0, dy = 0;
 
     [[nodiscard]] int64_t At(int64_t px, int64_t py) const { return origin + px * dx + py * dy; }
-    // From the value at the point (x, y) and its change per pixel along x and y.
-    [[nodiscard]] static TexturePlane FromGradient(double value, double x, double y, double dx, double dy);
+    // From the value at the point (x, y) and its change per pixel along x and y. Inline: a
+    // returned copy would be read back before its stores have landed.
+    [[nodiscard, gnu::always_inline]] static TexturePlane FromGradient(double value, double x, double y, double dx,
+                                                                       double dy) {
+        // Bounds that keep origin + px dx + py dy within 64 bits for surfaces up to 8192 pixels.
+        constexpr double kLargestTexel = 1 << 28;
+        constexpr double kLargestTexelStep = 1 << 14;
+        if (!std::isfinite(value) || !std::isfinite(dx) || !std::isfinite(dy)) {
+            return {};
+        }
+        const double origin = value + (0.5 - x) * dx + (0.5 - y) * dy;
+        return {Fixed(origin, kLargestTexel), Fixed(dx, kLargestTexelStep), Fixed(dy, kLargestTexelStep)};
+    }
+
+private:
+    static int64_t Fixed(double value, double limit) {
+        value = value < -limit ? -limit : value > limit ? limit : value;
+        return RoundToInteger(value * 4294967296.0);
+    }
 };
 
 // Values at the first pixel centre of a run and their change per pixel.

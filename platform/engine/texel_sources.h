@@ -72,6 +72,15 @@ inline uint32_t SampleBilinear(const Texture& t, int64_t u, int64_t v) {
     return SampleBilinearShifted(t, u - kHalfTexel, v - kHalfTexel);
 }
 
+#if defined(__SSE2__)
+// The two texels from a on in the low 64 bits and those from b on in the high ones: plain
+// loads, which cost less than gathers on some processors.
+inline __m128i TwoPairs(const uint32_t* a, const uint32_t* b) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(b)));
+}
+#endif
+
 // A coordinate along a run: its value at the next pixel and its change per pixel, and
 // from the pixel untilSplit pixels ahead on, those of a second plane (a run over two
 // triangles).

@@ -1,5 +1,7 @@
 #include "dialogs/globals.h"
 
+#include "dialogs/hint_hooks.h"
+
 std::set<std::string> g_hintShownDialogs;
 std::set<std::string> g_hintClosedDialogs;
 std::set<std::string> g_hintClickedButtons;
@@ -27,3 +29,5 @@ int g_hintPendingEvent = -1;
 std::string g_hintPendingParamA;
 std::string g_hintPendingParamB;
 std::string g_hintPendingParam13;
+
+HintHooks g_hintHooks;

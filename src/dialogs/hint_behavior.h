@@ -16,8 +16,6 @@
 #include "dialogs/globals.h"
 
 class CBaseGame;
-class CHintDialog;
-class CXDialog;
 class hgeResourceManager;
 
 // The events a step can wait for; the value is the position in g_hintEventNames.
@@ -97,8 +95,23 @@ public:
     [[nodiscard]] const THintBehavior& Blocks() const { return m_blocks; }
 
 private:
+    void ResolveStep(TStepHint& step);
+    // The game whose hint step the first block follows: the live child game of the current
+    // record, else the current game; null when neither exists.
+    [[nodiscard]] static CBaseGame* HintGame();
+    [[nodiscard]] static bool Paused();
+    void UpdateBlock(TBlockHint& block, float dt);
+    // Tests the event the step waits for (the trigger, or the close while the hint is shown)
+    // and publishes it with its parameters.
+    [[nodiscard]] bool CheckStep(TStepHint& step, float dt);
+    static void ShowStepHint(const TStepHint& step, bool show);
+    static void HideOnClickOutside();
+    static void OnSplashButton(void* sender, void* engine);
+
     THintBehavior m_blocks;
     std::unique_ptr<hgeResourceManager> m_resources;
+    // Set by an event that moves the first block on once more at the end of the frame.
+    bool m_extraAdvance = false;
 };
 
 // Built before start-up; lives for the whole run.

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/globals.h"
 #include "core/engine/resource_manager.h"
 #include "core/event_dispatcher.h"
+#include "core/globals.h"
 #include "core/mouse.h"
 #include "data/binding/document_loader.h"
 #include "data/records/game_desc.h"
@@ -48,13 +48,10 @@ bool Visible(const char* name) {
     return LayerControl(name, &CBaseGui::visible);
 }
 
-// The tutorial runs for a profile that has both its tutorial option and its hints on.
-CProfile* TutorialProfile() {
-    CProfile* profile = g_profileManager.GetCurrentProfile();
-    if (profile == nullptr || profile->settings.assistFlag5 == 0 || profile->progress.tutorialEnabled == 0) {
-        return nullptr;
-    }
-    return profile;
+// The tutorial runs for a player who has both the tutorial option and its hints on.
+bool TutorialOn() {
+    const CProfile* profile = g_profileManager.GetCurrentProfile();
+    return profile != nullptr && profile->settings.assistFlag5 != 0 && profile->progress.tutorialEnabled != 0;
 }
 
 // The engine waits while a tutorial card, a conversation or the pick-up window is up, and
@@ -153,7 +150,12 @@ void HintNoteCombinedInventoryObject(const std::string& name) {
 CHintBehavior::CHintBehavior() = default;
 CHintBehavior::~CHintBehavior() = default;
 
+// The splash draws sprites of the resources about to be freed: it lets go of them first,
+// also while it stays open for want of a player to close it.
 void CHintBehavior::Clear() {
+    if (CHintDialog* splash = HintSplash()) {
+        splash->ForgetSprites();
+    }
     m_blocks.Blocks.clear();
     m_resources.reset();
     m_extraAdvance = false;
@@ -165,8 +167,6 @@ bool CHintBehavior::Load(const std::string& scriptFile, const std::string& resou
     if (splash == nullptr) {
         return false;
     }
-    splash->back_sprite = nullptr;
-    splash->image_sprite = nullptr;
     splash->Close(1);
     if (scriptFile.empty() || resourceScript.empty()) {
         return false;
@@ -181,21 +181,34 @@ bool CHintBehavior::Load(const std::string& scriptFile, const std::string& resou
                           resourceScript.c_str());
         return false;
     }
-    auto resources = std::make_unique<hgeResourceManager>(resourceScript.c_str());
     m_blocks = std::move(script);
-    m_resources = std::move(resources);
-    if (!m_blocks.Blocks.empty() && g_profileManager.GetCurrentProfile() != nullptr) {
-        CBaseGame* hintGame = game != nullptr ? game : HintGame();
-        if (hintGame == nullptr) {
-            Clear();
-            return false;
-        }
-        m_blocks.Blocks.front().current_step = hintGame->m_hintState;
+    m_resources = std::make_unique<hgeResourceManager>(resourceScript.c_str());
+    if (!ResumeFirstBlock(game)) {
+        Clear();
+        return false;
     }
     for (TBlockHint& block : m_blocks.Blocks) {
         for (TStepHint& step : block.steps) {
             ResolveStep(step);
         }
+    }
+    return true;
+}
+
+// The first block goes on from the step the game saved; false when there is no game to ask.
+bool CHintBehavior::ResumeFirstBlock(CBaseGame* game) {
+    if (m_blocks.Blocks.empty() || g_profileManager.GetCurrentProfile() == nullptr) {
+        return true;
+    }
+    CBaseGame* hintGame = game != nullptr ? game : HintGame();
+    if (hintGame == nullptr) {
+        return false;
+    }
+    TBlockHint& first = m_blocks.Blocks.front();
+    first.current_step = hintGame->m_hintState;
+    if (first.current_step > static_cast<int>(first.steps.size())) {
+        g_hge->System_Log("Hint script: saved step %d is past the %zu steps of the first block; it is finished",
+                          first.current_step, first.steps.size());
     }
     return true;
 }
@@ -225,7 +238,8 @@ CBaseGame* CHintBehavior::HintGame() {
 }
 
 bool CHintBehavior::Paused() {
-    return WaitingForOtherDialogs() || TutorialProfile() == nullptr || g_controllerHooks.currentGame() == nullptr;
+    return WaitingForOtherDialogs() || !TutorialOn() ||
+           g_controllerHooks.currentGame() == nullptr;
 }
 
 void CHintBehavior::Update(float dt) {

@@ -80,7 +80,8 @@ public:
     // Reads a game's hint script (root "hint_behavior") and its resource script; the first
     // block goes on from the game's saved hint step. False leaves the engine without blocks.
     // Null game: the live child game of the current record, else the current game.
-    [[nodiscard]] bool Load(const std::string& scriptFile, const std::string& resourceScript, CBaseGame* game);
+    [[nodiscard]] bool Load(const std::string& scriptFile, const std::string& resourceScript,
+                            CBaseGame* game);
     // One frame: tests the current step of every block against the frame's inputs, shows or
     // closes the hint, then empties the inputs.
     void Update(float dt);
@@ -95,6 +96,7 @@ public:
     [[nodiscard]] const THintBehavior& Blocks() const { return m_blocks; }
 
 private:
+    [[nodiscard]] bool ResumeFirstBlock(CBaseGame* game);
     void ResolveStep(TStepHint& step);
     // The game whose hint step the first block follows: the live child game of the current
     // record, else the current game; null when neither exists.

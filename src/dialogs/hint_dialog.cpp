@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/globals.h"
 #include "core/engine/sprite.h"
+#include "core/globals.h"
 #include "core/localization_table.h"
 #include "core/media/approach.h"
 #include "core/media/sprite_drawing.h"
@@ -64,6 +64,12 @@ void CHintDialog::Close(int result) {
 
 void CHintDialog::DropArrows() {
     arrows = {};
+}
+
+void CHintDialog::ForgetSprites() {
+    back_sprite = nullptr;
+    image_sprite = nullptr;
+    DropArrows();
 }
 
 void CHintDialog::GetContentRect(IntRect& out) {

@@ -45,8 +45,9 @@ public:
     // after the scene's middle layer.
     [[nodiscard]] bool IsUpperGui() const { return upper_gui; }
     [[nodiscard]] const Arrow& GetArrow(int n) const { return arrows[static_cast<size_t>(n)]; }
-    // Both arrows dropped: nothing swings until the next hint.
-    void DropArrows();
+    // Lets go of the hint engine's sprites (the background, the picture and the arrows)
+    // before it frees them.
+    void ForgetSprites();
 
     bool global = false;
     bool upper_gui = false;
@@ -61,6 +62,8 @@ public:
     int render_count = 0;
 
 private:
+    // Both arrows dropped: nothing swings until the next hint.
+    void DropArrows();
     void FillControls(const THintDesc& desc);
     void StartArrow(Arrow& arrow, hgeSprite* sprite, const hgeVector& centre, float rotation);
     void SwingAndDrawArrow(Arrow& arrow, const hgeVector& shift);

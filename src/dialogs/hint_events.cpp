@@ -1,6 +1,6 @@
 #include "dialogs/hint_events.h"
 
-#include <array>
+#include <iterator>
 #include <cstdlib>
 #include <vector>
 
@@ -103,7 +103,8 @@ void OpenInventoryForStep() {
     }
 }
 
-bool AnyBody(const std::string& name, bool (*fits)(const HintBody&, const TStepHint&), const TStepHint& step) {
+bool AnyBody(const std::string& name, bool (*fits)(const HintBody&, const TStepHint&),
+             const TStepHint& step) {
     std::vector<HintBody> bodies;
     g_hintHooks.physicsBodies(bodies);
     for (const HintBody& body : bodies) {
@@ -136,7 +137,8 @@ bool ChoiceButtons(HintEventContext&) {
 }
 
 bool CreateObject(HintEventContext& c) {
-    return AnyBody(c.a, [](const HintBody&, const TStepHint&) { return true; }, c.step);
+    return AnyBody(
+        c.a, [](const HintBody&, const TStepHint&) { return true; }, c.step);
 }
 
 bool ObjectInRadius(HintEventContext& c) {
@@ -322,19 +324,56 @@ bool MapOpen(HintEventContext&) {
     return g_hintMapOpened;
 }
 
-constexpr std::array<EventTest, kHintEventCount> kEventTests = {
-    ActiveDialog,        CloseDialog,          Time,
-    ChoiceButtons,       CreateObject,         ObjectInRadius,
-    ButtonClick,         AcceptLevel,          ObjectRotated,
-    Ok,                  TimeMod,              DragCombiObject,
-    CreateCombiObject,   FindObject,           FirstPairGame,
-    FirstFallenGame,     CombineInventoryObject, TestInventoryObject,
-    NotebookFirstWrite,  FirstHiddenAccept,    GiveInventoryObject,
-    InventoryOpen,       ClickActiveObject,    StartGame,
-    IterateObject,       CreatePalette,        CombineDragObject,
-    FindObjectWithInventory, ClickHint,        TestIterateObjectState,
-    NotebookOpen,        MapOpen,
+struct EventEntry {
+    HintEvent event;
+    EventTest test;
 };
+
+constexpr EventEntry kEventTests[] = {
+    {ET_ACTIVE_DLG, ActiveDialog},
+    {ET_CLOSE_DIALOG, CloseDialog},
+    {ET_TIME, Time},
+    {ET_CHOICE_BTNS, ChoiceButtons},
+    {ET_CREATE_OBJ, CreateObject},
+    {ET_OBJ_IN_RADIUS, ObjectInRadius},
+    {ET_BUTTON_CLICK, ButtonClick},
+    {ET_ACCEPT_LEVEL, AcceptLevel},
+    {ET_OBJ_ROTATE, ObjectRotated},
+    {ET_OK, Ok},
+    {ET_TIME_MOD, TimeMod},
+    {DRAG_COMBI_OBJ, DragCombiObject},
+    {CREATE_COMBI_OBJ, CreateCombiObject},
+    {FIND_OBJ, FindObject},
+    {ET_FIRST_PLAY_PAIR_GAME, FirstPairGame},
+    {ET_FIRST_PLAY_FALLEN_GAME, FirstFallenGame},
+    {ET_COMBINE_INVENTORY_OBJ, CombineInventoryObject},
+    {ET_TEST_INVENTORY_OBJECT, TestInventoryObject},
+    {ET_NOTEBOOK_FIRST_WRITE, NotebookFirstWrite},
+    {ET_FIRST_HIDDEN_ACCEPT, FirstHiddenAccept},
+    {ET_GIVE_INVENTORY_OBJECT, GiveInventoryObject},
+    {ET_INVENTORY_OPEN, InventoryOpen},
+    {ET_CLICK_ACTIVE_OBJ, ClickActiveObject},
+    {ET_START_GAME, StartGame},
+    {ET_ITERATE_OBJECT, IterateObject},
+    {ET_CREATE_PALETTE, CreatePalette},
+    {ET_COMBINE_DRAG_OBJ, CombineDragObject},
+    {FIND_OBJ_WITH_INVENTORY, FindObjectWithInventory},
+    {ET_CLICK_HINT, ClickHint},
+    {ET_TEST_ITERATE_OBJECT_STATE, TestIterateObjectState},
+    {ET_NOTEBOOK_OPEN, NotebookOpen},
+    {ET_MAP_OPEN, MapOpen},
+};
+
+// The table is indexed by the event id.
+constexpr bool EntriesInEventOrder() {
+    for (size_t i = 0; i < std::size(kEventTests); ++i) {
+        if (kEventTests[i].event != static_cast<int>(i)) {
+            return false;
+        }
+    }
+    return std::size(kEventTests) == kHintEventCount;
+}
+static_assert(EntriesInEventOrder());
 
 }  // namespace
 
@@ -342,5 +381,5 @@ bool HintEventHolds(int event, HintEventContext& context) {
     if (event < 0 || event >= kHintEventCount) {
         return false;
     }
-    return kEventTests[static_cast<size_t>(event)](context);
+    return kEventTests[static_cast<size_t>(event)].test(context);
 }

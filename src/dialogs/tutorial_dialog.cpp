@@ -68,8 +68,9 @@ bool CTutorialDialog::ShowByGameType(int gameType) {
 }
 
 bool CTutorialDialog::ShowByItemName(const std::string& itemName) {
-    const auto found = std::find_if(cards.begin(), cards.end(),
-                                    [&itemName](const Card& card) { return card.desc.inventory_obj == itemName; });
+    const auto found = std::find_if(cards.begin(), cards.end(), [&itemName](const Card& card) {
+        return card.desc.inventory_obj == itemName;
+    });
     if (found == cards.end()) {
         return false;
     }
@@ -108,5 +109,6 @@ void CTutorialDialog::Render() {
     const float x = pos.x + (1.0f - scale) * static_cast<float>(frame_rect.w) / 2.0f;
     const float y = pos.y + (1.0f - scale) * static_cast<float>(frame_rect.h) / 2.0f;
     const int dialogAlpha = GetAlpha();
-    g_animationManager.Render(cards[static_cast<size_t>(current)].animation, x, y, 0.0f, &scale, &dialogAlpha);
+    g_animationManager.Render(cards[static_cast<size_t>(current)].animation, x, y, 0.0f, &scale,
+                              &dialogAlpha);
 }

@@ -78,7 +78,11 @@ TEST_F(HintTest, EveryEventFiresOnItsOwnNote) {
         {"ET_TIME", "0.05", "", nullptr, false, true},
         {"ET_CHOICE_BTNS", "", "", nullptr, false, false},
         {"ET_CREATE_OBJ", "ball", "",
-         [] { g_hintHooks.physicsBodies = [](std::vector<HintBody>& out) { out.push_back({"ball", {}, false}); }; },
+         [] {
+             g_hintHooks.physicsBodies = [](std::vector<HintBody>& out) {
+                 out.push_back({"ball", {}, false});
+             };
+         },
          false, true},
         {"ET_OBJ_IN_RADIUS", "ball", radius,
          [] {
@@ -99,7 +103,8 @@ TEST_F(HintTest, EveryEventFiresOnItsOwnNote) {
         {"FIND_OBJ", "key", "", [] { HintNoteFoundObject("key"); }, false, true},
         {"ET_FIRST_PLAY_PAIR_GAME", "0", "", [] { g_hintFirstPairGame = true; }, false, true},
         {"ET_FIRST_PLAY_FALLEN_GAME", "0", "", [] { g_hintFirstFallenGame = true; }, false, true},
-        {"ET_COMBINE_INVENTORY_OBJ", "rope", "", [] { HintNoteCombinedInventoryObject("rope"); }, false, true},
+        {"ET_COMBINE_INVENTORY_OBJ", "rope", "", [] { HintNoteCombinedInventoryObject("rope"); }, false,
+         true},
         {"ET_TEST_INVENTORY_OBJECT", "rope", "<param3>hook</param3>",
          [] { g_playHooks.itemStore = [] { return &store; }; }, false, true},
         {"ET_NOTEBOOK_FIRST_WRITE", "", "", [] { g_hintNotebookFirstWrite = true; }, false, true},
@@ -135,7 +140,8 @@ TEST_F(HintTest, EveryEventFiresOnItsOwnNote) {
 }
 
 TEST_F(HintTest, AnEmptyNoteMatchesNoParameter) {
-    ASSERT_TRUE(LoadSteps(Step("FIND_OBJ", "", "ET_CHOICE_BTNS") + Step("DRAG_COMBI_OBJ", "", "ET_CHOICE_BTNS")));
+    ASSERT_TRUE(
+        LoadSteps(Step("FIND_OBJ", "", "ET_CHOICE_BTNS") + Step("DRAG_COMBI_OBJ", "", "ET_CHOICE_BTNS")));
     Tick(3);
     EXPECT_FALSE(StepShown(0)) << "nothing found is no find of an unnamed object";
     EXPECT_EQ(CurrentStep(), 0);
@@ -182,7 +188,8 @@ TEST_F(HintTest, AButtonClickedDuringAConversationCountsOnceItHasClosed) {
 
 TEST_F(HintTest, AShownDragCombiStepClosedThroughBSkipsTheNextStep) {
     ASSERT_TRUE(LoadSteps(Step("ET_TIME_MOD", "", "DRAG_COMBI_OBJ", "rope", "<param4>ladder</param4>") +
-                          Step("ET_TIME_MOD", "", "ET_CHOICE_BTNS") + Step("ET_TIME_MOD", "", "ET_CHOICE_BTNS")));
+                          Step("ET_TIME_MOD", "", "ET_CHOICE_BTNS") +
+                          Step("ET_TIME_MOD", "", "ET_CHOICE_BTNS")));
     Tick();
     ASSERT_TRUE(StepShown(0));
     HintNoteCreatedCombiObject("ladder");
@@ -191,8 +198,9 @@ TEST_F(HintTest, AShownDragCombiStepClosedThroughBSkipsTheNextStep) {
 }
 
 TEST_F(HintTest, ChoiceStepsCloseOnlyThroughTheSplashButtons) {
-    ASSERT_TRUE(LoadSteps(Step("ET_TIME_MOD", "", "ET_CHOICE_BTNS", "", "<hint_desc><time_close>0.1</time_close>"
-                                                                        "<yes_button>1</yes_button></hint_desc>") +
+    ASSERT_TRUE(LoadSteps(Step("ET_TIME_MOD", "", "ET_CHOICE_BTNS", "",
+                               "<hint_desc><time_close>0.1</time_close>"
+                               "<yes_button>1</yes_button></hint_desc>") +
                           Step("ET_TIME_MOD", "", "ET_CHOICE_BTNS")));
     Tick(10);
     EXPECT_EQ(CurrentStep(), 0) << "not even its time closes it";
@@ -202,7 +210,8 @@ TEST_F(HintTest, ChoiceStepsCloseOnlyThroughTheSplashButtons) {
 }
 
 TEST_F(HintTest, NoOnTheSplashStopsTheTutorialUntilItIsOnAgain) {
-    ASSERT_TRUE(LoadSteps(Step("ET_TIME_MOD", "", "ET_CHOICE_BTNS") + Step("FIND_OBJ", "key", "ET_CHOICE_BTNS")));
+    ASSERT_TRUE(
+        LoadSteps(Step("ET_TIME_MOD", "", "ET_CHOICE_BTNS") + Step("FIND_OBJ", "key", "ET_CHOICE_BTNS")));
     Tick();
     ASSERT_TRUE(StepShown(0));
     ClickSplashButton("button_no");

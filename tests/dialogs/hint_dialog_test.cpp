@@ -15,11 +15,12 @@ constexpr uint32_t kBlue = 0xFF0000FF;
 
 // A hint with the red background at (40, 40) and the blue arrow at (8, 80).
 std::string PictureStep(const std::string& more = "") {
-    return HintTest::Step("ET_TIME_MOD", "", "ET_CHOICE_BTNS", "",
-                          "<hint_desc><back_spt>back</back_spt><back_positions><x>40</x><y>40</y></back_positions>"
-                          "<array_spt>arrow</array_spt><array_pos><x>8</x><y>80</y></array_pos>"
-                          "<range_arrow_modulations>0</range_arrow_modulations>" +
-                              more + "</hint_desc>");
+    return HintTest::Step(
+        "ET_TIME_MOD", "", "ET_CHOICE_BTNS", "",
+        "<hint_desc><back_spt>back</back_spt><back_positions><x>40</x><y>40</y></back_positions>"
+        "<array_spt>arrow</array_spt><array_pos><x>8</x><y>80</y></array_pos>"
+        "<range_arrow_modulations>0</range_arrow_modulations>" +
+            more + "</hint_desc>");
 }
 
 TEST_F(HintTest, TheSplashDrawsOnlyItsArrowsInTheFirstTwoFrames) {
@@ -109,7 +110,7 @@ TEST_F(HintTest, TheSplashOffersTheButtonsAndTheTextOfItsStep) {
     EXPECT_FALSE(splash->manual_render) << "drawn among the dialogs, above the controls";
 }
 
-TEST_F(HintTest, WithoutAPlayerTheSplashDoesNotClose) {
+TEST_F(HintTest, WithoutAPlayerTheSplashStaysOpenButLetsGoOfFreedSprites) {
     ASSERT_TRUE(LoadSteps(PictureStep()));
     Tick();
     g_profileManager.profiles.clear();
@@ -118,6 +119,14 @@ TEST_F(HintTest, WithoutAPlayerTheSplashDoesNotClose) {
     Splash()->Close(1);
     EXPECT_TRUE(Splash()->visible);
     EXPECT_NE(Splash()->GetArrow(0).sprite, nullptr);
+
+    EXPECT_FALSE(g_hintBehavior.Load("hints.xml", "absent.res", nullptr));
+    EXPECT_TRUE(Splash()->visible) << "still open: no player to close it";
+    EXPECT_EQ(Splash()->GetArrow(0).sprite, nullptr) << "but it holds no sprite of the freed resources";
+    EXPECT_EQ(Splash()->back_sprite, nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        Draw([&] { Splash()->Render(); });
+    }
 }
 
 }  // namespace

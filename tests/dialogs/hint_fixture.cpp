@@ -21,7 +21,8 @@ void ResetInputs() {
     g_hintClosedDialogs.clear();
     g_hintClickedButtons.clear();
     g_hintFoundObject = g_hintDragCombiObject = g_hintCreatedCombiObject = g_hintCombinedInventoryObject = "";
-    g_hintGivenInventoryObject = g_hintClickedActiveObject = g_hintCombineDragObject = g_hintIteratedObject = "";
+    g_hintGivenInventoryObject = g_hintClickedActiveObject = g_hintCombineDragObject = g_hintIteratedObject =
+        "";
     g_hintStartedGame = -1;
     g_hintLevelAccepted = g_hintFirstHiddenAccept = g_hintInventoryOpened = g_hintNotebookOpened = false;
     g_hintMapOpened = g_hintFirstPairGame = g_hintFirstFallenGame = g_hintPaletteCreated = false;
@@ -41,7 +42,8 @@ std::string HintTest::DialogCtrl(const char* className, const char* name, const 
     Files()[std::string(name) + "_children.xml"] = GuiFile(children);
     return std::string("<ctrl><class_name>") + className + "</class_name><type>Dialog</type><name>" + name +
            R"(</name><visible>0</visible><enable>0</enable><width>64</width><height>32</height>
-           <pos x="0" y="0"/><ext_path>)" + name + "_children.xml</ext_path></ctrl>";
+           <pos x="0" y="0"/><ext_path>)" +
+           name + "_children.xml</ext_path></ctrl>";
 }
 
 void HintTest::SetUp() {
@@ -85,8 +87,8 @@ bool HintTest::LoadSteps(const std::string& steps) {
 
 std::string HintTest::Step(const std::string& trigger, const std::string& a, const std::string& close,
                            const std::string& closeA, const std::string& extra) {
-    return "<step><type_action>" + trigger + "</type_action><close_type>" + close + "</close_type><param1>" + a +
-           "</param1><param2>" + closeA + "</param2>" + extra + "</step>";
+    return "<step><type_action>" + trigger + "</type_action><close_type>" + close + "</close_type><param1>" +
+           a + "</param1><param2>" + closeA + "</param2>" + extra + "</step>";
 }
 
 void HintTest::Tick(int frames) {

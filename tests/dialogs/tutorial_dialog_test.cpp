@@ -17,7 +17,8 @@ protected:
                <font_name>fnt</font_name></ctrl>
                <ctrl><type>Text</type><name>text_desc</name><id>3</id><width>200</width><height>20</height>
                <font_name>fnt</font_name></ctrl>)";
-        EXPECT_TRUE(LoadHiddenObjectLayer(GuiFile(DialogCtrl("CTutorialDialog", "tutorial_splash", children))));
+        EXPECT_TRUE(
+            LoadHiddenObjectLayer(GuiFile(DialogCtrl("CTutorialDialog", "tutorial_splash", children))));
         return dynamic_cast<CTutorialDialog*>(g_guiManager.FindGui(2, "tutorial_splash"));
     }
 
@@ -29,7 +30,8 @@ protected:
 std::string Entry(int gameType, const char* item, const char* caption, const char* sprite) {
     return "<tutorial><game_type>" + std::to_string(gameType) + "</game_type><inventory_obj>" + item +
            "</inventory_obj><text_caption>" + caption + "</text_caption><text_description>" + caption +
-           " text</text_description><sprite_back>" + sprite + "</sprite_back><anim_name>none</anim_name></tutorial>";
+           " text</text_description><sprite_back>" + sprite +
+           "</sprite_back><anim_name>none</anim_name></tutorial>";
 }
 
 TEST_F(TutorialTest, TheCardOfAGameTypeIsTheFirstEntryOfThatType) {
@@ -68,9 +70,11 @@ TEST_F(TutorialTest, AMissingOrForeignFileLeavesNoCards) {
     const struct {
         const char* what;
         const char* file;
-    } cases[] = {{"missing", nullptr},
-                 {"another root", R"(<Tutorials><Array size="1"><tutorial><game_type>7</game_type></tutorial></Array></Tutorials>)"},
-                 {"broken", "<Tutorial_Desc><Array"}};
+    } cases[] = {
+        {"missing", nullptr},
+        {"another root",
+         R"(<Tutorials><Array size="1"><tutorial><game_type>7</game_type></tutorial></Array></Tutorials>)"},
+        {"broken", "<Tutorial_Desc><Array"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Files().erase(kTutorialFile);

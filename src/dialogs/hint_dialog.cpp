@@ -1,7 +1,5 @@
 #include "dialogs/hint_dialog.h"
 
-#include <cmath>
-
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/localization_table.h"
@@ -9,10 +7,10 @@
 #include "core/media/sprite_drawing.h"
 #include "core/services/camera.h"
 #include "data/records/hint_behaviour_desc.h"
-#include "dialogs/control_text.h"
 #include "dialogs/dialog_helpers.h"
 #include "engine/hge.h"
 #include "gui/button.h"
+#include "gui/text.h"
 #include "scenes/profile_manager.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "dialogs/hint_events.h"
 
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "core/globals.h"

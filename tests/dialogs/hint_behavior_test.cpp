@@ -2,11 +2,14 @@
 
 #include "core/inventory_item_store.h"
 #include "core/services/camera.h"
+#include "data/records/world_object_desc.h"
 #include "dialogs/hint_behavior.h"
 #include "dialogs/hint_dialog.h"
 #include "dialogs/hint_hooks.h"
 #include "game/controller_hooks.h"
 #include "game/globals.h"
+#include "game/world_object.h"
+#include "game/world_object_manager.h"
 #include "gui/button.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
@@ -153,6 +156,79 @@ TEST_F(HintTest, AnOkStepClosesOnceItsObjectHasLeftPlay) {
         Tick();
         EXPECT_EQ(CurrentStep(), c.closes ? 1 : 0) << "no object of that name is in play";
     }
+}
+
+// A world object of the scene with only a description name, a state and an effect.
+class PlacedObject : public CWorldObject {
+public:
+    PlacedObject(const char* name, int state) {
+        desc_.name = name;
+        descriptor = &desc_;
+        stateIndex = state;
+        g_worldObjectManager.fields[1].objects.insert(this);
+    }
+    ~PlacedObject() override {
+        g_worldObjectManager.fields.clear();
+        descriptor = nullptr;
+    }
+    void Render() override {}
+    [[nodiscard]] bool HitTest(float, float) override { return false; }
+
+private:
+    THidingObjectDesc desc_;
+};
+
+// The events that look at the objects in play: a named object's state, a sub-game's
+// clicked object and the object param13 names.
+TEST_F(HintTest, ObjectEventsReadTheStatesOfTheObjectsInPlay) {
+    game.m_subGames.push_back({});
+    game.m_subGames.back().clk_object = "chest";
+    game.m_subGames.back().game = 4;
+    game.m_subGames.back().state = 1;
+    const struct {
+        const char* what;
+        std::string script;
+        const char* object;
+        int state;
+        int effect;
+        std::function<void()> note;
+        bool shown;
+        int step;  // the block's step afterwards: 1 when the close held
+    } cases[] = {
+        {"iterated past B", Step("ET_ITERATE_OBJECT", "door", "ET_CHOICE_BTNS", "", "<param3>2</param3>"),
+         "door", 3, 0, nullptr, true, 0},
+        {"not yet iterated", Step("ET_ITERATE_OBJECT", "door", "ET_CHOICE_BTNS", "", "<param3>2</param3>"),
+         "door", 2, 0, nullptr, false, 0},
+        {"iterated now", Step("ET_ITERATE_OBJECT", "door", "ET_CHOICE_BTNS", "", "<param3>2</param3>"),
+         "door", 2, 0, [] { g_hintIteratedObject = "door"; }, true, 0},
+        {"state reached",
+         Step("ET_TEST_ITERATE_OBJECT_STATE", "door", "ET_CHOICE_BTNS", "", "<param3>2</param3>"), "door", 2,
+         0, nullptr, true, 0},
+        {"state not reached",
+         Step("ET_TEST_ITERATE_OBJECT_STATE", "door", "ET_CHOICE_BTNS", "", "<param3>2</param3>"), "door", 1,
+         0, nullptr, false, 0},
+        {"sub-game's object moved on", Step("ET_START_GAME", "4", "ET_CHOICE_BTNS", "", "<param3>1</param3>"),
+         "chest", 2, 0, nullptr, true, 0},
+        {"sub-game's object waiting", Step("ET_START_GAME", "4", "ET_CHOICE_BTNS", "", "<param3>1</param3>"),
+         "chest", 1, 0, nullptr, false, 0},
+        {"param13 object in play", Step("ET_TIME_MOD", "", "FIND_OBJ", "key", "<param13>key</param13>"),
+         "key", 0, 0, nullptr, true, 0},
+        {"param13 object vanishing", Step("ET_TIME_MOD", "", "FIND_OBJ", "key", "<param13>key</param13>"),
+         "key", 0, 1, nullptr, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlacedObject object(c.object, c.state);
+        object.effectKind = c.effect;
+        ASSERT_TRUE(LoadSteps(c.script));
+        if (c.note) {
+            c.note();
+        }
+        Tick(2);
+        EXPECT_EQ(StepShown(0), c.shown);
+        EXPECT_EQ(CurrentStep(), c.step);
+    }
+    game.m_subGames.clear();
 }
 
 TEST_F(HintTest, AnEmptyNoteMatchesNoParameter) {

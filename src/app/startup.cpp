@@ -215,6 +215,9 @@ int GameMain(const std::string& commandLine) {
     InstallSpriteCacheHooks();
     InstallPhysicsModeHooks();
     InstallGameBaseHooks();
+    // The windowed engine answers the desktop size from the display: before it exists the
+    // size is only the configured default, which would take every desktop for a small one.
+    g_hge = hgeCreate(HGE_VERSION);
     int width = 0;
     int height = 0;
     FitWindowSize(&width, &height);
@@ -223,7 +226,6 @@ int GameMain(const std::string& commandLine) {
     const os::Size desktop = os::DesktopSize();
     g_desktopWidth = desktop.width;
     g_desktopHeight = desktop.height;
-    g_hge = hgeCreate(HGE_VERSION);
     ReadSwitches(commandLine);
     BindModules(commandLine);
     LoadTranslations();

@@ -5,11 +5,13 @@
 #include "dialogs/credits.h"
 #include "dialogs/dialogs_dialog.h"
 #include "dialogs/global_help_dialog.h"
+#include "dialogs/global_map_dialog.h"
 #include "dialogs/global_object_dialog.h"
 #include "dialogs/hint_dialog.h"
 #include "dialogs/hint_object_dialog.h"
 #include "dialogs/korum_bellweth.h"
 #include "dialogs/laboratory_dialog.h"
+#include "dialogs/map_dialog.h"
 #include "dialogs/mini_game_dialog.h"
 #include "dialogs/new_profile_dialog.h"
 #include "dialogs/notepad_dialog.h"
@@ -45,6 +47,8 @@ constexpr DialogClass kDialogClasses[] = {
     {"CRecordsDialog", Make<CRecordsDialog>},
     {"CCredits", Make<CCredits>},
     {"CGlobalObjectDialog", Make<CGlobalObjectDialog>},
+    {"CGlobalMapDialog", Make<CGlobalMapDialog>},
+    {"CMapDialog", Make<CMapDialog>},
     {"CNewProfileDialog", Make<CNewProfileDialog>},
     {"CProfileDialog", Make<CProfileDialog>},
     {"CGlobalHelpDialog", Make<CGlobalHelpDialog>},

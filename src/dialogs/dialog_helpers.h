@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "gui/base_gui.h"
+#include "gui/dialog.h"
+#include "gui/gui_layer.h"
 
 // Shown and enabled together, or hidden and disabled; nothing for a missing control.
 inline void SetShownAndEnabled(CBaseGui* control, bool on) {
@@ -17,4 +19,20 @@ inline void SetShownAndEnabled(CBaseGui* control, bool on) {
 // White with the alpha (clamped to 0..255), as sprites are tinted when drawn.
 [[nodiscard]] inline uint32_t WhiteWithAlpha(int alpha) {
     return (static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24) | 0x00FFFFFFu;
+}
+
+// Draws a visible child of the dialog where the dialog's own pass draws it (moved with the
+// dialog and its child layer, zoomed about the dialog's centre), for the children a dialog
+// draws over or under its own pictures.
+inline void RenderChildInPlace(CXDialog& dialog, CBaseGui& child) {
+    const CGuiLayer* children = dialog.ChildLayer();
+    if (children == nullptr || !child.visible) {
+        return;
+    }
+    const hgeVector size(static_cast<float>(dialog.frame_rect.w), static_cast<float>(dialog.frame_rect.h));
+    const hgeVector centring = size * ((1.0f - dialog.scale) * 0.5f);
+    const hgeVector own = child.pos;
+    child.SetPosV(dialog.pos + centring + children->offset + own * dialog.scale);
+    child.Render();
+    child.SetPosV(own);
 }

@@ -7,21 +7,14 @@
 #include "core/globals.h"
 #include "core/media/approach.h"
 #include "core/media/sprite_drawing.h"
+#include "dialogs/dialog_helpers.h"
 #include "dialogs/player_progress.h"
 #include "engine/hge.h"
-#include "gui/gui_layer.h"
 
 namespace {
 
 constexpr float kFadeSpeed = 500.0f;  // alpha units per second: a turn fades in about half a second
 constexpr int kNoPage = -1;
-
-void SetShown(CBaseGui* control, bool shown) {
-    if (control != nullptr) {
-        control->SetVisible(shown);
-        control->SetEnabled(shown);
-    }
-}
 
 }  // namespace
 
@@ -121,8 +114,8 @@ void CGlobalHelpDialog::ShowPage() {
 void CGlobalHelpDialog::UpdateButtons() {
     const std::vector<int32_t>* numbers = PageNumbers();
     const int count = numbers != nullptr ? static_cast<int>(numbers->size()) : 0;
-    SetShown(FindChild("button_next"), page + 1 < count);
-    SetShown(FindChild("button_prev"), page > 0);
+    SetShownAndEnabled(FindChild("button_next"), page + 1 < count);
+    SetShownAndEnabled(FindChild("button_prev"), page > 0);
 }
 
 void CGlobalHelpDialog::TurnPage(bool forward) {
@@ -147,19 +140,11 @@ void CGlobalHelpDialog::Update(float dt) {
 }
 
 // The pages are drawn under the fading page and the buttons, so the GUI file marks them
-// "manual_render"; they follow the dialog's zoom about its centre.
+// "manual_render".
 void CGlobalHelpDialog::RenderPage(const char* name) {
-    CBaseGui* child = FindChild(name);
-    const CGuiLayer* children = ChildLayer();
-    if (child == nullptr || children == nullptr || !child->visible) {
-        return;
+    if (CBaseGui* child = FindChild(name)) {
+        RenderChildInPlace(*this, *child);
     }
-    const hgeVector centring =
-        hgeVector(static_cast<float>(frame_rect.w), static_cast<float>(frame_rect.h)) * ((1.0f - scale) * 0.5f);
-    const hgeVector own = child->pos;
-    child->SetPosV(pos + centring + children->offset + own * scale);
-    child->Render();
-    child->SetPosV(own);
 }
 
 void CGlobalHelpDialog::Render() {

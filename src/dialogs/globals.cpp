@@ -31,3 +31,4 @@ std::string g_hintPendingParamB;
 std::string g_hintPendingParam13;
 
 HintHooks g_hintHooks;
+std::wstring g_scoresPrefix;

@@ -50,3 +50,7 @@ extern int g_hintPendingEvent;
 extern std::string g_hintPendingParamA;
 extern std::string g_hintPendingParamB;
 extern std::string g_hintPendingParam13;
+
+// The label before the score on the physics progress map: the text its "scores_text" was
+// loaded with, taken by the first load of that map; empty before.
+extern std::wstring g_scoresPrefix;

@@ -13,6 +13,7 @@ class CXDialog;
 struct SubViewRecord;
 struct TGame;
 struct TLocation;
+struct TLocationState;
 struct TPromt;
 
 // The frame of a sub-game a game is shown on.
@@ -47,6 +48,15 @@ struct ControllerHooks {
     bool (*isLastGameOfSubLocation)(int subLocation) = [](int) { return false; };
     // A game is being deleted: the received-object display it may have started ends.
     void (*receivedObjectShown)() = [] {};
+    // The saved state of the sub-location being played; null when none.
+    const TLocationState* (*currentSubLocationState)() = [] { return static_cast<const TLocationState*>(nullptr); };
+    // The current find game has the location map mark the game its sub-location's state
+    // stored as the one being played.
+    bool (*mapMarksStoredGame)() = [] { return false; };
+    // A place of another game picked on the location map: the controller notes the jump,
+    // closes the open sub-game window, runs the current game's update once more with dt,
+    // makes the game number that game's jump target and shows the search list.
+    void (*jumpFromMap)(int gameNumber, float dt) = [](int, float) {};
 };
 
 // Filled before the first frame; lives for the whole run.

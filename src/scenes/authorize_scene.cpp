@@ -22,6 +22,7 @@
 #include "scenes/menu_hooks.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_gui.h"
+#include "scenes/wide_text.h"
 
 namespace {
 
@@ -46,15 +47,6 @@ void SetMenuText(const char* name, const std::wstring& text) {
     if (auto* control = dynamic_cast<CText*>(MenuControl(name))) {
         control->SetText(text);
     }
-}
-
-// Rank titles are held in the ANSI code page.
-std::wstring WideFromAnsi(const std::string& text) {
-    std::string utf8;
-    std::wstring wide;
-    AnsiToUtf8(text, utf8);
-    ToWide(utf8, wide);
-    return wide;
 }
 
 [[nodiscard]] bool FreePlayOpen(const CProfile& profile) {

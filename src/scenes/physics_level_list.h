@@ -20,8 +20,16 @@ public:
 
 class CLevelList {
 public:
+    // The record's position; with skipGroupLevels the flagged records up to and including it
+    // are not counted (a flagged record first in the list gives -1). -1 for null or a record
+    // not in the list.
+    [[nodiscard]] int IndexOf(const CPhysicsLevel* level, bool skipGroupLevels) const;
+    [[nodiscard]] int CountUnflagged() const;
+
     // Records keep their addresses while the list grows.
     std::deque<CPhysicsLevel> levels;
 };
 
 extern CLevelList g_levelList;
+// The level the physics puzzle mode plays; null outside it. Set by that mode.
+extern CPhysicsLevel* g_currentPhysicsLevel;

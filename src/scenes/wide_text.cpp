@@ -58,6 +58,12 @@ std::string EncodeUtf8(const std::wstring& wide) {
     return utf8;
 }
 
+std::wstring WideFromAnsi(const std::string& text) {
+    std::string utf8;
+    AnsiToUtf8(text, utf8);
+    return DecodeUtf8(utf8);
+}
+
 size_t Utf16Length(const std::wstring& text) {
     return text.size() + static_cast<size_t>(std::count_if(text.begin(), text.end(), [](wchar_t c) {
                return static_cast<unsigned>(c) > kLastSingleUnit;

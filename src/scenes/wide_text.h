@@ -7,6 +7,8 @@
 // Any length, converted in pieces cut at whole characters; malformed bytes become U+FFFD.
 [[nodiscard]] std::wstring DecodeUtf8(const std::string& utf8);
 [[nodiscard]] std::string EncodeUtf8(const std::wstring& wide);
+// A text in the ANSI code page, such as a rank title, for showing.
+[[nodiscard]] std::wstring WideFromAnsi(const std::string& text);
 
 // How many UTF-16 code units the text takes: characters above U+FFFF take two.
 [[nodiscard]] size_t Utf16Length(const std::wstring& text);

@@ -1,5 +1,6 @@
 #include "game_run.h"
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,11 +131,18 @@ fs::path GameRunTest::Profiles() const {
     return root_ / "userdata" / "Quorvane Games" / "Kelmora" / "Profiles";
 }
 
+void GameRunTest::ForgetUserData() const {
+    fs::remove_all(root_ / "userdata");
+    fs::create_directories(root_ / "userdata");
+}
+
 std::string GameRunTest::ReadText(const fs::path& path) {
     return ReadFileText(path);
 }
 
-RunResult GameRunTest::Run(int frames, const std::vector<int>& snapshots, const std::string& inputScript) const {
+std::string GameRunTest::Command(const std::string& settings, int frames,
+                                 const std::vector<int>& snapshots,
+                                 const std::string& inputScript) const {
     std::string list = kPlantedItem;
     for (const int frame : snapshots) {
         list += "," + std::to_string(frame) + ":" + SnapshotPath(frame).string();
@@ -144,14 +152,50 @@ RunResult GameRunTest::Run(int frames, const std::vector<int>& snapshots, const 
         std::ofstream(root_ / "input.txt") << inputScript;
         input = " KELMORA_INPUT='" + (root_ / "input.txt").string() + "'";
     }
-    const std::string command = "cd '" + (root_ / "game").string() + "' && XDG_DATA_HOME='" +
-                                (root_ / "userdata").string() +
-                                "' KELMORA_HEADLESS=1 KELMORA_DESKTOP=1024x768 KELMORA_FRAMES=" +
-                                std::to_string(frames) + input + " KELMORA_SNAPSHOTS='" + list +
-                                "' timeout 120 ./kelmora > '" + (root_ / "output.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
+    return "cd '" + (root_ / "game").string() + "' && XDG_DATA_HOME='" + (root_ / "userdata").string() +
+           "' " + settings + " KELMORA_FRAMES=" + std::to_string(frames) + input + " KELMORA_SNAPSHOTS='" +
+           list + "' timeout 120 ./kelmora > '" + (root_ / "output.txt").string() + "' 2>&1";
+}
+
+RunResult GameRunTest::Run(int frames, const std::vector<int>& snapshots, const std::string& inputScript) const {
+    return Collect(std::system(
+        Command("KELMORA_HEADLESS=1 KELMORA_DESKTOP=1024x768", frames, snapshots, inputScript).c_str()));
+}
+
+pid_t GameRunTest::StartWindowed(const std::string& renderer, int frames,
+                                 const std::string& inputScript) const {
+    // D-Bus, opened underneath by the display libraries, keeps a buffer for the life of the
+    // process, and the GL driver unloaded at exit leaves blocks whose frames then resolve to
+    // no module or to the sanitizer's own: no leaks of the game's.
+    const fs::path suppressions = root_ / "lsan_suppressions.txt";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\nleak:<unknown module>\nleak:libasan.so\n";
+    // No sound server in a test: SDL's dummy audio device takes the mixer's output.
+    const std::string command =
+        Command("KELMORA_HEADLESS=0 KELMORA_RENDERER=" + renderer +
+                    " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + suppressions.string() + "'",
+                frames, {}, inputScript);
+    const char* arguments[] = {"sh", "-c", command.c_str(), nullptr};
+    pid_t child = -1;
+    if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0) {
+        return -1;
+    }
+    return child;
+}
+
+bool GameRunTest::Running(pid_t run) {
+    siginfo_t info{};
+    return run > 0 && waitid(P_PID, static_cast<id_t>(run), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
+
+RunResult GameRunTest::Finish(pid_t run) const {
+    int status = 0;
+    return Collect(run > 0 && waitpid(run, &status, 0) == run ? status : -1);
+}
+
+RunResult GameRunTest::Collect(int status) const {
     RunResult result;
-    if (WIFEXITED(status)) {
+    if (status != -1 && WIFEXITED(status)) {
         result.exitCode = WEXITSTATUS(status);
     }
     result.output = ReadText(root_ / "output.txt");

@@ -1,9 +1,11 @@
-// Runs the real program headless in a copy of the assembled game folder, with a user-data
-// folder of its own, an input script and snapshots of chosen frames, and reads back what it
-// wrote and drew.
+// Runs the real program headless (or in a window) in a copy of the assembled game folder, with
+// a user-data folder of its own, an input script and snapshots of chosen frames, and reads
+// back what it wrote and drew.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -53,11 +55,20 @@ protected:
     // Runs `frames` frames, snapshotting the listed ones; a run that hangs is stopped after
     // two minutes and counts as a failure.
     RunResult Run(int frames, const std::vector<int>& snapshots, const std::string& inputScript = "") const;
+    // The same run in a window on DISPLAY with the renderer named as KELMORA_RENDERER takes it,
+    // started in the background without snapshots; -1 when it cannot be started.
+    [[nodiscard]] pid_t StartWindowed(const std::string& renderer, int frames,
+                                      const std::string& inputScript) const;
+    // Whether a run started in the background still goes on; Finish waits for its end.
+    [[nodiscard]] static bool Running(pid_t run);
+    RunResult Finish(pid_t run) const;
     // Exit 0, no crash report, the log in the user-data folder holding the planted line and
     // besides it exactly the expected lines, and no log in the game folder.
     void ExpectExit(const RunResult& run, const std::vector<std::string>& expectedLines) const;
     void ExpectCleanExit(const RunResult& run) const { ExpectExit(run, {}); }
     [[nodiscard]] std::filesystem::path Profiles() const;
+    // An empty user-data folder, so that the next run is the first run again.
+    void ForgetUserData() const;
 
     static std::string ReadText(const std::filesystem::path& path);
     static std::string U32(uint32_t value) {
@@ -66,4 +77,13 @@ protected:
     static std::string Text(const std::string& text) { return U32(static_cast<uint32_t>(text.size())) + text; }
 
     std::filesystem::path root_;
+
+private:
+    // The shell command of a run: the game folder, the user-data folder, `settings` (the
+    // engine's environment), the frames, the input script and the snapshots.
+    [[nodiscard]] std::string Command(const std::string& settings, int frames,
+                                      const std::vector<int>& snapshots,
+                                      const std::string& inputScript) const;
+    // What a finished run left: its wait status (-1 unknown), output and log.
+    [[nodiscard]] RunResult Collect(int status) const;
 };

@@ -17,6 +17,7 @@
 
 #include "d3d/d3d9.h"
 #include "engine/hge.h"
+#include "platform/engine/image_difference.h"
 #include "platform/engine/test_sounds.h"
 #include "platform/engine/x_display.h"
 
@@ -199,27 +200,6 @@ std::pair<std::vector<uint32_t>, std::vector<uint32_t>> RenderBoth(HGE* hge, con
     return {targetPixels, screenPixels};
 }
 
-struct Difference {
-    int largest = 0;  // of any channel
-    int outside = 0;  // pixels beyond the tolerance
-    int firstAt = -1;
-};
-
-Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, bool withAlpha) {
-    Difference difference;
-    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-        int worst = 0;
-        for (int shift = 0; shift < (withAlpha ? 32 : 24); shift += 8) {
-            worst = std::max(worst, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
-        }
-        difference.largest = std::max(difference.largest, worst);
-        if (worst > kChannelTolerance) {
-            difference.firstAt = difference.outside++ == 0 ? static_cast<int>(i) : difference.firstAt;
-        }
-    }
-    return difference;
-}
-
 TEST_F(WindowTest, GpuDrawsWhatTheSoftwareRendererDraws) {
     Start(true);
     const auto reference = RenderBoth(hge, Folder() + "software.png");
@@ -237,7 +217,8 @@ TEST_F(WindowTest, GpuDrawsWhatTheSoftwareRendererDraws) {
         SCOPED_TRACE(c.surface);
         ASSERT_EQ(c.actual.size(), static_cast<size_t>(kWidth * kHeight));
         ASSERT_EQ(c.expected.size(), c.actual.size());
-        const Difference difference = Compare(c.expected, c.actual, c.withAlpha);
+        const ImageDifference difference =
+            CompareImages(c.expected, c.actual, kChannelTolerance, c.withAlpha);
         EXPECT_EQ(difference.outside, 0)
             << "largest channel difference " << difference.largest << ", first at ("
             << difference.firstAt % kWidth << ", " << difference.firstAt / kWidth << ")";

@@ -67,6 +67,33 @@ bool StartPrivateDisplay() {
     return true;
 }
 
+// Searched below the root's children too: a window manager puts each window in a frame.
+Window FindShown(Display* display, Window parent, const std::string& name) {
+    Window root = 0, ignored = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &ignored, &children, &count)) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) {
+            continue;
+        }
+        char* title = nullptr;
+        if (XFetchName(display, children[i], &title) && title) {
+            found = name == title ? children[i] : 0;
+            XFree(title);
+        }
+        found = found != 0 ? found : FindShown(display, children[i], name);
+    }
+    if (children) {
+        XFree(children);
+    }
+    return found;
+}
+
 }  // namespace
 
 bool EnsureDisplay(std::string* why) {
@@ -96,19 +123,24 @@ std::string WindowName(unsigned long window) {
     return text;
 }
 
+unsigned long FindShownWindow(const std::string& name) {
+    DisplayPtr display = Open();
+    return display ? FindShown(display.get(), DefaultRootWindow(display.get()), name) : 0;
+}
+
 std::vector<uint32_t> CaptureWindow(unsigned long window, int* width, int* height) {
     DisplayPtr display = Open();
     XWindowAttributes attributes{};
     if (!display || !XGetWindowAttributes(display.get(), window, &attributes)) {
         return {};
     }
+    *width = attributes.width;
+    *height = attributes.height;
     XImage* image =
         XGetImage(display.get(), window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (!image) {
         return {};
     }
-    *width = attributes.width;
-    *height = attributes.height;
     std::vector<uint32_t> pixels;
     pixels.reserve(static_cast<size_t>(*width) * *height);
     for (int y = 0; y < *height; ++y) {

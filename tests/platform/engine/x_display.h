@@ -11,7 +11,11 @@ bool EnsureDisplay(std::string* why);
 
 // The window's name (its title), empty when it has none.
 std::string WindowName(unsigned long window);
-// The window's pixels as ARGB (alpha 255), rows top to bottom; empty when it cannot be read.
+// The first shown top-level window of that name (a window another program opened), 0 when
+// there is none yet.
+unsigned long FindShownWindow(const std::string& name);
+// The window's pixels as ARGB (alpha 255), rows top to bottom; empty when they cannot be read
+// (a window partly off the screen), its size still given when the window exists.
 std::vector<uint32_t> CaptureWindow(unsigned long window, int* width, int* height);
 // The window manager's close request, as a click on the title bar's close button sends it.
 bool AskToClose(unsigned long window);

@@ -1,0 +1,133 @@
+// The real program in a window on an X display (a private Xvfb), played by the same input
+// script as a headless run: read back from the X server as a player sees it, the window
+// shows the main menu as the headless snapshot draws it. The OpenGL renderer is the one a
+// player gets; the software one shown through SDL copies its pixels 1:1, which the engine's
+// window tests hold it to.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "game_run.h"
+#include "platform/engine/image_difference.h"
+#include "platform/engine/x_display.h"
+
+namespace {
+
+// Frames of at least 1/60 s (a window never runs faster; a slower machine only lets the
+// fades end sooner). The splash's three items are skipped, a name is given in the first
+// run's dialog, and the mouse leaves the screen so that no button is lit and the cursor's
+// sparkle, which plays on its own clock, is drawn nowhere.
+constexpr char kScript[] = R"(20 click 10 10
++34 click 10 10
++34 click 10 10
++40 move 432 464
++1 type Lee
++6 click 432 464
++8 move -100 -100
+)";
+// From this frame to the last the menu holds still: whenever the window is captured in
+// between (a second or more), it must show the same picture.
+constexpr int kMenuSettled = 165;
+constexpr int kLastFrame = 225;
+constexpr char kTitle[] = "Kelmora";
+
+// The OpenGL renderer matches the software one within 3 per channel (rounding of blend
+// products and bilinear weights). The menu draws no lines, the one place where the two may
+// differ by a pixel, so every pixel is held to the tolerance.
+constexpr int kChannelTolerance = 3;
+
+std::vector<uint32_t> Pixels(const Snapshot& snapshot) {
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(snapshot.Width()) * snapshot.Height());
+    for (int y = 0; y < snapshot.Height(); ++y) {
+        for (int x = 0; x < snapshot.Width(); ++x) {
+            pixels.push_back(0xFF000000u | snapshot.Rgb(x, y));
+        }
+    }
+    return pixels;
+}
+
+// What the window showed: its last size, and of its captures the one closest to the menu.
+struct Sighting {
+    bool windowFound = false;
+    int width = 0, height = 0;
+    int captures = 0;
+    ImageDifference closest{0, std::numeric_limits<int>::max(), -1};
+};
+
+class MenuWindowE2eTest : public GameRunTest {
+protected:
+    void SetUp() override {
+        GameRunTest::SetUp();
+        std::string why;
+        if (!EnsureDisplay(&why)) {
+            // CI installs Xvfb: there a missing display is a fault, not a reason to skip.
+            if (std::getenv("CI")) {
+                FAIL() << "No X display in CI: " << why;
+            }
+            GTEST_SKIP() << "No X display (" << why << "); the windowed game is not tried";
+        }
+    }
+
+    // Captures the game's window until it shows the menu or the run ends.
+    static Sighting WatchWindow(pid_t run, const Snapshot& menu) {
+        const std::vector<uint32_t> expected = Pixels(menu);
+        Sighting sighting;
+        while (Running(run) && sighting.closest.outside > 0) {
+            const unsigned long window = FindShownWindow(kTitle);
+            sighting.windowFound = sighting.windowFound || window != 0;
+            const std::vector<uint32_t> shot = window != 0
+                                                   ? CaptureWindow(window, &sighting.width, &sighting.height)
+                                                   : std::vector<uint32_t>{};
+            if (sighting.width == menu.Width() && sighting.height == menu.Height() && !shot.empty()) {
+                ++sighting.captures;
+                const ImageDifference difference = CompareImages(expected, shot, kChannelTolerance, false);
+                sighting.closest =
+                    difference.outside < sighting.closest.outside ? difference : sighting.closest;
+            }
+            usleep(20 * 1000);
+        }
+        return sighting;
+    }
+};
+
+TEST_F(MenuWindowE2eTest, TheOpenGlWindowShowsTheMenuAsTheHeadlessRunDrawsIt) {
+    AddLooseFiles();
+    // The menu's background clip loops on the wall clock in a window, so which of its
+    // pictures a capture meets cannot be told from the headless frames; without it the
+    // settled menu holds still.
+    ASSERT_TRUE(std::filesystem::remove(root_ / "game" / "Data" / "Video" / "General" / "menu.ogv"));
+    ExpectCleanExit(Run(kLastFrame, {kMenuSettled, kLastFrame}, kScript));
+    const Snapshot menu(SnapshotPath(kMenuSettled));
+    const Snapshot last(SnapshotPath(kLastFrame));
+    ASSERT_TRUE(menu.Loaded());
+    ASSERT_TRUE(last.Loaded());
+    ASSERT_EQ(CompareImages(Pixels(menu), Pixels(last), 0, false).outside, 0)
+        << "the headless menu moves while the window is watched";
+
+    // The window's run is a first run too.
+    ForgetUserData();
+    const pid_t run = StartWindowed("gl", kLastFrame, kScript);
+    ASSERT_GT(run, 0);
+    const Sighting sighting = WatchWindow(run, menu);
+    const RunResult windowed = Finish(run);
+    ExpectCleanExit(windowed);
+    EXPECT_NE(windowed.log.find("Renderer: OpenGL"), std::string::npos) << windowed.log;
+    ASSERT_TRUE(sighting.windowFound) << "no window named " << kTitle << "\n" << windowed.output;
+    // A window of the display's size: the game left the window for full screen.
+    ASSERT_EQ(sighting.width, menu.Width());
+    ASSERT_EQ(sighting.height, menu.Height());
+    const ImageDifference& closest = sighting.closest;
+    EXPECT_EQ(closest.outside, 0) << "of " << sighting.captures << " captures the closest to the menu has "
+                                  << closest.outside << " pixels off by more than " << kChannelTolerance
+                                  << " (up to " << closest.largest << "), the first at ("
+                                  << closest.firstAt % menu.Width() << ", " << closest.firstAt / menu.Width()
+                                  << ")";
+}
+
+}  // namespace

@@ -89,7 +89,8 @@ public:
     void UpdateOnce() { Update(0.1f); }
     // Subscribes the engine to the clicks of "hint_splash"'s three buttons (layer 2).
     void BindSplashButtons();
-    // Back to a freshly built engine: no blocks, no resources, no dialogs looked up.
+    // Back to a freshly built engine: no blocks and no resources (the splash lets go of
+    // their sprites first). At start-up and when the hidden-object play shuts down.
     void Clear();
 
     // The script as loaded, with the run-time state of its steps.

@@ -90,7 +90,7 @@ public:
     // Subscribes the engine to the clicks of "hint_splash"'s three buttons (layer 2).
     void BindSplashButtons();
     // Back to a freshly built engine: no blocks and no resources (the splash lets go of
-    // their sprites first). At start-up and when the hidden-object play shuts down.
+    // their sprites first).
     void Clear();
 
     // The script as loaded, with the run-time state of its steps.

@@ -7,6 +7,7 @@
 #include "dialogs/global_help_dialog.h"
 #include "dialogs/global_map_dialog.h"
 #include "dialogs/global_object_dialog.h"
+#include "dialogs/hint_dialog.h"
 #include "dialogs/hint_object_dialog.h"
 #include "dialogs/korum_bellweth.h"
 #include "dialogs/laboratory_dialog.h"
@@ -18,6 +19,7 @@
 #include "dialogs/records_dialog.h"
 #include "dialogs/setting_dialog.h"
 #include "dialogs/shop_dialog.h"
+#include "dialogs/tutorial_dialog.h"
 #include "gui/gui_factory.h"
 
 namespace {
@@ -51,6 +53,8 @@ constexpr DialogClass kDialogClasses[] = {
     {"CProfileDialog", Make<CProfileDialog>},
     {"CGlobalHelpDialog", Make<CGlobalHelpDialog>},
     {"CMiniGameDialog", Make<CMiniGameDialog>},
+    {"CHintDialog", Make<CHintDialog>},
+    {"CTutorialDialog", Make<CTutorialDialog>},
 };
 
 }  // namespace

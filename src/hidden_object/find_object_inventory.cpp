@@ -82,10 +82,10 @@ void ResetPress(CBaseGui* control) {
 
 CWorldObject* CFindObject::FindDragTarget(CWorldObject* fallback) {
     CMultiElement* strip = InventoryStrip();
-    if (strip == nullptr || strip->selected < 0 || strip->selected >= strip->GetElementCount()) {
+    if (strip == nullptr || strip->held < 0 || strip->held >= strip->GetElementCount()) {
         return fallback;
     }
-    const StripElement& element = strip->elements[static_cast<size_t>(strip->selected)];
+    const StripElement& element = strip->elements[static_cast<size_t>(strip->held)];
     hgeSprite* item = element.drag_sprite;
     if (item == nullptr && !element.layers.empty()) {
         item = element.layers.front().sprite;
@@ -254,7 +254,7 @@ bool CFindObject::TryCombineInventoryItems(CMultiElement* panel, int* a, int* b,
     if (nameB.empty()) {
         return false;
     }
-    *a = panel->selected;
+    *a = panel->held;
     *b = under;
     const THidingObjectDesc* descA = g_worldObjectManager.FindObjectDescByType(nameA.c_str());
     const THidingObjectDesc* descB = g_worldObjectManager.FindObjectDescByType(nameB.c_str());

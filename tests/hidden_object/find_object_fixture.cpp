@@ -1,6 +1,8 @@
 #include "find_object_fixture.h"
 
 #include "data/records/globals.h"
+#include "dialogs/globals.h"
+#include "game/globals.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "hidden_object/globals.h"
@@ -23,6 +25,9 @@ void FindObjectTest::TearDown() {
     g_inventoryClicked = false;
     g_freePlay = false;
     g_gameParams = {};
+    g_hintPendingEvent = -1;
+    g_hintPendingParamA.clear();
+    g_subGameWindowAlpha = 0.0f;
     HudTest::TearDown();
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/records/world_object_desc.h"
 #include "core/globals.h"
+#include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 #include "find_object_fixture.h"
 #include "game/world_object.h"

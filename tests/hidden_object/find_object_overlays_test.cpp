@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/globals.h"
 #include "core/headless_engine.h"
 #include "core/media/animation_manager.h"
 #include "core/media/particle_manager.h"
 #include "core/services/camera.h"
 #include "data/records/globals.h"
-#include "core/globals.h"
 #include "engine/hge.h"
 #include "find_object_fixture.h"
 #include "game/world_object.h"
@@ -24,9 +24,11 @@ constexpr char kHintEffect[] = R"(magic_particles 1
 folder t { emitter hint { image square 8 duration 1 rate 1000 life 0.2 0.2 speed 0 0 size 8 8 } })";
 
 // The arrow animations: a green square turning about its centre.
-constexpr char kAnimations[] = R"(<Animations><Animation><name>arrow</name><path>a/arrow.xml</path></Animation>
+constexpr char kAnimations[] =
+    R"(<Animations><Animation><name>arrow</name><path>a/arrow.xml</path></Animation>
     </Animations>)";
-constexpr char kArrow[] = R"(<Animation><Resource path="a/arrow.res"><part><name>arrow</name></part></Resource></Animation>)";
+constexpr char kArrow[] =
+    R"(<Animation><Resource path="a/arrow.res"><part><name>arrow</name></part></Resource></Animation>)";
 constexpr char kArrowRes[] = R"(Texture strip { filename = "t/green.png" }
 Animation arrow { texture = strip rect = 0,0,16,16 frames = 1 fps = 10 hotspot = 8,8 mode = FORWARD,LOOP })";
 
@@ -59,7 +61,9 @@ protected:
 }  // namespace
 
 TEST_F(FindOverlayTest, OffscreenPointerStandsAtTheEdgeOnlyBeyondTheMargin) {
-    const auto draw = [this](const hgeVector& point) { return [this, point] { find_->DrawOffscreenPointer(point); }; };
+    const auto draw = [this](const hgeVector& point) {
+        return [this, point] { find_->DrawOffscreenPointer(point); };
+    };
     EXPECT_EQ(PixelAfter(954, 300, draw({1200.0f, 300.0f})), kBlack) << "no arrow animation yet";
     g_lostArrowAnimation = g_animationManager.Create("arrow");
     g_animationManager.Start(g_lostArrowAnimation, true, false, false);

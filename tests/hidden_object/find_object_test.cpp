@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "data/records/world_object_desc.h"
+#include "dialogs/globals.h"
+#include "dialogs/hint_behavior.h"
+#include "game/globals.h"
+#include "gui/dialog.h"
 #include "find_object_fixture.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
@@ -11,7 +15,8 @@
 
 namespace {
 
-constexpr char kScene[] = R"(<Scene><fields><field><index>0</index><rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>
+constexpr char kScene[] =
+    R"(<Scene><fields><field><index>0</index><rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>
 <objects><object><name>key</name><position><x>10</x><y>20</y></position><rotation>0</rotation><hide>0</hide><type>0</type></object>
 </objects></field></fields></Scene>)";
 
@@ -137,7 +142,8 @@ TEST_F(FindObjectTest, StoredSceneObjectIsFoundByNameInItsGameOrAnyGame) {
     door.name = "door";
     g_storedGameScenes = {{{TWorldField{}}, 1}, {{TWorldField{0, {}, {door}}}, 2}};
     EXPECT_EQ(CFindObject::FindStoredSceneObject("door", 1, false), nullptr);
-    EXPECT_EQ(CFindObject::FindStoredSceneObject("door", 2, false), &g_storedGameScenes[1].fields[0].objects[0]);
+    EXPECT_EQ(CFindObject::FindStoredSceneObject("door", 2, false),
+              &g_storedGameScenes[1].fields[0].objects[0]);
     EXPECT_NE(CFindObject::FindStoredSceneObject("door", 1, true), nullptr);
     EXPECT_EQ(CFindObject::FindStoredSceneObject("door", -1, true), nullptr);
     EXPECT_EQ(CFindObject::FindStoredSceneObject("", 2, true), nullptr);
@@ -163,7 +169,8 @@ protected:
         THOObject door12 = Stored("door12");
         THOObject door21 = Stored("door21");
         THOObject door23 = Stored("door23");
-        g_storedGameScenes = {{{TWorldField{0, {}, {door12}}}, 1}, {{TWorldField{0, {}, {door21, door23}}}, 2}};
+        g_storedGameScenes = {{{TWorldField{0, {}, {door12}}}, 1},
+                              {{TWorldField{0, {}, {door21, door23}}}, 2}};
     }
     static TSubGameDesc Door(const char* name, int game) {
         TSubGameDesc door;
@@ -264,4 +271,39 @@ TEST_F(FindObjectTest, ListLookupsAnswerWithoutAListBox) {
     EXPECT_FALSE(find_->IsTypeInSearchList("key"));
     EXPECT_FALSE(find_->IsListedObject(g_worldObjectManager.FindObjectDescByType("key")));
     EXPECT_TRUE(find_->AllListedObjectsFound(false));
+}
+
+TEST_F(FindObjectTest, TutorialStepLetsOnlyTheClicksItWaitsFor) {
+    CWorldObject* key = Place("key", {});
+    CWorldObject* ring = Place("ring", {});
+    CWorldObject* lamp = Place("lamp", {});
+    ring->receiver_mutex = 5;
+    key->combi_mutex = 5;
+    struct Case {
+        int event;
+        const char* target;
+        CWorldObject* clicked;
+        bool allowed;
+    };
+    for (const Case c : {Case{-1, "", key, true}, Case{ET_TIME, "", key, false}, Case{ET_OK, "", key, false},
+                         Case{ET_MAP_OPEN, "", key, false}, Case{ET_START_GAME, "", key, true},
+                         Case{FIND_OBJ, "key", key, true}, Case{FIND_OBJ, "ring", key, false},
+                         Case{DRAG_COMBI_OBJ, "key", key, true}, Case{CREATE_COMBI_OBJ, "ring", key, true},
+                         Case{CREATE_COMBI_OBJ, "ring", lamp, false}, Case{CREATE_COMBI_OBJ, "bare", lamp, true}}) {
+        SCOPED_TRACE(testing::Message() << c.event << " " << c.target);
+        g_hintPendingEvent = c.event;
+        g_hintPendingParamA = c.target;
+        EXPECT_EQ(find_->TutorialAllowsClick(c.clicked), c.allowed);
+    }
+    ring->receiver_mutex = 6;
+    g_hintPendingParamA = "ring";
+    EXPECT_FALSE(find_->TutorialAllowsClick(key)) << "an empty receiver group";
+    g_hintPendingEvent = ET_TEST_ITERATE_OBJECT_STATE;
+    g_subGameWindowAlpha = 100.0f;
+    EXPECT_FALSE(find_->TutorialAllowsClick(key)) << "the sub-game window fades";
+    g_subGameWindowAlpha = 255.0f;
+    EXPECT_TRUE(find_->TutorialAllowsClick(key));
+    EXPECT_TRUE(find_->TutorialAllowsClick(nullptr));
+    GetObjectDialog()->visible = true;
+    EXPECT_FALSE(find_->TutorialAllowsClick(key)) << "while an object is shown";
 }

@@ -12,7 +12,7 @@ void FindObjectTest::SetUp() {
     HudTest::SetUp();
     find_ = std::make_unique<CFindObject>();
     find_->SetOwner(&findRecord_);
-    findField_ = g_worldObjectManager.AddField(TWorldField{}, find_.get());
+    findField_ = g_worldObjectManager.AddField(TWorldField{0, {0, 0, 1024, 768}, {}}, find_.get());
 }
 
 void FindObjectTest::TearDown() {

@@ -1,5 +1,5 @@
 // The find game on the small hidden-object screen of the game base's tests: its own record
-// and field next to the screen's, and objects placed in that field.
+// and a field over the whole screen next to the screen's own, and objects placed in it.
 #pragma once
 
 #include <memory>

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/globals.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 #include "find_object_fixture.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
+#include "gui/dialog.h"
 #include "gui/inventory.h"
 #include "hidden_object/globals.h"
 
@@ -137,4 +140,29 @@ TEST_F(FindObjectTest, ItemGoesBackUnlessALaterStateStillTakesIt) {
     EXPECT_FALSE(Strip()->drop_handled) << "the ring still takes it";
     Desc("ring").states.at(0).inventory_cast_obj.clear();
     Desc("key").states.resize(1);
+}
+
+TEST_F(CombineTest, CombinableItemsAreHintedOnceOnTheStrip) {
+    EXPECT_FALSE(find_->HintCombinableItems(0)) << "no pair";
+    Desc("ring").inventory_combi = "key";
+    ASSERT_TRUE(find_->HintCombinableItems(0));
+    EXPECT_EQ(Strip()->hint_index, (std::array<int, 2>{0, 1}));
+    EXPECT_EQ(Strip()->hint_time, 3.0f);
+    EXPECT_FALSE(find_->HintCombinableItems(0)) << "the strip's hint is in use";
+}
+
+TEST_F(FindObjectTest, ObjectDialogButtonsCloseItUnlessItsEffectRuns) {
+    CXDialog* dialog = GetObjectDialog();
+    dialog->Show();
+    dialog->effect_active = true;
+    find_->m_getObjectResult = false;
+    find_->OnGetObjectButton2();
+    EXPECT_FALSE(find_->m_getObjectResult) << "the opening effect still runs";
+    dialog->effect_active = false;
+    Strip()->drop_handled = true;
+    find_->OnGetObjectButton2();
+    EXPECT_TRUE(find_->m_getObjectResult) << "closed by its background";
+    EXPECT_FALSE(Strip()->drop_handled);
+    find_->OnGetObjectButton1();
+    EXPECT_FALSE(find_->m_getObjectResult) << "closed by its button";
 }

@@ -8,6 +8,7 @@
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "find_object_fixture.h"
+#include "game/globals.h"
 #include "game/world_object.h"
 #include "hidden_object/globals.h"
 
@@ -160,4 +161,20 @@ TEST_F(FindOverlayTest, BackScrollGoesToTheOtherHalfAndBack) {
     g_fadingGame = nullptr;
     scrollUntilDone();
     EXPECT_EQ(g_camera.offsetX, 0.0f);
+}
+
+TEST_F(FindOverlayTest, DraggedObjectFollowsTheMouseUntilItIsReleased) {
+    CWorldObject* key = Place("key", {100.0f, 100.0f});
+    find_->m_dragObject = key;
+    find_->m_dragGrab = {4.0f, 4.0f};
+    g_hge->Input_SetMousePos(504.0f, 304.0f);
+    const auto render = [this] { find_->RenderFlyingObjects(); };
+    EXPECT_TRUE(Near(PixelAfter(508, 308, render), kBlue));
+    EXPECT_EQ(g_draggedObject, key);
+    find_->m_releaseDrag = true;
+    EXPECT_TRUE(Near(PixelAfter(508, 308, render), kBlue)) << "drawn on the frame it is let go";
+    EXPECT_EQ(find_->m_dragObject, nullptr);
+    EXPECT_EQ(g_draggedObject, nullptr);
+    EXPECT_FALSE(find_->m_releaseDrag);
+    EXPECT_EQ(PixelAfter(508, 308, render), kBlack);
 }

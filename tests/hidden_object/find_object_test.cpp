@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "core/globals.h"
 #include "data/records/world_object_desc.h"
 #include "dialogs/globals.h"
 #include "dialogs/hint_behavior.h"
-#include "game/globals.h"
-#include "gui/dialog.h"
+#include "engine/hge.h"
 #include "find_object_fixture.h"
+#include "game/globals.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
+#include "gui/dialog.h"
 #include "hidden_object/globals.h"
 #include "scenes/globals.h"
 #include "scenes/location_state.h"
@@ -149,7 +151,8 @@ TEST_F(FindObjectTest, StoredSceneObjectIsFoundByNameInItsGameOrAnyGame) {
     EXPECT_EQ(CFindObject::FindStoredSceneObject("", 2, true), nullptr);
 }
 
-// Rooms 1, 2 and 3 of sub-location 0: 1 and 2 lead to each other, 2 leads on to 3.
+// Rooms 1, 2 and 3 of sub-location 0: 1 and 2 lead to each other (doors key and ring), 2 leads
+// on to 3 (door lamp).
 class ReachabilityTest : public FindObjectTest {
 protected:
     void SetUp() override {
@@ -162,15 +165,12 @@ protected:
             room.n = n;
             rooms.Games.push_back(room);
         }
-        rooms.Games[0].subgames = {Door("door12", 2)};
-        rooms.Games[1].subgames = {Door("door21", 1), Door("door23", 3)};
+        rooms.Games[0].subgames = {Door("key", 2)};
+        rooms.Games[1].subgames = {Door("ring", 1), Door("lamp", 3)};
         g_location.Location = {rooms};
         findRecord_ = rooms.Games[0];
-        THOObject door12 = Stored("door12");
-        THOObject door21 = Stored("door21");
-        THOObject door23 = Stored("door23");
-        g_storedGameScenes = {{{TWorldField{0, {}, {door12}}}, 1},
-                              {{TWorldField{0, {}, {door21, door23}}}, 2}};
+        g_storedGameScenes = {{{TWorldField{0, {}, {Stored("key")}}}, 1},
+                              {{TWorldField{0, {}, {Stored("ring"), Stored("lamp")}}}, 2}};
     }
     static TSubGameDesc Door(const char* name, int game) {
         TSubGameDesc door;
@@ -198,19 +198,30 @@ TEST_F(ReachabilityTest, SearchFollowsDoorsOnceAndEndsOnRoomsThatLeadBack) {
 TEST_F(ReachabilityTest, ClosedOrDisabledDoorsAndSubGameRoomsStopTheWay) {
     g_storedGameScenes[1].fields[0].objects[1].current_state = 1;
     find_->m_visitedGames.clear();
-    EXPECT_FALSE(find_->IsGameReachable(3, 1)) << "door 2-3 is in another state";
-    Player().progress.iteratedObjects[2]["door23"] = {-1, 0};
+    EXPECT_FALSE(find_->IsGameReachable(3, 1)) << "the door to room 3 is in another state";
+    Player().progress.iteratedObjects[2]["lamp"] = {-1, 0};
     find_->m_visitedGames.clear();
     EXPECT_TRUE(find_->IsGameReachable(3, 1)) << "the profile's records count";
     g_storedGameScenes[1].fields[0].objects[1].disable = true;
     find_->m_visitedGames.clear();
     EXPECT_FALSE(find_->IsGameReachable(3, 1));
-    Player().progress.activatedObjects[2].insert("door23");
+    Player().progress.activatedObjects[2].insert("lamp");
     find_->m_visitedGames.clear();
     EXPECT_TRUE(find_->IsGameReachable(3, 1));
     g_location.Location[0].Games[2].sub_game = true;
     find_->m_visitedGames.clear();
     EXPECT_FALSE(find_->IsGameReachable(3, 1));
+}
+
+TEST_F(ReachabilityTest, HintDoorIsTheActiveDoorOfThisRoomOnTheWay) {
+    CWorldObject* door = Place("key", {});
+    EXPECT_EQ(find_->FindHintObjectInRoom(3), door);
+    EXPECT_EQ(find_->FindHintObjectInRoom(-1), nullptr);
+    door->active = false;
+    EXPECT_EQ(find_->FindHintObjectInRoom(3), nullptr);
+    door->active = true;
+    door->stateIndex = 1;
+    EXPECT_EQ(find_->FindHintObjectInRoom(3), nullptr) << "the door opens in state 0";
 }
 
 TEST_F(FindObjectTest, FindOpenBlockTextsFollowWhetherItsObjectWasFound) {
@@ -285,11 +296,12 @@ TEST_F(FindObjectTest, TutorialStepLetsOnlyTheClicksItWaitsFor) {
         CWorldObject* clicked;
         bool allowed;
     };
-    for (const Case c : {Case{-1, "", key, true}, Case{ET_TIME, "", key, false}, Case{ET_OK, "", key, false},
-                         Case{ET_MAP_OPEN, "", key, false}, Case{ET_START_GAME, "", key, true},
-                         Case{FIND_OBJ, "key", key, true}, Case{FIND_OBJ, "ring", key, false},
-                         Case{DRAG_COMBI_OBJ, "key", key, true}, Case{CREATE_COMBI_OBJ, "ring", key, true},
-                         Case{CREATE_COMBI_OBJ, "ring", lamp, false}, Case{CREATE_COMBI_OBJ, "bare", lamp, true}}) {
+    for (const Case c :
+         {Case{-1, "", key, true}, Case{ET_TIME, "", key, false}, Case{ET_OK, "", key, false},
+          Case{ET_MAP_OPEN, "", key, false}, Case{ET_START_GAME, "", key, true},
+          Case{FIND_OBJ, "key", key, true}, Case{FIND_OBJ, "ring", key, false},
+          Case{DRAG_COMBI_OBJ, "key", key, true}, Case{CREATE_COMBI_OBJ, "ring", key, true},
+          Case{CREATE_COMBI_OBJ, "ring", lamp, false}, Case{CREATE_COMBI_OBJ, "bare", lamp, true}}) {
         SCOPED_TRACE(testing::Message() << c.event << " " << c.target);
         g_hintPendingEvent = c.event;
         g_hintPendingParamA = c.target;
@@ -306,4 +318,19 @@ TEST_F(FindObjectTest, TutorialStepLetsOnlyTheClicksItWaitsFor) {
     EXPECT_TRUE(find_->TutorialAllowsClick(nullptr));
     GetObjectDialog()->visible = true;
     EXPECT_FALSE(find_->TutorialAllowsClick(key)) << "while an object is shown";
+}
+
+TEST_F(FindObjectTest, GameTakesItsFieldsAndObjectsAlongWhenDeleted) {
+    Place("key", {});
+    find_.reset();
+    for (const auto& [id, field] : g_worldObjectManager.fields) {
+        EXPECT_NE(field.owner, nullptr) << "no field of the deleted game is left";
+    }
+}
+
+TEST_F(FindObjectTest, MouseOverAnObjectOfTheGameCountsAsOverTheHud) {
+    g_hge->Input_SetMousePos(700.0f, 500.0f);
+    EXPECT_FALSE(find_->IsMouseOverHud());
+    Place("key", {692.0f, 492.0f});
+    EXPECT_TRUE(find_->IsMouseOverHud());
 }

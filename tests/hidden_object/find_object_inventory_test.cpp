@@ -9,7 +9,9 @@
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/dialog.h"
+#include "gui/gui_layer.h"
 #include "gui/inventory.h"
+#include "gui/text.h"
 #include "hidden_object/globals.h"
 
 namespace {
@@ -165,4 +167,33 @@ TEST_F(FindObjectTest, ObjectDialogButtonsCloseItUnlessItsEffectRuns) {
     EXPECT_FALSE(Strip()->drop_handled);
     find_->OnGetObjectButton1();
     EXPECT_FALSE(find_->m_getObjectResult) << "closed by its button";
+}
+
+TEST_F(FindObjectTest, ObjectDialogShowsTheTakenObjectAtItsWindowPlace) {
+    THidingObjectDesc& key = Desc("key");
+    key.window_spt = "lamp2";
+    key.window_spt_delta = {3.0f, 4.0f};
+    key.on_get_title = "Key";
+    key.on_get_desc = "An old key";
+    CXDialog* dialog = GetObjectDialog();
+    CBaseGui* image = dialog->FindChild("MainImage");
+    ASSERT_NE(image, nullptr);
+    CWorldObject* object = Place("key", {300.0f, 300.0f});
+    dialog->FindChild("MainBackGround")->mouse_was_down = false;
+    find_->ShowObjectDialog(&key, object);
+    EXPECT_TRUE(dialog->visible);
+    const CGuiLayer* layer = dialog->ChildLayer();
+    const hgeVector place =
+        hgeVector(3.0f, 4.0f) + dialog->pos + (layer != nullptr ? layer->offset : hgeVector());
+    EXPECT_EQ(image->pos, place);
+    EXPECT_EQ(image->CurrentSprite(), g_worldObjectManager.GetObjectSprite("lamp2"));
+    EXPECT_EQ(object->GetPosition(), place) << "the object stands in the picture";
+    EXPECT_FALSE(object->IsEnabled());
+    EXPECT_EQ(dynamic_cast<CText*>(dialog->FindChild("title_desc"))->text, L"Key");
+    EXPECT_EQ(dynamic_cast<CText*>(dialog->FindChild("text_desc"))->text, L"An old key");
+    EXPECT_TRUE(dialog->FindChild("MainBackGround")->mouse_was_down) << "the opening click is not its own";
+    key.window_spt.clear();
+    key.window_spt_delta = {};
+    key.on_get_title.clear();
+    key.on_get_desc.clear();
 }

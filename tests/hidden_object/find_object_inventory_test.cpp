@@ -104,7 +104,7 @@ TEST_F(CombineTest, LockedInventoryKeepsTheItemInTheHand) {
     EXPECT_TRUE(Strip()->replaced_name.empty());
 }
 
-TEST_F(FindObjectTest, DragTargetIsTheObjectUnderTheCursorWithoutASelectedItem) {
+TEST_F(FindObjectTest, CarriedItemTargetsTheObjectThatTakesItUnderIt) {
     CWorldObject* key = Place("key", {100.0f, 100.0f});
     CWorldObject* ring = Place("ring", {300.0f, 100.0f});
     EXPECT_EQ(find_->FindDragTarget(key), key) << "nothing carried";
@@ -115,8 +115,14 @@ TEST_F(FindObjectTest, DragTargetIsTheObjectUnderTheCursorWithoutASelectedItem) 
     g_selectedInventoryItem = "lamp";
     g_hge->Input_SetMousePos(308.0f, 108.0f);
     EXPECT_EQ(find_->FindDragTarget(key), ring) << "the item held over the ring";
+    CWorldObject* target = nullptr;
+    EXPECT_FALSE(find_->FindDropTarget(&target)) << "not carried yet";
+    Strip()->drag_state = CMultiElement::kHeld;
+    ASSERT_TRUE(find_->FindDropTarget(&target));
+    EXPECT_EQ(target, ring);
     g_hge->Input_SetMousePos(600.0f, 600.0f);
     EXPECT_EQ(find_->FindDragTarget(key), nullptr);
+    EXPECT_FALSE(find_->FindDropTarget(&target));
 }
 
 TEST_F(FindObjectTest, ItemGoesBackUnlessALaterStateStillTakesIt) {

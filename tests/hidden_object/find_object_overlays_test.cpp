@@ -178,3 +178,22 @@ TEST_F(FindOverlayTest, DraggedObjectFollowsTheMouseUntilItIsReleased) {
     EXPECT_FALSE(find_->m_releaseDrag);
     EXPECT_EQ(PixelAfter(508, 308, render), kBlack);
 }
+
+TEST_F(FindOverlayTest, TranslateArrowFollowsTheSubGameWindowUnlessAskedForAndHintDisplayEnds) {
+    find_->m_translateArrowOn = true;
+    Frames(1, [this](float dt) { find_->UpdateEffects(dt); });
+    EXPECT_EQ(find_->m_translateArrowAlpha, 1500.0f * kDt);
+    g_subGameWindowAlpha = 100.0f;
+    find_->m_translateArrowAlpha = 255.0f;
+    Frames(1, [this](float dt) { find_->UpdateEffects(dt); });
+    EXPECT_FALSE(find_->m_translateArrowOn) << "the window is fading";
+    EXPECT_EQ(find_->m_translateArrowAlpha, 255.0f - 1500.0f * kDt);
+    Frames(1, [this](float dt) { find_->UpdateEffects(dt); });
+    EXPECT_EQ(find_->m_translateArrowAlpha, 100.0f);
+    find_->m_hintState = 1;
+    find_->m_hintTimer = 0.1f;
+    Frames(1, [this](float dt) { find_->UpdateEffects(dt); });
+    EXPECT_EQ(find_->m_hintState, 1);
+    Frames(1, [this](float dt) { find_->UpdateEffects(dt); });
+    EXPECT_EQ(find_->m_hintState, 0) << "shown for its time";
+}

@@ -69,8 +69,12 @@ void CFindObject::ResetHintHistory() {
     m_hintHistory2.clear();
 }
 
-// Not built yet: the stored object states of this room and of records for it.
-void CFindObject::RestoreObjectStates(float /*dt*/) {}
+// The profile's records of objects this room enables or removes. Not built yet: the other
+// stored object states of this room and the records other rooms wrote for it.
+void CFindObject::RestoreObjectStates(float /*dt*/) {
+    ApplyProfileEnabledObjects();
+    ApplyProfileRemovedObjects();
+}
 
 // Not built yet: the room's scene texts in the location state.
 bool CFindObject::StoreState(TLocationState* /*record*/) {

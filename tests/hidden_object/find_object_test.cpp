@@ -267,8 +267,7 @@ TEST_F(FindObjectTest, ProfileRecordsEnableAndRemoveObjectsOnce) {
     key->active = false;
     Player().progress.activatedObjects[4] = {"key"};
     Player().progress.acceptedObjects[4] = {"ring"};
-    find_->ApplyProfileEnabledObjects();
-    find_->ApplyProfileRemovedObjects();
+    find_->RestoreObjectStates(0.0f);
     EXPECT_TRUE(key->active);
     EXPECT_TRUE(Player().progress.activatedObjects[4].empty());
     EXPECT_TRUE(Player().progress.acceptedObjects[4].empty());

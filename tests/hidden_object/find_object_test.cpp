@@ -362,3 +362,22 @@ TEST_F(FindObjectTest, OpenableObjectsLeadToUnvisitedSubLocationsOrUnfinishedSub
     EXPECT_FALSE(find_->CollectOpenableObjects(nullptr));
     g_lastStartedGame = nullptr;
 }
+
+TEST_F(FindObjectTest, DragHintPairIsADraggedObjectAndTheObjectItGoesTo) {
+    CWorldObject* key = Place("key", {});
+    CWorldObject* ring = Place("ring", {});
+    TStateHidingObjDesc* dragged = key->GetCurrentState();
+    dragged->mode_number = kModeActiveDrag;
+    dragged->mode_param = "ring";
+    CWorldObject* a = nullptr;
+    CWorldObject* b = nullptr;
+    ring->GetCurrentState()->no_hint = true;
+    find_->FindDragHintPair(&a, &b);
+    EXPECT_EQ(a, nullptr) << "only a whole pair is written";
+    ring->GetCurrentState()->no_hint = false;
+    find_->FindDragHintPair(&a, &b);
+    EXPECT_EQ(a, key);
+    EXPECT_EQ(b, ring);
+    dragged->mode_number = -1;
+    dragged->mode_param.clear();
+}

@@ -3,8 +3,19 @@
 #include "hidden_object/find_object.h"
 
 CFindObject* g_currentGame = nullptr;
+CBaseGame* g_fadingGame = nullptr;
+CBaseGame* g_previousGame = nullptr;
 TGame* g_currentGameRecord = nullptr;
 int g_hoScreenState = 0;
+
+TSubLocation* g_currentSubLocation = nullptr;
+int g_currentSubLocationNumber = -1;
+TGame* g_lastStartedGame = nullptr;
+
+std::string g_selectedInventoryItem;
+bool g_inventoryClicked = false;
+bool g_inventoryLocked = false;
+std::vector<StoredGameScene> g_storedGameScenes;
 
 TLocation g_location;
 hgeResourceManager* g_locationResources = nullptr;
@@ -26,5 +37,5 @@ std::vector<AnchorCircle> g_lightCircles2;
 std::vector<AnchorCircle> g_openCircles;
 
 bool CurrentGameDrawsBackgroundLast() {
-    return g_currentGame != nullptr && g_currentGame->DrawsBackgroundLast();
+    return g_currentGame != nullptr && g_currentGame->BackgroundOnTop();
 }

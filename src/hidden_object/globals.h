@@ -6,6 +6,7 @@
 
 #include "data/records/location_desc.h"
 
+class CBaseGame;
 class CBaseGui;
 class CFindObject;
 class hgeResourceManager;
@@ -13,8 +14,33 @@ class hgeResourceManager;
 // The game being played on the hidden-object screen, null when none; owned, deleted when
 // the location's games are released.
 extern CFindObject* g_currentGame;
+// The game fading out in a cross-fade between two games, and the game played before the
+// current one; null when none. Not owned.
+extern CBaseGame* g_fadingGame;
+extern CBaseGame* g_previousGame;
 // The record of the current game; null when none.
 extern TGame* g_currentGameRecord;
+// The sub-location being played and its number, and the game record started last; null
+// and -1 when none.
+extern TSubLocation* g_currentSubLocation;
+extern int g_currentSubLocationNumber;
+extern TGame* g_lastStartedGame;
+
+// The inventory item the player holds on the pointer (its description type), empty when
+// none; written when an item is used on another.
+extern std::string g_selectedInventoryItem;
+// Set when the strip reported an item used on another since the find game's last frame.
+extern bool g_inventoryClicked;
+// While set, the strip's items cannot be used on each other.
+extern bool g_inventoryLocked;
+
+// The scenes the find games stored when they were left, one per game number.
+struct StoredGameScene {
+    std::vector<TWorldField> fields;
+    int game = -1;
+};
+extern std::vector<StoredGameScene> g_storedGameScenes;
+
 // The hidden-object screen's state; 3 (or 1 in a hidden-object scene) holds the fade.
 extern int g_hoScreenState;
 

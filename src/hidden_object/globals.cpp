@@ -5,6 +5,10 @@
 CFindObject* g_currentGame = nullptr;
 TGame* g_currentGameRecord = nullptr;
 int g_hoScreenState = 0;
+int g_currentSubLocationNumber = -1;
+int g_transitionMode = 0;
+bool g_comicsOutsideStages = false;
+bool g_findInputBlocked = true;
 
 TLocation g_location;
 hgeResourceManager* g_locationResources = nullptr;

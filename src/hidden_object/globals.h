@@ -18,6 +18,37 @@ extern TGame* g_currentGameRecord;
 // The hidden-object screen's state; 3 (or 1 in a hidden-object scene) holds the fade.
 extern int g_hoScreenState;
 
+// The level stage names; a name's index is its stage number.
+extern const std::vector<std::string> GameStageNames;
+enum GameStage {
+    kStageDialogBefore = 0,
+    kStageComics = 1,
+    kStageComicsGlobal = 2,
+    kStageGlobalMap = 3,
+    kStageGame = 4,
+    kStageDialogAfter = 5,
+    kStageDialogAfterGlobal = 6,
+};
+// The number of the sub-location being played; -1 none.
+extern int g_currentSubLocationNumber;
+// What the next fade or scene change leads to: 0 nothing, 1 the main menu, 3 the game is
+// completed, 4 the next location, 5 a game switch waits for the fade, 6 a game switch
+// without fade.
+extern int g_transitionMode;
+enum Transition {
+    kTransitionNone = 0,
+    kTransitionMainMenu = 1,
+    kTransitionGameCompleted = 3,
+    kTransitionNextLocation = 4,
+    kTransitionSwitchAfterFade = 5,
+    kTransitionSwitchNow = 6,
+};
+// Set by the global map when it shows "comics_dialog" itself: that close is no stage's.
+extern bool g_comicsOutsideStages;
+// While set the find game ignores the player: set at program start and by the pause
+// button, cleared when the help dialog closes.
+extern bool g_findInputBlocked;
+
 // The current game's answer; false without a game.
 [[nodiscard]] bool CurrentGameDrawsBackgroundLast();
 

@@ -3,7 +3,8 @@
 // lives, as a member of the hidden-object screen.
 // Files: hiding_objects_game.cpp (shutdown, releasing the games, map visits),
 // location_loading.cpp (loading a location), location_notepad.cpp (construction, the map
-// files with the notepad, and the anchor circles).
+// files with the notepad, and the anchor circles), level_stages.cpp (the stage list of a
+// game and leaving it), stage_dialogs.cpp (moving on when a stage's dialog closes).
 #pragma once
 
 #include <atomic>
@@ -19,12 +20,22 @@ class CProfile;
 class hgeResourceManager;
 class hgeSprite;
 struct RenderTargetEntry;
+struct TGame;
 // Held through a pointer: the notepad record shares a page record's name with the progress,
 // so the two headers never meet in one file.
 struct TNodePad;
 
 // The GUI layer of the hidden-object screen.
 inline constexpr int kHiddenObjectLayer = 2;
+
+// Values of the level flow (m_flowState) the stages set or look at.
+enum LevelFlow {
+    kFlowPlay = 2,
+    kFlowLevelEnd = 3,
+    kFlowEndDialogs = 6,
+    kFlowNextLocation = 14,
+    kFlowFinalComics = 16,
+};
 
 class CHidingObjectsGame {
 public:
@@ -62,6 +73,34 @@ public:
 
     [[nodiscard]] bool IsLoaded() const { return loaded_; }
 
+    // Starting a game and running its stages. game -1: the stored or start game.
+    void StartGame(int subLocation, int game, bool fresh, bool replay, bool immediate, bool fromSwitch);
+    void RunStage(int stage);
+    void RunNextStage();
+
+    // The stage list of a game: its "game_behavior" names as stage numbers, only "game" in
+    // free play, "global_map" left out before "game" while m_skipMapStage is set.
+    void BuildGameStages(const TGame* record);
+    // A game entered again skips the story it has told: the conversations and comics before
+    // its "game" stage go.
+    void DropStoryStagesBeforeGame();
+    // The next stage runs; after the last one the game's end is looked at.
+    void ContinueStages();
+    // A game completed (or forced complete) while no level end runs goes to the end dialogs.
+    void FinishStages();
+    void FadeAndContinueStages();
+    void ResumeAfterHelp();
+    // The last comics of the game were shown: the progress is written finished, and the
+    // main menu follows.
+    void FinishGameAndLeave();
+    void StartNextLocation();
+    // The stage dialogs of GUI layer 2 continue the stages when they close; on the main
+    // thread, since it subscribes to GUI events.
+    void SubscribeStageDialogs();
+    static void OnConversationClosed(void* sender, void* controller);
+    static void OnComicsClosed(void* sender, void* controller);
+    static void OnHelpClosed(void* sender, void* controller);
+
     CBlackBlender m_fader;
     RenderTargetEntry* m_miniGameTarget = nullptr;
     std::string m_hintDevastationMovie;
@@ -95,6 +134,14 @@ public:
     std::unique_ptr<hgeResourceManager> m_mapResources;
     std::unique_ptr<TNodePad> m_notePad;  // never null
     float m_circlesTimer = 0.0f;
+    // Stage numbers still to run, front first; the stage being run, -1 none.
+    std::vector<int> m_stages;
+    int m_currentStage = -1;
+    bool m_skipMapStage = false;
+    // The level flow (LevelFlow values among others).
+    int m_flowState = 0;
+    // The debug solve key completed the game: the stages treat it as completed.
+    bool m_forcedComplete = false;
 
 private:
     void PrepareScreen();

@@ -3,6 +3,7 @@
 #include "core/media/game_hooks.h"
 #include "game/controller_hooks.h"
 #include "hidden_object/find_object.h"
+#include "hidden_object/game_frame.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_scene.h"
 #include "hidden_object/inventory_panel.h"
@@ -30,6 +31,10 @@ void InstallHiddenObjectHooks() {
     g_gameHooks.locationLoading = [] { return g_locationLoadThread != nullptr && !g_locationLoaded; };
     g_controllerHooks.currentGameRecord = [] { return static_cast<const TGame*>(g_currentGameRecord); };
     g_controllerHooks.currentLocation = [] { return static_cast<const TLocation*>(&g_location); };
+    // The frame questions only ask the game's own answers; they change nothing in it.
+    g_controllerHooks.gameFrame = [](const CBaseGame* game) {
+        return GameFrameOf(const_cast<CBaseGame*>(game));
+    };
     // The finished location's music list goes with it; the menu starts without one.
     g_menuHooks.forgetFinishedLocation = [] { g_location.MusicArray.clear(); };
     g_menuHooks.resetPlayForMenu = [] { g_location.MusicArray.clear(); };

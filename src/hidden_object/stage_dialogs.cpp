@@ -1,0 +1,71 @@
+#include "hidden_object/hiding_objects_game.h"
+
+#include "core/globals.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "hidden_object/globals.h"
+
+namespace {
+
+CHidingObjectsGame& Controller(void* controller) {
+    return *static_cast<CHidingObjectsGame*>(controller);
+}
+
+}  // namespace
+
+void CHidingObjectsGame::ContinueStages() {
+    if (m_stages.empty()) {
+        FinishStages();
+        return;
+    }
+    m_currentStage = m_stages.front();
+    m_stages.erase(m_stages.begin());
+    RunStage(m_currentStage);
+}
+
+void CHidingObjectsGame::FadeAndContinueStages() {
+    m_fader.Start(true, false, true);
+    ContinueStages();
+}
+
+void CHidingObjectsGame::ResumeAfterHelp() {
+    if (m_currentStage == kStageDialogAfterGlobal) {
+        ContinueStages();
+        return;
+    }
+    g_findInputBlocked = false;
+    if (m_flowState != kFlowLevelEnd) {
+        m_flowState = kFlowPlay;
+    }
+}
+
+void CHidingObjectsGame::SubscribeStageDialogs() {
+    const std::pair<const char*, CEventDispatcher::Handler> dialogs[] = {
+        {"dialog_dialogs", OnConversationClosed},
+        {"comics_dialog", OnComicsClosed},
+        {"help_dialog", OnHelpClosed},
+    };
+    for (const auto& [name, handler] : dialogs) {
+        if (CBaseGui* dialog = g_guiManager.FindGui(kHiddenObjectLayer, name)) {
+            g_eventDispatcher.Subscribe(0, kGuiDialogOk, dialog, this, handler);
+            g_eventDispatcher.Subscribe(0, kGuiDialogCancel, dialog, this, handler);
+        }
+    }
+}
+
+void CHidingObjectsGame::OnConversationClosed(void*, void* controller) {
+    Controller(controller).FadeAndContinueStages();
+}
+
+void CHidingObjectsGame::OnComicsClosed(void*, void* controller) {
+    CHidingObjectsGame& game = Controller(controller);
+    if (game.m_flowState == kFlowFinalComics) {
+        game.FinishGameAndLeave();
+    } else if (!g_comicsOutsideStages) {
+        game.FadeAndContinueStages();
+    }
+}
+
+void CHidingObjectsGame::OnHelpClosed(void*, void* controller) {
+    Controller(controller).ResumeAfterHelp();
+}

@@ -1,9 +1,8 @@
 #include "hidden_object/hiding_objects_game.h"
 
-#include "core/globals.h"
 #include "gui/base_gui.h"
-#include "gui/gui_manager.h"
 #include "hidden_object/globals.h"
+#include "scenes/scene_gui.h"
 
 namespace {
 
@@ -40,17 +39,15 @@ void CHidingObjectsGame::ResumeAfterHelp() {
 }
 
 void CHidingObjectsGame::SubscribeStageDialogs() {
-    const std::pair<const char*, CEventDispatcher::Handler> dialogs[] = {
-        {"dialog_dialogs", OnConversationClosed},
-        {"comics_dialog", OnComicsClosed},
-        {"help_dialog", OnHelpClosed},
+    const LayerHandler handlers[] = {
+        {"dialog_dialogs", kGuiDialogOk, OnConversationClosed},
+        {"dialog_dialogs", kGuiDialogCancel, OnConversationClosed},
+        {"comics_dialog", kGuiDialogOk, OnComicsClosed},
+        {"comics_dialog", kGuiDialogCancel, OnComicsClosed},
+        {"help_dialog", kGuiDialogOk, OnHelpClosed},
+        {"help_dialog", kGuiDialogCancel, OnHelpClosed},
     };
-    for (const auto& [name, handler] : dialogs) {
-        if (CBaseGui* dialog = g_guiManager.FindGui(kHiddenObjectLayer, name)) {
-            g_eventDispatcher.Subscribe(0, kGuiDialogOk, dialog, this, handler);
-            g_eventDispatcher.Subscribe(0, kGuiDialogCancel, dialog, this, handler);
-        }
-    }
+    SubscribeLayerHandlers(kHiddenObjectLayer, handlers, this);
 }
 
 void CHidingObjectsGame::OnConversationClosed(void*, void* controller) {

@@ -6,6 +6,7 @@
 
 #include "data/records/location_desc.h"
 
+class CBaseGame;
 class CBaseGui;
 class CFindObject;
 class hgeResourceManager;
@@ -15,6 +16,34 @@ class hgeResourceManager;
 extern CFindObject* g_currentGame;
 // The record of the current game; null when none.
 extern TGame* g_currentGameRecord;
+// The sub-location and game being played; null or -1 before a game starts.
+extern TSubLocation* g_currentSubLocation;
+extern int g_currentSubLocationNumber;
+extern int g_currentGameNumber;
+// The record of the game last started; other subsystems test it for a started game.
+extern TGame* g_lastStartedGame;
+// The game 999 of sub-location 0 with the location's global objects: made by the first game
+// start of a location, deleted when its games are released.
+extern CBaseGame* g_globalGame;
+// The outgoing game of the cross-fade between two games, and an older one kept one switch
+// longer; both owned, null when none.
+extern CBaseGame* g_fadingGame;
+extern CBaseGame* g_previousGame;
+// The cross-fade, 0..255: the current game is drawn with it, the fading game with 255 minus it.
+extern float g_gameFadeAlpha;
+// The next cross-fade runs at once.
+extern bool g_instantCrossFade;
+// What the next fade or scene change leads to: 0 nothing, 1 the main menu, 3 game
+// completed, 4 the map's choice, 5 a game switch after the fade, 6 a switch without fade.
+extern int g_transitionMode;
+// Seconds: the wait after a child game finished, until the music may change again, and
+// since the last hint.
+extern float g_subGameWaitTimer;
+extern float g_musicDelay;
+extern float g_hintTimer;
+// The next game start updates the new game once so that it shows settled.
+extern bool g_warmUpRequest;
+
 // The hidden-object screen's state; 3 (or 1 in a hidden-object scene) holds the fade.
 extern int g_hoScreenState;
 
@@ -29,12 +58,7 @@ enum GameStage {
     kStageDialogAfter = 5,
     kStageDialogAfterGlobal = 6,
 };
-// The number of the sub-location being played; -1 none.
-extern int g_currentSubLocationNumber;
-// What the next fade or scene change leads to: 0 nothing, 1 the main menu, 3 the game is
-// completed, 4 the next location, 5 a game switch waits for the fade, 6 a game switch
-// without fade.
-extern int g_transitionMode;
+// The values of g_transitionMode.
 enum Transition {
     kTransitionNone = 0,
     kTransitionMainMenu = 1,

@@ -3,8 +3,10 @@
 // lives, as a member of the hidden-object screen.
 // Files: hiding_objects_game.cpp (shutdown, releasing the games, map visits),
 // location_loading.cpp (loading a location), location_notepad.cpp (construction, the map
-// files with the notepad, and the anchor circles), level_stages.cpp (the stage list of a
-// game and leaving it), stage_dialogs.cpp (moving on when a stage's dialog closes).
+// files with the notepad, and the anchor circles), game_start.cpp (starting a game and the
+// stage runner), controller_frame.cpp (the frame of play and the render passes),
+// level_stages.cpp (the stage list of a game and leaving it), stage_dialogs.cpp (moving on
+// when a stage's dialog closes).
 #pragma once
 
 #include <atomic>
@@ -14,6 +16,7 @@
 
 #include "core/media/black_blender.h"
 
+class CBaseGame;
 class CBaseGui;
 class CCheckBox;
 class CProfile;
@@ -27,15 +30,6 @@ struct TNodePad;
 
 // The GUI layer of the hidden-object screen.
 inline constexpr int kHiddenObjectLayer = 2;
-
-// Values of the level flow (m_flowState) the stages set or look at.
-enum LevelFlow {
-    kFlowPlay = 2,
-    kFlowLevelEnd = 3,
-    kFlowEndDialogs = 6,
-    kFlowNextLocation = 14,
-    kFlowFinalComics = 16,
-};
 
 class CHidingObjectsGame {
 public:
@@ -73,10 +67,23 @@ public:
 
     [[nodiscard]] bool IsLoaded() const { return loaded_; }
 
-    // Starting a game and running its stages. game -1: the stored or start game.
-    void StartGame(int subLocation, int game, bool fresh, bool replay, bool immediate, bool fromSwitch);
+    // Starting games (game_start.cpp). Makes game `game` of sub-location `subLocation` the
+    // current game (-1: the stored or start game): the outgoing game is kept for the
+    // cross-fade (deleted at once when `immediate`), the new one made by the factory,
+    // restored from the profile or loaded from its scene, and its stages run. `fresh`: the
+    // game is entered anew; `replay`: passed to its Activate; `fromSwitch`: a game switch
+    // asked for it. False when it stopped without a current game.
+    bool StartGame(int subLocation, int game, bool fresh, bool replay, bool immediate, bool fromSwitch);
+    // Forgets the current game and runs the global-map stage.
+    void ReturnToMap();
+    // Runs `stage` (an index of GameStageNames), which becomes the current stage.
     void RunStage(int stage);
+    // Takes the first stage of the list and runs it; with none left the stages finish.
     void RunNextStage();
+    // The current game's times and state into the profile, whose progress is then written.
+    void StoreCurrentGame(bool withSceneState);
+    // "global_map_dialog" closed with OK: the stored sub-location starts.
+    void OnMapClosed();
 
     // The stage list of a game: its "game_behavior" names as stage numbers, only "game" in
     // free play, "global_map" left out before "game" while m_skipMapStage is set.
@@ -100,6 +107,47 @@ public:
     static void OnConversationClosed(void* sender, void* controller);
     static void OnComicsClosed(void* sender, void* controller);
     static void OnHelpClosed(void* sender, void* controller);
+
+    // The frame of play and the render passes (controller_frame.cpp).
+    void Update(float dt);
+    void RenderCurrentGame();
+    // The current game into a render target: background and world objects; the result is
+    // the alpha the target is drawn with.
+    float RenderCurrentGameToTarget();
+    // The alpha of the outgoing game's picture, captured when the switch began.
+    [[nodiscard]] float FadingGameAlpha() const;
+    void RenderOverlay();
+    // Not built yet: of the HUD only the current game's overlays are drawn.
+    void DrawHud();
+    [[nodiscard]] bool IsPlaying() const { return m_flowState == kFlowPlay || m_flowState == kFlowResumed; }
+
+    // Level-flow states (m_flowState).
+    static constexpr int kFlowIdle = 0;
+    static constexpr int kFlowPlay = 2;
+    static constexpr int kFlowResumed = 3;
+    static constexpr int kFlowWon = 4;
+    static constexpr int kFlowEndDialogs = 6;
+    static constexpr int kFlowLost = 7;
+    static constexpr int kFlowNextLocation = 14;
+    static constexpr int kFlowFinalComics = 16;
+
+    // The level flow and the stage runner.
+    int m_flowState = kFlowIdle;
+    std::vector<int> m_stages;
+    int m_currentStage = -1;
+    bool m_skipMapStage = false;
+    bool m_firstStage = true;
+    bool m_gameEndPending = false;
+    bool m_forcedComplete = false;
+    bool m_startFromMap = false;
+    int m_stageRunCount = 0;
+    bool m_revealOnNextMap = false;
+    bool m_mapRevealPending = false;
+    int m_pendingGame = -1;
+    int m_pendingSubLocation = -1;
+    float m_endWaitTimer = 0.0f;
+    // The scene skips its capture of the current game into "GameTexture2" for one frame.
+    bool m_skipTargetCapture = false;
 
     CBlackBlender m_fader;
     RenderTargetEntry* m_miniGameTarget = nullptr;
@@ -134,16 +182,20 @@ public:
     std::unique_ptr<hgeResourceManager> m_mapResources;
     std::unique_ptr<TNodePad> m_notePad;  // never null
     float m_circlesTimer = 0.0f;
-    // Stage numbers still to run, front first; the stage being run, -1 none.
-    std::vector<int> m_stages;
-    int m_currentStage = -1;
-    bool m_skipMapStage = false;
-    // The level flow (LevelFlow values among others).
-    int m_flowState = 0;
-    // The debug solve key completed the game: the stages treat it as completed.
-    bool m_forcedComplete = false;
 
 private:
+    void MakeGlobalGame();
+    int ChooseGame(CProfile* profile, int subLocation, int game, bool* resume);
+    bool CreateCurrentGame(TGame& record);
+    bool RestoreOrLoad(CProfile* profile, TGame& record, int subLocation, bool replay, bool fresh);
+    void FinishStart(CProfile* profile, TGame& record, int subLocation, bool replay, bool restored);
+    void RunMapStage();
+    void RunGameStage();
+    void UpdatePlay(float dt);
+    void UpdateWon(float dt);
+    void UpdateCrossFade(float dt);
+    void WinGame();
+
     void PrepareScreen();
     void LoadSharedObjects();
     void ReadProgressSprites();
@@ -160,7 +212,16 @@ private:
     bool progressStarted_ = false;  // a new game's progress waits to be written
     // Set once the load ran to its end; only then is the progress written on leaving.
     bool loaded_ = false;
+    // The first game start of a location has looked for its global game.
+    bool globalGameTried_ = false;
 };
+
+// The render targets of the cross-fade: the outgoing game's last picture and the current game.
+inline constexpr const char* kFadingGameTarget = "GameTexture1";
+inline constexpr const char* kCurrentGameTarget = "GameTexture2";
+// The game's background and world objects drawn into the named target over black; nothing
+// without the target.
+void DrawGameIntoTarget(const char* target, CBaseGame* game);
 
 class hgeVector;
 // The i-th open anchor circle's position plus the circles' counter offset; false for an i

@@ -109,7 +109,6 @@ void CHidingObjectsScene::FinishLoading() {
     }
     game.SaveStartedProgress();
     editMenu.Init();
-    game.SubscribeStageDialogs();
     g_hge->System_SetState(HGE_FPS, kPlayFrameRate);
     playing_ = true;
 }

@@ -33,7 +33,7 @@ void CHidingObjectsGame::ResumeAfterHelp() {
         return;
     }
     g_findInputBlocked = false;
-    if (m_flowState != kFlowLevelEnd) {
+    if (m_flowState != kFlowResumed) {
         m_flowState = kFlowPlay;
     }
 }

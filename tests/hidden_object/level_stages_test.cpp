@@ -108,7 +108,7 @@ TEST_F(LevelStages, AGameEnteredAgainSkipsTheStoryBeforeIt) {
 TEST_F(LevelStages, TheNextLocationIsAskedForThroughTheFlow) {
     game.StartNextLocation();
     EXPECT_EQ(g_transitionMode, kTransitionNextLocation);
-    EXPECT_EQ(game.m_flowState, kFlowNextLocation);
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowNextLocation);
 }
 
 TEST_F(LevelStages, TheFinishedGameIsWrittenAndTheMenuFollows) {

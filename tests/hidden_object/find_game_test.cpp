@@ -170,7 +170,7 @@ TEST_P(FalseClickTest, BlocksAfterTooManyInARow) {
                        "time_blocked_false_clicks:2", "speed_cursor_coeff:0.25"}));
     Play(12);
     EXPECT_EQ(game_->m_falseClicks, blocks ? 3 : 4);
-    EXPECT_EQ(game_->m_falseClicksInRow, blocks ? 0 : 0) << "a find or the block starts the row again";
+    EXPECT_EQ(game_->m_falseClicksInRow, 0) << "the block, or else the find, starts the row again";
     EXPECT_EQ(game_->m_blockTimer > 0.0f, blocks);
     EXPECT_EQ(InPlay(key), blocks);
     Play(50);

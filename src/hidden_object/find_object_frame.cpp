@@ -209,7 +209,9 @@ void CFindObject::PlayFrame(const hgeVector& mouse, float dt) {
     UpdateCompletion(true);
     m_hoverObject = PickObject(mouse, dt, &input);
     if (PlayPointer(mouse, dt, &input)) {
+        // The click was used up: a button still held in the next frame is no second click.
         m_clickEdgeWasDown = input.button;
+        m_buttonWasDown = input.button;
         return;
     }
     PlayClick(&input);

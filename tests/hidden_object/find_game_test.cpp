@@ -353,3 +353,20 @@ TEST_F(SecretTest, ContainerLetsOutItsObjects) {
     EXPECT_EQ(game_->m_score, 10 + 40);
     EXPECT_EQ(game_->m_foundCounts, (std::map<std::string, int>{{"key", 1}})) << "a hidden object counts no type";
 }
+
+// A click on a door asks for its sub-location; the button still held afterwards is no second
+// click (no find of the door's object, no click on nothing).
+class DoorTest : public FindGameTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return "3 move 108 308\n3 down LBUTTON\n8 up LBUTTON\n"; }
+};
+
+TEST_F(DoorTest, DoorClickAsksForItsSubLocationOnce) {
+    CWorldObject* door = Place("key", kKeyX, kRow);
+    ASSERT_TRUE(Start({"finds:key#1"}));
+    LeadsToSubLocation(*game_, *door);
+    Play(10);
+    EXPECT_EQ(game_->m_pendingSubLocation, 3);
+    EXPECT_TRUE(InPlay(door));
+    EXPECT_EQ(game_->m_falseClicks, 0);
+}

@@ -1,7 +1,6 @@
 // Which object of the find game the pointer picks in a frame, what the pointer over it asks
 // for (cursor, hover arrow, a door to another sub-location, a scene item to pick up) and the
 // debug overlays of the hovered object.
-#include <algorithm>
 #include <cstdlib>
 
 #include "core/globals.h"
@@ -11,8 +10,6 @@
 #include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
 #include "dialogs/global_map_rules.h"
-#include "dialogs/globals.h"
-#include "dialogs/hint_behavior.h"
 #include "engine/hge.h"
 #include "game/flight.h"
 #include "game/globals.h"
@@ -43,11 +40,6 @@ constexpr int kOnlyOutsideFreePlay = 2;
 
 CBaseGui* HudControl(const char* name) {
     return g_guiManager.FindGui(kHudLayer, name);
-}
-
-bool IsShown(const char* name) {
-    const CBaseGui* control = HudControl(name);
-    return control != nullptr && control->visible;
 }
 
 // The hint splash waits for its button.
@@ -118,54 +110,6 @@ CWorldObject* CFindObject::RawCandidate(const hgeVector& mouse, float dt) {
 bool CFindObject::MayPick(CWorldObject& candidate) {
     return IsObjectPickable(&candidate) && candidate.receiver_mutex == 0 && g_fadingGame == nullptr &&
            g_previousGame == nullptr && TutorialAllowsClick(&candidate) && PickingOpen() && LanternAllows(candidate);
-}
-
-// The click filter while a tutorial step waits for an event: only the object the step asks
-// for may be clicked, and nothing while the step waits for something other than a click.
-bool CFindObject::TutorialAllowsClick(CWorldObject* object) {
-    if (object == nullptr) {
-        return true;
-    }
-    if (IsShown("Get_Object")) {
-        return false;
-    }
-    const THidingObjectDesc* desc = object->GetDescriptor();
-    switch (g_hintPendingEvent) {
-    case ET_TIME:
-    case ET_BUTTON_CLICK:
-    case ET_OK:
-    case ET_COMBINE_INVENTORY_OBJ:
-    case ET_GIVE_INVENTORY_OBJECT:
-    case ET_CLICK_HINT:
-    case ET_NOTEBOOK_OPEN:
-    case ET_MAP_OPEN:
-        return false;
-    case DRAG_COMBI_OBJ:
-    case FIND_OBJ:
-        return desc != nullptr && desc->type == g_hintPendingParamA;
-    case CREATE_COMBI_OBJ:
-        return IsPartOfAwaitedCombination(object);
-    case ET_TEST_ITERATE_OBJECT_STATE:
-        return !SubGameWindowFading();
-    default:
-        return true;
-    }
-}
-
-// Every object of the awaited type must be able to receive the clicked part.
-bool CFindObject::IsPartOfAwaitedCombination(CWorldObject* object) const {
-    for (const CWorldObject* target : ObjectsOfThisGame()) {
-        const THidingObjectDesc* desc = target->GetDescriptor();
-        if (desc == nullptr || desc->type != g_hintPendingParamA) {
-            continue;
-        }
-        std::vector<CWorldObject*> parts;
-        CollectObjectsByCombiMutex(&parts, target->receiver_mutex);
-        if (std::ranges::find(parts, object) == parts.end()) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Nothing is picked behind a modal dialog other than the sub-location chooser, nor while the

@@ -3,14 +3,28 @@
 #include "hidden_object/find_object.h"
 
 CFindObject* g_currentGame = nullptr;
-CBaseGame* g_fadingGame = nullptr;
-CBaseGame* g_previousGame = nullptr;
 TGame* g_currentGameRecord = nullptr;
 int g_hoScreenState = 0;
+bool g_comicsOutsideStages = false;
+bool g_findInputBlocked = true;
+bool g_stageSwitching = false;
+bool g_gameListShown = false;
+float g_inputDelay = 0.0f;
 
 TSubLocation* g_currentSubLocation = nullptr;
 int g_currentSubLocationNumber = -1;
+int g_currentGameNumber = -1;
 TGame* g_lastStartedGame = nullptr;
+CBaseGame* g_globalGame = nullptr;
+CBaseGame* g_fadingGame = nullptr;
+CBaseGame* g_previousGame = nullptr;
+float g_gameFadeAlpha = 255.0f;
+bool g_instantCrossFade = false;
+int g_transitionMode = 0;
+float g_subGameWaitTimer = 0.0f;
+float g_musicDelay = 0.0f;
+float g_hintTimer = 0.0f;
+bool g_warmUpRequest = false;
 
 std::string g_selectedInventoryItem;
 bool g_inventoryClicked = false;

@@ -14,17 +14,35 @@ class hgeResourceManager;
 // The game being played on the hidden-object screen, null when none; owned, deleted when
 // the location's games are released.
 extern CFindObject* g_currentGame;
-// The game fading out in a cross-fade between two games, and the game played before the
-// current one; null when none. Not owned.
-extern CBaseGame* g_fadingGame;
-extern CBaseGame* g_previousGame;
 // The record of the current game; null when none.
 extern TGame* g_currentGameRecord;
-// The sub-location being played and its number, and the game record started last; null
-// and -1 when none.
+// The sub-location and game being played; null or -1 before a game starts.
 extern TSubLocation* g_currentSubLocation;
 extern int g_currentSubLocationNumber;
+extern int g_currentGameNumber;
+// The record of the game last started; other subsystems test it for a started game.
 extern TGame* g_lastStartedGame;
+// The game 999 of sub-location 0 with the location's global objects: made by the first game
+// start of a location, deleted when its games are released.
+extern CBaseGame* g_globalGame;
+// The outgoing game of the cross-fade between two games, and an older one kept one switch
+// longer; both owned, null when none.
+extern CBaseGame* g_fadingGame;
+extern CBaseGame* g_previousGame;
+// The cross-fade, 0..255: the current game is drawn with it, the fading game with 255 minus it.
+extern float g_gameFadeAlpha;
+// The next cross-fade runs at once.
+extern bool g_instantCrossFade;
+// What the next fade or scene change leads to: 0 nothing, 1 the main menu, 3 game
+// completed, 4 the map's choice, 5 a game switch after the fade, 6 a switch without fade.
+extern int g_transitionMode;
+// Seconds: the wait after a child game finished, until the music may change again, and
+// since the last hint.
+extern float g_subGameWaitTimer;
+extern float g_musicDelay;
+extern float g_hintTimer;
+// The next game start updates the new game once so that it shows settled.
+extern bool g_warmUpRequest;
 
 // The inventory item the player holds on the pointer (its description type), empty when
 // none; written when an item is used on another.
@@ -43,6 +61,37 @@ extern std::vector<StoredGameScene> g_storedGameScenes;
 
 // The hidden-object screen's state; 3 (or 1 in a hidden-object scene) holds the fade.
 extern int g_hoScreenState;
+
+// The level stage names; a name's index is its stage number.
+extern const std::vector<std::string> GameStageNames;
+enum GameStage {
+    kStageDialogBefore = 0,
+    kStageComics = 1,
+    kStageComicsGlobal = 2,
+    kStageGlobalMap = 3,
+    kStageGame = 4,
+    kStageDialogAfter = 5,
+    kStageDialogAfterGlobal = 6,
+};
+// The values of g_transitionMode.
+enum Transition {
+    kTransitionNone = 0,
+    kTransitionMainMenu = 1,
+    kTransitionGameCompleted = 3,
+    kTransitionNextLocation = 4,
+    kTransitionSwitchAfterFade = 5,
+    kTransitionSwitchNow = 6,
+};
+// Set by the global map when it shows "comics_dialog" itself: that close is no stage's.
+extern bool g_comicsOutsideStages;
+// While set the find game ignores the player: set at program start and by the pause
+// button, cleared when the help dialog closes.
+extern bool g_findInputBlocked;
+// The controller's state the find game's frame reads: the level stages are switching (no
+// frame of play), the debug list of games is shown, and the seconds for which input waits.
+extern bool g_stageSwitching;
+extern bool g_gameListShown;
+extern float g_inputDelay;
 
 // The current game's answer; false without a game.
 [[nodiscard]] bool CurrentGameDrawsBackgroundLast();

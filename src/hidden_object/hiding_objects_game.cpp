@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/engine/resource_manager.h"
+#include "core/globals.h"
 #include "core/media/animation_manager.h"
 #include "core/media/particle_manager.h"
 #include "core/media/scene_background.h"
@@ -31,6 +32,7 @@ void CHidingObjectsGame::Shutdown() {
         profile->progress.currentLocation = g_currentLocationIndex;
         static_cast<void>(profile->SaveProgress());
     }
+    g_eventDispatcher.RemoveSubscriber(this);
     g_sceneBackground.ClearObjects();
     ReleaseGames();
     delete g_locationResources;

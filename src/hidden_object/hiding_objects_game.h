@@ -3,7 +3,10 @@
 // lives, as a member of the hidden-object screen.
 // Files: hiding_objects_game.cpp (shutdown, releasing the games, map visits),
 // location_loading.cpp (loading a location), location_notepad.cpp (construction, the map
-// files with the notepad, and the anchor circles).
+// files with the notepad, and the anchor circles), game_start.cpp (starting a game and the
+// stage runner), controller_frame.cpp (the frame of play and the render passes),
+// level_stages.cpp (the stage list of a game and leaving it), stage_dialogs.cpp (moving on
+// when a stage's dialog closes).
 #pragma once
 
 #include <atomic>
@@ -13,12 +16,14 @@
 
 #include "core/media/black_blender.h"
 
+class CBaseGame;
 class CBaseGui;
 class CCheckBox;
 class CProfile;
 class hgeResourceManager;
 class hgeSprite;
 struct RenderTargetEntry;
+struct TGame;
 // Held through a pointer: the notepad record shares a page record's name with the progress,
 // so the two headers never meet in one file.
 struct TNodePad;
@@ -62,6 +67,88 @@ public:
 
     [[nodiscard]] bool IsLoaded() const { return loaded_; }
 
+    // Starting games (game_start.cpp). Makes game `game` of sub-location `subLocation` the
+    // current game (-1: the stored or start game): the outgoing game is kept for the
+    // cross-fade (deleted at once when `immediate`), the new one made by the factory,
+    // restored from the profile or loaded from its scene, and its stages run. `fresh`: the
+    // game is entered anew; `replay`: passed to its Activate; `fromSwitch`: a game switch
+    // asked for it. False when it stopped without a current game.
+    bool StartGame(int subLocation, int game, bool fresh, bool replay, bool immediate, bool fromSwitch);
+    // Forgets the current game and runs the global-map stage.
+    void ReturnToMap();
+    // Runs `stage` (an index of GameStageNames), which becomes the current stage.
+    void RunStage(int stage);
+    // Takes the first stage of the list and runs it; with none left the stages finish.
+    void RunNextStage();
+    // The current game's times and state into the profile, whose progress is then written.
+    void StoreCurrentGame(bool withSceneState);
+    // "global_map_dialog" closed with OK: the stored sub-location starts.
+    void OnMapClosed();
+
+    // The stage list of a game: its "game_behavior" names as stage numbers, only "game" in
+    // free play, "global_map" left out before "game" while m_skipMapStage is set.
+    void BuildGameStages(const TGame* record);
+    // A game entered again skips the story it has told: the conversations and comics before
+    // its "game" stage go.
+    void DropStoryStagesBeforeGame();
+    // The next stage runs; after the last one the game's end is looked at.
+    void ContinueStages();
+    // A game completed (or forced complete) while no level end runs goes to the end dialogs.
+    void FinishStages();
+    void FadeAndContinueStages();
+    void ResumeAfterHelp();
+    // The last comics of the game were shown: the progress is written finished, and the
+    // main menu follows.
+    void FinishGameAndLeave();
+    void StartNextLocation();
+    // The stage dialogs of GUI layer 2 continue the stages when they close; on the main
+    // thread, since it subscribes to GUI events.
+    void SubscribeStageDialogs();
+    static void OnConversationClosed(void* sender, void* controller);
+    static void OnComicsClosed(void* sender, void* controller);
+    static void OnHelpClosed(void* sender, void* controller);
+
+    // The frame of play and the render passes (controller_frame.cpp).
+    void Update(float dt);
+    void RenderCurrentGame();
+    // The current game into a render target: background and world objects; the result is
+    // the alpha the target is drawn with.
+    float RenderCurrentGameToTarget();
+    // The alpha of the outgoing game's picture, captured when the switch began.
+    [[nodiscard]] float FadingGameAlpha() const;
+    void RenderOverlay();
+    // Not built yet: of the HUD only the current game's overlays are drawn.
+    void DrawHud();
+    [[nodiscard]] bool IsPlaying() const { return m_flowState == kFlowPlay || m_flowState == kFlowResumed; }
+
+    // Level-flow states (m_flowState).
+    static constexpr int kFlowIdle = 0;
+    static constexpr int kFlowPlay = 2;
+    static constexpr int kFlowResumed = 3;
+    static constexpr int kFlowWon = 4;
+    static constexpr int kFlowEndDialogs = 6;
+    static constexpr int kFlowLost = 7;
+    static constexpr int kFlowNextLocation = 14;
+    static constexpr int kFlowFinalComics = 16;
+
+    // The level flow and the stage runner.
+    int m_flowState = kFlowIdle;
+    std::vector<int> m_stages;
+    int m_currentStage = -1;
+    bool m_skipMapStage = false;
+    bool m_firstStage = true;
+    bool m_gameEndPending = false;
+    bool m_forcedComplete = false;
+    bool m_startFromMap = false;
+    int m_stageRunCount = 0;
+    bool m_revealOnNextMap = false;
+    bool m_mapRevealPending = false;
+    int m_pendingGame = -1;
+    int m_pendingSubLocation = -1;
+    float m_endWaitTimer = 0.0f;
+    // The scene skips its capture of the current game into "GameTexture2" for one frame.
+    bool m_skipTargetCapture = false;
+
     CBlackBlender m_fader;
     RenderTargetEntry* m_miniGameTarget = nullptr;
     std::string m_hintDevastationMovie;
@@ -97,6 +184,18 @@ public:
     float m_circlesTimer = 0.0f;
 
 private:
+    void MakeGlobalGame();
+    int ChooseGame(CProfile* profile, int subLocation, int game, bool* resume);
+    bool CreateCurrentGame(TGame& record);
+    bool RestoreOrLoad(CProfile* profile, TGame& record, int subLocation, bool replay, bool fresh);
+    void FinishStart(CProfile* profile, TGame& record, int subLocation, bool replay, bool restored);
+    void RunMapStage();
+    void RunGameStage();
+    void UpdatePlay(float dt);
+    void UpdateWon(float dt);
+    void UpdateCrossFade(float dt);
+    void WinGame();
+
     void PrepareScreen();
     void LoadSharedObjects();
     void ReadProgressSprites();
@@ -113,7 +212,16 @@ private:
     bool progressStarted_ = false;  // a new game's progress waits to be written
     // Set once the load ran to its end; only then is the progress written on leaving.
     bool loaded_ = false;
+    // The first game start of a location has looked for its global game.
+    bool globalGameTried_ = false;
 };
+
+// The render targets of the cross-fade: the outgoing game's last picture and the current game.
+inline constexpr const char* kFadingGameTarget = "GameTexture1";
+inline constexpr const char* kCurrentGameTarget = "GameTexture2";
+// The game's background and world objects drawn into the named target over black; nothing
+// without the target.
+void DrawGameIntoTarget(const char* target, CBaseGame* game);
 
 class hgeVector;
 // The i-th open anchor circle's position plus the circles' counter offset; false for an i

@@ -5,6 +5,7 @@
 #include "game/controller_hooks.h"
 #include "gui/gui_manager.h"
 #include "hidden_object/find_object.h"
+#include "hidden_object/game_frame.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_scene.h"
 #include "hidden_object/inventory_panel.h"
@@ -36,6 +37,10 @@ void InstallHiddenObjectHooks() {
     g_hintHooks.openInventoryPanel = [] { ToggleInventoryPanel(g_guiManager.FindGui(2, "InventoryBtn2")); };
     g_controllerHooks.currentGameRecord = [] { return static_cast<const TGame*>(g_currentGameRecord); };
     g_controllerHooks.currentLocation = [] { return static_cast<const TLocation*>(&g_location); };
+    // The frame questions only ask the game's own answers; they change nothing in it.
+    g_controllerHooks.gameFrame = [](const CBaseGame* game) {
+        return GameFrameOf(const_cast<CBaseGame*>(game));
+    };
     // The finished location's music list goes with it; the menu starts without one.
     g_menuHooks.forgetFinishedLocation = [] { g_location.MusicArray.clear(); };
     g_menuHooks.resetPlayForMenu = [] { g_location.MusicArray.clear(); };

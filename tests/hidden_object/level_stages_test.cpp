@@ -1,0 +1,139 @@
+// The stage list of a game: its "game_behavior" names read as stage numbers, the map stage
+// skipped before the game, free play, and the story dropped for a game entered again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <filesystem>
+
+#include "data/records/location_desc.h"
+#include "hidden_object/globals.h"
+#include "hidden_object/hiding_objects_game.h"
+#include "scenes/globals.h"
+#include "scenes/profile.h"
+#include "scenes/profile_folder.h"
+#include "scenes/profile_manager.h"
+#include "scenes/profile_store_reset.h"
+#include "scenes/scene_manager.h"
+
+namespace {
+
+using Stages = std::vector<int>;
+
+class LevelStages : public ::testing::Test {
+protected:
+    void TearDown() override {
+        g_freePlay = false;
+        g_transitionMode = kTransitionNone;
+        g_sceneManager.requestedKind = 0;
+        g_sceneManager.state = CSceneManager::kRunning;
+        ResetProfileStore();
+    }
+
+    Stages Build(const std::vector<std::string>& behavior) {
+        TGame record;
+        record.game_behavior = behavior;
+        game.BuildGameStages(&record);
+        return game.m_stages;
+    }
+
+    CHidingObjectsGame game;
+};
+
+TEST_F(LevelStages, TheTableNamesTheSevenStagesInOrder) {
+    EXPECT_EQ(GameStageNames,
+              (std::vector<std::string>{"dialog_before", "comics", "comics_global", "global_map", "game",
+                                        "dialog_after", "dialog_after_global"}));
+}
+
+TEST_F(LevelStages, NamesBecomeStageNumbersInTheirOrder) {
+    struct Case {
+        std::vector<std::string> behavior;
+        bool skipMap;
+        Stages stages;
+    };
+    const Case cases[] = {
+        {{"dialog_before", "global_map", "game", "dialog_after"}, false, {0, 3, 4, 5}},
+        {{"dialog_before", "global_map", "game", "dialog_after"}, true, {0, 4, 5}},
+        // Only the map before the game is skipped.
+        {{"global_map", "game", "global_map"}, true, {4, 3}},
+        {{"dialog_before", "game", "dialog_after"}, false, {0, 4, 5}},
+        // Exact names only; unknown ones add nothing, repeated ones repeat.
+        {{"Game", "game ", " game", "dialog"}, false, {}},
+        {{"comics", "comics", "comics_global", "dialog_after_global"}, false, {1, 1, 2, 6}},
+        {{}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.behavior) + (c.skipMap ? " skipping the map" : ""));
+        game.m_skipMapStage = c.skipMap;
+        EXPECT_EQ(Build(c.behavior), c.stages);
+    }
+}
+
+TEST_F(LevelStages, ANewListReplacesTheOldAndNoRecordLeavesItEmpty) {
+    game.m_stages = {5, 5};
+    EXPECT_EQ(Build({"game"}), Stages{4});
+    game.BuildGameStages(nullptr);
+    EXPECT_TRUE(game.m_stages.empty());
+}
+
+TEST_F(LevelStages, FreePlayRunsOnlyTheGame) {
+    g_freePlay = true;
+    EXPECT_EQ(Build({"dialog_before", "global_map", "comics", "dialog_after"}), Stages{4});
+    game.BuildGameStages(nullptr);
+    EXPECT_EQ(game.m_stages, Stages{4});
+}
+
+TEST_F(LevelStages, AGameEnteredAgainSkipsTheStoryBeforeIt) {
+    struct Case {
+        Stages before;
+        Stages after;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3, 5, 4, 5, 6}, {2, 3, 4, 5, 6}},
+        {{4, 0, 1, 5}, {4, 0, 1, 5}},
+        // Without a game every story stage goes.
+        {{0, 1, 2, 3, 5, 6}, {2, 3, 6}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.before));
+        game.m_stages = c.before;
+        game.DropStoryStagesBeforeGame();
+        EXPECT_EQ(game.m_stages, c.after);
+    }
+}
+
+TEST_F(LevelStages, TheNextLocationIsAskedForThroughTheFlow) {
+    game.StartNextLocation();
+    EXPECT_EQ(g_transitionMode, kTransitionNextLocation);
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowNextLocation);
+}
+
+TEST_F(LevelStages, TheFinishedGameIsWrittenAndTheMenuFollows) {
+    const std::wstring name = L"LevelStagesFinished";
+    if (const auto folder = PlayerFolder(name)) {
+        std::filesystem::remove_all(*folder);
+    }
+    g_profileManager.GetOrAddProfile(name).name = name;
+    g_profileManager.currentName = name;
+    game.FinishGameAndLeave();
+    EXPECT_EQ(g_transitionMode, kTransitionGameCompleted);
+    EXPECT_EQ(g_sceneManager.requestedKind, 1);
+    CProfile reader;
+    reader.name = name;
+    ASSERT_TRUE(reader.LoadProgress());
+    EXPECT_EQ(reader.progress.gameFinished, 1);
+    if (const auto folder = PlayerFolder(name)) {
+        std::filesystem::remove_all(*folder);
+    }
+}
+
+TEST_F(LevelStages, WithoutAProfileTheMenuStillFollows) {
+    game.FinishGameAndLeave();
+    EXPECT_EQ(g_transitionMode, kTransitionGameCompleted);
+    EXPECT_EQ(g_sceneManager.requestedKind, 1);
+}
+
+}  // namespace

@@ -1,11 +1,223 @@
-// A game of the hidden-object screen: the owner of its world objects.
+// The hidden-object find game: the game of a room full of world objects, and the base of
+// every find variant and every mini-game. It owns the overlays over its objects (hint arrow,
+// hint emitters, off-screen pointer, the particles of find-then-open blocks), decides what
+// a click, a drag or a held inventory item does, loads its scene from its record or from
+// the player's saved state, and combines inventory items.
+// Files: find_object.cpp (life, the small slots, lookups), find_object_overlays.cpp
+// (drawing, hint arrow, off-screen pointer, back scroll, random sounds),
+// find_object_inventory.cpp (item on object, combination, the "Get_Object" dialog, hints on
+// the strip), find_object_scene.cpp (scene loading, Activate, stored scenes, reachability,
+// find-then-open, profile restoring), find_object_frame.cpp (Init, the frame and finds).
 #pragma once
 
-class CFindObject {
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/engine/vector.h"
+#include "core/media/sprite_effects.h"
+#include "game/base_game.h"
+
+class CBaseGui;
+class CDialogsDialog;
+class CMultiElement;
+class CWorldObject;
+struct THOObject;
+struct THOScene;
+struct TStateHidingObjDesc;
+
+class CFindObject : public CBaseGame {
 public:
-    virtual ~CFindObject() = default;
-    // Not built yet: no game draws its background last.
-    [[nodiscard]] virtual bool DrawsBackgroundLast() const { return false; }
-    // The mouse in zoomed coordinates, from the scene background's zoomed pass.
-    virtual void OnZoomedMouse(float, float) {}
+    CFindObject();
+    ~CFindObject() override;
+
+    // The base's slots this game answers.
+    bool Init() override;
+    void Update(float dt) override;
+    void UpdateEffects(float dt) override;
+    void RenderBackground() override;
+    void RenderObjects() override;
+    [[nodiscard]] bool IsCompleted() override;
+    [[nodiscard]] bool IsJustCompleted() override;
+    [[nodiscard]] bool IsInputLocked() override { return false; }
+    bool LoadSceneFromGame(TGame* record) override;
+    [[nodiscard]] bool HasPendingAction() override { return m_frontEffectOn; }
+    bool RenderHintTarget() override;
+    [[nodiscard]] bool HasSearchObjects() override { return true; }
+    [[nodiscard]] bool IsCompletedOnFrame() override { return IsCompleted(); }
+    void SetRemainingTime(int seconds) override;
+    bool StoreState(TLocationState* record) override;
+    bool StoreSceneState(TLocationState* record) override;
+    bool Activate(TLocationState* record, bool flag) override;
+    [[nodiscard]] bool HasSearchList() override { return true; }
+    bool ShowHint() override;
+    void SetHintTarget(const hgeVector& point, float angle) override;
+    void ClearHintTarget() override { m_hintArrowTime = 0.0f; }
+    [[nodiscard]] bool IsListedObject(const THidingObjectDesc* desc) override;
+    void SetCompletedFlag(int value) override { m_justCompleted = value != 0; }
+    [[nodiscard]] bool IsMouseOverHud() override;
+    void OnLeave() override;
+    [[nodiscard]] std::string GetProgressText() override;
+    void OnChildGameFinished(const std::string& name) override;
+    void RenderObjectDialog() override { m_cursorKind = 0; }
+    void RenderFlyingObjects() override;
+    CWorldObject* FindHintObjectInRoom(int room) override;
+    CWorldObject* ShowHintFor(int room) override;
+    CWorldObject* PickHintObject(CWorldObject** out) override;
+    void ResetHintHistory() override;
+    void ClearPendingClick() override { m_pendingClick = false; }
+
+    // The operations this game adds, in their fixed order.
+    virtual void RestoreObjectStates(float dt);
+    virtual void OnSceneLoaded() {}
+    [[nodiscard]] virtual bool IsObjectPickable(CWorldObject* /*object*/) { return true; }
+    [[nodiscard]] virtual bool RegistersGlobalObjects() { return true; }
+    virtual void OnObjectFound(CWorldObject* object);
+    virtual void OnFindDone() {}
+    [[nodiscard]] virtual bool CanUseObject(CWorldObject* /*object*/, bool /*flag*/) { return true; }
+    [[nodiscard]] virtual bool CanFindObject(CWorldObject* /*object*/) { return true; }
+    [[nodiscard]] virtual int ObjectsAlpha() { return 255; }
+
+    // Back scroll: the camera to the other half of a wide background, and back.
+    void StartBackScroll();
+    void UpdateBackScroll();
+    // The random background sounds of the owning record.
+    void UpdateRandomSounds(float dt);
+    // The off-screen pointer towards a world point beyond the screen's edges.
+    void DrawOffscreenPointer(const hgeVector& worldPoint);
+
+    // Scenes and stored scenes.
+    [[nodiscard]] static std::vector<TSubGameDesc>* GetGameSubGames(int game);
+    [[nodiscard]] static THOObject* FindStoredSceneObject(const std::string& name, int game, bool anyGame);
+    [[nodiscard]] static bool LoadSceneForGame(TGame* record, THOScene* out);
+    [[nodiscard]] static bool LoadSavedScene(TGame* record, THOScene* out);
+    [[nodiscard]] static bool LoadSavedSceneFallback(TGame* record, THOScene* out);
+    [[nodiscard]] bool IsGameReachable(int target, int from);
+    // The record of that game number in the current sub-location; null when none.
+    [[nodiscard]] static TGame* FindGameInCurrentSubLocation(int game);
+
+    // Lookups on the objects of this game and of the registry.
+    [[nodiscard]] static CWorldObject* FindObjectByReceiverMutex(int id);
+    [[nodiscard]] CWorldObject* FindLinkedPartner(CWorldObject* object);
+    [[nodiscard]] bool HasBusyObjects();
+    void FindDragHintPair(CWorldObject** a, CWorldObject** b);
+    [[nodiscard]] bool IsTypeInSearchList(const std::string& type);
+    [[nodiscard]] bool NoChildGameOpen() const;
+    [[nodiscard]] bool CollectOpenableObjects(std::vector<CWorldObject*>* list);
+    [[nodiscard]] bool IsObjectPresent(const std::string& name) const;
+    [[nodiscard]] bool AllListedObjectsFound(bool onlyPresent);
+    static bool CollectObjectsByCombiMutex(std::vector<CWorldObject*>* list, int id);
+    [[nodiscard]] bool DependsFound(CWorldObject* object) const;
+    [[nodiscard]] static bool IsStateNotWaiting(const TStateHidingObjDesc* state);
+    [[nodiscard]] bool HasNotepadEntry(int key) const;
+    [[nodiscard]] bool TutorialAllowsClick(CWorldObject* object);
+
+    // A held inventory item on the scene's objects.
+    [[nodiscard]] CWorldObject* FindDragTarget(CWorldObject* fallback);
+    [[nodiscard]] bool FindDropTarget(CWorldObject** out);
+    void ReleaseItemIfUnused(CWorldObject* object, const std::string& item);
+
+    // The "Get_Object" dialog: an object the player has just taken.
+    void ShowObjectDialog(const THidingObjectDesc* desc, CWorldObject* object);
+    void OnGetObjectButton1();
+    void OnGetObjectButton2();
+    void ClearObjectDialog();
+    // Takes the shown object into the inventory.
+    void TakeShownObject(const THidingObjectDesc* desc, CWorldObject* object, CBaseGui* dialog, int flag);
+
+    // Two inventory items used on each other (the strip's event 14).
+    void OnInventoryClick(CMultiElement* panel);
+    [[nodiscard]] static bool TryCombineInventoryItems(CMultiElement* panel, int* a, int* b, std::string* result);
+    static void CombineInventoryItems(CMultiElement* panel, int a, int b, const std::string& result);
+    [[nodiscard]] bool HintCombinableItems(int kind);
+
+    // Find-then-open blocks of the owning record.
+    void CreateFindOpenEmitters();
+    [[nodiscard]] std::string GetFindOpenText(CWorldObject* object, bool* hit, bool* empty, hgeVector* pos);
+
+    // What the player's profile says about this game's objects.
+    void ApplyProfileEnabledObjects();
+    void ApplyProfileRemovedObjects();
+
+    // Seconds after which the conversation dialog closes by itself; 0 means 4.
+    void SetConversationAutoClose(CDialogsDialog* dialog, float seconds);
+
+    bool m_registerGlobals = false;
+    CScaleFadeEffect m_frontEffect;    // the give-map fly
+    CScaleFadeEffect m_overlayEffect;  // the notepad fly
+    bool m_frontEffectOn = false;
+    bool m_overlayEffectOn = false;
+    int m_scrollState = 0;  // 1 while the back scroll runs
+    hgeVector m_scrollTarget;
+    float m_scrollSpeed = 0.0f;
+    bool m_getObjectResult = false;  // false: closed by its button, true: by its background
+    std::vector<int> m_visitedGames;
+    int m_hintArrowAnim = -1;
+    float m_hintArrowAlpha = 0.0f;
+    hgeVector m_hintArrowPos;
+    float m_hintArrowAngle = 0.0f;
+    bool m_hintArrowOn = false;
+    bool m_translateArrowOn = false;
+    float m_hintArrowTime = 0.0f;
+    CWorldObject* m_dragObject = nullptr;
+    bool m_releaseDrag = false;
+    bool m_hideDragSprite = false;
+    bool m_blackout = false;
+    // Completed in this visit: this class's own flag, which subclasses do not share.
+    bool m_justCompleted = false;
+    int m_cursorKind = 0;
+    bool m_completed = false;
+    CWorldObject* m_hoverObject = nullptr;
+    hgeVector m_dragGrab;
+    bool m_pendingClick = false;
+    CWorldObject* m_hintTarget1 = nullptr;
+    CWorldObject* m_hintTarget2 = nullptr;
+    CWorldObject* m_cursorObject = nullptr;
+    hgeVector m_hintEmitterOffset;
+    std::map<CWorldObject*, int> m_openEmitters;
+    std::vector<CWorldObject*> m_hintHistory;
+    std::vector<CWorldObject*> m_hintHistory2;
+
+    // The frame's own state (find_object_frame.cpp).
+    int m_score = 0;
+    int m_quickFinds = 0;
+    float m_timeSinceFind = 0.0f;
+    int m_clickScore = 1;
+    float m_timePerClick = 0.0f;
+    float m_clickTimer = 0.0f;
+    int m_clickMultiplier = 0;
+    int m_finds = 0;
+    float m_blockTimer = 0.0f;
+    float m_findPause = 0.0f;
+    bool m_buttonWasDown = false;     // end-of-frame copy
+    bool m_clickEdgeWasDown = false;  // click-edge copy
+    bool m_levelComplete = false;
+    bool m_searchListDone = false;
+    bool m_dragPickedUp = false;
+    bool m_dragDropped = false;
+    CWorldObject* m_combineDragObject = nullptr;
+    CWorldObject* m_dialogObject = nullptr;
+    int m_pendingSubLocation = -1;
+    int m_pendingSubGame = -1;
+    std::vector<CWorldObject*> m_unlinkedObjects;
+    std::vector<CWorldObject*> m_fadingObjects;
+    std::map<CWorldObject*, int> m_findEmitters;
+    CBaseGui* m_translateLabel = nullptr;
+    CBaseGui* m_actionLabel = nullptr;
+    CBaseGui* m_roomHintLabel = nullptr;
+    CBaseGui* m_subLocationDialog = nullptr;
+    float m_ambientTimer = 0.0f;
+    int m_ambientIndex = 0;
+    bool m_itemClickBlocked = false;  // the held-item block
+
+    // The objects of every field, and of the fields this game owns, in registry order.
+    [[nodiscard]] static std::vector<CWorldObject*> RegisteredObjects();
+    [[nodiscard]] std::vector<CWorldObject*> ObjectsOfThisGame() const;
+
+private:
+    void CloseObjectDialog(bool byBackground);
+    static void ShowCombinableHint(CMultiElement* strip, int i, int j, int kind);
+    void UpdateHintDisplay(float dt);
+    void RenderHintEmitters();
+    void PlaceHintEmitter(int emitter, CWorldObject* target, const hgeVector& offset) const;
 };

@@ -23,6 +23,11 @@ float g_musicDelay = 0.0f;
 float g_hintTimer = 0.0f;
 bool g_warmUpRequest = false;
 
+std::string g_selectedInventoryItem;
+bool g_inventoryClicked = false;
+bool g_inventoryLocked = false;
+std::vector<StoredGameScene> g_storedGameScenes;
+
 TLocation g_location;
 hgeResourceManager* g_locationResources = nullptr;
 const std::string* g_locationName = nullptr;
@@ -43,5 +48,5 @@ std::vector<AnchorCircle> g_lightCircles2;
 std::vector<AnchorCircle> g_openCircles;
 
 bool CurrentGameDrawsBackgroundLast() {
-    return g_currentGame != nullptr && g_currentGame->DrawsBackgroundLast();
+    return g_currentGame != nullptr && g_currentGame->BackgroundOnTop();
 }

@@ -44,6 +44,21 @@ extern float g_hintTimer;
 // The next game start updates the new game once so that it shows settled.
 extern bool g_warmUpRequest;
 
+// The inventory item the player holds on the pointer (its description type), empty when
+// none; written when an item is used on another.
+extern std::string g_selectedInventoryItem;
+// Set when the strip reported an item used on another since the find game's last frame.
+extern bool g_inventoryClicked;
+// While set, the strip's items cannot be used on each other.
+extern bool g_inventoryLocked;
+
+// The scenes the find games stored when they were left, one per game number.
+struct StoredGameScene {
+    std::vector<TWorldField> fields;
+    int game = -1;
+};
+extern std::vector<StoredGameScene> g_storedGameScenes;
+
 // The hidden-object screen's state; 3 (or 1 in a hidden-object scene) holds the fade.
 extern int g_hoScreenState;
 

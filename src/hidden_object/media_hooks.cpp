@@ -20,15 +20,18 @@ constexpr int kHiddenObjectScene = 4;
 
 void InstallHiddenObjectHooks() {
     g_gameHooks.gameDrawsBackgroundLast = CurrentGameDrawsBackgroundLast;
-    g_gameHooks.zoomedMouse = [](float x, float y) {
+    // The zoomed pass lets the game read the mouse under the zoomed camera.
+    g_gameHooks.zoomedMouse = [](float, float) {
         if (g_currentGame != nullptr) {
-            g_currentGame->OnZoomedMouse(x, y);
+            static_cast<void>(g_currentGame->BackgroundOnTop());
         }
     };
     g_gameHooks.pickNextMusic = PickNextMusic;
     g_gameHooks.openInventoryForHop = OpenInventoryForHop;
     g_gameHooks.inventoryOpen = [] { return g_inventoryPanel.open; };
     g_gameHooks.locationLoading = [] { return g_locationLoadThread != nullptr && !g_locationLoaded; };
+    g_controllerHooks.currentGame = [] { return static_cast<CBaseGame*>(g_currentGame); };
+    g_controllerHooks.fadingGame = [] { return g_fadingGame; };
     g_controllerHooks.currentGameRecord = [] { return static_cast<const TGame*>(g_currentGameRecord); };
     g_controllerHooks.currentLocation = [] { return static_cast<const TLocation*>(&g_location); };
     // The frame questions only ask the game's own answers; they change nothing in it.

@@ -69,11 +69,10 @@ void HudTest::SetUp() {
     g_profileManager.currentName = L"Player";
     InstallGameBaseHooks();
     for (const char* type : {"key", "ring", "lamp"}) {
-        AddDescription(type, std::string("<type>") + type +
-                                 "</type><sprite>lamp</sprite><sprite_icon>lamp</sprite_icon>" +
-                                 States(State("<sprite>lamp</sprite>")));
+        AddDescription(type, std::string("<type>") + type + "</type>" + States(State("<sprite>lamp</sprite>")) +
+                                 "<sprite>lamp</sprite><sprite_icon>lamp</sprite_icon>");
     }
-    AddDescription("bare", "<type>bare</type><sprite>lamp</sprite>" + States(State("<sprite>lamp</sprite>")));
+    AddDescription("bare", "<type>bare</type>" + States(State("<sprite>lamp</sprite>")) + "<sprite>lamp</sprite>");
     ListDescriptions({"key", "ring", "lamp", "bare"});
     LoadLocation();
     Files()["Data/Gui/Hiding/main.xml"] = kLayer;

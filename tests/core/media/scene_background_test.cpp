@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/headless_engine.h"
 #include "core/logical_camera.h"
+#include "core/mouse.h"
 #include "core/media/scene_background.h"
 #include "core/services/camera.h"
 #include "engine/hge.h"
@@ -16,13 +17,14 @@
 
 namespace {
 
-// Notes what the zoomed pass hands over and the camera it sees meanwhile.
+// Notes the mouse and the camera the zoomed pass lets it see.
 class ZoomWatchingGame : public CFindObject {
 public:
-    void OnZoomedMouse(float x, float y) override {
+    [[nodiscard]] bool BackgroundOnTop() override {
         ++calls;
-        mouse = {x, y};
+        GetMousePos(&mouse.x, &mouse.y);
         offsets = {g_camera.offsetX, g_camera.offsetY};
+        return false;
     }
 
     int calls = 0;

@@ -19,7 +19,7 @@ namespace {
 
 class EdgeScrollingGame : public CFindObject {
 public:
-    [[nodiscard]] bool DrawsBackgroundLast() const override { return true; }
+    [[nodiscard]] bool BackgroundOnTop() override { return true; }
 };
 
 class SceneScrollerTest : public HeadlessEngine {

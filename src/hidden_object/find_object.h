@@ -7,7 +7,11 @@
 // (drawing, hint arrow, off-screen pointer, back scroll, random sounds),
 // find_object_inventory.cpp (item on object, combination, the "Get_Object" dialog, hints on
 // the strip), find_object_scene.cpp (scene loading, Activate, stored scenes, reachability,
-// find-then-open, profile restoring), find_object_frame.cpp (Init, the frame and finds).
+// find-then-open, profile restoring), find_object_frame.cpp (Init, the frame, the level's
+// completion), find_object_picking.cpp (the object under the pointer, cursors, debug
+// overlays), find_object_finds.cpp (click prompts, finds, clicks on nothing);
+// find_object_modes.cpp, find_object_item_use.cpp and find_object_subgames.cpp (state
+// modes, held items, sub-games).
 #pragma once
 
 #include <map>
@@ -172,6 +176,7 @@ public:
         CWorldObject* target = nullptr;  // the object acted on, else the hovered one
     };
     [[nodiscard]] static hgeVector MousePosition();
+    void ShowSearchPanel();
     void SubscribeHudEvents();
     void StartAmbientTimer();
     void UpdateFlyEffects(float dt);
@@ -209,7 +214,7 @@ public:
     void StartFindEffect(const CWorldObject& object, TStateHidingObjDesc* state);
     void CountFalseClick();
 
-    // Steps of the frame whose Parts come later.
+    // Steps of the frame not built yet: each answers as if nothing happened.
     // Object state modes (find_object_modes.cpp).
     ClickOutcome RunModeAction(CWorldObject* object);
     void ApplyStateEffects(CWorldObject* object);

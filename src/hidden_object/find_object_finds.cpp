@@ -63,7 +63,8 @@ void OpenSecretContainer(int key) {
 
 }  // namespace
 
-// Steps 26 to 29 of the frame.
+// The click: the mode action of the clicked object, a sub-game, the prompt, the held item,
+// then a find or a click on nothing.
 void CFindObject::PlayClick(FrameInput* input) {
     ClickOutcome outcome;
     if (input->clickEdge && m_hoverObject != nullptr) {

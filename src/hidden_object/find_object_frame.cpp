@@ -84,15 +84,7 @@ bool CFindObject::Init() {
     m_clickScore = std::atoi(GetGameParam("click_score").c_str());
     const std::string finds = GetGameParam("finds");
     m_finds = 0;
-    if (m_listBox != nullptr) {
-        m_listBox->SetVisible(true);
-    }
-    if (g_freePlay) {
-        for (const char* name : {"remaining_obj", "HidingBackGround_add_ex", "HidingBackGround_add_re"}) {
-            ShowHudChild(m_rightMenu, name, false);
-        }
-        ShowHudChild(m_rightMenu, "ButtonMap", true);
-    }
+    ShowSearchPanel();
     if (m_listBox == nullptr) {
         return false;
     }
@@ -119,6 +111,20 @@ bool CFindObject::Init() {
     m_actionLabel = g_guiManager.FindGui(g_guiManager.current_layer, "action_object");
     m_roomHintLabel = g_guiManager.FindGui(g_guiManager.current_layer, "room_num_hint");
     return true;
+}
+
+// Free play shows what remains to find and the map button beside the list.
+void CFindObject::ShowSearchPanel() {
+    if (m_listBox != nullptr) {
+        m_listBox->SetVisible(true);
+    }
+    if (!g_freePlay) {
+        return;
+    }
+    for (const char* name : {"remaining_obj", "HidingBackGround_add_ex", "HidingBackGround_add_re"}) {
+        ShowHudChild(m_rightMenu, name, false);
+    }
+    ShowHudChild(m_rightMenu, "ButtonMap", true);
 }
 
 void CFindObject::SubscribeHudEvents() {
@@ -192,7 +198,7 @@ float CFindObject::BlockedMouseSpeed() const {
     return static_cast<float>(std::atof(GetGameParam("speed_cursor_coeff").c_str()));
 }
 
-// Steps 13 to 36 of the frame: what the player's pointer and button do.
+// The part of the frame that reads the player: the pointer, the button and what they do.
 void CFindObject::PlayFrame(const hgeVector& mouse, float dt) {
     FrameInput input;
     input.button = g_hge->Input_GetKeyState(HGEK_LBUTTON);
@@ -203,7 +209,9 @@ void CFindObject::PlayFrame(const hgeVector& mouse, float dt) {
     UpdateCompletion(true);
     m_hoverObject = PickObject(mouse, dt, &input);
     if (PlayPointer(mouse, dt, &input)) {
+        // The click was used up: a button still held in the next frame is no second click.
         m_clickEdgeWasDown = input.button;
+        m_buttonWasDown = input.button;
         return;
     }
     PlayClick(&input);

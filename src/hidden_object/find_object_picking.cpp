@@ -219,8 +219,8 @@ bool CFindObject::OverHud(const hgeVector& mouse, const CWorldObject* candidate,
     return over;
 }
 
-// Steps 16 to 25 of the frame: what the pointer over the picked object asks for. True stops
-// the frame.
+// What the pointer over the picked object asks for: a scene item to pick up, a door, the
+// carried object, objects acting by themselves, the cursor. True ends the frame here.
 bool CFindObject::PlayPointer(const hgeVector& mouse, float dt, FrameInput* input) {
     UpdateStateControl();
     ShowObjectState();

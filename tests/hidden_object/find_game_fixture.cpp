@@ -7,6 +7,7 @@
 #include "engine/hge.h"
 #include "core/globals.h"
 #include "data/records/scene_desc.h"
+#include "dialogs/globals.h"
 #include "game/globals.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
@@ -96,6 +97,8 @@ void FindGameTest::TearDown() {
     }
     g_currentGame = nullptr;
     g_findInputBlocked = true;
+    g_hintPendingEvent = -1;
+    g_hintPendingParamA.clear();
     game_.reset();
     g_guiManager.Release();
     g_worldObjectManager.DestroyAllObjects();

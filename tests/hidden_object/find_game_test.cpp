@@ -4,6 +4,8 @@
 #include <string>
 
 #include "find_game_fixture.h"
+#include "dialogs/globals.h"
+#include "dialogs/hint_behavior.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "scenes/profile_manager.h"
@@ -168,7 +170,7 @@ TEST_P(FalseClickTest, BlocksAfterTooManyInARow) {
                        "time_blocked_false_clicks:2", "speed_cursor_coeff:0.25"}));
     Play(12);
     EXPECT_EQ(game_->m_falseClicks, blocks ? 3 : 4);
-    EXPECT_EQ(game_->m_falseClicksInRow, blocks ? 0 : 0) << "a find or the block starts the row again";
+    EXPECT_EQ(game_->m_falseClicksInRow, 0) << "the block, or else the find, starts the row again";
     EXPECT_EQ(game_->m_blockTimer > 0.0f, blocks);
     EXPECT_EQ(InPlay(key), blocks);
     Play(50);
@@ -240,6 +242,16 @@ void RingFound(CFindObject& game, CWorldObject&) {
     game.m_foundCounts["ring"] = 1;
 }
 
+void TutorialAwaitsRing(CFindObject&, CWorldObject&) {
+    g_hintPendingEvent = FIND_OBJ;
+    g_hintPendingParamA = "ring";
+}
+
+void TutorialAwaitsKey(CFindObject&, CWorldObject&) {
+    g_hintPendingEvent = FIND_OBJ;
+    g_hintPendingParamA = "key";
+}
+
 void LeadsToSubLocation(CFindObject& game, CWorldObject&) {
     TSubGameDesc door;
     door.clk_object = "key";
@@ -263,6 +275,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PointerCase{"its requirement found", "lock", 108, 308, RingFound, true, kGameCursor},
                       PointerCase{"under the HUD", "key", 905, 8, Nothing, false, kGameCursor},
                       PointerCase{"under back_inv", "key", 8, 708, Nothing, false, kGameCursor},
+                      PointerCase{"a tutorial step awaiting another object", "key", 108, 308, TutorialAwaitsRing,
+                                  false, kGameCursor},
+                      PointerCase{"a tutorial step awaiting this object", "key", 108, 308, TutorialAwaitsKey, true,
+                                  kGameCursor},
                       PointerCase{"a state asking for a cursor", "lever", 108, 308, Nothing, true, kLinkCursor},
                       PointerCase{"a door to another sub-location", "key", 108, 308, LeadsToSubLocation, true,
                                   kDoorCursor}),
@@ -280,4 +296,77 @@ TEST_F(HudClickTest, ClickOnTheHudIsNoFalseClick) {
     Play(5);
     EXPECT_EQ(game_->m_falseClicks, 0);
     EXPECT_EQ(game_->m_finds, 0);
+}
+
+// Find-then-open blocks: the object to find counts as a find even when it is not listed; the
+// object it opens is no find once the first has been found.
+struct PromptCase {
+    const char* label;
+    const char* clicked;  // at (100, 300)
+    bool ringFound;
+    bool found;
+};
+
+class ClickPromptTest : public FindGameTest, public ::testing::WithParamInterface<PromptCase> {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return ClickOn(3, kKeyX); }
+};
+
+TEST_P(ClickPromptTest, FindThenOpenBlocksDecideTheFind) {
+    const PromptCase& c = GetParam();
+    CWorldObject* object = Place(c.clicked, kKeyX, kRow);
+    record_.find_open_objects = {{"coin", "rock", "", "", "", "", {}}, {"ring", "key", "", "", "", "", {}}};
+    ASSERT_TRUE(Start({"finds:key#1"}));
+    if (c.ringFound) {
+        game_->m_foundCounts["ring"] = 1;
+    }
+    Play(5);
+    EXPECT_EQ(InPlay(object), !c.found);
+    EXPECT_EQ(game_->m_falseClicks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClickPromptTest,
+    ::testing::Values(PromptCase{"the block's object to find, not listed", "coin", false, true},
+                      PromptCase{"a listed object its block's find has not opened", "key", false, true},
+                      PromptCase{"a listed object its block's find has opened", "key", true, false}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A secret container lets out the objects hidden in it; those score their bonus.
+class SecretTest : public FindGameTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return ClickOn(3, kKeyX) + ClickOn(12, kRingX); }
+};
+
+TEST_F(SecretTest, ContainerLetsOutItsObjects) {
+    CWorldObject* chest = Place("key", kKeyX, kRow);
+    CWorldObject* hidden = Place("coin", kRingX, kRow);
+    chest->hide_mutex_secret = 5;
+    hidden->hide_object_mutex = 5;
+    hidden->bonus_score = 40;
+    ASSERT_TRUE(Start({"click_score:10", "finds:ring#1"}));
+    Play(5);
+    EXPECT_FALSE(InPlay(chest)) << "the container itself is a find";
+    EXPECT_EQ(hidden->hide_object_mutex, -1);
+    Play(10);
+    EXPECT_FALSE(InPlay(hidden));
+    EXPECT_EQ(game_->m_score, 10 + 40);
+    EXPECT_EQ(game_->m_foundCounts, (std::map<std::string, int>{{"key", 1}})) << "a hidden object counts no type";
+}
+
+// A click on a door asks for its sub-location; the button still held afterwards is no second
+// click (no find of the door's object, no click on nothing).
+class DoorTest : public FindGameTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return "3 move 108 308\n3 down LBUTTON\n8 up LBUTTON\n"; }
+};
+
+TEST_F(DoorTest, DoorClickAsksForItsSubLocationOnce) {
+    CWorldObject* door = Place("key", kKeyX, kRow);
+    ASSERT_TRUE(Start({"finds:key#1"}));
+    LeadsToSubLocation(*game_, *door);
+    Play(10);
+    EXPECT_EQ(game_->m_pendingSubLocation, 3);
+    EXPECT_TRUE(InPlay(door));
+    EXPECT_EQ(game_->m_falseClicks, 0);
 }

@@ -40,7 +40,6 @@ public:
     bool Init() override;
     void Update(float dt) override;
     void UpdateEffects(float dt) override;
-    void RenderBackground() override;
     void RenderObjects() override;
     [[nodiscard]] bool IsCompleted() override;
     [[nodiscard]] bool IsJustCompleted() override;

@@ -100,10 +100,6 @@ void CFindObject::UpdateHintDisplay(float dt) {
     }
 }
 
-void CFindObject::RenderBackground() {
-    CBaseGame::RenderBackground();
-}
-
 void CFindObject::RenderObjects() {
     RenderHintEmitters();
     if (m_cursorObject == nullptr) {

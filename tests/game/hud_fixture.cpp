@@ -27,7 +27,19 @@ constexpr char kLayer[] = R"(<gui name="hud"><Resources>t/gui.res</Resources><po
     <ctrl><type>BackGround</type><name>right_menu</name><pos x="100" y="0"/><width>16</width><height>16</height>
       <ext_path>t/menu.xml</ext_path><sprites><spt>blue</spt></sprites></ctrl>
     <ctrl><class_name>CXDialog</class_name><type>Dialog</type><name>Get_Object</name><pos x="40" y="40"/>
-      <width>20</width><height>20</height><visible>0</visible><enable>0</enable></ctrl>
+      <width>20</width><height>20</height><visible>0</visible><enable>0</enable>
+      <ext_path>t/get_object.xml</ext_path></ctrl>
+  </ctrls></gui>)";
+
+constexpr char kGetObject[] = R"(<gui name="get"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
+    <ctrl><type>BackGround</type><name>MainBackGround</name><id>1</id><pos x="0" y="0"/><width>16</width>
+      <height>16</height><sprites><spt>blue</spt></sprites></ctrl>
+    <ctrl><type>BackGround</type><name>MainImage</name><id>2</id><pos x="0" y="0"/><width>16</width>
+      <height>16</height><sprites><spt>blue</spt></sprites></ctrl>
+    <ctrl><type>Text</type><name>title_desc</name><id>3</id><pos x="0" y="20"/><width>40</width><height>8</height></ctrl>
+    <ctrl><type>Text</type><name>text_desc</name><id>4</id><pos x="0" y="30"/><width>40</width><height>8</height></ctrl>
+    <ctrl><type>Button</type><name>button_ok</name><id>5</id><pos x="0" y="40"/><width>16</width><height>16</height>
+      <sprites><spt>blue</spt></sprites></ctrl>
   </ctrls></gui>)";
 
 constexpr char kInventory[] = R"(<gui name="inv"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
@@ -69,15 +81,18 @@ void HudTest::SetUp() {
     g_profileManager.currentName = L"Player";
     InstallGameBaseHooks();
     for (const char* type : {"key", "ring", "lamp"}) {
-        AddDescription(type, std::string("<type>") + type + "</type>" + States(State("<sprite>lamp</sprite>")) +
+        AddDescription(type, std::string("<type>") + type + "</type>" +
+                                 States(State("<sprite>lamp</sprite>")) +
                                  "<sprite>lamp</sprite><sprite_icon>lamp</sprite_icon>");
     }
-    AddDescription("bare", "<type>bare</type>" + States(State("<sprite>lamp</sprite>")) + "<sprite>lamp</sprite>");
+    AddDescription("bare",
+                   "<type>bare</type>" + States(State("<sprite>lamp</sprite>")) + "<sprite>lamp</sprite>");
     ListDescriptions({"key", "ring", "lamp", "bare"});
     LoadLocation();
     Files()["Data/Gui/Hiding/main.xml"] = kLayer;
     Files()["t/inventory.xml"] = kInventory;
     Files()["t/menu.xml"] = kMenu;
+    Files()["t/get_object.xml"] = kGetObject;
     Files()["t/gui.res"] = kGuiResources;
     ASSERT_TRUE(g_guiManager.LoadLayer(2));
     game_ = std::make_unique<TestGame>();

@@ -9,7 +9,9 @@
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/dialog.h"
+#include "gui/gui_layer.h"
 #include "gui/inventory.h"
+#include "gui/text.h"
 #include "hidden_object/globals.h"
 
 namespace {
@@ -102,7 +104,7 @@ TEST_F(CombineTest, LockedInventoryKeepsTheItemInTheHand) {
     EXPECT_TRUE(Strip()->replaced_name.empty());
 }
 
-TEST_F(FindObjectTest, DragTargetIsTheObjectUnderTheCursorWithoutASelectedItem) {
+TEST_F(FindObjectTest, CarriedItemTargetsTheObjectThatTakesItUnderIt) {
     CWorldObject* key = Place("key", {100.0f, 100.0f});
     CWorldObject* ring = Place("ring", {300.0f, 100.0f});
     EXPECT_EQ(find_->FindDragTarget(key), key) << "nothing carried";
@@ -113,8 +115,14 @@ TEST_F(FindObjectTest, DragTargetIsTheObjectUnderTheCursorWithoutASelectedItem) 
     g_selectedInventoryItem = "lamp";
     g_hge->Input_SetMousePos(308.0f, 108.0f);
     EXPECT_EQ(find_->FindDragTarget(key), ring) << "the item held over the ring";
+    CWorldObject* target = nullptr;
+    EXPECT_FALSE(find_->FindDropTarget(&target)) << "not carried yet";
+    Strip()->drag_state = CMultiElement::kHeld;
+    ASSERT_TRUE(find_->FindDropTarget(&target));
+    EXPECT_EQ(target, ring);
     g_hge->Input_SetMousePos(600.0f, 600.0f);
     EXPECT_EQ(find_->FindDragTarget(key), nullptr);
+    EXPECT_FALSE(find_->FindDropTarget(&target));
 }
 
 TEST_F(FindObjectTest, ItemGoesBackUnlessALaterStateStillTakesIt) {
@@ -165,4 +173,33 @@ TEST_F(FindObjectTest, ObjectDialogButtonsCloseItUnlessItsEffectRuns) {
     EXPECT_FALSE(Strip()->drop_handled);
     find_->OnGetObjectButton1();
     EXPECT_FALSE(find_->m_getObjectResult) << "closed by its button";
+}
+
+TEST_F(FindObjectTest, ObjectDialogShowsTheTakenObjectAtItsWindowPlace) {
+    THidingObjectDesc& key = Desc("key");
+    key.window_spt = "lamp2";
+    key.window_spt_delta = {3.0f, 4.0f};
+    key.on_get_title = "Key";
+    key.on_get_desc = "An old key";
+    CXDialog* dialog = GetObjectDialog();
+    CBaseGui* image = dialog->FindChild("MainImage");
+    ASSERT_NE(image, nullptr);
+    CWorldObject* object = Place("key", {300.0f, 300.0f});
+    dialog->FindChild("MainBackGround")->mouse_was_down = false;
+    find_->ShowObjectDialog(&key, object);
+    EXPECT_TRUE(dialog->visible);
+    const CGuiLayer* layer = dialog->ChildLayer();
+    const hgeVector place =
+        hgeVector(3.0f, 4.0f) + dialog->pos + (layer != nullptr ? layer->offset : hgeVector());
+    EXPECT_EQ(image->pos, place);
+    EXPECT_EQ(image->CurrentSprite(), g_worldObjectManager.GetObjectSprite("lamp2"));
+    EXPECT_EQ(object->GetPosition(), place) << "the object stands in the picture";
+    EXPECT_FALSE(object->IsEnabled());
+    EXPECT_EQ(dynamic_cast<CText*>(dialog->FindChild("title_desc"))->text, L"Key");
+    EXPECT_EQ(dynamic_cast<CText*>(dialog->FindChild("text_desc"))->text, L"An old key");
+    EXPECT_TRUE(dialog->FindChild("MainBackGround")->mouse_was_down) << "the opening click is not its own";
+    key.window_spt.clear();
+    key.window_spt_delta = {};
+    key.on_get_title.clear();
+    key.on_get_desc.clear();
 }

@@ -178,3 +178,41 @@ TEST_F(FindOverlayTest, DraggedObjectFollowsTheMouseUntilItIsReleased) {
     EXPECT_FALSE(find_->m_releaseDrag);
     EXPECT_EQ(PixelAfter(508, 308, render), kBlack);
 }
+
+TEST_F(FindOverlayTest, TranslateArrowFollowsTheSubGameWindowUnlessAskedForAndHintDisplayEnds) {
+    find_->m_translateArrowOn = true;
+    Frames(1, [this](float dt) { find_->UpdateEffects(dt); });
+    EXPECT_EQ(find_->m_translateArrowAlpha, 1500.0f * kDt);
+    g_subGameWindowAlpha = 100.0f;
+    find_->m_translateArrowAlpha = 255.0f;
+    Frames(1, [this](float dt) { find_->UpdateEffects(dt); });
+    EXPECT_FALSE(find_->m_translateArrowOn) << "the window is fading";
+    EXPECT_EQ(find_->m_translateArrowAlpha, 255.0f - 1500.0f * kDt);
+    Frames(1, [this](float dt) { find_->UpdateEffects(dt); });
+    EXPECT_EQ(find_->m_translateArrowAlpha, 100.0f);
+    find_->m_hintState = 1;
+    find_->m_hintTimer = 0.1f;
+    Frames(1, [this](float dt) { find_->UpdateEffects(dt); });
+    EXPECT_EQ(find_->m_hintState, 1);
+    Frames(1, [this](float dt) { find_->UpdateEffects(dt); });
+    EXPECT_EQ(find_->m_hintState, 0) << "shown for its time";
+}
+
+TEST_F(FindOverlayTest, BackSoundWaitsARandomPauseAfterItEnds) {
+    findRecord_.SoundsBack.min_limit_time = 2.0f;
+    findRecord_.SoundsBack.max_limit_time = 3.0f;
+    findRecord_.SoundsBack.sounds.resize(1);
+    TSoundDesc& sound = findRecord_.SoundsBack.sounds[0];
+    find_->m_backSoundsStopped = true;
+    find_->UpdateRandomSounds(kDt);
+    EXPECT_FALSE(sound.running) << "stopped back sounds";
+    find_->m_backSoundsStopped = false;
+    find_->UpdateRandomSounds(kDt);
+    EXPECT_TRUE(sound.running) << "started once its wait was over";
+    find_->UpdateRandomSounds(kDt);
+    EXPECT_FALSE(sound.running) << "a silent sound ends at once";
+    EXPECT_GE(sound.wait, 2.0f);
+    EXPECT_LE(sound.wait, 3.0f);
+    find_->UpdateRandomSounds(1.0f);
+    EXPECT_FALSE(sound.running);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/globals.h"
 #include "data/records/world_object_desc.h"
 #include "dialogs/globals.h"
@@ -333,4 +335,31 @@ TEST_F(FindObjectTest, MouseOverAnObjectOfTheGameCountsAsOverTheHud) {
     EXPECT_FALSE(find_->IsMouseOverHud());
     Place("key", {692.0f, 492.0f});
     EXPECT_TRUE(find_->IsMouseOverHud());
+}
+
+TEST_F(FindObjectTest, OpenableObjectsLeadToUnvisitedSubLocationsOrUnfinishedSubGames) {
+    CWorldObject* key = Place("key", {});
+    CWorldObject* ring = Place("ring", {});
+    TSubGameDesc door;
+    door.clk_object = "key";
+    door.sublocation = 3;
+    TSubGameDesc puzzle;
+    puzzle.clk_object = "ring";
+    puzzle.game = 5;
+    find_->m_subGames = {door, puzzle};
+    TGame started;
+    g_lastStartedGame = &started;
+    Player().progress.locationStates[3].enteredFlag2 = 0;
+    std::vector<CWorldObject*> list;
+    EXPECT_TRUE(find_->CollectOpenableObjects(&list));
+    EXPECT_EQ(std::set<CWorldObject*>(list.begin(), list.end()), (std::set<CWorldObject*>{key, ring}));
+    Player().progress.locationStates[3].enteredFlag2 = 1;
+    started.numberSet = {5};
+    list.clear();
+    EXPECT_FALSE(find_->CollectOpenableObjects(&list)) << "entered, and the puzzle is finished";
+    EXPECT_TRUE(list.empty());
+    started.numberSet.clear();
+    g_freePlay = true;
+    EXPECT_FALSE(find_->CollectOpenableObjects(nullptr));
+    g_lastStartedGame = nullptr;
 }

@@ -246,6 +246,37 @@ void CFindObject::SetConversationAutoClose(CDialogsDialog* dialog, float seconds
     }
 }
 
+bool CFindObject::TutorialAllowsClick(CWorldObject* object) {
+    if (object == nullptr) {
+        return true;
+    }
+    const CBaseGui* objectDialog = g_guiManager.FindGui(kHiddenObjectLayer, "Get_Object");
+    if (objectDialog != nullptr && objectDialog->visible) {
+        return false;
+    }
+    const THidingObjectDesc* desc = object->GetDescriptor();
+    switch (g_hintPendingEvent) {
+        case ET_TIME:
+        case ET_BUTTON_CLICK:
+        case ET_OK:
+        case ET_COMBINE_INVENTORY_OBJ:
+        case ET_GIVE_INVENTORY_OBJECT:
+        case ET_CLICK_HINT:
+        case ET_NOTEBOOK_OPEN:
+        case ET_MAP_OPEN:
+            return false;
+        case DRAG_COMBI_OBJ:
+        case FIND_OBJ:
+            return desc != nullptr && desc->type == g_hintPendingParamA;
+        case CREATE_COMBI_OBJ:
+            return IsInEveryReceiverGroupOf(object, g_hintPendingParamA);
+        case ET_TEST_ITERATE_OBJECT_STATE:
+            return g_subGameWindowAlpha <= 0.0f || g_subGameWindowAlpha >= 255.0f;
+        default:
+            return true;
+    }
+}
+
 bool CFindObject::IsInEveryReceiverGroupOf(CWorldObject* object, const std::string& type) const {
     for (const CWorldObject* receiver : ObjectsOfThisGame()) {
         const THidingObjectDesc* desc = receiver->GetDescriptor();

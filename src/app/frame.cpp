@@ -19,7 +19,6 @@
 #include "core/services/cursor_manager.h"
 #include "core/services/render_targets.h"
 #include "data/records/globals.h"
-#include "dialogs/globals.h"
 #include "dialogs/hint_behavior.h"
 #include "dialogs/setting_dialog.h"
 #include "engine/hge.h"
@@ -125,7 +124,6 @@ bool FrameFunc() {
     }
     RouteKeys();
     UpdateWorld(dt);
-    g_hintClickedButtons.clear();
     {
         const std::lock_guard lock(g_guiUpdateLock);
         g_guiManager.Update(dt);

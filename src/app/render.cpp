@@ -96,7 +96,7 @@ void RenderIfVisible(int layer, const char* name) {
 
 void RenderHintDialogs() {
     auto* hint = dynamic_cast<CHintDialog*>(g_guiManager.FindGui(2, "hint_splash"));
-    if (hint != nullptr && hint->visible && !hint->IsHiddenState()) {
+    if (hint != nullptr && hint->visible && !hint->IsUpperGui()) {
         hint->Render();
     }
     RenderIfVisible(2, "hint_obj_dialog");

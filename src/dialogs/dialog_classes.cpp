@@ -6,6 +6,7 @@
 #include "dialogs/dialogs_dialog.h"
 #include "dialogs/global_help_dialog.h"
 #include "dialogs/global_object_dialog.h"
+#include "dialogs/hint_dialog.h"
 #include "dialogs/hint_object_dialog.h"
 #include "dialogs/korum_bellweth.h"
 #include "dialogs/laboratory_dialog.h"
@@ -16,6 +17,7 @@
 #include "dialogs/records_dialog.h"
 #include "dialogs/setting_dialog.h"
 #include "dialogs/shop_dialog.h"
+#include "dialogs/tutorial_dialog.h"
 #include "gui/gui_factory.h"
 
 namespace {
@@ -47,6 +49,8 @@ constexpr DialogClass kDialogClasses[] = {
     {"CProfileDialog", Make<CProfileDialog>},
     {"CGlobalHelpDialog", Make<CGlobalHelpDialog>},
     {"CMiniGameDialog", Make<CMiniGameDialog>},
+    {"CHintDialog", Make<CHintDialog>},
+    {"CTutorialDialog", Make<CTutorialDialog>},
 };
 
 }  // namespace

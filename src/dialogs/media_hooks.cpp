@@ -5,9 +5,10 @@
 #include "core/media/game_hooks.h"
 #include "dialogs/comics_dialog.h"
 #include "dialogs/dialogs_dialog.h"
-#include "dialogs/globals.h"
+#include "dialogs/hint_behavior.h"
 #include "dialogs/new_profile_dialog.h"
 #include "gui/globals.h"
+#include "gui/play_hooks.h"
 #include "scenes/menu_hooks.h"
 
 namespace {
@@ -30,7 +31,11 @@ void InstallDialogHooks() {
     g_gameHooks.dialogsHoldMusic = [] {
         return std::any_of(g_modalDialogs.begin(), g_modalDialogs.end(), HoldsMusic);
     };
-    g_guiHooks.buttonClicked = [](const std::string& uniqueName) { g_hintClickedButtons.insert(uniqueName); };
+    g_guiHooks.dialogShown = HintNoteDialogShown;
+    g_guiHooks.dialogClosed = HintNoteDialogClosed;
+    g_guiHooks.buttonClicked = HintNoteClickedButton;
+    g_playHooks.inventoryObjectGiven = [](const std::string& name) { g_hintGivenInventoryObject = name; };
+    g_playHooks.inventoryObjectsCombined = HintNoteCombinedInventoryObject;
     g_menuHooks.setFirstRunMode = [](CXDialog* dialog) {
         if (auto* newProfile = dynamic_cast<CNewProfileDialog*>(dialog)) {
             newProfile->replace_profiles = true;

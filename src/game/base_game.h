@@ -173,6 +173,10 @@ public:
     static void ApplyAcceptedObject(int gameNumber, const std::string& name);
     static void ApplyIteratedObject(int gameNumber, const std::string& name, int special);
     [[nodiscard]] static bool AllLocationsCompleted();
+    // What a find leaves in the profile (progress_use.cpp): the game's count of finds, which
+    // the location's capture keeps, and the found object's name.
+    void StoreFindCount(int count) { m_attentiveness = count; }
+    static void StoreIteratedObject(const THidingObjectDesc* desc);
 
     // Prompts and achievements (prompts.cpp, achievements.cpp).
     void ParsePrompts(const std::string& ruleText);

@@ -2,7 +2,7 @@
 
 #include "game/controller_hooks.h"
 
-std::string LastAdvancedObjectType;
+std::string g_hintIteratedObject;
 bool g_bulkDeleteInProgress = false;
 float g_subGameWindowAlpha = 0.0f;
 bool g_forcingWaitStates = false;

@@ -10,7 +10,7 @@ class CXDialog;
 
 // The type of the description whose object last advanced its state; the hint-behaviour
 // engine reads and clears it.
-extern std::string LastAdvancedObjectType;
+extern std::string g_hintIteratedObject;
 // Set by the world-object manager while it deletes objects in bulk: their one-shot state
 // sounds are stopped instead of left to finish.
 extern bool g_bulkDeleteInProgress;

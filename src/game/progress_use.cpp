@@ -1,6 +1,7 @@
 #include "game/progress_use.h"
 
 #include "data/records/location_desc.h"
+#include "data/records/world_object_desc.h"
 #include "game/base_game.h"
 #include "game/controller_hooks.h"
 #include "scenes/achievement_list.h"
@@ -113,6 +114,13 @@ void CBaseGame::ApplyIteratedObject(int gameNumber, const std::string& name, int
         ++entry->second.first;
     } else {
         entry->second.second = special;
+    }
+}
+
+void CBaseGame::StoreIteratedObject(const THidingObjectDesc* desc) {
+    TProfileProgress* progress = Progress();
+    if (progress != nullptr && desc != nullptr) {
+        progress->foundObjectNames.insert(desc->name);
     }
 }
 

@@ -360,7 +360,7 @@ void CWorldObject::AdvanceState(bool /*immediate*/) {
     loopChannel = -1;
     PrepareStates();
     if (descriptor != nullptr) {
-        LastAdvancedObjectType = descriptor->type;
+        g_hintIteratedObject = descriptor->type;
     }
     if (ValidStateIndex()) {
         EnterState(&descriptor->states[static_cast<size_t>(stateIndex)]);

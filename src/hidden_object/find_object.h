@@ -24,6 +24,7 @@ class CMultiElement;
 class CWorldObject;
 struct THOObject;
 struct THOScene;
+struct TBlockFindOpen;
 struct TStateHidingObjDesc;
 
 class CFindObject : public CBaseGame {
@@ -142,6 +143,84 @@ public:
     // Seconds after which the conversation dialog closes by itself; 0 means 4.
     void SetConversationAutoClose(CDialogsDialog* dialog, float seconds);
 
+    // The frame's steps (find_object_frame.cpp, find_object_picking.cpp,
+    // find_object_finds.cpp).
+    struct FrameInput {
+        bool button = false;     // the left button is down
+        bool clickEdge = false;  // down now and up in the previous frame
+        bool clickFree = true;   // neither the HUD nor a mode action took the click
+    };
+    struct ClickPrompt {
+        bool firstName = false;     // the object is the one a find-then-open block asks for
+        bool alreadyFound = false;  // it opens a block whose object was found: no find
+    };
+    // What the mode action of a clicked object did with the click.
+    struct ClickOutcome {
+        bool consumed = false;         // the click is not free
+        bool acceptObject = false;     // an "AcceptObject" click: it may count as a find
+        bool tookToInventory = false;  // "ToInventory" took the object in this frame
+    };
+    // What the held inventory item did on release.
+    struct InventoryUse {
+        bool findable = true;    // the click may still be a find
+        bool forced = false;     // the held item was used up: the find test runs
+        bool created = false;    // a composite object was made in this frame
+        CWorldObject* target = nullptr;  // the object acted on, else the hovered one
+    };
+    [[nodiscard]] static hgeVector MousePosition();
+    void SubscribeHudEvents();
+    void StartAmbientTimer();
+    void UpdateFlyEffects(float dt);
+    void FinishObjectConversation();
+    void CollectUnlinkedObjects();
+    [[nodiscard]] float BlockedMouseSpeed() const;
+    void PlayFrame(const hgeVector& mouse, float dt);
+    void EndFrame(bool button, float dt);
+    void FadeOutObjects(float dt);
+    void UpdateCompletion(bool onlyPresent);
+    void FlagSubLocationCompleted();
+    [[nodiscard]] CWorldObject* PickObject(const hgeVector& mouse, float dt, FrameInput* input);
+    [[nodiscard]] CWorldObject* RawCandidate(const hgeVector& mouse, float dt);
+    [[nodiscard]] bool MayPick(CWorldObject& candidate);
+    [[nodiscard]] bool PickingOpen() const;
+    [[nodiscard]] bool LanternAllows(const CWorldObject& candidate) const;
+    [[nodiscard]] bool IsPartOfAwaitedCombination(CWorldObject* object) const;
+    [[nodiscard]] CWorldObject* PriorityClickObject(const hgeVector& mouse) const;
+    bool OverHud(const hgeVector& mouse, const CWorldObject* candidate, FrameInput* input);
+    bool PlayPointer(const hgeVector& mouse, float dt, FrameInput* input);
+    bool PickUpSceneItem();
+    bool EnterDoor(const FrameInput* input);
+    void UpdateHoverCursor(const hgeVector& mouse);
+    void UpdateStateControl();
+    void GiveHoveredItem();
+    void ShowObjectState();
+    void PlayClick(FrameInput* input);
+    [[nodiscard]] const TBlockFindOpen* FindOpenBlockOf(const std::string& type) const;
+    ClickPrompt ShowClickPrompt(CWorldObject* object);
+    [[nodiscard]] bool IsFind(CWorldObject* object, const ClickPrompt& prompt, bool accepted, bool tookToInventory);
+    void CountFind(CWorldObject* object, bool created);
+    void ReleaseFindEmitter(CWorldObject* object);
+    void ScoreFind(const CWorldObject& object);
+    void BookFind(CWorldObject* object, const THidingObjectDesc* desc);
+    void StartFindEffect(const CWorldObject& object, TStateHidingObjDesc* state);
+    void CountFalseClick();
+
+    // Steps of the frame whose Parts come later.
+    // Object state modes (find_object_modes.cpp).
+    ClickOutcome RunModeAction(CWorldObject* object);
+    void ApplyStateEffects(CWorldObject* object);
+    void DropDraggedObject();
+    void UpdateWaitTimeObjects(float dt);
+    [[nodiscard]] bool HasCursorHint(CWorldObject* object);
+    // Inventory use and composite objects (find_object_item_use.cpp).
+    InventoryUse UseHeldItem(bool button);
+    // Sub-games (find_object_subgames.cpp).
+    void UpdateAutoInventoryItems();
+    void FindSelfOpeningSubGame();
+    void OpenSubGameOnClick(bool clickEdge);
+    void CloseSubGameGroup(CWorldObject* object);
+    [[nodiscard]] bool HasPendingSubGames();
+
     bool m_registerGlobals = false;
     CScaleFadeEffect m_frontEffect;    // the give-map fly
     CScaleFadeEffect m_overlayEffect;  // the notepad fly
@@ -209,6 +288,7 @@ public:
     float m_ambientTimer = 0.0f;
     int m_ambientIndex = 0;
     bool m_itemClickBlocked = false;  // the held-item block
+    CWorldObject* m_lastFoundObject = nullptr;
 
     // The objects of every field, and of the fields this game owns, in registry order.
     [[nodiscard]] static std::vector<CWorldObject*> RegisteredObjects();

@@ -7,6 +7,9 @@ TGame* g_currentGameRecord = nullptr;
 int g_hoScreenState = 0;
 bool g_comicsOutsideStages = false;
 bool g_findInputBlocked = true;
+bool g_stageSwitching = false;
+bool g_gameListShown = false;
+float g_inputDelay = 0.0f;
 
 TSubLocation* g_currentSubLocation = nullptr;
 int g_currentSubLocationNumber = -1;

@@ -87,6 +87,11 @@ extern bool g_comicsOutsideStages;
 // While set the find game ignores the player: set at program start and by the pause
 // button, cleared when the help dialog closes.
 extern bool g_findInputBlocked;
+// The controller's state the find game's frame reads: the level stages are switching (no
+// frame of play), the debug list of games is shown, and the seconds for which input waits.
+extern bool g_stageSwitching;
+extern bool g_gameListShown;
+extern float g_inputDelay;
 
 // The current game's answer; false without a game.
 [[nodiscard]] bool CurrentGameDrawsBackgroundLast();

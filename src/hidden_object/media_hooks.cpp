@@ -1,7 +1,9 @@
 #include "hidden_object/media_hooks.h"
 
 #include "core/media/game_hooks.h"
+#include "dialogs/hint_hooks.h"
 #include "game/controller_hooks.h"
+#include "gui/gui_manager.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/game_frame.h"
 #include "hidden_object/globals.h"
@@ -30,6 +32,7 @@ void InstallHiddenObjectHooks() {
     g_gameHooks.openInventoryForHop = OpenInventoryForHop;
     g_gameHooks.inventoryOpen = [] { return g_inventoryPanel.open; };
     g_gameHooks.locationLoading = [] { return g_locationLoadThread != nullptr && !g_locationLoaded; };
+    g_hintHooks.openInventoryPanel = [] { ToggleInventoryPanel(g_guiManager.FindGui(2, "InventoryBtn2")); };
     g_controllerHooks.currentGame = [] { return static_cast<CBaseGame*>(g_currentGame); };
     g_controllerHooks.fadingGame = [] { return g_fadingGame; };
     g_controllerHooks.currentGameRecord = [] { return static_cast<const TGame*>(g_currentGameRecord); };

@@ -88,7 +88,7 @@ TEST_F(WorldObjectTest, AdvancingPastTheLastStateKeepsAnsweringTheLast) {
     std::string cursor;
     EXPECT_TRUE(o.GetCursor(cursor));
     EXPECT_EQ(cursor, "hand");
-    EXPECT_EQ(LastAdvancedObjectType, o.descriptor->type);
+    EXPECT_EQ(g_hintIteratedObject, o.descriptor->type);
     EXPECT_TRUE(o.LoadResources());
 
     CSpriteWorldObject bare;

@@ -11,6 +11,8 @@
 #include "data/binding/xml_binding.h"
 #include "data/records/common_records.h"
 
+class hgeSprite;
+
 // The events a step names, by number; the scripts spell them exactly like this.
 inline constexpr std::array<std::string_view, 32> kHintEventNames = {
     "ET_ACTIVE_DLG",
@@ -89,6 +91,13 @@ struct THintDesc {
     bool global = false;
     float time_close = 0.0f;  // above 0: the open step closes by itself after this many seconds
     int hiding_policy = 0;    // 1: a left click outside the window hides it
+
+    // Run-time: the sprites named above, looked up in the hint engine's resources as a script
+    // is loaded (theirs, not owned); never in files.
+    hgeSprite* back_sprite = nullptr;
+    hgeSprite* image_sprite = nullptr;
+    hgeSprite* arrow_sprite = nullptr;
+    hgeSprite* arrow_sprite2 = nullptr;
 };
 
 constexpr auto XmlMembers(const THintDesc*) {
@@ -142,6 +151,7 @@ struct TStepHint {
     int close_type_event = -1;
     bool is_open = false;
     float open_time = 0.0f;
+    float event_timer = 0.0f;  // the timed events' clock
 
     // Turns the two event names into their numbers, as a script is loaded.
     void ResolveEvents() {

@@ -1,0 +1,3 @@
+#include "dialogs/promt_dialog.h"
+
+void CPromtDialog::SetPrompt(const TPromt& /*prompt*/) {}

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "find_game_fixture.h"
+#include "game/world_object.h"
+#include "game/world_object_manager.h"
+#include "scenes/profile_manager.h"
+
+namespace {
+
+// Objects lie on one row; a click at (x + 8, 308) hits the one placed at x.
+constexpr float kRow = 300.0f;
+constexpr float kKeyX = 100.0f;
+constexpr float kRingX = 200.0f;
+
+std::string ClickAt(int frame, float x, float y = kRow + 8.0f) {
+    return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+std::string ClickOn(int frame, float objectX) {
+    return ClickAt(frame, objectX + 8.0f);
+}
+
+bool InPlay(const CWorldObject* object) {
+    return g_worldObjectManager.IsRegisteredObject(object);
+}
+
+CProfile& Player() {
+    return *g_profileManager.GetCurrentProfile();
+}
+
+}  // namespace
+
+// Two listed objects clicked in turn: two finds, their money, and the level complete only once
+// the second has vanished.
+class FindsTest : public FindGameTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return ClickOn(3, kKeyX) + ClickOn(12, kRingX); }
+};
+
+TEST_F(FindsTest, ListedObjectsFoundByClicksCompleteTheLevel) {
+    CWorldObject* key = Place("key", kKeyX, kRow);
+    CWorldObject* ring = Place("ring", kRingX, kRow);
+    Place("rock", 300.0f, kRow);
+    ASSERT_TRUE(Start({"click_score:10", "time_per_click:5", "finds:key#1|ring#1"}));
+    Play(10);
+    EXPECT_FALSE(InPlay(key));
+    EXPECT_TRUE(InPlay(ring));
+    EXPECT_EQ(game_->m_finds, 1);
+    EXPECT_FALSE(game_->m_levelComplete);
+    const std::vector<std::string> log = LogOf([this] { Play(60); });
+    EXPECT_FALSE(InPlay(ring));
+    EXPECT_EQ(game_->m_finds, 2);
+    EXPECT_EQ(game_->m_score, 30) << "10, then twice 10 within time_per_click";
+    EXPECT_EQ(game_->m_foundCounts, (std::map<std::string, int>{{"key", 1}, {"ring", 1}}));
+    EXPECT_EQ(Player().progress.money, 14);
+    EXPECT_EQ(game_->m_falseClicks, 0);
+    EXPECT_TRUE(game_->m_levelComplete);
+    EXPECT_TRUE(game_->IsCompleted());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Find game 1: the level is complete"), 1);
+}
+
+// The score of two finds: the click multiplier, a global object's fivefold click score and the
+// time limit.
+struct ScoreCase {
+    const char* label;
+    int timePerClick;
+    int gapFrames;  // between the two clicks
+    bool ringIsGlobal;
+    int timeLimit;  // seconds; the first click comes after 1.2 s
+    bool relax;
+    int expected;
+};
+
+class ScoreTest : public FindGameTest, public ::testing::WithParamInterface<ScoreCase> {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return ClickOn(20, kKeyX) + ClickOn(20 + GetParam().gapFrames, kRingX);
+    }
+};
+
+TEST_P(ScoreTest, ScoresFinds) {
+    const ScoreCase& c = GetParam();
+    Place("key", kKeyX, kRow);
+    Place("ring", kRingX, kRow);
+    if (c.ringIsGlobal) {
+        g_worldObjectManager.globalObjects.push_back({"crown", "crown_title", {"ring"}, "", "", 0});
+        g_worldObjectManager.partToGlobal["ring"] = "crown";
+    }
+    Player().settings.relaxMode = c.relax ? 1 : 0;
+    ASSERT_TRUE(Start({"click_score:10", "time_per_click:" + std::to_string(c.timePerClick), "finds:key#1|ring#1"}));
+    game_->m_timeLimitSeconds = c.timeLimit;
+    Play(30 + c.gapFrames);
+    EXPECT_EQ(game_->m_finds, 2);
+    EXPECT_EQ(game_->m_score, c.expected);
+    EXPECT_EQ(game_->m_clickScore, 10) << "the fivefold score is for one find";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScoreTest,
+    ::testing::Values(ScoreCase{"time_per_click 0: every find one click score", 0, 9, false, 600, false, 20},
+                      ScoreCase{"within time_per_click the multiplier grows", 5, 9, false, 600, false, 30},
+                      ScoreCase{"after time_per_click it is 1 again", 1, 40, false, 600, false, 20},
+                      ScoreCase{"a global object counts five click scores", 5, 9, true, 600, false, 110},
+                      ScoreCase{"no time left: no score", 5, 9, false, 1, false, 0},
+                      ScoreCase{"relax mode scores after the time is out", 5, 9, false, 1, true, 30}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A find that follows the previous one by at most 20 s is quick; frames are 1/16 s, so 320
+// frames are 20.0 s exactly.
+class QuickFindTest : public FindGameTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return ClickOn(3, kKeyX) + ClickOn(3 + GetParam().first, kRingX);
+    }
+};
+
+TEST_P(QuickFindTest, CountsFindsWithinTwentySeconds) {
+    Place("key", kKeyX, kRow);
+    Place("ring", kRingX, kRow);
+    ASSERT_TRUE(Start({"finds:key#1|ring#1"}));
+    Play(10 + GetParam().first);
+    EXPECT_EQ(game_->m_finds, 2);
+    EXPECT_EQ(game_->m_quickFinds, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, QuickFindTest, ::testing::Values(std::pair{320, 2}, std::pair{321, 1}));
+
+// After a find nothing is picked for 0.25 s, the pause's exact 0 included: a click then is
+// one on nothing.
+class PauseTest : public FindGameTest, public ::testing::WithParamInterface<std::pair<int, bool>> {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return ClickOn(3, kKeyX) + ClickOn(3 + GetParam().first, kRingX);
+    }
+};
+
+TEST_P(PauseTest, PicksNothingRightAfterAFind) {
+    Place("key", kKeyX, kRow);
+    CWorldObject* ring = Place("ring", kRingX, kRow);
+    ASSERT_TRUE(Start({"finds:key#1|ring#1"}));
+    Play(GetParam().first + 5);
+    EXPECT_EQ(InPlay(ring), !GetParam().second);
+    EXPECT_EQ(game_->m_falseClicks, GetParam().second ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, PauseTest, ::testing::Values(std::pair{5, false}, std::pair{6, true}));
+
+// Clicks on nothing: with "max_false_clicks" 3 the third blocks the game for 2 s, in which a
+// click on a listed object does nothing; 0 never blocks.
+class FalseClickTest : public FindGameTest, public ::testing::WithParamInterface<int> {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return ClickAt(3, 600.0f) + ClickAt(5, 600.0f) + ClickAt(7, 600.0f) + ClickAt(9, 600.0f) + ClickOn(11, kKeyX) +
+               ClickOn(60, kKeyX);
+    }
+};
+
+TEST_P(FalseClickTest, BlocksAfterTooManyInARow) {
+    const bool blocks = GetParam() == 3;
+    CWorldObject* key = Place("key", kKeyX, kRow);
+    Place("ring", kRingX, kRow);
+    ASSERT_TRUE(Start({"finds:key#1|ring#1", "max_false_clicks:" + std::to_string(GetParam()),
+                       "time_blocked_false_clicks:2", "speed_cursor_coeff:0.25"}));
+    Play(12);
+    EXPECT_EQ(game_->m_falseClicks, blocks ? 3 : 4);
+    EXPECT_EQ(game_->m_falseClicksInRow, blocks ? 0 : 0) << "a find or the block starts the row again";
+    EXPECT_EQ(game_->m_blockTimer > 0.0f, blocks);
+    EXPECT_EQ(InPlay(key), blocks);
+    Play(50);
+    EXPECT_FALSE(InPlay(key)) << "found once the block is over";
+}
+
+INSTANTIATE_TEST_SUITE_P(Max, FalseClickTest, ::testing::Values(3, 0));
+
+// A button held down while the game starts is no click, however long it is held.
+class HeldButtonTest : public FindGameTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return "1 move 108 308\n1 down LBUTTON\n20 up LBUTTON\n" + ClickOn(25, kKeyX);
+    }
+};
+
+TEST_F(HeldButtonTest, ButtonHeldAtStartIsNoClick) {
+    CWorldObject* key = Place("key", kKeyX, kRow);
+    Frames(2, [](float) {});
+    ASSERT_TRUE(Start({"finds:key#1"}));
+    Play(20);
+    EXPECT_TRUE(InPlay(key));
+    Play(5);
+    EXPECT_FALSE(InPlay(key));
+}
+
+// What the pointer picks, and the cursor it asks for.
+struct PointerCase {
+    const char* label;
+    const char* object;  // placed under the pointer
+    float x, y;          // the pointer
+    void (*prepare)(CFindObject& game, CWorldObject& object);
+    bool picked;
+    int cursor;
+};
+
+class PointerTest : public FindGameTest, public ::testing::WithParamInterface<PointerCase> {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return "2 move " + std::to_string(GetParam().x) + " " + std::to_string(GetParam().y) + "\n";
+    }
+};
+
+TEST_P(PointerTest, PicksByTheRules) {
+    const PointerCase& c = GetParam();
+    CWorldObject* object = Place(c.object, c.x - 8.0f, c.y - 8.0f);
+    ASSERT_NE(object, nullptr);
+    record_.game_cursor = "spt_cursor_lupa";
+    ASSERT_TRUE(Start({"finds:key#1|lock#1"}));
+    c.prepare(*game_, *object);
+    Play(4);
+    EXPECT_EQ(game_->m_hoverObject, c.picked ? object : nullptr);
+    EXPECT_EQ(game_->m_cursorKind, c.cursor);
+}
+
+namespace {
+
+void Nothing(CFindObject&, CWorldObject&) {}
+
+void ElsewhereOnTheRow(CFindObject&, CWorldObject& object) {
+    object.SetPosition(kKeyX, kRow);
+}
+
+void InReceiverGroup(CFindObject&, CWorldObject& object) {
+    object.receiver_mutex = 2;
+}
+
+void RingFound(CFindObject& game, CWorldObject&) {
+    game.m_foundCounts["ring"] = 1;
+}
+
+void LeadsToSubLocation(CFindObject& game, CWorldObject&) {
+    TSubGameDesc door;
+    door.clk_object = "key";
+    door.sublocation = 3;
+    game.m_subGames.push_back(door);
+}
+
+// "spt_cursor_lupa", "spt_cursor_link" and the door cursor "spt_cursor_hand" in the cursor table.
+constexpr int kGameCursor = 7;
+constexpr int kLinkCursor = 3;
+constexpr int kDoorCursor = 6;
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PointerTest,
+    ::testing::Values(PointerCase{"a listed object", "key", 108, 308, Nothing, true, kGameCursor},
+                      PointerCase{"nothing under the pointer", "key", 500, 308, ElsewhereOnTheRow, false, kGameCursor},
+                      PointerCase{"part of a receiver group", "key", 108, 308, InReceiverGroup, false, kGameCursor},
+                      PointerCase{"its requirement never found", "lock", 108, 308, Nothing, false, kGameCursor},
+                      PointerCase{"its requirement found", "lock", 108, 308, RingFound, true, kGameCursor},
+                      PointerCase{"under the HUD", "key", 905, 8, Nothing, false, kGameCursor},
+                      PointerCase{"under back_inv", "key", 8, 708, Nothing, false, kGameCursor},
+                      PointerCase{"a state asking for a cursor", "lever", 108, 308, Nothing, true, kLinkCursor},
+                      PointerCase{"a door to another sub-location", "key", 108, 308, LeadsToSubLocation, true,
+                                  kDoorCursor}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A click on the HUD is no click on nothing.
+class HudClickTest : public FindGameTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return ClickAt(3, 905.0f, 8.0f); }
+};
+
+TEST_F(HudClickTest, ClickOnTheHudIsNoFalseClick) {
+    Place("key", 897.0f, 0.0f);
+    ASSERT_TRUE(Start({"finds:key#1"}));
+    Play(5);
+    EXPECT_EQ(game_->m_falseClicks, 0);
+    EXPECT_EQ(game_->m_finds, 0);
+}

@@ -25,6 +25,7 @@
 #include "core/text.h"
 #include "data/records/globals.h"
 #include "dialogs/dialog_classes.h"
+#include "dialogs/hint_behavior.h"
 #include "dialogs/media_hooks.h"
 #include "engine/hge.h"
 #include "game/game_base_hooks.h"
@@ -176,6 +177,7 @@ void StopLocationLoad() {
 void Shutdown() {
     g_animationManager.Release(g_cursorAnimation, false);
     g_sceneManager.Release();
+    g_hintBehavior.Clear();
     g_guiManager.Release();
     g_particleSystemCache.Shutdown();
     g_animationManager.ReleaseAll();

@@ -40,6 +40,7 @@ hgeVector SpriteSize(hgeSprite* sprite) {
 bool CHintDialog::Load() {
     CXDialog::Load();
     text_desc = dynamic_cast<CText*>(FindChild("text_desc"));
+    manual_render = !upper_gui;
     return true;
 }
 

@@ -3,21 +3,27 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/globals.h"
 #include "core/event_dispatcher.h"
+#include "core/globals.h"
 #include "core/media/animation_manager.h"
 #include "core/media/particle_manager.h"
 #include "data/records/game_desc.h"
-#include "dialogs/dialogs_dialog.h"
 #include "data/records/world_object_desc.h"
+#include "dialogs/dialogs_dialog.h"
+#include "dialogs/globals.h"
+#include "dialogs/hint_behavior.h"
+#include "game/globals.h"
 #include "game/world_object.h"
+#include "game/world_object_manager.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "gui/play_hooks.h"
 #include "hidden_object/globals.h"
+#include "hidden_object/hiding_objects_game.h"
+#include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
-#include "game/world_object_manager.h"
-#include "scenes/globals.h"
 
 CFindObject::CFindObject() {
     m_findVariant = 0;
@@ -95,8 +101,8 @@ CWorldObject* CFindObject::PickHintObject(CWorldObject** /*out*/) {
 void CFindObject::OnChildGameFinished(const std::string& /*name*/) {}
 
 // Not built yet: taking an object into the inventory.
-void CFindObject::TakeShownObject(const THidingObjectDesc* /*desc*/, CWorldObject* /*object*/, CBaseGui* /*dialog*/,
-                                  int /*flag*/) {}
+void CFindObject::TakeShownObject(const THidingObjectDesc* /*desc*/, CWorldObject* /*object*/,
+                                  CBaseGui* /*dialog*/, int /*flag*/) {}
 
 std::vector<CWorldObject*> CFindObject::RegisteredObjects() {
     std::vector<CWorldObject*> objects;
@@ -138,7 +144,8 @@ CWorldObject* CFindObject::FindLinkedPartner(CWorldObject* object) {
 }
 
 bool CFindObject::HasBusyObjects() {
-    return std::ranges::any_of(ObjectsOfThisGame(), [](const CWorldObject* object) { return object->IsBusy(); });
+    return std::ranges::any_of(ObjectsOfThisGame(),
+                               [](const CWorldObject* object) { return object->IsBusy(); });
 }
 
 void CFindObject::FindDragHintPair(CWorldObject** a, CWorldObject** b) {
@@ -227,7 +234,8 @@ bool CFindObject::IsStateNotWaiting(const TStateHidingObjDesc* state) {
 
 bool CFindObject::HasNotepadEntry(int key) const {
     const CProfile* profile = g_profileManager.GetCurrentProfile();
-    return profile != nullptr && std::ranges::any_of(profile->progress.notePadEntries, [key](const auto& entry) {
+    return profile != nullptr &&
+           std::ranges::any_of(profile->progress.notePadEntries, [key](const auto& entry) {
                return entry.valueA == key || entry.valueB == key;
            });
 }
@@ -236,4 +244,50 @@ void CFindObject::SetConversationAutoClose(CDialogsDialog* dialog, float seconds
     if (dialog != nullptr) {
         dialog->SetContinueDelay(seconds);
     }
+}
+
+bool CFindObject::TutorialAllowsClick(CWorldObject* object) {
+    if (object == nullptr) {
+        return true;
+    }
+    const CBaseGui* objectDialog = g_guiManager.FindGui(kHiddenObjectLayer, "Get_Object");
+    if (objectDialog != nullptr && objectDialog->visible) {
+        return false;
+    }
+    const THidingObjectDesc* desc = object->GetDescriptor();
+    switch (g_hintPendingEvent) {
+        case ET_TIME:
+        case ET_BUTTON_CLICK:
+        case ET_OK:
+        case ET_COMBINE_INVENTORY_OBJ:
+        case ET_GIVE_INVENTORY_OBJECT:
+        case ET_CLICK_HINT:
+        case ET_NOTEBOOK_OPEN:
+        case ET_MAP_OPEN:
+            return false;
+        case DRAG_COMBI_OBJ:
+        case FIND_OBJ:
+            return desc != nullptr && desc->type == g_hintPendingParamA;
+        case CREATE_COMBI_OBJ:
+            return IsInEveryReceiverGroupOf(object, g_hintPendingParamA);
+        case ET_TEST_ITERATE_OBJECT_STATE:
+            return g_subGameWindowAlpha <= 0.0f || g_subGameWindowAlpha >= 255.0f;
+        default:
+            return true;
+    }
+}
+
+bool CFindObject::IsInEveryReceiverGroupOf(CWorldObject* object, const std::string& type) const {
+    for (const CWorldObject* receiver : ObjectsOfThisGame()) {
+        const THidingObjectDesc* desc = receiver->GetDescriptor();
+        if (desc == nullptr || desc->type != type) {
+            continue;
+        }
+        std::vector<CWorldObject*> group;
+        if (!CollectObjectsByCombiMutex(&group, receiver->receiver_mutex) ||
+            std::ranges::find(group, object) == group.end()) {
+            return false;
+        }
+    }
+    return true;
 }

@@ -111,7 +111,10 @@ public:
     [[nodiscard]] bool DependsFound(CWorldObject* object) const;
     [[nodiscard]] static bool IsStateNotWaiting(const TStateHidingObjDesc* state);
     [[nodiscard]] bool HasNotepadEntry(int key) const;
+    // The click filter while a tutorial step runs.
     [[nodiscard]] bool TutorialAllowsClick(CWorldObject* object);
+    // Every object of this game of the type has a receiver group, and the object is in each.
+    [[nodiscard]] bool IsInEveryReceiverGroupOf(CWorldObject* object, const std::string& type) const;
 
     // A held inventory item on the scene's objects.
     [[nodiscard]] CWorldObject* FindDragTarget(CWorldObject* fallback);
@@ -128,7 +131,8 @@ public:
 
     // Two inventory items used on each other (the strip's event 14).
     void OnInventoryClick(CMultiElement* panel);
-    [[nodiscard]] static bool TryCombineInventoryItems(CMultiElement* panel, int* a, int* b, std::string* result);
+    [[nodiscard]] static bool TryCombineInventoryItems(CMultiElement* panel, int* a, int* b,
+                                                       std::string* result);
     static void CombineInventoryItems(CMultiElement* panel, int a, int b, const std::string& result);
     [[nodiscard]] bool HintCombinableItems(int kind);
 

@@ -1,9 +1,11 @@
+#include "hidden_object/find_object.h"
+
 #include <algorithm>
 
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
-#include "core/localization_table.h"
 #include "core/globals.h"
+#include "core/localization_table.h"
 #include "core/media/alpha_overlap.h"
 #include "core/mouse.h"
 #include "data/records/world_object_desc.h"
@@ -16,7 +18,6 @@
 #include "gui/gui_manager.h"
 #include "gui/multi_element.h"
 #include "gui/text.h"
-#include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
 #include "hidden_object/inventory_panel.h"
@@ -48,7 +49,8 @@ bool ItemOverlaps(hgeSprite* item, const hgeVector& corner, const CWorldObject& 
         return BuildAlphaPolygonEx(item, corner.x, corner.y, &state, at.x, at.y, 0.0f, kOverlapThreshold);
     }
     hgeSprite* sprite = object.GetRenderSprite();
-    return sprite != nullptr && BuildAlphaPolygon(item, corner.x, corner.y, sprite, at.x, at.y, 0.0f, kOverlapThreshold);
+    return sprite != nullptr &&
+           BuildAlphaPolygon(item, corner.x, corner.y, sprite, at.x, at.y, 0.0f, kOverlapThreshold);
 }
 
 // Some state of the list from first on, not played by itself, takes the item.
@@ -82,10 +84,10 @@ void ResetPress(CBaseGui* control) {
 
 CWorldObject* CFindObject::FindDragTarget(CWorldObject* fallback) {
     CMultiElement* strip = InventoryStrip();
-    if (strip == nullptr || strip->selected < 0 || strip->selected >= strip->GetElementCount()) {
+    if (strip == nullptr || strip->held < 0 || strip->held >= strip->GetElementCount()) {
         return fallback;
     }
-    const StripElement& element = strip->elements[static_cast<size_t>(strip->selected)];
+    const StripElement& element = strip->elements[static_cast<size_t>(strip->held)];
     hgeSprite* item = element.drag_sprite;
     if (item == nullptr && !element.layers.empty()) {
         item = element.layers.front().sprite;
@@ -102,7 +104,8 @@ CWorldObject* CFindObject::FindDragTarget(CWorldObject* fallback) {
             (object->GetRenderSprite() == nullptr && !HasLoadedMask(*state))) {
             continue;
         }
-        if (state->inventory_cast_obj == g_selectedInventoryItem && ItemOverlaps(item, corner, *object, *state)) {
+        if (state->inventory_cast_obj == g_selectedInventoryItem &&
+            ItemOverlaps(item, corner, *object, *state)) {
             return object;
         }
     }
@@ -119,7 +122,8 @@ bool CFindObject::FindDropTarget(CWorldObject** out) {
     const hgeVector corner = strip->GetCurrentElementPos();
     for (CWorldObject* object : ObjectsOfThisGame()) {
         const TStateHidingObjDesc* state = object->GetCurrentState();
-        if (state == nullptr || state->inventory_cast_obj != g_selectedInventoryItem || !CanUseObject(object, false)) {
+        if (state == nullptr || state->inventory_cast_obj != g_selectedInventoryItem ||
+            !CanUseObject(object, false)) {
             continue;
         }
         if ((object->GetRenderSprite() != nullptr || HasLoadedMask(*state)) &&
@@ -163,8 +167,9 @@ void CFindObject::ShowObjectDialog(const THidingObjectDesc* desc, CWorldObject* 
         ResetPress(background);
         ResetPress(image);
         background->mouse_was_down = true;
-        hgeSprite* picture = object != nullptr ? object->GetWindowSprite()
-                                               : g_worldObjectManager.GetObjectSprite(desc->window_spt.c_str());
+        hgeSprite* picture = object != nullptr
+                                 ? object->GetWindowSprite()
+                                 : g_worldObjectManager.GetObjectSprite(desc->window_spt.c_str());
         if (picture == nullptr) {
             picture = g_worldObjectManager.GetObjectSprite("spt_001_intercom_mask");
         }
@@ -254,7 +259,7 @@ bool CFindObject::TryCombineInventoryItems(CMultiElement* panel, int* a, int* b,
     if (nameB.empty()) {
         return false;
     }
-    *a = panel->selected;
+    *a = panel->held;
     *b = under;
     const THidingObjectDesc* descA = g_worldObjectManager.FindObjectDescByType(nameA.c_str());
     const THidingObjectDesc* descB = g_worldObjectManager.FindObjectDescByType(nameB.c_str());
@@ -285,14 +290,17 @@ bool CFindObject::HintCombinableItems(int kind) {
     }
     const int count = strip->GetElementCount();
     for (int i = 0; i < count; ++i) {
-        const THidingObjectDesc* first = g_worldObjectManager.FindObjectDescByType(strip->GetElementName(i).c_str());
+        const THidingObjectDesc* first =
+            g_worldObjectManager.FindObjectDescByType(strip->GetElementName(i).c_str());
         if (first == nullptr) {
             continue;
         }
         for (int j = 0; j < count; ++j) {
             const THidingObjectDesc* second =
-                j != i ? g_worldObjectManager.FindObjectDescByType(strip->GetElementName(j).c_str()) : nullptr;
-            if (second != nullptr && (first->inventory_combi == second->type || second->inventory_combi == first->type)) {
+                j != i ? g_worldObjectManager.FindObjectDescByType(strip->GetElementName(j).c_str())
+                       : nullptr;
+            if (second != nullptr &&
+                (first->inventory_combi == second->type || second->inventory_combi == first->type)) {
                 ShowCombinableHint(strip, i, j, kind);
                 return true;
             }

@@ -1,3 +1,5 @@
+#include "hidden_object/find_object.h"
+
 #include <algorithm>
 #include <numbers>
 
@@ -18,7 +20,6 @@
 #include "game/world_object_manager.h"
 #include "gui/gui_manager.h"
 #include "gui/multi_element.h"
-#include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
 
@@ -63,8 +64,8 @@ void CFindObject::UpdateEffects(float dt) {
     CBaseGame::UpdateEffects(dt);
     m_hintArrowTime -= dt;
     UpdateBackScroll();
-    const bool arrowMoving =
-        ApproachValue(&m_hintArrowAlpha, m_hintArrowOn ? 255.0f : 0.0f, g_gameParams.coeff_int_alpha_hint_arrow);
+    const bool arrowMoving = ApproachValue(&m_hintArrowAlpha, m_hintArrowOn ? 255.0f : 0.0f,
+                                           g_gameParams.coeff_int_alpha_hint_arrow);
     if (!arrowMoving && m_hintArrowTime <= 0.0f) {
         m_hintArrowOn = false;
     }
@@ -118,7 +119,8 @@ void CFindObject::RenderObjects() {
         g_fadeSprite->RenderEx(0.0f, 0.0f, 0.0f, 64.0f, 0.0f);
     }
     if (m_frontEffectOn) {
-        m_frontEffect.Render(m_frontEffect.GetPosition().x, m_frontEffect.GetPosition().y, 0.0f, nullptr, 1.0f, 255.0f);
+        m_frontEffect.Render(m_frontEffect.GetPosition().x, m_frontEffect.GetPosition().y, 0.0f, nullptr,
+                             1.0f, 255.0f);
     }
     RenderObjectDialog();
     m_cursorKind = 0;
@@ -135,7 +137,8 @@ void CFindObject::RenderHintEmitters() {
     PlaceHintEmitter(m_hintEmitters[0], m_hintTarget1, m_hintEmitterOffset);
     if (m_hintTarget2 != nullptr) {
         const TStateHidingObjDesc* state = m_hintTarget2->GetCurrentState();
-        PlaceHintEmitter(m_hintEmitters[1], m_hintTarget2, state != nullptr ? state->hint_delta : hgeVector());
+        PlaceHintEmitter(m_hintEmitters[1], m_hintTarget2,
+                         state != nullptr ? state->hint_delta : hgeVector());
     }
     const int alpha = std::min(static_cast<int>(m_alpha), ObjectsAlpha());
     if (!m_hintArrowOn) {
@@ -143,7 +146,8 @@ void CFindObject::RenderHintEmitters() {
         for (int i = 0; i < 2; ++i) {
             g_particleManager.Render(m_hintEmitters[i], &alpha, true, nullptr, nullptr);
             float position[2] = {};
-            if (targets[i] != nullptr && g_particleManager.GetPosition(m_hintEmitters[i], position) != nullptr) {
+            if (targets[i] != nullptr &&
+                g_particleManager.GetPosition(m_hintEmitters[i], position) != nullptr) {
                 DrawOffscreenPointer({position[0], position[1]});
             }
         }
@@ -240,7 +244,8 @@ void CFindObject::RenderFlyingObjects() {
         m_hideDragSprite = false;
     }
     if (m_overlayEffectOn) {
-        m_overlayEffect.Render(m_overlayEffect.GetPosition().x, m_overlayEffect.GetPosition().y, 0.0f, nullptr, 1.0f, 255.0f);
+        m_overlayEffect.Render(m_overlayEffect.GetPosition().x, m_overlayEffect.GetPosition().y, 0.0f,
+                               nullptr, 1.0f, 255.0f);
     }
 }
 

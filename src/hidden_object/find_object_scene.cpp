@@ -1,7 +1,9 @@
+#include "hidden_object/find_object.h"
+
 #include <algorithm>
 
-#include "core/mouse.h"
 #include "core/media/particle_manager.h"
+#include "core/mouse.h"
 #include "data/binding/document_loader.h"
 #include "data/records/game_desc.h"
 #include "data/records/scene_loader.h"
@@ -9,13 +11,12 @@
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/list_box.h"
-#include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "scenes/globals.h"
 #include "scenes/location_state.h"
 #include "scenes/profile.h"
-#include "scenes/profile_progress.h"
 #include "scenes/profile_manager.h"
+#include "scenes/profile_progress.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ const TLocationState* CurrentLocationState() {
 }
 
 // The text kept for the game under its number in one of the state's text maps.
-bool LoadStoredText(const TGame* record, std::map<int32_t, std::string> TLocationState::*texts, THOScene* out) {
+bool LoadStoredText(const TGame* record, std::map<int32_t, std::string> TLocationState::*texts,
+                    THOScene* out) {
     const TLocationState* state = CurrentLocationState();
     if (record == nullptr || state == nullptr) {
         return false;
@@ -73,13 +75,15 @@ bool CategoryHasObjects(int category) {
 // once the profile's records of its game are added.
 bool StoredDoorOpens(const TProfileProgress& progress, const THOObject& door, int game, int state) {
     int effective = door.current_state;
-    if (const auto iterated = progress.iteratedObjects.find(game); iterated != progress.iteratedObjects.end()) {
+    if (const auto iterated = progress.iteratedObjects.find(game);
+        iterated != progress.iteratedObjects.end()) {
         if (const auto counts = iterated->second.find(door.name); counts != iterated->second.end()) {
             effective += counts->second.first + counts->second.second;
         }
     }
     bool enabled = !door.disable;
-    if (const auto activated = progress.activatedObjects.find(game); activated != progress.activatedObjects.end()) {
+    if (const auto activated = progress.activatedObjects.find(game);
+        activated != progress.activatedObjects.end()) {
         enabled = enabled || activated->second.contains(door.name);
     }
     return effective == state && enabled;
@@ -120,7 +124,8 @@ bool CFindObject::LoadSceneForGame(TGame* record, THOScene* out) {
 }
 
 bool CFindObject::LoadSavedScene(TGame* record, THOScene* out) {
-    return LoadStoredText(record, &TLocationState::gameStateTexts, out) || LoadSavedSceneFallback(record, out);
+    return LoadStoredText(record, &TLocationState::gameStateTexts, out) ||
+           LoadSavedSceneFallback(record, out);
 }
 
 bool CFindObject::LoadSavedSceneFallback(TGame* record, THOScene* out) {
@@ -165,7 +170,8 @@ bool CFindObject::CollectOpenableObjects(std::vector<CWorldObject*>* list) {
     for (const auto& [id, field] : g_worldObjectManager.fields) {
         for (CWorldObject* object : field.objects) {
             const int subLocation = m_justCompleted ? -1 : GetSubGameIndexForObject(object);
-            if (subLocation != -1 && LeadsToUnfinishedSubLocation(profile->progress.locationStates, subLocation)) {
+            if (subLocation != -1 &&
+                LeadsToUnfinishedSubLocation(profile->progress.locationStates, subLocation)) {
                 add(object);
                 continue;
             }
@@ -238,7 +244,8 @@ TGame* CFindObject::FindGameInCurrentSubLocation(int game) {
     if (subLocation == g_location.Location.end()) {
         return nullptr;
     }
-    const auto record = std::ranges::find_if(subLocation->Games, [game](const TGame& g) { return g.n == game; });
+    const auto record =
+        std::ranges::find_if(subLocation->Games, [game](const TGame& g) { return g.n == game; });
     return record != subLocation->Games.end() ? &*record : nullptr;
 }
 
@@ -286,7 +293,8 @@ bool CFindObject::IsGameReachable(int target, int from) {
         if (profile == nullptr || m_owner == nullptr) {
             return false;
         }
-        if (StoredDoorOpens(profile->progress, *door, from, entry.state) && IsGameReachable(target, entry.game)) {
+        if (StoredDoorOpens(profile->progress, *door, from, entry.state) &&
+            IsGameReachable(target, entry.game)) {
             return true;
         }
     }
@@ -299,7 +307,8 @@ CWorldObject* CFindObject::FindHintObjectInRoom(int room) {
     }
     for (const TSubGameDesc& entry : m_owner->subgames) {
         std::vector<CWorldObject*> doors;
-        if (entry.inventory_link || !g_worldObjectManager.FindObjectsByType(entry.clk_object, doors, nullptr)) {
+        if (entry.inventory_link ||
+            !g_worldObjectManager.FindObjectsByType(entry.clk_object, doors, nullptr)) {
             continue;
         }
         CWorldObject* door = doors.front();
@@ -317,7 +326,8 @@ void CFindObject::CreateFindOpenEmitters() {
     }
     for (const TBlockFindOpen& block : m_owner->find_open_objects) {
         std::vector<CWorldObject*> opened;
-        if (m_foundCounts.contains(block.find) || !g_worldObjectManager.FindObjectsByType(block.open, opened, nullptr)) {
+        if (m_foundCounts.contains(block.find) ||
+            !g_worldObjectManager.FindObjectsByType(block.open, opened, nullptr)) {
             continue;
         }
         const int emitter = g_particleManager.CreateEmitter(block.particle.c_str(), nullptr, nullptr);

@@ -10,6 +10,7 @@
 #include "core/media/theora_object.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
+#include "dialogs/hint_behavior.h"
 #include "engine/hge.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
@@ -62,6 +63,7 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
     if (CBaseGui* exitDialog = g_guiManager.FindGui(kHiddenObjectLayer, "exit_dialog")) {
         g_eventDispatcher.Subscribe(0, kGuiDialogOk, exitDialog, this, OnExitConfirmed);
     }
+    g_hintBehavior.BindSplashButtons();
     CBaseScene::Init(resourceScript);
     if (g_sceneBackground.sprite == nullptr) {
         g_sceneBackground.SetSprite(LoadingSprite("spt_loading_back"));

@@ -139,6 +139,22 @@ TEST_F(HintTest, EveryEventFiresOnItsOwnNote) {
     }
 }
 
+TEST_F(HintTest, AnOkStepClosesOnceItsObjectHasLeftPlay) {
+    const struct {
+        const char* param13;
+        bool closes;
+    } cases[] = {{"", false}, {"key", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.param13);
+        ASSERT_TRUE(LoadSteps(
+            Step("ET_TIME_MOD", "", "ET_OK", "", std::string("<param13>") + c.param13 + "</param13>")));
+        Tick();
+        EXPECT_EQ(g_hintPendingParam13, c.param13);
+        Tick();
+        EXPECT_EQ(CurrentStep(), c.closes ? 1 : 0) << "no object of that name is in play";
+    }
+}
+
 TEST_F(HintTest, AnEmptyNoteMatchesNoParameter) {
     ASSERT_TRUE(
         LoadSteps(Step("FIND_OBJ", "", "ET_CHOICE_BTNS") + Step("DRAG_COMBI_OBJ", "", "ET_CHOICE_BTNS")));

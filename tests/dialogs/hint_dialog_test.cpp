@@ -129,4 +129,33 @@ TEST_F(HintTest, WithoutAPlayerTheSplashStaysOpenButLetsGoOfFreedSprites) {
     }
 }
 
+// The left button goes down over the background (44, 44), is let go, then goes down outside it.
+class HidingPolicyTest : public HintTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return "1 move 44 44\n3 down LBUTTON\n5 up LBUTTON\n6 move 100 100\n7 down LBUTTON\n";
+    }
+    void EngineFrames(int frames) {
+        Frames(frames, [](float dt) { g_hintBehavior.Update(dt); });
+    }
+    // Whether the hint is still visible after the press outside.
+    bool PressInsideThenOutside(int policy) {
+        EXPECT_TRUE(LoadSteps(PictureStep("<hiding_policy>" + std::to_string(policy) + "</hiding_policy>")));
+        EngineFrames(5);
+        EXPECT_TRUE(StepShown(0));
+        EXPECT_TRUE(Splash()->visible) << "pressed over the background";
+        EngineFrames(3);
+        EXPECT_EQ(CurrentStep(), 0) << "hidden or not, the step is not closed";
+        return Splash()->visible;
+    }
+};
+
+TEST_F(HidingPolicyTest, APressOutsideTheBackgroundHidesTheHint) {
+    EXPECT_FALSE(PressInsideThenOutside(1));
+}
+
+TEST_F(HidingPolicyTest, WithoutTheHidingPolicyTheHintStays) {
+    EXPECT_TRUE(PressInsideThenOutside(0));
+}
+
 }  // namespace

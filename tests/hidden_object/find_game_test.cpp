@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "find_game_fixture.h"
@@ -55,6 +56,8 @@ TEST_F(FindsTest, ListedObjectsFoundByClicksCompleteTheLevel) {
     EXPECT_EQ(game_->m_score, 30) << "10, then twice 10 within time_per_click";
     EXPECT_EQ(game_->m_foundCounts, (std::map<std::string, int>{{"key", 1}, {"ring", 1}}));
     EXPECT_EQ(Player().progress.money, 14);
+    EXPECT_EQ(Player().progress.foundObjectNames, (std::set<std::string>{"key", "ring"}));
+    EXPECT_EQ(game_->m_attentiveness, 2) << "the game's find count, as the profile keeps it";
     EXPECT_EQ(game_->m_falseClicks, 0);
     EXPECT_TRUE(game_->m_levelComplete);
     EXPECT_TRUE(game_->IsCompleted());

@@ -192,7 +192,6 @@ public:
     [[nodiscard]] bool MayPick(CWorldObject& candidate);
     [[nodiscard]] bool PickingOpen() const;
     [[nodiscard]] bool LanternAllows(const CWorldObject& candidate) const;
-    [[nodiscard]] bool IsPartOfAwaitedCombination(CWorldObject* object) const;
     [[nodiscard]] CWorldObject* PriorityClickObject(const hgeVector& mouse) const;
     bool OverHud(const hgeVector& mouse, const CWorldObject* candidate, FrameInput* input);
     bool PlayPointer(const hgeVector& mouse, float dt, FrameInput* input);

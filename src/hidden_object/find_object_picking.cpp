@@ -45,11 +45,6 @@ CBaseGui* HudControl(const char* name) {
     return g_guiManager.FindGui(kHudLayer, name);
 }
 
-bool IsShown(const char* name) {
-    const CBaseGui* control = HudControl(name);
-    return control != nullptr && control->visible;
-}
-
 // The hint splash waits for its button.
 bool HintSplashShown() {
     CBaseGui* splash = HudControl("hint_splash");
@@ -118,54 +113,6 @@ CWorldObject* CFindObject::RawCandidate(const hgeVector& mouse, float dt) {
 bool CFindObject::MayPick(CWorldObject& candidate) {
     return IsObjectPickable(&candidate) && candidate.receiver_mutex == 0 && g_fadingGame == nullptr &&
            g_previousGame == nullptr && TutorialAllowsClick(&candidate) && PickingOpen() && LanternAllows(candidate);
-}
-
-// The click filter while a tutorial step waits for an event: only the object the step asks
-// for may be clicked, and nothing while the step waits for something other than a click.
-bool CFindObject::TutorialAllowsClick(CWorldObject* object) {
-    if (object == nullptr) {
-        return true;
-    }
-    if (IsShown("Get_Object")) {
-        return false;
-    }
-    const THidingObjectDesc* desc = object->GetDescriptor();
-    switch (g_hintPendingEvent) {
-    case ET_TIME:
-    case ET_BUTTON_CLICK:
-    case ET_OK:
-    case ET_COMBINE_INVENTORY_OBJ:
-    case ET_GIVE_INVENTORY_OBJECT:
-    case ET_CLICK_HINT:
-    case ET_NOTEBOOK_OPEN:
-    case ET_MAP_OPEN:
-        return false;
-    case DRAG_COMBI_OBJ:
-    case FIND_OBJ:
-        return desc != nullptr && desc->type == g_hintPendingParamA;
-    case CREATE_COMBI_OBJ:
-        return IsPartOfAwaitedCombination(object);
-    case ET_TEST_ITERATE_OBJECT_STATE:
-        return !SubGameWindowFading();
-    default:
-        return true;
-    }
-}
-
-// Every object of the awaited type must be able to receive the clicked part.
-bool CFindObject::IsPartOfAwaitedCombination(CWorldObject* object) const {
-    for (const CWorldObject* target : ObjectsOfThisGame()) {
-        const THidingObjectDesc* desc = target->GetDescriptor();
-        if (desc == nullptr || desc->type != g_hintPendingParamA) {
-            continue;
-        }
-        std::vector<CWorldObject*> parts;
-        CollectObjectsByCombiMutex(&parts, target->receiver_mutex);
-        if (std::ranges::find(parts, object) == parts.end()) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Nothing is picked behind a modal dialog other than the sub-location chooser, nor while the

@@ -1,7 +1,6 @@
 // Which object of the find game the pointer picks in a frame, what the pointer over it asks
 // for (cursor, hover arrow, a door to another sub-location, a scene item to pick up) and the
 // debug overlays of the hovered object.
-#include <algorithm>
 #include <cstdlib>
 
 #include "core/globals.h"
@@ -11,8 +10,6 @@
 #include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
 #include "dialogs/global_map_rules.h"
-#include "dialogs/globals.h"
-#include "dialogs/hint_behavior.h"
 #include "engine/hge.h"
 #include "game/flight.h"
 #include "game/globals.h"

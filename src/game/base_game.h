@@ -147,6 +147,14 @@ public:
     bool UpdateFlyingObjects(float dt);
     void ClearFlyingObjects();
     void SetPrompts(const std::vector<TPromt>& prompts) { m_promptRecords = prompts; }
+    // The description key: the sub-game window gives a child game its record's for its frame.
+    void SetDescription(const std::string& text) { m_description = text; }
+    // Where the game is played; the controller sets it when the game starts.
+    void SetIdentity(const std::string& locationName, int subLocationNumber, int gameNumber) {
+        m_locationName = locationName;
+        m_subLocationNumber = subLocationNumber;
+        m_gameNumber = gameNumber;
+    }
 
     // Game parameters: the value after the first ":" that follows the key in the first
     // entry containing the key; empty when none.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/globals.h"
 #include "data/records/game_desc.h"
+#include "engine/hge.h"
 #include "game/base_game.h"
 #include "game/controller_hooks.h"
 #include "game/globals.h"
@@ -75,15 +77,25 @@ bool PaletteOfProfile(PaletteCollection& out) {
 }
 
 // Objects whose state follows their drawing are brought up to date by one drawing at scale 1.
+// A capture runs between frames, where the screen takes no drawing: the objects are drawn
+// into a target of their own, which nothing shows.
 void RenderWorldObjects() {
-    for (const auto& [id, field] : g_worldObjectManager.fields) {
-        for (CWorldObject* object : field.objects) {
-            if (object->GetDescriptor() != nullptr) {
-                object->drawScale = 1.0f;
-                object->Render();
+    const HTARGET target = g_hge->Target_Create(1, 1, false);
+    if (target == nullptr) {
+        return;
+    }
+    if (g_hge->Gfx_BeginScene(target)) {
+        for (const auto& [id, field] : g_worldObjectManager.fields) {
+            for (CWorldObject* object : field.objects) {
+                if (object->GetDescriptor() != nullptr) {
+                    object->drawScale = 1.0f;
+                    object->Render();
+                }
             }
         }
+        g_hge->Gfx_EndScene();
     }
+    g_hge->Target_Free(target);
 }
 
 void InstallPlayHooks() {

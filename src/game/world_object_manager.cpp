@@ -206,6 +206,12 @@ void CWorldObjectManager::DestroyAllObjects() {
             DeleteObject(*field.objects.begin());
         }
     }
+    // Objects still vanishing or waiting for the next update's deletion have left their
+    // fields but are ours all the same.
+    DeletePending();
+    while (!vanishing.empty()) {
+        DeleteObject(*vanishing.begin());
+    }
     for (auto& [object, emitter] : g_attachedEmitters) {
         g_particleManager.ReleaseEmitter(emitter);
     }

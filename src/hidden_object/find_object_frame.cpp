@@ -267,6 +267,8 @@ void CFindObject::UpdateCompletion(bool onlyPresent) {
     }
     m_levelComplete = complete;
     m_completed = complete;
+    // The controller ends the level when the game reports it just completed.
+    m_justCompleted = complete;
     if (onlyPresent && complete) {
         FlagSubLocationCompleted();
     }

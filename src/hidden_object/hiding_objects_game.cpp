@@ -7,6 +7,7 @@
 #include "core/media/animation_manager.h"
 #include "core/media/particle_manager.h"
 #include "core/media/scene_background.h"
+#include "data/records/game_desc.h"
 #include "game/globals.h"
 #include "game/world_object_manager.h"
 #include "hidden_object/find_object.h"
@@ -16,11 +17,37 @@
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 
+void DeleteGame(CBaseGame* game) {
+    if (game == nullptr) {
+        return;
+    }
+    g_worldObjectManager.UnregisterGame(game);
+    if (game->m_owner != nullptr && game->m_owner->liveGame == game) {
+        game->m_owner->liveGame = nullptr;
+    }
+    delete game;
+}
+
 void CHidingObjectsGame::ReleaseGames() {
     g_worldObjectManager.DestroyAllObjects();
-    delete g_currentGame;
+    if (g_previousGame == g_fadingGame) {
+        g_previousGame = nullptr;
+    }
+    for (CBaseGame** owned : {&g_globalGame, &g_fadingGame, &g_previousGame}) {
+        DeleteGame(*owned);
+        *owned = nullptr;
+    }
+    DeleteGame(g_currentGame);
     g_currentGame = nullptr;
     g_currentGameRecord = nullptr;
+    g_lastStartedGame = nullptr;
+    g_currentSubLocation = nullptr;
+    g_currentSubLocationNumber = -1;
+    g_currentGameNumber = -1;
+    globalGameTried_ = false;
+    m_stages.clear();
+    m_currentStage = -1;
+    m_flowState = kFlowIdle;
 }
 
 void CHidingObjectsGame::Shutdown() {

@@ -189,6 +189,8 @@ private:
     bool CreateCurrentGame(TGame& record);
     bool RestoreOrLoad(CProfile* profile, TGame& record, int subLocation, bool replay, bool fresh);
     void FinishStart(CProfile* profile, TGame& record, int subLocation, bool replay, bool restored);
+    void RunConversationStage(const std::string& file);
+    void RunComicsStage(const std::vector<std::string>* pages);
     void RunMapStage();
     void RunGameStage();
     void UpdatePlay(float dt);
@@ -219,6 +221,9 @@ private:
 // The render targets of the cross-fade: the outgoing game's last picture and the current game.
 inline constexpr const char* kFadingGameTarget = "GameTexture1";
 inline constexpr const char* kCurrentGameTarget = "GameTexture2";
+// A game the controller owns leaves: its world objects are unregistered and its record no
+// longer names it as live. Null is nothing.
+void DeleteGame(CBaseGame* game);
 // The game's background and world objects drawn into the named target over black; nothing
 // without the target.
 void DrawGameIntoTarget(const char* target, CBaseGame* game);

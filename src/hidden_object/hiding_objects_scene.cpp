@@ -2,19 +2,24 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/media/scene_background.h"
 #include "core/media/theora_object.h"
+#include "core/services/render_targets.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
+#include "dialogs/dialog_helpers.h"
 #include "dialogs/hint_behavior.h"
 #include "engine/hge.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
+#include "hidden_object/find_object.h"
+#include "hidden_object/globals.h"
 #include "scenes/globals.h"
 #include "scenes/profile_manager.h"
 #include "video/interface/video_theora_manager.h"
@@ -53,6 +58,13 @@ CHidingObjectsScene::~CHidingObjectsScene() {
 }
 
 bool CHidingObjectsScene::Init(const char* resourceScript) {
+    fadingTarget_ = g_renderTargets.Find(kFadingGameTarget);
+    currentTarget_ = g_renderTargets.Find(kCurrentGameTarget);
+    for (RenderTargetEntry* entry : {fadingTarget_, currentTarget_}) {
+        if (entry != nullptr && entry->sprite != nullptr) {
+            entry->sprite->SetBlendMode(BLEND_ALPHABLEND);
+        }
+    }
     g_loadProgressStart = 0.0f;
     g_sceneBackground.SetSprite(LoadingSprite("spt_loading_back"));
     TakeLoadingSprites();
@@ -111,8 +123,13 @@ void CHidingObjectsScene::FinishLoading() {
     }
     game.SaveStartedProgress();
     editMenu.Init();
+    game.SubscribeStageDialogs();
     g_hge->System_SetState(HGE_FPS, kPlayFrameRate);
     playing_ = true;
+    // On the main thread: the way to the map starts a game, which builds GUI and world objects.
+    if (game.IsLoaded()) {
+        game.ReturnToMap();
+    }
 }
 
 void CHidingObjectsScene::Tick(float dt) {
@@ -134,6 +151,48 @@ void CHidingObjectsScene::Update(float dt) {
     if (!playing_ && g_locationReady && g_locationLoaded.load(std::memory_order_acquire)) {
         FinishLoading();
     }
+    if (playing_ && game.IsLoaded()) {
+        game.Update(dt);
+        CaptureGames();
+    }
+}
+
+// The outgoing game's picture stays as it was captured when the switch began; the current
+// game is drawn anew every frame.
+void CHidingObjectsScene::CaptureGames() {
+    fadingAlpha_ = game.FadingGameAlpha();
+    if (!game.m_skipTargetCapture) {
+        currentAlpha_ = game.RenderCurrentGameToTarget();
+    }
+    game.m_skipTargetCapture = false;
+}
+
+void CHidingObjectsScene::RenderMiddle() {
+    game.RenderCurrentGame();
+    CBaseScene::RenderFront();
+    if (!playing_) {
+        return;
+    }
+    for (const auto& [entry, alpha] : {std::pair{fadingTarget_, fadingAlpha_}, std::pair{currentTarget_, currentAlpha_}}) {
+        if (entry != nullptr && entry->sprite != nullptr && alpha > 0.0f) {
+            entry->sprite->SetColor(WhiteWithAlpha(static_cast<int>(alpha)));
+            entry->sprite->Render(0.0f, 0.0f);
+        }
+    }
+}
+
+void CHidingObjectsScene::RenderMain() {
+    if (CFindObject* current = g_currentGame) {
+        current->UpdateMatchPanel();
+    }
+}
+
+void CHidingObjectsScene::RenderFront() {
+    game.DrawHud();
+}
+
+void CHidingObjectsScene::RenderOverlay() {
+    game.RenderOverlay();
 }
 
 void CHidingObjectsScene::RenderTop() {

@@ -11,6 +11,7 @@
 #include "scenes/base_scene.h"
 
 class hgeSprite;
+struct RenderTargetEntry;
 
 // The frame rate the game plays at; a location loads at an unlimited rate.
 inline constexpr int kPlayFrameRate = 60;
@@ -22,7 +23,14 @@ public:
 
     // The loading screen, GUI layer 2 and the loader thread; always true.
     bool Init(const char* resourceScript) override;
+    // Once the location is loaded: the controller's frame and the capture of the current
+    // game into its render target.
     void Update(float dt) override;
+    // The current game, the decorations and the cross-fade pictures.
+    void RenderMiddle() override;
+    void RenderMain() override;
+    void RenderFront() override;
+    void RenderOverlay() override;
     // The controller's fade.
     void RenderTop() override;
     // Stops and joins a loader still running, then the controller leaves the location.
@@ -47,6 +55,12 @@ private:
     // progress, binds the edit menu and sets the play rate.
     void FinishLoading();
     void DrawProgressLine(float x, float y) const;
+    void CaptureGames();
+
+    RenderTargetEntry* fadingTarget_ = nullptr;
+    RenderTargetEntry* currentTarget_ = nullptr;
+    float fadingAlpha_ = 0.0f;
+    float currentAlpha_ = 0.0f;
 
     hgeSprite* back_ = nullptr;
     hgeSprite* canvas_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/records/location_desc.h"
+#include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
@@ -51,6 +52,15 @@ void CHidingObjectsGame::BuildGameStages(const TGame* record) {
 void CHidingObjectsGame::DropStoryStagesBeforeGame() {
     const auto game = std::find(m_stages.begin(), m_stages.end(), static_cast<int>(kStageGame));
     m_stages.erase(std::remove_if(m_stages.begin(), game, IsStoryStage), game);
+}
+
+void CHidingObjectsGame::FinishStages() {
+    // After a return to a map that is missing no game is left to ask.
+    const bool completed = g_currentGame != nullptr && g_currentGame->IsJustCompleted();
+    if ((completed || m_forcedComplete) && m_flowState != kFlowResumed) {
+        m_flowState = kFlowEndDialogs;
+        m_forcedComplete = false;
+    }
 }
 
 void CHidingObjectsGame::FinishGameAndLeave() {

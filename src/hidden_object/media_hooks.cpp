@@ -9,9 +9,11 @@
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_scene.h"
 #include "hidden_object/inventory_panel.h"
+#include "hidden_object/location_data.h"
 #include "hidden_object/music_choice.h"
 #include "scenes/globals.h"
 #include "scenes/menu_hooks.h"
+#include "scenes/progress_hooks.h"
 #include "scenes/scene_manager.h"
 
 namespace {
@@ -37,6 +39,13 @@ void InstallHiddenObjectHooks() {
     g_hintHooks.openInventoryPanel = [] { ToggleInventoryPanel(g_guiManager.FindGui(2, "InventoryBtn2")); };
     g_controllerHooks.currentGameRecord = [] { return static_cast<const TGame*>(g_currentGameRecord); };
     g_controllerHooks.currentLocation = [] { return static_cast<const TLocation*>(&g_location); };
+    g_controllerHooks.findGameRecord = [](int gameNumber) {
+        return static_cast<const TGame*>(
+            g_currentSubLocation != nullptr ? FindGameDesc(g_currentSubLocation->Games, gameNumber) : nullptr);
+    };
+    g_progressHooks.globalGameRecord = [] {
+        return static_cast<const TGame*>(g_globalGame != nullptr ? g_globalGame->m_owner : nullptr);
+    };
     // The frame questions only ask the game's own answers; they change nothing in it.
     g_controllerHooks.gameFrame = [](const CBaseGame* game) {
         return GameFrameOf(const_cast<CBaseGame*>(game));

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "data/records/location_desc.h"
+#include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
 #include "scenes/globals.h"
@@ -28,6 +29,8 @@ protected:
         g_transitionMode = kTransitionNone;
         g_sceneManager.requestedKind = 0;
         g_sceneManager.state = CSceneManager::kRunning;
+        delete g_currentGame;
+        g_currentGame = nullptr;
         ResetProfileStore();
     }
 
@@ -109,6 +112,43 @@ TEST_F(LevelStages, TheNextLocationIsAskedForThroughTheFlow) {
     game.StartNextLocation();
     EXPECT_EQ(g_transitionMode, kTransitionNextLocation);
     EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowNextLocation);
+}
+
+TEST_F(LevelStages, ACompletedGameGoesToTheEndDialogsUnlessALevelEndRuns) {
+    struct Case {
+        const char* name;
+        bool withGame;
+        bool justCompleted;
+        bool forced;
+        int flow;
+        int flowAfter;
+        bool forcedAfter;
+    };
+    const Case cases[] = {
+        // After a return to a missing map no game is left: nothing to ask, nothing ends.
+        {"no game", false, false, false, CHidingObjectsGame::kFlowPlay, CHidingObjectsGame::kFlowPlay, false},
+        {"no game, forced", false, false, true, CHidingObjectsGame::kFlowPlay,
+         CHidingObjectsGame::kFlowEndDialogs, false},
+        {"game not completed", true, false, false, CHidingObjectsGame::kFlowPlay,
+         CHidingObjectsGame::kFlowPlay, false},
+        {"game just completed", true, true, false, CHidingObjectsGame::kFlowPlay,
+         CHidingObjectsGame::kFlowEndDialogs, false},
+        {"completed while a level end runs", true, true, true, CHidingObjectsGame::kFlowResumed,
+         CHidingObjectsGame::kFlowResumed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete g_currentGame;
+        g_currentGame = c.withGame ? new CFindObject() : nullptr;
+        if (g_currentGame != nullptr) {
+            g_currentGame->SetCompletedFlag(c.justCompleted);
+        }
+        game.m_forcedComplete = c.forced;
+        game.m_flowState = c.flow;
+        game.FinishStages();
+        EXPECT_EQ(game.m_flowState, c.flowAfter);
+        EXPECT_EQ(game.m_forcedComplete, c.forcedAfter);
+    }
 }
 
 TEST_F(LevelStages, TheFinishedGameIsWrittenAndTheMenuFollows) {

@@ -1,0 +1,140 @@
+#include "hidden_object/game_factory.h"
+
+#include <array>
+
+#include "core/globals.h"
+#include "engine/hge.h"
+#include "hidden_object/all_to_inventory_game.h"
+#include "hidden_object/coincidence_objects.h"
+#include "hidden_object/find_object.h"
+
+namespace {
+
+constexpr int kNoClassType = 1;
+
+constexpr std::array<const char*, kGameTypeCount> kClassNames = {
+    "CFindObject",
+    "",
+    "CFindSilhouette",
+    "CCoincidenceObjects",
+    "CFindDistinction",
+    "CPuzzleGame",
+    "CFindObjectLantern",
+    "CFindPairObject",
+    "CLupaFinding",
+    "CGlassFinding",
+    "CTag",
+    "CFindWords",
+    "CReadWords",
+    "CClassicPuzzle",
+    "CMatch3",
+    "CFindPairMiniGame",
+    "CMemoryGame",
+    "COpenSafeGame",
+    "CObjectActionGame",
+    "CStrangePuzzleGame",
+    "CCollectRightGame",
+    "CPressButtonsGame",
+    "CAddsCorrect",
+    "CMagicCircles",
+    "CSwapCounters",
+    "CAllToInventoryGame",
+    "COpenDoorGame",
+    "COpenLockGame",
+    "CHeightControlGame",
+    "CNotePadGame",
+    "CSuperMagicCircles",
+    "CEnergyChain",
+    "CStoneLines",
+    "CLocker",
+    "CMaze",
+    "CDoorGarden",
+    "CClock",
+    "CTable",
+    "CBasRelief",
+    "CLockGate",
+    "CBarnGate",
+    "CGears",
+    "CDoorAdel",
+    "CRevertXO",
+    "CPaletteFlower",
+    "CKeys",
+    "CFlower",
+    "CSphere",
+    "CSerialXO",
+    "CTrianglesGame",
+    "CImPrintsGame",
+    "CMixWellGame",
+    "CTatooGame",
+    "CChangeDisplayGame",
+    "CMedicalPuzzleGame",
+    "CCirclePuzzleGame",
+    "CPulseGame",
+    "CStrangePuzzleGameTryEdit",
+    "CTerminalGame",
+    "CBeerMixGame",
+    "CShiftItems",
+    "CKeyGame",
+    "CStrangePuzzleStaticPosGame",
+    "CGameBox",
+    "CWheelGame",
+    "CLockCodeGame",
+    "CLampLockGame",
+    "CSensorsGame",
+    "CSquaersGame",
+    "CMirrorGame",
+    "CGetDirectionsGame",
+    "CScalesGame",
+    "CColorBallsGame",
+    "CJapanseCrosswordGame",
+};
+
+// The classes of this library; the others are registered by theirs.
+std::array<GameMaker, kGameTypeCount>& Makers() {
+    static std::array<GameMaker, kGameTypeCount> makers = [] {
+        std::array<GameMaker, kGameTypeCount> own{};
+        own[0] = MakeGame<CFindObject>;
+        own[3] = MakeGame<CCoincidenceObjects>;
+        own[25] = MakeGame<CAllToInventoryGame>;
+        return own;
+    }();
+    return makers;
+}
+
+bool HasClass(int gameType) {
+    return gameType >= 0 && gameType < kGameTypeCount && gameType != kNoClassType;
+}
+
+template <class... Values>
+void Log(const char* format, Values... values) {
+    if (g_hge != nullptr) {
+        g_hge->System_Log(format, values...);
+    }
+}
+
+}  // namespace
+
+CBaseGame* CreateGame(int gameType) {
+    if (!HasClass(gameType)) {
+        return nullptr;
+    }
+    const GameMaker maker = Makers()[gameType];
+    if (maker == nullptr) {
+        Log("Games: game type %d (%s) is not built yet; the game is not started", gameType,
+            kClassNames[gameType]);
+        return nullptr;
+    }
+    return maker();
+}
+
+void RegisterGameClass(int gameType, GameMaker maker) {
+    if (!HasClass(gameType)) {
+        Log("Games: game type %d names no class; nothing is registered", gameType);
+        return;
+    }
+    Makers()[gameType] = maker;
+}
+
+const char* GameClassName(int gameType) {
+    return HasClass(gameType) ? kClassNames[gameType] : "";
+}

@@ -1,0 +1,27 @@
+// Every game of the hidden-object screen is made here from the "game_type" of its record:
+// 0 and 2 to 73 each name one class. The hidden-object play fills in its own classes; the
+// libraries above it (the mini-games) add theirs at start-up through RegisterGameClass.
+#pragma once
+
+#include <new>
+
+class CBaseGame;
+
+using GameMaker = CBaseGame* (*)();
+inline constexpr int kGameTypeCount = 74;
+
+// Allocates first and runs the constructor only on success; a constructor that runs out of
+// memory part-way throws.
+template <class Game>
+CBaseGame* MakeGame() {
+    return new (std::nothrow) Game();
+}
+
+// A new game of the type's class, owned by the caller; null for type 1, a number outside
+// 0..73, and (with a log line) a type whose class is not built yet.
+[[nodiscard]] CBaseGame* CreateGame(int gameType);
+// Before the first game is made, on the main thread; null takes the type's maker back.
+// Numbers outside 0..73 and type 1 are refused with a log line.
+void RegisterGameClass(int gameType, GameMaker maker);
+// The class a type names (for log lines and tests); empty for 1 and outside 0..73.
+[[nodiscard]] const char* GameClassName(int gameType);

@@ -1,0 +1,513 @@
+// Starting the games of a location: choosing the game, keeping the outgoing one for the
+// cross-fade, creating and restoring the new one with its HUD and background, and the stage
+// runner that leads to it (the global map, the game stage).
+#include <algorithm>
+#include <string>
+
+#include "core/media/scene_background.h"
+#include "core/services/camera.h"
+#include "data/records/game_params.h"
+#include "data/records/globals.h"
+#include "core/globals.h"
+#include "dialogs/comics_dialog.h"
+#include "dialogs/dialog_helpers.h"
+#include "dialogs/dialogs_dialog.h"
+#include "engine/hge.h"
+#include "game/globals.h"
+#include "game/world_object_manager.h"
+#include "gui/base_gui.h"
+#include "gui/dialog.h"
+#include "gui/gui_manager.h"
+#include "gui/list_box.h"
+#include "hidden_object/find_object.h"
+#include "hidden_object/game_factory.h"
+#include "hidden_object/globals.h"
+#include "hidden_object/hiding_objects_game.h"
+#include "hidden_object/location_data.h"
+#include "scenes/globals.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
+#include "scenes/score_keeper.h"
+
+namespace {
+
+constexpr int kGlobalGameNumber = 999;
+constexpr float kHintTimerAtStart = 1000.0f;
+
+CBaseGui* HudControl(const char* name) {
+    return g_guiManager.FindGui(kHiddenObjectLayer, name);
+}
+
+CBaseGui* HudChild(const char* name) {
+    return g_rightMenu != nullptr ? g_rightMenu->FindChild(name) : nullptr;
+}
+
+TSubLocation* FindSubLocation(int n) {
+    for (TSubLocation& sub : g_location.Location) {
+        if (sub.n == n) {
+            return &sub;
+        }
+    }
+    return nullptr;
+}
+
+// Player block `index` of the location; -1 as its start game when it is missing (0 for the
+// first player, who always has one).
+int StartGameOfPlayer(size_t index) {
+    const auto& blocks = g_location.Players_Desc_Blocks;
+    if (index < blocks.size()) {
+        return blocks[index].start_game;
+    }
+    return index == 0 ? 0 : -1;
+}
+
+void InitialisePlayers(TProfileProgress& progress) {
+    progress.player1Game = StartGameOfPlayer(0);
+    progress.player2Game = StartGameOfPlayer(1);
+    progress.currentPlayer = 0;
+}
+
+int32_t& StoredGameOfPlayer(TProfileProgress& progress) {
+    return progress.currentPlayer == 1 ? progress.player2Game : progress.player1Game;
+}
+
+TLocationState* FindLocationState(CProfile* profile, int subLocation) {
+    if (profile == nullptr) {
+        return nullptr;
+    }
+    auto& states = profile->progress.locationStates;
+    const auto found = states.find(subLocation);
+    return found == states.end() ? nullptr : &found->second;
+}
+
+// The saved scene of a game: the text the profile keeps for it in its sub-location's state;
+// empty when none is kept.
+std::string StoredStateText(const TLocationState* state, int game) {
+    if (state == nullptr) {
+        return {};
+    }
+    const auto found = state->gameStateTexts.find(game);
+    return found == state->gameStateTexts.end() ? std::string() : found->second;
+}
+
+// The game becomes the fading game of the cross-fade, or goes at once.
+void SetOutgoingGame(bool immediate) {
+    CFindObject* outgoing = g_currentGame;
+    g_currentGame = nullptr;
+    if (immediate) {
+        DeleteGame(outgoing);
+        if (g_fadingGame == nullptr) {
+            g_gameFadeAlpha = 255.0f;
+        }
+        return;
+    }
+    if (g_fadingGame != outgoing) {
+        DeleteGame(g_fadingGame);
+    }
+    g_fadingGame = outgoing;
+    g_gameFadeAlpha = 0.0f;
+    if (outgoing != nullptr) {
+        outgoing->StopBackSounds();
+        DrawGameIntoTarget(kFadingGameTarget, outgoing);
+    }
+}
+
+// Moving between a game and one of its own views (same scene, one the start, return or
+// parent game of the other) does not cross-fade: the outgoing view goes at once and hands
+// its fields over to the new one.
+bool IsViewOf(const TGame& fading, const TGame& record) {
+    const int n = record.n;
+    return fading.path == record.path &&
+           (fading.starting_default_game_n == n || fading.return_to_game_n == n || fading.chield_game == n ||
+            record.return_to_game_n == fading.n);
+}
+
+void DropFadingView(const TGame& record) {
+    if (g_fadingGame == nullptr || g_fadingGame->m_owner == nullptr || !IsViewOf(*g_fadingGame->m_owner, record)) {
+        return;
+    }
+    g_handOverOldGame = g_fadingGame;
+    g_fadingGame = nullptr;
+    DeleteGame(g_handOverOldGame);
+    g_gameFadeAlpha = 255.0f;
+}
+
+void ResetScreenForGame() {
+    g_transitionMode = 0;
+    g_subGameWaitTimer = 0.0f;
+    g_subGameWindowAlpha = 0.0f;
+    g_camera.offsetX = 0.0f;
+    g_camera.offsetY = 0.0f;
+    for (const char* name : {"clicks_text", "clicks_text2", "template_btn"}) {
+        SetShownAndEnabled(HudControl(name), false);
+    }
+    if (auto* list = dynamic_cast<CBaseListBox*>(HudChild("list_game"))) {
+        list->ClearItems();
+    }
+    g_hintTimer = kHintTimerAtStart;
+    g_sceneBackground.SetSprite(nullptr);
+    g_sceneBackground.ClearObjects();
+}
+
+void SetGameHud(CBaseGame& game, const CProfile* profile) {
+    const bool miniGame = game.IsMiniGame();
+    if (CBaseGui* skip = HudChild("ButtonSkip")) {
+        skip->SetVisible(miniGame);
+        skip->SetEnabled(miniGame && profile != nullptr && profile->settings.assistFlag4);
+    }
+    if (CBaseGui* hint = HudChild("ButtonHint")) {
+        hint->SetVisible(!miniGame);
+    }
+    SetShownAndEnabled(HudChild("NotepadBtn"), true);
+}
+
+// The record's parameters, background, camera limits, sub-games and texts go to the game,
+// with where it is played.
+void ApplyRecord(CBaseGame& game, const TGame& record) {
+    game.m_gameParams = record.game_params;
+    game.m_isSubGame = record.sub_game;
+    game.m_locationName = g_location.TechName;
+    game.m_subLocationNumber = g_currentSubLocationNumber;
+    game.m_gameNumber = record.n;
+    GetBackgroundSprites(record, g_locationResources, &game.m_backgroundSprites);
+    if (!game.m_backgroundSprites.empty()) {
+        g_sceneBackground.Set(game.m_backgroundSprites.front(), 0.0f, 0.0f, nullptr);
+    }
+    g_camera.sceneWidth = record.back_width;
+    g_camera.sceneHeight = record.back_height;
+    game.m_subGames = record.subgames;
+    game.m_timeLimitSeconds = record.level_time;
+    game.m_description = record.game_desc_local;
+    for (const char* name : {"Image", "Picture", "Cells"}) {
+        if (CBaseGui* control = HudControl(name)) {
+            control->SetVisible(false);
+        }
+    }
+}
+
+void AddItemsPerCreate(CProfile* profile) {
+    if (profile == nullptr || g_gameParams.inventory_per_create.empty()) {
+        return;
+    }
+    CInventoryItemStore& store = profile->progress.GetItemStore(g_currentLocationIndex);
+    for (const std::string& name : g_gameParams.inventory_per_create) {
+        store.AddItem(name, -1, 1, 0, -1);
+    }
+}
+
+}  // namespace
+
+bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool replay, bool immediate,
+                                   bool fromSwitch) {
+    MakeGlobalGame();
+    SetOutgoingGame(immediate);
+    ResetScreenForGame();
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile != nullptr) {
+        static_cast<void>(profile->LoadProgress());
+    }
+    g_currentSubLocationNumber = subLocation;
+    g_currentGameNumber = game;
+    TSubLocation* sub = FindSubLocation(subLocation);
+    bool resume = false;
+    game = ChooseGame(profile, subLocation, game, &resume);
+    if (game == -1 || sub == nullptr) {
+        g_hge->System_Log("Location: \"%s\" has no sub-location %d to start", g_location.TechName.c_str(),
+                          subLocation);
+        return false;
+    }
+    g_scoreKeeper.score = 0;
+    TGame* record = FindGameDesc(sub->Games, game);
+    if (record == nullptr) {
+        g_hge->System_Log("Location: sub-location %d of \"%s\" has no game %d", subLocation,
+                          g_location.TechName.c_str(), game);
+        return false;
+    }
+    g_currentGameNumber = game;
+    if (profile != nullptr) {
+        profile->progress.currentLevel = subLocation;
+        StoredGameOfPlayer(profile->progress) = game;
+    }
+    DropFadingView(*record);
+    if (!CreateCurrentGame(*record)) {
+        return false;
+    }
+    SetGameHud(*g_currentGame, profile);
+    if (const TPlayerBlockDesc* block = FindLocationById(g_location.Players_Desc_Blocks, g_currentLocationIndex)) {
+        g_currentGame->SetPrompts(block->promts);
+    }
+    record->liveGame = g_currentGame;
+    if (TLocationState* state = FindLocationState(profile, subLocation);
+        state != nullptr && (g_currentGame->HasSearchList() || record->sub_game)) {
+        state->storedNumber = game;
+    }
+    g_currentGameRecord = record;
+    const bool restored = RestoreOrLoad(profile, *record, subLocation, replay, fresh);
+    ApplyRecord(*g_currentGame, *record);
+    g_currentGame->Init();
+    if (m_flowState != kFlowResumed) {
+        m_flowState = kFlowIdle;
+    }
+    BuildGameStages(record);
+    g_lastStartedGame = record;
+    g_currentSubLocation = sub;
+    if (!fromSwitch && !restored && profile != nullptr && (!fresh || g_switchingGame || g_restartingGame)) {
+        profile->StoreLocationState(g_location, sub, record, false, true);
+    }
+    if (!m_gameEndPending) {
+        m_firstStage = false;
+    }
+    m_gameEndPending = false;
+    RunNextStage();
+    m_skipMapStage = false;
+    if (resume) {
+        m_flowState = kFlowResumed;
+    }
+    AddItemsPerCreate(profile);
+    FinishStart(profile, *record, subLocation, replay, restored);
+    return g_currentGame != nullptr;
+}
+
+void CHidingObjectsGame::MakeGlobalGame() {
+    if (g_globalGame != nullptr || globalGameTried_) {
+        return;
+    }
+    // Only the first start of a location tries, and only when the location has the game.
+    globalGameTried_ = true;
+    TSubLocation* first = FindSubLocation(0);
+    if (first == nullptr || FindGameDesc(first->Games, kGlobalGameNumber) == nullptr) {
+        return;
+    }
+    if (StartGame(0, kGlobalGameNumber, false, false, true, false)) {
+        g_globalGame = g_currentGame;
+    }
+    g_currentGame = nullptr;
+    g_currentGameRecord = nullptr;
+    g_currentGameNumber = -1;
+    if (TLocationState* state = FindLocationState(g_profileManager.GetCurrentProfile(), g_currentSubLocationNumber)) {
+        state->enteredFlag = 0;
+        state->storedNumber = -1;
+    }
+}
+
+// The game asked for, or, for -1, the game stored for the sub-location or the players' start
+// game; -1 when there is none. *resume: the sub-location was entered before and is resumed.
+int CHidingObjectsGame::ChooseGame(CProfile* profile, int subLocation, int game, bool* resume) {
+    if (game != -1) {
+        return game;
+    }
+    if (profile == nullptr) {
+        return StartGameOfPlayer(0);
+    }
+    TProfileProgress& progress = profile->progress;
+    TLocationState* state = FindLocationState(profile, subLocation);
+    if (state == nullptr) {
+        InitialisePlayers(progress);
+        return progress.player1Game;
+    }
+    *resume = !g_gameParams.global_map && state->enteredFlag != 0;
+    if (state->storedNumber == -1) {
+        InitialisePlayers(progress);
+        state->storedNumber = progress.player1Game;
+    } else {
+        state->storedNumber = StoredGameOfPlayer(progress);
+    }
+    return state->storedNumber;
+}
+
+bool CHidingObjectsGame::CreateCurrentGame(TGame& record) {
+    CBaseGame* made = CreateGame(record.game_type);
+    g_currentGame = dynamic_cast<CFindObject*>(made);
+    if (g_currentGame == nullptr) {
+        delete made;
+        g_hge->System_Log("Location: game %d has type %d, which makes no game", record.n, record.game_type);
+        return false;
+    }
+    g_currentGame->SetOwner(&record);
+    return true;
+}
+
+// The saved state unless free play is on or the game refuses it; else the scene file. True
+// when the saved state was taken back.
+bool CHidingObjectsGame::RestoreOrLoad(CProfile* profile, TGame& record, int subLocation, bool replay,
+                                       bool fresh) {
+    TLocationState* saved = FindLocationState(profile, subLocation);
+    const std::string text = StoredStateText(saved, record.n);
+    if (g_handOverOldGame != nullptr) {
+        g_handOverNewGame = g_currentGame;
+    }
+    bool restored = false;
+    if (!g_freePlay && !text.empty()) {
+        TLocationState state = *saved;
+        state.stateText1 = state.stateText2 = state.stateText3 = state.stateText4 = text;
+        restored = g_currentGame->Activate(&state, replay);
+    }
+    if (!restored && !g_currentGame->LoadSceneFromGame(&record)) {
+        g_hge->System_Log("Location: the scene \"%s\" of game %d could not be loaded", record.path.c_str(), record.n);
+    }
+    if (restored) {
+        record.timerValue = saved->gameTimer;
+        if (!fresh) {
+            g_hintTimer = saved->gameTimer;
+        }
+    }
+    g_handOverOldGame = nullptr;
+    g_handOverNewGame = nullptr;
+    return restored;
+}
+
+// After the stages have run: the location's item store, the stored state and the child game
+// entered at once.
+void CHidingObjectsGame::FinishStart(CProfile* profile, TGame& record, int subLocation, bool replay,
+                                     bool restored) {
+    if (profile != nullptr) {
+        profile->progress.GetItemStore(g_currentLocationIndex).header1 = subLocation;
+        ++m_stageRunCount;
+        profile->StoreLocationState(g_location, g_currentSubLocation, &record, replay, false);
+        m_stageRunCount = 0;
+    }
+    if (record.chield_game != -1 && !restored) {
+        StartGame(subLocation, record.chield_game, false, replay, true, false);
+    } else if (g_fadingGame != nullptr && g_fadingGame->m_owner != nullptr &&
+               (g_fadingGame->m_owner->n == record.return_to_game_n ||
+                g_fadingGame->m_owner->chield_game == record.n)) {
+        g_gameFadeAlpha = 255.0f;
+    }
+    if (g_warmUpRequest && g_currentGame != nullptr) {
+        g_worldObjectManager.UpdateObjects(0.1f);
+        g_currentGame->Update(0.1f);
+        g_warmUpRequest = false;
+    }
+}
+
+void CHidingObjectsGame::ReturnToMap() {
+    RecordMapVisit();
+    DeleteGame(g_currentGame);
+    g_currentGame = nullptr;
+    g_currentGameRecord = nullptr;
+    g_currentSubLocationNumber = -1;
+    g_currentGameNumber = -1;
+    m_flowState = kFlowIdle;
+    m_stages.insert(m_stages.begin(), kStageGame);
+    RunStage(kStageGlobalMap);
+}
+
+void CHidingObjectsGame::RunNextStage() {
+    if (m_stages.empty()) {
+        m_currentStage = -1;
+        FinishStages();
+        return;
+    }
+    const int stage = m_stages.front();
+    m_stages.erase(m_stages.begin());
+    RunStage(stage);
+}
+
+void CHidingObjectsGame::RunStage(int stage) {
+    m_currentStage = stage;
+    const TGame* record = g_lastStartedGame;
+    const TPlayerBlockDesc* block = FindLocationById(g_location.Players_Desc_Blocks, g_currentLocationIndex);
+    switch (stage) {
+    case kStageDialogBefore:
+        RunConversationStage(record != nullptr ? record->dialog_before : std::string());
+        return;
+    case kStageDialogAfter:
+        RunConversationStage(record != nullptr ? record->dialog_after : std::string());
+        return;
+    case kStageComics:
+        RunComicsStage(record != nullptr ? &record->comics : nullptr);
+        return;
+    case kStageComicsGlobal:
+        RunComicsStage(block != nullptr ? &block->comics : nullptr);
+        return;
+    case kStageGlobalMap:
+        RunMapStage();
+        return;
+    case kStageGame:
+        RunGameStage();
+        return;
+    case kStageDialogAfterGlobal:
+        m_revealOnNextMap = true;
+        break;
+    default:
+        break;
+    }
+    ContinueStages();
+}
+
+// A stage whose dialog or content is missing goes on at once; a shown dialog goes on when it
+// closes (the stage dialogs' handlers).
+void CHidingObjectsGame::RunConversationStage(const std::string& file) {
+    auto* dialog = dynamic_cast<CDialogsDialog*>(HudControl("dialog_dialogs"));
+    if (dialog == nullptr || file.empty()) {
+        ContinueStages();
+        return;
+    }
+    dialog->SetConversationFile(file);
+    dialog->Show();
+}
+
+void CHidingObjectsGame::RunComicsStage(const std::vector<std::string>* pages) {
+    g_comicsOutsideStages = false;
+    auto* comics = dynamic_cast<CComicsDialog*>(HudControl("comics_dialog"));
+    if (comics == nullptr || pages == nullptr || pages->empty()) {
+        ContinueStages();
+        return;
+    }
+    comics->SetPages(*pages, g_locationResources);
+    comics->Show();
+}
+
+// The player chooses the sub-location on the global map; a screen without the map enters the
+// stored sub-location as if the map had been confirmed.
+void CHidingObjectsGame::RunMapStage() {
+    CXDialog* map = dynamic_cast<CXDialog*>(HudControl("global_map_dialog"));
+    if (g_freePlay || map == nullptr) {
+        OnMapClosed();
+        return;
+    }
+    map->Show();
+    if (m_revealOnNextMap) {
+        m_mapRevealPending = true;
+        m_revealOnNextMap = false;
+    }
+}
+
+void CHidingObjectsGame::RunGameStage() {
+    if (m_firstStage) {
+        m_fader.SetDefaultSpeed();
+        m_fader.Start(true, true, false);
+    }
+    // The game's start is the help's resume: the player's input counts, and the game plays.
+    ResumeAfterHelp();
+    ContinueStages();
+}
+
+void CHidingObjectsGame::OnMapClosed() {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    int subLocation = 0;
+    if (profile != nullptr) {
+        subLocation = std::max(0, profile->progress.GetItemStore(g_currentLocationIndex).header1);
+        if (!g_gameParams.global_map && !g_freePlay) {
+            subLocation = profile->progress.currentLevel;
+        }
+    }
+    m_skipMapStage = true;
+    m_startFromMap = true;
+    StartGame(subLocation, -1, false, false, false, false);
+    m_skipMapStage = false;
+    m_startFromMap = false;
+}
+
+void CHidingObjectsGame::StoreCurrentGame(bool withSceneState) {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr || g_currentSubLocation == nullptr || g_lastStartedGame == nullptr) {
+        return;
+    }
+    if (g_currentGame != nullptr) {
+        g_lastStartedGame->game_time = g_currentGame->GetPlayTime();
+        g_lastStartedGame->timerValue = g_hintTimer;
+        g_lastStartedGame->liveGame = g_currentGame;
+    }
+    profile->StoreLocationState(g_location, g_currentSubLocation, g_lastStartedGame, withSceneState, false);
+}

@@ -1,0 +1,147 @@
+// The real program played headless into the harbour: from the menu's Play the location loads,
+// its first game starts on the quay, and clicks on every object the game lists (their places
+// read from the sample's own files) find them all until the level is complete.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The menu as menu_e2e_test plays it: the splash skipped, the first player named, Play.
+constexpr char kToPlay[] = R"(40 click 10 10
++40 click 10 10
++40 click 10 10
++120 move 432 464
++1 type Anna
++9 click 432 464
++10 move 512 316
++10 click 512 316
+)";
+// Frames of 1/60 s from the Play click: the menu darkens, the location loads behind the
+// loading screen, and the quay fades in.
+constexpr int kPlayFrame = 270;
+constexpr int kQuayShown = kPlayFrame + 200;
+constexpr int kFramesBetweenFinds = 40;
+
+const std::string kHarbour = "Data/Maps/Harbour/";
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// The text between the first `open` and the next `close`; empty when either is missing.
+std::string Between(const std::string& text, const std::string& open, const std::string& close) {
+    const size_t begin = text.find(open);
+    const size_t end = begin == std::string::npos ? begin : text.find(close, begin + open.size());
+    return end == std::string::npos ? std::string() : text.substr(begin + open.size(), end - begin - open.size());
+}
+
+// The types the first game of the harbour lists: its "finds" game parameter, "type#count|...".
+std::vector<std::string> ListedTypes(const std::string& mainXml) {
+    std::vector<std::string> types;
+    const std::string finds = Between(mainXml, "<action>finds:", "</action>");
+    for (size_t at = 0; at < finds.size();) {
+        const size_t bar = std::min(finds.find('|', at), finds.size());
+        const std::string token = finds.substr(at, bar - at);
+        types.push_back(token.substr(0, token.find('#')));
+        at = bar + 1;
+    }
+    return types;
+}
+
+// The numbers of a "a,b,..." text.
+std::vector<int> Numbers(const std::string& text) {
+    std::vector<int> numbers;
+    for (size_t at = 0; at < text.size();) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        numbers.push_back(std::stoi(text.substr(at, comma - at)));
+        at = comma + 1;
+    }
+    return numbers;
+}
+
+// The middle of each listed object's sprite on the screen, from the scene's positions, the
+// descriptions' sprites and the rectangles and hot spots of the resource script.
+class HarbourData {
+public:
+    explicit HarbourData(const fs::path& game) : game_(game) {}
+
+    std::vector<std::string> Listed() const { return ListedTypes(Read("main.xml")); }
+
+    Point Middle(const std::string& type) const {
+        const std::string scene = Read("Subs/sub0/game1.xml");
+        const std::string placed = Between(scene, "<name>" + type + "</name>", "</position>");
+        const std::string x = Between(placed, "<x>", "</x>");
+        const std::string y = Between(placed, "<y>", "</y>");
+        const std::string sprite = Between(Read("Objects/" + type + ".xml"), "<sprite>", "</sprite>");
+        const std::string declaration = Between(Read("Objects.res"), "Sprite " + sprite + " {", "}");
+        const std::vector<int> rect = Numbers(Between(declaration, "rect = ", " "));
+        const std::vector<int> hotspot = Numbers(Between(declaration + " ", "hotspot = ", " "));
+        EXPECT_FALSE(x.empty() || y.empty()) << type << " is not placed in the scene";
+        EXPECT_TRUE(rect.size() == 4 && hotspot.size() == 2) << type << "'s sprite \"" << sprite << "\"";
+        if (x.empty() || y.empty() || rect.size() != 4 || hotspot.size() != 2) {
+            return {};
+        }
+        return {std::stoi(x) - hotspot[0] + rect[2] / 2, std::stoi(y) - hotspot[1] + rect[3] / 2};
+    }
+
+private:
+    std::string Read(const std::string& file) const {
+        std::ifstream in(game_ / kHarbour / file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path game_;
+};
+
+class HarbourE2eTest : public GameRunTest {
+protected:
+    static std::string Click(Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+};
+
+bool IsBackground(uint32_t rgb) {
+    // The quay's picture is a blue gradient.
+    return (rgb & 0xFF) > ((rgb >> 16) & 0xFF);
+}
+
+TEST_F(HarbourE2eTest, EveryListedObjectOfTheQuayIsFoundByClicksAndTheLevelCompletes) {
+    AddLooseFiles();
+    const HarbourData data(root_ / "game");
+    const std::vector<std::string> listed = data.Listed();
+    ASSERT_FALSE(listed.empty()) << "the first game lists no objects";
+
+    std::string script = kToPlay;
+    script += std::to_string(kQuayShown + 1) + " move 512 100\n";
+    std::map<std::string, Point> middles;
+    for (const std::string& type : listed) {
+        middles[type] = data.Middle(type);
+        script += "+" + std::to_string(kFramesBetweenFinds) + " move " + Click(middles[type]) + "\n";
+        script += "+10 click " + Click(middles[type]) + "\n";
+    }
+    const int found = kQuayShown + 1 + static_cast<int>(listed.size()) * (kFramesBetweenFinds + 10) + 60;
+    const RunResult run = Run(found, {kQuayShown, found}, script);
+    ExpectExit(run, {"Find game 1: the level is complete"});
+
+    // The quay is drawn: its picture, and each listed object on it until it is found.
+    const Snapshot quay(SnapshotPath(kQuayShown));
+    ASSERT_TRUE(quay.Loaded());
+    EXPECT_TRUE(IsBackground(quay.Rgb(512, 100))) << std::hex << quay.Rgb(512, 100);
+    const Snapshot end(SnapshotPath(found));
+    ASSERT_TRUE(end.Loaded());
+    for (const auto& [type, middle] : middles) {
+        SCOPED_TRACE(type);
+        EXPECT_FALSE(IsBackground(quay.Rgb(middle.x, middle.y))) << std::hex << quay.Rgb(middle.x, middle.y);
+        EXPECT_TRUE(IsBackground(end.Rgb(middle.x, middle.y))) << std::hex << end.Rgb(middle.x, middle.y);
+    }
+}
+
+}  // namespace

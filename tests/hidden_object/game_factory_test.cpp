@@ -1,0 +1,100 @@
+// The game factory's table: which game types make which class today, the numbers without a
+// class, and the classes the libraries above add.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "core/engine/resource_fixture.h"
+#include "core/globals.h"
+#include "hidden_object/all_to_inventory_game.h"
+#include "hidden_object/coincidence_objects.h"
+#include "hidden_object/find_object.h"
+#include "hidden_object/game_factory.h"
+
+namespace {
+
+// A class of the library above, as it registers itself.
+class CJapanseCrosswordGame : public CFindObject {};
+
+// The engine catches the log lines.
+class GameFactory : public ResourceTest {
+protected:
+    void SetUp() override {
+        ResourceTest::SetUp();
+        g_hge = hge_;
+    }
+    void TearDown() override {
+        g_hge = nullptr;
+        ResourceTest::TearDown();
+    }
+};
+
+TEST_F(GameFactory, TheTypesBuiltTodayMakeTheirClasses) {
+    struct Case {
+        int type;
+        const std::type_info& made;
+    };
+    const Case cases[] = {
+        {0, typeid(CFindObject)},
+        {3, typeid(CCoincidenceObjects)},
+        {25, typeid(CAllToInventoryGame)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::unique_ptr<CBaseGame> game(CreateGame(c.type));
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(typeid(*game), c.made);
+    }
+}
+
+TEST_F(GameFactory, EveryOtherTypeIsNotBuiltYetAndNamesItsClass) {
+    for (int type = 0; type < kGameTypeCount; ++type) {
+        SCOPED_TRACE(type);
+        std::unique_ptr<CBaseGame> game;
+        const auto log = LogOf([&] { game.reset(CreateGame(type)); });
+        const bool built = type == 0 || type == 3 || type == 25;
+        EXPECT_EQ(game != nullptr, built);
+        EXPECT_EQ(std::string(GameClassName(type)).empty(), type == 1);
+        EXPECT_EQ(log.size(), built || type == 1 ? 0u : 1u);
+    }
+    const auto log = LogOf([] { static_cast<void>(CreateGame(14)); });
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("Games: game type 14 (CMatch3) is not built yet"), std::string::npos) << log[0];
+    EXPECT_STREQ(GameClassName(2), "CFindSilhouette");
+    EXPECT_STREQ(GameClassName(14), "CMatch3");
+    EXPECT_STREQ(GameClassName(60), "CShiftItems");
+    EXPECT_STREQ(GameClassName(73), "CJapanseCrosswordGame");
+}
+
+TEST_F(GameFactory, NumbersWithoutAClassMakeNothing) {
+    for (int type : {1, -1, 74, 999}) {
+        SCOPED_TRACE(type);
+        const auto log = LogOf([&] { EXPECT_EQ(CreateGame(type), nullptr); });
+        EXPECT_TRUE(log.empty());
+        EXPECT_STREQ(GameClassName(type), "");
+    }
+}
+
+TEST_F(GameFactory, EachCallMakesANewGame) {
+    const std::unique_ptr<CBaseGame> first(CreateGame(0));
+    const std::unique_ptr<CBaseGame> second(CreateGame(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first.get(), second.get());
+}
+
+TEST_F(GameFactory, ALibraryAboveAddsItsClassesAndNoNumberWithoutOne) {
+    RegisterGameClass(73, MakeGame<CJapanseCrosswordGame>);
+    RegisterGameClass(1, MakeGame<CJapanseCrosswordGame>);
+    RegisterGameClass(74, MakeGame<CJapanseCrosswordGame>);
+    const std::unique_ptr<CBaseGame> game(CreateGame(73));
+    EXPECT_EQ(CreateGame(1), nullptr);
+    EXPECT_EQ(CreateGame(74), nullptr);
+    RegisterGameClass(73, nullptr);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(typeid(*game), typeid(CJapanseCrosswordGame));
+    EXPECT_EQ(CreateGame(73), nullptr);
+}
+
+}  // namespace

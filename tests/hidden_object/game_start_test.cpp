@@ -1,0 +1,204 @@
+// Starting the games of the sample harbour on the controller: the way from the map to the
+// first game, the choice of the game, the cross-fade from the outgoing game (none between a
+// game and its own view), the failures that leave no current game, and the frame of play up
+// to a won game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/globals.h"
+#include "core/media/game_hooks.h"
+#include "game/controller_hooks.h"
+#include "game/game_base_hooks.h"
+#include "game/globals.h"
+#include "game/world_object.h"
+#include "game/world_object_manager.h"
+#include "hidden_object/find_object.h"
+#include "gui/play_hooks.h"
+#include "hidden_object/globals.h"
+#include "hidden_object/media_hooks.h"
+#include "location_fixture.h"
+#include "scenes/globals.h"
+#include "scenes/profile.h"
+#include "scenes/profile_folder.h"
+#include "scenes/profile_manager.h"
+#include "scenes/progress_hooks.h"
+
+namespace {
+
+class GameStartTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        InstallGameBaseHooks();
+        InstallHiddenObjectHooks();
+        Load();
+        ASSERT_TRUE(game.IsLoaded());
+    }
+    void TearDown() override {
+        UseProfile(false);
+        ControllerTest::TearDown();
+        g_controllerHooks = savedController_;
+        g_progressHooks = savedProgress_;
+        g_playHooks = savedPlay_;
+        g_gameHooks = savedGame_;
+    }
+
+    // A current profile of this test's own name, with no progress file from an earlier run.
+    void UseProfile(bool use) {
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::wstring name(test.begin(), test.end());
+        if (const auto folder = PlayerFolder(name)) {
+            std::filesystem::remove_all(*folder);
+        }
+        g_profileManager.profiles.clear();
+        g_profileManager.currentName.clear();
+        g_profileManager.cachedCurrent = nullptr;
+        if (use) {
+            g_profileManager.GetOrAddProfile(name).name = name;
+            g_profileManager.currentName = name;
+        }
+    }
+
+    // A second game of sub-location 0: a copy of game 1 under another number and scene text.
+    static TGame& AddGame(int n, const std::string& path) {
+        TGame copy = g_location.Location.front().Games.front();
+        copy.n = n;
+        copy.path = path;
+        copy.liveGame = nullptr;
+        return g_location.Location.front().Games.emplace_back(copy);
+    }
+
+    static int ObjectsOf(const CBaseGame* owner) {
+        int count = 0;
+        for (const auto& [id, field] : g_worldObjectManager.fields) {
+            count += field.owner == owner ? static_cast<int>(field.objects.size()) : 0;
+        }
+        return count;
+    }
+
+    // Frames of the engine's loop, each a controller frame.
+    void Play(int frames) {
+        Frames(frames, [this](float dt) { game.Update(dt); });
+    }
+
+private:
+    ControllerHooks savedController_ = g_controllerHooks;
+    ProgressHooks savedProgress_ = g_progressHooks;
+    PlayHooks savedPlay_ = g_playHooks;
+    GameHooks savedGame_ = g_gameHooks;
+};
+
+TEST_F(GameStartTest, TheMapStageEntersTheFirstSubLocationAndPlaysItsStartGame) {
+    game.ReturnToMap();
+    ASSERT_NE(g_currentGame, nullptr);
+    ASSERT_NE(g_currentGameRecord, nullptr);
+    EXPECT_EQ(g_currentGameRecord->n, 1);
+    EXPECT_EQ(g_currentGame->m_owner, g_currentGameRecord);
+    EXPECT_EQ(g_currentGameRecord->liveGame, g_currentGame);
+    EXPECT_EQ(g_lastStartedGame, g_currentGameRecord);
+    EXPECT_EQ(g_currentSubLocationNumber, 0);
+    EXPECT_EQ(g_currentGameNumber, 1);
+    ASSERT_NE(g_currentSubLocation, nullptr);
+    EXPECT_EQ(g_currentSubLocation->n, 0);
+    // Its only stage, "game", has run: the game is played.
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowPlay);
+    EXPECT_TRUE(game.IsPlaying());
+    EXPECT_TRUE(game.m_stages.empty());
+    // The scene file's six objects belong to it; the quay is its background.
+    EXPECT_EQ(ObjectsOf(g_currentGame), 6);
+    EXPECT_EQ(g_currentGame->m_backgroundSprites.size(), 1u);
+    // The first game fades in over nothing.
+    EXPECT_EQ(g_fadingGame, nullptr);
+    EXPECT_EQ(g_gameFadeAlpha, 0.0f);
+}
+
+TEST_F(GameStartTest, WithAProfileTheFirstEntryInitialisesThePlayersAndStoresTheSubLocation) {
+    UseProfile(true);
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    profile->progress.player1Game = -1;
+    profile->progress.currentPlayer = 1;
+    ASSERT_TRUE(game.StartGame(0, -1, false, false, false, false));
+    EXPECT_EQ(g_currentGameRecord->n, 1);
+    EXPECT_EQ(profile->progress.player1Game, 1) << "player block 0's start game";
+    EXPECT_EQ(profile->progress.player2Game, -1) << "the location has no block for player 1";
+    EXPECT_EQ(profile->progress.currentPlayer, 0);
+    EXPECT_EQ(profile->progress.currentLevel, 0);
+    EXPECT_EQ(profile->progress.GetItemStore(g_currentLocationIndex).header1, 0);
+    // The start wrote the sub-location's state into the progress file.
+    CProfile reader = *profile;
+    reader.progress = {};
+    ASSERT_TRUE(reader.LoadProgress());
+    EXPECT_TRUE(reader.progress.locationStates.contains(0));
+}
+
+TEST_F(GameStartTest, AStartThatFindsNoGameLeavesNoCurrentGameAndSaysWhy) {
+    struct Case {
+        const char* name;
+        int subLocation;
+        int game;
+        int gameType;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no such sub-location", 7, -1, 0, "has no sub-location 7"},
+        {"no such game", 0, 42, 0, "has no game 42"},
+        {"a type without a class", 0, 1, 1, "type 1, which makes no game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_location.Location.front().Games.front().game_type = c.gameType;
+        bool started = true;
+        const auto log = LogOf([&] { started = game.StartGame(c.subLocation, c.game, false, false, false, false); });
+        EXPECT_FALSE(started);
+        EXPECT_EQ(g_currentGame, nullptr);
+        EXPECT_EQ(CountLines(log, c.logged), 1);
+    }
+}
+
+TEST_F(GameStartTest, AnotherGameCrossFadesFromTheOutgoingOneButAViewOfItDoesNot) {
+    AddGame(2, "Data/Maps/Harbour/Subs/sub0/game1.xml");
+    AddGame(3, "Data/Maps/Harbour/Subs/sub0/other.xml");
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    CBaseGame* first = g_currentGame;
+
+    // Game 3 has another scene: game 1 fades out while game 3 fades in.
+    ASSERT_TRUE(game.StartGame(0, 3, false, false, false, false));
+    EXPECT_EQ(g_fadingGame, first);
+    EXPECT_EQ(g_gameFadeAlpha, 0.0f);
+    Play(2);
+    EXPECT_EQ(g_gameFadeAlpha, 255.0f) << "without alpha_translate the fade is instant";
+    EXPECT_EQ(g_fadingGame, nullptr);
+
+    // Game 1 again, then its view 2 (same scene, game 1 is its return game): no cross-fade.
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    g_location.Location.front().Games[1].return_to_game_n = 1;
+    ASSERT_TRUE(game.StartGame(0, 2, false, false, false, false));
+    EXPECT_EQ(g_fadingGame, nullptr);
+    EXPECT_EQ(g_gameFadeAlpha, 255.0f);
+    EXPECT_EQ(g_handOverOldGame, nullptr);
+    EXPECT_EQ(g_handOverNewGame, nullptr);
+}
+
+TEST_F(GameStartTest, AGameWhoseListIsFoundIsWonAndItsEndStagesFollowTheWait) {
+    UseProfile(true);
+    game.ReturnToMap();
+    ASSERT_NE(g_currentGame, nullptr);
+    Play(1);
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowPlay);
+    // The debug switch counts every listed object as found.
+    g_debugFlags.f2 = true;
+    Play(1);
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowWon);
+    EXPECT_FALSE(game.m_gameEndPending);
+    // The sample waits no time at the end: the end stages run, and with none left the
+    // completed game goes to its end dialogs.
+    Play(1);
+    g_debugFlags.f2 = false;
+    EXPECT_TRUE(game.m_gameEndPending);
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowEndDialogs);
+}
+
+}  // namespace

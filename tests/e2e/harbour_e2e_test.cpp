@@ -29,8 +29,9 @@ constexpr char kToPlay[] = R"(40 click 10 10
 // loading screen, and the quay fades in.
 constexpr int kPlayFrame = 270;
 constexpr int kQuayShown = kPlayFrame + 200;
-// A found object vanishes for a few seconds before the next one is clicked.
-constexpr int kFramesBetweenFinds = 200;
+constexpr int kFramesBetweenFinds = 60;
+// A found object takes a few seconds to vanish; the level is complete once none vanishes.
+constexpr int kFramesOfVanishing = 400;
 
 const std::string kHarbour = "Data/Maps/Harbour/";
 
@@ -124,7 +125,8 @@ protected:
             script += "+" + std::to_string(kFramesBetweenFinds) + " move " + At(middles_.at(type)) + "\n";
             script += "+10 click " + At(middles_.at(type)) + "\n";
         }
-        return script;
+        // The cursor leaves the last object's place.
+        return script + "+10 move 512 100\n";
     }
 
     std::vector<std::string> listed_;
@@ -149,10 +151,9 @@ TEST_F(HarbourE2eTest, AfterPlayTheQuayIsDrawnWithTheObjectsItLists) {
     }
 }
 
-// Off until the find game counts the first click on each object: today the click on the
-// shell is lost and only a second one finds it.
-TEST_F(HarbourE2eTest, DISABLED_EveryListedObjectIsFoundByClicksAndTheLevelCompletes) {
-    const int found = kQuayShown + 1 + static_cast<int>(listed_.size()) * (kFramesBetweenFinds + 10) + 60;
+TEST_F(HarbourE2eTest, EveryListedObjectIsFoundByClicksAndTheLevelCompletes) {
+    const int found =
+        kQuayShown + 1 + static_cast<int>(listed_.size()) * (kFramesBetweenFinds + 10) + kFramesOfVanishing;
     const RunResult run = Run(found, {found}, ClickEveryListedObject());
     ExpectExit(run, {"Find game 1: the level is complete"});
     const Snapshot end(SnapshotPath(found));

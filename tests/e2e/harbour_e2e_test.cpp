@@ -44,7 +44,8 @@ struct Point {
 std::string Between(const std::string& text, const std::string& open, const std::string& close) {
     const size_t begin = text.find(open);
     const size_t end = begin == std::string::npos ? begin : text.find(close, begin + open.size());
-    return end == std::string::npos ? std::string() : text.substr(begin + open.size(), end - begin - open.size());
+    return end == std::string::npos ? std::string()
+                                    : text.substr(begin + open.size(), end - begin - open.size());
 }
 
 // The types the first game of the harbour lists: its "finds" game parameter, "type#count|...".

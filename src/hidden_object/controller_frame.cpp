@@ -69,21 +69,21 @@ void CHidingObjectsGame::Update(float dt) {
     g_animationManager.Update(g_lostArrowAnimation, dt);
     g_particleManager.Update(dt, g_falseClickEmitter);
     switch (m_flowState) {
-    case kFlowPlay:
-    case kFlowResumed:
-        UpdatePlay(dt);
-        break;
-    case kFlowWon:
-        UpdateWon(dt);
-        break;
-    default:
-        break;
+        case kFlowPlay:
+        case kFlowResumed:
+            UpdatePlay(dt);
+            break;
+        case kFlowWon:
+            UpdateWon(dt);
+            break;
+        default:
+            break;
     }
 }
 
 void CHidingObjectsGame::UpdateCrossFade(float dt) {
-    const float speed = g_gameParams.alpha_translate && !g_instantCrossFade ? kSlowCrossFadeSpeed
-                                                                             : kInstantCrossFadeSpeed;
+    const float speed =
+        g_gameParams.alpha_translate && !g_instantCrossFade ? kSlowCrossFadeSpeed : kInstantCrossFadeSpeed;
     if (!ApproachValue(&g_gameFadeAlpha, 255.0f, speed) && g_fadingGame != nullptr) {
         g_instantCrossFade = false;
         if (g_previousGame != g_fadingGame) {

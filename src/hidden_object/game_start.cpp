@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
+#include "core/globals.h"
 #include "core/media/scene_background.h"
 #include "core/services/camera.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
-#include "core/globals.h"
 #include "dialogs/comics_dialog.h"
 #include "dialogs/dialog_helpers.h"
 #include "dialogs/dialogs_dialog.h"
@@ -123,7 +123,8 @@ bool IsViewOf(const TGame& fading, const TGame& record) {
 }
 
 void DropFadingView(const TGame& record) {
-    if (g_fadingGame == nullptr || g_fadingGame->m_owner == nullptr || !IsViewOf(*g_fadingGame->m_owner, record)) {
+    if (g_fadingGame == nullptr || g_fadingGame->m_owner == nullptr ||
+        !IsViewOf(*g_fadingGame->m_owner, record)) {
         return;
     }
     g_handOverOldGame = g_fadingGame;
@@ -233,7 +234,8 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
         return false;
     }
     SetGameHud(*g_currentGame, profile);
-    if (const TPlayerBlockDesc* block = FindLocationById(g_location.Players_Desc_Blocks, g_currentLocationIndex)) {
+    if (const TPlayerBlockDesc* block =
+            FindLocationById(g_location.Players_Desc_Blocks, g_currentLocationIndex)) {
         g_currentGame->SetPrompts(block->promts);
     }
     record->liveGame = g_currentGame;
@@ -284,7 +286,8 @@ void CHidingObjectsGame::MakeGlobalGame() {
     g_currentGame = nullptr;
     g_currentGameRecord = nullptr;
     g_currentGameNumber = -1;
-    if (TLocationState* state = FindLocationState(g_profileManager.GetCurrentProfile(), g_currentSubLocationNumber)) {
+    if (TLocationState* state =
+            FindLocationState(g_profileManager.GetCurrentProfile(), g_currentSubLocationNumber)) {
         state->enteredFlag = 0;
         state->storedNumber = -1;
     }
@@ -343,7 +346,8 @@ bool CHidingObjectsGame::RestoreOrLoad(CProfile* profile, TGame& record, int sub
         restored = g_currentGame->Activate(&state, replay);
     }
     if (!restored && !g_currentGame->LoadSceneFromGame(&record)) {
-        g_hge->System_Log("Location: the scene \"%s\" of game %d could not be loaded", record.path.c_str(), record.n);
+        g_hge->System_Log("Location: the scene \"%s\" of game %d could not be loaded", record.path.c_str(),
+                          record.n);
     }
     if (restored) {
         record.timerValue = saved->gameTimer;
@@ -408,29 +412,29 @@ void CHidingObjectsGame::RunStage(int stage) {
     const TGame* record = g_lastStartedGame;
     const TPlayerBlockDesc* block = FindLocationById(g_location.Players_Desc_Blocks, g_currentLocationIndex);
     switch (stage) {
-    case kStageDialogBefore:
-        RunConversationStage(record != nullptr ? record->dialog_before : std::string());
-        return;
-    case kStageDialogAfter:
-        RunConversationStage(record != nullptr ? record->dialog_after : std::string());
-        return;
-    case kStageComics:
-        RunComicsStage(record != nullptr ? &record->comics : nullptr);
-        return;
-    case kStageComicsGlobal:
-        RunComicsStage(block != nullptr ? &block->comics : nullptr);
-        return;
-    case kStageGlobalMap:
-        RunMapStage();
-        return;
-    case kStageGame:
-        RunGameStage();
-        return;
-    case kStageDialogAfterGlobal:
-        m_revealOnNextMap = true;
-        break;
-    default:
-        break;
+        case kStageDialogBefore:
+            RunConversationStage(record != nullptr ? record->dialog_before : std::string());
+            return;
+        case kStageDialogAfter:
+            RunConversationStage(record != nullptr ? record->dialog_after : std::string());
+            return;
+        case kStageComics:
+            RunComicsStage(record != nullptr ? &record->comics : nullptr);
+            return;
+        case kStageComicsGlobal:
+            RunComicsStage(block != nullptr ? &block->comics : nullptr);
+            return;
+        case kStageGlobalMap:
+            RunMapStage();
+            return;
+        case kStageGame:
+            RunGameStage();
+            return;
+        case kStageDialogAfterGlobal:
+            m_revealOnNextMap = true;
+            break;
+        default:
+            break;
     }
     ContinueStages();
 }

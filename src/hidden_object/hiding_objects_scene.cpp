@@ -173,7 +173,8 @@ void CHidingObjectsScene::RenderMiddle() {
     if (!playing_) {
         return;
     }
-    for (const auto& [entry, alpha] : {std::pair{fadingTarget_, fadingAlpha_}, std::pair{currentTarget_, currentAlpha_}}) {
+    for (const auto& [entry, alpha] :
+         {std::pair{fadingTarget_, fadingAlpha_}, std::pair{currentTarget_, currentAlpha_}}) {
         if (entry != nullptr && entry->sprite != nullptr && alpha > 0.0f) {
             entry->sprite->SetColor(WhiteWithAlpha(static_cast<int>(alpha)));
             entry->sprite->Render(0.0f, 0.0f);

@@ -1,6 +1,6 @@
-// The real program played headless into the harbour: from the menu's Play the location loads,
-// its first game starts on the quay, and clicks on every object the game lists (their places
-// read from the sample's own files) find them all until the level is complete.
+// The real program played headless into the harbour: from the menu's Play the location loads
+// and its first game starts on the quay, drawn with the objects it lists (their places read
+// from the sample's own files); clicks on them find them until the level is complete.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +29,9 @@ constexpr char kToPlay[] = R"(40 click 10 10
 // loading screen, and the quay fades in.
 constexpr int kPlayFrame = 270;
 constexpr int kQuayShown = kPlayFrame + 200;
-constexpr int kFramesBetweenFinds = 40;
+constexpr int kFramesBetweenFinds = 60;
+// A found object takes a few seconds to vanish; the level is complete once none vanishes.
+constexpr int kFramesOfVanishing = 400;
 
 const std::string kHarbour = "Data/Maps/Harbour/";
 
@@ -42,7 +44,8 @@ struct Point {
 std::string Between(const std::string& text, const std::string& open, const std::string& close) {
     const size_t begin = text.find(open);
     const size_t end = begin == std::string::npos ? begin : text.find(close, begin + open.size());
-    return end == std::string::npos ? std::string() : text.substr(begin + open.size(), end - begin - open.size());
+    return end == std::string::npos ? std::string()
+                                    : text.substr(begin + open.size(), end - begin - open.size());
 }
 
 // The types the first game of the harbour lists: its "finds" game parameter, "type#count|...".
@@ -105,7 +108,30 @@ private:
 
 class HarbourE2eTest : public GameRunTest {
 protected:
-    static std::string Click(Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+    void SetUp() override {
+        GameRunTest::SetUp();
+        AddLooseFiles();
+        const HarbourData data(root_ / "game");
+        listed_ = data.Listed();
+        for (const std::string& type : listed_) {
+            middles_[type] = data.Middle(type);
+        }
+    }
+
+    static std::string At(Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+    // The mouse rests on the quay, then comes to each listed object in turn and clicks it.
+    [[nodiscard]] std::string ClickEveryListedObject() const {
+        std::string script = std::string(kToPlay) + std::to_string(kQuayShown + 1) + " move 512 100\n";
+        for (const std::string& type : listed_) {
+            script += "+" + std::to_string(kFramesBetweenFinds) + " move " + At(middles_.at(type)) + "\n";
+            script += "+10 click " + At(middles_.at(type)) + "\n";
+        }
+        // The cursor leaves the last object's place.
+        return script + "+10 move 512 100\n";
+    }
+
+    std::vector<std::string> listed_;
+    std::map<std::string, Point> middles_;
 };
 
 bool IsBackground(uint32_t rgb) {
@@ -113,33 +139,28 @@ bool IsBackground(uint32_t rgb) {
     return (rgb & 0xFF) > ((rgb >> 16) & 0xFF);
 }
 
-TEST_F(HarbourE2eTest, EveryListedObjectOfTheQuayIsFoundByClicksAndTheLevelCompletes) {
-    AddLooseFiles();
-    const HarbourData data(root_ / "game");
-    const std::vector<std::string> listed = data.Listed();
-    ASSERT_FALSE(listed.empty()) << "the first game lists no objects";
-
-    std::string script = kToPlay;
-    script += std::to_string(kQuayShown + 1) + " move 512 100\n";
-    std::map<std::string, Point> middles;
-    for (const std::string& type : listed) {
-        middles[type] = data.Middle(type);
-        script += "+" + std::to_string(kFramesBetweenFinds) + " move " + Click(middles[type]) + "\n";
-        script += "+10 click " + Click(middles[type]) + "\n";
-    }
-    const int found = kQuayShown + 1 + static_cast<int>(listed.size()) * (kFramesBetweenFinds + 10) + 60;
-    const RunResult run = Run(found, {kQuayShown, found}, script);
-    ExpectExit(run, {"Find game 1: the level is complete"});
-
-    // The quay is drawn: its picture, and each listed object on it until it is found.
+TEST_F(HarbourE2eTest, AfterPlayTheQuayIsDrawnWithTheObjectsItLists) {
+    ASSERT_FALSE(listed_.empty()) << "the first game lists no objects";
+    const RunResult run = Run(kQuayShown, {kQuayShown}, kToPlay);
+    ExpectCleanExit(run);
     const Snapshot quay(SnapshotPath(kQuayShown));
     ASSERT_TRUE(quay.Loaded());
     EXPECT_TRUE(IsBackground(quay.Rgb(512, 100))) << std::hex << quay.Rgb(512, 100);
-    const Snapshot end(SnapshotPath(found));
-    ASSERT_TRUE(end.Loaded());
-    for (const auto& [type, middle] : middles) {
+    for (const auto& [type, middle] : middles_) {
         SCOPED_TRACE(type);
         EXPECT_FALSE(IsBackground(quay.Rgb(middle.x, middle.y))) << std::hex << quay.Rgb(middle.x, middle.y);
+    }
+}
+
+TEST_F(HarbourE2eTest, EveryListedObjectIsFoundByClicksAndTheLevelCompletes) {
+    const int found =
+        kQuayShown + 1 + static_cast<int>(listed_.size()) * (kFramesBetweenFinds + 10) + kFramesOfVanishing;
+    const RunResult run = Run(found, {found}, ClickEveryListedObject());
+    ExpectExit(run, {"Find game 1: the level is complete"});
+    const Snapshot end(SnapshotPath(found));
+    ASSERT_TRUE(end.Loaded());
+    for (const auto& [type, middle] : middles_) {
+        SCOPED_TRACE(type);
         EXPECT_TRUE(IsBackground(end.Rgb(middle.x, middle.y))) << std::hex << end.Rgb(middle.x, middle.y);
     }
 }

@@ -53,15 +53,16 @@ TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     EXPECT_TRUE(Bright(button)) << std::hex << button;
 
     // Play darkens the menu; at black the menu gives way to the location's scene, and its
-    // layer goes with it.
+    // layer goes with it: the harbour's quay, a blue picture, follows.
     const Snapshot darkening(SnapshotPath(kDarkening));
     ASSERT_TRUE(darkening.Loaded());
     const uint32_t dimmed = darkening.Rgb(460, 304);
     EXPECT_LT(dimmed & 0xFF, (button & 0xFF) / 4) << std::hex << dimmed;
     const Snapshot after(SnapshotPath(kFrames));
     ASSERT_TRUE(after.Loaded());
-    EXPECT_TRUE(after.Near(460, 304, 0x000000)) << "the menu does not come back from black";
-    EXPECT_TRUE(after.Near(100, 100, 0x000000));
+    EXPECT_FALSE(Bright(after.Rgb(460, 304))) << "the menu does not come back";
+    const uint32_t quay = after.Rgb(100, 100);
+    EXPECT_GT(quay & 0xFF, (quay >> 16) & 0xFF) << std::hex << quay;
 
     // The typed name replaced the player made at start-up, and the new game was started: the
     // player's options were saved with the relax mode on.

@@ -14,8 +14,8 @@
 #include "game/globals.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
-#include "hidden_object/find_object.h"
 #include "gui/play_hooks.h"
+#include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/media_hooks.h"
 #include "location_fixture.h"
@@ -151,7 +151,8 @@ TEST_F(GameStartTest, AStartThatFindsNoGameLeavesNoCurrentGameAndSaysWhy) {
         SCOPED_TRACE(c.name);
         g_location.Location.front().Games.front().game_type = c.gameType;
         bool started = true;
-        const auto log = LogOf([&] { started = game.StartGame(c.subLocation, c.game, false, false, false, false); });
+        const auto log =
+            LogOf([&] { started = game.StartGame(c.subLocation, c.game, false, false, false, false); });
         EXPECT_FALSE(started);
         EXPECT_EQ(g_currentGame, nullptr);
         EXPECT_EQ(CountLines(log, c.logged), 1);

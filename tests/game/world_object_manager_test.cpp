@@ -207,10 +207,13 @@ TEST_F(ManagerTest, ObjectsDeletedAtOnceLeaveEveryPendingSet) {
     const struct {
         const char* path;
         std::function<void(CWorldObjectManager&, CWorldObject*, CBaseGame*)> remove;
+        // Leaving the location frees the vanishing partner too.
+        bool partnerKept;
     } cases[] = {
-        {"DestroyObject", [](CWorldObjectManager& m, CWorldObject* o, CBaseGame*) { m.DestroyObject(o); }},
-        {"UnregisterGame", [](CWorldObjectManager& m, CWorldObject*, CBaseGame* g) { m.UnregisterGame(g); }},
-        {"DestroyAllObjects", [](CWorldObjectManager& m, CWorldObject*, CBaseGame*) { m.DestroyAllObjects(); }},
+        {"DestroyObject", [](CWorldObjectManager& m, CWorldObject* o, CBaseGame*) { m.DestroyObject(o); }, true},
+        {"UnregisterGame", [](CWorldObjectManager& m, CWorldObject*, CBaseGame* g) { m.UnregisterGame(g); }, true},
+        {"DestroyAllObjects", [](CWorldObjectManager& m, CWorldObject*, CBaseGame*) { m.DestroyAllObjects(); },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -229,14 +232,19 @@ TEST_F(ManagerTest, ObjectsDeletedAtOnceLeaveEveryPendingSet) {
         manager().drawOnce.insert(object);
         g_attachedEmitters[object] = g_particleManager.CreateEmitter("none", nullptr, nullptr);
         c.remove(manager(), object, &game_);
-        EXPECT_EQ(deletions, 1);
-        EXPECT_EQ(partner->linkedObject, nullptr);
+        const int deleted = c.partnerKept ? 1 : 2;
+        EXPECT_EQ(deletions, deleted);
+        if (c.partnerKept) {
+            EXPECT_EQ(partner->linkedObject, nullptr);
+        }
         EXPECT_FALSE(g_attachedEmitters.contains(object));
         manager().UpdateObjects(0.1f);
         manager().RenderObjects(&game_);
-        EXPECT_EQ(deletions, 1) << "deleted exactly once";
-        manager().vanishing.erase(partner);
-        delete partner;
+        EXPECT_EQ(deletions, deleted) << "deleted exactly once";
+        if (c.partnerKept) {
+            manager().vanishing.erase(partner);
+            delete partner;
+        }
     }
 }
 

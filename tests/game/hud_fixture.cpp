@@ -15,6 +15,7 @@
 #include "gui/play_hooks.h"
 #include "scenes/profile_folder.h"
 #include "scenes/profile_manager.h"
+#include "scenes/profile_store_reset.h"
 #include "scenes/progress_hooks.h"
 
 namespace {
@@ -58,13 +59,6 @@ constexpr char kMenu[] = R"(<gui name="menu"><Resources>t/gui.res</Resources><po
 constexpr char kGuiResources[] = R"(Texture tex_gui { filename = "t/blue.png" }
 Sprite blue { texture = tex_gui rect = 0,0,16,16 })";
 
-void ResetProfiles() {
-    g_profileManager.profiles.clear();
-    g_profileManager.currentName.clear();
-    g_profileManager.cachedCurrent = nullptr;
-    g_appDataFolderCache.clear();
-}
-
 }  // namespace
 
 void HudTest::SetUp() {
@@ -76,7 +70,7 @@ void HudTest::SetUp() {
     std::filesystem::create_directories(root_);
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
     g_gameParams.game_name = "Kelmora";
-    ResetProfiles();
+    ResetProfileStore();
     g_profileManager.GetOrAddProfile(L"Player").name = L"Player";
     g_profileManager.currentName = L"Player";
     InstallGameBaseHooks();
@@ -112,7 +106,7 @@ void HudTest::TearDown() {
     g_progressHooks = {};
     g_controllerHooks = savedHooks_;
     g_hudButtonsBound = false;
-    ResetProfiles();
+    ResetProfileStore();
     unsetenv("XDG_DATA_HOME");
     g_gameParams.game_name.clear();
     std::filesystem::remove_all(root_);

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "data/records/globals.h"
 #include "engine/hge.h"
@@ -15,6 +18,7 @@
 #include "hidden_object/globals.h"
 #include "scenes/profile_folder.h"
 #include "scenes/profile_manager.h"
+#include "scenes/profile_store_reset.h"
 
 namespace {
 
@@ -35,13 +39,6 @@ constexpr char kMenu[] = R"(<gui name="menu"><Resources>t/gui.res</Resources><po
 constexpr char kGuiResources[] = R"(Texture tex_gui { filename = "t/blue.png" }
 Sprite blue { texture = tex_gui rect = 0,0,16,16 })";
 
-void ResetProfiles() {
-    g_profileManager.profiles.clear();
-    g_profileManager.currentName.clear();
-    g_profileManager.cachedCurrent = nullptr;
-    g_appDataFolderCache.clear();
-}
-
 // A description of the 16 by 16 "lamp" whose one state has the given members; an object to
 // find unless it is decor. Elements follow the description's member order.
 void Describe(const std::string& type, const std::string& stateMembers, bool decor) {
@@ -56,7 +53,9 @@ void Describe(const std::string& type, const std::string& stateMembers, bool dec
 
 void FindGameTest::SetUp() {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    root_ = std::filesystem::path(::testing::TempDir()) / ("kelmora_find_" + name.substr(0, name.find('/')));
+    // The cases of one parameterised test run as parallel processes: each gets its own folder.
+    root_ = std::filesystem::path(::testing::TempDir()) /
+            ("kelmora_find_" + name.substr(0, name.find('/')) + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     if (const std::string script = InputScript(); !script.empty()) {
@@ -66,7 +65,7 @@ void FindGameTest::SetUp() {
     WorldTest::SetUp();
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
     g_gameParams.game_name = "Kelmora";
-    ResetProfiles();
+    ResetProfileStore();
     g_profileManager.GetOrAddProfile(L"Player").name = L"Player";
     g_profileManager.currentName = L"Player";
     for (const char* type : {"key", "ring", "coin"}) {
@@ -105,7 +104,7 @@ void FindGameTest::TearDown() {
     g_worldObjectManager.globalObjects.clear();
     g_worldObjectManager.partToGlobal.clear();
     g_hudButtonsBound = false;
-    ResetProfiles();
+    ResetProfileStore();
     unsetenv("XDG_DATA_HOME");
     g_gameParams.game_name.clear();
     WorldTest::TearDown();

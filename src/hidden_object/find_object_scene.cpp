@@ -57,6 +57,30 @@ StringSet* ProfileNameSet(std::map<int32_t, StringSet>& sets, const TGame* recor
     return nullptr;
 }
 
+// Among `objects`, those whose type a name of the current profile's per-game set holds; the set
+// is emptied. None without profile, owner or set.
+std::vector<CWorldObject*> TakeProfileNamedObjects(std::map<int32_t, StringSet> TProfileProgress::*sets,
+                                                   const TGame* owner,
+                                                   const std::vector<CWorldObject*>& objects) {
+    std::vector<CWorldObject*> named;
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr || owner == nullptr) {
+        return named;
+    }
+    StringSet* names = ProfileNameSet(profile->progress.*sets, owner);
+    if (names == nullptr) {
+        return named;
+    }
+    for (CWorldObject* object : objects) {
+        const THidingObjectDesc* desc = object->GetDescriptor();
+        if (desc != nullptr && names->contains(desc->type)) {
+            named.push_back(object);
+        }
+    }
+    names->clear();
+    return named;
+}
+
 // The object leads to a sub-location the player has not finished entering.
 bool LeadsToUnfinishedSubLocation(const LocationStateMap& states, int subLocation) {
     const auto found = states.find(subLocation);
@@ -189,46 +213,19 @@ bool CFindObject::CollectOpenableObjects(std::vector<CWorldObject*>* list) {
 }
 
 void CFindObject::ApplyProfileEnabledObjects() {
-    CProfile* profile = g_profileManager.GetCurrentProfile();
-    if (profile == nullptr || m_owner == nullptr) {
-        return;
+    const std::vector<CWorldObject*> enabled =
+        TakeProfileNamedObjects(&TProfileProgress::activatedObjects, m_owner, ObjectsOfThisGame());
+    for (CWorldObject* object : enabled) {
+        object->active = true;
     }
-    StringSet* names = ProfileNameSet(profile->progress.activatedObjects, m_owner);
-    if (names == nullptr) {
-        return;
-    }
-    bool any = false;
-    for (CWorldObject* object : ObjectsOfThisGame()) {
-        const THidingObjectDesc* desc = object->GetDescriptor();
-        if (desc != nullptr && names->contains(desc->type)) {
-            object->active = true;
-            any = true;
-        }
-    }
-    if (any) {
+    if (!enabled.empty()) {
         OnLeave();
     }
-    names->clear();
 }
 
 void CFindObject::ApplyProfileRemovedObjects() {
-    CProfile* profile = g_profileManager.GetCurrentProfile();
-    if (profile == nullptr || m_owner == nullptr) {
-        return;
-    }
-    StringSet* names = ProfileNameSet(profile->progress.acceptedObjects, m_owner);
-    if (names == nullptr) {
-        return;
-    }
-    std::vector<CWorldObject*> removed;
-    for (CWorldObject* object : ObjectsOfThisGame()) {
-        const THidingObjectDesc* desc = object->GetDescriptor();
-        if (desc != nullptr && names->contains(desc->type)) {
-            removed.push_back(object);
-        }
-    }
-    names->clear();
-    for (CWorldObject* object : removed) {
+    for (CWorldObject* object :
+         TakeProfileNamedObjects(&TProfileProgress::acceptedObjects, m_owner, ObjectsOfThisGame())) {
         g_worldObjectManager.RemoveObject(object, false);
     }
 }

@@ -3,10 +3,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "gui/base_gui.h"
 #include "gui/dialog.h"
 #include "gui/gui_layer.h"
+
+// A numbered control's name: its prefix and number. Appended rather than added, so GCC 12's
+// Release build sees no overlapping copy.
+inline std::string NumberedControlName(const char* prefix, int number) {
+    std::string name = prefix;
+    name += std::to_string(number);
+    return name;
+}
 
 // Shown and enabled together, or hidden and disabled; nothing for a missing control.
 inline void SetShownAndEnabled(CBaseGui* control, bool on) {

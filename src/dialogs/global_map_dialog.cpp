@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "data/binding/document_loader.h"
 #include "dialogs/control_text.h"
+#include "dialogs/dialog_helpers.h"
 #include "dialogs/globals.h"
 #include "dialogs/physics_progress.h"
 #include "engine/hge.h"
@@ -84,7 +85,7 @@ bool CGlobalMapDialog::Load() {
     bar_red = GlobalSprite("spt_completed_red");
     group_buttons.clear();
     for (int button = 1; button <= kGroups; ++button) {
-        group_buttons.push_back(FindChild(("b" + std::to_string(button)).c_str()));
+        group_buttons.push_back(FindChild(NumberedControlName("b", button).c_str()));
     }
     if (!ReadMainMapLevels(kLevelsFile)) {
         g_hge->System_Log("Progress map: no level points from \"%s\"", kLevelsFile);

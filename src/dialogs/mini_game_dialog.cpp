@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/text.h"
 #include "dialogs/control_text.h"
+#include "dialogs/dialog_helpers.h"
 #include "scenes/globals.h"
 #include "scenes/physics_level_list.h"
 #include "scenes/profile_manager.h"
@@ -16,16 +17,8 @@ namespace {
 constexpr int kPhysicsScene = 2;
 constexpr int kLockedAnimation = 1;
 
-// A group's control: its prefix and number. Appended rather than added, so GCC 12's Release
-// build sees no overlapping copy.
-std::string GroupControlName(const char* prefix, int group) {
-    std::string name = prefix;
-    name += std::to_string(group);
-    return name;
-}
-
 std::string ButtonName(int group) {
-    return GroupControlName("G", group);
+    return NumberedControlName("G", group);
 }
 
 int LevelsInGroup(int group) {
@@ -97,7 +90,7 @@ void CMiniGameDialog::ShowGroup(int group) {
         button->SetAnimation(level != nullptr ? 0 : kLockedAnimation);
         button->SetEnabled(level != nullptr);
     }
-    if (CBaseGui* caption = FindChild(GroupControlName("GT", group).c_str())) {
+    if (CBaseGui* caption = FindChild(NumberedControlName("GT", group).c_str())) {
         SetControlText(caption, level != nullptr ? Caption(*level) : std::wstring());
     }
 }

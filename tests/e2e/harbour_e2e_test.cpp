@@ -48,14 +48,14 @@ std::string Between(const std::string& text, const std::string& open, const std:
                                     : text.substr(begin + open.size(), end - begin - open.size());
 }
 
-// The quay's tutorial (its hint script in the sample): a bubble at the top left asks for the
+// The quay's tutorial (its hint script in the sample): a bubble at the left asks for the
 // rope, then for the bottle; the engine logs each step it shows and the end.
 const std::vector<std::string> kTutorialLines = {"Hint step 1 of 2: shown (HINT_FIND_ROPE)",
                                                  "Hint step 2 of 2: shown (HINT_FIND_BOTTLE)",
                                                  "Hint steps: all 2 done"};
 // A point of the bubble's plain picture, clear of its text.
 constexpr int kBubbleX = 60;
-constexpr int kBubbleY = 190;
+constexpr int kBubbleY = 370;
 constexpr uint32_t kBubbleRgb = 0xF0E0B0;
 
 // The types the first game of the harbour lists: its "finds" game parameter, "type#count|...".

@@ -274,6 +274,8 @@ void CHintBehavior::UpdateBlock(TBlockHint& block, float dt) {
     if (!step.is_open) {
         step.is_open = CheckStep(step, dt);
         if (step.is_open) {
+            g_hge->System_Log("Hint step %d of %zu: shown (%s)", block.current_step + 1, block.steps.size(),
+                              step.hint_desc.text.c_str());
             ShowStepHint(step, true);
         }
         return;
@@ -285,6 +287,9 @@ void CHintBehavior::UpdateBlock(TBlockHint& block, float dt) {
         g_hintPendingEvent = -1;
         ShowStepHint(step, false);
         ++block.current_step;
+        if (static_cast<size_t>(block.current_step) == block.steps.size()) {
+            g_hge->System_Log("Hint steps: all %zu done", block.steps.size());
+        }
         return;
     }
     if (step.hint_desc.hiding_policy == 1) {

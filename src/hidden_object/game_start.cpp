@@ -12,6 +12,7 @@
 #include "dialogs/comics_dialog.h"
 #include "dialogs/dialog_helpers.h"
 #include "dialogs/dialogs_dialog.h"
+#include "dialogs/hint_behavior.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "game/world_object_manager.h"
@@ -196,6 +197,12 @@ void AddItemsPerCreate(CProfile* profile) {
     }
 }
 
+// A game without a hint script still drops the previous game's, so no stale hint shows; Load
+// logs a script that cannot be read.
+void LoadHintScript(const TGame& record) {
+    static_cast<void>(g_hintBehavior.Load(record.hint_path_name, record.hint_path_res, g_currentGame));
+}
+
 }  // namespace
 
 bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool replay, bool immediate,
@@ -360,10 +367,11 @@ bool CHidingObjectsGame::RestoreOrLoad(CProfile* profile, TGame& record, int sub
     return restored;
 }
 
-// After the stages have run: the location's item store, the stored state and the child game
-// entered at once.
+// After the stages have run: the game's tutorial, the location's item store, the stored state
+// and the child game entered at once.
 void CHidingObjectsGame::FinishStart(CProfile* profile, TGame& record, int subLocation, bool replay,
                                      bool restored) {
+    LoadHintScript(record);
     if (profile != nullptr) {
         profile->progress.GetItemStore(g_currentLocationIndex).header1 = subLocation;
         ++m_stageRunCount;

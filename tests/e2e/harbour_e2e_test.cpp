@@ -48,6 +48,16 @@ std::string Between(const std::string& text, const std::string& open, const std:
                                     : text.substr(begin + open.size(), end - begin - open.size());
 }
 
+// The quay's tutorial (its hint script in the sample): a bubble at the left asks for the
+// rope, then for the bottle; the engine logs each step it shows and the end.
+const std::vector<std::string> kTutorialLines = {"Hint step 1 of 2: shown (HINT_FIND_ROPE)",
+                                                 "Hint step 2 of 2: shown (HINT_FIND_BOTTLE)",
+                                                 "Hint steps: all 2 done"};
+// A point of the bubble's plain picture, clear of its text.
+constexpr int kBubbleX = 60;
+constexpr int kBubbleY = 370;
+constexpr uint32_t kBubbleRgb = 0xF0E0B0;
+
 // The types the first game of the harbour lists: its "finds" game parameter, "type#count|...".
 std::vector<std::string> ListedTypes(const std::string& mainXml) {
     std::vector<std::string> types;
@@ -119,16 +129,18 @@ protected:
     }
 
     static std::string At(Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-    // The mouse rests on the quay, then comes to each listed object in turn and clicks it.
-    [[nodiscard]] std::string ClickEveryListedObject() const {
+    // The mouse rests on the quay, then comes to each of the objects in turn and clicks it.
+    [[nodiscard]] std::string ClickObjects(const std::vector<std::string>& types) const {
         std::string script = std::string(kToPlay) + std::to_string(kQuayShown + 1) + " move 512 100\n";
-        for (const std::string& type : listed_) {
+        for (const std::string& type : types) {
             script += "+" + std::to_string(kFramesBetweenFinds) + " move " + At(middles_.at(type)) + "\n";
             script += "+10 click " + At(middles_.at(type)) + "\n";
         }
         // The cursor leaves the last object's place.
         return script + "+10 move 512 100\n";
     }
+    // The frame of the click on the nth object (from 1) of ClickObjects.
+    static int ClickFrame(int nth) { return kQuayShown + 1 + nth * (kFramesBetweenFinds + 10); }
 
     std::vector<std::string> listed_;
     std::map<std::string, Point> middles_;
@@ -142,7 +154,8 @@ bool IsBackground(uint32_t rgb) {
 TEST_F(HarbourE2eTest, AfterPlayTheQuayIsDrawnWithTheObjectsItLists) {
     ASSERT_FALSE(listed_.empty()) << "the first game lists no objects";
     const RunResult run = Run(kQuayShown, {kQuayShown}, kToPlay);
-    ExpectCleanExit(run);
+    // The tutorial's first bubble is up by then, clear of the objects.
+    ExpectExit(run, {kTutorialLines.front()});
     const Snapshot quay(SnapshotPath(kQuayShown));
     ASSERT_TRUE(quay.Loaded());
     EXPECT_TRUE(IsBackground(quay.Rgb(512, 100))) << std::hex << quay.Rgb(512, 100);
@@ -155,14 +168,37 @@ TEST_F(HarbourE2eTest, AfterPlayTheQuayIsDrawnWithTheObjectsItLists) {
 TEST_F(HarbourE2eTest, EveryListedObjectIsFoundByClicksAndTheLevelCompletes) {
     const int found =
         kQuayShown + 1 + static_cast<int>(listed_.size()) * (kFramesBetweenFinds + 10) + kFramesOfVanishing;
-    const RunResult run = Run(found, {found}, ClickEveryListedObject());
-    ExpectExit(run, {"Find game 1: the level is complete"});
+    const RunResult run = Run(found, {found}, ClickObjects(listed_));
+    std::vector<std::string> lines = kTutorialLines;
+    lines.push_back("Find game 1: the level is complete");
+    ExpectExit(run, lines);
     const Snapshot end(SnapshotPath(found));
     ASSERT_TRUE(end.Loaded());
     for (const auto& [type, middle] : middles_) {
         SCOPED_TRACE(type);
         EXPECT_TRUE(IsBackground(end.Rgb(middle.x, middle.y))) << std::hex << end.Rgb(middle.x, middle.y);
     }
+}
+
+// The player follows the tutorial: the bubble asks for the rope before the first click,
+// for the bottle once the rope is found, and goes once the bottle is found too.
+TEST_F(HarbourE2eTest, TheTutorialAsksForTheRopeThenTheBottleAndEndsWhenBothAreFound) {
+    ASSERT_TRUE(middles_.count("rope") != 0 && middles_.count("bottle") != 0) << "the first game lists them";
+    const int asksForRope = ClickFrame(1) - 1;
+    const int asksForBottle = ClickFrame(2) - 1;
+    const int ended = ClickFrame(2) + kFramesBetweenFinds;
+    const RunResult run =
+        Run(ended, {asksForRope, asksForBottle, ended}, ClickObjects({"rope", "bottle"}));
+    ExpectExit(run, kTutorialLines);
+    for (const int frame : {asksForRope, asksForBottle}) {
+        SCOPED_TRACE(frame);
+        const Snapshot shown(SnapshotPath(frame));
+        ASSERT_TRUE(shown.Loaded());
+        EXPECT_TRUE(shown.Near(kBubbleX, kBubbleY, kBubbleRgb)) << std::hex << shown.Rgb(kBubbleX, kBubbleY);
+    }
+    const Snapshot end(SnapshotPath(ended));
+    ASSERT_TRUE(end.Loaded());
+    EXPECT_TRUE(IsBackground(end.Rgb(kBubbleX, kBubbleY))) << std::hex << end.Rgb(kBubbleX, kBubbleY);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ bool Bright(uint32_t rgb) {
 TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     AddLooseFiles();
     const RunResult run = Run(kFrames, {kMenuWithDialog, kMenu, kDarkening, kFrames}, kScript);
-    ExpectCleanExit(run);
+    // The quay's tutorial greets the new game.
+    ExpectExit(run, {"Hint step 1 of 2: shown (HINT_FIND_ROPE)"});
 
     // The name dialog over the menu: its frame and its inside, centred on the screen.
     const Snapshot dialog(SnapshotPath(kMenuWithDialog));

@@ -15,6 +15,7 @@
 #include "data/records/common_records.h"
 #include "data/records/dialog_desc.h"
 #include "data/records/game_params.h"
+#include "data/records/hint_behaviour_desc.h"
 #include "data/records/location_desc.h"
 #include "data/records/media_desc.h"
 #include "data/records/shop_desc.h"
@@ -182,6 +183,7 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     ASSERT_EQ(harbour.Location.size(), 1u);
     ASSERT_EQ(harbour.Location[0].Games.size(), 1u);
     ExpectFullyRead<THOScene>(harbour.Location[0].Games[0].path, "Scene");
+    ExpectFullyRead<THintBehavior>(harbour.Location[0].Games[0].hint_path_name, "hint_behavior");
     ExpectFullyRead<TNodePad>("Data/Scripts/Map/Harbour/map.xml", "NotePad");
     ExpectFullyRead<TCirclesDesc>("Data/Scripts/Game/Circles.xml", "Circles_desc");
 }

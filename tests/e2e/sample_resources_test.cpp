@@ -95,6 +95,7 @@ TEST_F(SampleResourcesTest, ShopLaboratoryRecordsCreditsAndStoryScriptsBuildThei
         {"Data/Maps/Harbour/Dialogs/opening.res",
          {"spt_talk_quay", "spt_talk_anna", "spt_talk_boris", "spt_talk_speech"}},
         {"Data/Maps/Harbour/Dialogs/comics.res", {"spt_comics_end"}},
+        {"Data/Maps/Harbour/Hints/game1.res", {"spt_hint_back", "spt_hint_arrow"}},
     };
     for (const auto& [script, sprites] : scripts) {
         hgeResourceManager resources(script);

@@ -81,29 +81,6 @@ bool CFindObject::StoreState(TLocationState* /*record*/) {
     return false;
 }
 
-// Not built yet: the room's scene texts in the location state.
-bool CFindObject::StoreSceneState(TLocationState* /*record*/) {
-    return true;
-}
-
-// Not built yet: the hints of the find game.
-bool CFindObject::ShowHint() {
-    return false;
-}
-
-// Not built yet: the hints of the find game.
-CWorldObject* CFindObject::ShowHintFor(int /*room*/) {
-    return nullptr;
-}
-
-// Not built yet: the hints of the find game.
-CWorldObject* CFindObject::PickHintObject(CWorldObject** /*out*/) {
-    return nullptr;
-}
-
-// Not built yet: the results of sub-games that report back to the room.
-void CFindObject::OnChildGameFinished(const std::string& /*name*/) {}
-
 // Not built yet: taking an object into the inventory.
 void CFindObject::TakeShownObject(const THidingObjectDesc* /*desc*/, CWorldObject* /*object*/,
                                   CBaseGui* /*dialog*/, int /*flag*/) {}

@@ -51,10 +51,8 @@ public:
     [[nodiscard]] bool IsCompletedOnFrame() override { return IsCompleted(); }
     void SetRemainingTime(int seconds) override;
     bool StoreState(TLocationState* record) override;
-    bool StoreSceneState(TLocationState* record) override;
     bool Activate(TLocationState* record, bool flag) override;
     [[nodiscard]] bool HasSearchList() override { return true; }
-    bool ShowHint() override;
     void SetHintTarget(const hgeVector& point, float angle) override;
     void ClearHintTarget() override { m_hintArrowTime = 0.0f; }
     [[nodiscard]] bool IsListedObject(const THidingObjectDesc* desc) override;
@@ -62,12 +60,9 @@ public:
     [[nodiscard]] bool IsMouseOverHud() override;
     void OnLeave() override;
     [[nodiscard]] std::string GetProgressText() override;
-    void OnChildGameFinished(const std::string& name) override;
     void RenderObjectDialog() override { m_cursorKind = 0; }
     void RenderFlyingObjects() override;
     CWorldObject* FindHintObjectInRoom(int room) override;
-    CWorldObject* ShowHintFor(int room) override;
-    CWorldObject* PickHintObject(CWorldObject** out) override;
     void ResetHintHistory() override;
     void ClearPendingClick() override { m_pendingClick = false; }
 

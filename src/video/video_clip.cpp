@@ -3,8 +3,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
+#include "os/os.h"
 #include "video/format_path.h"
 #include "video/video_log.h"
 
@@ -50,6 +53,7 @@ bool CVideoClip::Open(const std::string& path) {
     }
     opened_ = true;
     path_ = path;
+    waitForFrames_ = os::Headless();
     scale_ = 1.0f;
     stepCoefficient_ = 1.0f;
     intFrame_ = topCrop_ = leftCrop_ = 0;
@@ -188,6 +192,9 @@ int CVideoClip::Advance(float dt) {
         return frame;
     }
     lastFrame_ = frame;
+    if (waitForFrames_) {
+        WaitForReadyFrame();
+    }
     swapInProgress_ = true;
     {
         std::lock_guard lock(framesLock_);
@@ -202,6 +209,23 @@ int CVideoClip::Advance(float dt) {
     }
     swapInProgress_ = false;
     return frame;
+}
+
+// Headless runs have a fixed frame time and race through frames: a clip whose workers are
+// starved by a busy machine would last more frames than it has, so the caller waits for
+// the due picture (bounded, so a stalled decoder cannot hang the run).
+void CVideoClip::WaitForReadyFrame() {
+    constexpr auto kLongestWait = std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        {
+            std::lock_guard lock(framesLock_);
+            if (!ready_.empty() || (endOfStream_ && decoded_.empty()) || stop_) {
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 bool CVideoClip::ListsEmpty() {

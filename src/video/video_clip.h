@@ -69,6 +69,7 @@ private:
     [[nodiscard]] bool SkipIfBehind();
     [[nodiscard]] bool DecodeIntoSlot(int slot, std::unique_lock<std::mutex>& decodeLock);
     [[nodiscard]] bool ListsEmpty();
+    void WaitForReadyFrame();
     void PrepareFirstFrame();
     void StartThreads();
     void StopThreads();
@@ -98,6 +99,7 @@ private:
     std::atomic<bool> endReached_{false};
     std::atomic<bool> loop_{false};
     bool keepLastFrame_ = false;
+    bool waitForFrames_ = false;
     std::atomic<bool> stop_{false};
     std::atomic<bool> threadsEnded_{false};
     std::atomic<bool> swapInProgress_{false};

@@ -49,19 +49,23 @@ TEST_F(GameFactory, TheTypesBuiltTodayMakeTheirClasses) {
     }
 }
 
-TEST_F(GameFactory, EveryOtherTypeIsNotBuiltYetAndNamesItsClass) {
+// Every number with a class either makes its game quietly or says, once, that its class is
+// not built yet; which numbers are built grows with the libraries, so it is not listed here.
+TEST_F(GameFactory, EveryTypeMakesItsGameOrNamesItsClassAsNotBuiltYet) {
     for (int type = 0; type < kGameTypeCount; ++type) {
         SCOPED_TRACE(type);
         std::unique_ptr<CBaseGame> game;
         const auto log = LogOf([&] { game.reset(CreateGame(type)); });
-        const bool built = type == 0 || type == 3 || type == 25;
-        EXPECT_EQ(game != nullptr, built);
-        EXPECT_EQ(std::string(GameClassName(type)).empty(), type == 1);
-        EXPECT_EQ(log.size(), built || type == 1 ? 0u : 1u);
+        const std::string name = GameClassName(type);
+        EXPECT_EQ(name.empty(), type == 1);
+        if (game != nullptr || name.empty()) {
+            EXPECT_TRUE(log.empty());
+            continue;
+        }
+        ASSERT_EQ(log.size(), 1u);
+        const std::string expected = "Games: game type " + std::to_string(type) + " (" + name + ") is not built yet";
+        EXPECT_NE(log[0].find(expected), std::string::npos) << log[0];
     }
-    const auto log = LogOf([] { static_cast<void>(CreateGame(14)); });
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("Games: game type 14 (CMatch3) is not built yet"), std::string::npos) << log[0];
     EXPECT_STREQ(GameClassName(2), "CFindSilhouette");
     EXPECT_STREQ(GameClassName(14), "CMatch3");
     EXPECT_STREQ(GameClassName(60), "CShiftItems");

@@ -10,13 +10,24 @@
 #include "core/globals.h"
 #include "hidden_object/all_to_inventory_game.h"
 #include "hidden_object/coincidence_objects.h"
+#include "hidden_object/find_distinction.h"
+#include "hidden_object/find_lantern.h"
 #include "hidden_object/find_object.h"
+#include "hidden_object/find_pair_object.h"
+#include "hidden_object/find_silhouette.h"
 #include "hidden_object/game_factory.h"
+#include "hidden_object/glass_finding.h"
+#include "hidden_object/lupa_finding.h"
+#include "hidden_object/serial_xo.h"
 
 namespace {
 
 // A class of the library above, as it registers itself.
 class CJapanseCrosswordGame : public CFindObject {};
+
+bool IsBuilt(int type) {
+    return type == 0 || (type >= 2 && type <= 4) || (type >= 6 && type <= 9) || type == 25 || type == 48;
+}
 
 // The engine catches the log lines.
 class GameFactory : public ResourceTest {
@@ -38,8 +49,15 @@ TEST_F(GameFactory, TheTypesBuiltTodayMakeTheirClasses) {
     };
     const Case cases[] = {
         {0, typeid(CFindObject)},
+        {2, typeid(CFindSilhouette)},
         {3, typeid(CCoincidenceObjects)},
+        {4, typeid(CFindDistinction)},
+        {6, typeid(CFindObjectLantern)},
+        {7, typeid(CFindPairObject)},
+        {8, typeid(CLupaFinding)},
+        {9, typeid(CGlassFinding)},
         {25, typeid(CAllToInventoryGame)},
+        {48, typeid(CSerialXO)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -54,7 +72,7 @@ TEST_F(GameFactory, EveryOtherTypeIsNotBuiltYetAndNamesItsClass) {
         SCOPED_TRACE(type);
         std::unique_ptr<CBaseGame> game;
         const auto log = LogOf([&] { game.reset(CreateGame(type)); });
-        const bool built = type == 0 || type == 3 || type == 25;
+        const bool built = IsBuilt(type);
         EXPECT_EQ(game != nullptr, built);
         EXPECT_EQ(std::string(GameClassName(type)).empty(), type == 1);
         EXPECT_EQ(log.size(), built || type == 1 ? 0u : 1u);

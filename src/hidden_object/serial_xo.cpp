@@ -1,7 +1,10 @@
 #include "hidden_object/serial_xo.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "data/records/world_object_desc.h"
@@ -13,12 +16,13 @@ namespace {
 
 constexpr float kBatchPauseSeconds = 1.4f;
 
+// From the current state on; an object past its last state stays in that one.
 bool AsksForSerialAccept(const CWorldObject& object) {
     const THidingObjectDesc* desc = object.GetDescriptor();
-    if (desc == nullptr || object.stateIndex < 0) {
+    if (desc == nullptr || desc->states.empty() || object.stateIndex < 0) {
         return false;
     }
-    const auto from = desc->states.begin() + std::min<ptrdiff_t>(object.stateIndex, std::ssize(desc->states));
+    const auto from = desc->states.begin() + std::min<ptrdiff_t>(object.stateIndex, std::ssize(desc->states) - 1);
     return std::any_of(from, desc->states.end(), [](const TStateHidingObjDesc& s) { return s.serial_xo_accept; });
 }
 

@@ -221,7 +221,7 @@ TEST_F(SerialTest, OnlyListedObjectsAndTheirDependenciesMayBeFound) {
 }
 
 // The rock's states: "serial_xo_accept" in its current state or a later one keeps the game
-// from being done.
+// from being done; a rock past its last state is in that one.
 TEST_F(SerialTest, SerialAcceptLeftInACurrentOrLaterStateKeepsTheGameGoing) {
     CWorldObject* rock = Place("rock", 500.0f, kRow);
     ASSERT_TRUE(Start({"find_count:1", "finds:key#1"}));
@@ -233,7 +233,7 @@ TEST_F(SerialTest, SerialAcceptLeftInACurrentOrLaterStateKeepsTheGameGoing) {
         bool none;
     };
     for (const Case c : {Case{false, false, 0, true}, Case{true, false, 0, false}, Case{false, true, 0, false},
-                         Case{true, false, 1, true}}) {
+                         Case{true, false, 1, true}, Case{false, true, 5, false}}) {
         SCOPED_TRACE(testing::Message() << c.first << c.second << " at " << c.current);
         states[0].serial_xo_accept = c.first;
         states[1].serial_xo_accept = c.second;

@@ -4,6 +4,7 @@
 // sub-location the first and the game the player's start game. A click on each object the
 // game asks for (the shell of the differences in the right-hand picture) finds it, until the
 // level is complete.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,16 +65,11 @@ void Replace(std::string* text, const std::string& from, const std::string& to) 
     text->replace(at, from.size(), to);
 }
 
-class FindVariantsE2eTest : public GameRunTest, public ::testing::WithParamInterface<Variant> {
+// The variants' sub-location takes the first one's number and the game is the start game.
+class VariantRunTest : public GameRunTest {
 protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
+    void StartWithGame(int game) {
         AddLooseFiles();
-        StartWithGame(GetParam().game);
-    }
-
-    // The variants' sub-location takes the first one's number and the game is the start game.
-    void StartWithGame(int game) const {
         const fs::path file = root_ / "game" / "Data/Maps/Harbour/main.xml";
         std::string text = ReadText(file);
         ASSERT_FALSE(text.empty()) << file;
@@ -82,6 +78,14 @@ protected:
         Replace(&text, sub + "1</n>", sub + "0</n>");
         Replace(&text, "<start_game>1</start_game>", "<start_game>" + std::to_string(game) + "</start_game>");
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
+};
+
+class FindVariantsE2eTest : public VariantRunTest, public ::testing::WithParamInterface<Variant> {
+protected:
+    void SetUp() override {
+        VariantRunTest::SetUp();
+        StartWithGame(GetParam().game);
     }
 
     static std::string Script(const Variant& variant) {
@@ -103,5 +107,22 @@ TEST_P(FindVariantsE2eTest, EveryObjectAskedForIsFoundByClicksAndTheLevelComplet
 }
 
 INSTANTIATE_TEST_SUITE_P(Harbour, FindVariantsE2eTest, ::testing::ValuesIn(kVariants));
+
+// The lantern game's darkness, 1088 pixels across, is clear at the pointer and dark far from
+// it, where the quay's blue picture lies under it.
+TEST_F(VariantRunTest, TheLanternLightsTheQuayAroundThePointerOnly) {
+    StartWithGame(22);
+    const int shown = kGameShown + 30;
+    const RunResult run = Run(shown, {shown}, std::string(kToPlay) + std::to_string(kGameShown) + " move 700 100\n");
+    ExpectCleanExit(run);
+    const Snapshot lantern(SnapshotPath(shown));
+    ASSERT_TRUE(lantern.Loaded());
+    const uint32_t lit = lantern.Rgb(700, 130);
+    const uint32_t dark = lantern.Rgb(200, 500);
+    EXPECT_GT(lit & 0xFF, (lit >> 16) & 0xFF) << "the quay's blue: " << std::hex << lit;
+    for (const int shift : {0, 8, 16}) {
+        EXPECT_LT((dark >> shift) & 0xFF, 0x30u) << std::hex << dark;
+    }
+}
 
 }  // namespace

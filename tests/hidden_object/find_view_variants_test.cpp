@@ -137,6 +137,20 @@ TEST_F(GlassTest, TheWindowShowsTheSceneWhereItStands) {
     }
 }
 
+// The glass picture is drawn over the window at alpha 100, centred on the pointer.
+TEST_F(GlassTest, TheGlassIsDrawnAtAlphaOneHundredOverTheWindow) {
+    const std::unique_ptr<hgeSprite> glass = CentredSprite("vase_open");
+    ASSERT_NE(glass, nullptr);
+    ASSERT_TRUE(Start(WithWindow({})));
+    variant_->m_glassSprite = glass.get();
+    g_hge->Input_SetMousePos(300.0f, 500.0f);
+    Play(1);
+    const uint32_t pixel = TargetPixelAfter(probe_, kScreenW, 300, 500, [this] { variant_->RenderBackground(); });
+    EXPECT_EQ(pixel & 0x00FF00FFu, 0u) << std::hex << pixel;
+    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 100, 2) << std::hex << pixel;
+    EXPECT_EQ(TargetPixelAfter(probe_, kScreenW, 300, 520, [this] { variant_->RenderBackground(); }), kBlack);
+}
+
 TEST_F(GlassTest, NothingIsShownAndTheCursorIsLeftAloneBehindADialog) {
     ASSERT_TRUE(Start(WithWindow({})));
     CXDialog dialog;

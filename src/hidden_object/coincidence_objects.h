@@ -14,7 +14,4 @@ public:
 
     // Borrowed from the HUD; null until Init finds it.
     CText* m_placeDesc = nullptr;
-
-private:
-    void HideSearchList();
 };

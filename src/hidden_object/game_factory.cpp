@@ -6,7 +6,14 @@
 #include "engine/hge.h"
 #include "hidden_object/all_to_inventory_game.h"
 #include "hidden_object/coincidence_objects.h"
+#include "hidden_object/find_distinction.h"
+#include "hidden_object/find_lantern.h"
 #include "hidden_object/find_object.h"
+#include "hidden_object/find_pair_object.h"
+#include "hidden_object/find_silhouette.h"
+#include "hidden_object/glass_finding.h"
+#include "hidden_object/lupa_finding.h"
+#include "hidden_object/serial_xo.h"
 
 namespace {
 
@@ -94,8 +101,15 @@ std::array<GameMaker, kGameTypeCount>& Makers() {
     static std::array<GameMaker, kGameTypeCount> makers = [] {
         std::array<GameMaker, kGameTypeCount> own{};
         own[0] = MakeGame<CFindObject>;
+        own[2] = MakeGame<CFindSilhouette>;
         own[3] = MakeGame<CCoincidenceObjects>;
+        own[4] = MakeGame<CFindDistinction>;
+        own[6] = MakeGame<CFindObjectLantern>;
+        own[7] = MakeGame<CFindPairObject>;
+        own[8] = MakeGame<CLupaFinding>;
+        own[9] = MakeGame<CGlassFinding>;
         own[25] = MakeGame<CAllToInventoryGame>;
+        own[48] = MakeGame<CSerialXO>;
         return own;
     }();
     return makers;

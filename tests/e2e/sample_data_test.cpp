@@ -180,10 +180,15 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     std::vector<TPromt> prompts;
     ExpectFullyRead(harbour.Players_Desc_Blocks[0].Promts, "Promts", &prompts);
     EXPECT_EQ(prompts.size(), 1u);
-    ASSERT_EQ(harbour.Location.size(), 1u);
+    ASSERT_EQ(harbour.Location.size(), 2u);
     ASSERT_EQ(harbour.Location[0].Games.size(), 1u);
     ExpectFullyRead<THOScene>(harbour.Location[0].Games[0].path, "Scene");
     ExpectFullyRead<THintBehavior>(harbour.Location[0].Games[0].hint_path_name, "hint_behavior");
+    // The second sub-location: one game of each find variant.
+    EXPECT_EQ(harbour.Location[1].Games.size(), 7u);
+    for (const TGame& game : harbour.Location[1].Games) {
+        ExpectFullyRead<THOScene>(game.path, "Scene");
+    }
     ExpectFullyRead<TNodePad>("Data/Scripts/Map/Harbour/map.xml", "NotePad");
     ExpectFullyRead<TCirclesDesc>("Data/Scripts/Game/Circles.xml", "Circles_desc");
 }

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "data/records/game_desc.h"
-#include "hidden_object/find_object.h"
 #include "game/world_fixture.h"
+#include "game/world_object_manager.h"
+#include "hidden_object/find_object.h"
+#include "hidden_object/globals.h"
 
 struct WorldField;
 
@@ -38,4 +40,20 @@ protected:
 
 private:
     std::filesystem::path root_;
+};
+
+// The same scene and field played by a find variant of class Game, the current game.
+template <class Game>
+class FindVariantTest : public FindGameTest {
+protected:
+    void SetUp() override {
+        FindGameTest::SetUp();
+        auto game = std::make_unique<Game>();
+        ASSERT_TRUE(g_worldObjectManager.ReplaceGame(game_.get(), game.get()));
+        variant_ = game.get();
+        game_ = std::move(game);
+        g_currentGame = variant_;
+    }
+
+    Game* variant_ = nullptr;
 };

@@ -30,24 +30,8 @@ std::string ClickOn(int frame, float objectX) {
            std::to_string(kRow + 8.0f) + "\n";
 }
 
-// The fixture's scene and field, played by a game of class Game.
-template <class Game>
-class VariantTest : public FindGameTest {
-protected:
-    void SetUp() override {
-        FindGameTest::SetUp();
-        auto game = std::make_unique<Game>();
-        ASSERT_TRUE(g_worldObjectManager.ReplaceGame(game_.get(), game.get()));
-        variant_ = game.get();
-        game_ = std::move(game);
-        g_currentGame = variant_;
-    }
-
-    Game* variant_ = nullptr;
-};
-
 // The key is found by a click; the rock, a decor object, is made to wait for the inventory.
-class AllToInventoryTest : public VariantTest<CAllToInventoryGame> {
+class AllToInventoryTest : public FindVariantTest<CAllToInventoryGame> {
 protected:
     [[nodiscard]] std::string InputScript() const override { return ClickOn(3, kKeyX); }
 
@@ -101,7 +85,7 @@ TEST_F(AllToInventoryTest, ANewObjectWaitingForTheInventoryTakesTheCompletionBac
 }
 
 // Both listed objects found by clicks, with the description shown where the list was.
-class CoincidenceTest : public VariantTest<CCoincidenceObjects> {
+class CoincidenceTest : public FindVariantTest<CCoincidenceObjects> {
 protected:
     [[nodiscard]] std::string InputScript() const override { return ClickOn(3, kKeyX) + ClickOn(12, kRingX); }
 };
@@ -128,10 +112,10 @@ constexpr char kMenuWithPlace[] =
     <ctrl><type>Text</type><name>place_desc</name><id>4</id><pos x="0" y="0"/><width>100</width><height>60</height></ctrl>
   </ctrls></gui>)";
 
-class CoincidencePlaceTest : public VariantTest<CCoincidenceObjects> {
+class CoincidencePlaceTest : public FindVariantTest<CCoincidenceObjects> {
 protected:
     void SetUp() override {
-        VariantTest::SetUp();
+        FindVariantTest::SetUp();
         g_guiManager.Release();
         Files()["t/menu.xml"] = kMenuWithPlace;
         ASSERT_TRUE(g_guiManager.LoadLayer(2));

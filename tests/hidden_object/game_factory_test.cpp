@@ -10,8 +10,15 @@
 #include "core/globals.h"
 #include "hidden_object/all_to_inventory_game.h"
 #include "hidden_object/coincidence_objects.h"
+#include "hidden_object/find_distinction.h"
+#include "hidden_object/find_lantern.h"
 #include "hidden_object/find_object.h"
+#include "hidden_object/find_pair_object.h"
+#include "hidden_object/find_silhouette.h"
 #include "hidden_object/game_factory.h"
+#include "hidden_object/glass_finding.h"
+#include "hidden_object/lupa_finding.h"
+#include "hidden_object/serial_xo.h"
 
 namespace {
 
@@ -38,8 +45,15 @@ TEST_F(GameFactory, TheTypesBuiltTodayMakeTheirClasses) {
     };
     const Case cases[] = {
         {0, typeid(CFindObject)},
+        {2, typeid(CFindSilhouette)},
         {3, typeid(CCoincidenceObjects)},
+        {4, typeid(CFindDistinction)},
+        {6, typeid(CFindObjectLantern)},
+        {7, typeid(CFindPairObject)},
+        {8, typeid(CLupaFinding)},
+        {9, typeid(CGlassFinding)},
         {25, typeid(CAllToInventoryGame)},
+        {48, typeid(CSerialXO)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

@@ -115,6 +115,19 @@ void PaintGlow(Frame& f) {
     }
 }
 
+// The inverse of a glow: clear at the middle, fg towards the edges and over the corners (a
+// darkness with a soft hole in it).
+void PaintShade(Frame& f) {
+    for (int y = 0; y < f.Height(); ++y) {
+        for (int x = 0; x < f.Width(); ++x) {
+            float du = (x + 0.5f) / f.Width() * 2 - 1;
+            float dv = (y + 0.5f) / f.Height() * 2 - 1;
+            float rise = std::min(1.0f, std::hypot(du, dv));
+            f.canvas.Set(f.left + x, y, f.recipe.fg.WithAlpha(f.recipe.fg.a * rise * rise));
+        }
+    }
+}
+
 void PaintDisc(Frame& f) {
     FillBackground(f);
     FillShape(f, f.recipe.fg, [](float u, float v) { return Distance(u, v, 0.5f, 0.5f) <= 0.47f; });
@@ -218,11 +231,12 @@ struct Kind {
     void (*paint)(Frame&);
 };
 
-constexpr std::array<Kind, 14> kKinds = {{
+constexpr std::array<Kind, 15> kKinds = {{
     {"solid", PaintSolid},
     {"vgradient", [](Frame& f) { PaintGradient(f, true); }},
     {"hgradient", [](Frame& f) { PaintGradient(f, false); }},
     {"glow", PaintGlow},
+    {"shade", PaintShade},
     {"disc", PaintDisc},
     {"ring", PaintRing},
     {"panel", PaintPanel},

@@ -84,8 +84,15 @@ TEST(ImagePainterTest, GradientRunsFromForegroundToBackground) {
     EXPECT_EQ(image.Alpha(2, 32), 255);
 }
 
+TEST(ImagePainterTest, ShadeIsClearAtTheMiddleAndForegroundAtTheCorners) {
+    auto canvas = PaintImage(Recipe("s.png 32x32 shade fg=000000F0"));
+    EXPECT_LT(canvas.At(16, 16).a, 0.01f);
+    EXPECT_GT(canvas.At(0, 0).a, 0.9f);
+    EXPECT_LT(canvas.At(16, 24).a, canvas.At(16, 31).a);
+}
+
 TEST(ImagePainterTest, EveryKindPaintsSomething) {
-    for (const char* kind : {"solid", "vgradient", "hgradient", "glow", "disc", "ring", "panel", "bar",
+    for (const char* kind : {"solid", "vgradient", "hgradient", "glow", "shade", "disc", "ring", "panel", "bar",
                              "arrow", "crosshair", "magnifier", "hand", "pulse", "spinner"}) {
         SCOPED_TRACE(kind);
         auto canvas = PaintImage(Recipe(std::string("k.png 24x24 ") + kind + " bg=10203040"));

@@ -152,9 +152,11 @@ std::string GameRunTest::Command(const std::string& settings, int frames,
         std::ofstream(root_ / "input.txt") << inputScript;
         input = " KELMORA_INPUT='" + (root_ / "input.txt").string() + "'";
     }
+    // The limit only catches a hung run: a loaded two-core machine runs the longest plays
+    // (the lens games draw the scene twice a frame) for well over two minutes.
     return "cd '" + (root_ / "game").string() + "' && XDG_DATA_HOME='" + (root_ / "userdata").string() +
            "' " + settings + " KELMORA_FRAMES=" + std::to_string(frames) + input + " KELMORA_SNAPSHOTS='" +
-           list + "' timeout 120 ./kelmora > '" + (root_ / "output.txt").string() + "' 2>&1";
+           list + "' timeout 400 ./kelmora > '" + (root_ / "output.txt").string() + "' 2>&1";
 }
 
 RunResult GameRunTest::Run(int frames, const std::vector<int>& snapshots, const std::string& inputScript) const {

@@ -24,6 +24,10 @@
 #include "dialogs/map_dialog.h"
 #include "data/records/globals.h"
 #include "gui/base_gui.h"
+#include "gui/dialog.h"
+#include "gui/globals.h"
+#include "gui/gui_layer.h"
+#include "gui/gui_manager.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/media_hooks.h"
@@ -332,6 +336,35 @@ TEST_F(GameStartTest, TheMapDialogTakesWhatNodesTheFirstPageHas) {
     EXPECT_TRUE(g_hintMapOpened);
     EXPECT_TRUE(map->visible);
     EXPECT_EQ(map->map.pages.size(), 1u) << "the dialog holds its copy of the notepad";
+}
+
+// While the end dialogs wait, "MainImage" of "Get_Object" stands at its home plus the
+// dialog's position, frame after frame, rather than being moved by it every frame.
+TEST_F(GameStartTest, TheReceivedObjectsPictureStaysPutWhileTheEndDialogsWait) {
+    game.ReturnToMap();
+    CGuiLayer content;
+    auto image = std::make_unique<CBaseGui>();
+    image->SetName("MainImage");
+    image->id = 1;
+    image->pos = hgeVector(10.0f, 20.0f);
+    CBaseGui* picture = content.Add(std::move(image));
+    auto made = std::make_unique<CXDialog>();
+    made->SetName("Get_Object");
+    made->pos = hgeVector(100.0f, 50.0f);
+    made->visible = true;
+    made->child_layer = &content;
+    CXDialog* dialog = made.get();
+    g_guiManager.Layer(kHiddenObjectLayer)->Add(std::move(made));
+    // A modal dialog keeps the end dialogs waiting.
+    g_modalDialogs.push_back(dialog);
+    game.m_flowState = CHidingObjectsGame::kFlowEndDialogs;
+    Play(5);
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowEndDialogs);
+    EXPECT_EQ(picture->pos.x, 110.0f);
+    EXPECT_EQ(picture->pos.y, 70.0f);
+    std::erase(g_modalDialogs, dialog);
+    dialog->visible = false;
+    dialog->ForgetChildLayer();
 }
 
 }  // namespace

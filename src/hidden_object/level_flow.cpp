@@ -339,8 +339,8 @@ void CHidingObjectsGame::FinishGame() {
     g_finishingGame = false;
 }
 
-// The last game of the sub-location is done: the sub-location counts as completed and
-// visited, its state is stored and the map follows.
+// The last game of the sub-location is done: the sub-location counts as completed, its state
+// is stored and the map follows.
 void CHidingObjectsGame::LeaveSubLocation(CProfile* profile) {
     if (TLocationState* state = CurrentLocationState(profile)) {
         state->enteredFlag = 0;
@@ -357,6 +357,12 @@ void CHidingObjectsGame::LeaveSubLocation(CProfile* profile) {
     if (TLocationState* state = CurrentLocationState(profile)) {
         state->enteredFlag2 = 1;
         static_cast<void>(profile->SaveProgress());
+    }
+    // A screen without the global map has no other place to offer: the finished game stays
+    // shown rather than being entered again from the start.
+    if (HudControl("global_map_dialog") == nullptr && !g_freePlay) {
+        m_flowState = kFlowIdle;
+        return;
     }
     ReturnToMap();
 }

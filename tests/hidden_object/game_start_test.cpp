@@ -218,9 +218,8 @@ TEST_F(GameStartTest, AGameWhoseListIsFoundIsWonAndItsEndStagesFollowTheWait) {
 }
 
 // The won game goes through its end dialogs to the level end: the sample's only game is the
-// last of its sub-location, which is stored completed, and the map (missing here) enters the
-// sub-location again.
-TEST_F(GameStartTest, AfterTheEndDialogsTheLastGameEndsItsSubLocationAndTheMapFollows) {
+// last of its sub-location, which is stored completed.
+TEST_F(GameStartTest, AfterTheEndDialogsTheLastGameEndsItsSubLocation) {
     UseProfile(true);
     game.ReturnToMap();
     CFindObject* won = g_currentGame;
@@ -243,10 +242,9 @@ TEST_F(GameStartTest, AfterTheEndDialogsTheLastGameEndsItsSubLocationAndTheMapFo
     reader.progress = {};
     ASSERT_TRUE(reader.LoadProgress());
     EXPECT_EQ(reader.progress.locationStates.at(0).enteredFlag2, 1);
-    // The map's stand-in started the sub-location's game again.
-    ASSERT_NE(g_currentGame, nullptr);
-    EXPECT_NE(g_currentGame, won);
-    EXPECT_EQ(g_currentGameNumber, 1);
+    // The screen has no global map: the finished game stays shown, and nothing more runs.
+    EXPECT_EQ(g_currentGame, won);
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowIdle);
 }
 
 // A game that returns to another ends as soon as it is won, and the return game starts.

@@ -226,7 +226,7 @@ TEST_F(HarbourE2eTest, TheLevelEndsAfterEveryFindWithOneHint) {
         SCOPED_TRACE(type);
         EXPECT_TRUE(IsBackground(end.Rgb(middle.x, middle.y))) << std::hex << end.Rgb(middle.x, middle.y);
     }
-    EXPECT_FALSE(ReadText(Profiles() / "Anna" / "Anna.prf").empty());
+    EXPECT_FALSE(ReadText(Profiles() / "Anna" / "Anna.save").empty()) << "the progress written at the end";
 }
 
 }  // namespace

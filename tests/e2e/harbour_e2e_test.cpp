@@ -201,4 +201,32 @@ TEST_F(HarbourE2eTest, TheTutorialAsksForTheRopeThenTheBottleAndEndsWhenBothAreF
     EXPECT_TRUE(IsBackground(end.Rgb(kBubbleX, kBubbleY))) << std::hex << end.Rgb(kBubbleX, kBubbleY);
 }
 
+// The HUD's hint button: the right menu at (824, 704), the button at (8, 16) in it, 128 by 32.
+constexpr char kHintButton[] = "896 736";
+// The won game waits wait_time_for_game_end (1.5 s), then the level end stores the
+// sub-location completed.
+constexpr int kFramesToLevelEnd = 200;
+
+// The whole level with one hint used first: the level ends, the finished quay stays shown and
+// the player's progress is written.
+TEST_F(HarbourE2eTest, TheLevelEndsAfterEveryFindWithOneHint) {
+    std::string script = std::string(kToPlay) + std::to_string(kQuayShown + 1) + " move " + kHintButton + "\n";
+    script += "+10 click " + std::string(kHintButton) + "\n";
+    const std::string clicks = ClickObjects(listed_);
+    script += clicks.substr(clicks.find('\n', std::string(kToPlay).size()) + 1);
+    const int ended = kQuayShown + 11 + static_cast<int>(listed_.size()) * (kFramesBetweenFinds + 10) +
+                      kFramesOfVanishing + kFramesToLevelEnd;
+    const RunResult run = Run(ended, {ended}, script);
+    std::vector<std::string> lines = kTutorialLines;
+    lines.push_back("Find game 1: the level is complete");
+    ExpectExit(run, lines);
+    const Snapshot end(SnapshotPath(ended));
+    ASSERT_TRUE(end.Loaded());
+    for (const auto& [type, middle] : middles_) {
+        SCOPED_TRACE(type);
+        EXPECT_TRUE(IsBackground(end.Rgb(middle.x, middle.y))) << std::hex << end.Rgb(middle.x, middle.y);
+    }
+    EXPECT_FALSE(ReadText(Profiles() / "Anna" / "Anna.save").empty()) << "the progress written at the end";
+}
+
 }  // namespace

@@ -5,8 +5,8 @@
 #include "core/engine/resource_manager.h"
 #include "data/binding/document_loader.h"
 #include "physics/common/settings.h"
-#include "physics_mode/entity.h"
 #include "physics/physics_manager.h"
+#include "physics_mode/entity.h"
 
 namespace {
 

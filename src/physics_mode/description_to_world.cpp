@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/records/physics_desc.h"
+#include "physics/common/settings.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"
 #include "physics/joints/distance_joint.h"
@@ -98,7 +99,12 @@ void TBodyDesc::ToBodyDef(b2BodyDef* bodyDef, b2CircleDef* circleDefs, b2PolyDef
     for (size_t i = 0; i < count; ++i) {
         if (b2ShapeDef* def = Shapes[i].ToShapeDef(&circleDefs[i], &polyDefs[i], pos, rot, mass == 0.0f)) {
             bodyDef->shapes[slot++] = def;
+        } else {
+            b2Log("a shape of %s is neither a circle nor a polygon; it is left out", type_name.c_str());
         }
+    }
+    if (Shapes.size() > count) {
+        b2Log("%s has more than %d shapes; the others are left out", type_name.c_str(), b2_maxShapesPerBody);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
 #include "core/services/camera.h"
+#include "physics/common/settings.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"
 #include "physics_mode/globals.h"
@@ -20,7 +21,11 @@ hgeSprite* LibrarySprite(const std::string& name) {
     if (name.empty() || g_physObjectLibrary == nullptr || g_physObjectLibrary->resources == nullptr) {
         return nullptr;
     }
-    return g_physObjectLibrary->resources->GetSprite(name.c_str());
+    hgeSprite* sprite = g_physObjectLibrary->resources->GetSprite(name.c_str());
+    if (sprite == nullptr) {
+        b2Log("the instruments' resources have no sprite %s", name.c_str());
+    }
+    return sprite;
 }
 
 AnimationDesc* AcquireNamedAnimation(const std::string& name) {

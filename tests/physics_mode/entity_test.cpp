@@ -8,8 +8,8 @@
 #include "core/services/camera.h"
 #include "fontgen/png_writer.h"
 #include "mode_fixture.h"
-#include "physics_mode/object_library.h"
 #include "physics_mode/globals.h"
+#include "physics_mode/object_library.h"
 
 namespace {
 
@@ -145,6 +145,79 @@ TEST_F(EntityTest, WithoutRenderBlocksThereIsNoStateToDrawOrAdvance) {
     entity->Init();
     EXPECT_EQ(entity->bodySprite, nullptr);
     EXPECT_EQ(entity->spritesResolved, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A looping two-frame animation, red then green, 8 by 8.
+class EntityAnimationTest : public EntityTest {
+protected:
+    void SetUp() override {
+        EntityTest::SetUp();
+        Files()["t/Animations.xml"] =
+            R"(<Animations><Animation><name>blink</name><path>t/blink.xml</path></Animation></Animations>)";
+        Files()["t/blink.xml"] =
+            R"(<Animation><Resource path="t/blink.res"><part><name>blink</name></part></Resource></Animation>)";
+        Files()["t/blink.res"] = R"(Texture strip { filename = "t/strip.png" }
+            Animation blink { texture = strip rect = 0,0,8,8 frames = 2 fps = 10 mode = FORWARD,LOOP })";
+        Files()["t/strip.png"] = Strip();
+        g_animationManager.LoadAnimations("t/Animations.xml");
+        TRenderBlockDesc block;
+        block.active_body_anim = "blink";
+        entity->renderBlocks = {block};
+        entity->Init();
+    }
+    void TearDown() override {
+        g_animationManager.ReleaseAll();
+        g_physicsManager.paused = 1;
+        EntityTest::TearDown();
+    }
+    static std::string Strip() {
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                rgba.insert(rgba.end(), {static_cast<uint8_t>(x < 8 ? 0xFF : 0), static_cast<uint8_t>(x < 8 ? 0 : 0xFF),
+                                         0, 0xFF});
+            }
+        }
+        std::vector<uint8_t> png;
+        EXPECT_TRUE(fontgen::EncodePng(16, 8, rgba, &png));
+        return {png.begin(), png.end()};
+    }
+};
+
+TEST_F(EntityAnimationTest, RunningDrawsAreRecordedAndTheFramesAdvanceOnlyWhileEnabled) {
+    const CEntityState& state = entity->states.at(0);
+    ASSERT_NE(state.keys[CEntityState::kActiveBody].desc, nullptr);
+    EXPECT_EQ(state.keys[CEntityState::kInactiveBody].desc, state.keys[CEntityState::kActiveBody].desc);
+    EXPECT_NE(state.keys[CEntityState::kInactiveBody].index, state.keys[CEntityState::kActiveBody].index);
+
+    g_physicsManager.paused = 0;
+    Draw([&] { entity->DrawBodyLayer(true); });
+    ExpectProbes({{44, 44, kRed}});
+    ASSERT_EQ(entity->animationRecords.size(), 1u);
+    EXPECT_FLOAT_EQ(entity->animationRecords[0].x, 40);
+
+    g_physicsManager.paused = 1;
+    Draw([&] { entity->DrawBodyLayer(true); });
+    EXPECT_TRUE(entity->animationRecords.empty());
+
+    entity->Update(0.0f);  // the first step starts the parts' clocks
+    const struct {
+        bool enabled, animate;
+        uint32_t colour;
+    } cases[] = {{false, false, kRed}, {false, true, kGreen}, {true, false, kRed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.enabled * 2 + c.animate);
+        body->m_enable = c.enabled;
+        body->m_animate = c.animate;
+        entity->Update(0.12f);
+        body->m_enable = true;
+        Draw([&] { entity->DrawBodyLayer(true); });
+        ExpectProbes({{44, 44, c.colour}});
+    }
 }
 
 }  // namespace

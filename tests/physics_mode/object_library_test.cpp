@@ -137,6 +137,25 @@ TEST_F(ObjectLibraryTest, JointsStopAtTheFirstWhoseBodyIsMissing) {
     EXPECT_EQ(grounded->m_jointList->other, g_physicsManager.groundBody);
 }
 
+TEST_F(ObjectLibraryTest, AnObjectNestedTooDeepIsCutAtTheLimitWithALogLine) {
+    std::string nested = Body("leaf", Shapes(Square(0, 0)));
+    for (int level = 0; level < 20; ++level) {
+        nested = Body("n", Shapes(Square(0, 0)) + "<bodies size=\"1\">" + nested + "</bodies>");
+    }
+    ListBodies({{"deep", "<body><type_name>deep</type_name>" + nested.substr(nested.find("<ang_damping>"))}});
+    const std::vector<std::string> log = LogOf([] { g_physObjectLibrary->LoadTemplates("list.xml"); });
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                            [](const std::string& line) { return line.find("deeper than 16") != std::string::npos; }));
+    EXPECT_EQ(g_physObjectLibrary->templates.size(), 1u + PhysObjectLibrary::kMaxTreeDepth);
+
+    int depth = 0;
+    for (const b2Body* body = g_physObjectLibrary->CreateBodyByName("deep", 0, 0, true, false);
+         !body->m_children.empty(); body = body->m_children.front()) {
+        ++depth;
+    }
+    EXPECT_EQ(depth, PhysObjectLibrary::kMaxTreeDepth);
+}
+
 TEST_F(ObjectLibraryTest, AttachesTheTemplatesAbilitiesThenTheBodyAbility) {
     const std::string abilities = "<entity><abilities size=\"3\">" + Ability("EOA_FanAbility", "12") +
                                   Ability("eoa_fanability") + Ability("EOA_MagnetAbility") + "</abilities></entity>";

@@ -40,6 +40,7 @@
 #include "scenes/achievement_list.h"
 #include "scenes/globals.h"
 #include "scenes/location_list.h"
+#include "scenes/physics_level_list.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
 #include "vfs/virtual_file_system.h"
@@ -104,6 +105,7 @@ void PrepareWindow() {
     g_hge->System_SetState(HGE_ICON, reinterpret_cast<const char*>(kIconResource));
     g_movieLibrary.LoadDefault();
     LoadWindDeclarations();
+    static_cast<void>(g_levelList.Load(CLevelList::kDefaultFile));
     g_hge->System_SetState(HGE_TITLE, g_windowTitle.c_str());
     ChooseWindowMode();
 }
@@ -195,6 +197,7 @@ void Shutdown() {
     g_resourceManager = nullptr;
     g_fadeSprite = nullptr;
     g_inputState.reset();
+    g_levelList.levels.clear();
     g_hge->System_Shutdown();
     g_hge->Release();
     g_hge = nullptr;

@@ -1,6 +1,7 @@
 #include "physics_mode/base_game_scene.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/engine/resource_manager.h"
@@ -22,6 +23,9 @@
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "physics/globals.h"
+#include "physics_mode/debris_store.h"
+#include "physics_mode/globals.h"
+#include "physics_mode/object_library.h"
 #include "scenes/globals.h"
 #include "scenes/scene_gui.h"
 #include "scenes/scene_manager.h"
@@ -32,6 +36,8 @@ namespace {
 constexpr int kPhysicsLayer = 0;
 constexpr int kMainMenu = 1;
 constexpr const char* kWorldFile = "Data/Maps/World.xml";
+constexpr const char* kInstrumentResources = "Data/Scripts/Objects/Instruments.res";
+constexpr const char* kInstrumentList = "Data/Scripts/Objects/Instruments.xml";
 
 // Slots of the remembered key states.
 enum DevelopmentKey { kClearKey = 0, kModeKey = 1 };
@@ -80,7 +86,9 @@ bool CBaseGameScene::Init(const char* resourceScript) {
     g_sceneBackground.Set(resources->GetSprite("spt_back_default"), 0.0f, 0.0f, nullptr);
     g_sceneBackground.SetSprite(resources->GetSprite("GrayBG"));
     LoadWorld();
+    LoadInstruments();
     SetUpControls();
+    g_explodeCrashStore.LoadDefault();
     SubscribeHandlers();
     if (g_resourceManager != nullptr) {
         brownOverlay = g_resourceManager->GetSprite("spt_brown");
@@ -100,6 +108,13 @@ void CBaseGameScene::LoadWorld() {
     if (g_physicsManager.mainWorld == nullptr) {
         CreatePhysicsWorld(nullptr);
     }
+}
+
+// The prototypes are bodies of the main world, so the world comes first.
+void CBaseGameScene::LoadInstruments() {
+    g_physObjectLibrary = std::make_unique<PhysObjectLibrary>();
+    g_physObjectLibrary->LoadResources(kInstrumentResources);
+    g_physObjectLibrary->LoadTemplates(kInstrumentList);
 }
 
 void CBaseGameScene::SetUpControls() {
@@ -185,6 +200,8 @@ void CBaseGameScene::StepOverlay() {
 
 void CBaseGameScene::Release() {
     CBaseScene::Release();
+    g_physObjectLibrary.reset();
+    g_explodeCrashStore.FreeResources();
     g_physicsManager.DestroyWorlds(true);
     g_physicsGroup = -1;
     g_physicsGroupLevel = 0;

@@ -30,6 +30,7 @@ public:
 
 private:
     void LoadWorld();
+    void LoadInstruments();
     void SetUpControls();
     void SubscribeHandlers();
     void UpdateDevelopmentTexts(bool shown);

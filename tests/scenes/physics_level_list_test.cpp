@@ -8,7 +8,9 @@ TEST(PhysicsLevelListTest, PositionsCountOrSkipTheGroupLevels) {
     CLevelList list;
     // A group level first, two plain levels, a second group level, a plain level.
     for (const uint8_t flag : {1, 0, 0, 1, 0}) {
-        list.levels.push_back({flag, 1, 1, "level", "Level"});
+        CPhysicsLevel& level = list.levels.emplace_back();
+        level.flag = flag;
+        level.group = 1;
     }
     const CPhysicsLevel stranger;
     const struct {

@@ -12,6 +12,21 @@
 #include "data/records/physics_save_ids.h"
 #include "data/records/scene_desc.h"
 
+// The live objects the descriptions convert from and to; the conversions are defined by the
+// physics puzzle mode, which owns the live world.
+struct b2Body;
+struct b2BodyDef;
+struct b2CircleDef;
+struct b2DistanceJointDef;
+struct b2Joint;
+struct b2JointDef;
+struct b2PolyDef;
+struct b2PrismaticJointDef;
+struct b2RevoluteJointDef;
+struct b2Shape;
+struct b2ShapeDef;
+class CBaseEntity;
+
 struct TAbility {
     std::string name;  // the ability kind; a name of no kind gives no ability
     float max_radius_effect = 0.0f;
@@ -92,6 +107,12 @@ struct TBaseEntityDesc {
     std::vector<TBodyEvent> body_events;
     std::string explode;  // the body's explosion description
     int render_prior = 0;
+
+    // Empty sprite names are written as "empty"; joint_data only for a joint entity.
+    void FromEntity(const CBaseEntity& entity);
+    // The radius, state, abilities and events, then the entity's Init; a joint entity also
+    // takes its prismatic limit shift.
+    void ApplyToEntity(CBaseEntity& entity) const;
 };
 
 constexpr auto XmlMembers(const TBaseEntityDesc*) {
@@ -141,6 +162,12 @@ struct TShapeDesc {
     XmlId user_data{};
     TCircleShapeDesc data_circle;
     TPolyShapeDesc data_poly;
+
+    void FromShape(const b2Shape& shape, CPhysicsSaveIds* ids);
+    // Fills circleDef or polyDef (local to a body at bodyPos turned by bodyRot) and returns
+    // it; null for another type. A massless body's shapes get no density.
+    b2ShapeDef* ToShapeDef(b2CircleDef* circleDef, b2PolyDef* polyDef, const b2Vec2& bodyPos, float bodyRot,
+                           bool bodyIsMassless) const;
 };
 
 constexpr auto XmlMembers(const TShapeDesc*) {
@@ -283,6 +310,13 @@ struct TJointDesc {
     TRevoluteJointDesc data_revolute;
     TDistanceJointDesc data_distance;
     TPrismaticJointDesc data_prismatic;
+
+    void FromJoint(const b2Joint& joint, CPhysicsSaveIds* ids);
+    // The definition of the type, between the two bodies; null for another type.
+    b2JointDef* ToJointDef(b2RevoluteJointDef* revoluteDef, b2DistanceJointDef* distanceDef,
+                           b2PrismaticJointDef* prismaticDef, b2Body* body1, b2Body* body2) const;
+    // The solver's working values and the entity of a joint made from ToJointDef.
+    void ApplyToJoint(b2Joint& joint) const;
 };
 
 constexpr auto XmlMembers(const TJointDesc*) {
@@ -339,6 +373,14 @@ struct TBodyDesc {
     std::vector<TJointDesc> joints;
     std::vector<std::string> actions;
     bool mirror = false;
+
+    void FromBody(const b2Body& body, CPhysicsSaveIds* ids);
+    // The definition at pos and rot, its shape slots pointing into the two arrays (at least
+    // b2_maxShapesPerBody each). Velocities are never restored.
+    void ToBodyDef(b2BodyDef* bodyDef, b2CircleDef* circleDefs, b2PolyDef* polyDefs) const;
+    // Writes the restorable values into a live body, and the entity data of the object
+    // library's template of type_name into its entity.
+    void ApplyToBody(b2Body& body) const;
 };
 
 constexpr auto XmlMembers(const TBodyDesc*) {
@@ -417,6 +459,9 @@ constexpr const char* XmlItemName(const TWorldDesc*) {
 
 struct TB2Description {
     std::vector<TWorldDesc> Worlds;
+
+    // Exactly one world: the physics manager's main world.
+    void FillFromWorld(CPhysicsSaveIds* ids);
 };
 
 constexpr auto XmlMembers(const TB2Description*) {
@@ -463,8 +508,8 @@ struct TB2Scene {
     // Numbers the live bodies and joints while the scene is filled; never in files.
     CPhysicsSaveIds ids;
 
-    // Fills the scene from the live physics worlds and the object library. Defined by the
-    // physics puzzle mode, which is not built yet.
+    // Fills the scene from the camera, the live main world and the object library's
+    // instrument counts. Defined by the physics puzzle mode.
     void FillFromWorld();
 };
 

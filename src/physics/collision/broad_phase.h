@@ -61,6 +61,7 @@ public:
     int32_t ProxyCount() const { return m_proxyCount; }
     int32_t PairCount() const { return m_pairManager.PairCount(); }
     uint16_t TimeStamp() const { return m_timeStamp; }
+    const b2AABB& WorldAABB() const { return m_worldAABB; }
 
 private:
     void ComputeBounds(b2BoundValues& values, const b2AABB& aabb) const;

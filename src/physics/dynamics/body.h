@@ -111,6 +111,8 @@ struct b2Body {
     bool m_saveable = true;        // written when the world is saved
     bool m_ignoreGravity = false;  // the next island solve leaves gravity out, then clears it
     bool m_mirror = false;
+    bool m_prototype = false;  // a display body of the object library: its abilities never step
+    bool m_animate = false;    // its entity's animations run even while it is disabled
 
 private:
     void ComputeMass(const b2BodyDef& def, const bool* usable);

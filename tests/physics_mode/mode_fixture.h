@@ -1,0 +1,28 @@
+// The physics puzzle mode on a headless engine: files served from memory (through the
+// engine and the file-system module), a fresh main world with the mode's hooks, and an
+// empty object library for the test to load.
+#pragma once
+
+#include <string>
+
+#include "core/media/media_fixture.h"
+#include "physics/manager_fixture.h"
+
+class PhysicsModeTest : public MediaTest, protected ManagedWorld {
+public:
+    // A body description with the members every body file holds; mass 0 makes it static.
+    static std::string Body(const std::string& typeName, const std::string& inside, unsigned id = 0,
+                            float x = 0.0f, float y = 0.0f, float mass = 0.0f);
+    // A square polygon shape of half size 8 around (x, y).
+    static std::string Square(float x, float y);
+    static std::string Shapes(const std::string& shapes, int count = 1);
+    // A revolute joint between the bodies of the two ids.
+    static std::string RevoluteJoint(unsigned body1, unsigned body2);
+    static std::string Ability(const std::string& name, const std::string& param1 = "");
+    // Serves the body files as "<name>.xml" and lists them in "list.xml"; loads nothing.
+    static void ListBodies(const std::vector<std::pair<std::string, std::string>>& files);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};

@@ -39,7 +39,8 @@ FieldGeometry FieldGeometry::Of(const TMiniGameField& field) {
     if (field.segments <= 0 || field.width <= 0 || field.height <= 0) {
         return {};
     }
-    const int side = static_cast<int>(std::sqrt(static_cast<double>(field.width * field.height / field.segments)));
+    const long long area = static_cast<long long>(field.width) * field.height;
+    const int side = static_cast<int>(std::sqrt(static_cast<double>(area / field.segments)));
     if (side <= 0) {
         return {};
     }

@@ -134,9 +134,11 @@ void CPuzzleGame::BuildLayersFrom(const FieldLayout& layout) {
 }
 
 bool CPuzzleGame::Activate(TLocationState* record, bool flag) {
-    if (!CFindObject::Activate(record, flag) && record == nullptr) {
+    if (record == nullptr) {
         return false;
     }
+    // The stored scene of the game's world objects, when the record has one.
+    static_cast<void>(CFindObject::Activate(record, flag));
     if (m_owner == nullptr || !LoadDescription(m_owner->path.c_str())) {
         return false;
     }

@@ -8,7 +8,11 @@
 #include "game/world_object_manager.h"
 #include "minigame_fixture.h"
 #include "minigames/puzzle_game.h"
+#include "hidden_object/game_frame.h"
+#include "hidden_object/globals.h"
 #include "scenes/location_state.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
 
 namespace {
 
@@ -172,6 +176,25 @@ TEST_F(FieldTest, TheFieldPhaseThenTheObjectPhaseThenTheEnd) {
     EXPECT_TRUE(game_->m_objectsDone);
     EXPECT_FALSE(game_->IsRunning());
     EXPECT_TRUE(game_->IsCompleted());
+}
+
+TEST_F(FieldTest, TheTopViewIsPlayedUntilItsObjectsAreDoneThenThePlayFrameFollows) {
+    WritePuzzle(64, 32, 2);
+    record_.path_top = "data/Maps/Test/top.xml";
+    g_currentSubLocationNumber = 0;
+    g_profileManager.GetCurrentProfile()->progress.locationStates[0].gameValues2[record_.n] = 0;
+    Start(std::make_unique<CPuzzleGame>());
+    CWorldObject* lever = g_worldObjectManager.CreateObject("lever", CWorldObject::kSpriteObject, field_, -1, 0);
+    ASSERT_NE(lever, nullptr);
+    const auto play = [this](int frames) { Frames(frames, [this](float dt) { game_->UpdateMiniWindow(dt); }); };
+    play(3);
+    EXPECT_EQ(GetGameFrame(record_.n), 0);
+    EXPECT_FALSE(IsGameOnPlayFrame(game_.get()));
+
+    lever->AdvanceState(true);
+    play(2);
+    EXPECT_EQ(GetGameFrame(record_.n), 1);
+    EXPECT_TRUE(IsGameOnPlayFrame(game_.get()));
 }
 
 }  // namespace

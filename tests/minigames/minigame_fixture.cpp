@@ -93,6 +93,7 @@ void MiniGameTest::TearDown() {
     g_guiManager.Release();
     g_worldObjectManager.DestroyAllObjects();
     g_selectedInventoryItem.clear();
+    g_currentSubLocationNumber = -1;
     g_subGameWindowAlpha = 0.0f;
     ResetProfileStore();
     unsetenv("XDG_DATA_HOME");

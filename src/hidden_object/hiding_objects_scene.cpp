@@ -124,6 +124,7 @@ void CHidingObjectsScene::FinishLoading() {
     game.SaveStartedProgress();
     editMenu.Init();
     game.SubscribeStageDialogs();
+    game.SubscribeHudHandlers();
     g_hge->System_SetState(HGE_FPS, kPlayFrameRate);
     playing_ = true;
     // On the main thread: the way to the map starts a game, which builds GUI and world objects.

@@ -16,6 +16,7 @@
 #include "gui/text.h"
 #include "hidden_object/game_frame.h"
 #include "hidden_object/globals.h"
+#include "hidden_object/hiding_objects_game.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 
@@ -55,7 +56,7 @@ bool CFieldMiniGame::Init() {
                               static_cast<float>(std::atof(GetGameParam("effect_dy").c_str())));
     if (CBaseGui* skip = g_guiManager.FindGui(kHudLayer, "SkipMiniWindowBtn")) {
         const CProfile* profile = g_profileManager.GetCurrentProfile();
-        skip->SetEnabled(profile != nullptr && profile->settings.assistFlag1 != 0);
+        skip->SetEnabled(profile != nullptr && profile->settings.assistFlag3 != 0);
         skip->SetVisible(true);
     }
     CBaseGui* place = m_rightMenu != nullptr ? m_rightMenu->FindChild("place_desc") : nullptr;
@@ -86,7 +87,8 @@ void CFieldMiniGame::Update(float dt) {
     }
     CacheControls();
     ShowPlaceDescription(m_placeDescControl);
-    if (IsJustCompleted() || !m_fieldPhase) {
+    const bool windowClosing = g_hidingObjectsGame != nullptr && g_hidingObjectsGame->m_subGameClosing;
+    if (!windowClosing && (IsJustCompleted() || !m_fieldPhase)) {
         if (!RunObjectPhase(dt)) {
             return;
         }
@@ -213,7 +215,7 @@ bool CFieldMiniGame::LoadInsideScene(TGame* record) {
 }
 
 bool CFieldMiniGame::LoadViewScene(TGame* record, const std::string TGame::*path) {
-    if (record == nullptr) {
+    if (record == nullptr || (record->*path).empty()) {
         return false;
     }
     TGame view = *record;

@@ -17,6 +17,7 @@
 #include "hidden_object/game_frame.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
+#include "scenes/location_state.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 
@@ -239,7 +240,7 @@ bool CFieldMiniGame::ActivateFrame(TLocationState* record, bool flag) {
     if (record == nullptr) {
         return false;
     }
-    const bool activated = CFindObject::Activate(record, flag);
+    const bool activated = HasSceneText(*record) && CFindObject::Activate(record, flag);
     if (activated && m_owner != nullptr && GetGameFrame(m_owner->n) != kTopFrame) {
         SetCompletedFlag(1);
     }
@@ -247,6 +248,11 @@ bool CFieldMiniGame::ActivateFrame(TLocationState* record, bool flag) {
         m_fieldPhase = false;
     }
     return activated;
+}
+
+// A game never stored has no scene text: reading one would only log an empty document.
+bool CFieldMiniGame::HasSceneText(const TLocationState& record) {
+    return !record.stateText1.empty() || !record.stateText2.empty() || !record.stateText3.empty();
 }
 
 void CFieldMiniGame::ApplyPreObjects() {

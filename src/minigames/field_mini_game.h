@@ -115,6 +115,8 @@ public:
     // The layout gives every dealt cell of the field one piece of its own: no cell outside,
     // no id out of range, none twice.
     [[nodiscard]] static bool FitsField(const FieldLayout& layout, const TMiniGameField& field);
+    // The record holds a stored scene of the game's world objects.
+    [[nodiscard]] static bool HasSceneText(const TLocationState& record);
     // The record's pre-activated, pre-iterated and pre-accepted objects.
     void ApplyPreObjects();
 

@@ -138,7 +138,9 @@ bool CPuzzleGame::Activate(TLocationState* record, bool flag) {
         return false;
     }
     // The stored scene of the game's world objects, when the record has one.
-    static_cast<void>(CFindObject::Activate(record, flag));
+    if (HasSceneText(*record)) {
+        static_cast<void>(CFindObject::Activate(record, flag));
+    }
     if (m_owner == nullptr || !LoadDescription(m_owner->path.c_str())) {
         return false;
     }

@@ -225,6 +225,10 @@ public:
     std::vector<std::unique_ptr<FlyingObject>> m_flyingObjects;
     std::vector<std::unique_ptr<FlyingObject>> m_landedObjects;
     bool m_modal = false;
+    // A child game of the sub-game window whose results went into the profile.
+    bool m_resultsApplied = false;
+    // Set by the developer's solve key; the game classes that know it solve themselves.
+    bool m_debugSolve = false;
     int m_listedEntries = 0;
     hgeSprite* m_blurBackSprite = nullptr;
     std::vector<hgeSprite*> m_backgroundSprites;

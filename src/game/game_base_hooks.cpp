@@ -18,14 +18,13 @@
 
 namespace {
 
-// The records of the current record's sub-games that have a live game.
+// The records of the current record's child games that have a live game, by game number.
 void LiveChildGameRecords(std::vector<const TGame*>& out) {
     const TGame* current = g_controllerHooks.currentGameRecord();
     if (current == nullptr) {
         return;
     }
-    for (const TSubGameDesc& sub : current->subgames) {
-        const TGame* child = g_controllerHooks.findGameRecord(sub.game);
+    for (const auto& [number, child] : current->childGames) {
         if (child != nullptr && child->liveGame != nullptr && std::ranges::find(out, child) == out.end()) {
             out.push_back(child);
         }

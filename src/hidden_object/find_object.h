@@ -231,12 +231,24 @@ public:
     [[nodiscard]] static bool IsSceneObjectActionable(const THOObject& saved, bool* lastHint);
     // Inventory use and composite objects (find_object_item_use.cpp).
     InventoryUse UseHeldItem(bool button);
-    // Sub-games (find_object_subgames.cpp).
+    // Sub-games (find_object_subgames.cpp). The frame's choice lives for one frame: found
+    // after the hint splash test, opened after the mode actions.
+    struct SubGameChoice {
+        int index = -1;  // the game number to open, -1 none
+        const TSubGameDesc* record = nullptr;
+        bool open = true;  // false when the auto-open item names this game
+        std::string autoItem;  // an inventory item whose last state is "AutoPlayGame"
+        int autoItemState = 0;
+        CWorldObject* actingObject = nullptr;  // an "AutoPlayGame" object of the scene
+    };
     void UpdateAutoInventoryItems();
     void FindSelfOpeningSubGame();
-    void OpenSubGameOnClick(bool clickEdge);
+    // True when a sub-game opened: the frame ends there.
+    bool OpenSubGameOnClick(bool clickEdge, bool button);
+    void OnChildGameFinished(const std::string& name) override;
     void CloseSubGameGroup(CWorldObject* object);
     [[nodiscard]] bool HasPendingSubGames();
+    SubGameChoice m_subGameChoice;
 
     bool m_registerGlobals = false;
     CScaleFadeEffect m_frontEffect;    // the give-map fly
@@ -312,6 +324,10 @@ public:
     [[nodiscard]] std::vector<CWorldObject*> ObjectsOfThisGame() const;
 
 private:
+    [[nodiscard]] bool MayOpenSubGame(bool clickEdge);
+    void OpenInMiniWindow(const SubGameChoice& choice);
+    void ZoomIntoSubGame(const SubGameChoice& choice, bool clickEdge);
+    void UseToolItems();
     void CloseObjectDialog(bool byBackground);
     static void ShowCombinableHint(CMultiElement* strip, int i, int j, int kind);
     void UpdateHintDisplay(float dt);

@@ -71,7 +71,9 @@ void CFindObject::PlayClick(FrameInput* input) {
         outcome = RunModeAction(m_hoverObject);
         input->clickFree = input->clickFree && !outcome.consumed;
     }
-    OpenSubGameOnClick(input->clickEdge);
+    if (OpenSubGameOnClick(input->clickEdge, input->button)) {
+        return;
+    }
     const ClickPrompt prompt = input->clickEdge ? ShowClickPrompt(m_hoverObject) : ClickPrompt{};
     const InventoryUse use = UseHeldItem(input->button);
     CWorldObject* object = use.target != nullptr ? use.target : m_hoverObject;

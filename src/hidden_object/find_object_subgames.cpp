@@ -1,19 +1,322 @@
-// The sub-games that the find game's objects open.
+// The sub-games that the find game's objects open: the owner record's "subgames" say which
+// object opens which game of the sub-location, in the mini window or by zooming into it; a
+// finished child moves the objects that opened it on, and a group whose objects are all
+// found is done.
+#include <cstdlib>
+#include <string>
+
+#include "core/services/camera.h"
+#include "data/records/game_desc.h"
+#include "data/records/world_object_desc.h"
+#include "dialogs/globals.h"
+#include "game/world_object.h"
+#include "game/world_object_manager.h"
+#include "gui/dialog.h"
+#include "gui/multi_element.h"
 #include "hidden_object/find_object.h"
+#include "hidden_object/globals.h"
+#include "hidden_object/hiding_objects_game.h"
+#include "hidden_object/hud_controls.h"
+#include "scenes/globals.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
 
-// Not built yet: no inventory item acts by itself.
-void CFindObject::UpdateAutoInventoryItems() {}
+namespace {
 
-// Not built yet: no object opens its sub-game by itself.
-void CFindObject::FindSelfOpeningSubGame() {}
+constexpr int kGlobalGameNumber = 999;
+constexpr int kSubGameCursor = 5;
 
-// Not built yet: a click opens no sub-game.
-void CFindObject::OpenSubGameOnClick(bool /*clickEdge*/) {}
+CInventoryItemStore* LocationItems() {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    return profile != nullptr ? &profile->progress.GetItemStore(g_currentLocationIndex) : nullptr;
+}
 
-// Not built yet: sub-game groups stay open.
-void CFindObject::CloseSubGameGroup(CWorldObject* /*object*/) {}
+const TStateHidingObjDesc* StateAt(const THidingObjectDesc& desc, int index) {
+    if (desc.states.empty()) {
+        return nullptr;
+    }
+    const int last = static_cast<int>(desc.states.size()) - 1;
+    return &desc.states[static_cast<size_t>(std::clamp(index, 0, last))];
+}
 
-// Not built yet: no level has sub-games left to play.
+bool StateHasMode(const TStateHidingObjDesc* state, StateMode mode) {
+    return state != nullptr && state->mode_number == mode;
+}
+
+// The registered objects that still belong to a group: not vanishing, of that object id.
+int CountGroupObjects(int groupId) {
+    int count = 0;
+    for (const auto& [id, field] : g_worldObjectManager.fields) {
+        for (const CWorldObject* object : field.objects) {
+            if (object->sub_object == groupId && !g_worldObjectManager.vanishing.contains(const_cast<CWorldObject*>(object))) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+CMultiElement* InventoryStrip() {
+    return dynamic_cast<CMultiElement*>(HudControl("inventory"));
+}
+
+// An item whose state at its index has a non-zero "mode_param" moves on; any other is used up
+// and leaves the strip.
+void UseToolItem(CInventoryItemStore& store, const std::string& name) {
+    InventoryItem* item = store.FindInventoryItem(name, -1);
+    const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDescByType(name.c_str());
+    if (item == nullptr) {
+        return;
+    }
+    const TStateHidingObjDesc* state = desc != nullptr ? StateAt(*desc, item->value1) : nullptr;
+    if (state != nullptr && std::atoi(state->mode_param.c_str()) != 0) {
+        ++item->value1;
+        return;
+    }
+    static_cast<void>(store.RemoveItem(name, false, -1));
+    if (CMultiElement* strip = InventoryStrip()) {
+        strip->RemoveElement(name);
+    }
+}
+
+}  // namespace
+
+// An inventory item's state index is its value1 in the location's store.
+void CFindObject::UpdateAutoInventoryItems() {
+    m_subGameChoice = {};
+    CInventoryItemStore* store = LocationItems();
+    if (store == nullptr) {
+        return;
+    }
+    bool combined = false;
+    for (InventoryItem& item : store->items) {
+        const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDescByType(item.name.c_str());
+        if (desc == nullptr || desc->states.empty()) {
+            continue;
+        }
+        if (m_subGameChoice.autoItem.empty() && StateHasMode(&desc->states.back(), kModeAutoPlayGame)) {
+            m_subGameChoice.autoItem = item.name;
+            m_subGameChoice.autoItemState = item.value1;
+        }
+        if (!combined && StateHasMode(StateAt(*desc, item.value1), kModeCombineObjOnCreate)) {
+            combined = true;
+            ++item.value1;
+        }
+    }
+}
+
+void CFindObject::FindSelfOpeningSubGame() {
+    SubGameChoice& choice = m_subGameChoice;
+    choice.index = FindSubGameForObject(m_hoverObject, nullptr, &choice.record);
+    choice.open = true;
+    if (!choice.autoItem.empty()) {
+        const TSubGameDesc* record = nullptr;
+        const int index = FindSubGameByName(choice.autoItem, nullptr, &record, choice.autoItemState);
+        const int ownNumber = m_owner != nullptr ? m_owner->n : -1;
+        choice.open = index != ownNumber;
+        if (index == -1 || index == ownNumber) {
+            choice.autoItem.clear();
+        } else {
+            choice.index = index;
+            choice.record = record;
+        }
+    }
+    for (CWorldObject* object : RegisteredObjects()) {
+        const TSubGameDesc* record = nullptr;
+        if (object->IsBusy() || object->GetStateMode() != kModeAutoPlayGame || !NoChildGameOpen()) {
+            continue;
+        }
+        const int index = FindSubGameForObject(object, nullptr, &record);
+        if (index == -1 || record == nullptr || record->inventory_link) {
+            continue;
+        }
+        choice.actingObject = object;
+        choice.index = index;
+        choice.record = record;
+        const TStateHidingObjDesc* state = object->GetCurrentState();
+        if (state != nullptr && std::atoi(state->mode_param.c_str()) != 0) {
+            object->AdvanceState(false);
+        }
+    }
+    for (const CWorldObject* object : ObjectsOfThisGame()) {
+        if (object->GetStateMode() == kModeWaitTime) {
+            choice.actingObject = nullptr;
+            break;
+        }
+    }
+}
+
+bool CFindObject::MayOpenSubGame(bool clickEdge) {
+    const SubGameChoice& choice = m_subGameChoice;
+    CWorldObject* hovered = m_hoverObject;
+    const bool autoItem = !choice.autoItem.empty();
+    if (m_owner == nullptr || m_owner->n == kGlobalGameNumber || choice.record == nullptr || choice.index == -1 ||
+        !choice.open || choice.index == m_owner->n) {
+        return false;
+    }
+    if (!((hovered != nullptr && hovered->IsEnabled()) || autoItem)) {
+        return false;
+    }
+    if (CountGroupObjects(choice.record->sub_game_block.category_mutex) == 0 ||
+        GetOpenSubSubLocationDialog() != nullptr) {
+        return false;
+    }
+    // A state that needs an item never opens its sub-game, even with the item in the hand.
+    const TStateHidingObjDesc* state = hovered != nullptr ? hovered->GetCurrentState() : nullptr;
+    if (state != nullptr && !state->inventory_cast_obj.empty()) {
+        return false;
+    }
+    return clickEdge || autoItem || choice.actingObject != nullptr;
+}
+
+bool CFindObject::OpenSubGameOnClick(bool clickEdge, bool button) {
+    if (!MayOpenSubGame(clickEdge)) {
+        return false;
+    }
+    const SubGameChoice& choice = m_subGameChoice;
+    if (choice.record->mini_window) {
+        OpenInMiniWindow(choice);
+    } else {
+        ZoomIntoSubGame(choice, clickEdge);
+    }
+    if (choice.actingObject != nullptr) {
+        const TStateHidingObjDesc* state = choice.actingObject->GetCurrentState();
+        if (state != nullptr && state->iterate_obj) {
+            choice.actingObject->AdvanceState(false);
+        }
+    }
+    m_clickEdgeWasDown = button;
+    m_buttonWasDown = button;
+    return true;
+}
+
+void CFindObject::OpenInMiniWindow(const SubGameChoice& choice) {
+    if (m_hoverObject != nullptr && m_hoverObject->GetDescriptor() != nullptr) {
+        g_hintClickedActiveObject = m_hoverObject->GetDescriptor()->type;
+    }
+    if (g_hidingObjectsGame != nullptr) {
+        g_hidingObjectsGame->OpenSubGame(choice.record->game, choice.record, choice.autoItem.empty() ? 0 : 1);
+    }
+    CMultiElement* strip = InventoryStrip();
+    if (!g_selectedInventoryItem.empty()) {
+        if (strip != nullptr) {
+            strip->drag_state = 1;
+        }
+        m_itemClickBlocked = true;
+    } else if (strip != nullptr && strip->drag_state == 1) {
+        m_itemClickBlocked = true;
+    }
+    g_selectedInventoryItem.clear();
+}
+
+// Without the window the player zooms into the object: the controller reads the zoom values
+// and the pending sub-game.
+void CFindObject::ZoomIntoSubGame(const SubGameChoice& choice, bool clickEdge) {
+    CWorldObject* hovered = m_hoverObject;
+    const bool autoItem = !choice.autoItem.empty();
+    auto* chooser = dynamic_cast<CXDialog*>(HudControl("subsublocation_dlg"));
+    const TSubGameBlock& block = choice.record->sub_game_block;
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (chooser != nullptr && !block.back_spt.empty()) {
+        if (profile != nullptr) {
+            profile->progress.objectFlags[block.unique_name] = 0;
+        }
+        chooser->Show();
+        return;
+    }
+    if (profile == nullptr) {
+        return;
+    }
+    g_zoomScaleDelta = choice.record->special_scale_delta;
+    const TStateHidingObjDesc* state = hovered != nullptr ? hovered->GetCurrentState() : nullptr;
+    if (state != nullptr) {
+        g_zoomScaleTranslate = state->scale_translate;
+    }
+    if (m_owner == nullptr || !m_owner->numberSet.contains(choice.index)) {
+        m_cursorKind = kSubGameCursor;
+    }
+    if ((!autoItem && IsMouseOverHudButtons()) || (!clickEdge && !autoItem && choice.actingObject == nullptr)) {
+        return;
+    }
+    g_zoomCentre = hovered != nullptr ? hovered->position : hgeVector(512.0f, 384.0f);
+    if (hovered != nullptr) {
+        const hgeVector screenCentre(512.0f + g_camera.offsetX, 384.0f + g_camera.offsetY);
+        g_zoomCentre = screenCentre - hovered->position;
+    }
+    if (!choice.record->only_cursor) {
+        m_pendingSubGame = choice.index;
+        ApplyStateEffects(hovered);
+    }
+    g_zoomOriginShift = choice.record->starting_origin_shift;
+}
+
+void CFindObject::OnChildGameFinished(const std::string& name) {
+    const int finished = std::atoi(name.c_str());
+    std::set<std::string> handled;
+    for (CWorldObject* object : ObjectsOfThisGame()) {
+        const THidingObjectDesc* desc = object->GetDescriptor();
+        if (desc == nullptr) {
+            continue;
+        }
+        for (const TSubGameDesc& record : m_subGames) {
+            if (record.clk_object != desc->type || record.game != finished || !handled.insert(record.clk_object).second) {
+                continue;
+            }
+            ++object->stateIndex;
+            object->SetEnabled(false);
+            object->PrepareStates();
+            for (const TActivateObj& entry : record.activated_objects) {
+                ApplyActivatedObject(entry.game_n, entry.type);
+            }
+            for (const TActivateObj& entry : record.iterate_objects) {
+                ApplyIteratedObject(entry.game_n, entry.type, -1);
+            }
+            break;
+        }
+    }
+    UseToolItems();
+}
+
+// The location's tool items: a record with "inventory_link" whose item is held.
+void CFindObject::UseToolItems() {
+    CInventoryItemStore* store = LocationItems();
+    if (store == nullptr) {
+        return;
+    }
+    for (const TSubLocation& sub : g_location.Location) {
+        for (const TGame& game : sub.Games) {
+            for (const TSubGameDesc& record : game.subgames) {
+                if (record.inventory_link && store->FindInventoryItem(record.clk_object, -1) != nullptr) {
+                    UseToolItem(*store, record.clk_object);
+                }
+            }
+        }
+    }
+}
+
+void CFindObject::CloseSubGameGroup(CWorldObject* object) {
+    const TSubGameBlock* block = nullptr;
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (FindSubGameByObjectId(object, &block) == -1 || block == nullptr || profile == nullptr) {
+        return;
+    }
+    if (CountGroupObjects(block->category_mutex) == 0) {
+        profile->progress.objectFlags[block->unique_name] = 1;
+    }
+}
+
+// A level waits while a group of its sub-games is not done.
 bool CFindObject::HasPendingSubGames() {
+    const CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr) {
+        return false;
+    }
+    for (const TSubGameDesc& record : m_subGames) {
+        const auto flag = profile->progress.objectFlags.find(record.sub_game_block.unique_name);
+        const bool done = flag != profile->progress.objectFlags.end() && flag->second == 1;
+        if (!done && CountGroupObjects(record.sub_game_block.category_mutex) > 0) {
+            return true;
+        }
+    }
     return false;
 }

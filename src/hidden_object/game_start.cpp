@@ -24,6 +24,7 @@
 #include "hidden_object/game_factory.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
+#include "hidden_object/hud_controls.h"
 #include "hidden_object/location_data.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
@@ -34,14 +35,6 @@ namespace {
 
 constexpr int kGlobalGameNumber = 999;
 constexpr float kHintTimerAtStart = 1000.0f;
-
-CBaseGui* HudControl(const char* name) {
-    return g_guiManager.FindGui(kHiddenObjectLayer, name);
-}
-
-CBaseGui* HudChild(const char* name) {
-    return g_rightMenu != nullptr ? g_rightMenu->FindChild(name) : nullptr;
-}
 
 TSubLocation* FindSubLocation(int n) {
     for (TSubLocation& sub : g_location.Location) {
@@ -143,7 +136,7 @@ void ResetScreenForGame() {
     for (const char* name : {"clicks_text", "clicks_text2", "template_btn"}) {
         SetShownAndEnabled(HudControl(name), false);
     }
-    if (auto* list = dynamic_cast<CBaseListBox*>(HudChild("list_game"))) {
+    if (CBaseListBox* list = HudSearchList()) {
         list->ClearItems();
     }
     g_hintTimer = kHintTimerAtStart;

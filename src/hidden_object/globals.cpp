@@ -56,3 +56,10 @@ std::vector<AnchorCircle> g_openCircles;
 bool CurrentGameDrawsBackgroundLast() {
     return g_currentGame != nullptr && g_currentGame->BackgroundOnTop();
 }
+
+CHidingObjectsGame* g_hidingObjectsGame = nullptr;
+hgeVector g_zoomScaleDelta;
+hgeVector g_zoomOriginShift;
+bool g_zoomScaleTranslate = false;
+hgeVector g_zoomCentre;
+bool g_quakeActive = false;

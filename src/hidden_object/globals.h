@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/vector.h"
 #include "data/records/location_desc.h"
 
 class CBaseGame;
 class CBaseGui;
 class CFindObject;
+class CHidingObjectsGame;
 class hgeResourceManager;
 
 // The game being played on the hidden-object screen, null when none; owned, deleted when
@@ -97,6 +99,18 @@ extern bool g_findInputBlocked;
 extern bool g_stageSwitching;
 extern bool g_gameListShown;
 extern float g_inputDelay;
+
+// The controller of the location being played, null without one: the hidden-object screen's
+// member registers itself while it lives.
+extern CHidingObjectsGame* g_hidingObjectsGame;
+// What a zoom into an object asks of the controller: the scale and origin offsets, whether
+// the picture also moves, and the zoom's centre on the screen.
+extern hgeVector g_zoomScaleDelta;
+extern hgeVector g_zoomOriginShift;
+extern bool g_zoomScaleTranslate;
+extern hgeVector g_zoomCentre;
+// Set while an earthquake shakes the camera.
+extern bool g_quakeActive;
 
 // The current game's answer; false without a game.
 [[nodiscard]] bool CurrentGameDrawsBackgroundLast();

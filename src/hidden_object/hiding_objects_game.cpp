@@ -37,6 +37,8 @@ void CHidingObjectsGame::ReleaseGames() {
         DeleteGame(*owned);
         *owned = nullptr;
     }
+    DeleteChildGames();
+    m_closingSubGame = nullptr;
     DeleteGame(g_currentGame);
     g_currentGame = nullptr;
     g_currentGameRecord = nullptr;

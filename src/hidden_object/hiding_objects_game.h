@@ -17,15 +17,20 @@
 #include "core/engine/vector.h"
 #include "core/media/black_blender.h"
 #include "core/media/theora_object.h"
+#include "gui/list_box.h"
 
 class CBaseGame;
 class CBaseGui;
+class CFindObject;
 class CCheckBox;
 class CProfile;
+class CText;
+class CWorldObject;
 class hgeResourceManager;
 class hgeSprite;
 struct RenderTargetEntry;
 struct TGame;
+struct TSubGameDesc;
 // Held through a pointer: the notepad record shares a page record's name with the progress,
 // so the two headers never meet in one file.
 struct TNodePad;
@@ -110,6 +115,90 @@ public:
     static void OnComicsClosed(void* sender, void* controller);
     static void OnHelpClosed(void* sender, void* controller);
 
+    // The sub-game window (sub_game_window.cpp): a game of the sub-location opened over the
+    // scene, drawn into "MiniGameTexture1". `modal`: a click outside does not close it.
+    // Nothing opens without the game's record or class.
+    void OpenSubGame(int gameNumber, const TSubGameDesc* desc, int modal);
+    // Stores and settles the child games; nothing while a finished child's results are
+    // being applied.
+    void CloseSubGame();
+    // Finished children give their results to the current game once; with finishAll every
+    // child whose results went in is deleted.
+    void SettleSubGames(bool finishAll);
+    // The record's activated, iterated and accepted objects into the profile, once.
+    void ApplyChildGameResults(CBaseGame* game);
+    // The child moves on to its inside view.
+    void AdvanceSubGameFrame(CBaseGame* game);
+    // The live children's states into the profile's record of the sub-location; the game
+    // numbered exceptGame (-1 none) gets empty texts.
+    void StoreSubGameStates(int exceptGame);
+    // The live children into the window's target, and the window's fades.
+    void RenderSubGameWindow();
+    // A new press outside the window asks it to close.
+    void HandleClickOutsideWindow(CBaseGame* game);
+    // The play state's part for the window: a click outside closes it (true while a window
+    // is open, when the current game waits), the children are updated and a finished one
+    // leads to the closing state.
+    bool UpdateSubGameClicks();
+    void UpdateChildGames(float dt);
+    void CheckFinishedChildGames();
+    // The closing state: once the waits are over the finished child goes and play goes on.
+    void UpdateSubGameClosing(float dt);
+    // Every live child game of every record is deleted (the location's release).
+    static void DeleteChildGames();
+    // True while a child record of the current record holds a live game.
+    [[nodiscard]] static bool HasOpenSubGame();
+
+    // The bottom panel (bottom_panel.cpp): the search-list arrangement (inventorySide
+    // false) or the drawer arrangement; `now` lands every move at once.
+    void ShowSearchList(bool inventorySide, bool now);
+    void ShowInventoryTab();
+    void ShowSearchListTab();
+    void SwapPanelTabs();
+    void LeaveSearchTabForGiveHint();
+    void RefreshSearchList(CBaseGame* game, bool now);
+    void RestoreSearchList();
+    void AutoSwitchPanels(bool switchNow, bool force);
+    // Per frame: the drawer follows the mouse, the flights and the hints.
+    void UpdateInventoryDrawer();
+    void SyncBottomPanel();
+    void DrawBottomPanel();
+    [[nodiscard]] bool IsMouseOverInventoryArea();
+    [[nodiscard]] bool IsPanelLocked();
+    [[nodiscard]] bool NoChildOnPlayFrame();
+    void ShowFrameDescription(CBaseGame* game);
+    // Writes the translated key unless both the key and the shown text are not empty.
+    static void SetLocalizedText(const std::string& key, CText* control);
+
+    // The HUD's buttons and dialogs (hud_buttons.cpp): subscribed on the main thread once
+    // the location is loaded.
+    void SubscribeHudHandlers();
+    // "button_menu": back to the main menu once the fader is black.
+    void OnBackToMenu();
+    void ShowLaboratory();
+
+    // The earthquake (earthquake.cpp): a second start while one runs is ignored.
+    void StartEarthquake(float strength);
+    void UpdateEarthquake(float dt);
+
+    // The child games (child_games.cpp).
+    [[nodiscard]] bool HasFlyingObjects();
+    [[nodiscard]] bool AnyGameHasPendingAction();
+    [[nodiscard]] CBaseGame* FindPlayingChildGame();
+    void ResetPlayingChildGame();
+    [[nodiscard]] bool ChildHasNotepadFlight();
+    [[nodiscard]] bool IsMouseOverExitMask(CBaseGame* game);
+    // The game's objects waiting in timed states are moved through them at once.
+    void FastForwardWaitingObjects(CBaseGame* game, bool updateGame);
+    [[nodiscard]] bool DebugSolveKey();
+    // The window's close button (also a click outside it) and its skip button.
+    void RequestWindowClose();
+    void SkipSubGame();
+    void LoadHintBehavior();
+    void ShowMatch3ModeButtons(bool visible);
+    void SetMatch3ButtonsAlpha(int alpha);
+    void ResetTemplateButton();
+
     // The frame of play (level_flow.cpp).
     void Update(float dt);
     // The render passes (controller_frame.cpp).
@@ -151,6 +240,7 @@ public:
     static constexpr int kFlowPlay = 2;
     static constexpr int kFlowResumed = 3;
     static constexpr int kFlowWon = 4;
+    static constexpr int kFlowSubGameClosing = 5;
     static constexpr int kFlowEndDialogs = 6;
     static constexpr int kFlowLost = 7;
     static constexpr int kFlowNextLocation = 14;
@@ -180,6 +270,42 @@ public:
     bool m_receivedImageHomeSet = false;
     // The scene skips its capture of the current game into "GameTexture2" for one frame.
     bool m_skipTargetCapture = false;
+
+    // The sub-game window: a finished child is being closed; the player or the skip button
+    // asked to close it, to hide its buttons or to move it to its inside view; it fades out;
+    // the wait before it goes; the child that finished; the object whose click waits for the
+    // window to close; the notepad is in front.
+    bool m_subGameFinished = false;
+    bool m_subGameClosing = false;
+    bool m_closeRequested = false;
+    bool m_hideButtonsRequested = false;
+    bool m_advanceFrameRequested = false;
+    bool m_windowFadeOut = false;
+    float m_subGameCloseTimer = 0.0f;
+    CBaseGame* m_closingSubGame = nullptr;
+    CWorldObject* m_pendingClickObject = nullptr;
+    bool m_notepadOpen = false;
+    bool m_mouseWasDown = false;
+
+    // The earthquake: each axis's offset, its target, whether it moves and on which side;
+    // the decaying strength, the camera it shakes around, and the picture's way back to 1.0.
+    float m_quakeOffsetX = 0.0f;
+    float m_quakeOffsetY = 0.0f;
+    float m_quakeTargetX = 0.0f;
+    float m_quakeTargetY = 0.0f;
+    bool m_quakeMovingX = false;
+    bool m_quakeMovingY = false;
+    bool m_quakePositiveX = true;
+    bool m_quakePositiveY = true;
+    float m_quakeStrength = 0.0f;
+    float m_quakeCameraX = 0.0f;
+    float m_quakeCameraY = 0.0f;
+    bool m_quakeAlphaRestore = false;
+    // Seconds before the bottom panel may switch by itself.
+    float m_panelSwitchTimer = 0.0f;
+    // The parent's search list while a child game shows a list of its own.
+    std::vector<CListBoxBaseElement> m_parentListItems;
+    bool m_parentListSaved = false;
 
     CBlackBlender m_fader;
     RenderTargetEntry* m_miniGameTarget = nullptr;
@@ -230,6 +356,24 @@ private:
     void RunMapStage();
     void RunGameStage();
     void UpdatePlay(float dt);
+    void RestoreChild(CBaseGame& child, TGame& record);
+    void InitChild(CBaseGame& child, const TGame& record);
+    void ShowChildDescription(CBaseGame& child, const TGame& record);
+    void SaveParentList();
+    void PutParentListBack();
+    void RestoreParentList();
+    void FadeSubGameWindow(bool windowOpen);
+    void FinishChildGame(TGame& record, bool wasClosing);
+    void CloseOpenDrawer();
+    // One axis of the earthquake, through its four members.
+    struct QuakeAxis {
+        float* offset;
+        float* target;
+        bool* moving;
+        bool* positive;
+    };
+    void ShakeAxis(QuakeAxis axis, float speed) const;
+    [[nodiscard]] bool InventoryActionPending();
     void UpdateWon(float dt);
     void UpdateCrossFade(float dt);
     void WinGame();

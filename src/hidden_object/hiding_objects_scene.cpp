@@ -129,6 +129,7 @@ void CHidingObjectsScene::FinishLoading() {
     if (g_locationName != nullptr) {
         LoadTaskActions(TaskActionFile(*g_locationName));
     }
+    game.SubscribeHudHandlers();
     g_hge->System_SetState(HGE_FPS, kPlayFrameRate);
     playing_ = true;
     // On the main thread: the way to the map starts a game, which builds GUI and world objects.

@@ -4,14 +4,11 @@
 
 CInventoryPanel g_inventoryPanel;
 
-void ToggleInventoryPanel(CBaseGui*) {
-    g_inventoryPanel.open = !g_inventoryPanel.open;
-}
-
 void OpenInventoryForHop() {
     CBaseGui* button = g_guiManager.FindGui(2, "InventoryBtn2");
     CBaseGui* strip = g_guiManager.FindGui(2, "back_inv");
     if (button != nullptr && strip != nullptr && strip->IsAtTarget() && !g_inventoryPanel.open) {
+        g_inventoryPanel.open = true;
         ToggleInventoryPanel(button);
     }
 }

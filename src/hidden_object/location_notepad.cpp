@@ -37,9 +37,15 @@ std::string MapFile(const std::string& name, const char* file) {
 
 }  // namespace
 
-CHidingObjectsGame::CHidingObjectsGame() : m_notePad(std::make_unique<TNodePad>()) {}
+CHidingObjectsGame::CHidingObjectsGame() : m_notePad(std::make_unique<TNodePad>()) {
+    g_hidingObjectsGame = this;
+}
 
-CHidingObjectsGame::~CHidingObjectsGame() = default;
+CHidingObjectsGame::~CHidingObjectsGame() {
+    if (g_hidingObjectsGame == this) {
+        g_hidingObjectsGame = nullptr;
+    }
+}
 
 void CHidingObjectsGame::LoadMapFiles(const std::string& name) {
     m_mapResources = std::make_unique<hgeResourceManager>(MapFile(name, "map.res").c_str(), false);

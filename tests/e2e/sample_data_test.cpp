@@ -17,6 +17,7 @@
 #include "data/records/game_params.h"
 #include "data/records/hint_behaviour_desc.h"
 #include "data/records/location_desc.h"
+#include "data/records/minigame_cells_desc.h"
 #include "data/records/media_desc.h"
 #include "data/records/shop_desc.h"
 #include "data/records/notepad_desc.h"
@@ -181,8 +182,14 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     ExpectFullyRead(harbour.Players_Desc_Blocks[0].Promts, "Promts", &prompts);
     EXPECT_EQ(prompts.size(), 1u);
     ASSERT_EQ(harbour.Location.size(), 2u);
-    ASSERT_EQ(harbour.Location[0].Games.size(), 1u);
+    ASSERT_FALSE(harbour.Location[0].Games.empty());
     ExpectFullyRead<THOScene>(harbour.Location[0].Games[0].path, "Scene");
+    // The puzzles the quay opens in the mini window.
+    for (const TGame& game : harbour.Location[0].Games) {
+        if (game.game_type == 5 || game.game_type == 10) {
+            ExpectFullyRead<TPuzzleDesc>(game.path, "Puzzle");
+        }
+    }
     ExpectFullyRead<THintBehavior>(harbour.Location[0].Games[0].hint_path_name, "hint_behavior");
     // The second sub-location: one game of each find variant.
     EXPECT_EQ(harbour.Location[1].Games.size(), 7u);

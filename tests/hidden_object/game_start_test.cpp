@@ -59,22 +59,6 @@ protected:
         g_gameParams = savedParams_;
     }
 
-    // A current profile of this test's own name, with no progress file from an earlier run.
-    void UseProfile(bool use) {
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        const std::wstring name(test.begin(), test.end());
-        if (const auto folder = PlayerFolder(name)) {
-            std::filesystem::remove_all(*folder);
-        }
-        g_profileManager.profiles.clear();
-        g_profileManager.currentName.clear();
-        g_profileManager.cachedCurrent = nullptr;
-        if (use) {
-            g_profileManager.GetOrAddProfile(name).name = name;
-            g_profileManager.currentName = name;
-        }
-    }
-
     // A second game of sub-location 0: a copy of game 1 under another number and scene text.
     static TGame& AddGame(int n, const std::string& path) {
         TGame copy = g_location.Location.front().Games.front();

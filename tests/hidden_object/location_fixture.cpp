@@ -1,5 +1,7 @@
 #include "location_fixture.h"
 
+#include <filesystem>
+
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
 #include "game/world_object_manager.h"
@@ -7,6 +9,8 @@
 #include "hidden_object/globals.h"
 #include "scenes/globals.h"
 #include "scenes/location_list.h"
+#include "scenes/profile_folder.h"
+#include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
 
 namespace {
@@ -81,4 +85,19 @@ void ControllerTest::SetUp() {
 void ControllerTest::TearDown() {
     game.Shutdown();
     LocationTest::TearDown();
+}
+
+void ControllerTest::UseProfile(bool use) {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::wstring name(test.begin(), test.end());
+    if (const auto folder = PlayerFolder(name)) {
+        std::filesystem::remove_all(*folder);
+    }
+    g_profileManager.profiles.clear();
+    g_profileManager.currentName.clear();
+    g_profileManager.cachedCurrent = nullptr;
+    if (use) {
+        g_profileManager.GetOrAddProfile(name).name = name;
+        g_profileManager.currentName = name;
+    }
 }

@@ -36,6 +36,9 @@ protected:
         game.ReadProgress(profile);
         game.LoadLocation(noStop);
     }
+    // A current profile of this test's own name, with no progress file from an earlier run;
+    // false: no profile at all.
+    static void UseProfile(bool use);
 
     CHidingObjectsGame game;
     std::atomic<bool> noStop{false};

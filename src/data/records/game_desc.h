@@ -1,6 +1,7 @@
 // The games of a sub-location: scene files, stages, sub-games and the object changes they cause.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -147,6 +148,7 @@ constexpr const char* XmlItemName(const TSubGameDesc*) {
 }
 
 class CBaseGame;
+class hgeSprite;
 
 struct TGame {
     int n = 0;
@@ -221,6 +223,11 @@ struct TGame {
     std::string scenePath;  // path_top when it is given, else path
     float timerValue = 1000.0f;
     std::set<int> numberSet;
+    // The games opened in the sub-game window over this one, by game number; an entry's live
+    // game is null once that window has closed.
+    std::map<int, TGame*> childGames;
+    // The sprite named by mask_exit, fetched from the location's resources on first use.
+    hgeSprite* maskExitSprite = nullptr;  // not owned
 };
 
 constexpr auto XmlMembers(const TGame*) {

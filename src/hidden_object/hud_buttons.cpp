@@ -1,0 +1,243 @@
+// The click handlers of the hidden-object screen's buttons and the dialogs they open. Each
+// control is found by name on GUI layer 2 or among the children of "right_menu"; a control a
+// GUI file leaves out is passed over.
+#include "core/event_dispatcher.h"
+#include "core/media/particle_manager.h"
+#include "dialogs/globals.h"
+#include "gui/dialog.h"
+#include "hidden_object/find_object.h"
+#include "hidden_object/hud_controls.h"
+#include "hidden_object/inventory_panel.h"
+#include "scenes/scene_gui.h"
+#include "scenes/scene_manager.h"
+
+namespace {
+
+constexpr int kMainMenuScene = 1;
+
+CHidingObjectsGame& Controller(void* owner) {
+    return *static_cast<CHidingObjectsGame*>(owner);
+}
+
+CXDialog* HudDialog(const char* name) {
+    return dynamic_cast<CXDialog*>(HudControl(name));
+}
+
+void ShowDialog(const char* name) {
+    if (CXDialog* dialog = HudDialog(name)) {
+        dialog->Show();
+    }
+}
+
+void CloseDialog(const char* name) {
+    if (CXDialog* dialog = HudDialog(name)) {
+        dialog->Close(1);
+    }
+}
+
+// A control of layer 2, else a child of "right_menu".
+CBaseGui* HudButton(const char* name) {
+    CBaseGui* control = HudControl(name);
+    return control != nullptr ? control : HudChild(name);
+}
+
+// A control inside a dialog of layer 2.
+CBaseGui* DialogButton(const char* dialog, const char* name) {
+    CBaseGui* owner = HudControl(dialog);
+    return owner != nullptr ? owner->FindChild(name) : nullptr;
+}
+
+void OnPauseButton(void*, void*) {
+    g_findInputBlocked = true;
+}
+
+void OnMapButton(void*, void*) {
+    ShowDialog("laboratory_dialog");
+}
+
+void OnMenuButton(void*, void*) {
+    if (CXDialog* menu = HudDialog("menu_dialog")) {
+        menu->Show();
+        return;
+    }
+    PlayHudSound("menu_btn_press");
+    g_sceneManager.SetScene(kMainMenuScene, false);
+}
+
+void OnNotepadButton(void*, void* owner) {
+    CHidingObjectsGame& game = Controller(owner);
+    g_particleManager.Stop(game.m_notebookEmitter, false);
+    if (CXDialog* notepad = HudDialog("notepad_dialog")) {
+        notepad->Show();
+        g_hintNotebookOpened = true;
+    }
+}
+
+void OnGlobalObjectButton(void*, void*) {
+    ShowDialog("glob_obj_dlg");
+}
+
+void OnShopButton(void*, void*) {
+    ShowDialog("shop_dialog");
+}
+
+void OnShopClosed(void*, void* owner) {
+    g_transitionMode = kTransitionMainMenu;
+    Controller(owner).m_fader.Start(false, false, false);
+}
+
+void RotateField(bool left) {
+    if (g_currentGame != nullptr) {
+        g_currentGame->RotateField(left);
+    }
+}
+
+void OnLeftRotate(void*, void*) {
+    RotateField(true);
+}
+
+void OnRightRotate(void*, void*) {
+    RotateField(false);
+}
+
+// The first live child game checks its solution, else the current game.
+void OnTemplateButton(void*, void*) {
+    CBaseGame* game = g_currentGame;
+    if (g_currentGameRecord != nullptr) {
+        for (const auto& [number, child] : g_currentGameRecord->childGames) {
+            if (child != nullptr && child->liveGame != nullptr) {
+                game = child->liveGame;
+                break;
+            }
+        }
+    }
+    if (game != nullptr) {
+        game->CheckSolution();
+    }
+}
+
+void OnResetButton(void*, void* owner) {
+    Controller(owner).ResetPlayingChildGame();
+}
+
+void OnRestartSplash(void*, void*) {
+    if (g_currentGame != nullptr) {
+        g_currentGame->OnRestartSplash();
+    }
+}
+
+void OnInventoryButton2(void* sender, void*) {
+    ToggleInventoryPanel(static_cast<CBaseGui*>(sender));
+}
+
+void OnInventoryButton(void*, void* owner) {
+    Controller(owner).ShowInventoryTab();
+}
+
+void OnSearchListButton(void*, void* owner) {
+    Controller(owner).ShowSearchListTab();
+}
+
+void OnCloseMiniWindow(void*, void* owner) {
+    Controller(owner).RequestWindowClose();
+}
+
+void OnSkipMiniWindow(void*, void* owner) {
+    Controller(owner).SkipSubGame();
+}
+
+void OnSettingsButton(void*, void*) {
+    CloseDialog("menu_dialog");
+    ShowDialog("setting_dialog");
+}
+
+void OnResumeButton(void*, void*) {
+    CloseDialog("menu_dialog");
+}
+
+void OnExitButton(void*, void*) {
+    CloseDialog("menu_dialog");
+    CXDialog* exit = HudDialog("exit_dialog");
+    if (exit != nullptr && !exit->enable) {
+        exit->Show();
+    }
+}
+
+void OnBackToMenuButton(void*, void* owner) {
+    Controller(owner).OnBackToMenu();
+}
+
+void OnHelpButton(void*, void*) {
+    ShowDialog("help_global");
+}
+
+struct ButtonHandler {
+    const char* control;
+    CEventDispatcher::Handler handler;
+};
+
+// The click (event 0) handlers.
+constexpr ButtonHandler kButtonHandlers[] = {
+    {"ButtonPause", OnPauseButton},
+    {"ButtonMap", OnMapButton},
+    {"ButtonMenu", OnMenuButton},
+    {"NotepadBtn", OnNotepadButton},
+    {"global_obj_btn", OnGlobalObjectButton},
+    {"shop_btn", OnShopButton},
+    {"left_rotate_btn", OnLeftRotate},
+    {"right_rotate_btn", OnRightRotate},
+    {"template_btn", OnTemplateButton},
+    {"reset_btn", OnResetButton},
+    {"InventoryBtn2", OnInventoryButton2},
+    {"InventoryBtn", OnInventoryButton},
+    {"SearchListBtn", OnSearchListButton},
+    {"CloseMiniWindowBtn", OnCloseMiniWindow},
+    {"SkipMiniWindowBtn", OnSkipMiniWindow},
+    {"ButtonHelp", OnHelpButton},
+};
+
+// Handlers of the buttons inside dialogs, by dialog.
+struct DialogButtonHandler {
+    const char* dialog;
+    const char* control;
+    CEventDispatcher::Handler handler;
+};
+
+constexpr DialogButtonHandler kDialogButtonHandlers[] = {
+    {"menu_dialog", "button_menu", OnBackToMenuButton},
+    {"global_map_dialog_locations", "button_menu", OnBackToMenuButton},
+    {"menu_dialog", "button_settings", OnSettingsButton},
+    {"menu_dialog", "button_resume", OnResumeButton},
+    {"menu_dialog", "button_exit", OnExitButton},
+};
+
+}  // namespace
+
+void CHidingObjectsGame::SubscribeHudHandlers() {
+    for (const ButtonHandler& entry : kButtonHandlers) {
+        SubscribeControl(HudButton(entry.control), kGuiClick, entry.handler, this);
+    }
+    for (const DialogButtonHandler& entry : kDialogButtonHandlers) {
+        SubscribeControl(DialogButton(entry.dialog, entry.control), kGuiClick, entry.handler, this);
+    }
+    const LayerHandler dialogs[] = {
+        {"global_map_dialog", kGuiDialogCancel, OnMenuButton},
+        {"shop_dialog", kGuiDialogCancel, OnShopClosed},
+        {"restart_splash", kGuiDialogCancel, OnRestartSplash},
+    };
+    SubscribeLayerHandlers(kHiddenObjectLayer, dialogs, this);
+}
+
+void CHidingObjectsGame::OnBackToMenu() {
+    CloseDialog("menu_dialog");
+    if (CXDialog* locations = HudDialog("global_map_dialog_locations"); locations != nullptr && locations->visible) {
+        locations->Close(1);
+    }
+    g_soundManager.defaultMusicActive = true;
+    g_transitionMode = kTransitionMainMenu;
+    m_fader.Start(false, false, false);
+}
+
+void CHidingObjectsGame::ShowLaboratory() {
+    ShowDialog("laboratory_dialog");
+}

@@ -1,0 +1,263 @@
+// The sub-game window on the sample harbour: a child game of the test's own class opens over
+// the quay, fades in, closes on request with its state stored, and a finished child gives its
+// results to the profile once and moves the chest that opened it on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/media/game_hooks.h"
+#include "core/services/render_targets.h"
+#include "data/records/world_object_desc.h"
+#include "game/controller_hooks.h"
+#include "game/game_base_hooks.h"
+#include "game/globals.h"
+#include "game/world_object.h"
+#include "game/world_object_manager.h"
+#include "gui/dialog.h"
+#include "gui/globals.h"
+#include "gui/play_hooks.h"
+#include "hidden_object/find_object.h"
+#include "hidden_object/game_factory.h"
+#include "hidden_object/globals.h"
+#include "hidden_object/media_hooks.h"
+#include "location_fixture.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
+#include "scenes/progress_hooks.h"
+
+namespace {
+
+constexpr int kChildType = 73;
+constexpr int kChildGame = 10;
+constexpr const char* kStoredState = "<Serialize><moves>3</moves></Serialize>";
+
+// A child game the test drives: it is solved when told, keeps a state text and counts its
+// instances.
+class WindowGame : public CFindObject {
+public:
+    WindowGame() { ++alive; }
+    ~WindowGame() override { --alive; }
+    bool Init() override {
+        ++inits;
+        return true;
+    }
+    void Update(float /*dt*/) override {}
+    [[nodiscard]] bool IsCompleted() override { return solved; }
+    [[nodiscard]] bool IsJustCompleted() override { return solved; }
+    bool LoadSceneFromGame(TGame* /*record*/) override { return true; }
+    bool Activate(TLocationState* record, bool /*flag*/) override {
+        restoredFrom = record != nullptr ? record->stateText1 : std::string();
+        return !restoredFrom.empty();
+    }
+    bool StoreState(TLocationState* record) override {
+        record->stateText1 = kStoredState;
+        return true;
+    }
+
+    static inline int alive = 0;
+    static inline int inits = 0;
+    static inline bool solved = false;
+    static inline std::string restoredFrom;
+};
+
+class SubGameWindowTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        InstallGameBaseHooks();
+        InstallHiddenObjectHooks();
+        Load();
+        ASSERT_TRUE(game.IsLoaded());
+        UseProfile(true);
+        WindowGame::alive = 0;
+        WindowGame::inits = 0;
+        WindowGame::solved = false;
+        WindowGame::restoredFrom.clear();
+        RegisterGameClass(kChildType, MakeGame<WindowGame>);
+        std::vector<TGame>& games = g_location.Location.front().Games;
+        TGame child = games.front();
+        child.n = kChildGame;
+        child.game_type = kChildType;
+        child.subgames.clear();
+        child.activated_objects = {{"anchor", 1, -1}};
+        child.iterated_objects = {{"lantern", 1, -1}};
+        games.push_back(child);
+        TGame& quay = games.front();
+        TSubGameDesc opener;
+        opener.clk_object = "chest";
+        opener.game = kChildGame;
+        opener.mini_window = true;
+        opener.sub_game_block.window_pos = {200.0f, 100.0f};
+        quay.subgames = {opener};
+        ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+        ASSERT_NE(g_currentGame, nullptr);
+        g_currentGame->SetCompletedFlag(0);
+        game.m_flowState = CHidingObjectsGame::kFlowPlay;
+    }
+    void TearDown() override {
+        UseProfile(false);
+        ControllerTest::TearDown();
+        RegisterGameClass(kChildType, nullptr);
+        g_controllerHooks = savedController_;
+        g_progressHooks = savedProgress_;
+        g_playHooks = savedPlay_;
+        g_gameHooks = savedGame_;
+        g_subGameWindowAlpha = 0.0f;
+    }
+
+    static TGame& ChildRecord() { return g_location.Location.front().Games.back(); }
+    static const TSubGameDesc& Opener() { return g_currentGameRecord->subgames.front(); }
+    static CWorldObject* Chest() {
+        std::vector<CWorldObject*> found;
+        g_worldObjectManager.FindObjectsByType("chest", found, g_currentGame);
+        return found.empty() ? nullptr : found.front();
+    }
+    static TProfileProgress& Progress() { return g_profileManager.GetCurrentProfile()->progress; }
+
+    void Open() { game.OpenSubGame(kChildGame, &Opener(), 0); }
+    // Frames of the window's drawing and fades.
+    void Render(int frames) {
+        Frames(frames, [this](float) { game.RenderSubGameWindow(); });
+    }
+    void Closing(int frames) {
+        Frames(frames, [this](float dt) {
+            game.UpdateSubGameClosing(dt);
+            game.RenderSubGameWindow();
+        });
+    }
+
+private:
+    ControllerHooks savedController_ = g_controllerHooks;
+    ProgressHooks savedProgress_ = g_progressHooks;
+    PlayHooks savedPlay_ = g_playHooks;
+    GameHooks savedGame_ = g_gameHooks;
+};
+
+TEST_F(SubGameWindowTest, AChildOpensOverTheSceneFadesInAndClosesWithItsStateStored) {
+    Open();
+    CBaseGame* child = ChildRecord().liveGame;
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(WindowGame::inits, 1);
+    EXPECT_EQ(child->m_owner, &ChildRecord());
+    EXPECT_EQ(child->m_windowPos, hgeVector(200.0f, 100.0f));
+    EXPECT_EQ(g_currentGameRecord->childGames.at(kChildGame), &ChildRecord());
+    EXPECT_TRUE(CHidingObjectsGame::HasOpenSubGame());
+    EXPECT_EQ(g_currentGame->m_owner->liveGame, g_currentGame) << "the scene stays the current game";
+
+    Render(40);
+    EXPECT_EQ(g_subGameWindowAlpha, 255.0f);
+
+    game.RequestWindowClose();
+    Render(40);
+    EXPECT_EQ(g_subGameWindowAlpha, 0.0f);
+    EXPECT_FALSE(game.m_closeRequested);
+    EXPECT_EQ(ChildRecord().liveGame, nullptr);
+    EXPECT_EQ(WindowGame::alive, 0);
+    EXPECT_EQ(Progress().locationStates.at(0).gameStateTexts.at(kChildGame), kStoredState);
+
+    // The next open makes the child again from the stored state.
+    Open();
+    EXPECT_EQ(WindowGame::restoredFrom, kStoredState);
+}
+
+TEST_F(SubGameWindowTest, OpeningALiveChildAgainReleasesItFirst) {
+    Open();
+    const CBaseGame* first = ChildRecord().liveGame;
+    Open();
+    EXPECT_EQ(WindowGame::alive, 1);
+    EXPECT_NE(ChildRecord().liveGame, nullptr);
+    EXPECT_NE(ChildRecord().liveGame, first);
+    EXPECT_EQ(WindowGame::restoredFrom, kStoredState) << "the released child's state was kept";
+}
+
+TEST_F(SubGameWindowTest, AFinishedChildGivesItsResultsOnceAndMovesTheChestOn) {
+    // Two records name the chest for the same game: it still moves on once.
+    g_currentGame->m_subGames.push_back(g_currentGame->m_subGames.front());
+    CWorldObject* chest = Chest();
+    ASSERT_NE(chest, nullptr);
+    Open();
+    Render(40);
+    WindowGame::solved = true;
+    game.CheckFinishedChildGames();
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowSubGameClosing);
+    EXPECT_TRUE(game.m_subGameFinished);
+    EXPECT_TRUE(Progress().activatedObjects.at(1).contains("anchor"));
+    EXPECT_EQ(Progress().iteratedObjects.at(1).at("lantern").first, 1);
+    EXPECT_EQ(chest->stateIndex, 1);
+    EXPECT_FALSE(chest->IsEnabled());
+
+    // Settling and closing again give nothing more.
+    game.CloseSubGame();
+    game.SettleSubGames(false);
+    EXPECT_EQ(Progress().iteratedObjects.at(1).at("lantern").first, 1);
+    EXPECT_EQ(chest->stateIndex, 1);
+
+    // The window fades out and the child goes; play goes on.
+    Closing(60);
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowPlay);
+    EXPECT_EQ(ChildRecord().liveGame, nullptr);
+    EXPECT_EQ(WindowGame::alive, 0);
+    EXPECT_FALSE(game.m_subGameFinished);
+    EXPECT_EQ(Progress().locationStates.at(0).gameStateTexts.at(kChildGame), "")
+        << "a finished child starts afresh";
+}
+
+TEST_F(SubGameWindowTest, WaitingObjectsAreForwardedUpToTheirLastState) {
+    THidingObjectDesc* chest = g_worldObjectManager.FindObjectDescByType("chest");
+    ASSERT_NE(chest, nullptr);
+    ASSERT_EQ(chest->states.size(), 2u);
+    for (TStateHidingObjDesc& state : chest->states) {
+        state.mode = "WaitTime";
+        state.mode_number = kModeWaitTime;
+    }
+    // The last state waits as well: the forwarding ends there instead of looping.
+    game.FastForwardWaitingObjects(g_currentGame, true);
+    EXPECT_EQ(Chest()->stateIndex, 1);
+    EXPECT_FALSE(g_forcingWaitStates);
+}
+
+// Clicks outside the window: only a new press closes it, never while something else is in
+// front or while the child is modal.
+class ClickOutsideTest : public SubGameWindowTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return "1 move 20 20\n1 down LBUTTON\n"; }
+};
+
+TEST_F(ClickOutsideTest, OnlyANewPressWithNothingInFrontClosesTheWindow) {
+    CXDialog getObject;
+    getObject.SetName("Get_Object");
+    struct Case {
+        const char* name;
+        bool wasDown;
+        bool notepad;
+        bool modal;
+        bool getObjectOnTop;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"a new press", false, false, false, false, true},
+        {"a held button", true, false, false, false, false},
+        {"the notepad in front", false, true, false, false, false},
+        {"a modal child", false, false, true, false, false},
+        {"Get_Object on top", false, false, false, true, false},
+    };
+    Open();
+    Frames(3, [](float) {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.m_closeRequested = false;
+        game.m_mouseWasDown = c.wasDown;
+        game.m_notepadOpen = c.notepad;
+        ChildRecord().liveGame->m_modal = c.modal;
+        if (c.getObjectOnTop) {
+            g_modalDialogs.push_back(&getObject);
+        }
+        game.HandleClickOutsideWindow(ChildRecord().liveGame);
+        if (c.getObjectOnTop) {
+            g_modalDialogs.pop_back();
+        }
+        EXPECT_EQ(game.m_closeRequested, c.closes);
+    }
+}
+
+}  // namespace

@@ -113,6 +113,10 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
         m_flowState = kFlowIdle;
         return;
     }
+    if (g_currentGame->m_pendingSubGame >= 0) {
+        FollowTeleport();
+        return;
+    }
     if (g_currentGame->IsJustCompleted() && g_currentGame->m_flyingObjects.empty()) {
         WinGame();
     } else if (g_currentGame->IsInputLocked()) {
@@ -120,6 +124,15 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
         PlaySound("game_results");
     }
     g_hintTimer = std::min(g_hintTimer + dt, g_gameParams.hint_charge_time);
+}
+
+// A state left in the game asked for another game of the sub-location: it starts, at once
+// for a fast teleport, else through the cross-fade.
+void CHidingObjectsGame::FollowTeleport() {
+    const int game = g_currentGame->m_pendingSubGame;
+    const bool fast = g_currentGame->m_fastTeleport;
+    g_currentGame->m_pendingSubGame = -1;
+    static_cast<void>(StartGame(g_currentSubLocationNumber, game, false, false, fast, false));
 }
 
 void CHidingObjectsGame::WinGame() {

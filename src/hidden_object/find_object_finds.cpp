@@ -35,10 +35,6 @@ constexpr float kPauseAfterFind = 0.25f;
 constexpr float kFindEffectSeconds = 3.0f;
 constexpr int kAchievementFindsAll = 4;
 
-void PlayOnce(const std::string& sound) {
-    g_soundManager.PlaySoundByName(sound, false, SoundVolume(), 1);
-}
-
 bool StripCarriesItem() {
     const auto* strip = dynamic_cast<const CMultiElement*>(g_guiManager.FindGui(kHudLayer, "inventory"));
     return strip != nullptr && strip->drag_state != CMultiElement::kIdle;
@@ -63,6 +59,10 @@ void OpenSecretContainer(int key) {
 
 }  // namespace
 
+void CFindObject::PlaySoundOnce(const std::string& name) {
+    g_soundManager.PlaySoundByName(name, false, SoundVolume(), 1);
+}
+
 // The click: the mode action of the clicked object, a sub-game, the prompt, the held item,
 // then a find or a click on nothing.
 void CFindObject::PlayClick(FrameInput* input) {
@@ -74,6 +74,9 @@ void CFindObject::PlayClick(FrameInput* input) {
     OpenSubGameOnClick(input->clickEdge);
     const ClickPrompt prompt = input->clickEdge ? ShowClickPrompt(m_hoverObject) : ClickPrompt{};
     const InventoryUse use = UseHeldItem(input->button);
+    if (use.pressed) {
+        input->button = true;
+    }
     CWorldObject* object = use.target != nullptr ? use.target : m_hoverObject;
     const bool accepted = outcome.acceptObject && object == m_hoverObject;
     const bool examined =
@@ -148,7 +151,7 @@ void CFindObject::CountFind(CWorldObject* object, bool created) {
     const TGlobalObject* global = g_worldObjectManager.FindGlobalObjectOf(object);
     ReleaseFindEmitter(object);
     if (global == nullptr) {
-        PlayOnce(created ? "find_composite_object" : "find_object");
+        PlaySoundOnce(created ? "find_composite_object" : "find_object");
     } else {
         m_clickScore *= kGlobalObjectScoreFactor;
     }
@@ -158,7 +161,7 @@ void CFindObject::CountFind(CWorldObject* object, bool created) {
     }
     ScoreFind(*object);
     if (const TStateHidingObjDesc* state = object->GetCurrentState(); state != nullptr && !state->sound_fx.empty()) {
-        PlayOnce(state->sound_fx);
+        PlaySoundOnce(state->sound_fx);
     }
     const std::string type = desc != nullptr ? desc->type : std::string();
     OnObjectFound(object);
@@ -209,7 +212,10 @@ void CFindObject::BookFind(CWorldObject* object, const THidingObjectDesc* desc) 
     StoreFindCount(m_finds);
     m_clickTimer = m_timePerClick;
     ++m_clickMultiplier;
-    g_worldObjectManager.RemoveObject(object, desc != nullptr && desc->accept_no_effect);
+    // An object sent to the inventory has left play already.
+    if (g_worldObjectManager.IsRegisteredObject(object)) {
+        g_worldObjectManager.RemoveObject(object, desc != nullptr && desc->accept_no_effect);
+    }
     m_falseClicksInRow = 0;
     g_lastFoundObjectName = desc != nullptr ? desc->type : std::string();
     if (!ListsAllObjects() && IsFindBatchComplete()) {
@@ -231,7 +237,7 @@ void CFindObject::OnObjectFound(CWorldObject* object) {
         if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
             profile->progress.money += desc->money;
         }
-        PlayOnce("find_object");
+        PlaySoundOnce("find_object");
         CheckAchievement(kAchievementFindsAll);
         m_lastFoundObject = object;
     }

@@ -28,29 +28,12 @@ namespace {
 constexpr float kOverlapThreshold = 0.2f;
 constexpr float kCombinableHintSeconds = 3.0f;
 
-CMultiElement* InventoryStrip() {
-    return dynamic_cast<CMultiElement*>(g_guiManager.FindGui(kHiddenObjectLayer, "inventory"));
-}
-
 CXDialog* ObjectDialog() {
     return dynamic_cast<CXDialog*>(g_guiManager.FindGui(kHiddenObjectLayer, "Get_Object"));
 }
 
 bool HasLoadedMask(const TStateHidingObjDesc& state) {
     return !state.mask.bytes.empty() || !state.second_mask.bytes.empty();
-}
-
-// The held item at its corner overlaps the object: through the state's mask when it has
-// one, else through the object's drawn sprite.
-bool ItemOverlaps(hgeSprite* item, const hgeVector& corner, const CWorldObject& object,
-                  const TStateHidingObjDesc& state) {
-    const hgeVector at = object.GetPosition();
-    if (HasLoadedMask(state)) {
-        return BuildAlphaPolygonEx(item, corner.x, corner.y, &state, at.x, at.y, 0.0f, kOverlapThreshold);
-    }
-    hgeSprite* sprite = object.GetRenderSprite();
-    return sprite != nullptr &&
-           BuildAlphaPolygon(item, corner.x, corner.y, sprite, at.x, at.y, 0.0f, kOverlapThreshold);
 }
 
 // Some state of the list from first on, not played by itself, takes the item.
@@ -82,10 +65,22 @@ void ResetPress(CBaseGui* control) {
 
 }  // namespace
 
-CWorldObject* CFindObject::FindDragTarget(CWorldObject* fallback) {
+bool CFindObject::SpriteOverlapsObject(hgeSprite* item, const hgeVector& corner, const CWorldObject& object,
+                                       const TStateHidingObjDesc& state) {
+    const hgeVector at = object.GetPosition();
+    if (HasLoadedMask(state)) {
+        return BuildAlphaPolygonEx(item, corner.x, corner.y, &state, at.x, at.y, 0.0f, kOverlapThreshold);
+    }
+    hgeSprite* sprite = object.GetRenderSprite();
+    return sprite != nullptr &&
+           BuildAlphaPolygon(item, corner.x, corner.y, sprite, at.x, at.y, 0.0f, kOverlapThreshold);
+}
+
+// The icon of the element the strip carries, centred on the pointer; false without one.
+bool CFindObject::HeldItemIcon(hgeSprite** icon, hgeVector* corner) {
     CMultiElement* strip = InventoryStrip();
     if (strip == nullptr || strip->held < 0 || strip->held >= strip->GetElementCount()) {
-        return fallback;
+        return false;
     }
     const StripElement& element = strip->elements[static_cast<size_t>(strip->held)];
     hgeSprite* item = element.drag_sprite;
@@ -93,20 +88,41 @@ CWorldObject* CFindObject::FindDragTarget(CWorldObject* fallback) {
         item = element.layers.front().sprite;
     }
     if (item == nullptr) {
-        return fallback;
+        return false;
     }
     hgeVector mouse;
     GetMousePos(&mouse.x, &mouse.y);
-    const hgeVector corner = mouse - hgeVector(item->GetWidth(), item->GetHeight()) * 0.5f;
+    *icon = item;
+    *corner = mouse - hgeVector(item->GetWidth(), item->GetHeight()) * 0.5f;
+    return true;
+}
+
+CWorldObject* CFindObject::FindDragTarget(CWorldObject* fallback) {
+    hgeSprite* icon = nullptr;
+    hgeVector corner;
+    return HeldItemIcon(&icon, &corner) ? FindUseTarget(nullptr) : fallback;
+}
+
+// The first object under the held icon whose state needs the held item; the first one that
+// needs another item is the wrong target.
+CWorldObject* CFindObject::FindUseTarget(CWorldObject** wrong) {
+    hgeSprite* icon = nullptr;
+    hgeVector corner;
+    if (!HeldItemIcon(&icon, &corner)) {
+        return nullptr;
+    }
     for (CWorldObject* object : ObjectsOfThisGame()) {
         const TStateHidingObjDesc* state = object->GetCurrentState();
         if (state == nullptr || state->inventory_cast_obj.empty() ||
-            (object->GetRenderSprite() == nullptr && !HasLoadedMask(*state))) {
+            (object->GetRenderSprite() == nullptr && !HasLoadedMask(*state)) ||
+            !SpriteOverlapsObject(icon, corner, *object, *state)) {
             continue;
         }
-        if (state->inventory_cast_obj == g_selectedInventoryItem &&
-            ItemOverlaps(item, corner, *object, *state)) {
+        if (state->inventory_cast_obj == g_selectedInventoryItem) {
             return object;
+        }
+        if (wrong != nullptr && *wrong == nullptr) {
+            *wrong = object;
         }
     }
     return nullptr;
@@ -127,7 +143,7 @@ bool CFindObject::FindDropTarget(CWorldObject** out) {
             continue;
         }
         if ((object->GetRenderSprite() != nullptr || HasLoadedMask(*state)) &&
-            ItemOverlaps(item, corner, *object, *state)) {
+            SpriteOverlapsObject(item, corner, *object, *state)) {
             *out = object;
             return true;
         }

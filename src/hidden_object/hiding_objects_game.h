@@ -196,6 +196,7 @@ private:
     void UpdatePlay(float dt);
     void UpdateWon(float dt);
     void UpdateCrossFade(float dt);
+    void FollowTeleport();
     void WinGame();
 
     void PrepareScreen();

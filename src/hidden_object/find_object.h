@@ -122,7 +122,9 @@ public:
 
     // A held inventory item on the scene's objects.
     [[nodiscard]] CWorldObject* FindDragTarget(CWorldObject* fallback);
-    [[nodiscard]] static bool HeldItemIcon(hgeSprite** icon, hgeVector* corner);
+    // The held item's icon centred on the pointer; false without one.
+    [[nodiscard]] bool HeldItemIcon(hgeSprite** icon, hgeVector* corner) const;
+    [[nodiscard]] static hgeSprite* CarriedIcon(const CMultiElement& strip);
     [[nodiscard]] CWorldObject* FindUseTarget(CWorldObject** wrong);
     [[nodiscard]] bool FindDropTarget(CWorldObject** out);
     void ReleaseItemIfUnused(CWorldObject* object, const std::string& item);
@@ -206,6 +208,7 @@ public:
     void GiveHoveredItem();
     void ShowObjectState();
     void PlayClick(FrameInput* input);
+    [[nodiscard]] CWorldObject* WaitingDialogObject(const FrameInput& input);
     [[nodiscard]] const TBlockFindOpen* FindOpenBlockOf(const std::string& type) const;
     ClickPrompt ShowClickPrompt(CWorldObject* object);
     [[nodiscard]] bool IsFind(CWorldObject* object, const ClickPrompt& prompt, bool accepted, bool tookToInventory);
@@ -372,6 +375,7 @@ public:
     float m_ambientTimer = 0.0f;
     int m_ambientIndex = 0;
     bool m_itemClickBlocked = false;  // the held-item block
+    hgeSprite* m_heldItemIcon = nullptr;  // of the held item, taken when the strip let it go
     // What the state actions ask of the controller, which reads and clears them.
     bool m_fastTeleport = false;
     bool m_nextLocationRequested = false;

@@ -67,8 +67,9 @@ void CFindObject::PlaySoundOnce(const std::string& name) {
 // then a find or a click on nothing.
 void CFindObject::PlayClick(FrameInput* input) {
     ClickOutcome outcome;
-    if (input->clickEdge && m_hoverObject != nullptr) {
-        outcome = RunModeAction(m_hoverObject);
+    CWorldObject* acted = m_hoverObject != nullptr ? m_hoverObject : WaitingDialogObject(*input);
+    if (input->clickEdge && acted != nullptr) {
+        outcome = RunModeAction(acted);
         input->clickFree = input->clickFree && !outcome.consumed;
     }
     OpenSubGameOnClick(input->clickEdge);
@@ -92,6 +93,16 @@ void CFindObject::PlayClick(FrameInput* input) {
     } else if (input->clickFree) {
         CountFalseClick();
     }
+}
+
+// An object whose description a click shows even while what it depends on is not found yet:
+// the "DialogActive" object under the pointer, when the HUD did not take the click.
+CWorldObject* CFindObject::WaitingDialogObject(const FrameInput& input) {
+    if (!input.clickEdge || !input.clickFree) {
+        return nullptr;
+    }
+    CWorldObject* object = FindGlobalObjectEntry(MousePosition());
+    return object != nullptr && object->GetStateMode() == kModeDialogActive && MayPick(*object) ? object : nullptr;
 }
 
 // The first find-then-open block of the owner naming the type, as the object to find or the

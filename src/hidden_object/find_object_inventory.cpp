@@ -76,16 +76,13 @@ bool CFindObject::SpriteOverlapsObject(hgeSprite* item, const hgeVector& corner,
            BuildAlphaPolygon(item, corner.x, corner.y, sprite, at.x, at.y, 0.0f, kOverlapThreshold);
 }
 
-// The icon of the element the strip carries, centred on the pointer; false without one.
-bool CFindObject::HeldItemIcon(hgeSprite** icon, hgeVector* corner) {
-    CMultiElement* strip = InventoryStrip();
-    if (strip == nullptr || strip->held < 0 || strip->held >= strip->GetElementCount()) {
-        return false;
-    }
-    const StripElement& element = strip->elements[static_cast<size_t>(strip->held)];
-    hgeSprite* item = element.drag_sprite;
-    if (item == nullptr && !element.layers.empty()) {
-        item = element.layers.front().sprite;
+// The held item's icon: the strip's carried element, else the one it carried when let go.
+bool CFindObject::HeldItemIcon(hgeSprite** icon, hgeVector* corner) const {
+    const CMultiElement* strip = InventoryStrip();
+    hgeSprite* item = strip != nullptr ? CarriedIcon(*strip) : nullptr;
+    // The strip lets go of its element in the frame of the release: the icon it had then.
+    if (item == nullptr && !g_selectedInventoryItem.empty()) {
+        item = m_heldItemIcon;
     }
     if (item == nullptr) {
         return false;
@@ -95,6 +92,18 @@ bool CFindObject::HeldItemIcon(hgeSprite** icon, hgeVector* corner) {
     *icon = item;
     *corner = mouse - hgeVector(item->GetWidth(), item->GetHeight()) * 0.5f;
     return true;
+}
+
+// The icon of the element the strip carries; null when it carries none.
+hgeSprite* CFindObject::CarriedIcon(const CMultiElement& strip) {
+    if (strip.held < 0 || strip.held >= strip.GetElementCount()) {
+        return nullptr;
+    }
+    const StripElement& element = strip.elements[static_cast<size_t>(strip.held)];
+    if (element.drag_sprite != nullptr || element.layers.empty()) {
+        return element.drag_sprite;
+    }
+    return element.layers.front().sprite;
 }
 
 CWorldObject* CFindObject::FindDragTarget(CWorldObject* fallback) {
@@ -262,6 +271,7 @@ void CFindObject::OnInventoryClick(CMultiElement* panel) {
         CombineInventoryItems(panel, a, b, result);
     } else {
         g_selectedInventoryItem = panel->GetSelectedName();
+        m_heldItemIcon = CarriedIcon(*panel);
     }
 }
 

@@ -62,6 +62,7 @@ CFindObject::InventoryUse CFindObject::UseHeldItem(bool button) {
         static_cast<void>(UseItem(&use));
     }
     g_selectedInventoryItem.clear();
+    m_heldItemIcon = nullptr;
     return use;
 }
 
@@ -246,6 +247,7 @@ void CFindObject::SpendItemUse(const std::string& item) {
         return;
     }
     if (!usedUp && !strip->drop_handled && !desc->inventory_always_leave) {
+        strip->held = strip->FindElementIndex(item);
         strip->drag_state = CMultiElement::kHeld;
         return;
     }

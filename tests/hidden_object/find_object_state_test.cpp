@@ -193,3 +193,43 @@ TEST_F(FindStateTest, ADamagedStoredSceneIsIgnored) {
         EXPECT_FALSE(log.empty());
     }
 }
+
+// The cache holds the rooms of the current sub-location (-1 reads as 0), each from its
+// stored text first, else its scene file; the hint tests' own fill leaves out the asking room
+// and any room sharing its scene file.
+TEST_F(FindStateTest, TheSceneCacheHoldsTheRoomsOfTheSubLocation) {
+    const auto scene = [](const char* object) {
+        return std::string("<Scene><fields><field><index>0</index><rect><left>0</left><top>0</top><right>10</right>"
+                           "<bottom>10</bottom></rect><objects><object><name>") +
+               object +
+               "</name><position><x>1</x><y>2</y></position><rotation>0</rotation><hide>0</hide><type>0</type>"
+               "</object></objects></field></fields></Scene>";
+    };
+    Files()["t/room1.xml"] = scene("steps");
+    Files()["t/room2.xml"] = scene("charm");
+    TSubLocation sub;
+    sub.n = 0;
+    for (const auto& [n, path] : std::vector<std::pair<int, std::string>>{
+             {1, "t/room1.xml"}, {2, "t/room2.xml"}, {3, "t/room1.xml"}, {4, "t/missing.xml"}}) {
+        TGame game;
+        game.n = n;
+        game.scenePath = path;
+        sub.Games.push_back(game);
+    }
+    g_location.Location = {sub};
+    LocationStateMap states;
+    states[0].gameStateTexts[2] = scene("coin");
+    g_currentSubLocationNumber = -1;
+    CFindObject::BuildSceneCache(&states);
+    EXPECT_EQ(g_currentSubLocationNumber, 0);
+    std::map<int, std::string> names;
+    for (const StoredGameScene& room : g_storedGameScenes) {
+        names[room.game] = room.fields.at(0).objects.at(0).name;
+    }
+    EXPECT_EQ(names, (std::map<int, std::string>{{1, "steps"}, {2, "coin"}, {3, "steps"}}));
+    findRecord_.scenePath = "t/room1.xml";
+    std::vector<StoredGameScene> others;
+    CFindObject::LoadSceneCacheFor(&others, find_.get(), std::nullopt);
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_EQ(others[0].game, 2);
+}

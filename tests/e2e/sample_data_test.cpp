@@ -181,8 +181,10 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     ExpectFullyRead(harbour.Players_Desc_Blocks[0].Promts, "Promts", &prompts);
     EXPECT_EQ(prompts.size(), 1u);
     ASSERT_EQ(harbour.Location.size(), 1u);
-    ASSERT_EQ(harbour.Location[0].Games.size(), 1u);
-    ExpectFullyRead<THOScene>(harbour.Location[0].Games[0].path, "Scene");
+    ASSERT_EQ(harbour.Location[0].Games.size(), 2u);
+    for (const TGame& game : harbour.Location[0].Games) {
+        ExpectFullyRead<THOScene>(game.path, "Scene");
+    }
     ExpectFullyRead<THintBehavior>(harbour.Location[0].Games[0].hint_path_name, "hint_behavior");
     ExpectFullyRead<TNodePad>("Data/Scripts/Map/Harbour/map.xml", "NotePad");
     ExpectFullyRead<TCirclesDesc>("Data/Scripts/Game/Circles.xml", "Circles_desc");

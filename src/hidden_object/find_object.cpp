@@ -69,21 +69,13 @@ void CFindObject::ResetHintHistory() {
     m_hintHistory2.clear();
 }
 
-// The profile's records of objects this room enables or removes. Not built yet: the other
-// stored object states of this room and the records other rooms wrote for it.
-void CFindObject::RestoreObjectStates(float /*dt*/) {
-    ApplyProfileEnabledObjects();
-    ApplyProfileRemovedObjects();
+// The shown item flies from the window (or from the shown object) into the inventory.
+void CFindObject::TakeShownObject(const THidingObjectDesc* desc, CWorldObject* object, CBaseGui* dialog,
+                                  int /*flag*/) {
+    if (desc != nullptr) {
+        GiveObjectToInventory(desc->type, object, dialog, false, object != nullptr);
+    }
 }
-
-// Not built yet: the room's scene texts in the location state.
-bool CFindObject::StoreState(TLocationState* /*record*/) {
-    return false;
-}
-
-// Not built yet: taking an object into the inventory.
-void CFindObject::TakeShownObject(const THidingObjectDesc* /*desc*/, CWorldObject* /*object*/,
-                                  CBaseGui* /*dialog*/, int /*flag*/) {}
 
 std::vector<CWorldObject*> CFindObject::RegisteredObjects() {
     std::vector<CWorldObject*> objects;

@@ -15,19 +15,24 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/engine/vector.h"
 #include "core/media/sprite_effects.h"
 #include "game/base_game.h"
+#include "scenes/location_state.h"
 
 class CBaseGui;
 class CDialogsDialog;
+class CHintObjectDialog;
 class CMultiElement;
 class CWorldObject;
+class hgeSprite;
 struct THOObject;
 struct THOScene;
+struct StoredGameScene;
 struct TBlockFindOpen;
 struct TStateHidingObjDesc;
 
@@ -51,6 +56,7 @@ public:
     [[nodiscard]] bool IsCompletedOnFrame() override { return IsCompleted(); }
     void SetRemainingTime(int seconds) override;
     bool StoreState(TLocationState* record) override;
+    bool StoreSceneState(TLocationState* record) override;
     bool Activate(TLocationState* record, bool flag) override;
     [[nodiscard]] bool HasSearchList() override { return true; }
     void SetHintTarget(const hgeVector& point, float angle) override;
@@ -124,6 +130,10 @@ public:
 
     // A held inventory item on the scene's objects.
     [[nodiscard]] CWorldObject* FindDragTarget(CWorldObject* fallback);
+    // The held item's icon centred on the pointer; false without one.
+    [[nodiscard]] bool HeldItemIcon(hgeSprite** icon, hgeVector* corner) const;
+    [[nodiscard]] static hgeSprite* CarriedIcon(const CMultiElement& strip);
+    [[nodiscard]] CWorldObject* FindUseTarget(CWorldObject** wrong);
     [[nodiscard]] bool FindDropTarget(CWorldObject** out);
     void ReleaseItemIfUnused(CWorldObject* object, const std::string& item);
 
@@ -176,6 +186,7 @@ public:
         bool forced = false;     // the held item was used up: the find test runs
         bool created = false;    // a composite object was made in this frame
         CWorldObject* target = nullptr;  // the object acted on, else the hovered one
+        bool pressed = false;            // a composite was dropped: the find test sees a click
     };
     [[nodiscard]] static hgeVector MousePosition();
     void ShowSearchPanel();
@@ -205,6 +216,7 @@ public:
     void GiveHoveredItem();
     void ShowObjectState();
     void PlayClick(FrameInput* input);
+    [[nodiscard]] CWorldObject* WaitingDialogObject(const FrameInput& input);
     [[nodiscard]] const TBlockFindOpen* FindOpenBlockOf(const std::string& type) const;
     ClickPrompt ShowClickPrompt(CWorldObject* object);
     [[nodiscard]] bool IsFind(CWorldObject* object, const ClickPrompt& prompt, bool accepted, bool tookToInventory);
@@ -215,12 +227,52 @@ public:
     void StartFindEffect(const CWorldObject& object, TStateHidingObjDesc* state);
     void CountFalseClick();
 
-    // Steps of the frame not built yet: each answers as if nothing happened.
-    // Object state modes (find_object_modes.cpp).
-    ClickOutcome RunModeAction(CWorldObject* object);
+    // Object state modes: the click actions (find_object_modes.cpp); byGame: the game acts
+    // by itself (an auto-play object), so the player's click conditions do not apply.
+    ClickOutcome RunModeAction(CWorldObject* object, bool byGame = false);
+    [[nodiscard]] bool ModeActionAllowed(const CWorldObject& object, bool byGame) const;
+    void ToInventoryAction(CWorldObject* object, ClickOutcome* outcome);
+    void SendToInventory(CWorldObject* object);
+    // The flight of an object (or of an item shown by the control) into the inventory; the
+    // object leaves play. offset: the start is in the game's window; fromObject: the picture
+    // of the object's state flies.
+    void GiveObjectToInventory(const std::string& type, CWorldObject* object, CBaseGui* control, bool offset,
+                               bool fromObject);
+    void ClickAction(CWorldObject* object, ClickOutcome* outcome);
+    void RecordStateObjects(CWorldObject* object);
+    void PickUpDraggedObject(CWorldObject* object, ClickOutcome* outcome);
+    void DialogActiveAction(CWorldObject* object, ClickOutcome* outcome);
+    void ConversationAction(CWorldObject* object, ClickOutcome* outcome);
+    void NextLocationAction(CWorldObject* object);
+    void VideoAction(CWorldObject* object, ClickOutcome* outcome, bool byGame);
+    void PaletteAction(CWorldObject* object);
+    void BrushOrPaintAction(CWorldObject* object);
+    void CutSceneAction(CWorldObject* object, ClickOutcome* outcome);
+    void EarthQuakeAction(CWorldObject* object);
+    void GiveMapAction(CWorldObject* object, ClickOutcome* outcome);
+    void MemoryAction(CWorldObject* object);
+    [[nodiscard]] static CScaleFadeEffect::Settings FlySettings(const hgeVector& target);
+    [[nodiscard]] hgeVector HudButtonPoint(const char* name) const;
+    // The strip "inventory" of the HUD; null when the screen lacks it.
+    [[nodiscard]] static CMultiElement* InventoryStrip();
+    // "hint_obj_dialog" loads the description file and is shown; null when it cannot.
+    static CHintObjectDialog* ShowObjectDescription(const std::string& file);
+    // The inventory group of this game's items: its record's number for a sub-game, else -1.
+    [[nodiscard]] int ItemGroup() const;
+    static void PlaySoundOnce(const std::string& name);
+    // Leaving a state, timed states, auto-play and carried objects
+    // (find_object_mode_effects.cpp).
     void ApplyStateEffects(CWorldObject* object);
+    void OfferItem(const std::string& type);
     void DropDraggedObject();
+    [[nodiscard]] bool ShowWrongTargetText(const TStateHidingObjDesc& carried, const CWorldObject& target);
+    void LandDraggedObject(CWorldObject* carried, CWorldObject* target, const hgeVector& corner);
     void UpdateWaitTimeObjects(float dt);
+    void PlayAutoPlayObjects();
+    // True when the wait ended in this frame.
+    bool UpdateWaitTime(CWorldObject* object, const std::string& timeText, const std::string& dialogText, float dt);
+    [[nodiscard]] static bool PreviousTransitionEnded(const CWorldObject& object);
+    void AdvanceOnDone(TStateHidingObjDesc* state, CWorldObject* object);
     [[nodiscard]] bool HasCursorHint(CWorldObject* object);
     // The objects the player can act on now, those to hint only at the last left out while
     // others remain.
@@ -229,8 +281,41 @@ public:
     // objects to hint at the last); outside a hint every room counts.
     [[nodiscard]] bool HasPendingAction(TGame& record, bool* lastOnly);
     [[nodiscard]] static bool IsSceneObjectActionable(const THOObject& saved, bool* lastHint);
+    // The held item at its corner overlaps the object: through its state's mask when it has
+    // one, else through the object's drawn sprite (find_object_inventory.cpp).
+    [[nodiscard]] static bool SpriteOverlapsObject(hgeSprite* item, const hgeVector& corner,
+                                                   const CWorldObject& object, const TStateHidingObjDesc& state);
     // Inventory use and composite objects (find_object_item_use.cpp).
     InventoryUse UseHeldItem(bool button);
+    void StartCompositeDrag();
+    void EndCompositeDrag();
+    void DropCompositePart(bool fromRelease, InventoryUse* use);
+    void BuildComposite(CWorldObject* part, CWorldObject* partner, InventoryUse* use);
+    // True when the held item was used on a target.
+    bool UseItem(InventoryUse* use);
+    void FailItemUse(CWorldObject* wrong);
+    void SpendItemUse(const std::string& item);
+    // Adds one find of the type and updates the global objects.
+    void CountFoundName(const std::string& type);
+    // Notepad entries and gifts (find_object_notepad.cpp).
+    void AddNotepadEntries(const THidingObjectDesc* desc, int stateIndex);
+    void OpenNotepadBlock(const TStateHidingObjDesc& state);
+    void FlyToNotepad(CWorldObject* object);
+    // Stored state (find_object_state.cpp). A stored scene text, strictly read: false, with a
+    // log line, for a text too large, too deep, broken or not whole.
+    [[nodiscard]] static bool ReadStoredScene(const std::string& text, THOScene* out);
+    bool StoreSceneText(TLocationState* record, std::string TLocationState::*first,
+                        std::string TLocationState::*second);
+    // Fills the scene cache with the rooms of the current sub-location (-1 becomes 0), from
+    // the stored texts of the given states first; run by the location's loader thread.
+    static void BuildSceneCache(const LocationStateMap* states);
+    // The cache becomes the rooms of the sub-location (the current one when none is given)
+    // other than the skipped game and the rooms sharing its scene file.
+    static void LoadSceneCacheFor(std::vector<StoredGameScene>* cache, const CFindObject* skip,
+                                  std::optional<int> subLocationNumber);
+    void ApplyStoredObjectStates();
+    void ApplyIteratedRecords(std::map<std::string, std::pair<int32_t, int32_t>>* records);
+    static void ApplyInventoryRecords(std::map<std::string, std::pair<int32_t, int32_t>>* records);
     // Sub-games (find_object_subgames.cpp). The frame's choice lives for one frame: found
     // after the hint splash test, opened after the mode actions.
     struct SubGameChoice {
@@ -317,6 +402,14 @@ public:
     float m_ambientTimer = 0.0f;
     int m_ambientIndex = 0;
     bool m_itemClickBlocked = false;  // the held-item block
+    hgeSprite* m_heldItemIcon = nullptr;  // of the held item, taken when the strip let it go
+    // What the state actions ask of the controller, which reads and clears them.
+    bool m_fastTeleport = false;
+    bool m_nextLocationRequested = false;
+    bool m_closeMiniWindowRequested = false;
+    bool m_cutSceneOn = false;
+    bool m_notepadEffectRequested = false;
+    float m_shakeSeconds = 0.0f;
     CWorldObject* m_lastFoundObject = nullptr;
 
     // The objects of every field, and of the fields this game owns, in registry order.

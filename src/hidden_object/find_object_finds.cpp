@@ -35,10 +35,6 @@ constexpr float kPauseAfterFind = 0.25f;
 constexpr float kFindEffectSeconds = 3.0f;
 constexpr int kAchievementFindsAll = 4;
 
-void PlayOnce(const std::string& sound) {
-    g_soundManager.PlaySoundByName(sound, false, SoundVolume(), 1);
-}
-
 bool StripCarriesItem() {
     const auto* strip = dynamic_cast<const CMultiElement*>(g_guiManager.FindGui(kHudLayer, "inventory"));
     return strip != nullptr && strip->drag_state != CMultiElement::kIdle;
@@ -63,12 +59,17 @@ void OpenSecretContainer(int key) {
 
 }  // namespace
 
+void CFindObject::PlaySoundOnce(const std::string& name) {
+    g_soundManager.PlaySoundByName(name, false, SoundVolume(), 1);
+}
+
 // The click: the mode action of the clicked object, a sub-game, the prompt, the held item,
 // then a find or a click on nothing.
 void CFindObject::PlayClick(FrameInput* input) {
     ClickOutcome outcome;
-    if (input->clickEdge && m_hoverObject != nullptr) {
-        outcome = RunModeAction(m_hoverObject);
+    CWorldObject* acted = m_hoverObject != nullptr ? m_hoverObject : WaitingDialogObject(*input);
+    if (input->clickEdge && acted != nullptr) {
+        outcome = RunModeAction(acted);
         input->clickFree = input->clickFree && !outcome.consumed;
     }
     if (OpenSubGameOnClick(input->clickEdge, input->button)) {
@@ -76,6 +77,9 @@ void CFindObject::PlayClick(FrameInput* input) {
     }
     const ClickPrompt prompt = input->clickEdge ? ShowClickPrompt(m_hoverObject) : ClickPrompt{};
     const InventoryUse use = UseHeldItem(input->button);
+    if (use.pressed) {
+        input->button = true;
+    }
     CWorldObject* object = use.target != nullptr ? use.target : m_hoverObject;
     const bool accepted = outcome.acceptObject && object == m_hoverObject;
     const bool examined =
@@ -91,6 +95,16 @@ void CFindObject::PlayClick(FrameInput* input) {
     } else if (input->clickFree) {
         CountFalseClick();
     }
+}
+
+// An object whose description a click shows even while what it depends on is not found yet:
+// the "DialogActive" object under the pointer, when the HUD did not take the click.
+CWorldObject* CFindObject::WaitingDialogObject(const FrameInput& input) {
+    if (!input.clickEdge || !input.clickFree) {
+        return nullptr;
+    }
+    CWorldObject* object = FindGlobalObjectEntry(MousePosition());
+    return object != nullptr && object->GetStateMode() == kModeDialogActive && MayPick(*object) ? object : nullptr;
 }
 
 // The first find-then-open block of the owner naming the type, as the object to find or the
@@ -150,7 +164,7 @@ void CFindObject::CountFind(CWorldObject* object, bool created) {
     const TGlobalObject* global = g_worldObjectManager.FindGlobalObjectOf(object);
     ReleaseFindEmitter(object);
     if (global == nullptr) {
-        PlayOnce(created ? "find_composite_object" : "find_object");
+        PlaySoundOnce(created ? "find_composite_object" : "find_object");
     } else {
         m_clickScore *= kGlobalObjectScoreFactor;
     }
@@ -160,7 +174,7 @@ void CFindObject::CountFind(CWorldObject* object, bool created) {
     }
     ScoreFind(*object);
     if (const TStateHidingObjDesc* state = object->GetCurrentState(); state != nullptr && !state->sound_fx.empty()) {
-        PlayOnce(state->sound_fx);
+        PlaySoundOnce(state->sound_fx);
     }
     const std::string type = desc != nullptr ? desc->type : std::string();
     OnObjectFound(object);
@@ -211,7 +225,10 @@ void CFindObject::BookFind(CWorldObject* object, const THidingObjectDesc* desc) 
     StoreFindCount(m_finds);
     m_clickTimer = m_timePerClick;
     ++m_clickMultiplier;
-    g_worldObjectManager.RemoveObject(object, desc != nullptr && desc->accept_no_effect);
+    // An object sent to the inventory has left play already.
+    if (g_worldObjectManager.IsRegisteredObject(object)) {
+        g_worldObjectManager.RemoveObject(object, desc != nullptr && desc->accept_no_effect);
+    }
     m_falseClicksInRow = 0;
     g_lastFoundObjectName = desc != nullptr ? desc->type : std::string();
     if (!ListsAllObjects() && IsFindBatchComplete()) {
@@ -233,7 +250,7 @@ void CFindObject::OnObjectFound(CWorldObject* object) {
         if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
             profile->progress.money += desc->money;
         }
-        PlayOnce("find_object");
+        PlaySoundOnce("find_object");
         CheckAchievement(kAchievementFindsAll);
         m_lastFoundObject = object;
     }

@@ -28,29 +28,12 @@ namespace {
 constexpr float kOverlapThreshold = 0.2f;
 constexpr float kCombinableHintSeconds = 3.0f;
 
-CMultiElement* InventoryStrip() {
-    return dynamic_cast<CMultiElement*>(g_guiManager.FindGui(kHiddenObjectLayer, "inventory"));
-}
-
 CXDialog* ObjectDialog() {
     return dynamic_cast<CXDialog*>(g_guiManager.FindGui(kHiddenObjectLayer, "Get_Object"));
 }
 
 bool HasLoadedMask(const TStateHidingObjDesc& state) {
     return !state.mask.bytes.empty() || !state.second_mask.bytes.empty();
-}
-
-// The held item at its corner overlaps the object: through the state's mask when it has
-// one, else through the object's drawn sprite.
-bool ItemOverlaps(hgeSprite* item, const hgeVector& corner, const CWorldObject& object,
-                  const TStateHidingObjDesc& state) {
-    const hgeVector at = object.GetPosition();
-    if (HasLoadedMask(state)) {
-        return BuildAlphaPolygonEx(item, corner.x, corner.y, &state, at.x, at.y, 0.0f, kOverlapThreshold);
-    }
-    hgeSprite* sprite = object.GetRenderSprite();
-    return sprite != nullptr &&
-           BuildAlphaPolygon(item, corner.x, corner.y, sprite, at.x, at.y, 0.0f, kOverlapThreshold);
 }
 
 // Some state of the list from first on, not played by itself, takes the item.
@@ -82,31 +65,73 @@ void ResetPress(CBaseGui* control) {
 
 }  // namespace
 
-CWorldObject* CFindObject::FindDragTarget(CWorldObject* fallback) {
-    CMultiElement* strip = InventoryStrip();
-    if (strip == nullptr || strip->held < 0 || strip->held >= strip->GetElementCount()) {
-        return fallback;
+bool CFindObject::SpriteOverlapsObject(hgeSprite* item, const hgeVector& corner, const CWorldObject& object,
+                                       const TStateHidingObjDesc& state) {
+    const hgeVector at = object.GetPosition();
+    if (HasLoadedMask(state)) {
+        return BuildAlphaPolygonEx(item, corner.x, corner.y, &state, at.x, at.y, 0.0f, kOverlapThreshold);
     }
-    const StripElement& element = strip->elements[static_cast<size_t>(strip->held)];
-    hgeSprite* item = element.drag_sprite;
-    if (item == nullptr && !element.layers.empty()) {
-        item = element.layers.front().sprite;
+    hgeSprite* sprite = object.GetRenderSprite();
+    return sprite != nullptr &&
+           BuildAlphaPolygon(item, corner.x, corner.y, sprite, at.x, at.y, 0.0f, kOverlapThreshold);
+}
+
+// The held item's icon: the strip's carried element, else the one it carried when let go.
+bool CFindObject::HeldItemIcon(hgeSprite** icon, hgeVector* corner) const {
+    const CMultiElement* strip = InventoryStrip();
+    hgeSprite* item = strip != nullptr ? CarriedIcon(*strip) : nullptr;
+    // The strip lets go of its element in the frame of the release: the icon it had then.
+    if (item == nullptr && !g_selectedInventoryItem.empty()) {
+        item = m_heldItemIcon;
     }
     if (item == nullptr) {
-        return fallback;
+        return false;
     }
     hgeVector mouse;
     GetMousePos(&mouse.x, &mouse.y);
-    const hgeVector corner = mouse - hgeVector(item->GetWidth(), item->GetHeight()) * 0.5f;
+    *icon = item;
+    *corner = mouse - hgeVector(item->GetWidth(), item->GetHeight()) * 0.5f;
+    return true;
+}
+
+// The icon of the element the strip carries; null when it carries none.
+hgeSprite* CFindObject::CarriedIcon(const CMultiElement& strip) {
+    if (strip.held < 0 || strip.held >= strip.GetElementCount()) {
+        return nullptr;
+    }
+    const StripElement& element = strip.elements[static_cast<size_t>(strip.held)];
+    if (element.drag_sprite != nullptr || element.layers.empty()) {
+        return element.drag_sprite;
+    }
+    return element.layers.front().sprite;
+}
+
+CWorldObject* CFindObject::FindDragTarget(CWorldObject* fallback) {
+    hgeSprite* icon = nullptr;
+    hgeVector corner;
+    return HeldItemIcon(&icon, &corner) ? FindUseTarget(nullptr) : fallback;
+}
+
+// The first object under the held icon whose state needs the held item; the first one that
+// needs another item is the wrong target.
+CWorldObject* CFindObject::FindUseTarget(CWorldObject** wrong) {
+    hgeSprite* icon = nullptr;
+    hgeVector corner;
+    if (!HeldItemIcon(&icon, &corner)) {
+        return nullptr;
+    }
     for (CWorldObject* object : ObjectsOfThisGame()) {
         const TStateHidingObjDesc* state = object->GetCurrentState();
         if (state == nullptr || state->inventory_cast_obj.empty() ||
-            (object->GetRenderSprite() == nullptr && !HasLoadedMask(*state))) {
+            (object->GetRenderSprite() == nullptr && !HasLoadedMask(*state)) ||
+            !SpriteOverlapsObject(icon, corner, *object, *state)) {
             continue;
         }
-        if (state->inventory_cast_obj == g_selectedInventoryItem &&
-            ItemOverlaps(item, corner, *object, *state)) {
+        if (state->inventory_cast_obj == g_selectedInventoryItem) {
             return object;
+        }
+        if (wrong != nullptr && *wrong == nullptr) {
+            *wrong = object;
         }
     }
     return nullptr;
@@ -127,7 +152,7 @@ bool CFindObject::FindDropTarget(CWorldObject** out) {
             continue;
         }
         if ((object->GetRenderSprite() != nullptr || HasLoadedMask(*state)) &&
-            ItemOverlaps(item, corner, *object, *state)) {
+            SpriteOverlapsObject(item, corner, *object, *state)) {
             *out = object;
             return true;
         }
@@ -246,6 +271,7 @@ void CFindObject::OnInventoryClick(CMultiElement* panel) {
         CombineInventoryItems(panel, a, b, result);
     } else {
         g_selectedInventoryItem = panel->GetSelectedName();
+        m_heldItemIcon = CarriedIcon(*panel);
     }
 }
 

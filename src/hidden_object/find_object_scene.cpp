@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr const char* kSceneRoot = "Scene";
-
 // The current profile's saved state of the current sub-location; null without either.
 const TLocationState* CurrentLocationState() {
     const CProfile* profile = g_profileManager.GetCurrentProfile();
@@ -41,7 +39,7 @@ bool LoadStoredText(const TGame* record, std::map<int32_t, std::string> TLocatio
         return false;
     }
     const auto found = (state->*texts).find(record->n);
-    return found != (state->*texts).end() && LoadXmlText(found->second.c_str(), kSceneRoot, out);
+    return found != (state->*texts).end() && CFindObject::ReadStoredScene(found->second, out);
 }
 
 // The profile's per-game name set of the record's number, else of the game it returns to.
@@ -140,7 +138,13 @@ bool CFindObject::Activate(TLocationState* record, bool flag) {
                (ownScene && g_currentGameRecord == nullptr)) {
         text = &record->stateText3;
     }
-    return LoadSceneText(text->c_str(), this);
+    // A damaged stored scene is ignored: the room then starts from its description.
+    THOScene scene;
+    if (!ReadStoredScene(*text, &scene)) {
+        return false;
+    }
+    scene.CreateWorldObjects(this);
+    return true;
 }
 
 bool CFindObject::LoadSceneForGame(TGame* record, THOScene* out) {
@@ -250,6 +254,7 @@ THOObject* CFindObject::FindStoredSceneObject(const std::string& name, int game,
     if (name.empty() || game == -1) {
         return nullptr;
     }
+    const std::lock_guard lock(g_storedGameScenesLock);
     for (StoredGameScene& scene : g_storedGameScenes) {
         if (!anyGame && scene.game != game) {
             continue;

@@ -376,6 +376,7 @@ private:
     [[nodiscard]] bool InventoryActionPending();
     void UpdateWon(float dt);
     void UpdateCrossFade(float dt);
+    void FollowTeleport();
     void WinGame();
     void UpdateHintCharge(float dt, bool movieWasPlaying);
     void UpdateEndDialogs();

@@ -140,6 +140,10 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
         m_flowState = kFlowIdle;
         return;
     }
+    if (g_currentGame->m_pendingSubGame >= 0) {
+        FollowTeleport();
+        return;
+    }
     if (g_currentGame->IsJustCompleted() && g_currentGame->m_flyingObjects.empty()) {
         WinGame();
     } else if (g_currentGame->IsInputLocked()) {

@@ -88,6 +88,7 @@ void CHidingObjectsGame::LoadLocation(const std::atomic<bool>& stop) {
     if (!progressRead_) {
         StartProgress();
     }
+    CFindObject::BuildSceneCache(profile_ != nullptr ? &profile_->progress.locationStates : nullptr);
     BindHudControls();
     BindDialogs();
     ArrangePanels();

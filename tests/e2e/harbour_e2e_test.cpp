@@ -90,15 +90,24 @@ public:
 
     std::vector<std::string> Listed() const { return ListedTypes(Read("main.xml")); }
 
-    Point Middle(const std::string& type) const {
-        const std::string scene = Read("Subs/sub0/game1.xml");
+    // scene: the file of the game under Subs/sub0/. A sprite without a hot spot has it at its
+    // top-left corner.
+    Point Middle(const std::string& type, const std::string& scene = "game1.xml") const {
+        return MiddleIn(Read("Subs/sub0/" + scene), type);
+    }
+
+private:
+    Point MiddleIn(const std::string& scene, const std::string& type) const {
         const std::string placed = Between(scene, "<name>" + type + "</name>", "</position>");
         const std::string x = Between(placed, "<x>", "</x>");
         const std::string y = Between(placed, "<y>", "</y>");
         const std::string sprite = Between(Read("Objects/" + type + ".xml"), "<sprite>", "</sprite>");
         const std::string declaration = Between(Read("Objects.res"), "Sprite " + sprite + " {", "}");
         const std::vector<int> rect = Numbers(Between(declaration, "rect = ", " "));
-        const std::vector<int> hotspot = Numbers(Between(declaration + " ", "hotspot = ", " "));
+        std::vector<int> hotspot = Numbers(Between(declaration + " ", "hotspot = ", " "));
+        if (hotspot.empty()) {
+            hotspot = {0, 0};
+        }
         EXPECT_FALSE(x.empty() || y.empty()) << type << " is not placed in the scene";
         EXPECT_TRUE(rect.size() == 4 && hotspot.size() == 2) << type << "'s sprite \"" << sprite << "\"";
         if (x.empty() || y.empty() || rect.size() != 4 || hotspot.size() != 2) {
@@ -107,7 +116,6 @@ public:
         return {std::stoi(x) - hotspot[0] + rect[2] / 2, std::stoi(y) - hotspot[1] + rect[3] / 2};
     }
 
-private:
     std::string Read(const std::string& file) const {
         std::ifstream in(game_ / kHarbour / file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -125,6 +133,10 @@ protected:
         listed_ = data.Listed();
         for (const std::string& type : listed_) {
             middles_[type] = data.Middle(type);
+        }
+        gangway_ = data.Middle("gangway");
+        for (const char* type : {"key", "lockbox", "pearl"}) {
+            boathouse_[type] = data.Middle(type, "game2.xml");
         }
     }
 
@@ -144,6 +156,8 @@ protected:
 
     std::vector<std::string> listed_;
     std::map<std::string, Point> middles_;
+    Point gangway_;
+    std::map<std::string, Point> boathouse_;
 };
 
 bool IsBackground(uint32_t rgb) {
@@ -163,6 +177,36 @@ TEST_F(HarbourE2eTest, AfterPlayTheQuayIsDrawnWithTheObjectsItLists) {
         SCOPED_TRACE(type);
         EXPECT_FALSE(IsBackground(quay.Rgb(middle.x, middle.y))) << std::hex << quay.Rgb(middle.x, middle.y);
     }
+}
+
+// Once the tutorial lets go, the gangway leads to the boathouse: the key is picked up, taken
+// from the inventory and used on the lockbox, which opens on the pearl; the pearl clicked is
+// found and leaves.
+TEST_F(HarbourE2eTest, TheGangwayLeadsToTheBoathouseWhereTheKeyOpensTheLockboxOnThePearl) {
+    // The first slot of the inventory strip (its place and hot spot in the sample's layer 2)
+    // holds the key's icon of 40 by 24.
+    constexpr Point kFirstSlot{212 + 44 + 20, 708 + 12 + 12};
+    constexpr int kFlightFrames = 420;
+    const Point lockbox = boathouse_.at("lockbox");
+    const Point pearl = boathouse_.at("pearl");
+    middles_["gangway"] = gangway_;
+    std::string script = ClickObjects({"rope", "bottle", "gangway"});
+    script += "+" + std::to_string(kFramesBetweenFinds) + " click " + At(boathouse_.at("key")) + "\n";
+    script += "+" + std::to_string(kFlightFrames) + " click " + At(kFirstSlot) + "\n";
+    script += "+20 move " + At(lockbox) + "\n+20 click " + At(lockbox) + "\n";
+    script += "+40 move 512 100\n+20 move " + At(pearl) + "\n+20 click " + At(pearl) + "\n";
+    const int opened = ClickFrame(3) + kFramesBetweenFinds + kFlightFrames + 90;
+    const int found = opened + 60 + 2 * kFramesOfVanishing;
+    const RunResult run = Run(found, {opened, found}, script + "+10 move 512 100\n");
+    ExpectExit(run, kTutorialLines);
+    const Snapshot open(SnapshotPath(opened));
+    ASSERT_TRUE(open.Loaded());
+    // The open lockbox is a frame around the pearl: neither its closed lid nor the water shows.
+    EXPECT_FALSE(open.Near(pearl.x, pearl.y, 0x6A4A2A) || IsBackground(open.Rgb(pearl.x, pearl.y)))
+        << "the open lockbox shows the pearl: " << std::hex << open.Rgb(pearl.x, pearl.y);
+    const Snapshot end(SnapshotPath(found));
+    ASSERT_TRUE(end.Loaded());
+    EXPECT_TRUE(IsBackground(end.Rgb(pearl.x, pearl.y))) << std::hex << end.Rgb(pearl.x, pearl.y);
 }
 
 TEST_F(HarbourE2eTest, EveryListedObjectIsFoundByClicksAndTheLevelCompletes) {

@@ -182,12 +182,13 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     ExpectFullyRead(harbour.Players_Desc_Blocks[0].Promts, "Promts", &prompts);
     EXPECT_EQ(prompts.size(), 1u);
     ASSERT_EQ(harbour.Location.size(), 2u);
-    ASSERT_FALSE(harbour.Location[0].Games.empty());
-    ExpectFullyRead<THOScene>(harbour.Location[0].Games[0].path, "Scene");
-    // The puzzles the quay opens in the mini window.
+    ASSERT_GE(harbour.Location[0].Games.size(), 2u);
+    // The quay's scenes, and the puzzles it opens in the mini window.
     for (const TGame& game : harbour.Location[0].Games) {
         if (game.game_type == 5 || game.game_type == 10) {
             ExpectFullyRead<TPuzzleDesc>(game.path, "Puzzle");
+        } else {
+            ExpectFullyRead<THOScene>(game.path, "Scene");
         }
     }
     ExpectFullyRead<THintBehavior>(harbour.Location[0].Games[0].hint_path_name, "hint_behavior");

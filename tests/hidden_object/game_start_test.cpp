@@ -4,6 +4,8 @@
 // to a won game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 
@@ -159,23 +161,24 @@ TEST_F(GameStartTest, AStartThatFindsNoGameLeavesNoCurrentGameAndSaysWhy) {
 }
 
 TEST_F(GameStartTest, AnotherGameCrossFadesFromTheOutgoingOneButAViewOfItDoesNot) {
-    AddGame(2, "Data/Maps/Harbour/Subs/sub0/game1.xml");
-    AddGame(3, "Data/Maps/Harbour/Subs/sub0/other.xml");
+    AddGame(5, "Data/Maps/Harbour/Subs/sub0/game1.xml");
+    AddGame(6, "Data/Maps/Harbour/Subs/sub0/other.xml");
     ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
     CBaseGame* first = g_currentGame;
 
-    // Game 3 has another scene: game 1 fades out while game 3 fades in.
-    ASSERT_TRUE(game.StartGame(0, 3, false, false, false, false));
+    // Game 6 has another scene: game 1 fades out while game 6 fades in.
+    ASSERT_TRUE(game.StartGame(0, 6, false, false, false, false));
     EXPECT_EQ(g_fadingGame, first);
     EXPECT_EQ(g_gameFadeAlpha, 0.0f);
     Play(2);
     EXPECT_EQ(g_gameFadeAlpha, 255.0f) << "without alpha_translate the fade is instant";
     EXPECT_EQ(g_fadingGame, nullptr);
 
-    // Game 1 again, then its view 2 (same scene, game 1 is its return game): no cross-fade.
+    // Game 1 again, then its view 5 (same scene, game 1 is its return game): no cross-fade.
     ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
-    g_location.Location.front().Games[1].return_to_game_n = 1;
-    ASSERT_TRUE(game.StartGame(0, 2, false, false, false, false));
+    auto& games = g_location.Location.front().Games;
+    std::ranges::find_if(games, [](const TGame& g) { return g.n == 5; })->return_to_game_n = 1;
+    ASSERT_TRUE(game.StartGame(0, 5, false, false, false, false));
     EXPECT_EQ(g_fadingGame, nullptr);
     EXPECT_EQ(g_gameFadeAlpha, 255.0f);
     EXPECT_EQ(g_handOverOldGame, nullptr);

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/engine/sprite.h"
+#include "core/globals.h"
+#include "data/records/world_object_desc.h"
+#include "engine/hge.h"
+#include "find_object_fixture.h"
+#include "game/progress_use.h"
+#include "game/world_object.h"
+#include "game/world_object_manager.h"
+#include "gui/gui_manager.h"
+#include "gui/inventory.h"
+#include "gui/list_box.h"
+#include "hidden_object/globals.h"
+#include "scenes/globals.h"
+#include "scenes/profile.h"
+
+namespace {
+
+bool InPlay(const CWorldObject* object) {
+    return g_worldObjectManager.IsRegisteredObject(object);
+}
+
+bool Holds(const std::string& item) {
+    return CurrentItemStore()->FindInventoryItem(item, CInventoryItemStore::kMainList) != nullptr;
+}
+
+}  // namespace
+
+// Descriptions of the modes' objects, made beside the fixture's own; each is the 16 by 16
+// "lamp" unless it says otherwise.
+class StateModesTest : public FindObjectTest {
+protected:
+    void SetUp() override {
+        FindObjectTest::SetUp();
+        Add("both", State("<sprite>lamp</sprite><mode>ClickToInventory</mode>"));
+        Add("clicker", State("<sprite>lamp</sprite><mode>Click</mode><mode_param>ring</mode_param>"
+                             "<mode_param2>5</mode_param2><active_obj>1</active_obj>") +
+                           State("<sprite>lamp</sprite>"));
+        Add("leaver", State("<sprite>lamp</sprite><mode>ActiveAny</mode><mode_param>coin</mode_param>"
+                            "<mode_param2>7</mode_param2><accept_obj>1</accept_obj>"));
+        Add("palette", State("<sprite>lamp</sprite><mode>CreatePalette</mode>") + State("<sprite>lamp</sprite>"));
+        Add("brush", State("<sprite>lamp</sprite><mode>ToBrush</mode><mode_param>3</mode_param>"));
+        Add("map", State("<sprite>lamp</sprite><mode>GiveMap</mode><mode_param>1</mode_param>") +
+                       State("<sprite>lamp</sprite>") + State("<sprite>lamp</sprite>"));
+        Add("quake", State("<sprite>lamp</sprite><mode>EarthQuake</mode><mode_param>2.5</mode_param>"));
+        Add("group", State("<sprite>lamp</sprite><mode>GroupObj</mode>") + State("<sprite>lamp</sprite>"));
+        Add("accept", State("<sprite>lamp</sprite><mode>AcceptObject</mode>"));
+        Add("waiter", State("<sprite>lamp</sprite><mode>WaitTime</mode>") + State("<sprite>lamp</sprite>"));
+        Add("dragger", State("<sprite>lamp</sprite><mode>ActiveDrag</mode><mode_param>vasebox</mode_param>") +
+                           State("<sprite>lamp</sprite>"));
+        Add("vasebox", State("<sprite>vase</sprite>") + State("<sprite>vase</sprite>"), "vase");
+        g_worldObjectManager.LoadDescriptions(files_, false);
+    }
+
+    void Add(const std::string& type, const std::string& states, const std::string& sprite = "lamp") {
+        AddDescription(type, "<type>" + type + "</type>" + States(states) + "<sprite>" + sprite +
+                                 "</sprite><sprite_icon>lamp</sprite_icon>");
+        files_.push_back("data/Maps/Test/" + type + ".xml");
+    }
+
+    std::vector<std::string> files_;
+};
+
+// The mode is the first of the table found in the state's text; each mode's action on a click.
+TEST_F(StateModesTest, EachModeActsOnTheClickedObject) {
+    struct Case {
+        const char* type;
+        int stateIndex;  // after the click
+        bool inPlay;
+        bool consumed;
+        std::function<void(const CProfile&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"both", 0, false, true, [](const CProfile&) { EXPECT_TRUE(Holds("both")) << "ToInventory wins"; }},
+        {"clicker", 1, true, true,
+         [](const CProfile& p) { EXPECT_EQ(p.progress.activatedObjects.at(5), StringSet{"ring"}); }},
+        {"leaver", 0, false, true,
+         [](const CProfile& p) { EXPECT_EQ(p.progress.acceptedObjects.at(7), StringSet{"coin"}); }},
+        {"palette", 1, true, false, [](const CProfile& p) { EXPECT_EQ(p.progress.paletteEnabled, 1); }},
+        {"brush", 1, true, false,
+         [](const CProfile& p) { EXPECT_EQ(p.progress.paletteItems, std::vector<int32_t>{3}); }},
+        {"map", 2, true, true, [this](const CProfile& p) {
+             EXPECT_EQ(p.progress.gameMapEnabled, 1);
+             EXPECT_FALSE(find_->m_frontEffectOn) << "a non-zero parameter gives the map without the flight";
+         }},
+        {"quake", 0, true, false, [this](const CProfile&) { EXPECT_FLOAT_EQ(find_->m_shakeSeconds, 2.5f); }},
+        {"group", 0, true, false, [](const CProfile&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CWorldObject* object = Place(c.type, {300.0f, 300.0f});
+        ASSERT_NE(object, nullptr);
+        const CFindObject::ClickOutcome outcome = find_->RunModeAction(object);
+        EXPECT_EQ(object->stateIndex, c.stateIndex);
+        EXPECT_EQ(InPlay(object), c.inPlay);
+        EXPECT_EQ(outcome.consumed, c.consumed);
+        c.check(Player());
+        g_worldObjectManager.DestroyObject(object);
+    }
+    CWorldObject* brush = Place("brush", {300.0f, 300.0f});
+    static_cast<void>(find_->RunModeAction(brush));
+    EXPECT_EQ(Player().progress.paletteItems, std::vector<int32_t>{3}) << "a brush is given once";
+    EXPECT_TRUE(find_->RunModeAction(Place("accept", {300.0f, 300.0f})).acceptObject);
+}
+
+TEST_F(StateModesTest, NoModeActsWhileAnItemIsHeldOrInFreePlayOutsideItsModes) {
+    CWorldObject* clicker = Place("clicker", {300.0f, 300.0f});
+    CWorldObject* palette = Place("palette", {340.0f, 300.0f});
+    Strip()->drag_state = CMultiElement::kHeld;
+    static_cast<void>(find_->RunModeAction(clicker));
+    EXPECT_EQ(clicker->stateIndex, 0);
+    static_cast<void>(find_->RunModeAction(clicker, true));
+    EXPECT_EQ(clicker->stateIndex, 1) << "the game's own action runs all the same";
+    Strip()->drag_state = CMultiElement::kIdle;
+    g_freePlay = true;
+    static_cast<void>(find_->RunModeAction(palette));
+    EXPECT_EQ(palette->stateIndex, 0);
+}
+
+// A timed state ends once its time has run; an empty time ends it in its first frame.
+TEST_F(StateModesTest, WaitTimeEndsWhenItsTimeHasRun) {
+    struct Case {
+        const char* time;
+        int frames;  // of a quarter second
+        bool ended;
+    };
+    for (const Case c : {Case{"", 1, true}, Case{"1.0", 2, false}, Case{"1.0", 5, true}}) {
+        SCOPED_TRACE(std::string(c.time) + " x" + std::to_string(c.frames));
+        CWorldObject* waiter = Place("waiter", {300.0f, 300.0f});
+        bool ended = false;
+        for (int frame = 0; frame < c.frames && !ended; ++frame) {
+            ended = find_->UpdateWaitTime(waiter, c.time, "", 0.25f);
+        }
+        EXPECT_EQ(ended, c.ended);
+        EXPECT_EQ(waiter->stateIndex, c.ended ? 1 : 0);
+        g_worldObjectManager.DestroyObject(waiter);
+    }
+}
+
+// The carried object lands only where its picture meets the target's opaque pixels: "vase"
+// is opaque in its left half only.
+TEST_F(StateModesTest, ADraggedObjectDropsOnTheOpaquePartOfItsTarget) {
+    struct Case {
+        float dx;  // of the carried picture's corner from the target's
+        bool lands;
+    };
+    for (const Case c : {Case{20.0f, false}, Case{0.0f, true}}) {
+        SCOPED_TRACE(c.dx);
+        CWorldObject* dragger = Place("dragger", {100.0f, 100.0f});
+        CWorldObject* target = Place("vasebox", {200.0f, 200.0f});
+        g_hge->Input_SetMousePos(104.0f, 104.0f);
+        static_cast<void>(find_->RunModeAction(dragger));
+        ASSERT_EQ(find_->m_dragObject, dragger);
+        g_hge->Input_SetMousePos(204.0f + c.dx, 204.0f);
+        find_->DropDraggedObject();
+        EXPECT_TRUE(find_->m_dragDropped);
+        EXPECT_EQ(target->stateIndex, c.lands ? 1 : 0);
+        EXPECT_EQ(dragger->stateIndex, c.lands ? 1 : 0);
+        find_->m_dragObject = nullptr;
+        g_worldObjectManager.DestroyObject(dragger);
+        g_worldObjectManager.DestroyObject(target);
+    }
+}
+
+// The held item "gem" over the object that needs it.
+class ItemUseTest : public StateModesTest {
+protected:
+    void SetUp() override {
+        StateModesTest::SetUp();
+        const std::string needsGem =
+            State("<sprite>lamp</sprite><iterate_obj>1</iterate_obj><inventory_cast_obj>gem</inventory_cast_obj>");
+        Add("gem", State("<sprite>lamp</sprite>") + State("<sprite>lamp</sprite>") + State("<sprite>lamp</sprite>"));
+        Add("altar", needsGem + needsGem + needsGem + State("<sprite>lamp</sprite>"));
+        Add("shrine", State("<sprite>lamp</sprite><inventory_cast_obj>ring</inventory_cast_obj>"));
+        Add("half", State("<sprite>lamp</sprite>"));
+        Add("whole", State("<sprite>lamp</sprite>"));
+        g_worldObjectManager.LoadDescriptions(files_, false);
+        ASSERT_TRUE(CurrentItemStore()->AddItem("gem", -1, 1, 0, CInventoryItemStore::kMainList));
+        Strip()->Refresh(false);
+    }
+
+    // The gem is taken from the strip and let go over the point.
+    CFindObject::InventoryUse Release(const hgeVector& at) {
+        Strip()->held = Strip()->FindElementIndex("gem");
+        Strip()->drag_state = CMultiElement::kDropped;
+        Strip()->drop_handled = false;
+        g_selectedInventoryItem = "gem";
+        g_hge->Input_SetMousePos(at.x, at.y);
+        find_->m_buttonWasDown = true;
+        return find_->UseHeldItem(false);
+    }
+};
+
+TEST_F(ItemUseTest, AnItemOfThreeUsesStaysForTwoAndLeavesAtTheThird) {
+    THidingObjectDesc* gem = g_worldObjectManager.FindObjectDescByType("gem");
+    gem->inventory_use_cnt = 3;
+    CWorldObject* altar = Place("altar", {300.0f, 300.0f});
+    for (int use = 1; use <= 3; ++use) {
+        SCOPED_TRACE(use);
+        const CFindObject::InventoryUse result = Release({308.0f, 308.0f});
+        EXPECT_EQ(result.target, altar);
+        EXPECT_FALSE(result.findable) << "an iterating state is no find";
+        EXPECT_EQ(altar->stateIndex, use);
+        EXPECT_EQ(Holds("gem"), use < 3);
+        EXPECT_EQ(Strip()->drag_state, use < 3 ? CMultiElement::kHeld : CMultiElement::kIdle);
+        EXPECT_TRUE(g_selectedInventoryItem.empty());
+    }
+    gem->inventory_use_cnt = 0;
+}
+
+// A use on nothing, or on an object that needs another item, sends the item back.
+TEST_F(ItemUseTest, AWrongUseSendsTheItemBack) {
+    CWorldObject* shrine = Place("shrine", {300.0f, 300.0f});
+    for (const hgeVector at : {hgeVector(308.0f, 308.0f), hgeVector(600.0f, 600.0f)}) {
+        SCOPED_TRACE(at.x);
+        const CFindObject::InventoryUse result = Release(at);
+        EXPECT_FALSE(result.forced);
+        EXPECT_TRUE(Strip()->drop_handled);
+        EXPECT_EQ(Strip()->drag_state, CMultiElement::kDropped);
+        EXPECT_TRUE(Holds("gem"));
+        EXPECT_EQ(shrine->stateIndex, 0);
+    }
+}
+
+TEST_F(ItemUseTest, ABlockedReleaseDoesNothing) {
+    CWorldObject* altar = Place("altar", {300.0f, 300.0f});
+    find_->m_itemClickBlocked = true;
+    static_cast<void>(Release({308.0f, 308.0f}));
+    EXPECT_EQ(altar->stateIndex, 0);
+    EXPECT_EQ(g_selectedInventoryItem, "gem");
+}
+
+// Two halves of one key make the listed whole when one is dropped on the other.
+TEST_F(ItemUseTest, ACompositeBecomesItsReceiver) {
+    CWorldObject* first = Place("half", {100.0f, 100.0f});
+    CWorldObject* second = Place("half", {300.0f, 300.0f});
+    CWorldObject* whole = Place("whole", {500.0f, 500.0f});
+    first->combi_mutex = second->combi_mutex = 3;
+    whole->receiver_mutex = 3;
+    CListBoxBaseElement entry;
+    entry.data = reinterpret_cast<intptr_t>(whole->GetDescriptor());
+    find_->m_listBox = dynamic_cast<CBaseListBox*>(g_guiManager.FindGui(2, "right_menu")->FindChild("list_game"));
+    ASSERT_NE(find_->m_listBox, nullptr);
+    find_->m_listBox->items.push_back(entry);
+    find_->m_hoverObject = first;
+    g_hge->Input_SetMousePos(108.0f, 108.0f);
+    find_->m_buttonWasDown = false;
+    static_cast<void>(find_->UseHeldItem(true));
+    ASSERT_EQ(find_->m_combineDragObject, first);
+    find_->m_buttonWasDown = false;
+    find_->m_hoverObject = nullptr;
+    g_hge->Input_SetMousePos(308.0f, 308.0f);
+    const CFindObject::InventoryUse result = find_->UseHeldItem(true);
+    EXPECT_TRUE(result.created);
+    EXPECT_TRUE(result.pressed);
+    EXPECT_EQ(result.target, whole);
+    EXPECT_FALSE(InPlay(first));
+    EXPECT_FALSE(InPlay(second));
+    EXPECT_EQ(whole->GetPosition(), hgeVector(300.0f, 300.0f));
+    EXPECT_EQ(find_->m_combineDragObject, nullptr);
+    find_->m_listBox->items.clear();
+}

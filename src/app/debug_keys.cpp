@@ -38,6 +38,7 @@ void ActOnHeldKeys() {
     DebugFlags& flags = g_debugFlags;
     flags.f1 = flags.f1 || Held(HGEK_F1);
     flags.f2 = flags.f2 || Held(HGEK_F1 + 1);
+    flags.finishObjects = flags.finishObjects || Held(HGEK_F1 + 1);
     flags.f5 = flags.f5 || Held(HGEK_F1 + 4);
     flags.j = flags.j || Held('J');
     flags.i = flags.i || Held('I');

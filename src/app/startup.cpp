@@ -33,6 +33,7 @@
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
 #include "hidden_object/media_hooks.h"
+#include "minigames/minigame_classes.h"
 #include "os/os.h"
 #include "os/single_instance.h"
 #include "physics_mode/globals.h"
@@ -212,6 +213,7 @@ int GameMain(const std::string& commandLine) {
     InstallDialogHooks();
     RegisterDialogClasses();
     InstallHiddenObjectHooks();
+    RegisterMiniGameClasses();
     InstallSpriteCacheHooks();
     InstallPhysicsModeHooks();
     InstallGameBaseHooks();

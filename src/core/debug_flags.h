@@ -12,5 +12,7 @@ struct DebugFlags {
     // Cleared by the frame callback.
     bool f7 = false, e = false, m = false;
     bool n = false;
+    // F2: a one-shot request that the field mini-game consumes (its objects to their last state).
+    bool finishObjects = false;
     bool keyHeld = false;  // a debug key was held in the previous frame
 };

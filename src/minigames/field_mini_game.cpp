@@ -1,0 +1,263 @@
+#include "minigames/field_mini_game.h"
+
+#include <cstdlib>
+
+#include "core/debug_flags.h"
+#include "data/records/world_object_desc.h"
+#include "core/globals.h"
+#include "core/engine/sprite.h"
+#include "core/localization_table.h"
+#include "core/media/sprite_drawing.h"
+#include "data/records/game_desc.h"
+#include "game/world_object.h"
+#include "game/world_object_manager.h"
+#include "gui/gui_manager.h"
+#include "gui/multi_element.h"
+#include "gui/text.h"
+#include "hidden_object/game_frame.h"
+#include "hidden_object/globals.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
+
+namespace {
+
+constexpr int kHudLayer = 2;
+constexpr int kTopFrame = 0;
+constexpr int kPlayFrame = 1;
+constexpr int kInsideFrame = 2;
+
+// The "place_desc" text is shown only when it says something.
+void ShowPlaceDescription(CBaseGui* control) {
+    if (const auto* text = dynamic_cast<const CText*>(control); text != nullptr) {
+        control->SetVisible(!text->text.empty());
+    }
+}
+
+void ShowButton(CBaseGui* button, bool on) {
+    if (button != nullptr) {
+        button->SetVisible(on);
+        button->SetEnabled(on);
+    }
+}
+
+}  // namespace
+
+CFieldMiniGame::~CFieldMiniGame() {
+    ReleaseMovingPieces();
+    ReleaseCellSprites();
+}
+
+bool CFieldMiniGame::Init() {
+    CObjectActionGame::Init();
+    m_particleName = GetGameParam("particle");
+    m_pieceSpeed = static_cast<float>(std::atof(GetGameParam("effect_coeff").c_str()));
+    m_trailOffset = hgeVector(static_cast<float>(std::atof(GetGameParam("effect_dx").c_str())),
+                              static_cast<float>(std::atof(GetGameParam("effect_dy").c_str())));
+    if (CBaseGui* skip = g_guiManager.FindGui(kHudLayer, "SkipMiniWindowBtn")) {
+        const CProfile* profile = g_profileManager.GetCurrentProfile();
+        skip->SetEnabled(profile != nullptr && profile->settings.assistFlag1 != 0);
+        skip->SetVisible(true);
+    }
+    CBaseGui* place = m_rightMenu != nullptr ? m_rightMenu->FindChild("place_desc") : nullptr;
+    if (auto* text = dynamic_cast<CText*>(place); text != nullptr) {
+        text->SetText(g_localizationTable.Localize(m_description.c_str()));
+        if (!text->text.empty()) {
+            text->SetVisible(true);
+        }
+    }
+    return true;
+}
+
+void CFieldMiniGame::CacheControls() {
+    if (m_placeDescControl == nullptr && m_rightMenu != nullptr) {
+        m_placeDescControl = m_rightMenu->FindChild("place_desc");
+    }
+    if (m_closeButton == nullptr) {
+        m_closeButton = g_guiManager.FindGui(kHudLayer, "CloseMiniWindowBtn");
+    }
+    if (m_skipButton == nullptr) {
+        m_skipButton = g_guiManager.FindGui(kHudLayer, "SkipMiniWindowBtn");
+    }
+}
+
+void CFieldMiniGame::Update(float dt) {
+    if (m_owner == nullptr) {
+        return;
+    }
+    CacheControls();
+    ShowPlaceDescription(m_placeDescControl);
+    if (IsJustCompleted() || !m_fieldPhase) {
+        if (!RunObjectPhase(dt)) {
+            return;
+        }
+        m_fieldSolved = true;
+        m_fieldPhase = true;
+        return;
+    }
+    const int frame = GetGameFrame(m_owner->n);
+    if (frame < 3 && !(frame == kInsideFrame && !m_owner->path_inside.empty()) && m_skipButton != nullptr) {
+        m_skipButton->SetVisible(true);
+    }
+    MovePieces(dt);
+    DropHeldItem();
+}
+
+// The world objects after the solved field; true once they are done.
+bool CFieldMiniGame::RunObjectPhase(float dt) {
+    if (m_objectsDone) {
+        return true;
+    }
+    ShowMiniWindowButtons(false);
+    if (m_fieldPhase) {
+        ApplyPreObjects();
+    }
+    CObjectActionGame::Update(dt);
+    m_fieldPhase = false;
+    return m_objectsDone;
+}
+
+// A mini-game takes no inventory item: one held on the pointer goes back to the strip.
+void CFieldMiniGame::DropHeldItem() {
+    if (g_selectedInventoryItem.empty()) {
+        return;
+    }
+    if (auto* strip = dynamic_cast<CMultiElement*>(g_guiManager.FindGui(kHudLayer, "inventory"))) {
+        strip->held = -1;
+        strip->drag_state = CMultiElement::kIdle;
+    }
+    g_selectedInventoryItem.clear();
+}
+
+void CFieldMiniGame::ShowMiniWindowButtons(bool skipVisible) {
+    ShowButton(m_closeButton, true);
+    ShowButton(m_skipButton, skipVisible);
+}
+
+void CFieldMiniGame::UpdateMiniWindow(float dt) {
+    if (m_owner == nullptr) {
+        return;
+    }
+    CacheControls();
+    if (g_debugFlags.finishObjects) {
+        FinishAllObjects();
+        g_debugFlags.finishObjects = false;
+    }
+    ShowPlaceDescription(m_placeDescControl);
+    CBaseGame::Update(dt);
+    const int frame = GetGameFrame(m_owner->n);
+    const bool onTop = frame == kTopFrame && !m_owner->path_top.empty();
+    const bool inside = frame == kInsideFrame && !m_owner->path_inside.empty();
+    if (!onTop && !inside) {
+        return;
+    }
+    CObjectActionGame::Update(dt);
+    if (m_objectsDone && frame != kInsideFrame) {
+        AdvanceGameFrame(m_owner->n);
+        CObjectActionGame::Update(dt);
+        Init();
+    }
+    ShowButton(m_closeButton, true);
+    if (!IsGameOnPlayFrame(this)) {
+        ShowButton(m_skipButton, false);
+    }
+}
+
+// The debug request: every object of this game steps on to its last state.
+void CFieldMiniGame::FinishAllObjects() {
+    for (CWorldObject* object : ObjectsOfThisGame()) {
+        const THidingObjectDesc* desc = object->GetDescriptor();
+        const int last = desc == nullptr ? 0 : static_cast<int>(desc->states.size()) - 1;
+        for (int step = object->stateIndex; step < last; ++step) {
+            object->AdvanceState(true);
+        }
+    }
+}
+
+void CFieldMiniGame::RenderBackground() {
+    CObjectActionGame::RenderBackground();
+    hgeSprite* icon = nullptr;
+    hgeVector position;
+    if (GetIcon(&icon, &position) && icon != nullptr) {
+        const uint32_t colour = SceneDrawColour();
+        DrawSpriteWorld(icon, position.x, position.y, 0.0f, 1.0f, 1.0f, &colour);
+    }
+}
+
+bool CFieldMiniGame::CanFinish() {
+    return AllObjectsInFinalState() && CFindObject::IsCompleted();
+}
+
+bool CFieldMiniGame::LoadSceneFromGame(TGame* record) {
+    if (record == nullptr) {
+        return false;
+    }
+    switch (GetGameFrame(record->n)) {
+        case kTopFrame:
+            static_cast<void>(LoadTopScene(record));
+            break;
+        case kPlayFrame:
+            static_cast<void>(LoadInsideScene(record));
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+bool CFieldMiniGame::LoadTopScene(TGame* record) {
+    return LoadViewScene(record, &TGame::path_top);
+}
+
+bool CFieldMiniGame::LoadInsideScene(TGame* record) {
+    return LoadViewScene(record, &TGame::path_inside);
+}
+
+bool CFieldMiniGame::LoadViewScene(TGame* record, const std::string TGame::*path) {
+    if (record == nullptr) {
+        return false;
+    }
+    TGame view = *record;
+    view.path = record->*path;
+    view.scenePath = view.path;
+    return CFindObject::LoadSceneFromGame(&view);
+}
+
+bool CFieldMiniGame::IsCompletedOnFrame() {
+    return IsGameOnPlayFrame(this) ? IsCompleted() : CanFinish();
+}
+
+bool CFieldMiniGame::StoreStateChecked(TLocationState* record) {
+    if (m_owner == nullptr || !(IsJustCompleted() || GetGameFrame(m_owner->n) == kTopFrame)) {
+        return false;
+    }
+    return CFindObject::StoreState(record);
+}
+
+bool CFieldMiniGame::ActivateFrame(TLocationState* record, bool flag) {
+    if (record == nullptr) {
+        return false;
+    }
+    const bool activated = CFindObject::Activate(record, flag);
+    if (activated && m_owner != nullptr && GetGameFrame(m_owner->n) != kTopFrame) {
+        SetCompletedFlag(1);
+    }
+    if (IsJustCompleted() && !m_objectsDone) {
+        m_fieldPhase = false;
+    }
+    return activated;
+}
+
+void CFieldMiniGame::ApplyPreObjects() {
+    if (m_owner == nullptr) {
+        return;
+    }
+    for (const TActivateObj& entry : m_owner->pre_activated_objects) {
+        ApplyActivatedObject(m_owner->n, entry.type);
+    }
+    for (const TActivateObj& entry : m_owner->pre_iterated_objects) {
+        ApplyIteratedObject(m_owner->n, entry.type, entry.special_iter);
+    }
+    for (const TActivateObj& entry : m_owner->pre_accepted_objects) {
+        ApplyAcceptedObject(m_owner->n, entry.type);
+    }
+}

@@ -1,0 +1,12 @@
+#include "minigames/minigame_classes.h"
+
+#include "hidden_object/game_factory.h"
+#include "minigames/object_action_game.h"
+#include "minigames/puzzle_game.h"
+#include "minigames/tag.h"
+
+void RegisterMiniGameClasses() {
+    RegisterGameClass(5, MakeGame<CPuzzleGame>);
+    RegisterGameClass(10, MakeGame<CTag>);
+    RegisterGameClass(18, MakeGame<CObjectActionGame>);
+}

@@ -175,7 +175,11 @@ TEST_F(GameStartTest, AnotherGameCrossFadesFromTheOutgoingOneButAViewOfItDoesNot
 
     // Game 1 again, then its view 2 (same scene, game 1 is its return game): no cross-fade.
     ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
-    g_location.Location.front().Games[1].return_to_game_n = 1;
+    for (TGame& record : g_location.Location.front().Games) {
+        if (record.n == 2) {
+            record.return_to_game_n = 1;
+        }
+    }
     ASSERT_TRUE(game.StartGame(0, 2, false, false, false, false));
     EXPECT_EQ(g_fadingGame, nullptr);
     EXPECT_EQ(g_gameFadeAlpha, 255.0f);

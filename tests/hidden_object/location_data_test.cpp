@@ -36,7 +36,7 @@ TEST_F(LocationData, TheHarbourReadsWithItsPromptsObjectsAndTexts) {
     EXPECT_EQ(location.TechName, "Harbour");
     EXPECT_EQ(location.Resources, "Data/Maps/Harbour/Harbour.res");
     ASSERT_EQ(location.Location.size(), 1u);
-    ASSERT_EQ(location.Location[0].Games.size(), 1u);
+    ASSERT_FALSE(location.Location[0].Games.empty()) << "the quay first; the mini-games opened from it follow";
     EXPECT_EQ(location.Location[0].Games[0].scenePath, "Data/Maps/Harbour/Subs/sub0/game1.xml");
     ASSERT_EQ(location.Players_Desc_Blocks.size(), 1u);
     ASSERT_EQ(location.Players_Desc_Blocks[0].promts.size(), 1u);

@@ -18,6 +18,7 @@
 #include "data/records/hint_behaviour_desc.h"
 #include "data/records/location_desc.h"
 #include "data/records/media_desc.h"
+#include "data/records/minigame_desc.h"
 #include "data/records/shop_desc.h"
 #include "data/records/notepad_desc.h"
 #include "data/records/scene_desc.h"
@@ -181,8 +182,13 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     ExpectFullyRead(harbour.Players_Desc_Blocks[0].Promts, "Promts", &prompts);
     EXPECT_EQ(prompts.size(), 1u);
     ASSERT_EQ(harbour.Location.size(), 1u);
-    ASSERT_EQ(harbour.Location[0].Games.size(), 1u);
+    ASSERT_FALSE(harbour.Location[0].Games.empty()) << "the quay first; the mini-games opened from it follow";
     ExpectFullyRead<THOScene>(harbour.Location[0].Games[0].path, "Scene");
+    for (const TGame& game : harbour.Location[0].Games) {
+        if (game.game_type == 11) {
+            ExpectFullyRead<TWordsDesc>(game.path, "TWordsDesc");
+        }
+    }
     ExpectFullyRead<THintBehavior>(harbour.Location[0].Games[0].hint_path_name, "hint_behavior");
     ExpectFullyRead<TNodePad>("Data/Scripts/Map/Harbour/map.xml", "NotePad");
     ExpectFullyRead<TCirclesDesc>("Data/Scripts/Game/Circles.xml", "Circles_desc");

@@ -5,3 +5,8 @@
 
 // Held while a mini-game description or its template cells load. Lives for the whole run.
 extern os::CriticalSection g_descriptionLock;
+
+// True on the thread that started the program. A description loaded on the location-load
+// thread leaves what only the main thread may touch (resource sprites, emitters, controls)
+// for the game's first call there.
+[[nodiscard]] bool OnMainThread();

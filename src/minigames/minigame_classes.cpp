@@ -1,6 +1,7 @@
 #include "minigames/minigame_classes.h"
 
 #include "hidden_object/game_factory.h"
+#include "minigames/find_words.h"
 #include "minigames/object_action_game.h"
 #include "minigames/puzzle_game.h"
 #include "minigames/tag.h"
@@ -8,5 +9,6 @@
 void RegisterMiniGameClasses() {
     RegisterGameClass(5, MakeGame<CPuzzleGame>);
     RegisterGameClass(10, MakeGame<CTag>);
+    RegisterGameClass(11, MakeGame<CFindWords>);
     RegisterGameClass(18, MakeGame<CObjectActionGame>);
 }

@@ -19,6 +19,7 @@
 #include "data/records/location_desc.h"
 #include "data/records/minigame_cells_desc.h"
 #include "data/records/media_desc.h"
+#include "data/records/minigame_desc.h"
 #include "data/records/shop_desc.h"
 #include "data/records/notepad_desc.h"
 #include "data/records/scene_desc.h"
@@ -183,10 +184,12 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     EXPECT_EQ(prompts.size(), 1u);
     ASSERT_EQ(harbour.Location.size(), 2u);
     ASSERT_GE(harbour.Location[0].Games.size(), 2u);
-    // The quay's scenes, and the puzzles it opens in the mini window.
+    // The quay's scenes, and the mini-games it opens in the mini window.
     for (const TGame& game : harbour.Location[0].Games) {
         if (game.game_type == 5 || game.game_type == 10) {
             ExpectFullyRead<TPuzzleDesc>(game.path, "Puzzle");
+        } else if (game.game_type == 11) {
+            ExpectFullyRead<TWordsDesc>(game.path, "TWordsDesc");
         } else {
             ExpectFullyRead<THOScene>(game.path, "Scene");
         }

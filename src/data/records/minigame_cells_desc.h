@@ -70,25 +70,50 @@ struct TSpriteStates {
     float user_float3 = 0.0f;
 
     // Run-time state filled when the cells are built and while the game runs; never in files.
-    std::vector<hgeSprite*> state_sprites;
+    std::vector<hgeSprite*> state_sprites;  // the looks: normal, hovered, pressed, finished
     std::vector<hgeSprite*> over_sprites;
     std::vector<hgeSprite*> press_sprites;
     std::vector<hgeSprite*> finished_sprites;
-    int current_state = 0;
+    int current_state = 0;  // picks the picture within each look
+    int initial_state = 0;  // first_state when built
     float current_angle = 0.0f;
     float target_angle = 0.0f;
-    hgeVector work_position;
+    hgeVector home_position;  // position when built
+    hgeVector work_position;  // where the cell is drawn when the game draws cells displaced
     hgeVector drag_position;
+    hgeVector draw_offset;
+    // A move toward move_target: started once it runs; the factor is its speed.
+    hgeVector move_target;
+    hgeVector move_start;
+    bool moving = false;
+    bool move_started = false;
+    float move_factor = 0.0f;
     int display_mode = 0;  // 0 idle, 1 over, 2 pressed, 3 locked, 4 hidden, 5 reset on click
-    int previous_display_mode = 0;
+    int previous_display_mode = 0;  // the look fading out
     float target_alpha = 255.0f;
-    float alpha = 255.0f;
+    float alpha = 255.0f;  // the new look's; the old one's is target_alpha - alpha
+    bool own_fade_speed = false;
+    float fade_speed = 0.0f;
+    bool half_fade = false;
+    float press_timer = 0.0f;  // a pressed cell is released only once it is spent
+    bool highlight = false;
+    float highlight_max = 255.0f;
+    int glow_target = 0;
+    int glow_alpha = 0;
     hgeSprite* mask_sprite = nullptr;
     hgeSprite* icon_sprite = nullptr;
     hgeSprite* drop_sprite = nullptr;
-    int particle_handle = -1;
+    int particle_handle = -1;  // the particle_fx emitter
+    float effect_timer = 0.0f;
+    bool input_enabled = true;  // takes hover and press, and is drawn
     int animation_handle = -1;
     std::shared_ptr<CTheoraObject> video;
+    float dial_value = 0.0f;
+    float dial_target = 0.0f;
+    float display_countdown = 0.0f;  // not drawn while above 0
+    bool skip_once = false;          // the press machine passes it over once
+    bool hit_over_sprite = false;    // hit-tested with the hovered look
+    bool near_hit = false;           // hit-tested around the point as well
     float scale = 1.0f;
     hgeFont* font_handle = nullptr;
 };

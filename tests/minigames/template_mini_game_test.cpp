@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gui/base_gui.h"
+#include "word_game_fixture.h"
+#include "minigames/template_mini_game.h"
+
+namespace {
+
+// Three 32-pixel cells on a row at (100, 100), 64 pixels apart; each is opaque on its left half.
+std::string CellXml(float x, const std::string& extra = {}) {
+    return "<Sprite><States size=\"2\"><action>cell</action><action>cell</action></States>"
+           "<States_Over><action>cell_over</action></States_Over><States_Press><action>cell_press</action></States_Press>"
+           "<States_Finished><action>cell_done</action></States_Finished><position><x>" +
+           std::to_string(x) + "</x><y>0</y></position><need_state>1</need_state><min_length>-1</min_length>" + extra +
+           "</Sprite>";
+}
+
+// The members follow the record's order: before the cells, or after them.
+std::string Description(const std::string& cells, const std::string& before = {}, const std::string& after = {}) {
+    return R"(<Puzzle><field_data><width>300</width><height>100</height><segments>3</segments>
+        <position><x>100</x><y>100</y></position></field_data><check_button_pos><x>10</x><y>20</y></check_button_pos>
+      </Puzzle>)" +
+           before + "<Sprites_Desc_States>" + cells + "</Sprites_Desc_States>" + after;
+}
+
+const std::string kThreeCells = CellXml(0) + CellXml(64) + CellXml(128);
+
+// Solved when every cell shows its need_state.
+class TestTemplate : public CTemplateMiniGame {
+public:
+    bool IsSolved() override {
+        for (TSpriteStates& cell : Cells()) {
+            if (cell.current_state != cell.need_state) {
+                return false;
+            }
+        }
+        return true;
+    }
+    void Restart() override { ++restarts; }
+    void OnCellAction(int index) override { actions.push_back(index); }
+    bool ActOnPress() override { return actOnPress; }
+    bool ExclusiveSelection() override { return exclusive; }
+    bool LockCellAfterPress(int /*index*/) override { return lock; }
+    bool ChainedMove() override { return chained; }
+    bool GroupMove() override { return group; }
+    void OnChainStep() override { ++chainSteps; }
+    void OnCellArrived(TSpriteStates* /*cell*/) override { ++arrivals; }
+
+    std::vector<int> actions;
+    int restarts = 0;
+    int chainSteps = 0;
+    int arrivals = 0;
+    bool actOnPress = false;
+    bool exclusive = false;
+    bool lock = false;
+    bool chained = false;
+    bool group = false;
+};
+
+std::string Move(int frame, float x, float y) {
+    return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+}  // namespace
+
+class TemplateTest : public WordGameTest {
+protected:
+    void Start(const std::string& description) {
+        Describe("TWordsDesc", description);
+        Own(*game_, {});
+        ASSERT_TRUE(game_->LoadDescription(record_.path.c_str()));
+        ASSERT_TRUE(game_->Init());
+    }
+    TSpriteStates& Cell(int index) { return game_->Cells()[static_cast<size_t>(index)]; }
+
+    void TearDown() override {
+        game_.reset();
+        WordGameTest::TearDown();
+    }
+
+    std::unique_ptr<TestTemplate> game_ = std::make_unique<TestTemplate>();
+};
+
+// Hover at frame 3, press at 10, held until 20.
+class PressTest : public TemplateTest, public ::testing::WithParamInterface<bool> {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return Move(3, 108.0f, 108.0f) + "10 down LBUTTON\n20 up LBUTTON\n";
+    }
+};
+
+TEST_P(PressTest, HoverPressAndReleaseFadeAndReportTheCell) {
+    Start(Description(kThreeCells));
+    game_->lock = GetParam();
+    Play(*game_, 5);
+    EXPECT_EQ(Cell(0).display_mode, 1);
+    EXPECT_EQ(Cell(0).previous_display_mode, 0);
+    EXPECT_LT(Cell(0).alpha, 255.0f) << "the hovered look fades in";
+    Play(*game_, 6);
+    EXPECT_EQ(Cell(0).display_mode, 2);
+    EXPECT_EQ(Cell(1).display_mode, 0);
+    Play(*game_, 8);
+    EXPECT_EQ(Cell(0).display_mode, 2) << "held";
+    EXPECT_TRUE(game_->actions.empty());
+    Play(*game_, 10);
+    EXPECT_EQ(game_->actions, std::vector<int>{0});
+    EXPECT_EQ(Cell(0).display_mode, GetParam() ? 3 : 1) << "locked, or idle and hovered again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lock, PressTest, ::testing::Bool());
+
+// A click on the hovered cell.
+class ActOnPressTest : public TemplateTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return Move(3, 108.0f, 108.0f) + ClickAt(12, 108.0f, 108.0f); }
+};
+
+TEST_F(ActOnPressTest, ThePressIsReportedAtOnceWithoutThePressedLook) {
+    Start(Description(kThreeCells));
+    game_->actOnPress = true;
+    Play(*game_, 13);
+    EXPECT_EQ(game_->actions, std::vector<int>{0});
+    EXPECT_EQ(Cell(0).display_mode, 1);
+}
+
+// The pointer over the first cell, or beside its opaque half.
+class HoverTest : public TemplateTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return Move(2, 118.0f, 108.0f); }
+};
+
+TEST_F(HoverTest, NearHitsAndExclusiveSelectionDecideTheHover) {
+    const struct {
+        bool near;
+        bool exclusive;
+        int otherState;
+        int hovered;
+    } cases[] = {
+        {false, false, 0, 0},
+        {true, false, 0, 1},
+        {true, true, 0, 1},
+        {true, true, 5, 0},
+        {true, false, 5, 1},
+    };
+    Start(Description(kThreeCells));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.near << c.exclusive << c.otherState);
+        Cell(0).near_hit = c.near;
+        Cell(0).display_mode = 0;
+        Cell(0).alpha = Cell(0).target_alpha = 255.0f;
+        Cell(2).display_mode = c.otherState;
+        game_->exclusive = c.exclusive;
+        Play(*game_, 3);
+        EXPECT_EQ(Cell(0).display_mode, c.hovered);
+    }
+}
+
+TEST_F(TemplateTest, AChainedMoveStartsTheWaitingCellsWhenTheFirstArrives) {
+    Start(Description(kThreeCells));
+    game_->chained = true;
+    Cell(0).moving = Cell(1).moving = true;
+    Cell(0).move_target = Cell(0).position + hgeVector(2.0f, 0.0f);
+    Cell(1).move_target = Cell(1).position + hgeVector(0.0f, 300.0f);
+    Play(*game_, 1);
+    EXPECT_FALSE(Cell(0).moving);
+    EXPECT_EQ(game_->arrivals, 1);
+    EXPECT_EQ(game_->chainSteps, 1);
+    EXPECT_TRUE(Cell(1).move_started);
+    EXPECT_FLOAT_EQ(Cell(1).move_factor, 0.4f);
+    Play(*game_, 120);
+    EXPECT_FALSE(Cell(1).moving);
+    EXPECT_EQ(Cell(1).position, Cell(1).move_target);
+}
+
+TEST_F(TemplateTest, AGroupMoveTakesEveryMovingCellAlongTogether) {
+    Start(Description(kThreeCells));
+    game_->group = true;
+    for (int i : {0, 1}) {
+        Cell(i).moving = true;
+        Cell(i).move_start = Cell(i).position;
+        Cell(i).move_target = Cell(i).position + hgeVector(0.0f, 100.0f * static_cast<float>(i + 1));
+    }
+    game_->StartGroupMove();
+    Play(*game_, 2);
+    const float share0 = (Cell(0).position.y - Cell(0).move_start.y) / 100.0f;
+    const float share1 = (Cell(1).position.y - Cell(1).move_start.y) / 200.0f;
+    EXPECT_GT(share0, 0.0f);
+    EXPECT_LT(share0, 1.0f);
+    EXPECT_FLOAT_EQ(share0, share1);
+    Play(*game_, 60);
+    EXPECT_EQ(game_->m_groupMoveRunning, 0.0f);
+    EXPECT_EQ(game_->m_groupSpeed, 1.0f);
+    EXPECT_FALSE(game_->AnyCellMoving());
+    EXPECT_EQ(Cell(1).position, Cell(1).move_target);
+}
+
+TEST_F(TemplateTest, TurningPastAFullTurnWrapsBothAngles) {
+    constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+    const struct {
+        float current;
+        float target;
+        float final;
+    } cases[] = {
+        {6.2f, 6.5f, 6.5f - kTwoPi},
+        {0.1f, -0.2f, -0.2f + kTwoPi},
+        {0.3f, 0.0f, 0.0f},
+    };
+    Start(Description(kThreeCells));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        TSpriteStates& cell = Cell(0);
+        cell.current_angle = c.current;
+        cell.target_angle = c.target;
+        int steps = 0;
+        Frames(200, [&](float) {
+            if (game_->RotateCellToTarget(&cell, 100.0f, nullptr)) {
+                ++steps;
+            }
+        });
+        EXPECT_GT(steps, 1);
+        // The snaps near 0 and 2 pi may move both by up to 0.001.
+        EXPECT_NEAR(cell.current_angle, c.final, 2e-3f);
+        EXPECT_NEAR(cell.target_angle, c.final, 2e-3f);
+    }
+}
+
+TEST_F(TemplateTest, TheCheckButtonDecidesWhenTheFieldCountsAsSolved) {
+    for (bool button : {false, true}) {
+        SCOPED_TRACE(button);
+        TestTemplate game;
+        Describe("TWordsDesc", Description(kThreeCells, button ? "<CheckButtonNeed>1</CheckButtonNeed>" : ""));
+        Own(game, {});
+        ASSERT_TRUE(game.LoadDescription(record_.path.c_str()));
+        ASSERT_TRUE(game.Init());
+        ASSERT_NE(game.m_checkButton, nullptr);
+        EXPECT_EQ(game.m_checkButton->pos, button ? hgeVector(110.0f, 120.0f) : hgeVector(-10000.0f, 0.0f));
+        for (TSpriteStates& cell : game.Cells()) {
+            cell.current_state = 1;
+        }
+        Play(game, 1);
+        EXPECT_EQ(game.m_fieldSolved, !button);
+        game.CheckSolution();
+        EXPECT_TRUE(game.m_fieldSolved);
+        game.ResetToStart();
+        EXPECT_EQ(game.restarts, 1);
+        EXPECT_EQ(game.Cells()[0].current_state, 0);
+    }
+}
+
+TEST_F(TemplateTest, MissingPicturesKeepTheCellButLeaveItUndrawnAndNoCellsIsNotSolved) {
+    Start(Description(CellXml(0) + "<Sprite><States><action>nowhere</action></States><position><x>64</x><y>0</y>"
+                                   "</position></Sprite>" + CellXml(128)));
+    ASSERT_EQ(game_->Cells().size(), 3u) << "indices stay";
+    EXPECT_TRUE(Cell(1).state_sprites.empty());
+    Play(*game_, 2);
+    EXPECT_EQ(Cell(1).display_mode, 0);
+    TestTemplate empty;
+    Describe("TWordsDesc", Description(""));
+    Own(empty, {});
+    ASSERT_TRUE(empty.LoadDescription(record_.path.c_str()));
+    ASSERT_TRUE(empty.Init());
+    Play(empty, 1);
+    EXPECT_FALSE(empty.m_fieldSolved) << "nothing to solve is not solved";
+}
+
+TEST_F(TemplateTest, ASecondLoadReadsNothing) {
+    Start(Description(kThreeCells));
+    Describe("Other", "");
+    EXPECT_TRUE(game_->LoadDescription(record_.path.c_str()));
+    EXPECT_EQ(game_->Cells().size(), 3u);
+}
+
+// A template game's cells build on the loader thread while the main thread plays another.
+TEST_F(TemplateTest, CellsBuildOnTheLoaderThread) {
+    Start(Description(kThreeCells));
+    Describe("TWordsDesc", Description(kThreeCells, "", "<mask_boiler>cell</mask_boiler>"));
+    TestTemplate loaded;
+    bool result = false;
+    std::thread loader([&] { result = loaded.LoadDescription("t/game.xml"); });
+    Play(*game_, 5);
+    loader.join();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(loaded.Cells()[2].state_sprites.size(), 2u);
+    EXPECT_EQ(loaded.m_wordsDesc.mask_boiler_sprite, nullptr) << "left for the main thread";
+    Own(loaded, {});
+    ASSERT_TRUE(loaded.Init());
+    EXPECT_NE(loaded.m_wordsDesc.mask_boiler_sprite, nullptr);
+}

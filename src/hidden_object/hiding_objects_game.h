@@ -107,6 +107,10 @@ public:
     static void OnConversationClosed(void* sender, void* controller);
     static void OnComicsClosed(void* sender, void* controller);
     static void OnHelpClosed(void* sender, void* controller);
+    // The global map closed: with OK the play goes on in the saved sub-location, with
+    // cancel the menu opens (the main menu when there is none).
+    static void OnGlobalMapOk(void* sender, void* controller);
+    static void OnGlobalMapCancel(void* sender, void* controller);
 
     // The frame of play and the render passes (controller_frame.cpp).
     void Update(float dt);

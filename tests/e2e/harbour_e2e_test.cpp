@@ -2,6 +2,7 @@
 // and its first game starts on the quay, drawn with the objects it lists (their places read
 // from the sample's own files); clicks on them find them until the level is complete.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,7 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The menu as menu_e2e_test plays it: the splash skipped, the first player named, Play.
+// The menu as menu_e2e_test plays it: the splash skipped, the first player named, Play;
+// then the global map's OK enters the quay, where the player stands.
 constexpr char kToPlay[] = R"(40 click 10 10
 +40 click 10 10
 +40 click 10 10
@@ -24,11 +26,15 @@ constexpr char kToPlay[] = R"(40 click 10 10
 +9 click 432 464
 +10 move 512 316
 +10 click 512 316
++200 move 944 656
++10 click 944 656
 )";
 // Frames of 1/60 s from the Play click: the menu darkens, the location loads behind the
-// loading screen, and the quay fades in.
+// loading screen and the global map fades in; from the map's OK the map fades out and the
+// quay fades in.
 constexpr int kPlayFrame = 270;
-constexpr int kQuayShown = kPlayFrame + 200;
+constexpr int kMapOkFrame = kPlayFrame + 210;
+constexpr int kQuayShown = kMapOkFrame + 200;
 constexpr int kFramesBetweenFinds = 60;
 // A found object takes a few seconds to vanish; the level is complete once none vanishes.
 constexpr int kFramesOfVanishing = 400;
@@ -149,6 +155,24 @@ protected:
 bool IsBackground(uint32_t rgb) {
     // The quay's picture is a blue gradient.
     return (rgb & 0xFF) > ((rgb >> 16) & 0xFF);
+}
+
+// The global map opens first: the quay's place open (its blue panel), the pier's closed
+// (grey) until the quay is done, on the map's brown picture.
+TEST_F(HarbourE2eTest, AfterPlayTheGlobalMapOpensWithOnlyTheQuayOpen) {
+    const int shown = kMapOkFrame - 1;
+    const RunResult run = Run(shown, {shown}, kToPlay);
+    ExpectCleanExit(run);
+    const Snapshot map(SnapshotPath(shown));
+    ASSERT_TRUE(map.Loaded());
+    const auto channel = [](uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); };
+    const uint32_t back = map.Rgb(512, 600);
+    const uint32_t quay = map.Rgb(300, 400);
+    const uint32_t pier = map.Rgb(720, 340);
+    EXPECT_GT(channel(back, 16), channel(back, 0) + 40) << std::hex << back;
+    EXPECT_GT(channel(quay, 0), channel(quay, 16) + 40) << std::hex << quay;
+    EXPECT_LT(std::abs(channel(pier, 16) - channel(pier, 0)), 40) << std::hex << pier;
+    EXPECT_LT(channel(pier, 8), 0x80) << std::hex << pier;
 }
 
 TEST_F(HarbourE2eTest, AfterPlayTheQuayIsDrawnWithTheObjectsItLists) {

@@ -180,12 +180,25 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     std::vector<TPromt> prompts;
     ExpectFullyRead(harbour.Players_Desc_Blocks[0].Promts, "Promts", &prompts);
     EXPECT_EQ(prompts.size(), 1u);
-    ASSERT_EQ(harbour.Location.size(), 1u);
-    ASSERT_EQ(harbour.Location[0].Games.size(), 1u);
+    ASSERT_GE(harbour.Location.size(), 2u);
+    ASSERT_GE(harbour.Location[0].Games.size(), 1u);
     ExpectFullyRead<THOScene>(harbour.Location[0].Games[0].path, "Scene");
+    ExpectFullyRead<THOScene>(harbour.Location[1].Games[0].path, "Scene");
     ExpectFullyRead<THintBehavior>(harbour.Location[0].Games[0].hint_path_name, "hint_behavior");
     ExpectFullyRead<TNodePad>("Data/Scripts/Map/Harbour/map.xml", "NotePad");
     ExpectFullyRead<TCirclesDesc>("Data/Scripts/Game/Circles.xml", "Circles_desc");
+}
+
+TEST(SampleDataTest, TheHarbourGlobalMapIsFullyRead) {
+    TLocation harbour;
+    ExpectFullyRead("Data/Maps/Harbour/main.xml", "Location_Desc", &harbour);
+    ASSERT_EQ(harbour.Players_Desc_Blocks.size(), 1u);
+    TGlobalRoomDesc rooms;
+    ExpectFullyRead(harbour.Players_Desc_Blocks[0].global_map, "map", &rooms);
+    ASSERT_EQ(rooms.Rooms.size(), 1u);
+    EXPECT_EQ(rooms.Rooms[0].location.size(), 2u);
+    ExpectFullyRead<TMapLevelSprites>(harbour.LevelSpritesPath, "map_level_sprites");
+    ExpectFullyRead<TGlobalMapAdvanced>("Data/Scripts/Game/GlobalMap.xml", "Global_Map_Desc");
 }
 
 TEST(SampleDataTest, TheHarbourConversationIsFullyRead) {

@@ -83,6 +83,12 @@ CText* CHintObjectDialog::FillText(const char* childName, const hgeVector& posit
     return child;
 }
 
+void CHintObjectDialog::SetTextKeys(const std::string& first, const std::string& second) {
+    desc_.Dialog.list_text = {first};
+    desc_.Dialog.list_text_second = {second};
+    LayOutTexts();
+}
+
 void CHintObjectDialog::LayOutTexts() {
     const TDialogHintObjDesc& panel = desc_.Dialog;
     const std::wstring first = PickText(panel.list_text);

@@ -31,6 +31,9 @@ public:
     void Show() override;
     [[nodiscard]] bool IsModeless() override { return true; }
     [[nodiscard]] bool PlaysOpenSound() override { return false; }
+    // The two text lists become the one key each (the task dialog's task and sub-action),
+    // and the texts are laid out again.
+    void SetTextKeys(const std::string& first, const std::string& second);
     // A text that is not empty sets the time on screen from its length.
     void SetViewTimeForText(const std::wstring& text);
 

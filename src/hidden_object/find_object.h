@@ -63,6 +63,14 @@ public:
     void RenderObjectDialog() override { m_cursorKind = 0; }
     void RenderFlyingObjects() override;
     CWorldObject* FindHintObjectInRoom(int room) override;
+    // Hints (find_object_hints.cpp): true when something was hinted.
+    bool ShowHint() override;
+    // The object to hint and, in *secondary, its partner (drop target, receiver); null when
+    // this room has nothing to hint.
+    CWorldObject* PickHintObject(CWorldObject** secondary) override;
+    // -1: the door of this room towards a room with something to do; a game number: non-null
+    // when that room has something to do.
+    CWorldObject* ShowHintFor(int game) override;
     void ResetHintHistory() override;
     void ClearPendingClick() override { m_pendingClick = false; }
 
@@ -214,6 +222,13 @@ public:
     void DropDraggedObject();
     void UpdateWaitTimeObjects(float dt);
     [[nodiscard]] bool HasCursorHint(CWorldObject* object);
+    // The objects the player can act on now, those to hint only at the last left out while
+    // others remain.
+    void CollectActionableObjects(std::vector<CWorldObject*>* out);
+    // While a hint runs: the room of that game holds a saved object to act on (*lastOnly: only
+    // objects to hint at the last); outside a hint every room counts.
+    [[nodiscard]] bool HasPendingAction(TGame& record, bool* lastOnly);
+    [[nodiscard]] static bool IsSceneObjectActionable(const THOObject& saved, bool* lastHint);
     // Inventory use and composite objects (find_object_item_use.cpp).
     InventoryUse UseHeldItem(bool button);
     // Sub-games (find_object_subgames.cpp).
@@ -300,6 +315,8 @@ private:
     void CloseObjectDialog(bool byBackground);
     static void ShowCombinableHint(CMultiElement* strip, int i, int j, int kind);
     void UpdateHintDisplay(float dt);
+    CWorldObject* PointAtDoor(bool* arrow);
+    void AddListedCandidates(std::vector<CWorldObject*>* candidates);
     void RenderHintEmitters();
     void PlaceHintEmitter(int emitter, CWorldObject* target, const hgeVector& offset) const;
 };

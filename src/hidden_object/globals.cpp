@@ -24,6 +24,9 @@ int g_transitionMode = 0;
 float g_subGameWaitTimer = 0.0f;
 float g_musicDelay = 0.0f;
 float g_hintTimer = 0.0f;
+bool g_hintTaskPointed = false;
+bool g_hintBusy = false;
+bool g_noHint = false;
 bool g_warmUpRequest = false;
 
 std::string g_selectedInventoryItem;

@@ -4,8 +4,8 @@
 // Files: hiding_objects_game.cpp (shutdown, releasing the games, map visits),
 // location_loading.cpp (loading a location), location_notepad.cpp (construction, the map
 // files with the notepad, and the anchor circles), game_start.cpp (starting a game and the
-// stage runner), controller_frame.cpp (the frame of play and the render passes),
-// level_stages.cpp (the stage list of a game and leaving it), stage_dialogs.cpp (moving on
+// stage runner), level_flow.cpp (the frame of play), controller_frame.cpp (the render
+// passes), level_stages.cpp (the stage list of a game and leaving it), stage_dialogs.cpp (moving on
 // when a stage's dialog closes).
 #pragma once
 
@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/vector.h"
 #include "core/media/black_blender.h"
+#include "core/media/theora_object.h"
 
 class CBaseGame;
 class CBaseGui;
@@ -112,8 +114,9 @@ public:
     static void OnGlobalMapOk(void* sender, void* controller);
     static void OnGlobalMapCancel(void* sender, void* controller);
 
-    // The frame of play and the render passes (controller_frame.cpp).
+    // The frame of play (level_flow.cpp).
     void Update(float dt);
+    // The render passes (controller_frame.cpp).
     void RenderCurrentGame();
     // The current game into a render target: background and world objects; the result is
     // the alpha the target is drawn with.
@@ -124,6 +127,28 @@ public:
     // Not built yet: of the HUD only the current game's overlays are drawn.
     void DrawHud();
     [[nodiscard]] bool IsPlaying() const { return m_flowState == kFlowPlay || m_flowState == kFlowResumed; }
+
+    // The end of a game (level_flow.cpp). FinishGame: the current game is done, the next
+    // game of the sub-location starts or the map follows. EndLevel: the answer of
+    // "exit_splash" (OK: true). ShowLevelResult: "exit_splash", or the end at once.
+    void FinishGame();
+    void EndLevel(bool withResult);
+    void ShowLevelResult();
+    void ReplayGame();
+    // "ButtonSkip": the game ends when the player may leave it.
+    void SkipGame();
+
+    // Hints, the hint charge and tasks (hud_hints.cpp, hud_tasks.cpp). The handlers are those
+    // of "ButtonHint" and "ButtonTask" (GUI event 0), subscribed on the main thread.
+    static void OnHintButton(CBaseGui* sender, CHidingObjectsGame* owner);
+    static void OnTaskButton(CBaseGui* sender, CHidingObjectsGame* owner);
+    void SubscribeHintButtons();
+    // "ButtonGameMap": "map_dialog" filled from the first notepad page and shown.
+    void FillMapDialog();
+    // A hint or a task shown: the button hides while the charge movies play.
+    void StartHintChargeMovies();
+    [[nodiscard]] bool IsHintCharged() const;
+    static constexpr float kMovieStep = 0.01f;
 
     // Level-flow states (m_flowState).
     static constexpr int kFlowIdle = 0;
@@ -150,12 +175,23 @@ public:
     int m_pendingGame = -1;
     int m_pendingSubLocation = -1;
     float m_endWaitTimer = 0.0f;
+    // "exit_splash" is closed for a replay: its answer ends nothing.
+    bool m_replaying = false;
+    // The after-game conversation of the end dialogs has been started.
+    bool m_endDialogsShown = false;
+    // Where "MainImage" of "Get_Object" stands before the end dialogs move it with the dialog.
+    hgeVector m_receivedImageHome;
+    bool m_receivedImageHomeSet = false;
     // The scene skips its capture of the current game into "GameTexture2" for one frame.
     bool m_skipTargetCapture = false;
 
     CBlackBlender m_fader;
     RenderTargetEntry* m_miniGameTarget = nullptr;
     std::string m_hintDevastationMovie;
+    std::string m_hintMovieName;
+    // Over the hint button after a hint: the charge movie and the one-shot burst.
+    CTheoraObject m_hintChargeMovie;
+    CTheoraObject m_hintChargeMovie2;
     // HUD controls, null when the layer lacks them.
     CBaseGui* m_hintButton = nullptr;
     CBaseGui* m_taskButton = nullptr;
@@ -201,6 +237,12 @@ private:
     void UpdateWon(float dt);
     void UpdateCrossFade(float dt);
     void WinGame();
+    void UpdateHintCharge(float dt, bool movieWasPlaying);
+    void UpdateEndDialogs();
+    void PlaceReceivedImage();
+    void UpdateNextLocation();
+    [[nodiscard]] bool IsLastGameOfSubLocation() const;
+    void LeaveSubLocation(CProfile* profile);
 
     void PrepareScreen();
     void LoadSharedObjects();
@@ -231,6 +273,12 @@ void DeleteGame(CBaseGame* game);
 // The game's background and world objects drawn into the named target over black; nothing
 // without the target.
 void DrawGameIntoTarget(const char* target, CBaseGame* game);
+
+// The first child game of the current game's record that has a live game (its sub-games in
+// order); null when none.
+[[nodiscard]] CBaseGame* FirstLiveChildGame();
+// Some child game of the current game's record is on its play frame in the sub-game window.
+[[nodiscard]] bool HasChildOnPlayFrame();
 
 class hgeVector;
 // The i-th open anchor circle's position plus the circles' counter offset; false for an i

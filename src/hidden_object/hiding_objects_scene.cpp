@@ -20,6 +20,7 @@
 #include "gui/gui_manager.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
+#include "hidden_object/task_list.h"
 #include "scenes/globals.h"
 #include "scenes/profile_manager.h"
 #include "video/interface/video_theora_manager.h"
@@ -124,6 +125,10 @@ void CHidingObjectsScene::FinishLoading() {
     game.SaveStartedProgress();
     editMenu.Init();
     game.SubscribeStageDialogs();
+    game.SubscribeHintButtons();
+    if (g_locationName != nullptr) {
+        LoadTaskActions(TaskActionFile(*g_locationName));
+    }
     g_hge->System_SetState(HGE_FPS, kPlayFrameRate);
     playing_ = true;
     // On the main thread: the way to the map starts a game, which builds GUI and world objects.

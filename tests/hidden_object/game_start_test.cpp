@@ -15,6 +15,15 @@
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/play_hooks.h"
+#include "core/engine/resource_manager.h"
+#include "data/records/game_params.h"
+#include "data/records/notepad_desc.h"
+#include "data/records/world_object_desc.h"
+#include "dialogs/dialog_classes.h"
+#include "dialogs/globals.h"
+#include "dialogs/map_dialog.h"
+#include "data/records/globals.h"
+#include "gui/base_gui.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/media_hooks.h"
@@ -43,6 +52,7 @@ protected:
         g_progressHooks = savedProgress_;
         g_playHooks = savedPlay_;
         g_gameHooks = savedGame_;
+        g_gameParams = savedParams_;
     }
 
     // A current profile of this test's own name, with no progress file from an earlier run.
@@ -88,6 +98,7 @@ private:
     ProgressHooks savedProgress_ = g_progressHooks;
     PlayHooks savedPlay_ = g_playHooks;
     GameHooks savedGame_ = g_gameHooks;
+    TGameParams savedParams_ = g_gameParams;
 };
 
 TEST_F(GameStartTest, TheMapStageEntersTheFirstSubLocationAndPlaysItsStartGame) {
@@ -200,6 +211,127 @@ TEST_F(GameStartTest, AGameWhoseListIsFoundIsWonAndItsEndStagesFollowTheWait) {
     g_debugFlags.f2 = false;
     EXPECT_TRUE(game.m_gameEndPending);
     EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowEndDialogs);
+}
+
+// The won game goes through its end dialogs to the level end: the sample's only game is the
+// last of its sub-location, which is stored completed, and the map (missing here) enters the
+// sub-location again.
+TEST_F(GameStartTest, AfterTheEndDialogsTheLastGameEndsItsSubLocationAndTheMapFollows) {
+    UseProfile(true);
+    game.ReturnToMap();
+    CFindObject* won = g_currentGame;
+    ASSERT_NE(won, nullptr);
+    g_debugFlags.f2 = true;
+    Play(2);
+    g_debugFlags.f2 = false;
+    ASSERT_EQ(game.m_flowState, CHidingObjectsGame::kFlowEndDialogs);
+    Play(1);
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    const TLocationState& state = profile->progress.locationStates.at(0);
+    EXPECT_EQ(state.enteredFlag2, 1) << "the sub-location is completed";
+    EXPECT_EQ(state.enteredFlag, 0);
+    EXPECT_TRUE(state.numberSet.contains(1)) << "game 1 is among the finished games";
+    EXPECT_FALSE(g_finishingGame);
+    EXPECT_TRUE(g_locationStateReady);
+    // The progress file says so too.
+    CProfile reader = *profile;
+    reader.progress = {};
+    ASSERT_TRUE(reader.LoadProgress());
+    EXPECT_EQ(reader.progress.locationStates.at(0).enteredFlag2, 1);
+    // The map's stand-in started the sub-location's game again.
+    ASSERT_NE(g_currentGame, nullptr);
+    EXPECT_NE(g_currentGame, won);
+    EXPECT_EQ(g_currentGameNumber, 1);
+}
+
+// A game that returns to another ends as soon as it is won, and the return game starts.
+TEST_F(GameStartTest, AGameWithAReturnGameEndsAtOnceAndStartsIt) {
+    AddGame(2, "Data/Maps/Harbour/Subs/sub0/other.xml");
+    TGame& first = g_location.Location.front().Games.front();
+    first.time_wait_end = 100.0f;
+    first.return_to_game_n = 2;
+    game.ReturnToMap();
+    ASSERT_NE(g_currentGame, nullptr);
+    g_debugFlags.f2 = true;
+    Play(1);
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowWon);
+    Play(1);
+    g_debugFlags.f2 = false;
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowEndDialogs) << "no wait of 100 s";
+    Play(1);
+    EXPECT_EQ(g_currentGameNumber, 2);
+    EXPECT_EQ(g_currentGameRecord->n, 2);
+}
+
+// The sample's hint button: a hint spends the charge, which runs up again over
+// hint_charge_time; "fast_hint" keeps it full.
+TEST_F(GameStartTest, AHintSpendsTheChargeWhichRunsUpAgainOrStaysFullWithFastHint) {
+    UseProfile(true);
+    g_gameParams.hint_charge_time = 1.0f;
+    game.ReturnToMap();
+    ASSERT_NE(game.m_hintButton, nullptr);
+    Play(1);
+    EXPECT_TRUE(game.IsHintCharged());
+    EXPECT_TRUE(game.m_hintButton->enable);
+    CHidingObjectsGame::OnHintButton(game.m_hintButton, &game);
+    EXPECT_TRUE(g_hintHintClicked);
+    EXPECT_EQ(g_hintTimer, 0.0f);
+    EXPECT_FALSE(game.m_hintButton->enable);
+    // Frames of 1/16 s: half the charge, then all of it.
+    Play(8);
+    EXPECT_FALSE(game.IsHintCharged());
+    EXPECT_FALSE(game.m_hintButton->enable);
+    Play(10);
+    EXPECT_TRUE(game.IsHintCharged());
+    EXPECT_EQ(g_hintTimer, 1.0f) << "held at the charge time";
+    EXPECT_TRUE(game.m_hintButton->enable);
+
+    g_switches.fastHint = true;
+    CHidingObjectsGame::OnHintButton(game.m_hintButton, &game);
+    Play(2);
+    g_switches.fastHint = false;
+    EXPECT_TRUE(game.IsHintCharged());
+    EXPECT_TRUE(game.m_hintButton->enable);
+}
+
+// With nothing to hint anywhere the button shows nothing and the charge is kept.
+TEST_F(GameStartTest, AHintWithNothingToPointAtKeepsItsCharge) {
+    UseProfile(true);
+    g_gameParams.hint_charge_time = 1.0f;
+    game.ReturnToMap();
+    ASSERT_NE(g_currentGame, nullptr);
+    Play(1);
+    for (const auto& [name, desc] : g_worldObjectManager.descByName) {
+        for (TStateHidingObjDesc& state : desc->states) {
+            state.no_hint = true;
+        }
+    }
+    CHidingObjectsGame::OnHintButton(game.m_hintButton, &game);
+    EXPECT_TRUE(g_noHint);
+    EXPECT_EQ(g_hintTimer, 1.0f);
+    EXPECT_TRUE(game.m_hintButton->enable);
+    EXPECT_TRUE(game.m_hintButton->visible);
+}
+
+// The sample's map has one node on its first page where the dialog's layout names five: the
+// missing ones are left out and the map still opens.
+TEST_F(GameStartTest, TheMapDialogTakesWhatNodesTheFirstPageHas) {
+    // The HUD file names the dialog's class, which the program registers at start-up.
+    game.Shutdown();
+    RegisterDialogClasses();
+    LoadHudLayer();
+    Load();
+    game.ReturnToMap();
+    auto* map = dynamic_cast<CMapDialog*>(game.m_mapDialog);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(game.m_mapResources, nullptr);
+    ASSERT_EQ(game.m_notePad->pages.front().nodes.size(), 1u);
+    g_hintMapOpened = false;
+    game.FillMapDialog();
+    EXPECT_TRUE(g_hintMapOpened);
+    EXPECT_TRUE(map->visible);
+    EXPECT_EQ(map->map.pages.size(), 1u) << "the dialog holds its copy of the notepad";
 }
 
 }  // namespace

@@ -1,0 +1,398 @@
+// The controller's frame of play: the level flow's play, won and end states, the cross-fade
+// between two games, and the operations that end a game.
+#include <algorithm>
+
+#include "core/globals.h"
+#include "core/media/scene_background.h"
+#include "core/media/animation_manager.h"
+#include "core/media/approach.h"
+#include "core/media/particle_manager.h"
+#include "core/media/sound_manager.h"
+#include "data/records/game_params.h"
+#include "data/records/globals.h"
+#include "dialogs/comics_dialog.h"
+#include "dialogs/globals.h"
+#include "game/world_object_manager.h"
+#include "gui/base_gui.h"
+#include "gui/dialog.h"
+#include "gui/globals.h"
+#include "gui/gui_manager.h"
+#include "hidden_object/find_object.h"
+#include "hidden_object/globals.h"
+#include "hidden_object/hiding_objects_game.h"
+#include "hidden_object/location_data.h"
+#include "scenes/globals.h"
+#include "scenes/location_list.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
+#include "scenes/scene_manager.h"
+#include "scenes/score_keeper.h"
+
+namespace {
+
+constexpr float kSlowCrossFadeSpeed = 470.0f;
+constexpr float kInstantCrossFadeSpeed = 80000.0f;
+constexpr float kNextLocationFadeSpeed = 500.0f;
+constexpr int kMainMenuScene = 1;
+constexpr int kNextLocationScene = 5;
+
+void PlaySound(const char* name) {
+    g_soundManager.PlaySoundByName(name, false, 100, 0);
+}
+
+CBaseGui* HudControl(const char* name) {
+    return g_guiManager.FindGui(kHiddenObjectLayer, name);
+}
+
+bool IsShown(const char* name) {
+    const CBaseGui* control = HudControl(name);
+    return control != nullptr && control->visible;
+}
+
+bool IsModalDialogOpen() {
+    return !g_modalDialogs.empty();
+}
+
+TLocationState* CurrentLocationState(CProfile* profile) {
+    if (profile == nullptr) {
+        return nullptr;
+    }
+    const auto found = profile->progress.locationStates.find(g_currentSubLocationNumber);
+    return found == profile->progress.locationStates.end() ? nullptr : &found->second;
+}
+
+void UpdateGame(CBaseGame* game, float dt, float alpha) {
+    if (game != nullptr) {
+        game->Update(dt);
+        game->SetAlpha(alpha);
+    }
+}
+
+}  // namespace
+
+void CHidingObjectsGame::Update(float dt) {
+    g_musicDelay -= dt;
+    g_particleManager.Update(dt, g_scaleEmitter);
+    for (const int emitter : {m_menuEmitter, m_hintReadyEmitter, m_hintNotReadyEmitter}) {
+        g_particleManager.Update(dt, emitter);
+    }
+    g_worldObjectManager.UpdateObjects(dt);
+    m_fader.Update(dt);
+    g_animationManager.Update(g_lostArrowAnimation, dt);
+    g_particleManager.Update(dt, g_falseClickEmitter);
+    const bool movieWasPlaying = m_hintChargeMovie.IsPlaying();
+    m_hintChargeMovie2.Update(dt);
+    if (!m_hintChargeMovie2.IsPlaying()) {
+        m_hintChargeMovie.Update(dt);
+    }
+    switch (m_flowState) {
+        case kFlowPlay:
+        case kFlowResumed:
+            UpdatePlay(dt);
+            UpdateHintCharge(dt, movieWasPlaying);
+            break;
+        case kFlowWon:
+            UpdateWon(dt);
+            break;
+        case kFlowEndDialogs:
+            UpdateEndDialogs();
+            break;
+        case kFlowNextLocation:
+            UpdateNextLocation();
+            break;
+        default:
+            break;
+    }
+    if (m_hintButton != nullptr && IsModalDialogOpen()) {
+        m_hintButton->SetEnabled(false);
+    }
+}
+
+void CHidingObjectsGame::UpdateCrossFade(float dt) {
+    const float speed =
+        g_gameParams.alpha_translate && !g_instantCrossFade ? kSlowCrossFadeSpeed : kInstantCrossFadeSpeed;
+    if (!ApproachValue(&g_gameFadeAlpha, 255.0f, speed) && g_fadingGame != nullptr) {
+        g_instantCrossFade = false;
+        if (g_previousGame != g_fadingGame) {
+            DeleteGame(g_previousGame);
+        }
+        g_previousGame = nullptr;
+        DeleteGame(g_fadingGame);
+        g_fadingGame = nullptr;
+    }
+    UpdateGame(g_currentGame, dt, g_gameFadeAlpha);
+    UpdateGame(g_fadingGame, dt, 255.0f - g_gameFadeAlpha);
+}
+
+void CHidingObjectsGame::UpdatePlay(float dt) {
+    if (g_globalGame != nullptr) {
+        g_globalGame->Update(dt);
+        g_globalGame->UpdateEffects(dt);
+    }
+    if (g_currentGame != nullptr) {
+        g_currentGame->UpdateEffects(dt);
+    }
+    UpdateCrossFade(dt);
+    if (g_transitionMode == 5) {
+        return;
+    }
+    if (g_currentGame == nullptr) {
+        m_flowState = kFlowIdle;
+        return;
+    }
+    if (g_currentGame->IsJustCompleted() && g_currentGame->m_flyingObjects.empty()) {
+        WinGame();
+    } else if (g_currentGame->IsInputLocked()) {
+        m_flowState = kFlowLost;
+        PlaySound("game_results");
+    }
+}
+
+bool CHidingObjectsGame::IsHintCharged() const {
+    return g_hintTimer >= g_gameParams.hint_charge_time;
+}
+
+// The charge runs up to hint_charge_time; once it is full and its movie has ended the button
+// comes back, usable when the player's assist option allows.
+void CHidingObjectsGame::UpdateHintCharge(float dt, bool movieWasPlaying) {
+    g_hintTimer += dt;
+    const bool blocked = g_currentGame == nullptr || g_currentGame->IsMiniGame() || HasChildOnPlayFrame();
+    if (IsHintCharged() && !blocked && !m_hintChargeMovie.IsPlaying() && m_hintButton != nullptr) {
+        if (movieWasPlaying) {
+            PlaySound("hint_charge");
+        }
+        const CProfile* profile = g_profileManager.GetCurrentProfile();
+        m_hintButton->SetEnabled(profile != nullptr && profile->settings.assistFlag4 != 0);
+        m_hintButton->SetVisible(true);
+    }
+    g_hintTimer = std::min(g_hintTimer, g_gameParams.hint_charge_time);
+    if (g_switches.fastHint) {
+        g_hintTimer = g_gameParams.hint_charge_time;
+    }
+}
+
+void CHidingObjectsGame::WinGame() {
+    const TGame* record = g_currentGame->m_owner;
+    PlaySound("level_end");
+    m_endWaitTimer = record != nullptr && record->time_wait_end > 0.0f ? record->time_wait_end
+                                                                       : g_gameParams.wait_time_for_game_end;
+    m_flowState = kFlowWon;
+    if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
+        profile->progress.score += g_scoreKeeper.score;
+    }
+}
+
+void CHidingObjectsGame::UpdateWon(float dt) {
+    UpdateCrossFade(dt);
+    if (g_currentGame != nullptr && !g_currentGame->m_flyingObjects.empty()) {
+        g_currentGame->UpdateEffects(dt);
+    }
+    m_endWaitTimer -= dt;
+    const TGame* record = g_currentGame != nullptr ? g_currentGame->m_owner : nullptr;
+    if (m_endWaitTimer > 0.0f && (record == nullptr || record->return_to_game_n == -1)) {
+        return;
+    }
+    m_flowState = kFlowIdle;
+    m_firstStage = false;
+    m_gameEndPending = true;
+    PlaySound("game_end");
+    PlaySound("game_results");
+    ContinueStages();
+}
+
+// The end dialogs: "Get_Object" and the after-game conversation, then the level result.
+void CHidingObjectsGame::UpdateEndDialogs() {
+    if (g_currentGameRecord != nullptr) {
+        if (TLocationState* state = CurrentLocationState(g_profileManager.GetCurrentProfile())) {
+            state->numberSet.insert(g_currentGameRecord->n);
+        }
+    }
+    PlaceReceivedImage();
+    CBaseGui* conversation = HudControl("dialog_dialogs");
+    if (!m_endDialogsShown && conversation != nullptr && !conversation->visible) {
+        m_endDialogsShown = true;
+    }
+    const bool flying = g_currentGame != nullptr && !g_currentGame->m_flyingObjects.empty();
+    if (flying) {
+        g_currentGame->UpdateEffects(0.0f);
+    }
+    if (!IsModalDialogOpen() && !flying && (!IsShown("Get_Object") || m_endDialogsShown)) {
+        m_endDialogsShown = false;
+        ShowLevelResult();
+    }
+}
+
+// "MainImage" stands at its home plus the dialog's position; moving it by the position every
+// frame would carry it off the screen.
+void CHidingObjectsGame::PlaceReceivedImage() {
+    CBaseGui* dialog = HudControl("Get_Object");
+    CBaseGui* image = dialog != nullptr ? dialog->FindChild("MainImage") : nullptr;
+    if (image == nullptr || !dialog->visible) {
+        m_receivedImageHomeSet = false;
+        return;
+    }
+    if (!m_receivedImageHomeSet) {
+        m_receivedImageHome = image->pos;
+        m_receivedImageHomeSet = true;
+    }
+    image->SetPosV(m_receivedImageHome + dialog->pos);
+}
+
+void CHidingObjectsGame::ShowLevelResult() {
+    auto* splash = dynamic_cast<CXDialog*>(HudControl("exit_splash"));
+    if (g_gameParams.no_end_dialog || g_currentGame == nullptr || !g_currentGame->BackgroundOnTop() ||
+        splash == nullptr) {
+        EndLevel(true);
+        return;
+    }
+    splash->Show();
+}
+
+bool CHidingObjectsGame::IsLastGameOfSubLocation() const {
+    if (g_currentSubLocation == nullptr || g_currentGameRecord == nullptr) {
+        return true;
+    }
+    const TGame* record = g_currentGameRecord;
+    return record->return_to_game_n == -1 && record->next_game <= 0 && !record->sub_game;
+}
+
+void CHidingObjectsGame::EndLevel(bool withResult) {
+    if (m_replaying) {
+        return;
+    }
+    PlaySound("end_level_dlg_activate");
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (withResult) {
+        if (profile != nullptr) {
+            profile->progress.score += g_scoreKeeper.score;
+        }
+        if (!IsLastGameOfSubLocation() || CBaseGame::AllLocationsCompleted() || g_gameParams.global_map) {
+            FinishGame();
+        } else {
+            m_flowState = kFlowResumed;
+            g_finishingGame = true;
+            StoreCurrentGame(false);
+            g_finishingGame = false;
+        }
+        return;
+    }
+    m_skipMapStage = true;
+    const int translate = g_currentGameRecord != nullptr ? g_currentGameRecord->sub_game_translate : -1;
+    if (g_currentSubLocation != nullptr && translate != -1 &&
+        FindGameDesc(g_currentSubLocation->Games, translate) != nullptr) {
+        StoreCurrentGame(false);
+        g_restartingGame = true;
+        g_worldObjectManager.DestroyAllObjects();
+        StartGame(g_currentSubLocationNumber, translate, true, false, false, false);
+        g_restartingGame = false;
+    }
+    m_flowState = kFlowPlay;
+}
+
+void CHidingObjectsGame::ReplayGame() {
+    g_scoreKeeper.score = 0;
+    if (auto* splash = dynamic_cast<CXDialog*>(HudControl("exit_splash"))) {
+        m_replaying = true;
+        splash->Close(0);
+        m_replaying = false;
+    }
+    StartGame(g_currentSubLocationNumber, g_currentGameNumber, false, true, false, false);
+}
+
+void CHidingObjectsGame::SkipGame() {
+    if (g_gameParams.global_map || g_freePlay || !IsLastGameOfSubLocation() || CBaseGame::AllLocationsCompleted()) {
+        FinishGame();
+    }
+}
+
+void CHidingObjectsGame::FinishGame() {
+    if (g_freePlay) {
+        ReturnToMap();
+        return;
+    }
+    g_locationStateReady = false;
+    g_finishingGame = true;
+    g_worldObjectManager.DestroyUnlinkedObjects();
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    TGame* record = g_currentGameRecord;
+    if (record != nullptr && record->sub_game) {
+        if (TLocationState* state = CurrentLocationState(profile)) {
+            state->gameStateTexts.clear();
+        }
+    }
+    const int following = record == nullptr ? -1
+                          : record->return_to_game_n != -1 ? record->return_to_game_n
+                          : record->next_game > 0         ? record->next_game
+                                                          : -1;
+    if (following != -1) {
+        StoreCurrentGame(false);
+        StartGame(g_currentSubLocationNumber, following, false, false, false, false);
+    } else if (record != nullptr && record->sub_game) {
+        StoreCurrentGame(false);
+        if (g_currentGame != nullptr) {
+            g_currentGame->OnLeave();
+        }
+    } else {
+        LeaveSubLocation(profile);
+    }
+    g_locationStateReady = true;
+    g_finishingGame = false;
+}
+
+// The last game of the sub-location is done: the sub-location counts as completed and
+// visited, its state is stored and the map follows.
+void CHidingObjectsGame::LeaveSubLocation(CProfile* profile) {
+    if (TLocationState* state = CurrentLocationState(profile)) {
+        state->enteredFlag = 0;
+    }
+    if (g_currentSubLocation != nullptr) {
+        g_currentSubLocation->enteredFlag = 0;
+        g_currentSubLocation->enteredFlag2 = 1;
+    }
+    m_stages.clear();
+    if (profile != nullptr) {
+        profile->progress.GetItemStore(g_currentLocationIndex).header1 = -1;
+    }
+    StoreCurrentGame(true);
+    if (TLocationState* state = CurrentLocationState(profile)) {
+        state->enteredFlag2 = 1;
+        static_cast<void>(profile->SaveProgress());
+    }
+    ReturnToMap();
+}
+
+// The fade to the next location of the list; after the last one the final comics, else the
+// game is completed and the main menu shows the credits.
+void CHidingObjectsGame::UpdateNextLocation() {
+    g_particleManager.Stop(m_notebookEmitter, false);
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    const std::string next =
+        profile != nullptr ? g_locationList.GetNextLevelName(profile->progress.currentLevelName) : std::string();
+    if (!next.empty() && m_fader.GetAlpha() < 255.0f) {
+        if (m_fader.GetState() == CBlackBlender::kIdle) {
+            m_fader.Start(false, true, true, kNextLocationFadeSpeed);
+        }
+        return;
+    }
+    g_requestedLocationName = next;
+    g_sceneBackground.SetSprite(nullptr);
+    if (!next.empty()) {
+        g_transitionMode = kTransitionNone;
+        g_sceneManager.SetScene(kNextLocationScene, false);
+        m_flowState = kFlowIdle;
+        return;
+    }
+    const TPlayerBlockDesc* block = FindLocationById(g_location.Players_Desc_Blocks, g_currentLocationIndex);
+    auto* comics = dynamic_cast<CComicsDialog*>(HudControl("comics_dialog"));
+    if (block != nullptr && !block->comics_end.empty()) {
+        m_flowState = kFlowFinalComics;
+        if (comics != nullptr && g_lastStartedGame != nullptr) {
+            comics->SetPages(block->comics_end, g_locationResources);
+            comics->Show();
+        }
+        return;
+    }
+    m_flowState = kFlowIdle;
+    g_showCreditsOnMenu = true;
+    FinishGameAndLeave();
+}

@@ -196,12 +196,28 @@ TEST_F(HarbourE2eTest, EveryListedObjectIsFoundByClicksAndTheLevelCompletes) {
     std::vector<std::string> lines = kTutorialLines;
     lines.push_back("Find game 1: the level is complete");
     ExpectExit(run, lines);
+    // The completed level hands over to the global map, whose picture now covers the quay.
     const Snapshot end(SnapshotPath(found));
     ASSERT_TRUE(end.Loaded());
     for (const auto& [type, middle] : middles_) {
         SCOPED_TRACE(type);
-        EXPECT_TRUE(IsBackground(end.Rgb(middle.x, middle.y))) << std::hex << end.Rgb(middle.x, middle.y);
+        EXPECT_FALSE(IsBackground(end.Rgb(middle.x, middle.y))) << std::hex << end.Rgb(middle.x, middle.y);
     }
+}
+
+// Map, quay, level end and back: once every object of the quay is found the level ends and
+// the global map opens again, the pier's place now open as the quay is done.
+TEST_F(HarbourE2eTest, TheQuayDoneLeadsBackToTheMapWithThePierOpen) {
+    const int back =
+        kQuayShown + 1 + static_cast<int>(listed_.size()) * (kFramesBetweenFinds + 10) + kFramesOfVanishing + 200;
+    const RunResult run = Run(back, {back}, ClickObjects(listed_));
+    const Snapshot map(SnapshotPath(back));
+    ASSERT_TRUE(map.Loaded());
+    const auto channel = [](uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); };
+    const uint32_t backPixel = map.Rgb(512, 600);
+    const uint32_t pier = map.Rgb(720, 340);
+    EXPECT_GT(channel(backPixel, 16), channel(backPixel, 0) + 40) << "the map's picture " << std::hex << backPixel;
+    EXPECT_GT(channel(pier, 0), channel(pier, 16) + 40) << "the pier's open place " << std::hex << pier;
 }
 
 // The player follows the tutorial: the bubble asks for the rope before the first click,

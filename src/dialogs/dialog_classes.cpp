@@ -6,19 +6,25 @@
 #include "dialogs/dialogs_dialog.h"
 #include "dialogs/global_help_dialog.h"
 #include "dialogs/global_map_dialog.h"
+#include "dialogs/global_map_hiding_dialog.h"
+#include "dialogs/global_map_locations.h"
 #include "dialogs/global_object_dialog.h"
+#include "dialogs/global_object_find_dialog.h"
 #include "dialogs/hint_dialog.h"
 #include "dialogs/hint_object_dialog.h"
 #include "dialogs/korum_bellweth.h"
 #include "dialogs/laboratory_dialog.h"
+#include "dialogs/level_end_dialog.h"
 #include "dialogs/map_dialog.h"
 #include "dialogs/mini_game_dialog.h"
 #include "dialogs/new_profile_dialog.h"
 #include "dialogs/notepad_dialog.h"
 #include "dialogs/profile_dialog.h"
+#include "dialogs/promt_dialog.h"
 #include "dialogs/records_dialog.h"
 #include "dialogs/setting_dialog.h"
 #include "dialogs/shop_dialog.h"
+#include "dialogs/sub_sub_location_dialog.h"
 #include "dialogs/tutorial_dialog.h"
 #include "gui/gui_factory.h"
 
@@ -55,6 +61,12 @@ constexpr DialogClass kDialogClasses[] = {
     {"CMiniGameDialog", Make<CMiniGameDialog>},
     {"CHintDialog", Make<CHintDialog>},
     {"CTutorialDialog", Make<CTutorialDialog>},
+    {"CGlobalMapHidingDialog", Make<CGlobalMapHidingDialog>},
+    {"CGlobalMapLocations", Make<CGlobalMapLocations>},
+    {"CLevelEndDialog", Make<CLevelEndDialog>},
+    {"CGlobalObjectFindDialog", Make<CGlobalObjectFindDialog>},
+    {"CPromtDialog", Make<CPromtDialog>},
+    {"CSubSubLocationDialog", Make<CSubSubLocationDialog>},
 };
 
 }  // namespace

@@ -32,3 +32,15 @@ std::string g_hintPendingParam13;
 
 HintHooks g_hintHooks;
 std::wstring g_scoresPrefix;
+
+TGlobalMapAdvanced g_globalMapDesc;
+int g_mapRoomIndex = 0;
+hgeResourceManager* g_mapResourceManager = nullptr;
+std::string g_mapRoomBackName;
+std::string g_mapRoomDesc;
+hgeSprite* g_mapRoomBackSprite = nullptr;
+std::vector<TGlobalMapSub> g_mapRoomEntries;
+int g_mapRoomId = -1;
+std::vector<TTransitionGlobalMap> g_mapRoomTransitions;
+MapRuleTable g_mapRules;
+bool g_debugUnlockAll = false;

@@ -3,6 +3,13 @@
 
 #include <set>
 #include <string>
+#include <vector>
+
+#include "data/records/global_map_desc.h"
+#include "dialogs/global_map_rules.h"
+
+class hgeResourceManager;
+class hgeSprite;
 
 // The hint-behaviour engine's inputs. Other parts of the game write them when something
 // happens; the engine reads them in the next frame in which it runs its steps and then
@@ -54,3 +61,21 @@ extern std::string g_hintPendingParam13;
 // The label before the score on the physics progress map: the text its "scores_text" was
 // loaded with, taken by the first load of that map; empty before.
 extern std::wstring g_scoresPrefix;
+
+// The hidden-object global map's state, shared by its dialogs and rebuilt by
+// CGlobalMapHidingDialog::ShowLocationEnd or CGlobalMapLocations::Fill: the level
+// decoration of "Data/Scripts/Game/GlobalMap.xml", the room shown (its index among the
+// player block's rooms, the resources its sprites come from, not owned, and copies of its
+// keys, entries and transitions) and the availability rules (global_map_rules.h).
+extern TGlobalMapAdvanced g_globalMapDesc;
+extern int g_mapRoomIndex;
+extern hgeResourceManager* g_mapResourceManager;
+extern std::string g_mapRoomBackName;
+extern std::string g_mapRoomDesc;
+extern hgeSprite* g_mapRoomBackSprite;
+extern std::vector<TGlobalMapSub> g_mapRoomEntries;
+extern int g_mapRoomId;
+extern std::vector<TTransitionGlobalMap> g_mapRoomTransitions;
+extern MapRuleTable g_mapRules;
+// A developer switch: every map entry counts as available.
+extern bool g_debugUnlockAll;

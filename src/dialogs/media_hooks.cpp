@@ -5,8 +5,13 @@
 #include "core/media/game_hooks.h"
 #include "dialogs/comics_dialog.h"
 #include "dialogs/dialogs_dialog.h"
+#include "dialogs/global_map_rules.h"
+#include "dialogs/global_object_find_dialog.h"
 #include "dialogs/hint_behavior.h"
 #include "dialogs/new_profile_dialog.h"
+#include "dialogs/player_progress.h"
+#include "dialogs/promt_dialog.h"
+#include "game/controller_hooks.h"
 #include "gui/globals.h"
 #include "gui/play_hooks.h"
 #include "scenes/menu_hooks.h"
@@ -40,6 +45,21 @@ void InstallDialogHooks() {
         if (auto* newProfile = dynamic_cast<CNewProfileDialog*>(dialog)) {
             newProfile->replace_profiles = true;
         }
+    };
+    g_controllerHooks.fillPromptDialog = [](CXDialog* dialog, const TPromt& prompt) {
+        if (auto* promptDialog = dynamic_cast<CPromtDialog*>(dialog)) {
+            promptDialog->SetPrompt(prompt);
+        }
+    };
+    g_controllerHooks.showObjectEffect = [](CXDialog* dialog, const std::string& effect, const hgeVector& offset) {
+        if (auto* popup = dynamic_cast<CGlobalObjectFindDialog*>(dialog)) {
+            popup->ShowObjectEffect(effect, offset);
+        }
+    };
+    g_controllerHooks.isLastGameOfSubLocation = [](int subLocation) {
+        const TProfileProgress* progress = CurrentPlayerProgress();
+        const TLocationState* state = progress != nullptr ? progress->FindLocationState(subLocation) : nullptr;
+        return state != nullptr && IsLastGameOfSubLocation(subLocation, *state);
     };
     g_menuHooks.setComicsPages = [](CXDialog* dialog, const std::vector<std::string>& pages,
                                     hgeResourceManager* resources) {

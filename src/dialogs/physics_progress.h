@@ -13,3 +13,7 @@ struct PhysicsLevelProgress {
 // The group of a level index: the step of per that reaches it exactly, the one before the
 // first step beyond it, or 0 when five steps do neither.
 [[nodiscard]] int GroupOfIndex(int index, int per);
+
+// The level end dialog's stars for the level's place in its group, 0-14: 14 for the last
+// level of a group, none with fewer than five levels (a group size of 0).
+[[nodiscard]] int LevelEndStars(const PhysicsLevelProgress& progress);

@@ -1,4 +1,5 @@
-// The prompt window of the hidden-object screen: a caption and a text at a position.
+// The prompt window of the hidden-object screen ("promt_dialog", and "promt_dialog1" for the
+// find game's click prompts): a caption and a text at the position of a prompt record.
 #pragma once
 
 #include "gui/dialog.h"
@@ -7,6 +8,7 @@ struct TPromt;
 
 class CPromtDialog : public CXDialog {
 public:
-    // Not built yet: the record's texts and position are not applied.
+    // Fills "caption_text" and "desc_text" (each when present) and moves the dialog to the
+    // record's position; the caller shows it.
     void SetPrompt(const TPromt& prompt);
 };

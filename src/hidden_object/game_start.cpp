@@ -12,6 +12,7 @@
 #include "dialogs/comics_dialog.h"
 #include "dialogs/dialog_helpers.h"
 #include "dialogs/dialogs_dialog.h"
+#include "dialogs/global_map_hiding_dialog.h"
 #include "dialogs/hint_behavior.h"
 #include "engine/hge.h"
 #include "game/globals.h"
@@ -470,6 +471,11 @@ void CHidingObjectsGame::RunMapStage() {
     if (g_freePlay || map == nullptr) {
         OnMapClosed();
         return;
+    }
+    if (auto* hiding = dynamic_cast<CGlobalMapHidingDialog*>(map)) {
+        hiding->location = g_location;
+        hiding->hud_panel = g_rightMenu;
+        hiding->ShowLocationEnd(g_location, g_locationResources);
     }
     map->Show();
     if (m_revealOnNextMap) {

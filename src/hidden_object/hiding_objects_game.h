@@ -114,6 +114,10 @@ public:
     static void OnConversationClosed(void* sender, void* controller);
     static void OnComicsClosed(void* sender, void* controller);
     static void OnHelpClosed(void* sender, void* controller);
+    // The global map closed: with OK the play goes on in the saved sub-location, with
+    // cancel the menu opens (the main menu when there is none).
+    static void OnGlobalMapOk(void* sender, void* controller);
+    static void OnGlobalMapCancel(void* sender, void* controller);
 
     // The sub-game window (sub_game_window.cpp): a game of the sub-location opened over the
     // scene, drawn into "MiniGameTexture1". `modal`: a click outside does not close it.

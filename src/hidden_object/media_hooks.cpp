@@ -1,6 +1,7 @@
 #include "hidden_object/media_hooks.h"
 
 #include "core/media/game_hooks.h"
+#include "dialogs/global_map_hooks.h"
 #include "dialogs/hint_hooks.h"
 #include "game/controller_hooks.h"
 #include "gui/gui_manager.h"
@@ -53,6 +54,15 @@ void InstallHiddenObjectHooks() {
     // The finished location's music list goes with it; the menu starts without one.
     g_menuHooks.forgetFinishedLocation = [] { g_location.MusicArray.clear(); };
     g_menuHooks.resetPlayForMenu = [] { g_location.MusicArray.clear(); };
+    g_globalMapHooks.screenFadeMode = [] { return g_transitionMode; };
+    g_globalMapHooks.setScreenFadeMode = [](int mode) { g_transitionMode = mode; };
+    g_globalMapHooks.setPendingLocation = [](const std::string& name) { g_requestedLocationName = name; };
+    g_globalMapHooks.endComicsShown = [] { g_comicsOutsideStages = true; };
+    g_globalMapHooks.recordMapVisit = [] {
+        if (auto* scene = dynamic_cast<CHidingObjectsScene*>(g_sceneManager.scene.get())) {
+            scene->game.RecordMapVisit();
+        }
+    };
     RegisterSceneKind(kHiddenObjectScene,
                       [] { return std::unique_ptr<CBaseScene>(std::make_unique<CHidingObjectsScene>()); });
 }

@@ -1,10 +1,16 @@
 #include "hidden_object/hiding_objects_game.h"
 
+#include "core/media/sound_manager.h"
+#include "core/profile_settings.h"
+#include "dialogs/global_map_hiding_dialog.h"
 #include "gui/base_gui.h"
 #include "hidden_object/globals.h"
 #include "scenes/scene_gui.h"
+#include "scenes/scene_manager.h"
 
 namespace {
+
+constexpr int kMainMenuScene = 1;
 
 CHidingObjectsGame& Controller(void* controller) {
     return *static_cast<CHidingObjectsGame*>(controller);
@@ -46,6 +52,8 @@ void CHidingObjectsGame::SubscribeStageDialogs() {
         {"comics_dialog", kGuiDialogCancel, OnComicsClosed},
         {"help_dialog", kGuiDialogOk, OnHelpClosed},
         {"help_dialog", kGuiDialogCancel, OnHelpClosed},
+        {"global_map_dialog", kGuiDialogOk, OnGlobalMapOk},
+        {"global_map_dialog", kGuiDialogCancel, OnGlobalMapCancel},
     };
     SubscribeLayerHandlers(kHiddenObjectLayer, handlers, this);
 }
@@ -65,4 +73,18 @@ void CHidingObjectsGame::OnComicsClosed(void*, void* controller) {
 
 void CHidingObjectsGame::OnHelpClosed(void*, void* controller) {
     Controller(controller).ResumeAfterHelp();
+}
+
+void CHidingObjectsGame::OnGlobalMapOk(void* map, void* controller) {
+    if (auto* hiding = dynamic_cast<CGlobalMapHidingDialog*>(static_cast<CBaseGui*>(map))) {
+        hiding->UpdateHud(false);
+    }
+    Controller(controller).OnMapClosed();
+}
+
+void CHidingObjectsGame::OnGlobalMapCancel(void*, void*) {
+    if (ShowLayerDialog(kHiddenObjectLayer, "menu_dialog") == nullptr) {
+        g_soundManager.PlaySoundByName("menu_btn_press", false, SoundVolume(), 1);
+        g_sceneManager.SetScene(kMainMenuScene, false);
+    }
 }

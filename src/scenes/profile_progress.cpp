@@ -23,3 +23,13 @@ void TProfileProgress::ResetForNextLocation() {
     next.score = score;
     *this = std::move(next);
 }
+
+TLocationState* TProfileProgress::FindLocationState(int n) {
+    const auto found = locationStates.find(n);
+    return found != locationStates.end() ? &found->second : nullptr;
+}
+
+const TLocationState* TProfileProgress::FindLocationState(int n) const {
+    const auto found = locationStates.find(n);
+    return found != locationStates.end() ? &found->second : nullptr;
+}

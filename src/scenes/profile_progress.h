@@ -53,6 +53,9 @@ struct TProfileProgress {
     // player keeps for the whole game (the lock check box, free play, help pages, notepad,
     // global objects, achievements, the second kept flag and the score).
     void ResetForNextLocation();
+    // The saved state of sub-location n; null when none is saved.
+    [[nodiscard]] TLocationState* FindLocationState(int n);
+    [[nodiscard]] const TLocationState* FindLocationState(int n) const;
 
     uint8_t lockButtonChecked = 0;
     std::string currentLevelName;

@@ -2,6 +2,7 @@
 // and its first game starts on the quay, drawn with the objects it lists (their places read
 // from the sample's own files); clicks on them find them until the level is complete.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,7 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The menu as menu_e2e_test plays it: the splash skipped, the first player named, Play.
+// The menu as menu_e2e_test plays it: the splash skipped, the first player named, Play;
+// then the global map's OK enters the quay, where the player stands.
 constexpr char kToPlay[] = R"(40 click 10 10
 +40 click 10 10
 +40 click 10 10
@@ -24,11 +26,15 @@ constexpr char kToPlay[] = R"(40 click 10 10
 +9 click 432 464
 +10 move 512 316
 +10 click 512 316
++200 move 944 656
++10 click 944 656
 )";
 // Frames of 1/60 s from the Play click: the menu darkens, the location loads behind the
-// loading screen, and the quay fades in.
+// loading screen and the global map fades in; from the map's OK the map fades out and the
+// quay fades in.
 constexpr int kPlayFrame = 270;
-constexpr int kQuayShown = kPlayFrame + 200;
+constexpr int kMapOkFrame = kPlayFrame + 210;
+constexpr int kQuayShown = kMapOkFrame + 200;
 constexpr int kFramesBetweenFinds = 60;
 // A found object takes a few seconds to vanish; the level is complete once none vanishes.
 constexpr int kFramesOfVanishing = 400;
@@ -165,6 +171,24 @@ bool IsBackground(uint32_t rgb) {
     return (rgb & 0xFF) > ((rgb >> 16) & 0xFF);
 }
 
+// The global map opens first: the quay's place open (its blue panel), the pier's closed
+// (grey) until the quay is done, on the map's brown picture.
+TEST_F(HarbourE2eTest, AfterPlayTheGlobalMapOpensWithOnlyTheQuayOpen) {
+    const int shown = kMapOkFrame - 1;
+    const RunResult run = Run(shown, {shown}, kToPlay);
+    ExpectCleanExit(run);
+    const Snapshot map(SnapshotPath(shown));
+    ASSERT_TRUE(map.Loaded());
+    const auto channel = [](uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); };
+    const uint32_t back = map.Rgb(512, 600);
+    const uint32_t quay = map.Rgb(300, 400);
+    const uint32_t pier = map.Rgb(720, 340);
+    EXPECT_GT(channel(back, 16), channel(back, 0) + 40) << std::hex << back;
+    EXPECT_GT(channel(quay, 0), channel(quay, 16) + 40) << std::hex << quay;
+    EXPECT_LT(std::abs(channel(pier, 16) - channel(pier, 0)), 40) << std::hex << pier;
+    EXPECT_LT(channel(pier, 8), 0x80) << std::hex << pier;
+}
+
 TEST_F(HarbourE2eTest, AfterPlayTheQuayIsDrawnWithTheObjectsItLists) {
     ASSERT_FALSE(listed_.empty()) << "the first game lists no objects";
     const RunResult run = Run(kQuayShown, {kQuayShown}, kToPlay);
@@ -216,12 +240,28 @@ TEST_F(HarbourE2eTest, EveryListedObjectIsFoundByClicksAndTheLevelCompletes) {
     std::vector<std::string> lines = kTutorialLines;
     lines.push_back("Find game 1: the level is complete");
     ExpectExit(run, lines);
+    // The completed level hands over to the global map, whose picture now covers the quay.
     const Snapshot end(SnapshotPath(found));
     ASSERT_TRUE(end.Loaded());
     for (const auto& [type, middle] : middles_) {
         SCOPED_TRACE(type);
-        EXPECT_TRUE(IsBackground(end.Rgb(middle.x, middle.y))) << std::hex << end.Rgb(middle.x, middle.y);
+        EXPECT_FALSE(IsBackground(end.Rgb(middle.x, middle.y))) << std::hex << end.Rgb(middle.x, middle.y);
     }
+}
+
+// Map, quay, level end and back: once every object of the quay is found the level ends and
+// the global map opens again, the pier's place now open as the quay is done.
+TEST_F(HarbourE2eTest, TheQuayDoneLeadsBackToTheMapWithThePierOpen) {
+    const int back =
+        kQuayShown + 1 + static_cast<int>(listed_.size()) * (kFramesBetweenFinds + 10) + kFramesOfVanishing + 200;
+    const RunResult run = Run(back, {back}, ClickObjects(listed_));
+    const Snapshot map(SnapshotPath(back));
+    ASSERT_TRUE(map.Loaded());
+    const auto channel = [](uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); };
+    const uint32_t backPixel = map.Rgb(512, 600);
+    const uint32_t pier = map.Rgb(720, 340);
+    EXPECT_GT(channel(backPixel, 16), channel(backPixel, 0) + 40) << "the map's picture " << std::hex << backPixel;
+    EXPECT_GT(channel(pier, 0), channel(pier, 16) + 40) << "the pier's open place " << std::hex << pier;
 }
 
 // The player follows the tutorial: the bubble asks for the rope before the first click,

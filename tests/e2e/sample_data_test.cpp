@@ -195,13 +195,25 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
         }
     }
     ExpectFullyRead<THintBehavior>(harbour.Location[0].Games[0].hint_path_name, "hint_behavior");
-    // The second sub-location: one game of each find variant.
-    EXPECT_EQ(harbour.Location[1].Games.size(), 7u);
+    // The second sub-location: the pier and one game of each find variant.
+    EXPECT_EQ(harbour.Location[1].Games.size(), 8u) << "the pier and one game of each find variant";
     for (const TGame& game : harbour.Location[1].Games) {
         ExpectFullyRead<THOScene>(game.path, "Scene");
     }
     ExpectFullyRead<TNodePad>("Data/Scripts/Map/Harbour/map.xml", "NotePad");
     ExpectFullyRead<TCirclesDesc>("Data/Scripts/Game/Circles.xml", "Circles_desc");
+}
+
+TEST(SampleDataTest, TheHarbourGlobalMapIsFullyRead) {
+    TLocation harbour;
+    ExpectFullyRead("Data/Maps/Harbour/main.xml", "Location_Desc", &harbour);
+    ASSERT_EQ(harbour.Players_Desc_Blocks.size(), 1u);
+    TGlobalRoomDesc rooms;
+    ExpectFullyRead(harbour.Players_Desc_Blocks[0].global_map, "map", &rooms);
+    ASSERT_EQ(rooms.Rooms.size(), 1u);
+    EXPECT_EQ(rooms.Rooms[0].location.size(), 2u);
+    ExpectFullyRead<TMapLevelSprites>(harbour.LevelSpritesPath, "map_level_sprites");
+    ExpectFullyRead<TGlobalMapAdvanced>("Data/Scripts/Game/GlobalMap.xml", "Global_Map_Desc");
 }
 
 TEST(SampleDataTest, TheHarbourConversationIsFullyRead) {

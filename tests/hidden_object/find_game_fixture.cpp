@@ -102,6 +102,7 @@ void FindGameTest::TearDown() {
     g_guiManager.Release();
     g_worldObjectManager.DestroyAllObjects();
     g_worldObjectManager.globalObjects.clear();
+    g_location.Location.clear();
     g_worldObjectManager.partToGlobal.clear();
     g_hudButtonsBound = false;
     ResetProfileStore();

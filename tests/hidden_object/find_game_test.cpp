@@ -8,6 +8,7 @@
 #include "dialogs/hint_behavior.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
+#include "hidden_object/globals.h"
 #include "scenes/profile_manager.h"
 
 namespace {
@@ -252,11 +253,15 @@ void TutorialAwaitsKey(CFindObject&, CWorldObject&) {
     g_hintPendingParamA = "key";
 }
 
+// Sub-location 3 exists in the location and has no rules, so its door is open.
 void LeadsToSubLocation(CFindObject& game, CWorldObject&) {
     TSubGameDesc door;
     door.clk_object = "key";
     door.sublocation = 3;
     game.m_subGames.push_back(door);
+    TSubLocation room;
+    room.n = 3;
+    g_location.Location.push_back(room);
 }
 
 // "spt_cursor_lupa", "spt_cursor_link" and the door cursor "spt_cursor_hand" in the cursor table.

@@ -39,7 +39,7 @@ TEST_F(LocationData, TheHarbourReadsWithItsPromptsObjectsAndTexts) {
     ASSERT_GE(location.Location[0].Games.size(), 2u);
     EXPECT_EQ(location.Location[0].Games[0].scenePath, "Data/Maps/Harbour/Subs/sub0/game1.xml");
     EXPECT_EQ(location.Location[0].Games[1].scenePath, "Data/Maps/Harbour/Subs/sub0/game2.xml");
-    EXPECT_EQ(location.Location[1].Games.size(), 7u) << "one game of each find variant";
+    EXPECT_EQ(location.Location[1].Games.size(), 8u) << "the pier and one game of each find variant";
     ASSERT_EQ(location.Players_Desc_Blocks.size(), 1u);
     ASSERT_EQ(location.Players_Desc_Blocks[0].promts.size(), 1u);
     EXPECT_EQ(location.Players_Desc_Blocks[0].promts[0].token, "harbour_start");

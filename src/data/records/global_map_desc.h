@@ -8,11 +8,17 @@
 #include "data/binding/xml_binding.h"
 #include "data/records/common_records.h"
 
+class hgeFont;
+class hgeParticleSystem;
 class hgeSprite;
 
 struct TStateGlobalSub {
     std::string sprite;
     std::string font;
+
+    // Resolved by the map dialog, never in files; not owned.
+    hgeSprite* spriteRef = nullptr;
+    hgeFont* fontRef = nullptr;
 };
 
 constexpr auto XmlMembers(const TStateGlobalSub*) {
@@ -24,11 +30,14 @@ struct TTransitionGlobalMap {
     std::string particle;
     hgeVector position;
     float click_radius = 0.0f;
-    int dst_room = -1;  // room_id of the room it leads to
+    int dst_room = -1;  // index of the room it leads to in the player block's rooms
     std::string sprite_select;
     hgeVector sprite_position;
 
-    bool active = true;  // run-time, set by the map dialog
+    // Set by the map dialog, never in files; neither pointer is owned.
+    bool active = true;
+    hgeParticleSystem* particleSystem = nullptr;
+    hgeSprite* selectSprite = nullptr;
 };
 
 constexpr auto XmlMembers(const TTransitionGlobalMap*) {
@@ -63,6 +72,7 @@ struct TGlobalMapSub {
     // Set by the map dialog, never in files.
     bool available = false;
     bool visible = true;
+    bool finished = false;
 };
 
 constexpr auto XmlMembers(const TGlobalMapSub*) {

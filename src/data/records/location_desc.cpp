@@ -6,3 +6,9 @@ const TPlayerBlockDesc* FindLocationById(const std::vector<TPlayerBlockDesc>& bl
     const auto found = std::ranges::find(blocks, index, &TPlayerBlockDesc::player_index);
     return found == blocks.end() ? nullptr : &*found;
 }
+
+const TSubLocation* TLocation::FindSubLocation(int n) const {
+    const auto found =
+        std::find_if(Location.begin(), Location.end(), [n](const TSubLocation& sub) { return sub.n == n; });
+    return found != Location.end() ? &*found : nullptr;
+}

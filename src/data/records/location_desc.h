@@ -105,6 +105,9 @@ struct TLocation {
     std::vector<std::string> MusicArray;
     std::vector<TPlayerBlockDesc> Players_Desc_Blocks;
     std::vector<TSubLocation> Location;
+
+    // The first sub-location numbered n; null when none is.
+    [[nodiscard]] const TSubLocation* FindSubLocation(int n) const;
 };
 
 constexpr auto XmlMembers(const TLocation*) {

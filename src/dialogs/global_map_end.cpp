@@ -1,0 +1,103 @@
+// The global map's road out of a location: the end dialog's close, the end comics, the fade
+// and the next location or, after the last one, the main menu.
+#include "core/media/scene_background.h"
+#include "data/records/globals.h"
+#include "dialogs/comics_dialog.h"
+#include "dialogs/global_map_hiding_dialog.h"
+#include "dialogs/global_map_hooks.h"
+#include "dialogs/globals.h"
+#include "core/globals.h"
+#include "engine/hge.h"
+#include "scenes/globals.h"
+#include "scenes/location_list.h"
+#include "scenes/profile_manager.h"
+#include "scenes/scene_manager.h"
+
+namespace {
+
+constexpr int kHudLayer = 2;
+constexpr int kMainMenuScene = 1;
+constexpr int kNextLocationScene = 5;
+constexpr int kFadeModeMainMenu = 1;
+constexpr int kFadeModeGameCompleted = 3;
+
+}  // namespace
+
+void CGlobalMapHidingDialog::OnMapFadedBlack() {
+    if (go_next) {
+        go_next = false;
+        LeaveLocation();
+        return;
+    }
+    CXDialog::Close(close_result);
+    if (g_globalMapHooks.screenFadeMode() != kFadeModeMainMenu) {
+        g_globalMapHooks.setScreenFadeMode(0);
+    }
+    if (g_gameParams.global_map) {
+        UpdateHud(false);
+    }
+}
+
+void CGlobalMapHidingDialog::LeaveLocation() {
+    const TPlayerBlockDesc* block = FindLocationById(location.Players_Desc_Blocks, g_currentLocationIndex);
+    // Without the player block no next location is known.
+    const std::string next = block != nullptr ? g_locationList.GetNextLevelName(block->Name) : std::string();
+    g_globalMapHooks.setPendingLocation(next);
+    g_sceneBackground.Set(nullptr, 0.0f, 0.0f, nullptr);
+    if (!next.empty()) {
+        g_globalMapHooks.setScreenFadeMode(0);
+        g_sceneManager.SetScene(kNextLocationScene, false);
+        return;
+    }
+    if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
+        profile->progress.gameFinished = 1;
+        static_cast<void>(profile->SerializeProgress(true));
+    }
+    g_globalMapHooks.setScreenFadeMode(kFadeModeGameCompleted);
+    g_sceneManager.SetScene(kMainMenuScene, false);
+}
+
+// A location copy without the current player block has no end comics: the road goes on.
+void CGlobalMapHidingDialog::ShowEndComics() {
+    if (g_mapResourceManager == nullptr || location.Players_Desc_Blocks.empty()) {
+        return;
+    }
+    const TPlayerBlockDesc* block = FindLocationById(location.Players_Desc_Blocks, g_currentLocationIndex);
+    if (block == nullptr) {
+        g_hge->System_Log("Global map: location '%s' has no player block %d", location.TechName.c_str(),
+                          g_currentLocationIndex);
+    }
+    auto* comics = dynamic_cast<CComicsDialog*>(FindLayerDialog(kHudLayer, "comics_dialog"));
+    if (block == nullptr || block->comics_end.empty() || comics == nullptr) {
+        GoToNextLocation();
+        return;
+    }
+    g_globalMapHooks.endComicsShown();
+    end_comics_state = kEndComicsShowing;
+    comics->SetPages(block->comics_end, g_mapResourceManager);
+    comics->Show();
+}
+
+void CGlobalMapHidingDialog::OnEndComicsClosed() {
+    if (end_comics_state == kEndComicsShowing) {
+        GoToNextLocation();
+        g_globalMapHooks.setScreenFadeMode(kFadeModeGameCompleted);
+    }
+}
+
+void CGlobalMapHidingDialog::GoToNextLocation() {
+    Start(false, false, false);
+    go_next = true;
+    if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
+        profile->progress.currentLevel = 0;
+        static_cast<void>(profile->SaveProgress());
+    }
+}
+
+void CGlobalMapHidingDialog::EndDialogClosed(void*, void* dialog) {
+    static_cast<CGlobalMapHidingDialog*>(dialog)->ShowEndComics();
+}
+
+void CGlobalMapHidingDialog::EndComicsClosed(void*, void* dialog) {
+    static_cast<CGlobalMapHidingDialog*>(dialog)->OnEndComicsClosed();
+}

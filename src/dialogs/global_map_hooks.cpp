@@ -1,0 +1,3 @@
+#include "dialogs/global_map_hooks.h"
+
+GlobalMapHooks g_globalMapHooks;

@@ -1,0 +1,26 @@
+// What the hidden-object global map asks of the hidden-object play above it: the screen's
+// fade mode, the location to load next, the comic it shows outside the level stages and the
+// visit it records. That floor fills the members at start-up; a member left alone answers as
+// if no location were being played.
+#pragma once
+
+#include <string>
+
+class hgeResourceManager;
+
+struct GlobalMapHooks {
+    // What the next fade or scene change leads to (0 nothing, 3 the game completed).
+    int (*screenFadeMode)() = [] { return 0; };
+    void (*setScreenFadeMode)(int mode) = [](int) {};
+    // The location the next load opens.
+    void (*setPendingLocation)(const std::string& name) = [](const std::string&) {};
+    // The map shows "comics_dialog" itself: that close belongs to no level stage.
+    void (*endComicsShown)() = [] {};
+    // A play scene exists and records the location's visit key in the profile and saves.
+    void (*recordMapVisit)() = [] {};
+    // The location's resources, which a room change builds the new room from.
+    hgeResourceManager* (*locationResources)() = [] { return static_cast<hgeResourceManager*>(nullptr); };
+};
+
+// Filled before the first frame; lives for the whole run.
+extern GlobalMapHooks g_globalMapHooks;

@@ -1,0 +1,171 @@
+#include <string>
+
+#include "core/globals.h"
+#include "data/records/globals.h"
+#include "data/records/location_desc.h"
+#include "dialogs/global_object_find_dialog.h"
+#include "dialogs/level_end_dialog.h"
+#include "dialogs/promt_dialog.h"
+#include "dialogs/sub_sub_location_dialog.h"
+#include "gui/gui_manager.h"
+#include "gui/text.h"
+#include "purchase_fixture.h"
+#include "scenes/physics_level_list.h"
+#include "scenes/profile.h"
+
+namespace {
+
+std::string TextCtrl(const std::string& name, int id, int y) {
+    return "<ctrl><type>Text</type><name>" + name + "</name><id>" + std::to_string(id) + "</id><pos x=\"0\" y=\"" +
+           std::to_string(y) + "\"/><width>100</width><height>8</height><font_name>fnt</font_name></ctrl>";
+}
+
+std::string ButtonCtrl(const std::string& name, int id, int x) {
+    return "<ctrl><type>Button</type><name>" + name + "</name><id>" + std::to_string(id) + "</id><pos x=\"" +
+           std::to_string(x) + "\" y=\"100\"/><width>16</width><height>16</height><sprites><spt>red</spt></sprites></ctrl>";
+}
+
+std::wstring ChildText(CXDialog* dialog, const char* name) {
+    auto* text = dynamic_cast<CText*>(dialog->FindChild(name));
+    return text != nullptr ? text->text : L"<none>";
+}
+
+class SmallDialogsTest : public PurchaseTest {
+protected:
+    void SetUp() override {
+        PurchaseTest::SetUp();
+        UseMainFont();
+    }
+    void TearDown() override {
+        g_levelList.levels.clear();
+        g_currentPhysicsLevel = nullptr;
+        PurchaseTest::TearDown();
+    }
+
+    // The dialog of that class named "dlg" with the children, in the hidden-object layer.
+    template <class T>
+    T* LoadDialog(const char* className, const std::string& children, const char* pos = "0\" y=\"0") {
+        Files()["dlg.xml"] = GuiFile(children);
+        EXPECT_TRUE(LoadHiddenObjectLayer(GuiFile(std::string("<ctrl><class_name>") + className +
+                                                  "</class_name><type>Dialog</type><name>dlg</name><visible>0</visible>"
+                                                  "<enable>0</enable><width>128</width><height>128</height><pos x=\"" +
+                                                  pos + "\"/><ext_path>dlg.xml</ext_path></ctrl>")));
+        return dynamic_cast<T*>(g_guiManager.FindGui(2, "dlg"));
+    }
+
+    // n ordinary levels and one group level; the running level is the i-th ordinary one.
+    static void RunLevel(int n, int i) {
+        g_levelList.levels.clear();
+        for (int level = 0; level < n; ++level) {
+            g_levelList.levels.push_back({0, level + 1, 0, "level", "Level"});
+        }
+        g_levelList.levels.push_back({1, 1, 1, "group", "Group"});
+        g_currentPhysicsLevel = &g_levelList.levels[static_cast<size_t>(i)];
+    }
+};
+
+TEST_F(SmallDialogsTest, LevelEndStarsCountThePlaceInTheGroupWithinTheRow) {
+    auto* dialog = LoadDialog<CLevelEndDialog>("CLevelEndDialog", "");
+    ASSERT_NE(dialog, nullptr);
+    const struct {
+        const char* name;
+        int levels, running, stars;
+    } cases[] = {
+        {"the first level of the first group", 50, 0, 1},
+        {"the tenth level of the first group", 50, 9, 14},
+        {"the first level of the third group", 50, 20, 1},
+        {"the tenth level of the fourth group", 50, 39, 14},
+        {"the fourth level of a group", 50, 33, 5},
+        {"the last level", 50, 49, 14},
+        {"past the fifth group's size", 52, 51, 14},
+        {"fewer than five levels: no group size", 4, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunLevel(c.levels, c.running);
+        dialog->star_count = -1;
+        dialog->CountStars();
+        EXPECT_EQ(dialog->star_count, c.stars);
+    }
+    g_currentPhysicsLevel = nullptr;
+    dialog->CountStars();
+    EXPECT_EQ(dialog->star_count, 0) << "kept without a running level";
+}
+
+TEST_F(SmallDialogsTest, LevelEndShowsTheScoresWithAPlayerAndMovesItsButton) {
+    auto* dialog = LoadDialog<CLevelEndDialog>(
+        "CLevelEndDialog", TextCtrl("scores", 1, 0) + TextCtrl("bonus", 2, 8) + TextCtrl("game_score", 3, 16) +
+                               TextCtrl("rank", 4, 24) + TextCtrl("time_btn_int", 5, 32) + ButtonCtrl("button_ok", 6, 0) +
+                               ButtonCtrl("button_bonus", 7, 40));
+    ASSERT_NE(dialog, nullptr);
+    RunLevel(50, 9);
+    dialog->score = 1200;
+    dialog->bonus = 300;
+    dialog->time = 75.9f;
+    dialog->Show();
+    EXPECT_EQ(ChildText(dialog, "game_score"), L"") << "no player: the texts stay";
+    EXPECT_EQ(dialog->star_count, 14) << "the stars are counted all the same";
+
+    AddProfile(L"Ann").rankTitle = "AB";
+    dialog->Close(1);
+    LayerFrames(2);
+    dialog->Show();
+    EXPECT_EQ(ChildText(dialog, "game_score"), L"1,500");
+    EXPECT_EQ(ChildText(dialog, "bonus"), L"300");
+    EXPECT_EQ(ChildText(dialog, "scores"), L"1,200");
+    EXPECT_EQ(dynamic_cast<CText*>(dialog->FindChild("rank"))->text_a, "AB") << "the rank as narrow text";
+    EXPECT_EQ(ChildText(dialog, "time_btn_int"), L"01:15");
+
+    g_gameParams.default_continue_pos = {10.0f, 20.0f};
+    g_gameParams.bonus_continue_pos = {30.0f, 40.0f};
+    dialog->Update(0.0f);
+    EXPECT_EQ(dialog->FindChild("button_ok")->pos, hgeVector(10.0f, 20.0f)) << "beside the bonus button";
+    dialog->FindChild("button_bonus")->SetVisible(false);
+    dialog->Update(0.0f);
+    EXPECT_EQ(dialog->FindChild("button_ok")->pos, hgeVector(30.0f, 40.0f));
+}
+
+TEST_F(SmallDialogsTest, APromptShowsItsTextsAtItsPosition) {
+    const struct {
+        const char* name;
+        bool withCaption;
+    } cases[] = {{"caption and text", true}, {"no caption control", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = LoadDialog<CPromtDialog>(
+            "CPromtDialog", (c.withCaption ? TextCtrl("caption_text", 1, 0) : std::string()) + TextCtrl("desc_text", 2, 8));
+        ASSERT_NE(dialog, nullptr);
+        TPromt prompt;
+        prompt.caption = "AB";
+        prompt.text = "BA\xD0\x96";
+        prompt.position = {300.0f, 200.0f};
+        dialog->SetPrompt(prompt);
+        dialog->Show();
+        EXPECT_EQ(ChildText(dialog, "desc_text"), L"BA\u0416");
+        EXPECT_EQ(ChildText(dialog, "caption_text"), c.withCaption ? L"AB" : L"<none>");
+        EXPECT_EQ(dialog->pos, hgeVector(300.0f, 200.0f));
+    }
+}
+
+TEST_F(SmallDialogsTest, TheChooserForgetsItsCategoryWhenClosed) {
+    auto* chooser = LoadDialog<CSubSubLocationDialog>("CSubSubLocationDialog", "");
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->category, -1);
+    chooser->Show();
+    chooser->category = 3;
+    chooser->Close(1);
+    EXPECT_EQ(chooser->category, -1);
+}
+
+TEST_F(SmallDialogsTest, AnUnknownEffectLeavesNoEffectAndAShowDropsOne) {
+    auto* popup = LoadDialog<CGlobalObjectFindDialog>("CGlobalObjectFindDialog", "");
+    ASSERT_NE(popup, nullptr);
+    popup->Show();
+    popup->ShowObjectEffect("no_such_effect", {4.0f, 4.0f});
+    EXPECT_EQ(popup->effect, -1);
+    popup->Update(0.1f);
+    Draw([&] { popup->Render(); });
+    EXPECT_EQ(popup->effect, -1);
+}
+
+}  // namespace

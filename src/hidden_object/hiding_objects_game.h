@@ -4,8 +4,8 @@
 // Files: hiding_objects_game.cpp (shutdown, releasing the games, map visits),
 // location_loading.cpp (loading a location), location_notepad.cpp (construction, the map
 // files with the notepad, and the anchor circles), game_start.cpp (starting a game and the
-// stage runner), controller_frame.cpp (the frame of play and the render passes),
-// level_stages.cpp (the stage list of a game and leaving it), stage_dialogs.cpp (moving on
+// stage runner), level_flow.cpp (the frame of play), controller_frame.cpp (the render
+// passes), level_stages.cpp (the stage list of a game and leaving it), stage_dialogs.cpp (moving on
 // when a stage's dialog closes).
 #pragma once
 
@@ -197,8 +197,9 @@ public:
     void SetMatch3ButtonsAlpha(int alpha);
     void ResetTemplateButton();
 
-    // The frame of play and the render passes (controller_frame.cpp).
+    // The frame of play (level_flow.cpp).
     void Update(float dt);
+    // The render passes (controller_frame.cpp).
     void RenderCurrentGame();
     // The current game into a render target: background and world objects; the result is
     // the alpha the target is drawn with.

@@ -45,6 +45,8 @@ void CHidingObjectsGame::Update(float dt) {
     m_fader.Update(dt);
     g_animationManager.Update(g_lostArrowAnimation, dt);
     g_particleManager.Update(dt, g_falseClickEmitter);
+    UpdateHudPanels(dt);
+    RenderSubGameWindow();
     switch (m_flowState) {
         case kFlowPlay:
         case kFlowResumed:
@@ -53,12 +55,16 @@ void CHidingObjectsGame::Update(float dt) {
         case kFlowWon:
             UpdateWon(dt);
             break;
+        case kFlowSubGameClosing:
+            UpdateSubGameClosing(dt);
+            break;
         default:
             break;
     }
+    m_mouseWasDown = g_hge->Input_GetKeyState(HGEK_LBUTTON);
 }
 
-void CHidingObjectsGame::UpdateCrossFade(float dt) {
+void CHidingObjectsGame::UpdateCrossFade(float dt, bool updateCurrent) {
     const float speed =
         g_gameParams.alpha_translate && !g_instantCrossFade ? kSlowCrossFadeSpeed : kInstantCrossFadeSpeed;
     if (!ApproachValue(&g_gameFadeAlpha, 255.0f, speed) && g_fadingGame != nullptr) {
@@ -70,8 +76,11 @@ void CHidingObjectsGame::UpdateCrossFade(float dt) {
         DeleteGame(g_fadingGame);
         g_fadingGame = nullptr;
     }
-    UpdateGame(g_currentGame, dt, g_gameFadeAlpha);
-    UpdateGame(g_fadingGame, dt, 255.0f - g_gameFadeAlpha);
+    // While a sub-game window is open the scene under it waits.
+    if (updateCurrent) {
+        UpdateGame(g_currentGame, dt, g_gameFadeAlpha);
+        UpdateGame(g_fadingGame, dt, 255.0f - g_gameFadeAlpha);
+    }
 }
 
 void CHidingObjectsGame::UpdatePlay(float dt) {
@@ -82,7 +91,9 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
     if (g_currentGame != nullptr) {
         g_currentGame->UpdateEffects(dt);
     }
-    UpdateCrossFade(dt);
+    const bool windowOpen = UpdateSubGameClicks();
+    UpdateCrossFade(dt, !windowOpen);
+    UpdateChildGames(dt);
     if (g_transitionMode == 5) {
         return;
     }
@@ -95,6 +106,8 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
     } else if (g_currentGame->IsInputLocked()) {
         m_flowState = kFlowLost;
         PlaySound("game_results");
+    } else {
+        CheckFinishedChildGames();
     }
     g_hintTimer = std::min(g_hintTimer + dt, g_gameParams.hint_charge_time);
 }
@@ -111,7 +124,7 @@ void CHidingObjectsGame::WinGame() {
 }
 
 void CHidingObjectsGame::UpdateWon(float dt) {
-    UpdateCrossFade(dt);
+    UpdateCrossFade(dt, true);
     if (g_currentGame != nullptr && !g_currentGame->m_flyingObjects.empty()) {
         g_currentGame->UpdateEffects(dt);
     }

@@ -232,6 +232,7 @@ void CHidingObjectsGame::OpenSubGame(int gameNumber, const TSubGameDesc* desc, i
         g_hge->System_Log("Sub-game window: game %d has type %d, which makes no game", gameNumber, record->game_type);
         return;
     }
+    g_hge->System_Log("Sub-game window: game %d opens over game %d", gameNumber, g_currentGameRecord->n);
     SaveParentList();
     child->m_modal = modal != 0;
     child->m_resultsApplied = false;
@@ -659,6 +660,7 @@ void CHidingObjectsGame::CheckFinishedChildGames() {
 
 void CHidingObjectsGame::FinishChildGame(TGame& record, bool wasClosing) {
     CBaseGame* game = record.liveGame;
+    g_hge->System_Log("Sub-game window: game %d is finished", record.n);
     ShowSearchList(true, false);
     m_closingSubGame = game;
     ApplyChildGameResults(game);

@@ -36,7 +36,8 @@ TEST_F(LocationData, TheHarbourReadsWithItsPromptsObjectsAndTexts) {
     EXPECT_EQ(location.TechName, "Harbour");
     EXPECT_EQ(location.Resources, "Data/Maps/Harbour/Harbour.res");
     ASSERT_EQ(location.Location.size(), 1u);
-    ASSERT_EQ(location.Location[0].Games.size(), 1u);
+    // The quay first; the sample adds the games its scenes lead to after it.
+    ASSERT_GE(location.Location[0].Games.size(), 1u);
     EXPECT_EQ(location.Location[0].Games[0].scenePath, "Data/Maps/Harbour/Subs/sub0/game1.xml");
     ASSERT_EQ(location.Players_Desc_Blocks.size(), 1u);
     ASSERT_EQ(location.Players_Desc_Blocks[0].promts.size(), 1u);

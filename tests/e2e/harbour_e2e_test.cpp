@@ -90,15 +90,18 @@ public:
 
     std::vector<std::string> Listed() const { return ListedTypes(Read("main.xml")); }
 
-    Point Middle(const std::string& type) const {
-        const std::string scene = Read("Subs/sub0/game1.xml");
+    // In the quay's scene, or in another scene file of the harbour.
+    Point Middle(const std::string& type, const std::string& sceneFile = "Subs/sub0/game1.xml") const {
+        const std::string scene = Read(sceneFile);
         const std::string placed = Between(scene, "<name>" + type + "</name>", "</position>");
         const std::string x = Between(placed, "<x>", "</x>");
         const std::string y = Between(placed, "<y>", "</y>");
         const std::string sprite = Between(Read("Objects/" + type + ".xml"), "<sprite>", "</sprite>");
         const std::string declaration = Between(Read("Objects.res"), "Sprite " + sprite + " {", "}");
         const std::vector<int> rect = Numbers(Between(declaration, "rect = ", " "));
-        const std::vector<int> hotspot = Numbers(Between(declaration + " ", "hotspot = ", " "));
+        // A sprite without a hot spot has it at its corner.
+        const std::string hotspotText = Between(declaration + " ", "hotspot = ", " ");
+        const std::vector<int> hotspot = hotspotText.empty() ? std::vector<int>{0, 0} : Numbers(hotspotText);
         EXPECT_FALSE(x.empty() || y.empty()) << type << " is not placed in the scene";
         EXPECT_TRUE(rect.size() == 4 && hotspot.size() == 2) << type << "'s sprite \"" << sprite << "\"";
         if (x.empty() || y.empty() || rect.size() != 4 || hotspot.size() != 2) {
@@ -199,6 +202,30 @@ TEST_F(HarbourE2eTest, TheTutorialAsksForTheRopeThenTheBottleAndEndsWhenBothAreF
     const Snapshot end(SnapshotPath(ended));
     ASSERT_TRUE(end.Loaded());
     EXPECT_TRUE(IsBackground(end.Rgb(kBubbleX, kBubbleY))) << std::hex << end.Rgb(kBubbleX, kBubbleY);
+}
+
+// The chest on the quay opens its inside in the mini window (game 10, a find game of its own):
+// once the tutorial's rope and bottle are found, a click on the chest opens it, a click on
+// the pearl inside finds it, and the finished window closes over the quay again.
+TEST_F(HarbourE2eTest, TheChestOpensItsInsideInTheMiniWindowWhereThePearlIsFound) {
+    const HarbourData data(root_ / "game");
+    const Point chest = data.Middle("chest");
+    const Point pearl = data.Middle("pearl", "Subs/sub0/game10.xml");
+    const int chestClick = ClickFrame(3);
+    // The window takes well over a second to fade in; nothing inside is picked before.
+    const int pearlClick = chestClick + 2 * kFramesBetweenFinds;
+    const int closed = pearlClick + kFramesOfVanishing;
+    std::string script = ClickObjects({"rope", "bottle"});
+    script += std::to_string(chestClick - 10) + " move " + At(chest) + "\n";
+    script += std::to_string(chestClick) + " click " + At(chest) + "\n";
+    script += std::to_string(pearlClick - 10) + " move " + At(pearl) + "\n";
+    script += std::to_string(pearlClick) + " click " + At(pearl) + "\n";
+    script += std::to_string(pearlClick + 10) + " move 512 100\n";
+    const RunResult run = Run(closed, {}, script);
+    std::vector<std::string> lines = kTutorialLines;
+    lines.insert(lines.end(), {"Sub-game window: game 10 opens over game 1", "Find game 10: the level is complete",
+                               "Sub-game window: game 10 is finished"});
+    ExpectExit(run, lines);
 }
 
 }  // namespace

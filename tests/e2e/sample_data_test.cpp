@@ -181,8 +181,12 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     ExpectFullyRead(harbour.Players_Desc_Blocks[0].Promts, "Promts", &prompts);
     EXPECT_EQ(prompts.size(), 1u);
     ASSERT_EQ(harbour.Location.size(), 1u);
-    ASSERT_EQ(harbour.Location[0].Games.size(), 1u);
-    ExpectFullyRead<THOScene>(harbour.Location[0].Games[0].path, "Scene");
+    // The quay first, then the games its scenes lead to.
+    ASSERT_GE(harbour.Location[0].Games.size(), 1u);
+    for (const TGame& game : harbour.Location[0].Games) {
+        SCOPED_TRACE(game.n);
+        ExpectFullyRead<THOScene>(game.path, "Scene");
+    }
     ExpectFullyRead<THintBehavior>(harbour.Location[0].Games[0].hint_path_name, "hint_behavior");
     ExpectFullyRead<TNodePad>("Data/Scripts/Map/Harbour/map.xml", "NotePad");
     ExpectFullyRead<TCirclesDesc>("Data/Scripts/Game/Circles.xml", "Circles_desc");

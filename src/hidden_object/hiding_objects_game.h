@@ -6,7 +6,9 @@
 // files with the notepad, and the anchor circles), game_start.cpp (starting a game and the
 // stage runner), level_flow.cpp (the frame of play), controller_frame.cpp (the render
 // passes), level_stages.cpp (the stage list of a game and leaving it), stage_dialogs.cpp (moving on
-// when a stage's dialog closes).
+// when a stage's dialog closes), sub_game_window.cpp and child_games.cpp (the sub-game window
+// and its children), hud_buttons.cpp, bottom_panel.cpp and earthquake.cpp (the HUD),
+// flow_helpers.cpp (what the level flow and the HUD share).
 #pragma once
 
 #include <atomic>

@@ -445,3 +445,13 @@ void CHidingObjectsGame::SetLocalizedText(const std::string& key, CText* control
         control->SetText(g_localizationTable.Localize(key.c_str()));
     }
 }
+
+void CHidingObjectsGame::UpdateHudPanels(float dt) {
+    const auto* notepad = dynamic_cast<const CXDialog*>(HudControl("notepad_dialog"));
+    m_notepadOpen = notepad != nullptr && notepad->state != CXDialog::kClosed;
+    m_panelSwitchTimer -= dt;
+    UpdateEarthquake(dt);
+    LeaveSearchTabForGiveHint();
+    UpdateInventoryDrawer();
+    SyncBottomPanel();
+}

@@ -27,6 +27,7 @@
 #include "hidden_object/hiding_objects_game.h"
 #include "hidden_object/hud_controls.h"
 #include "hidden_object/location_data.h"
+#include "hidden_object/music_choice.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
@@ -202,6 +203,9 @@ void LoadHintScript(const TGame& record) {
 bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool replay, bool immediate,
                                    bool fromSwitch) {
     MakeGlobalGame();
+    // The window of the outgoing game closes with its children stored.
+    CloseSubGame();
+    const TGame* outgoingRecord = g_currentGameRecord;
     SetOutgoingGame(immediate);
     ResetScreenForGame();
     CProfile* profile = g_profileManager.GetCurrentProfile();
@@ -268,6 +272,8 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
     }
     AddItemsPerCreate(profile);
     FinishStart(profile, *record, subLocation, replay, restored);
+    RefreshSearchList(g_currentGame, false);
+    StartGameMusic(*record, outgoingRecord);
     return g_currentGame != nullptr;
 }
 

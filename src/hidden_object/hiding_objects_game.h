@@ -6,7 +6,9 @@
 // files with the notepad, and the anchor circles), game_start.cpp (starting a game and the
 // stage runner), level_flow.cpp (the frame of play), controller_frame.cpp (the render
 // passes), level_stages.cpp (the stage list of a game and leaving it), stage_dialogs.cpp (moving on
-// when a stage's dialog closes).
+// when a stage's dialog closes), sub_game_window.cpp and child_games.cpp (the sub-game window
+// and its children), hud_buttons.cpp, bottom_panel.cpp and earthquake.cpp (the HUD),
+// flow_helpers.cpp (what the level flow and the HUD share).
 #pragma once
 
 #include <atomic>
@@ -184,6 +186,25 @@ public:
     // The earthquake (earthquake.cpp): a second start while one runs is ignored.
     void StartEarthquake(float strength);
     void UpdateEarthquake(float dt);
+    // The frame's part of the HUD: the notepad in front, the earthquake, the drawer and the
+    // bottom panel.
+    void UpdateHudPanels(float dt);
+
+    // Shared by the level flow and the HUD (flow_helpers.cpp).
+    // The stage key of the current location entry, sub-location and game; empty without
+    // the entry.
+    [[nodiscard]] static std::string MakeStageKey();
+    [[nodiscard]] static bool MayFinishGame();
+    static void AdvanceToNextGame();
+    static void RecordLinkedGameNames(const TGame* record);
+    static void ShowDialogAfter(const TGame* record);
+    static void ShowHintObjectDialog(const std::string& name);
+    static void ShowPlayerButtons(int player);
+    void ShowTaskButton();
+    void StartNotebookEmitter();
+    // The next entry of a game's received objects, and its advance.
+    [[nodiscard]] static int ReceivedEntryIndex(const TGame* record);
+    static void AdvanceReceivedEntry(const int* gameNumber);
 
     // The child games (child_games.cpp).
     [[nodiscard]] bool HasFlyingObjects();
@@ -379,7 +400,7 @@ private:
     void ShakeAxis(QuakeAxis axis, float speed) const;
     [[nodiscard]] bool InventoryActionPending();
     void UpdateWon(float dt);
-    void UpdateCrossFade(float dt);
+    void UpdateCrossFade(float dt, bool updateCurrent);
     void FollowTeleport();
     void WinGame();
     void UpdateHintCharge(float dt, bool movieWasPlaying);

@@ -85,6 +85,8 @@ void CHidingObjectsGame::Update(float dt) {
     if (!m_hintChargeMovie2.IsPlaying()) {
         m_hintChargeMovie.Update(dt);
     }
+    UpdateHudPanels(dt);
+    RenderSubGameWindow();
     switch (m_flowState) {
         case kFlowPlay:
         case kFlowResumed:
@@ -100,15 +102,19 @@ void CHidingObjectsGame::Update(float dt) {
         case kFlowNextLocation:
             UpdateNextLocation();
             break;
+        case kFlowSubGameClosing:
+            UpdateSubGameClosing(dt);
+            break;
         default:
             break;
     }
     if (m_hintButton != nullptr && IsModalDialogOpen()) {
         m_hintButton->SetEnabled(false);
     }
+    m_mouseWasDown = g_hge->Input_GetKeyState(HGEK_LBUTTON);
 }
 
-void CHidingObjectsGame::UpdateCrossFade(float dt) {
+void CHidingObjectsGame::UpdateCrossFade(float dt, bool updateCurrent) {
     const float speed =
         g_gameParams.alpha_translate && !g_instantCrossFade ? kSlowCrossFadeSpeed : kInstantCrossFadeSpeed;
     if (!ApproachValue(&g_gameFadeAlpha, 255.0f, speed) && g_fadingGame != nullptr) {
@@ -120,8 +126,11 @@ void CHidingObjectsGame::UpdateCrossFade(float dt) {
         DeleteGame(g_fadingGame);
         g_fadingGame = nullptr;
     }
-    UpdateGame(g_currentGame, dt, g_gameFadeAlpha);
-    UpdateGame(g_fadingGame, dt, 255.0f - g_gameFadeAlpha);
+    // While a sub-game window is open the scene under it waits.
+    if (updateCurrent) {
+        UpdateGame(g_currentGame, dt, g_gameFadeAlpha);
+        UpdateGame(g_fadingGame, dt, 255.0f - g_gameFadeAlpha);
+    }
 }
 
 void CHidingObjectsGame::UpdatePlay(float dt) {
@@ -132,7 +141,9 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
     if (g_currentGame != nullptr) {
         g_currentGame->UpdateEffects(dt);
     }
-    UpdateCrossFade(dt);
+    const bool windowOpen = UpdateSubGameClicks();
+    UpdateCrossFade(dt, !windowOpen);
+    UpdateChildGames(dt);
     if (g_transitionMode == 5) {
         return;
     }
@@ -149,6 +160,8 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
     } else if (g_currentGame->IsInputLocked()) {
         m_flowState = kFlowLost;
         PlaySound("game_results");
+    } else {
+        CheckFinishedChildGames();
     }
 }
 
@@ -187,7 +200,7 @@ void CHidingObjectsGame::WinGame() {
 }
 
 void CHidingObjectsGame::UpdateWon(float dt) {
-    UpdateCrossFade(dt);
+    UpdateCrossFade(dt, true);
     if (g_currentGame != nullptr && !g_currentGame->m_flyingObjects.empty()) {
         g_currentGame->UpdateEffects(dt);
     }

@@ -232,6 +232,7 @@ void CHidingObjectsGame::OpenSubGame(int gameNumber, const TSubGameDesc* desc, i
         g_hge->System_Log("Sub-game window: game %d has type %d, which makes no game", gameNumber, record->game_type);
         return;
     }
+    g_hge->System_Log("Sub-game window: game %d opens over game %d", gameNumber, g_currentGameRecord->n);
     SaveParentList();
     child->m_modal = modal != 0;
     child->m_resultsApplied = false;
@@ -255,7 +256,9 @@ void CHidingObjectsGame::OpenSubGame(int gameNumber, const TSubGameDesc* desc, i
     StoreSubGameStates(-1);
     ShowChildDescription(*child, *record);
     RefreshSearchList(child, false);
-    PutParentListBack();
+    if (const auto* find = dynamic_cast<const CFindObject*>(child); find == nullptr || !find->m_registerGlobals) {
+        PutParentListBack();
+    }
     g_hintStartedGame = gameNumber;
 }
 
@@ -277,8 +280,11 @@ void CHidingObjectsGame::RestoreChild(CBaseGame& child, TGame& record) {
             }
         }
     }
-    const bool restored = child.Activate(&main, true);
-    const bool frameRestored = child.ActivateFrame(&frame, true);
+    // A mini-game reads its description in Activate even without a stored text; a find game
+    // without one loads its scene from the record.
+    const bool activate = child.IsMiniGame() || !main.stateText1.empty();
+    const bool restored = activate && child.Activate(&main, true);
+    const bool frameRestored = !frame.stateText1.empty() && child.ActivateFrame(&frame, true);
     const int at = GetGameFrame(record.n);
     if (!restored && !frameRestored) {
         if (!child.LoadSceneFromGame(&record)) {
@@ -326,7 +332,7 @@ void CHidingObjectsGame::ShowChildDescription(CBaseGame& child, const TGame& rec
 }
 
 // The parent's search list is kept while the window is open; a child with a list of its own
-// shows that one until the window closes.
+// (which it may fill in its first frames) shows that one until the window closes.
 void CHidingObjectsGame::SaveParentList() {
     m_parentListItems.clear();
     m_parentListSaved = false;
@@ -338,7 +344,7 @@ void CHidingObjectsGame::SaveParentList() {
 
 void CHidingObjectsGame::PutParentListBack() {
     CBaseListBox* list = HudSearchList();
-    if (list == nullptr || !m_parentListSaved || m_parentListItems.empty() || !list->items.empty()) {
+    if (list == nullptr || !m_parentListSaved || m_parentListItems.empty()) {
         return;
     }
     list->items.assign(m_parentListItems.begin(), m_parentListItems.end());
@@ -659,6 +665,9 @@ void CHidingObjectsGame::CheckFinishedChildGames() {
 
 void CHidingObjectsGame::FinishChildGame(TGame& record, bool wasClosing) {
     CBaseGame* game = record.liveGame;
+    g_hge->System_Log("Sub-game window: game %d is finished", record.n);
+    // The scene plays on while the window closes: its own list is back at once.
+    RestoreParentList();
     ShowSearchList(true, false);
     m_closingSubGame = game;
     ApplyChildGameResults(game);

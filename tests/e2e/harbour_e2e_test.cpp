@@ -313,4 +313,28 @@ TEST_F(HarbourE2eTest, TheLevelEndsAfterEveryFindWithOneHint) {
     EXPECT_FALSE(ReadText(Profiles() / "Anna" / "Anna.save").empty()) << "the progress written at the end";
 }
 
+// The chest on the quay opens its inside in the mini window (game 10, a find game of its own):
+// once the tutorial's rope and bottle are found, a click on the chest opens it, a click on
+// the pearl inside finds it, and the finished window closes over the quay again.
+TEST_F(HarbourE2eTest, TheChestOpensItsInsideInTheMiniWindowWhereThePearlIsFound) {
+    const HarbourData data(root_ / "game");
+    const Point chest = data.Middle("chest");
+    const Point pearl = data.Middle("pearl", "game10.xml");
+    const int chestClick = ClickFrame(3);
+    // The window takes well over a second to fade in; nothing inside is picked before.
+    const int pearlClick = chestClick + 2 * kFramesBetweenFinds;
+    const int closed = pearlClick + kFramesOfVanishing;
+    std::string script = ClickObjects({"rope", "bottle"});
+    script += std::to_string(chestClick - 10) + " move " + At(chest) + "\n";
+    script += std::to_string(chestClick) + " click " + At(chest) + "\n";
+    script += std::to_string(pearlClick - 10) + " move " + At(pearl) + "\n";
+    script += std::to_string(pearlClick) + " click " + At(pearl) + "\n";
+    script += std::to_string(pearlClick + 10) + " move 512 100\n";
+    const RunResult run = Run(closed, {}, script);
+    std::vector<std::string> lines = kTutorialLines;
+    lines.insert(lines.end(), {"Sub-game window: game 10 opens over game 1", "Find game 10: the level is complete",
+                               "Sub-game window: game 10 is finished"});
+    ExpectExit(run, lines);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/media/music.h"
 #include "core/media/game_hooks.h"
 #include "game/controller_hooks.h"
 #include "game/game_base_hooks.h"
@@ -32,7 +33,9 @@
 #include "gui/gui_manager.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
+#include "hidden_object/location_data.h"
 #include "hidden_object/media_hooks.h"
+#include "hidden_object/music_choice.h"
 #include "location_fixture.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
@@ -350,6 +353,44 @@ TEST_F(GameStartTest, TheReceivedObjectsPictureStaysPutWhileTheEndDialogsWait) {
     std::erase(g_modalDialogs, dialog);
     dialog->visible = false;
     dialog->ForgetChildLayer();
+}
+
+TEST_F(GameStartTest, TheNextTrackRepeatsASingleTrackAndAlternatesBetweenTwo) {
+    TGame& quay = g_location.Location.front().Games.front();
+    g_currentGameRecord = &quay;
+    g_musicDelay = 0.0f;
+    std::string next;
+    quay.MusicArrayMandatory = {"sea"};
+    g_currentMusicName = "sea";
+    ASSERT_TRUE(PickNextMusic(next));
+    EXPECT_EQ(next, "sea");
+    quay.MusicArrayMandatory = {"sea", "gulls"};
+    for (const char* expected : {"gulls", "sea", "gulls"}) {
+        ASSERT_TRUE(PickNextMusic(next));
+        EXPECT_EQ(next, expected);
+    }
+    // While the music waits, and without any list, there is no next track.
+    g_musicDelay = 1.0f;
+    EXPECT_FALSE(PickNextMusic(next));
+    g_musicDelay = 0.0f;
+    quay.MusicArrayMandatory.clear();
+    g_location.MusicArray.clear();
+    EXPECT_FALSE(PickNextMusic(next));
+    g_currentGameRecord = nullptr;
+}
+
+TEST_F(GameStartTest, AGameWhoseListHoldsThePlayingTrackKeepsIt) {
+    TGame& quay = g_location.Location.front().Games.front();
+    quay.MusicArrayMandatory = {"sea", "gulls"};
+    g_currentMusicName = "gulls";
+    g_musicDelay = 0.0f;
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    EXPECT_EQ(g_currentMusicName, "gulls");
+    EXPECT_EQ(g_musicDelay, 0.0f) << "no new track started";
+    quay.MusicArrayMandatory = {"storm"};
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    EXPECT_EQ(g_currentMusicName, "storm");
+    EXPECT_EQ(g_musicDelay, 5.0f);
 }
 
 }  // namespace

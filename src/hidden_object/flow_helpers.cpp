@@ -1,0 +1,154 @@
+// The small operations the level flow, the stage runner and the HUD share: the stage key,
+// the games that follow one another, the entries of the objects a finished game gives, the
+// player buttons and a few dialogs.
+#include <string>
+
+#include "core/media/particle_manager.h"
+#include "data/records/game_desc.h"
+#include "data/records/globals.h"
+#include "dialogs/dialogs_dialog.h"
+#include "dialogs/hint_object_dialog.h"
+#include "game/base_game.h"
+#include "gui/button.h"
+#include "hidden_object/hud_controls.h"
+#include "hidden_object/location_data.h"
+#include "scenes/globals.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
+
+namespace {
+
+TLocationState* CurrentSubLocationState() {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr) {
+        return nullptr;
+    }
+    auto& states = profile->progress.locationStates;
+    const auto found = states.find(g_currentSubLocationNumber);
+    return found == states.end() ? nullptr : &found->second;
+}
+
+TGame* GameOfCurrentSubLocation(int number) {
+    return g_currentSubLocation != nullptr ? FindGameDesc(g_currentSubLocation->Games, number) : nullptr;
+}
+
+}  // namespace
+
+// The location entry's name with the sub-location and the game, each number after a "_":
+// without the separator sub-location 2 with game 10 and sub-location 21 with game 0 would
+// share one key.
+std::string CHidingObjectsGame::MakeStageKey() {
+    const TPlayerBlockDesc* block = FindLocationById(g_location.Players_Desc_Blocks, g_currentLocationIndex);
+    if (g_location.Players_Desc_Blocks.empty() || block == nullptr) {
+        return {};
+    }
+    return block->Name + "_" + std::to_string(g_currentSubLocationNumber) + "_" + std::to_string(g_currentGameNumber);
+}
+
+bool CHidingObjectsGame::MayFinishGame() {
+    if (g_currentSubLocation == nullptr || g_lastStartedGame == nullptr) {
+        return true;
+    }
+    const std::vector<TGame>& games = g_currentSubLocation->Games;
+    if (games.empty() || &games.back() != g_lastStartedGame) {
+        return true;
+    }
+    return CBaseGame::AllLocationsCompleted();
+}
+
+void CHidingObjectsGame::AdvanceToNextGame() {
+    std::vector<TSubLocation>& subs = g_location.Location;
+    if (subs.empty()) {
+        return;
+    }
+    if (g_currentSubLocationNumber == -1) {
+        g_currentSubLocationNumber = subs.front().n;
+        return;
+    }
+    if (g_currentSubLocationNumber < 0 || g_currentSubLocationNumber >= static_cast<int>(subs.size())) {
+        g_currentSubLocationNumber = -1;
+        return;
+    }
+    const std::vector<TGame>& games = subs[static_cast<size_t>(g_currentSubLocationNumber)].Games;
+    while (g_currentGameNumber < static_cast<int>(games.size()) - 1) {
+        ++g_currentGameNumber;
+        if (!games[static_cast<size_t>(g_currentGameNumber)].sub_game) {
+            return;
+        }
+    }
+    g_currentGameNumber = 0;
+    const bool notLast = g_currentSubLocationNumber + 1 < static_cast<int>(subs.size());
+    g_currentSubLocationNumber = notLast ? subs[static_cast<size_t>(g_currentSubLocationNumber)].n + 1 : -1;
+}
+
+void CHidingObjectsGame::RecordLinkedGameNames(const TGame* record) {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr || record == nullptr) {
+        return;
+    }
+    for (const int number : record->numberSet) {
+        if (const TGame* linked = GameOfCurrentSubLocation(number)) {
+            profile->progress.extraKeys2.insert(linked->unique_name);
+        }
+    }
+}
+
+void CHidingObjectsGame::ShowDialogAfter(const TGame* record) {
+    if (g_currentSubLocation == nullptr) {
+        return;
+    }
+    if (record == nullptr) {
+        record = GameOfCurrentSubLocation(g_currentGameNumber);
+    }
+    auto* dialog = dynamic_cast<CDialogsDialog*>(HudControl("dialog_dialogs"));
+    if (record == nullptr || dialog == nullptr) {
+        return;
+    }
+    dialog->SetConversationFile(record->dialog_after);
+    // Shown after the game, not from black.
+    dialog->startFromBlack = false;
+    dialog->Show();
+}
+
+void CHidingObjectsGame::ShowHintObjectDialog(const std::string& name) {
+    auto* dialog = dynamic_cast<CHintObjectDialog*>(HudControl("hint_obj_dialog"));
+    if (dialog != nullptr && !name.empty() && dialog->LoadDesc(name.c_str())) {
+        dialog->Show();
+    }
+}
+
+// A radio box answers the toggle by showing itself checked.
+void CHidingObjectsGame::ShowPlayerButtons(int player) {
+    auto* first = dynamic_cast<CButton*>(HudChild("ButtonPlayer1"));
+    auto* second = dynamic_cast<CButton*>(HudChild("ButtonPlayer2"));
+    if (first != nullptr && second != nullptr) {
+        (player == 0 ? first : second)->OnToggle(false);
+    }
+}
+
+void CHidingObjectsGame::ShowTaskButton() {
+    if (m_taskButton != nullptr) {
+        m_taskButton->SetVisible(true);
+    }
+}
+
+void CHidingObjectsGame::StartNotebookEmitter() {
+    if (m_notebookEmitter != -1) {
+        g_particleManager.Start(m_notebookEmitter);
+    }
+}
+
+int CHidingObjectsGame::ReceivedEntryIndex(const TGame* record) {
+    const TLocationState* state = record != nullptr ? CurrentSubLocationState() : nullptr;
+    if (state == nullptr) {
+        return 0;
+    }
+    const auto found = state->gameValues.find(record->n);
+    return found == state->gameValues.end() ? 0 : found->second;
+}
+
+void CHidingObjectsGame::AdvanceReceivedEntry(const int* gameNumber) {
+    if (TLocationState* state = CurrentSubLocationState(); state != nullptr && gameNumber != nullptr) {
+        ++state->gameValues[*gameNumber];
+    }
+}

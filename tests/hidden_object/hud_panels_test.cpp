@@ -1,0 +1,196 @@
+// The HUD of the hidden-object screen on the sample harbour: the inventory drawer for each
+// inventory type, the two arrangements of the bottom panel, the buttons' handlers, the
+// earthquake and the stage key.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/services/camera.h"
+#include "data/records/globals.h"
+#include "gui/button.h"
+#include "gui/dialog.h"
+#include "gui/gui_manager.h"
+#include "hidden_object/find_object.h"
+#include "hidden_object/globals.h"
+#include "hidden_object/inventory_panel.h"
+#include "location_fixture.h"
+#include "scenes/globals.h"
+
+namespace {
+
+const hgeVector kDrawerTravel(0.0f, 60.0f);
+
+class HudPanelsTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        Load();
+        ASSERT_TRUE(game.IsLoaded());
+        savedParams_ = g_gameParams;
+        strip_ = g_guiManager.FindGui(kHiddenObjectLayer, "inventory");
+        ASSERT_NE(strip_, nullptr);
+        back_ = AddControl<CBaseGui>("back_inv");
+        button_ = AddControl<CButton>("InventoryBtn2");
+        for (CBaseGui* control : {strip_, back_, button_}) {
+            control->delta_second = kDrawerTravel;
+            control->SnapToTarget();
+        }
+    }
+    void TearDown() override {
+        g_gameParams = savedParams_;
+        g_quakeActive = false;
+        g_camera.offsetX = 0.0f;
+        g_camera.offsetY = 0.0f;
+        ControllerTest::TearDown();
+    }
+
+    template <class Control>
+    static Control* AddControl(const char* name) {
+        auto* control = static_cast<Control*>(g_guiManager.layers[kHiddenObjectLayer].Add(std::make_unique<Control>()));
+        control->SetName(name);
+        return control;
+    }
+
+    CBaseGui* strip_ = nullptr;
+    CBaseGui* back_ = nullptr;
+    CBaseGui* button_ = nullptr;
+
+private:
+    TGameParams savedParams_;
+};
+
+TEST_F(HudPanelsTest, TheDrawerMovesWithTheButtonOrTheBackOrNotAtAllByInventoryType) {
+    struct Case {
+        int type;
+        bool buttonMoves;
+        bool backMoves;
+        bool stripMoves;
+    };
+    const Case cases[] = {{0, true, false, true}, {1, false, true, true}, {2, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        g_gameParams.inventory_type = c.type;
+        for (CBaseGui* control : {strip_, back_, button_}) {
+            control->SnapToTarget();
+            control->move_state = 0;
+        }
+        strip_->SetVisible(false);
+        strip_->SetAlpha(0);
+        ToggleInventoryPanel(button_);
+        // Opening glides home; the strip is shown whatever the type.
+        EXPECT_EQ(button_->move_state == 2, c.buttonMoves);
+        EXPECT_EQ(back_->move_state == 2, c.backMoves);
+        EXPECT_EQ(strip_->move_state == 2, c.stripMoves);
+        EXPECT_TRUE(strip_->visible);
+        EXPECT_EQ(strip_->GetAlpha(), 255);
+    }
+}
+
+TEST_F(HudPanelsTest, ADrawerAlwaysOnTopIsNotClosedAgain) {
+    g_gameParams.inventory_type = 0;
+    g_gameParams.inventory_always_on_top = true;
+    ToggleInventoryPanel(button_);
+    button_->pos = button_->home_pos;
+    strip_->pos = strip_->home_pos;
+    strip_->move_state = 0;
+    ToggleInventoryPanel(button_);
+    EXPECT_EQ(strip_->move_state, 0) << "no rule closes it";
+    game.AutoSwitchPanels(true, true);
+    EXPECT_EQ(strip_->move_state, 0);
+}
+
+TEST_F(HudPanelsTest, TheSearchListAndTheDrawerArrangementsSwapTheListAndTheStrip) {
+    CBaseGui* list = g_rightMenu->FindChild("list_game");
+    ASSERT_NE(list, nullptr);
+    struct Case {
+        int type;
+        bool inventorySide;
+        bool listShown;
+        bool stripShown;
+    };
+    const Case cases[] = {
+        {0, false, true, false}, {0, true, false, true}, {2, false, true, true}, {2, true, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + (c.inventorySide ? " drawer" : " search list"));
+        g_gameParams.inventory_type = c.type;
+        game.ShowSearchList(c.inventorySide, true);
+        EXPECT_EQ(list->visible, c.listShown);
+        EXPECT_EQ(list->enable, c.listShown);
+        EXPECT_EQ(strip_->visible, c.stripShown);
+    }
+}
+
+TEST_F(HudPanelsTest, TheHudButtonsFireTheirHandlers) {
+    struct Case {
+        const char* control;
+        std::function<bool(const CHidingObjectsGame&)> fired;
+    };
+    const Case cases[] = {
+        {"ButtonPause", [](const CHidingObjectsGame&) { return g_findInputBlocked; }},
+        {"CloseMiniWindowBtn", [](const CHidingObjectsGame& g) { return g.m_closeRequested; }},
+        {"SkipMiniWindowBtn", [](const CHidingObjectsGame& g) { return g.m_hideButtonsRequested && g.m_subGameClosing; }},
+        {"InventoryBtn2", [](const CHidingObjectsGame&) { return g_inventoryPanel.open; }},
+    };
+    for (const Case& c : cases) {
+        if (g_guiManager.FindGui(kHiddenObjectLayer, c.control) == nullptr) {
+            AddControl<CButton>(c.control);
+        }
+    }
+    g_gameParams.inventory_type = 0;
+    g_findInputBlocked = false;
+    g_inventoryPanel.open = false;
+    game.SubscribeHudHandlers();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        EXPECT_FALSE(c.fired(game));
+        g_guiManager.FindGui(kHiddenObjectLayer, c.control)->FireGuiEvent(kGuiClick);
+        EXPECT_TRUE(c.fired(game));
+    }
+    // A GUI file without a control leaves its handler out; the others still answer.
+    EXPECT_EQ(g_guiManager.FindGui(kHiddenObjectLayer, "shop_btn"), nullptr);
+}
+
+TEST_F(HudPanelsTest, AnEarthquakeShakesTheCameraAndPutsItBack) {
+    g_camera.offsetX = 30.0f;
+    g_camera.offsetY = -12.0f;
+    game.StartEarthquake(1.0f);
+    EXPECT_TRUE(g_quakeActive);
+    game.StartEarthquake(5.0f);
+    float furthest = 0.0f;
+    int frames = 0;
+    Frames(200, [&](float dt) {
+        game.UpdateEarthquake(dt);
+        furthest = std::max(furthest, std::abs(g_camera.offsetX - 30.0f) + std::abs(g_camera.offsetY + 12.0f));
+        frames += g_quakeActive ? 1 : 0;
+    });
+    EXPECT_GT(furthest, 0.5f) << "the camera moved";
+    EXPECT_LT(frames, 200) << "a second start changed nothing: the quake of strength 1 ended";
+    EXPECT_FALSE(g_quakeActive);
+    EXPECT_EQ(g_camera.offsetX, 30.0f);
+    EXPECT_EQ(g_camera.offsetY, -12.0f);
+
+    // Strength 0 ends on its first update.
+    game.StartEarthquake(0.0f);
+    Frames(1, [&](float dt) { game.UpdateEarthquake(dt); });
+    EXPECT_FALSE(g_quakeActive);
+    EXPECT_EQ(g_camera.offsetX, 30.0f);
+}
+
+TEST_F(HudPanelsTest, StageKeysOfDifferentGamesDiffer) {
+    g_currentSubLocationNumber = 2;
+    g_currentGameNumber = 10;
+    const std::string first = CHidingObjectsGame::MakeStageKey();
+    g_currentSubLocationNumber = 21;
+    g_currentGameNumber = 0;
+    const std::string second = CHidingObjectsGame::MakeStageKey();
+    EXPECT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    g_location.Players_Desc_Blocks.clear();
+    EXPECT_EQ(CHidingObjectsGame::MakeStageKey(), "");
+}
+
+}  // namespace

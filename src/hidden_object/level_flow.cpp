@@ -419,3 +419,12 @@ void CHidingObjectsGame::UpdateNextLocation() {
     g_showCreditsOnMenu = true;
     FinishGameAndLeave();
 }
+
+// A state left in the game asked for another game of the sub-location: it starts, at once
+// for a fast teleport, else through the cross-fade.
+void CHidingObjectsGame::FollowTeleport() {
+    const int game = g_currentGame->m_pendingSubGame;
+    const bool fast = g_currentGame->m_fastTeleport;
+    g_currentGame->m_pendingSubGame = -1;
+    static_cast<void>(StartGame(g_currentSubLocationNumber, game, false, false, fast, false));
+}

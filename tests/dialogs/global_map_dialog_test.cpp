@@ -10,6 +10,7 @@
 #include "scenes/physics_level_list.h"
 #include "scenes/profile.h"
 #include "scenes/scene_manager.h"
+#include "physics_levels.h"
 
 namespace {
 
@@ -104,9 +105,9 @@ protected:
     // n levels of the five groups, then a group level; the running one is the i-th.
     static void RunLevel(int n, int i) {
         for (int level = 0; level < n; ++level) {
-            g_levelList.levels.push_back({0, level + 1, 0, "level", "Level"});
+            g_levelList.levels.push_back(PhysicsLevel(0, level + 1, 0, "level", "Level"));
         }
-        g_levelList.levels.push_back({1, 1, 1, "group", "Group"});
+        g_levelList.levels.push_back(PhysicsLevel(1, 1, 1, "group", "Group"));
         g_currentPhysicsLevel = i >= 0 ? &g_levelList.levels[static_cast<size_t>(i)] : nullptr;
     }
 

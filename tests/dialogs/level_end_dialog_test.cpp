@@ -12,6 +12,7 @@
 #include "purchase_fixture.h"
 #include "scenes/physics_level_list.h"
 #include "scenes/profile.h"
+#include "physics_levels.h"
 
 namespace {
 
@@ -57,9 +58,9 @@ protected:
     static void RunLevel(int n, int i) {
         g_levelList.levels.clear();
         for (int level = 0; level < n; ++level) {
-            g_levelList.levels.push_back({0, level + 1, 0, "level", "Level"});
+            g_levelList.levels.push_back(PhysicsLevel(0, level + 1, 0, "level", "Level"));
         }
-        g_levelList.levels.push_back({1, 1, 1, "group", "Group"});
+        g_levelList.levels.push_back(PhysicsLevel(1, 1, 1, "group", "Group"));
         g_currentPhysicsLevel = &g_levelList.levels[static_cast<size_t>(i)];
     }
 };

@@ -7,6 +7,7 @@
 #include "scenes/globals.h"
 #include "scenes/physics_level_list.h"
 #include "scenes/scene_manager.h"
+#include "physics_levels.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ protected:
 };
 
 TEST_F(MiniGameTest, WithoutASavedPhysicsLevelEveryGroupIsLocked) {
-    g_levelList.levels.push_back({1, 1, 1, "first", "Cogs"});
+    g_levelList.levels.push_back(PhysicsLevel(1, 1, 1, "first", "Cogs"));
     CMiniGameDialog* games = LoadGames();
     ASSERT_NE(games, nullptr);
     for (const bool withProfile : {false, true}) {
@@ -85,7 +86,7 @@ TEST_F(MiniGameTest, WithoutASavedPhysicsLevelEveryGroupIsLocked) {
 }
 
 TEST_F(MiniGameTest, OnlyTheExactGroupButtonNamesStartTheirGroup) {
-    g_levelList.levels.push_back({1, 4, 1, "cogs_4", "Cogs"});
+    g_levelList.levels.push_back(PhysicsLevel(1, 4, 1, "cogs_4", "Cogs"));
     CMiniGameDialog* games = LoadGames();
     games->Show();
     games->groups[1] = &g_levelList.levels[0];

@@ -8,6 +8,7 @@
 #include "core/media/theora_object.h"
 #include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
+#include "game/globals.h"
 #include "game/progress_use.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
@@ -19,6 +20,11 @@
 #include "scenes/profile_manager.h"
 
 namespace {
+
+bool IsLastState(const CWorldObject& object) {
+    const THidingObjectDesc* desc = object.GetDescriptor();
+    return desc == nullptr || object.stateIndex + 1 >= static_cast<int>(desc->states.size());
+}
 
 // Where a dropped object goes: far beyond every screen.
 constexpr float kOutOfSight = 100000.0f;
@@ -83,6 +89,10 @@ void CFindObject::UpdateWaitTimeObjects(float dt) {
     for (CWorldObject* object : ObjectsOfThisGame()) {
         if (object->GetStateMode() == kModeWaitTime) {
             waiting = true;
+            // Forwarding stops at the last state: a last state that waits stays.
+            if (g_forcingWaitStates && IsLastState(*object)) {
+                continue;
+            }
             static_cast<void>(UpdateWaitTime(object, object->GetModeParam(1), object->GetModeParam(2), dt));
         }
     }

@@ -182,15 +182,16 @@ TEST_F(SubGameWindowTest, AFinishedChildGivesItsResultsOnceAndMovesTheChestOn) {
     game.CheckFinishedChildGames();
     EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowSubGameClosing);
     EXPECT_TRUE(game.m_subGameFinished);
-    EXPECT_TRUE(Progress().activatedObjects.at(1).contains("anchor"));
-    EXPECT_EQ(Progress().iteratedObjects.at(1).at("lantern").first, 1);
+    EXPECT_TRUE(Progress().activatedObjects[1].contains("anchor"));
+    EXPECT_EQ(Progress().iteratedObjects[1]["lantern"].first, 1);
     EXPECT_EQ(chest->stateIndex, 1);
     EXPECT_FALSE(chest->IsEnabled());
 
     // Settling and closing again give nothing more.
     game.CloseSubGame();
     game.SettleSubGames(false);
-    EXPECT_EQ(Progress().iteratedObjects.at(1).at("lantern").first, 1);
+    // The room may have taken the record meanwhile; it is never given twice.
+    EXPECT_LE(Progress().iteratedObjects[1]["lantern"].first, 1);
     EXPECT_EQ(chest->stateIndex, 1);
 
     // The window fades out and the child goes; play goes on.

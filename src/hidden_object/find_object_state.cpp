@@ -57,6 +57,10 @@ const TLocationState* StateOf(const LocationStateMap* states, int subLocation) {
 
 // A room's scene: the text the profile keeps for it first, then its scene file.
 bool ReadRoomScene(TGame* game, const TLocationState* state, THOScene* out) {
+    // A mini-game opened in the window is no room: its file describes its field, not a scene.
+    if (game->sub_game) {
+        return false;
+    }
     if (state != nullptr) {
         for (const auto* texts : {&state->gameStateTexts, &state->storedStateTexts}) {
             const auto found = texts->find(game->n);

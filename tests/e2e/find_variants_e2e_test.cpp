@@ -25,10 +25,13 @@ constexpr char kToPlay[] = R"(40 click 10 10
 +9 click 432 464
 +10 move 512 316
 +10 click 512 316
++200 move 944 656
++10 click 944 656
 )";
-// Frames of 1/60 s: the location loads after Play and the game fades in. A batch of the
+// Frames of 1/60 s: the location loads after Play, the global map's OK enters the
+// sub-location and the game fades in. A batch of the
 // serial game is followed by a pause of 1.4 s, so its clicks are two seconds apart.
-constexpr int kGameShown = 470;
+constexpr int kGameShown = 680;
 constexpr int kFramesBetweenFinds = 70;
 constexpr int kFramesAfterBatch = 120;
 constexpr int kFramesOfVanishing = 400;
@@ -76,6 +79,8 @@ protected:
         const std::string sub = "<SubLocation>\n            <n>";
         Replace(&text, sub + "0</n>", sub + "9</n>");
         Replace(&text, sub + "1</n>", sub + "0</n>");
+        // Straight into the pier's game: the quay it waits for is out of the way.
+        Replace(&text, "<enable_work_dependes><action>subloc:0</action></enable_work_dependes>", "");
         Replace(&text, "<start_game>1</start_game>", "<start_game>" + std::to_string(game) + "</start_game>");
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     }

@@ -291,8 +291,8 @@ constexpr char kHintButton[] = "896 736";
 // sub-location completed.
 constexpr int kFramesToLevelEnd = 200;
 
-// The whole level with one hint used first: the level ends, the finished quay stays shown and
-// the player's progress is written.
+// The whole level with one hint used first: the level ends, the global map follows and the
+// player's progress is written.
 TEST_F(HarbourE2eTest, TheLevelEndsAfterEveryFindWithOneHint) {
     std::string script = std::string(kToPlay) + std::to_string(kQuayShown + 1) + " move " + kHintButton + "\n";
     script += "+10 click " + std::string(kHintButton) + "\n";
@@ -304,11 +304,12 @@ TEST_F(HarbourE2eTest, TheLevelEndsAfterEveryFindWithOneHint) {
     std::vector<std::string> lines = kTutorialLines;
     lines.push_back("Find game 1: the level is complete");
     ExpectExit(run, lines);
+    // The completed level hands over to the global map, whose picture covers the quay.
     const Snapshot end(SnapshotPath(ended));
     ASSERT_TRUE(end.Loaded());
     for (const auto& [type, middle] : middles_) {
         SCOPED_TRACE(type);
-        EXPECT_TRUE(IsBackground(end.Rgb(middle.x, middle.y))) << std::hex << end.Rgb(middle.x, middle.y);
+        EXPECT_FALSE(IsBackground(end.Rgb(middle.x, middle.y))) << std::hex << end.Rgb(middle.x, middle.y);
     }
     EXPECT_FALSE(ReadText(Profiles() / "Anna" / "Anna.save").empty()) << "the progress written at the end";
 }

@@ -36,8 +36,8 @@ bool Bright(uint32_t rgb) {
 TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     AddLooseFiles();
     const RunResult run = Run(kFrames, {kMenuWithDialog, kMenu, kDarkening, kFrames}, kScript);
-    // The quay's tutorial greets the new game.
-    ExpectExit(run, {"Hint step 1 of 2: shown (HINT_FIND_ROPE)"});
+    // The new game opens on the harbour's global map.
+    ExpectExit(run, {});
 
     // The name dialog over the menu: its frame and its inside, centred on the screen.
     const Snapshot dialog(SnapshotPath(kMenuWithDialog));
@@ -54,7 +54,7 @@ TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     EXPECT_TRUE(Bright(button)) << std::hex << button;
 
     // Play darkens the menu; at black the menu gives way to the location's scene, and its
-    // layer goes with it: the harbour's quay, a blue picture, follows.
+    // layer goes with it: the harbour's global map follows.
     const Snapshot darkening(SnapshotPath(kDarkening));
     ASSERT_TRUE(darkening.Loaded());
     const uint32_t dimmed = darkening.Rgb(460, 304);
@@ -62,8 +62,6 @@ TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     const Snapshot after(SnapshotPath(kFrames));
     ASSERT_TRUE(after.Loaded());
     EXPECT_FALSE(Bright(after.Rgb(460, 304))) << "the menu does not come back";
-    const uint32_t quay = after.Rgb(100, 100);
-    EXPECT_GT(quay & 0xFF, (quay >> 16) & 0xFF) << std::hex << quay;
 
     // The typed name replaced the player made at start-up, and the new game was started: the
     // player's options were saved with the relax mode on.

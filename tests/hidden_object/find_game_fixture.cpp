@@ -52,22 +52,9 @@ void Describe(const std::string& type, const std::string& stateMembers, bool dec
 }  // namespace
 
 void FindGameTest::SetUp() {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    // The cases of one parameterised test run as parallel processes: each gets its own folder.
-    root_ = std::filesystem::path(::testing::TempDir()) /
-            ("kelmora_find_" + name.substr(0, name.find('/')) + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    if (const std::string script = InputScript(); !script.empty()) {
-        std::ofstream(root_ / "input.txt") << script;
-        setenv("KELMORA_INPUT", (root_ / "input.txt").c_str(), 1);
-    }
+    root_ = PrepareTestFolder("kelmora_find_", InputScript());
     WorldTest::SetUp();
-    setenv("XDG_DATA_HOME", root_.c_str(), 1);
-    g_gameParams.game_name = "Kelmora";
-    ResetProfileStore();
-    g_profileManager.GetOrAddProfile(L"Player").name = L"Player";
-    g_profileManager.currentName = L"Player";
+    UseFreshPlayer(root_);
     for (const char* type : {"key", "ring", "coin"}) {
         Describe(type, "", false);
     }

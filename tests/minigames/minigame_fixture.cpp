@@ -51,21 +51,9 @@ uint32_t Quarter(int x, int y) {
 }  // namespace
 
 void MiniGameTest::SetUp() {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    root_ = std::filesystem::path(::testing::TempDir()) /
-            ("kelmora_mini_" + name.substr(0, name.find('/')) + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    if (const std::string script = InputScript(); !script.empty()) {
-        std::ofstream(root_ / "input.txt") << script;
-        setenv("KELMORA_INPUT", (root_ / "input.txt").c_str(), 1);
-    }
+    root_ = PrepareTestFolder("kelmora_mini_", InputScript());
     WorldTest::SetUp();
-    setenv("XDG_DATA_HOME", root_.c_str(), 1);
-    g_gameParams.game_name = "Kelmora";
-    ResetProfileStore();
-    g_profileManager.GetOrAddProfile(L"Player").name = L"Player";
-    g_profileManager.currentName = L"Player";
+    UseFreshPlayer(root_);
     Files()["t/pic.png"] = PatternPng(64, 64, Quarter);
     Files()[kRes] += kPictureResources;
     AddDescription("lever", "<type>lever</type>" + States(State("<sprite>lamp</sprite>") + State("<sprite>lamp</sprite>")) +

@@ -52,21 +52,9 @@ std::string ClickAt(int frame, float x, float y) {
 }
 
 void WordGameTest::SetUp() {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    root_ = std::filesystem::path(::testing::TempDir()) /
-            ("kelmora_minigame_" + name.substr(0, name.find('/')) + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    if (const std::string script = InputScript(); !script.empty()) {
-        std::ofstream(root_ / "input.txt") << script;
-        setenv("KELMORA_INPUT", (root_ / "input.txt").c_str(), 1);
-    }
+    root_ = PrepareTestFolder("kelmora_minigame_", InputScript());
     WorldTest::SetUp();
-    setenv("XDG_DATA_HOME", root_.c_str(), 1);
-    g_gameParams.game_name = "Kelmora";
-    ResetProfileStore();
-    g_profileManager.GetOrAddProfile(L"Player").name = L"Player";
-    g_profileManager.currentName = L"Player";
+    UseFreshPlayer(root_);
     Files()["t/letters.png"] = PatternPng(160, 160, [](int, int) { return kGreen; });
     Files()["t/cell.png"] = PatternPng(32, 32, [](int x, int) { return x < 16 ? kRed : 0u; });
     Files()[kRes] += kGameSprites;

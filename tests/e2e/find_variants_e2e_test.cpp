@@ -16,18 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The menu as menu_e2e_test plays it: the splash skipped, the first player named, Play.
-constexpr char kToPlay[] = R"(40 click 10 10
-+40 click 10 10
-+40 click 10 10
-+120 move 432 464
-+1 type Anna
-+9 click 432 464
-+10 move 512 316
-+10 click 512 316
-+200 move 944 656
-+10 click 944 656
-)";
 // Frames of 1/60 s: the location loads after Play, the global map's OK enters the
 // sub-location and the game fades in. A batch of the
 // serial game is followed by a pause of 1.4 s, so its clicks are two seconds apart.

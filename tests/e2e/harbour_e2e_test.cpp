@@ -16,19 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The menu as menu_e2e_test plays it: the splash skipped, the first player named, Play;
-// then the global map's OK enters the quay, where the player stands.
-constexpr char kToPlay[] = R"(40 click 10 10
-+40 click 10 10
-+40 click 10 10
-+120 move 432 464
-+1 type Anna
-+9 click 432 464
-+10 move 512 316
-+10 click 512 316
-+200 move 944 656
-+10 click 944 656
-)";
 // Frames of 1/60 s from the Play click: the menu darkens, the location loads behind the
 // loading screen and the global map fades in; from the map's OK the map fades out and the
 // quay fades in.

@@ -163,11 +163,12 @@ TEST_F(SubGameWindowTest, AChildOpensOverTheSceneFadesInAndClosesWithItsStateSto
 
 TEST_F(SubGameWindowTest, OpeningALiveChildAgainReleasesItFirst) {
     Open();
-    const CBaseGame* first = ChildRecord().liveGame;
+    const int made = WindowGame::inits;
     Open();
     EXPECT_EQ(WindowGame::alive, 1);
     EXPECT_NE(ChildRecord().liveGame, nullptr);
-    EXPECT_NE(ChildRecord().liveGame, first);
+    // Made anew (its address may be the released one's: the allocator reuses it).
+    EXPECT_EQ(WindowGame::inits, made + 1);
     EXPECT_EQ(WindowGame::restoredFrom, kStoredState) << "the released child's state was kept";
 }
 

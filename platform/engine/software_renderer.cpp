@@ -111,6 +111,28 @@ float At(const Plane& plane, double x0, double y0, double x, double y) {
     return static_cast<float>(plane.value + plane.dx * (x - x0) + plane.dy * (y - y0));
 }
 
+// A triangle's snapped corners in pixels; returns twice its signed area.
+[[gnu::always_inline]] inline double CornersInPixels(const FixedVertex (&p)[3], double (&x)[3], double (&y)[3]) {
+    for (int i = 0; i < 3; ++i) {
+        x[i] = static_cast<double>(p[i].x) / kSubpixel;
+        y[i] = static_cast<double>(p[i].y) / kSubpixel;
+    }
+    return (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+}
+
+// The texture coordinates (in texels) of a triangle whose corners lie at (x, y) (pixels) and
+// whose vertices are v in the same order; area: twice its signed area.
+[[gnu::always_inline]] inline void SetUpTexturePlanes(const double (&x)[3], const double (&y)[3],
+                                                      const hgeVertex* const (&v)[3], double area,
+                                                      const IDirect3DTexture9& texture, TexturePlane* u,
+                                                      TexturePlane* tv) {
+    const double width = texture.Width(), height = texture.Height();
+    const Plane pu = MakePlane(x, y, v[0]->tx * width, v[1]->tx * width, v[2]->tx * width, area);
+    const Plane pv = MakePlane(x, y, v[0]->ty * height, v[1]->ty * height, v[2]->ty * height, area);
+    *u = TexturePlane::FromGradient(pu.value, x[0], y[0], pu.dx, pu.dy);
+    *tv = TexturePlane::FromGradient(pv.value, x[0], y[0], pv.dx, pv.dy);
+}
+
 // What the rows of one triangle need: its edges, the pixel rows and columns it may touch,
 // and the planes of its values.
 struct TriangleSetup {
@@ -164,23 +186,15 @@ bool SetUpTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c, c
                 static_cast<int>(LastCentreUpTo(std::max({p[0].x, p[1].x, p[2].x}))),
                 static_cast<int>(LastCentreUpTo(std::max({p[0].y, p[1].y, p[2].y})))};
     double x[3], y[3];
-    for (int i = 0; i < 3; ++i) {
-        x[i] = static_cast<double>(p[i].x) / kSubpixel;
-        y[i] = static_cast<double>(p[i].y) / kSubpixel;
-    }
+    const double area = CornersInPixels(p, x, y);
     t.x0 = x[0];
     t.y0 = y[0];
-    const double area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
     auto plane = [&](auto value) { return MakePlane(x, y, value(*v[0]), value(*v[1]), value(*v[2]), area); };
     if (withZ) {
         t.planes[kAttrZ] = plane([](const hgeVertex& w) { return w.z; });
     }
     if (state.texture) {
-        const double width = state.texture->Width(), height = state.texture->Height();
-        const Plane pu = plane([&](const hgeVertex& w) { return w.tx * width; });
-        const Plane pv = plane([&](const hgeVertex& w) { return w.ty * height; });
-        t.u = TexturePlane::FromGradient(pu.value, x[0], y[0], pu.dx, pu.dy);
-        t.v = TexturePlane::FromGradient(pv.value, x[0], y[0], pv.dx, pv.dy);
+        SetUpTexturePlanes(x, y, v, area, *state.texture, &t.u, &t.v);
     }
     t.colour = v[0]->col;
     t.varying = v[0]->col != v[1]->col || v[0]->col != v[2]->col;
@@ -236,7 +250,8 @@ void SoftwareRenderer::DrawTriangles(const hgeVertex* vertices, int count, const
     if (!surface_.colour) {
         return;
     }
-    if (count == 6 && IsQuad(vertices) && (DrawRectangle(vertices, state) || DrawQuad(vertices, state))) {
+    if (count == 6 && IsQuad(vertices) &&
+        (DrawRectangle(vertices, state) || DrawSmallQuad(vertices, state) || DrawQuad(vertices, state))) {
         return;
     }
     for (int i = 0; i + 2 < count; i += 3) {
@@ -297,6 +312,70 @@ bool SoftwareRenderer::DrawQuad(const hgeVertex* t, const DrawState& state) {
             queued = 0;
         }
     }
+    return true;
+}
+
+bool SoftwareRenderer::DrawSmallQuad(const hgeVertex* t, const DrawState& state) {
+    const hgeVertex* corners[4] = {&t[0], &t[1], &t[2], &t[5]};
+    for (const hgeVertex* corner : corners) {
+        if (!Usable(*corner) || corner->col != t[0].col) {
+            return false;
+        }
+    }
+    if (surface_.depth || !state.texture) {
+        return false;
+    }
+    SpanRenderer spans(state, surface_);
+    spans.SetColour(t[0].col, false);
+    if (!spans.DrawsSmallQuads()) {
+        return false;
+    }
+    const FixedVertex p[4] = {Snap(t[0]), Snap(t[1]), Snap(t[2]), Snap(t[5])};
+    const auto [xMin, xMax] = std::minmax({p[0].x, p[1].x, p[2].x, p[3].x});
+    const auto [yMin, yMax] = std::minmax({p[0].y, p[1].y, p[2].y, p[3].y});
+    constexpr int64_t kLargest = SmallQuad::kLargestSide * kSubpixel;
+    auto cross = [&](int a, int b) {
+        return (p[a].x - p[0].x) * (p[b].y - p[0].y) - (p[a].y - p[0].y) * (p[b].x - p[0].x);
+    };
+    const int64_t areaFirst = cross(1, 2), areaSecond = cross(2, 3);
+    // Both triangles turning the same way lie on either side of the diagonal: no pixel is
+    // drawn twice.
+    if (xMax - xMin >= kLargest || yMax - yMin >= kLargest || areaFirst == 0 || areaSecond == 0 ||
+        (areaFirst < 0) != (areaSecond < 0)) {
+        return false;
+    }
+    SmallQuad quad;
+    quad.x = static_cast<int>(std::max<int64_t>(FirstCentreFrom(xMin), state.clip.x0));
+    quad.y = static_cast<int>(std::max<int64_t>(FirstCentreFrom(yMin), state.clip.y0));
+    quad.width = static_cast<int>(std::min<int64_t>(LastCentreUpTo(xMax), state.clip.x1 - 1)) - quad.x + 1;
+    quad.height = static_cast<int>(std::min<int64_t>(LastCentreUpTo(yMax), state.clip.y1 - 1)) - quad.y + 1;
+    if (quad.width <= 0 || quad.height <= 0) {
+        return true;
+    }
+    // Each triangle's corners in the order the general path sets it up, so its planes are
+    // the same to the last bit.
+    const bool turned = areaFirst < 0;
+    const int order[2][3] = {{0, turned ? 2 : 1, turned ? 1 : 2}, {0, turned ? 3 : 2, turned ? 2 : 3}};
+    QuadPlanes planes;
+    for (int triangle = 0; triangle < 2; ++triangle) {
+        const int(&o)[3] = order[triangle];
+        const FixedVertex q[3] = {p[o[0]], p[o[1]], p[o[2]]};
+        const EdgeFunction edges[3] = {EdgeFunction::Between(q[1], q[2]), EdgeFunction::Between(q[2], q[0]),
+                                       EdgeFunction::Between(q[0], q[1])};
+        for (int i = 0; i < 3; ++i) {
+            const EdgeFunction& e = edges[i];
+            const int64_t centreX = quad.x * kSubpixel + kSubpixel / 2, centreY = quad.y * kSubpixel + kSubpixel / 2;
+            const int slot = triangle * 3 + i;
+            quad.edge[slot] = static_cast<int32_t>(e.dx * (centreY - e.y0) - e.dy * (centreX - e.x0) - e.threshold);
+            quad.edgeColumn[slot] = static_cast<int32_t>(-e.dy * kSubpixel);
+            quad.edgeRow[slot] = static_cast<int32_t>(e.dx * kSubpixel);
+        }
+        double x[3], y[3];
+        const double area = CornersInPixels(q, x, y);
+        const hgeVertex* const v[3] = {corners[o[0]], corners[o[1]], corners[o[2]]};
+        SetUpTexturePlanes(x, y, v, area, *state.texture, &planes.u[triangle], &planes.v[triangle]);
+    }
+    spans.DrawSmallQuad(quad, planes);
     return true;
 }
 

@@ -28,6 +28,10 @@ private:
     // the same pixels and values, each row's runs of both triangles drawn as one. False for
     // other quads.
     bool DrawQuad(const hgeVertex* triangles, const DrawState& state);
+    // A filtered, textured quad of a few pixels a side with one colour on a surface without
+    // z, whose triangles turn the same way: its pixels found by the edge functions over its
+    // box. False for other quads, or where the processor has no such path.
+    bool DrawSmallQuad(const hgeVertex* triangles, const DrawState& state);
 
     RenderSurface surface_;
 };

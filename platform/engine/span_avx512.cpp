@@ -269,9 +269,9 @@ struct PlaneSteps {
     AVX512_FUNCTION explicit PlaneSteps(int64_t step)
         : offset(_mm512_setr_epi64(0, step, 2 * step, 3 * step, 4 * step, 5 * step, 6 * step, 7 * step)),
           block(_mm512_set1_epi64(8 * step)) {}
-    // The plane's values less half a texel at the row's first eight pixels.
-    AVX512_FUNCTION __m512i Lanes(const TexturePlane& plane, const QuadRow& row) const {
-        return _mm512_add_epi64(_mm512_set1_epi64(plane.At(row.first, row.y) - texels::kHalfTexel), offset);
+    // The plane's values less half a texel at eight pixels from (x, y) on.
+    AVX512_FUNCTION __m512i Lanes(const TexturePlane& plane, int x, int y) const {
+        return _mm512_add_epi64(_mm512_set1_epi64(plane.At(x, y) - texels::kHalfTexel), offset);
     }
     __m512i offset, block;
 };
@@ -284,9 +284,10 @@ AVX512_TARGET void QuadRows(const QuadSetup& setup, const QuadPlanes& planes, co
     const PlaneSteps vSteps[2] = {PlaneSteps(planes.v[0].dx), PlaneSteps(planes.v[1].dx)};
     for (const QuadRow* row = rows; row != rows + count; ++row) {
         const int p = row->firstPlane, q = kSplit ? 1 - p : p;
-        __m512i uFirst = uSteps[p].Lanes(planes.u[p], *row), vFirst = vSteps[p].Lanes(planes.v[p], *row);
-        __m512i uSecond = kSplit ? uSteps[q].Lanes(planes.u[q], *row) : uFirst;
-        __m512i vSecond = kSplit ? vSteps[q].Lanes(planes.v[q], *row) : vFirst;
+        __m512i uFirst = uSteps[p].Lanes(planes.u[p], row->first, row->y);
+        __m512i vFirst = vSteps[p].Lanes(planes.v[p], row->first, row->y);
+        __m512i uSecond = kSplit ? uSteps[q].Lanes(planes.u[q], row->first, row->y) : uFirst;
+        __m512i vSecond = kSplit ? vSteps[q].Lanes(planes.v[q], row->first, row->y) : vFirst;
         const int length = row->end - row->first, split = row->split - row->first;
         uint32_t* out = pixels + static_cast<size_t>(row->y) * pitch + row->first;
         for (int i = 0; i < length; i += 8) {
@@ -303,6 +304,85 @@ AVX512_TARGET void QuadRows(const QuadSetup& setup, const QuadPlanes& planes, co
             uFirst = _mm512_add_epi64(uFirst, uSteps[p].block);
             vFirst = _mm512_add_epi64(vFirst, vSteps[p].block);
         }
+    }
+}
+
+// The lanes of sixteen pixels inside the three edges whose values they hold: none negative,
+// so no sign bit in their OR.
+AVX512_FUNCTION uint64_t Inside(__m512i a, __m512i b, __m512i c) {
+    uint32_t inside =
+        _cvtmask16_u32(_mm512_cmpge_epi32_mask(_mm512_ternarylogic_epi32(a, b, c, 0xFE), _mm512_setzero_si512()));
+    // Held in a general register: GCC 12 may otherwise keep the mask in a 16-bit stack slot
+    // and read it back as a wider integer, with stale bits above.
+    asm("" : "+r"(inside));
+    return inside;
+}
+
+// A small quad's texels, eight pixels at a time, before any is blended: the loads of the
+// surface then come long after the stores of the quad drawn before, which a quad of the same
+// effect often overlaps and which could not be forwarded to them.
+struct SmallQuadTexels {
+    static constexpr int kLargest = SmallQuad::kLargestSide * SmallQuad::kLargestSide / 8;
+    __m256i texels[kLargest];
+    uint32_t* pixels[kLargest];
+    __mmask8 valid[kLargest];
+    int count = 0;
+};
+
+// Each row's pixels inside either triangle from the edge functions, sixteen columns at a time,
+// sampled eight at a time from the first one inside.
+AVX512_TARGET void SampleSmallQuad(const QuadSetup& setup, const SmallQuad& q, const QuadPlanes& planes,
+                                   uint32_t* pixels, int pitch, SmallQuadTexels* out) {
+    const __m512i columns = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m512i edge[6], rowStep[6], nextSixteen[6];
+    for (int e = 0; e < 6; ++e) {
+        const __m512i columnStep = _mm512_set1_epi32(q.edgeColumn[e]);
+        edge[e] = _mm512_add_epi32(_mm512_set1_epi32(q.edge[e]), _mm512_mullo_epi32(columns, columnStep));
+        rowStep[e] = _mm512_set1_epi32(q.edgeRow[e]);
+        nextSixteen[e] = _mm512_set1_epi32(16 * q.edgeColumn[e]);
+    }
+    const PlaneSteps uSteps[2] = {PlaneSteps(planes.u[0].dx), PlaneSteps(planes.u[1].dx)};
+    const PlaneSteps vSteps[2] = {PlaneSteps(planes.v[0].dx), PlaneSteps(planes.v[1].dx)};
+    const uint64_t inBox = (uint64_t{1} << q.width) - 1;
+    for (int y = q.y; y < q.y + q.height; ++y) {
+        uint64_t first = Inside(edge[0], edge[1], edge[2]), second = Inside(edge[3], edge[4], edge[5]);
+        if (q.width > 16) {
+            __m512i further[6];
+            for (int e = 0; e < 6; ++e) {
+                further[e] = _mm512_add_epi32(edge[e], nextSixteen[e]);
+            }
+            first |= Inside(further[0], further[1], further[2]) << 16;
+            second |= Inside(further[3], further[4], further[5]) << 16;
+        }
+        for (int e = 0; e < 6; ++e) {
+            edge[e] = _mm512_add_epi32(edge[e], rowStep[e]);
+        }
+        uint64_t covered = (first | second) & inBox;
+        uint32_t* row = pixels + static_cast<size_t>(y) * pitch + q.x;
+        while (covered != 0) {
+            const int k = __builtin_ctzll(covered);
+            const auto valid = static_cast<__mmask8>(covered >> k);
+            const auto onFirst = static_cast<__mmask8>(first >> k);
+            covered &= ~(uint64_t{0xFF} << k);
+            const int x = q.x + k;
+            const __m512i su = _mm512_mask_blend_epi64(onFirst, uSteps[1].Lanes(planes.u[1], x, y),
+                                                       uSteps[0].Lanes(planes.u[0], x, y));
+            const __m512i sv = _mm512_mask_blend_epi64(onFirst, vSteps[1].Lanes(planes.v[1], x, y),
+                                                       vSteps[0].Lanes(planes.v[0], x, y));
+            out->texels[out->count] = BilinearTexels(setup, su, sv, valid);
+            out->pixels[out->count] = row + k;
+            out->valid[out->count++] = valid;
+        }
+    }
+}
+
+template <bool kAlphaBlend, bool kTinted>
+AVX512_TARGET void SmallQuadRows(const QuadSetup& setup, const SmallQuad& q, const QuadPlanes& planes,
+                                 uint32_t* pixels, int pitch) {
+    SmallQuadTexels sampled;
+    SampleSmallQuad(setup, q, planes, pixels, pitch, &sampled);
+    for (int i = 0; i < sampled.count; ++i) {
+        Draw8<kAlphaBlend, kTinted>(sampled.texels[i], setup.tint, sampled.valid[i], sampled.pixels[i]);
     }
 }
 
@@ -344,6 +424,12 @@ int BlendRunOfStride(const texels::Texture& t, const RowRun& run, int count, uin
     return run.filter ? modes(std::true_type{}) : modes(std::false_type{});
 }
 
+template <bool kAlphaBlend, bool kTinted>
+AVX512_TARGET void BlendSmall(const texels::Texture& t, const SmallQuad& quad, const QuadPlanes& planes,
+                              uint32_t colour, uint32_t* pixels, int pitch) {
+    SmallQuadRows<kAlphaBlend, kTinted>(QuadSetup(t, colour), quad, planes, pixels, pitch);
+}
+
 }  // namespace
 
 bool Available() {
@@ -374,6 +460,17 @@ bool BlendQuadBilinear(const texels::Texture& t, const QuadPlanes& planes, const
     return true;
 }
 
+bool DrawsSmallQuads(const texels::Texture& t) {
+    return Available() && t.width >= 2 && t.height >= 2;
+}
+
+void BlendSmallQuad(const texels::Texture& t, const SmallQuad& quad, const QuadPlanes& planes, uint32_t colour,
+                    bool alphaBlend, uint32_t* pixels, int pitch) {
+    WithModes(alphaBlend, colour, [&](auto blend, auto tinted) {
+        BlendSmall<decltype(blend)::value, decltype(tinted)::value>(t, quad, planes, colour, pixels, pitch);
+    });
+}
+
 }  // namespace avx512
 
 #else
@@ -392,6 +489,12 @@ bool BlendQuadBilinear(const texels::Texture&, const QuadPlanes&, const QuadRow*
                        uint32_t*, int) {
     return false;
 }
+
+bool DrawsSmallQuads(const texels::Texture&) {
+    return false;
+}
+
+void BlendSmallQuad(const texels::Texture&, const SmallQuad&, const QuadPlanes&, uint32_t, bool, uint32_t*, int) {}
 
 }  // namespace avx512
 

@@ -31,4 +31,12 @@ int BlendRow(const texels::Texture& t, const RowRun& run, int count, uint32_t* p
 bool BlendQuadBilinear(const texels::Texture& t, const QuadPlanes& planes, const QuadRow* rows, int count,
                        uint32_t colour, bool alphaBlend, uint32_t* pixels, int pitch);
 
+// Whether BlendSmallQuad draws on this processor from this texture.
+bool DrawsSmallQuads(const texels::Texture& t);
+
+// A small quad's bilinear pixels on a surface pitch pixels wide, times colour, blended or added
+// (where DrawsSmallQuads).
+void BlendSmallQuad(const texels::Texture& t, const SmallQuad& quad, const QuadPlanes& planes, uint32_t colour,
+                    bool alphaBlend, uint32_t* pixels, int pitch);
+
 }  // namespace avx512

@@ -287,6 +287,14 @@ void SpanRenderer::DrawPair(int x, int y, const SpanPair& pair) const {
     pairFunc_(context_, pair, pitch_ - x, pixels_ + static_cast<size_t>(y) * pitch_ + x);
 }
 
+bool SpanRenderer::DrawsSmallQuads() const {
+    return bilinearQuads_ && avx512::DrawsSmallQuads(context_.texture);
+}
+
+void SpanRenderer::DrawSmallQuad(const SmallQuad& quad, const QuadPlanes& planes) const {
+    avx512::BlendSmallQuad(context_.texture, quad, planes, context_.colour, context_.alphaBlend, pixels_, pitch_);
+}
+
 void SpanRenderer::DrawQuadRows(const QuadRow* rows, int count, const QuadPlanes& planes) const {
     const texels::Texture& t = context_.texture;
     if (bilinearQuads_ &&

@@ -72,6 +72,19 @@ struct QuadRow {
     int firstPlane;
 };
 
+// A quad of a few pixels as its two triangles' edge functions over a box of pixels: each
+// edge's value at the box's first pixel centre, less its threshold (a pixel is inside where
+// it is not negative), and its change from column to column and from row to row. The quad's
+// pixels are those inside all three edges of one of its triangles; they take that triangle's
+// values (planes index 0 for edges 0 to 2, 1 for edges 3 to 5). The triangles must not
+// overlap: every pixel is drawn once.
+struct SmallQuad {
+    // Boxes up to this many pixels a side; the edge values then stay far within 32 bits.
+    static constexpr int kLargestSide = 32;
+    int x, y, width, height;
+    int32_t edge[6], edgeColumn[6], edgeRow[6];
+};
+
 class SpanRenderer {
 public:
     SpanRenderer(const DrawState& state, const RenderSurface& surface);
@@ -82,6 +95,10 @@ public:
     void DrawPair(int x, int y, const SpanPair& pair) const;
     // Rows of a quad of one colour (as DrawPair and Draw would draw them).
     void DrawQuadRows(const QuadRow* rows, int count, const QuadPlanes& planes) const;
+    // Whether DrawSmallQuad serves this primitive's mode on this processor.
+    [[nodiscard]] bool DrawsSmallQuads() const;
+    // A small quad of one colour, as DrawQuadRows would draw its rows (where DrawsSmallQuads).
+    void DrawSmallQuad(const SmallQuad& quad, const QuadPlanes& planes) const;
 
     struct Context {
         texels::Texture texture;

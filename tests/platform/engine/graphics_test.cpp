@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/engine_fixture.h"
@@ -200,10 +201,11 @@ TEST_F(GraphicsTest, SpriteShortcutsDrawWhatTheGeneralPathDraws) {
 }
 
 TEST_F(GraphicsTest, ScatteredQuadsDrawWhatTheGeneralPathDraws) {
-    // Many overlapping quads of every size from particles to sprites, turned or upright, with
-    // texture coordinates inside and across the texture's sides, in every sampling and blend
-    // mode: runs of every length and position on the row, drawn eight pixels at a time where
-    // the processor allows. The general path is the quads as triangles on a z surface.
+    // Many overlapping quads of every size from particles to sprites, turned or upright, some
+    // of them bent, with texture coordinates inside and across the texture's sides, in every
+    // sampling and blend mode: runs of every length and position on the row, drawn eight
+    // pixels at a time where the processor allows, and small quads found pixel by pixel over
+    // their box. The general path is the quads as triangles on a z surface.
     std::vector<uint32_t> texels(32 * 32);
     for (size_t i = 0; i < texels.size(); ++i) {
         texels[i] = static_cast<uint32_t>(i * 0x9E3779B9u) | 0x20000000u;
@@ -239,6 +241,15 @@ TEST_F(GraphicsTest, ScatteredQuadsDrawWhatTheGeneralPathDraws) {
                 const float dx = vertex.x - x, dy = vertex.y - y;
                 vertex.x = x + dx * std::cos(turn) - dy * std::sin(turn);
                 vertex.y = y + dx * std::sin(turn) + dy * std::cos(turn);
+            }
+            // Some quads are no parallelograms: each triangle has its own texture plane, the
+            // triangles of a dart overlap and those of a bow tie cross.
+            if (i % 4 == 2) {
+                quad.v[2].x += random(-side, side);
+                quad.v[2].y += random(-side, side);
+            }
+            if (i % 8 == 5) {
+                std::swap(quad.v[2], quad.v[3]);
             }
             quads.push_back(quad);
         }

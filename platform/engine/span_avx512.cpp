@@ -238,7 +238,7 @@ AVX512_FUNCTION __m256i CrossingTexels(const QuadSetup& s, __m256i x, __m256i y,
 
 // The bilinear texels of eight pixels (in pixel order) whose coordinates less half a texel
 // are su and sv; valid: the lanes in use.
-AVX512_FUNCTION __m256i BilinearTexels(const QuadSetup& s, __m512i su, __m512i sv, __mmask8 valid) {
+AVX512_FUNCTION __attribute__((always_inline)) __m256i BilinearTexels(const QuadSetup& s, __m512i su, __m512i sv, __mmask8 valid) {
     const __m256i x = LowHalves(_mm512_maskz_srai_epi64(0xFF, su, 32));
     const __m256i y = LowHalves(_mm512_maskz_srai_epi64(0xFF, sv, 32));
     // Unsigned: negative coordinates count as far outside.

@@ -238,7 +238,9 @@ AVX512_FUNCTION __m256i CrossingTexels(const QuadSetup& s, __m256i x, __m256i y,
 
 // The bilinear texels of eight pixels (in pixel order) whose coordinates less half a texel
 // are su and sv; valid: the lanes in use.
-AVX512_FUNCTION __attribute__((always_inline)) __m256i BilinearTexels(const QuadSetup& s, __m512i su, __m512i sv, __mmask8 valid) {
+// Inline: as a call, its vector arguments and saved registers cost a small quad's row.
+AVX512_FUNCTION __attribute__((always_inline)) __m256i BilinearTexels(const QuadSetup& s, __m512i su,
+                                                                      __m512i sv, __mmask8 valid) {
     const __m256i x = LowHalves(_mm512_maskz_srai_epi64(0xFF, su, 32));
     const __m256i y = LowHalves(_mm512_maskz_srai_epi64(0xFF, sv, 32));
     // Unsigned: negative coordinates count as far outside.
@@ -376,11 +378,13 @@ AVX512_TARGET void SampleSmallQuad(const QuadSetup& setup, const SmallQuad& q, c
     }
 }
 
+// A small quad: all its texels first, then its pixels.
 template <bool kAlphaBlend, bool kTinted>
-AVX512_TARGET void SmallQuadRows(const QuadSetup& setup, const SmallQuad& q, const QuadPlanes& planes,
-                                 uint32_t* pixels, int pitch) {
+AVX512_TARGET void BlendSmall(const texels::Texture& t, const SmallQuad& quad, const QuadPlanes& planes,
+                              uint32_t colour, uint32_t* pixels, int pitch) {
+    const QuadSetup setup(t, colour);
     SmallQuadTexels sampled;
-    SampleSmallQuad(setup, q, planes, pixels, pitch, &sampled);
+    SampleSmallQuad(setup, quad, planes, pixels, pitch, &sampled);
     for (int i = 0; i < sampled.count; ++i) {
         Draw8<kAlphaBlend, kTinted>(sampled.texels[i], setup.tint, sampled.valid[i], sampled.pixels[i]);
     }
@@ -422,12 +426,6 @@ int BlendRunOfStride(const texels::Texture& t, const RowRun& run, int count, uin
         });
     };
     return run.filter ? modes(std::true_type{}) : modes(std::false_type{});
-}
-
-template <bool kAlphaBlend, bool kTinted>
-AVX512_TARGET void BlendSmall(const texels::Texture& t, const SmallQuad& quad, const QuadPlanes& planes,
-                              uint32_t colour, uint32_t* pixels, int pitch) {
-    SmallQuadRows<kAlphaBlend, kTinted>(QuadSetup(t, colour), quad, planes, pixels, pitch);
 }
 
 }  // namespace

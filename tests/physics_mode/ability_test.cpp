@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "ability_fixture.h"
 #include "core/engine/particle_system.h"
@@ -255,6 +256,72 @@ TEST_F(LinkProtocolTest, APartnerGivenByTheLevelIsKeptUntilItLeavesTheWorld) {
     EXPECT_EQ(link->partner, nullptr);
     EXPECT_EQ(FindLinkAbility(owner), link);
     EXPECT_EQ(FindLinkAbility(nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's instruments with abilities, placed as a level would place them.
+class SampleInstrumentsTest : public AbilityTest {
+protected:
+    void SetUp() override {
+        AbilityTest::SetUp();
+        AddSampleFile("Data/Scripts/Objects/Instruments.xml");
+        AddSampleFile("Data/Scripts/Descriptions/InstrumentsDesc.xml");
+        for (const char* name : {"box", "ball", "doska", "lever", "fan", "magnet", "iron", "laser", "mirror"}) {
+            AddSampleFile(std::string("Data/Scripts/Objects/Bodies/") + name + ".xml");
+        }
+        g_physObjectLibrary->LoadTemplates("Data/Scripts/Objects/Instruments.xml");
+    }
+
+    static b2Body* Place(const char* name, float x, float y, float rotation = 0.0f) {
+        b2Body* body = g_physObjectLibrary->CreateBodyByName(name, x, y, true, false);
+        if (body != nullptr) {
+            body->SetCenterPosition(body->m_position, rotation);
+        }
+        return body;
+    }
+    static void Run(float seconds) {
+        for (int step = 0; step < static_cast<int>(seconds / kStep + 0.5f); ++step) {
+            UpdatePhysicsWorld(kStep);
+        }
+    }
+};
+
+TEST_F(SampleInstrumentsTest, TheMagnetLiftsTheIronAndTheFanBlowsIt) {
+    b2Body* magnet = Place("magnet", 0, 150);
+    b2Body* iron = Place("iron", 0, 0);
+    ASSERT_NE(magnet, nullptr);
+    ASSERT_NE(iron, nullptr);
+    Run(0.3f);
+    EXPECT_GT(iron->m_position.y, 10.0f);
+
+    g_physicsManager.DestroyBody(magnet);
+    b2Body* fan = Place("fan", 200, 0);
+    ASSERT_NE(fan, nullptr);
+    const auto* blowing = dynamic_cast<const CFanAbility*>(FindAbility(fan, kFanAbility));
+    ASSERT_NE(blowing, nullptr);
+    EXPECT_EQ(blowing->length, 300.0f);
+    iron->SetCenterPosition({100, 0}, 0);
+    iron->m_linearVelocity.SetZero();
+    Run(0.2f);
+    EXPECT_LT(iron->m_position.x, 90.0f);
+}
+
+// The laser's beam meets the mirror's front and goes down onto the magnet below it.
+TEST_F(SampleInstrumentsTest, TheLaserThroughTheMirrorDestroysWhatTheReflectedBeamMeets) {
+    b2Body* laser = Place("laser", 0, 0);
+    b2Body* mirror = Place("mirror", -200, 0, 3 * std::numbers::pi_v<float> / 4);
+    b2Body* magnet = Place("magnet", -200, -200);
+    ASSERT_NE(laser, nullptr);
+    ASSERT_NE(mirror, nullptr);
+    ASSERT_NE(magnet, nullptr);
+    Run(1.5f);
+    EXPECT_FALSE(InWorld(magnet));
+    EXPECT_TRUE(InWorld(mirror));
+    EXPECT_TRUE(InWorld(laser));
+    EXPECT_GT(FindAbility(mirror, kMirrorAbility)->WorkCount(), 0);
 }
 
 }  // namespace

@@ -77,16 +77,27 @@ const std::string& CBaseAbility::Param(int number) const {
     return number >= 1 && number <= static_cast<int>(params.size()) ? params[static_cast<size_t>(number - 1)] : kNone;
 }
 
+float CBaseAbility::Finite(float value, const char* what, const char* text) const {
+    if (std::isfinite(value)) {
+        return value;
+    }
+    b2Log("the ability %s of %s reads %s \"%s\", which is no finite number; it reads 0",
+          kind >= 0 && kind < kAbilityKindCount ? g_abilityKindNames[static_cast<size_t>(kind)] : "?",
+          owner != nullptr ? owner->m_typeName.c_str() : "?", what, text);
+    return 0.0f;
+}
+
 float CBaseAbility::ParamFloat(int number) const {
     const std::string& text = Param(number);
-    const float value = static_cast<float>(std::atof(text.c_str()));
-    if (!std::isfinite(value)) {
-        b2Log("the ability %s of %s reads param%d \"%s\", which is no finite number; it reads 0",
-              kind >= 0 && kind < kAbilityKindCount ? g_abilityKindNames[static_cast<size_t>(kind)] : "?",
-              owner != nullptr ? owner->m_typeName.c_str() : "?", number, text.c_str());
-        return 0.0f;
-    }
-    return value;
+    const std::string what = "param" + std::to_string(number);
+    return Finite(static_cast<float>(std::atof(text.c_str())), what.c_str(), text.c_str());
+}
+
+void CBaseAbility::SetRecordNumbers(float maxRadius, float offsetX, float offsetY) {
+    const auto text = [](float value) { return std::to_string(value); };
+    maxRadiusEffect = Finite(maxRadius, "max_radius_effect", text(maxRadius).c_str());
+    dx = Finite(offsetX, "DX", text(offsetX).c_str());
+    dy = Finite(offsetY, "DY", text(offsetY).c_str());
 }
 
 int CBaseAbility::ParamInt(int number) const {

@@ -86,6 +86,8 @@ public:
     // param<number> (1 to 10) as a number: text that is not a number reads 0, and so does a
     // value that is not finite (with a log line), so no such value reaches the engine.
     [[nodiscard]] float ParamFloat(int number) const;
+    // The record's max_radius_effect, DX and DY, each that is not finite read as 0 alike.
+    void SetRecordNumbers(float maxRadius, float offsetX, float offsetY);
     [[nodiscard]] int ParamInt(int number) const;
     [[nodiscard]] const std::string& Param(int number) const;
     // param<number> as a sprite of the object library's resources; null when it names none.
@@ -132,6 +134,8 @@ protected:
     static void DrawDebugOutline(const VMPolygon& area);
 
 private:
+    // value, or 0 with a log line naming the ability and what held the value.
+    [[nodiscard]] float Finite(float value, const char* what, const char* text) const;
     [[nodiscard]] const PartKey* FindAnimation(int handle) const;
     [[nodiscard]] hgeAnimation* AnimationOf(int handle);
 };

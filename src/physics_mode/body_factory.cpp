@@ -185,12 +185,10 @@ void AttachAbilities(b2Body* body, CBodyTemplate* bodyTemplate) {
             continue;
         }
         ability->kind = kind;
-        ability->maxRadiusEffect = desc.max_radius_effect;
-        ability->dx = desc.DX;
-        ability->dy = desc.DY;
+        ability->owner = body;
+        ability->SetRecordNumbers(desc.max_radius_effect, desc.DX, desc.DY);
         ability->params = {desc.param1, desc.param2, desc.param3, desc.param4, desc.param5,
                            desc.param6, desc.param7, desc.param8, desc.param9, desc.param10};
-        ability->owner = body;
         ability->bodyTemplate = bodyTemplate;
         CBaseAbility* attached = entity->abilities.emplace_back(std::move(ability)).get();
         attached->Init();

@@ -32,7 +32,8 @@ TEST_F(AbilityParamsTest, EachKindReadsItsParametersAndANonFiniteOneReadsZeroWit
         "<ability><name>EOA_FanAbility</name><param1>inf</param1><param2>nan</param2><param3>12.5</param3></ability>"
         "<ability><name>EOA_MagnetAbility</name><max_radius_effect>80</max_radius_effect><param1>-INFINITY</param1>"
         "<DX>3</DX><DY>-4</DY></ability>"
-        "<ability><name>EOA_LazerAbility</name><param3>0.75</param3><param6>1</param6></ability>"
+        "<ability><name>EOA_LazerAbility</name><max_radius_effect>inf</max_radius_effect><param3>0.75</param3>"
+        "<param6>1</param6><DX>nan</DX><DY>2</DY></ability>"
         "</abilities></entity>";
     P::ListBodies({{"gadget", P::Body("gadget", abilities + P::Shapes(P::Square(0, 0)))}});
     g_physObjectLibrary->LoadTemplates("list.xml");
@@ -59,6 +60,9 @@ TEST_F(AbilityParamsTest, EachKindReadsItsParametersAndANonFiniteOneReadsZeroWit
     EXPECT_EQ(laser->cooldown, 0.75f);
     EXPECT_TRUE(laser->autoAim);
     EXPECT_EQ(laser->params[3], "0.000000");  // the start angle
+    EXPECT_EQ(laser->maxRadiusEffect, 0.0f);
+    EXPECT_EQ(laser->dx, 0.0f);
+    EXPECT_EQ(laser->dy, 2.0f);
     EXPECT_EQ(entity->abilities[3]->kind, kBodyAbility);
 
     // One line per value that is not finite, naming the kind, the body and the text.
@@ -69,7 +73,7 @@ TEST_F(AbilityParamsTest, EachKindReadsItsParametersAndANonFiniteOneReadsZeroWit
             EXPECT_NE(line.find("gadget"), std::string::npos) << line;
         }
     }
-    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(lines, 5);
 }
 
 TEST_F(AbilityParamsTest, TheFactoryMakesEveryKindsClassAndNothingOutsideTheTable) {

@@ -8,7 +8,9 @@
 #include "physics/joints/distance_joint.h"
 #include "physics/joints/prismatic_joint.h"
 #include "physics/joints/revolute_joint.h"
+#include "physics_mode/beam_abilities.h"
 #include "physics_mode/entity.h"
+#include "physics_mode/force_abilities.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/object_library.h"
 
@@ -155,8 +157,17 @@ std::unique_ptr<CBaseAbility> CreateAbility(int kind) {
     if (kind < 0 || kind >= kAbilityKindCount) {
         return nullptr;
     }
-    // Every kind is a plain base ability until its own class exists.
-    return std::make_unique<CBaseAbility>();
+    switch (kind) {
+        case kMagnetAbility: return std::make_unique<CMagnetAbility>();
+        case kLazerAbility: return std::make_unique<CLazerAbility>();
+        case kMirrorAbility: return std::make_unique<CMirrorAbility>();
+        case kGravitationAbility: return std::make_unique<CGravitationAbility>();
+        case kFanAbility: return std::make_unique<CFanAbility>();
+        case kAntiGravAbility: return std::make_unique<CAntiGravAbility>();
+        case kLazerTimerAbility: return std::make_unique<CLazerTimerAbility>();
+        // The tags and the kinds without a class of their own yet are plain base abilities.
+        default: return std::make_unique<CBaseAbility>();
+    }
 }
 
 void AttachAbilities(b2Body* body, CBodyTemplate* bodyTemplate) {
@@ -174,12 +185,10 @@ void AttachAbilities(b2Body* body, CBodyTemplate* bodyTemplate) {
             continue;
         }
         ability->kind = kind;
-        ability->maxRadiusEffect = desc.max_radius_effect;
-        ability->dx = desc.DX;
-        ability->dy = desc.DY;
+        ability->owner = body;
+        ability->SetRecordNumbers(desc.max_radius_effect, desc.DX, desc.DY);
         ability->params = {desc.param1, desc.param2, desc.param3, desc.param4, desc.param5,
                            desc.param6, desc.param7, desc.param8, desc.param9, desc.param10};
-        ability->owner = body;
         ability->bodyTemplate = bodyTemplate;
         CBaseAbility* attached = entity->abilities.emplace_back(std::move(ability)).get();
         attached->Init();

@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kMirrorGroup = 2;
 constexpr int kTeleportGroup = 3;
-constexpr int kMirrorAbility = 3;
-constexpr int kOutTeleportAbility = 18;
 
 // The sum of the instrument counts above 0 of every template.
 int PlaceableInstruments() {

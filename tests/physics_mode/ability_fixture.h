@@ -1,0 +1,38 @@
+// Abilities on small worlds built in the test: a fresh main world with the mode's hooks, an
+// empty object library, the camera at the origin (world = screen), the physics running, and
+// frames of the headless engine's clock with an optional input script.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/media/frame_clock.h"
+#include "physics/manager_fixture.h"
+#include "physics_mode/ability.h"
+
+class AbilityTest : public FrameClockTest, protected ManagedWorld {
+public:
+    static constexpr float kStep = 0.01f;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The script the headless engine plays as its input, empty for none.
+    [[nodiscard]] virtual std::string InputScript() const { return {}; }
+
+    // A dynamic box of half size 10 at (x, y), awake, that nothing else touches.
+    static b2Body* AddBox(float x, float y, float rotation = 0.0f);
+    // The ability of the kind, as the object library makes it, on the body: params from
+    // param1 on, the radius, then Init.
+    static CBaseAbility* Attach(b2Body* body, int kind, const std::vector<std::string>& params = {},
+                                float maxRadius = 0.0f);
+    // Adopts an ability made by the test, then Init.
+    static CBaseAbility* Attach(b2Body* body, std::unique_ptr<CBaseAbility> ability, int kind);
+    template <typename T>
+    static T* AttachAs(b2Body* body, int kind, const std::vector<std::string>& params = {}, float maxRadius = 0.0f) {
+        return dynamic_cast<T*>(Attach(body, kind, params, maxRadius));
+    }
+    // Clears every body's accumulated force, as a world step does.
+    static void ClearForces();
+};

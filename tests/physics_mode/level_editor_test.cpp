@@ -18,6 +18,8 @@
 #include "mode_fixture.h"
 #include "physics/manager_fixture.h"
 #include "physics_mode/base_game_scene.h"
+#include "physics_mode/ability.h"
+#include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/object_library.h"
 #include "physics_mode/physics_hooks.h"
@@ -352,36 +354,99 @@ TEST_F(LevelEditorTest, TheRotationButtonsTurnTheSelection) {
     EXPECT_TRUE(box->m_mirror);
 }
 
-// Link mode waits for a release anywhere; a pressed right button cancels it.
+// Link mode: the selected instrument's link ability takes the body under the mouse at the
+// release, and both name each other; a pressed right button cancels, and the link taken on
+// entering the mode is undone.
 class LinkModeTest : public LevelEditorTest {
 protected:
     [[nodiscard]] std::string InputScript() const override {
-        return "1 move 400 300\n3 down LBUTTON\n5 up LBUTTON\n10 down RBUTTON\n11 up RBUTTON\n";
+        return "1 move 400 300\n3 move 500 300\n5 down LBUTTON\n6 up LBUTTON\n10 down RBUTTON\n11 up RBUTTON\n";
+    }
+    static CLinkAbility* Linkable(b2Body* body) {
+        auto ability = std::make_unique<CLinkAbility>();
+        ability->owner = body;
+        CBaseAbility* attached = GetBodyEntity(body)->abilities.emplace_back(std::move(ability)).get();
+        attached->Init();
+        return static_cast<CLinkAbility*>(attached);
     }
 };
 
-TEST_F(LinkModeTest, AReleaseEndsItAndTheRightButtonCancelsIt) {
+TEST_F(LinkModeTest, AReleaseLinksTheBodyUnderTheMouseAndTheRightButtonCancels) {
     CLevelEditor& editor = Start(0);
-    b2Body* box = Stand("box", 400, 300);
+    b2Body* first = Stand("box", 400, 300);
+    b2Body* second = Stand("box", 500, 300);
+    CLinkAbility* firstLink = Linkable(first);
+    CLinkAbility* secondLink = Linkable(second);
     editor.ringState = CLevelEditor::kRingHidden;
     editor.mode = CLevelEditor::kIdle;
-    editor.SelectBody(box);
+    editor.SelectBody(first);
     Find("link")->FireGuiEvent(kGuiClick);
     EXPECT_EQ(editor.mode, CLevelEditor::kLink);
     EXPECT_EQ(editor.ringState, CLevelEditor::kRingHeld);
-    SceneFrames(3);
-    EXPECT_EQ(editor.mode, CLevelEditor::kLink);
-    SceneFrames(2);
+    SceneFrames(5);
+    EXPECT_EQ(editor.mode, CLevelEditor::kLink) << "the ring holds while the mouse is away";
+    EXPECT_EQ(firstLink->candidate, second);
+    SceneFrames(1);
     EXPECT_EQ(editor.mode, CLevelEditor::kIdle);
     EXPECT_EQ(editor.ringState, CLevelEditor::kRingClosing);
+    EXPECT_EQ(first->m_linker, second);
+    EXPECT_EQ(second->m_linker, first);
+    EXPECT_EQ(secondLink->partner, first);
 
     editor.ringState = CLevelEditor::kRingOpen;
     editor.DoAction(CLevelEditor::kLinkAction, 0.0f, nullptr);
-    SceneFrames(4);
+    SceneFrames(3);
     EXPECT_EQ(editor.mode, CLevelEditor::kLink);
     SceneFrames(1);
     EXPECT_EQ(editor.mode, CLevelEditor::kIdle);
     EXPECT_EQ(editor.ringState, CLevelEditor::kRingClosing);
+    EXPECT_EQ(first->m_linker, nullptr);
+    EXPECT_EQ(secondLink->partner, nullptr);
+}
+
+// Over a ring button with a description the tool-tip shows beside the mouse; not while a
+// lesson runs.
+class RingToolTipTest : public LevelEditorTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return "1 move 400 300\n8 move 400 365\n"; }
+};
+
+TEST_F(RingToolTipTest, TheHoveredButtonsDescriptionShowsTheToolTip) {
+    CLevelEditor& editor = Start(0);
+    b2Body* box = Stand("box", 400, 300);
+    editor.ringState = CLevelEditor::kRingHidden;
+    editor.SelectBody(box);
+    SceneFrames(10);
+    ASSERT_NE(g_toolTip, nullptr);
+    EXPECT_EQ(dynamic_cast<CButton*>(Find("delete"))->state, CButton::kHover);
+    EXPECT_TRUE(g_toolTip->visible);
+    EXPECT_FLOAT_EQ(g_toolTip->pos.x, 438.0f);
+    EXPECT_FLOAT_EQ(g_toolTip->pos.y, 400.0f);
+
+    TLevelQuest quest;
+    quest.type_name = "fan";
+    g_toolTip->SetVisible(false);
+    editor.StartQuest(quest);
+    SceneFrames(1);
+    EXPECT_FALSE(g_toolTip->visible);
+}
+
+// The selected instrument's editor circle in red; the level's goal in blue in designer mode.
+TEST_F(LevelEditorTest, RenderDrawsTheSelectionsCircleAndTheGoal) {
+    CLevelEditor& editor = Start(0);
+    b2Body* box = Stand("box", 40, 40);
+    GetBodyEntity(box)->bodyEvents = {{0, 0.0f, 0.0f, 30.0f, ""}, {1, 20.0f, 0.0f, 6.0f, ""}};
+    editor.ringState = CLevelEditor::kRingHidden;
+    editor.SelectBody(box);
+    b2World* world = g_physicsManager.mainWorld;
+    world->m_finalX = 100.0f;
+    world->m_finalY = 100.0f;
+    world->m_finalRadius = 8.0f;
+    Draw([&] { editor.Render(); });
+    ExpectProbes({{60, 40, 0xFFFF0000}, {40, 40, kBackground}, {100, 100, kBackground}});
+    editor.editing = true;
+    Draw([&] { editor.Render(); });
+    ExpectProbes({{60, 40, 0xFFFF0000}, {100, 100, 0xFF0000FF}});
 }
 
 // In designer mode a chosen list entry takes a typed count: its label becomes the text, the

@@ -280,6 +280,7 @@ void CLevelEditor::RemoveSelected() {
         }
         SelectBody(nullptr);
         g_physicsManager.DestroyBody(body);
+        selectedBody = nullptr;  // an open ring keeps its selection through SelectBody
         StartClosing();
     }
     RebuildList();

@@ -184,6 +184,8 @@ void CLevelEditor::DoAction(int code, float angle, b2Body* body) {
 }
 
 void CLevelEditor::PerformAction(int code, float angle, b2Body* body) {
+    // An ability or the level may have destroyed the selection since the ring last looked.
+    selectedBody = FindBodyInWorld(selectedBody, false);
     switch (code) {
         case kTakeBack:
             RemoveSelected();

@@ -208,6 +208,11 @@ TEST_F(PlacementTest, AnIconDraggedIntoTheWorldBecomesAnInstrument) {
     ASSERT_EQ(List()->ItemCount(), 1);
     EXPECT_EQ(List()->LinkedBox()->GetItem(0)->text, L"x1");
     EXPECT_EQ(editor.ringState, CLevelEditor::kRingClosing);
+    EXPECT_EQ(editor.selectedBody, nullptr);
+    // The closing ring's buttons still show; the box is freed by the next frame's step.
+    SceneFrames(1);
+    Find("right_rot")->FireGuiEvent(kGuiClick);
+    EXPECT_EQ(editor.selectedBody, nullptr);
 }
 
 // Dropped on a control of the layer, the instrument goes back into stock.

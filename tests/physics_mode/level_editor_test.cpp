@@ -18,7 +18,9 @@
 #include "mode_fixture.h"
 #include "physics/manager_fixture.h"
 #include "physics_mode/base_game_scene.h"
+#include "gui/gui_factory.h"
 #include "physics_mode/ability.h"
+#include "physics_mode/body_dialog.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/object_library.h"
@@ -452,6 +454,16 @@ TEST_F(LevelEditorTest, RenderDrawsTheSelectionsCircleAndTheGoal) {
     editor.editing = true;
     Draw([&] { editor.Render(); });
     ExpectProbes({{60, 40, 0xFFFF0000}, {100, 100, 0xFF0000FF}});
+}
+
+// The GUI files' "CBodyDialog" is made, but without a body it never opens.
+TEST_F(LevelEditorTest, ABodyDialogWithoutItsBodyStaysShut) {
+    std::unique_ptr<CBaseGui> made(CreateGuiByClass("CBodyDialog"));
+    auto* dialog = dynamic_cast<CBodyDialog*>(made.get());
+    ASSERT_NE(dialog, nullptr);
+    dialog->visible = false;
+    dialog->Show();
+    EXPECT_FALSE(dialog->visible);
 }
 
 // In designer mode a chosen list entry takes a typed count: its label becomes the text, the

@@ -27,6 +27,7 @@
 #include "physics_mode/globals.h"
 #include "physics_mode/object_library.h"
 #include "scenes/globals.h"
+#include "scenes/physics_level_list.h"
 #include "scenes/scene_gui.h"
 #include "scenes/scene_manager.h"
 #include "vfs/virtual_file_system.h"
@@ -89,7 +90,9 @@ bool CBaseGameScene::Init(const char* resourceScript) {
     LoadInstruments();
     SetUpControls();
     g_explodeCrashStore.LoadDefault();
+    editor.Init();
     SubscribeHandlers();
+    StartLevel();
     if (g_resourceManager != nullptr) {
         brownOverlay = g_resourceManager->GetSprite("spt_brown");
     }
@@ -132,12 +135,21 @@ void CBaseGameScene::SubscribeHandlers() {
     SubscribeLayerHandlers(kPhysicsLayer, kLayerHandlers, this);
 }
 
+// The editor read the categories after its first filling of the list.
+void CBaseGameScene::StartLevel() {
+    editor.FillComponentList(editor.showAll);
+    if (g_physicsGroupStartLevel != nullptr) {
+        editor.StartQuest(g_physicsGroupStartLevel->quest);
+    }
+}
+
 void CBaseGameScene::Update(float dt) {
     if (!g_modalDialogs.empty()) {
         return;
     }
     if (controllerState != kFrozen) {
         UpdatePhysicsWorld(dt);
+        editor.Update(dt);
     }
     if (g_vfs == nullptr) {
         return;
@@ -178,12 +190,16 @@ bool CBaseGameScene::KeyChanged(int slot, int key, bool toDown) {
 
 void CBaseGameScene::ToggleEditingMode() {
     editingMode = !editingMode;
+    editor.editing = editingMode;
+    editor.showAll = editingMode;
+    editor.FillComponentList(editor.showAll);
     SetLayerText("edit_mode", editingMode ? L"Editing Mode( Change - E )" : L"Play Mode( Change - E )");
 }
 
 void CBaseGameScene::RenderMiddle() {
     if (controllerState != kFrozen) {
         g_physicsRenderer.Render();
+        editor.Render();
     }
     StepOverlay();
     if (brownOverlay != nullptr) {
@@ -199,10 +215,25 @@ void CBaseGameScene::StepOverlay() {
 }
 
 void CBaseGameScene::Release() {
+    ReleaseEditor();
     CBaseScene::Release();
     g_physObjectLibrary.reset();
     g_explodeCrashStore.FreeResources();
     g_physicsManager.DestroyWorlds(true);
     g_physicsGroup = -1;
     g_physicsGroupLevel = 0;
+}
+
+// The editor's controls go with the layer: nothing may keep pointing at them or at bodies.
+void CBaseGameScene::ReleaseEditor() {
+    g_eventDispatcher.RemoveSubscriber(&editor);
+    g_toolTip = nullptr;
+    g_questPointer = nullptr;
+    g_questStep = 0;
+    g_questTarget = nullptr;
+    if (g_inputState != nullptr) {
+        g_inputState->ClearActiveTool();
+    }
+    g_bodyTool.body = nullptr;
+    editor = CLevelEditor();
 }

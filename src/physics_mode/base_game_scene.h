@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "physics_mode/level_editor.h"
 #include "scenes/base_scene.h"
 
 class hgeSprite;
@@ -25,6 +26,7 @@ public:
     // Written by the physics controller; kFrozen holds the world and shows the overlay.
     int controllerState = 0;
     hgeSprite* brownOverlay = nullptr;  // of the global resources
+    CLevelEditor editor;
     float overlayAlpha = 0.0f;
     float overlayTarget = kOverlayAlpha;
 
@@ -33,6 +35,9 @@ private:
     void LoadInstruments();
     void SetUpControls();
     void SubscribeHandlers();
+    // The component list of the level's stock and the level's lesson.
+    void StartLevel();
+    void ReleaseEditor();
     void UpdateDevelopmentTexts(bool shown);
     void HandleDevelopmentKeys();
     // True on the frame the key goes down (press) or up (release).

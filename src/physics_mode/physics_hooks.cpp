@@ -3,7 +3,9 @@
 #include <memory>
 #include <new>
 
+#include "gui/gui_factory.h"
 #include "physics/physics_mode_hooks.h"
+#include "physics_mode/body_dialog.h"
 #include "physics_mode/base_game_scene.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/entity_tree.h"
@@ -26,4 +28,5 @@ void InstallPhysicsModeHooks() {
     hooks.stepAbilities = StepAbilities;
     constexpr int kPhysicsLevelScene = 2;
     RegisterSceneKind(kPhysicsLevelScene, []() -> std::unique_ptr<CBaseScene> { return std::make_unique<CBaseGameScene>(); });
+    RegisterGuiClass("CBodyDialog", []() -> CBaseGui* { return new CBodyDialog(); });
 }

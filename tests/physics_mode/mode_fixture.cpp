@@ -27,6 +27,16 @@ constexpr const char* kIdentity = R"(<R><clmn1 x="1" y="0"/><clmn2 x="0" y="1"/>
 
 }  // namespace
 
+CInputState& SharedInputState() {
+    if (g_inputState == nullptr) {
+        g_inputState = std::make_unique<CInputState>();
+    }
+    g_inputState->ClearActiveTool();
+    g_bodyTool.body = nullptr;
+    g_prevLeftButton = 0;
+    return *g_inputState;
+}
+
 void PhysicsModeTest::SetUp() {
     MediaTest::SetUp();
     g_physObjectLibrary = std::make_unique<PhysObjectLibrary>();

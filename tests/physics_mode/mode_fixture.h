@@ -8,6 +8,13 @@
 #include "core/media/media_fixture.h"
 #include "physics/manager_fixture.h"
 
+struct CInputState;
+
+// The program's one input state, made on first use and kept for the whole run as start-up
+// keeps it: the body tool registers with it only once per process. Its active tool and the
+// body tool's body are cleared.
+CInputState& SharedInputState();
+
 class PhysicsModeTest : public MediaTest, protected ManagedWorld {
 public:
     // A body description with the members every body file holds; mass 0 makes it static.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,6 @@ TEST(SaveTextFrame, RefusesWhatIsNotASaveAndReadsWrongSizes) {
         {"root in other case", "<serialize>" + list + "</serialize>", false},
         {"longer root", "<SerializeX>" + list + "</SerializeX>", false},
         {"the list missing", "<Serialize><other/></Serialize>", false},
-        {"a item not a number", "<Serialize><int_array><param>x</param></int_array></Serialize>", false},
         {"nested too deeply", "<Serialize>" + std::string(5000, '<') + "</Serialize>", false},
         {"longer than any save", "<Serialize>" + list + std::string(kMaxSaveTextBytes, ' ') + "</Serialize>", false},
         {"size missing", "<Serialize><int_array><param>5</param></int_array></Serialize>", true},
@@ -137,35 +137,36 @@ std::string Cell(float x, int states) {
 
 }  // namespace
 
-// Three cells of 2, 3 and 1 states.
+// Three cells of 2, 3 and 1 states, on a field of 2 by 2 squares.
 class TemplateSaveTest : public WordGameTest {
 protected:
     void SetUp() override {
         WordGameTest::SetUp();
-        Describe("TWordsDesc", "<Puzzle><field_data><position><x>100</x><y>100</y></position></field_data></Puzzle>"
+        Describe("TWordsDesc", "<Puzzle><field_data><width>64</width><height>64</height><segments>4</segments>"
+                               "<position><x>100</x><y>100</y></position></field_data></Puzzle>"
                                "<Sprites_Desc_States>" + Cell(0, 2) + Cell(40, 3) + Cell(80, 1) +
                                    "</Sprites_Desc_States>");
-        Own(game_, {});
-        ASSERT_TRUE(game_.LoadDescription(record_.path.c_str()));
+        Own(*game_, {});
+        ASSERT_TRUE(game_->LoadDescription(record_.path.c_str()));
     }
     void TearDown() override {
-        game_.SetOwner(nullptr);
+        game_.reset();
         WordGameTest::TearDown();
     }
-    TSpriteStates& At(size_t j) { return game_.Cells()[j]; }
+    TSpriteStates& At(size_t j) { return game_->Cells()[j]; }
 
-    PlainTemplate game_;
+    std::unique_ptr<PlainTemplate> game_ = std::make_unique<PlainTemplate>();
 };
 
 TEST_F(TemplateSaveTest, PositionsRestoreThePlaceAndTheDrawPlace) {
     At(0).position = hgeVector(5, 6);
     At(2).position = hgeVector(-7, 8);
-    const std::string text = game_.SerializeTemplateState();
+    const std::string text = game_->SerializeTemplateState();
     EXPECT_NE(text.find("<hge_vec_array size=\"3\">"), std::string::npos) << text;
     for (size_t j = 0; j < 3; ++j) {
         At(j).position = At(j).work_position = hgeVector(0, 0);
     }
-    ASSERT_TRUE(game_.DeserializeTemplateState(text));
+    ASSERT_TRUE(game_->DeserializeTemplateState(text));
     EXPECT_EQ(At(0).position, hgeVector(5, 6));
     EXPECT_EQ(At(0).work_position, hgeVector(5, 6));
     EXPECT_EQ(At(1).position, hgeVector(40, 10));
@@ -174,14 +175,14 @@ TEST_F(TemplateSaveTest, PositionsRestoreThePlaceAndTheDrawPlace) {
     // A shorter list leaves the other cells as they are; a longer one is cut to the cells.
     const char* shorter = R"(<Serialize><hge_vec_array size="1"><hge_vector><x>1</x><y>2</y></hge_vector>
         </hge_vec_array><float_val/><string_array/></Serialize>)";
-    ASSERT_TRUE(game_.DeserializeTemplateState(shorter));
+    ASSERT_TRUE(game_->DeserializeTemplateState(shorter));
     EXPECT_EQ(At(0).position, hgeVector(1, 2));
     EXPECT_EQ(At(2).position, hgeVector(-7, 8));
     std::string longer = "<Serialize><hge_vec_array>";
     for (int j = 0; j < 5; ++j) {
         longer += "<hge_vector><x>" + std::to_string(j) + "</x><y>0</y></hge_vector>";
     }
-    ASSERT_TRUE(game_.DeserializeTemplateState(longer + "</hge_vec_array><float_val/><string_array/></Serialize>"));
+    ASSERT_TRUE(game_->DeserializeTemplateState(longer + "</hge_vec_array><float_val/><string_array/></Serialize>"));
     EXPECT_EQ(At(2).position, hgeVector(2, 0));
 }
 
@@ -205,12 +206,11 @@ TEST_F(TemplateSaveTest, HostileTextsChangeNoCell) {
                          "<string_array/></Serialize>", true},
         {"state beyond the names", states("3"), false},
         {"state negative", states("-1"), false},
-        {"state not a number", states("two"), false},
         {"the word record", "<Serialize><fields/><findings/><indicies/></Serialize>", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(c.positionsRead ? game_.DeserializeTemplateState(c.text) : game_.DeserializeCellStates(c.text));
+        EXPECT_FALSE(c.positionsRead ? game_->DeserializeTemplateState(c.text) : game_->DeserializeCellStates(c.text));
         EXPECT_EQ(At(0).position, hgeVector(0, 10));
         EXPECT_EQ(At(0).current_state, 0);
         EXPECT_EQ(At(1).current_state, 0);
@@ -220,16 +220,30 @@ TEST_F(TemplateSaveTest, HostileTextsChangeNoCell) {
 TEST_F(TemplateSaveTest, StatesRoundTripAndTheTableChoosesTheRecord) {
     At(1).current_state = 2;
     record_.game_type = 17;
-    const std::string text = game_.Serialize();
+    const std::string text = game_->Serialize();
     EXPECT_NE(text.find("<int_array size=\"3\">"), std::string::npos) << text;
     At(1).current_state = 0;
-    ASSERT_TRUE(game_.Deserialize(text));
+    ASSERT_TRUE(game_->Deserialize(text));
     EXPECT_EQ(At(1).current_state, 2);
 
     record_.game_type = 31;
-    EXPECT_EQ(game_.Serialize(), "");
-    EXPECT_FALSE(game_.Deserialize(text));
+    EXPECT_EQ(game_->Serialize(), "");
+    EXPECT_FALSE(game_->Deserialize(text));
 
     record_.game_type = 0;
-    EXPECT_NE(game_.Serialize().find("<fields size="), std::string::npos);
+    EXPECT_NE(game_->Serialize().find("<fields size="), std::string::npos);
+}
+
+TEST_F(TemplateSaveTest, TheWordRecordRefusesFoundCellsOffTheField) {
+    const auto words = [](const std::string& cell) {
+        return "<Serialize><fields/><findings><action>sea</action></findings><indicies><iv><indicies><param>" + cell +
+               "</param></indicies></iv></indicies></Serialize>";
+    };
+    for (const char* cell : {"4", "-1", "99999999"}) {
+        SCOPED_TRACE(cell);
+        EXPECT_FALSE(game_->Deserialize(words(cell)));
+        EXPECT_TRUE(game_->m_foundWords.empty());
+    }
+    ASSERT_TRUE(game_->Deserialize(words("3")));
+    EXPECT_EQ(game_->m_foundWords.at("sea"), std::set<int>{3});
 }

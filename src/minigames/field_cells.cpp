@@ -10,17 +10,16 @@
 #include "core/media/particle_manager.h"
 #include "core/media/sound_manager.h"
 #include "core/media/sprite_drawing.h"
-#include "data/binding/document_loader.h"
 #include "data/records/minigame_cells_desc.h"
 #include "data/records/minigame_save.h"
 #include "core/globals.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "minigames/field_mini_game.h"
+#include "minigames/mini_game_serialize.h"
 
 namespace {
 
-constexpr char kSaveRoot[] = "Serialize";
 constexpr char kSwapSound[] = "mini_games_operations";
 
 hgeVector CellCorner(const TMiniGameField& field, const FieldGeometry& geometry, const CellKey& key) {
@@ -256,21 +255,12 @@ std::string CFieldMiniGame::Serialize() {
     for (const auto& [key, cell] : m_cells) {
         records.push_back({key.first, key.second, cell.pieceId});
     }
-    const char* text = nullptr;
-    if (!WriteXmlText(kSaveRoot, records, &text) || text == nullptr) {
-        return {};
-    }
-    return text;
+    return WriteSaveRecord(records);
 }
 
 bool CFieldMiniGame::Deserialize(const std::string& text) {
-    TiXmlDocument document;
-    if (text.empty() || !ParseXmlText(&document, text.c_str())) {
-        return false;
-    }
-    const TiXmlElement* root = FindXmlRoot(document, kSaveRoot, "save text");
     std::vector<TMiniGameFieldSerialize> records;
-    if (root == nullptr || !ReadXml(root, &records)) {
+    if (!ReadSaveRecord(text, &records)) {
         return false;
     }
     for (const TMiniGameFieldSerialize& record : records) {

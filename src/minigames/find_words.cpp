@@ -11,24 +11,27 @@
 #include "game/world_object_manager.h"
 #include "gui/list_box.h"
 #include "minigames/globals.h"
+#include "minigames/mini_game_serialize.h"
 
 namespace {
 
 constexpr const char* kDescriptionRoot = "TWordsDesc";
-constexpr const char* kSaveRoot = "Serialize";
 
 hgeSprite* LocationSprite(const std::string& name) {
     return name.empty() ? nullptr : g_worldObjectManager.GetObjectSprite(name.c_str());
 }
 
-// The player's file: a text missing a list is refused as a whole.
-bool ReadSaveText(const std::string& text, TMiniGameWordsSerialize* record) {
-    TiXmlDocument document;
-    if (text.empty() || !ParseXmlText(&document, text.c_str())) {
-        return false;
+// Every found word's cells lie on the field.
+bool FoundCellsFit(const TMiniGameWordsSerialize& record, int cellCount) {
+    for (const TIndiciesWords& word : record.indicies) {
+        for (int cell : word.indicies) {
+            if (cell < 0 || cell >= cellCount) {
+                LogRefusedSave("a found word's cell is off the field", std::to_string(cell).c_str());
+                return false;
+            }
+        }
     }
-    const TiXmlElement* root = FindXmlRoot(document, kSaveRoot, "save text");
-    return root != nullptr && ReadXml(root, record);
+    return true;
 }
 
 }  // namespace
@@ -139,13 +142,14 @@ std::string CFindWords::Serialize() {
         record.findings.push_back(word);
         record.indicies.push_back({std::vector<int>(cells.begin(), cells.end())});
     }
-    const char* text = nullptr;
-    return WriteXmlText(kSaveRoot, record, &text) && text != nullptr ? std::string(text) : std::string();
+    return WriteSaveRecord(record);
 }
 
+// The field's layout is checked against the field by the activation; the found words here.
 bool CFindWords::Deserialize(const std::string& text) {
     TMiniGameWordsSerialize record;
-    if (!ReadSaveText(text, &record)) {
+    if (!ReadSaveRecord(text, &record) ||
+        !FoundCellsFit(record, FieldGeometry::Of(m_puzzleDesc.field_data).CellCount())) {
         return false;
     }
     for (const TMiniGameFieldSerialize& field : record.fields) {

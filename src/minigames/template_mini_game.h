@@ -7,7 +7,7 @@
 // Files: template_mini_game.cpp (description, cells, life, the check button),
 // template_cells.cpp (the press machine, hit tests, picking), template_drawing.cpp (the two
 // drawing passes and the glow), template_routines.cpp (grid, moves, turning, lookups,
-// effects, sounds, the cell dialog).
+// effects, sounds, the cell dialog), template_save.cpp (the save texts).
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,13 @@ public:
     // Once per game: a second call answers true and reads nothing.
     [[nodiscard]] bool LoadDescription(const char* path) override;
     void Restart() override = 0;
+    // The save text into the record's state text and its scene text, the one text per game
+    // the sub-game window keeps and hands back; true when there was a text. A game without
+    // one leaves the record, and the text kept before, as they were.
+    bool StoreState(TLocationState* record) override;
+    // The record of the game type's entry in the save table (mini_game_serialize.h).
+    [[nodiscard]] std::string Serialize() override;
+    bool Deserialize(const std::string& text) override;
 
     // The operations this class adds, in their fixed order.
     [[nodiscard]] virtual bool IsSolved() = 0;
@@ -82,6 +89,17 @@ public:
     // The given cell when the point is on it; without one, the topmost cell under the point,
     // cells resting at their need_position last.
     [[nodiscard]] TSpriteStates* PickCell(const hgeVector& point, TSpriteStates* cell);
+
+    // The shared save texts (template_save.cpp). Positions: every cell's "position"; a
+    // reader sets the position and the draw position of each cell that has an entry. States:
+    // every cell's state index. A reader refuses the whole text when an entry it would
+    // apply is out of range (a position beyond kMaxSavedCoordinate, a state without a name).
+    [[nodiscard]] std::string SerializeTemplateState();
+    bool DeserializeTemplateState(const std::string& text);
+    [[nodiscard]] std::string SerializeCellStates();
+    bool DeserializeCellStates(const std::string& text);
+    // The "game_type" of the game's record; -1 without one.
+    [[nodiscard]] int GameType() const;
 
     // Drawing (template_drawing.cpp).
     void RenderCell(TSpriteStates* cell, bool forced);

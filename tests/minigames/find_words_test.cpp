@@ -118,7 +118,9 @@ TEST_F(WordSearchTest, TheSaveTextKeepsTheFoundWords) {
     Start("cat#1|own#1");
     game_->m_foundWords = {{"cat", {0, 1, 2}}};
     const std::string text = game_->Serialize();
+    // The activation reads the description first: the found cells are checked against its field.
     CFindWords restored;
+    restored.m_puzzleDesc = game_->m_puzzleDesc;
     ASSERT_TRUE(restored.Deserialize(text));
     EXPECT_EQ(restored.m_foundWords, game_->m_foundWords);
     EXPECT_EQ(restored.m_savedLayout.size(), 9u);

@@ -40,8 +40,6 @@ constexpr auto XmlMembers(const TSerializeHgeVectorArray*) {
                       XmlRequired("float_val", &T::float_val), XmlRequired("string_array", &T::string_array)};
 }
 
-// Appends the record's members to the element; false when the element is null.
-bool WriteSerializeHgeVectorArray(TiXmlElement* element, const TSerializeHgeVectorArray& record);
 
 struct TSerializeOnlyHgeVectorArray {
     std::vector<hgeVector> hge_vec_array;
@@ -206,3 +204,15 @@ constexpr auto XmlMembers(const TMemoryCellSave*) {
 constexpr const char* XmlItemName(const TMemoryCellSave*) {
     return "block";
 }
+
+// One writer and reader per shared record. The writer appends the record's members to the
+// element; the reader fills the record from the element's children and is false when the
+// element is null or a member is missing or unreadable.
+bool WriteSerializeHgeVectorArray(TiXmlElement* element, const TSerializeHgeVectorArray& record);
+[[nodiscard]] bool ReadSerializeHgeVectorArray(const TiXmlElement* element, TSerializeHgeVectorArray* record);
+bool WriteSerializeIntArray(TiXmlElement* element, const TSerializeIntArray& record);
+[[nodiscard]] bool ReadSerializeIntArray(const TiXmlElement* element, TSerializeIntArray* record);
+bool WriteSerializeOnlyHgeVectorArray(TiXmlElement* element, const TSerializeOnlyHgeVectorArray& record);
+[[nodiscard]] bool ReadSerializeOnlyHgeVectorArray(const TiXmlElement* element, TSerializeOnlyHgeVectorArray* record);
+bool WriteMiniGameWordsSerialize(TiXmlElement* element, const TMiniGameWordsSerialize& record);
+[[nodiscard]] bool ReadMiniGameWordsSerialize(const TiXmlElement* element, TMiniGameWordsSerialize* record);

@@ -2,8 +2,12 @@
 
 #include "hidden_object/game_factory.h"
 #include "minigames/find_words.h"
+#include "minigames/height_control_game.h"
 #include "minigames/object_action_game.h"
+#include "minigames/open_lock_game.h"
 #include "minigames/puzzle_game.h"
+#include "minigames/strange_puzzle_variants.h"
+#include "minigames/swap_counters.h"
 #include "minigames/tag.h"
 
 void RegisterMiniGameClasses() {
@@ -11,4 +15,10 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(10, MakeGame<CTag>);
     RegisterGameClass(11, MakeGame<CFindWords>);
     RegisterGameClass(18, MakeGame<CObjectActionGame>);
+    RegisterGameClass(19, MakeGame<CStrangePuzzleGame>);
+    RegisterGameClass(24, MakeGame<CSwapCounters>);
+    RegisterGameClass(27, MakeGame<COpenLockGame>);
+    RegisterGameClass(28, MakeGame<CHeightControlGame>);
+    RegisterGameClass(57, MakeGame<CStrangePuzzleGameTryEdit>);
+    RegisterGameClass(62, MakeGame<CStrangePuzzleStaticPosGame>);
 }

@@ -3,9 +3,13 @@
 #include "hidden_object/game_factory.h"
 #include "minigames/circle_puzzle_game.h"
 #include "minigames/find_words.h"
+#include "minigames/height_control_game.h"
 #include "minigames/object_action_game.h"
+#include "minigames/open_lock_game.h"
 #include "minigames/open_safe_game.h"
 #include "minigames/puzzle_game.h"
+#include "minigames/strange_puzzle_variants.h"
+#include "minigames/swap_counters.h"
 #include "minigames/tag.h"
 
 void RegisterMiniGameClasses() {
@@ -14,7 +18,13 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(11, MakeGame<CFindWords>);
     RegisterGameClass(17, MakeGame<COpenSafeGame>);
     RegisterGameClass(18, MakeGame<CObjectActionGame>);
+    RegisterGameClass(19, MakeGame<CStrangePuzzleGame>);
+    RegisterGameClass(24, MakeGame<CSwapCounters>);
     RegisterGameClass(26, MakeGame<COpenDoorGame>);
+    RegisterGameClass(27, MakeGame<COpenLockGame>);
+    RegisterGameClass(28, MakeGame<CHeightControlGame>);
     RegisterGameClass(31, MakeGame<CEnergyChain>);
     RegisterGameClass(55, MakeGame<CCirclePuzzleGame>);
+    RegisterGameClass(57, MakeGame<CStrangePuzzleGameTryEdit>);
+    RegisterGameClass(62, MakeGame<CStrangePuzzleStaticPosGame>);
 }

@@ -1,5 +1,6 @@
 // The harbour's mini-games in the sample data: the quay's compass opens the picture puzzle
-// (game 11) and its lifebuoy the sliding tiles (game 12), each cut from its own description.
+// (game 11) and its lifebuoy the sliding tiles (game 12), each cut from its own description;
+// the boathouse's shelf opens the drag games 44 to 47.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "hidden_object/game_factory.h"
 #include "minigame_fixture.h"
 #include "minigames/minigame_classes.h"
+#include "minigames/strange_puzzle_game.h"
 #include "minigames/tag.h"
 
 namespace {
@@ -59,6 +61,42 @@ TEST_F(SampleGamesTest, TheQuayOpensThePuzzleAndTheTagInTheMiniWindow) {
         EXPECT_EQ(geometry.columns, c.columns);
         EXPECT_EQ(geometry.rows, c.columns);
         EXPECT_EQ(geometry.PieceCount(puzzle->m_puzzleDesc.field_data), c.pieces);
+    }
+}
+
+// The boathouse's shelf: one opener per drag game, each description read in full.
+TEST_F(SampleGamesTest, TheBoathouseShelfOpensADragGameOfEachKind) {
+    AddSampleFile("Data/Maps/Harbour/main.xml");
+    TLocation harbour;
+    ASSERT_TRUE(LoadXmlWithPackFallback("Data/Maps/Harbour/main.xml", "Location_Desc", &harbour));
+    const TGame* boathouse = FindGame(harbour, 2);
+    ASSERT_NE(boathouse, nullptr);
+    RegisterMiniGameClasses();
+    struct Case {
+        const char* object;
+        int game;
+        size_t pieces;
+        size_t slots;
+    };
+    for (const Case& c : {Case{"driftwood", 44, 2, 0}, Case{"tide_gauge", 45, 2, 0}, Case{"padlock", 46, 3, 2},
+                          Case{"tile_box", 47, 3, 0}}) {
+        SCOPED_TRACE(c.object);
+        const auto link = std::ranges::find_if(boathouse->subgames,
+                                               [&c](const TSubGameDesc& s) { return s.clk_object == c.object; });
+        ASSERT_NE(link, boathouse->subgames.end());
+        EXPECT_EQ(link->game, c.game);
+        EXPECT_TRUE(link->mini_window);
+        const TGame* record = FindGame(harbour, c.game);
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(record->sub_game);
+        std::unique_ptr<CBaseGame> made(CreateGame(record->game_type));
+        auto* game = dynamic_cast<CStrangePuzzleGame*>(made.get());
+        ASSERT_NE(game, nullptr);
+        AddSampleFile(record->path);
+        ASSERT_TRUE(game->LoadDescription(record->path.c_str()));
+        EXPECT_EQ(game->Cells().size(), c.pieces);
+        EXPECT_EQ(game->m_wordsDesc.final_cells.size(), c.slots);
+        EXPECT_FALSE(game->IsSolved()) << "nothing starts in place";
     }
 }
 

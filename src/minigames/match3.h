@@ -1,10 +1,11 @@
 // The match-3 game (game type 14): a board of cells, each usable cell holding at most one
 // tile (CMatch3WorldObject); lines of one colour are removed, blocked cells lose hits, the
 // tiles above fall in the direction the turned board points and new tiles come in.
-// Files: match3_board.cpp (description, cell arrays, set-up, tiles), match3_frame.cpp (the
-// frame, the move states, swaps, falls, the board turn, the divider arrow), match3_matching.cpp
-// (finding and removing lines, gravity, spawning, settling), match3_input.cpp (the classic
-// swap input, points and the goal test).
+// Files: match3_setup.cpp (description, parameters, mode, set-up), match3_board.cpp (cell
+// arrays, the first board, tiles), match3_frame.cpp (the frame, the move states, swaps,
+// falls, the board turn, the divider arrow), match3_matching.cpp (finding and removing
+// lines, gravity, spawning, settling), match3_input.cpp (the classic swap input, points and
+// the goal test).
 #pragma once
 
 #include <array>
@@ -92,6 +93,8 @@ public:
     CMatch3WorldObject* CreateTile(int cell, int colour);
     void SpawnTile(int cell);
     [[nodiscard]] hgeVector CellCentre(int cell) const;
+    // The top-left corner of cell (0, 0) before any turn: the "Puzzle" position in the window.
+    [[nodiscard]] hgeVector BoardOrigin() const { return m_desc.Puzzle.field_data.position + m_windowPos; }
     // The colour list indices that may be chosen at random.
     [[nodiscard]] std::vector<int> RandomColours() const;
 
@@ -180,6 +183,8 @@ public:
     int m_gunStrings = 0;
     float m_spawnTimer = 0.0f;
     bool m_restoring = false;
+    // The description was read off the main thread: its animations wait for Init.
+    bool m_resourcesPending = false;
     bool m_movedIntoEmpty = false;
 
     // Timers and animations.
@@ -196,6 +201,7 @@ public:
     WorldField* m_tileField = nullptr;
 
 private:
+    [[nodiscard]] static int RandomIndex(int count);
     [[nodiscard]] bool ReadDescription(const char* path);
     void CreateDescriptionResources();
     void ReleaseAnimations();

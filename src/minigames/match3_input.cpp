@@ -21,7 +21,7 @@ int CMatch3::CellAtPoint(const hgeVector& point) const {
     }
     const hgeVector half(static_cast<float>(m_desc.width * m_desc.width_segment) / 2.0f,
                          static_cast<float>(m_desc.height * m_desc.height_segment) / 2.0f);
-    const hgeVector fromCentre = point - (m_desc.Puzzle.field_data.position + half);
+    const hgeVector fromCentre = point - (BoardOrigin() + half);
     const float c = std::cos(-m_angle);
     const float s = std::sin(-m_angle);
     const hgeVector unturned =

@@ -89,7 +89,8 @@ public:
     virtual void SetEnabled(bool value) { enabled = value; }
     [[nodiscard]] virtual bool IsEnabled() const { return enabled; }
     [[nodiscard]] virtual bool IsBusy() const { return false; }
-    virtual void OnMatch3Event(int /*event*/) {}
+    // A match-3 tile arms its special effect to start after delay seconds.
+    virtual void OnMatch3Event(float /*delay*/) {}
     // Re-arms the state sounds.
     virtual void PrepareStates();
     virtual void LoadSprites() {}

@@ -37,7 +37,7 @@ bool MadeByName(int kind) {
     return kind == CWorldObject::kMovieObject || kind == 4;
 }
 
-CWorldObject* MakeObject(int kind, int loopMovie) {
+CWorldObject* MakeObject(int kind, int loopMovie, CWorldObject* (*match3TileMaker)()) {
     switch (kind) {
     case CWorldObject::kSpriteObject:
         return new CSpriteWorldObject;
@@ -49,6 +49,9 @@ CWorldObject* MakeObject(int kind, int loopMovie) {
         return movie;
     }
     case CWorldObject::kMatch3Tile:
+        if (match3TileMaker != nullptr) {
+            return match3TileMaker();
+        }
         if (g_hge != nullptr) {
             g_hge->System_Log("World objects: no match-3 tile can be made outside a match-3 game");
         }
@@ -121,7 +124,7 @@ CWorldObject* CWorldObjectManager::CreateObject(const char* name, int kind, Worl
     if (desc == nullptr && !MadeByName(kind)) {
         return nullptr;
     }
-    CWorldObject* object = MakeObject(kind, loopMovie);
+    CWorldObject* object = MakeObject(kind, loopMovie, match3TileMaker);
     if (object == nullptr) {
         return nullptr;
     }

@@ -65,8 +65,9 @@ public:
     // The first field of oldGame goes to newGame; false when either is null.
     bool ReplaceGame(CBaseGame* oldGame, CBaseGame* newGame);
 
-    // Kinds: 0 sprite, 1 animated, 3 movie (loopMovie kept); null for no name or field, an
-    // unknown or missing description, another kind, or a failed load.
+    // Kinds: 0 sprite, 1 animated, 2 match-3 tile (through the maker the mini-games give),
+    // 3 movie (loopMovie kept); null for no name or field, an unknown or missing
+    // description, another kind, or a failed load.
     CWorldObject* CreateObject(const char* name, int kind, WorldField* field, int layer, int loopMovie);
     CWorldObject* CreateObjectAt(const char* name, float x, float y, CBaseGame* game);
 
@@ -149,6 +150,8 @@ public:
     bool drawHiddenType1 = false;
     std::set<CWorldObject*> allObjects;
     int fieldCounter = 0;
+    // The match-3 tile lives with the mini-games, above this layer: they register its maker.
+    CWorldObject* (*match3TileMaker)() = nullptr;
     std::string currentLocation;
 
 private:

@@ -1,9 +1,12 @@
 #include "minigames/minigame_classes.h"
 
+#include "game/world_object_manager.h"
 #include "hidden_object/game_factory.h"
 #include "minigames/circle_puzzle_game.h"
 #include "minigames/find_words.h"
 #include "minigames/height_control_game.h"
+#include "minigames/match3.h"
+#include "minigames/match3_tile.h"
 #include "minigames/object_action_game.h"
 #include "minigames/open_lock_game.h"
 #include "minigames/open_safe_game.h"
@@ -16,6 +19,7 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(5, MakeGame<CPuzzleGame>);
     RegisterGameClass(10, MakeGame<CTag>);
     RegisterGameClass(11, MakeGame<CFindWords>);
+    RegisterGameClass(14, MakeGame<CMatch3>);
     RegisterGameClass(17, MakeGame<COpenSafeGame>);
     RegisterGameClass(18, MakeGame<CObjectActionGame>);
     RegisterGameClass(19, MakeGame<CStrangePuzzleGame>);
@@ -27,4 +31,5 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(55, MakeGame<CCirclePuzzleGame>);
     RegisterGameClass(57, MakeGame<CStrangePuzzleGameTryEdit>);
     RegisterGameClass(62, MakeGame<CStrangePuzzleStaticPosGame>);
+    g_worldObjectManager.match3TileMaker = []() -> CWorldObject* { return new CMatch3WorldObject; };
 }

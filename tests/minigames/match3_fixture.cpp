@@ -1,0 +1,148 @@
+#include "match3_fixture.h"
+
+#include <cstring>
+
+#include "core/media/animation_manager.h"
+#include "game/world_object_manager.h"
+#include "minigames/match3_tile.h"
+#include "minigames/minigame_classes.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
+
+namespace {
+
+constexpr char kColours[] = "RGBY";
+
+constexpr char kAnimations[] = R"(<Animations>
+  <Animation><name>m3_base</name><path>a/base.xml</path></Animation>
+  <Animation><name>m3_once</name><path>a/once.xml</path></Animation>
+  <Animation><name>m3_block0</name><path>a/base.xml</path></Animation>
+  <Animation><name>m3_block1</name><path>a/base.xml</path></Animation>
+  <Animation><name>m3_block2</name><path>a/base.xml</path></Animation>
+</Animations>)";
+
+std::string TileBody(const std::string& extra) {
+    return "<animation_descs>"
+           "<animation><name>base_default</name><states><s>m3_base</s></states></animation>"
+           "<animation><name>accepted</name><states><s>m3_once</s></states></animation>"
+           "<animation><name>fall</name><states><s>m3_once</s></states></animation>" +
+           extra + "</animation_descs><animation>m3_base</animation>";
+}
+
+}  // namespace
+
+void Match3Test::SetUp() {
+    MiniGameTest::SetUp();
+    Files()["a/Animations.xml"] = kAnimations;
+    Files()["a/base.xml"] = R"(<Animation><Resource path="a/m3.res"><part><name>m3_loop</name></part></Resource></Animation>)";
+    Files()["a/once.xml"] = R"(<Animation><Resource path="a/m3.res"><part><name>m3_run</name></part></Resource></Animation>)";
+    Files()["a/m3.res"] = R"(Texture m3tex { filename = "t/green.png" }
+Animation m3_loop { texture = m3tex rect = 0,0,16,16 frames = 2 fps = 10 mode = FORWARD,LOOP }
+Animation m3_run { texture = m3tex rect = 0,0,16,16 frames = 2 fps = 10 mode = FORWARD })";
+    g_animationManager.LoadAnimations("a/Animations.xml");
+    g_worldObjectManager.Clear();
+    for (const char* name : {"red", "green", "blue", "yellow"}) {
+        AddDescription(name, "<type>" + std::string(name) + "</type>" + TileBody(""));
+    }
+    AddDescription("stone", "<type>stone</type>" +
+                                TileBody("<animation><name>base_block</name><states><s>m3_block0</s><s>m3_block1</s>"
+                                         "<s>m3_block2</s></states></animation>"
+                                         "<animation><name>blocked_free</name><states><s>m3_once</s></states>"
+                                         "</animation>"));
+    ListDescriptions({"lever", "red", "green", "blue", "yellow", "stone"});
+    LoadLocation();
+    RegisterMiniGameClasses();
+    SetDifficulty(0);
+    record_.path = kBoardPath;
+}
+
+void Match3Test::TearDown() {
+    match3_ = nullptr;
+    MiniGameTest::TearDown();
+    g_animationManager.ReleaseAll();
+}
+
+void Match3Test::SetDifficulty(int level) {
+    if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
+        profile->settings.gameMode = static_cast<uint8_t>(level);
+    }
+}
+
+std::string Match3Test::Digits(int count, char digit) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += (i == 0 ? "" : " ") + std::string(1, digit);
+    }
+    return text;
+}
+
+void Match3Test::WriteBoard(int width, int height, const std::string& words, const std::string& fill,
+                            const std::string& iterations) {
+    // The members in the order of the record.
+    Files()[kBoardPath] = "<TWordsDesc><Puzzle><field_data><width>" + std::to_string(width * kSegment) +
+                          "</width><height>" + std::to_string(height * kSegment) +
+                          "</height><segments>1</segments><position><x>100</x><y>100</y></position></field_data>"
+                          "</Puzzle><words>" + words + "</words><matrix_fill>" + fill + "</matrix_fill>"
+                          "<iterations_matrix>" + iterations + "</iterations_matrix><time_spawn_period>5"
+                          "</time_spawn_period><width>" + std::to_string(width) + "</width><height>" +
+                          std::to_string(height) + "</height><width_segment>32</width_segment><height_segment>32"
+                          "</height_segment><random_objects><o>red</o><o>green</o><o>blue</o><o>yellow</o>"
+                          "<o>stone</o></random_objects><min_time_limit>50</min_time_limit>"
+                          "<max_time_limit>60</max_time_limit></TWordsDesc>";
+}
+
+void Match3Test::StartBoard(std::vector<std::string> params) {
+    auto game = std::make_unique<CMatch3>();
+    match3_ = game.get();
+    Start(std::move(game), std::move(params));
+    Settle();
+}
+
+void Match3Test::Settle(int limit) {
+    for (int frame = 0; frame < limit; ++frame) {
+        Run(1);
+        if (match3_->m_moveState == CMatch3::kIdleState && !match3_->m_tilesMoving && match3_->m_fallSpeed == 1.0f &&
+            !match3_->FindMatches()) {
+            return;
+        }
+    }
+}
+
+void Match3Test::Run(int frames) {
+    Play(frames);
+    framesPlayed_ += frames;
+}
+
+void Match3Test::Lay(const std::vector<std::string>& rows) {
+    for (auto& [cell, tile] : match3_->m_tiles) {
+        g_worldObjectManager.UnregisterObject(tile);
+    }
+    match3_->m_tiles.clear();
+    for (size_t y = 0; y < rows.size(); ++y) {
+        for (size_t x = 0; x < rows[y].size(); ++x) {
+            const char* colour = std::strchr(kColours, rows[y][x]);
+            const int cell = match3_->CellIndex(static_cast<int>(x), static_cast<int>(y));
+            if (colour != nullptr && rows[y][x] != '\0') {
+                CMatch3WorldObject* tile = match3_->CreateTile(cell, static_cast<int>(colour - kColours));
+                ASSERT_NE(tile, nullptr);
+            } else if (rows[y][x] == 'S') {
+                ASSERT_NE(match3_->CreateTile(cell, 4), nullptr);
+            }
+        }
+    }
+    match3_->m_fallSpeed = 1.0f;
+}
+
+std::vector<std::string> Match3Test::Picture() const {
+    std::vector<std::string> rows(match3_->m_desc.height, std::string(match3_->m_desc.width, '.'));
+    for (const auto& [cell, tile] : match3_->m_tiles) {
+        const int colour = tile->m_colour;
+        rows[cell / match3_->m_desc.width][cell % match3_->m_desc.width] = colour < 4 ? kColours[colour] : 'S';
+    }
+    return rows;
+}
+
+std::string Match3Test::CellPointOf(int x, int y) const {
+    const hgeVector centre = match3_->CellCentre(match3_->CellIndex(x, y));
+    return std::to_string(static_cast<int>(centre.x)) + " " + std::to_string(static_cast<int>(centre.y));
+}

@@ -27,6 +27,8 @@ float g_hintTimer = 0.0f;
 bool g_hintTaskPointed = false;
 bool g_hintBusy = false;
 bool g_noHint = false;
+bool g_skipMovieRestart = true;
+bool g_receivedObjectTaken = false;
 bool g_warmUpRequest = false;
 
 std::string g_selectedInventoryItem;

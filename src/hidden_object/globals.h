@@ -49,6 +49,11 @@ extern float g_hintTimer;
 extern bool g_hintTaskPointed;
 extern bool g_hintBusy;
 extern bool g_noHint;
+// The HUD's skip movie starts again on the next pass with a child game on its play frame: set
+// in every pass without one, so each window opened on its play frame restarts it.
+extern bool g_skipMovieRestart;
+// The objects of the entry shown in "Get_Object" have been taken; showing an entry clears it.
+extern bool g_receivedObjectTaken;
 // The next game start updates the new game once so that it shows settled.
 extern bool g_warmUpRequest;
 

@@ -8,6 +8,7 @@
 // passes), level_stages.cpp (the stage list of a game and leaving it), stage_dialogs.cpp (moving on
 // when a stage's dialog closes), sub_game_window.cpp and child_games.cpp (the sub-game window
 // and its children), hud_buttons.cpp, bottom_panel.cpp and earthquake.cpp (the HUD),
+// hud_drawing.cpp (the HUD pass), hud_received.cpp (the received-object dialog),
 // flow_helpers.cpp (what the level flow and the HUD share).
 #pragma once
 
@@ -234,7 +235,9 @@ public:
     // The alpha of the outgoing game's picture, captured when the switch began.
     [[nodiscard]] float FadingGameAlpha() const;
     void RenderOverlay();
-    // Not built yet: of the HUD only the current game's overlays are drawn.
+    // The HUD pass (hud_drawing.cpp): the menus, the bottom panel, the sub-game window's
+    // picture with its buttons and skip movie, the hint charge, the emitters and the dimming;
+    // it also keeps the HUD controls' states in step with the play.
     void DrawHud();
     [[nodiscard]] bool IsPlaying() const { return m_flowState == kFlowPlay || m_flowState == kFlowResumed; }
 
@@ -247,6 +250,26 @@ public:
     void ReplayGame();
     // "ButtonSkip": the game ends when the player may leave it.
     void SkipGame();
+    // "exit_splash" answered: OK ends the level with its result, cancel without.
+    static void OnExitSplashOk(void* sender, void* controller);
+    static void OnExitSplashCancel(void* sender, void* controller);
+    // The hint and skip movies of the player's difficulty (casual, expert); another mode
+    // keeps the names.
+    void SetDifficultyMovies();
+
+    // The received objects (hud_received.cpp): "Get_Object" shows the due entry of `game`'s
+    // objects; with `take` they go into the location's store (not for a sub_game). The
+    // kill_inventory names leave the store first. Nothing in free play. Always true.
+    bool ShowReceivedObject(TGame* game, bool take, bool atDialog);
+    // With `close` the dialog closes; otherwise the current game's next entry is shown and
+    // the dialog stays until the next press.
+    bool ContinueReceivedObjects(bool close, bool atDialog);
+    // The shown entry's objects fly into the inventory; true when it was the last entry or
+    // nothing could be taken.
+    [[nodiscard]] static bool TakeReceivedObjects(bool atDialog);
+    // "MainBackGround" of "Get_Object" pressed (GUI event 16): take, then the next entry.
+    static void OnGetObjectPressed(CBaseGui* sender, CHidingObjectsGame* owner);
+    void SubscribeReceivedObjects();
 
     // Hints, the hint charge and tasks (hud_hints.cpp, hud_tasks.cpp). The handlers are those
     // of "ButtonHint" and "ButtonTask" (GUI event 0), subscribed on the main thread.
@@ -268,7 +291,10 @@ public:
     static constexpr int kFlowSubGameClosing = 5;
     static constexpr int kFlowEndDialogs = 6;
     static constexpr int kFlowLost = 7;
+    static constexpr int kFlowSwitchGame = 10;
+    static constexpr int kFlowEnterSubLocation = 11;
     static constexpr int kFlowNextLocation = 14;
+    static constexpr int kFlowTeleportZoom = 15;
     static constexpr int kFlowFinalComics = 16;
 
     // The level flow and the stage runner.
@@ -295,6 +321,11 @@ public:
     bool m_receivedImageHomeSet = false;
     // The scene skips its capture of the current game into "GameTexture2" for one frame.
     bool m_skipTargetCapture = false;
+    // The fast teleport: the seconds before its emitter may end, the zoom it runs toward,
+    // and the camera position where it began (the outgoing game is drawn there).
+    float m_teleportDelay = 0.0f;
+    float m_teleportZoom = 0.0f;
+    hgeVector m_teleportCamera;
 
     // The sub-game window: a finished child is being closed; the player or the skip button
     // asked to close it, to hide its buttons or to move it to its inside view; it fades out;
@@ -336,6 +367,10 @@ public:
     RenderTargetEntry* m_miniGameTarget = nullptr;
     std::string m_hintDevastationMovie;
     std::string m_hintMovieName;
+    std::string m_skipMovieName;
+    // Approaches mini_window_coeff_open while a child game is on its play frame: the alpha of
+    // "MiniGameBtn" and "place_desc".
+    float m_miniWindowOpen = 0.0f;
     // Over the hint button after a hint: the charge movie and the one-shot burst.
     CTheoraObject m_hintChargeMovie;
     CTheoraObject m_hintChargeMovie2;

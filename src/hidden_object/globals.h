@@ -125,6 +125,11 @@ extern bool g_quakeActive;
 
 // The current game's answer; false without a game.
 [[nodiscard]] bool CurrentGameDrawsBackgroundLast();
+// Its negation: true without a game.
+[[nodiscard]] bool CurrentGameDrawsBackgroundFirst();
+// The alpha with which the frame's render draws the fade sprite over the whole scene; the
+// hidden-object screen holds it at its fader's alpha while a fade to the menu runs.
+extern float g_screenFadeAlpha;
 
 // The location being played, read by the location load; emptied when it fails.
 extern TLocation g_location;

@@ -166,7 +166,7 @@ void CHidingObjectsScene::Update(float dt) {
 // The outgoing game's picture stays as it was captured when the switch began; the current
 // game is drawn anew every frame.
 void CHidingObjectsScene::CaptureGames() {
-    fadingAlpha_ = game.FadingGameAlpha();
+    fadingAlpha_ = game.RenderFadingGameToTarget(true);
     if (!game.m_skipTargetCapture) {
         currentAlpha_ = game.RenderCurrentGameToTarget();
     }

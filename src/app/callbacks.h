@@ -9,7 +9,6 @@ class hgeSprite;
 struct FrameState {
     bool hasFocus = true;
     bool escapeHeld = false;  // Escape was down in the previous frame
-    float fadeAlpha = 0.0f;
     int lastCursorAnimation = -1;     // the cursor animation drawn last, -1: none
     int startedCursorEmitter = -1;
 };

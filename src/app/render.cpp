@@ -115,15 +115,15 @@ void UpdateFade(bool wanted, bool miniGameOpen) {
     } else if (wanted) {
         target = g_gameParams.black_alpha;
     }
-    ApproachValueSnap(&g_frameState.fadeAlpha, &target, speed);
+    ApproachValueSnap(&g_screenFadeAlpha, &target, speed);
 }
 
 void DrawFade() {
     hgeSprite* sprite = g_fadeSprite;
-    if (sprite == nullptr || g_frameState.fadeAlpha <= 0.0f) {
+    if (sprite == nullptr || g_screenFadeAlpha <= 0.0f) {
         return;
     }
-    const auto alpha = static_cast<uint32_t>(g_frameState.fadeAlpha);
+    const auto alpha = static_cast<uint32_t>(g_screenFadeAlpha);
     sprite->SetColor((alpha << 24) | (sprite->GetColor() & 0x00FFFFFF));
     sprite->RenderEx(0.0f, 0.0f, 0.0f, 64.0f);
 }

@@ -1,5 +1,6 @@
 // The passes with which the hidden-object screen draws the games.
 #include "core/globals.h"
+#include "core/services/camera.h"
 #include "core/services/render_targets.h"
 #include "engine/hge.h"
 #include "game/world_object_manager.h"
@@ -38,7 +39,17 @@ float CHidingObjectsGame::RenderCurrentGameToTarget() {
     return static_cast<float>(static_cast<int>(g_gameFadeAlpha));
 }
 
-float CHidingObjectsGame::FadingGameAlpha() const {
+// The outgoing game's picture was captured when the switch began; drawing it again places
+// its objects where its own camera left them.
+float CHidingObjectsGame::RenderFadingGameToTarget(bool skip) {
+    if (g_fadingGame != nullptr && !skip) {
+        const hgeVector camera(g_camera.offsetX, g_camera.offsetY);
+        g_camera.offsetX = m_fadingCamera.x;
+        g_camera.offsetY = m_fadingCamera.y;
+        DrawGameIntoTarget(kFadingGameTarget, g_fadingGame);
+        g_camera.offsetX = camera.x;
+        g_camera.offsetY = camera.y;
+    }
     return static_cast<float>(static_cast<int>(255.0f - g_gameFadeAlpha));
 }
 

@@ -10,9 +10,11 @@
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "dialogs/comics_dialog.h"
+#include "dialogs/control_text.h"
 #include "dialogs/dialog_helpers.h"
 #include "dialogs/dialogs_dialog.h"
 #include "dialogs/global_map_hiding_dialog.h"
+#include "dialogs/global_map_levels.h"
 #include "dialogs/hint_behavior.h"
 #include "engine/hge.h"
 #include "game/globals.h"
@@ -84,6 +86,18 @@ std::string StoredStateText(const TLocationState* state, int game) {
     }
     const auto found = state->gameStateTexts.find(game);
     return found == state->gameStateTexts.end() ? std::string() : found->second;
+}
+
+// A game with a search list, or a sub-game, is the one its sub-location resumes with; true
+// when the record changed.
+bool KeepAsStoredGame(CProfile* profile, int subLocation, const TGame& record) {
+    TLocationState* state = FindLocationState(profile, subLocation);
+    if (state == nullptr || g_currentGame == nullptr || state->storedNumber == record.n ||
+        !(g_currentGame->HasSearchList() || record.sub_game)) {
+        return false;
+    }
+    state->storedNumber = record.n;
+    return true;
 }
 
 // The game becomes the fading game of the cross-fade, or goes at once.
@@ -182,6 +196,15 @@ void ApplyRecord(CBaseGame& game, const TGame& record) {
     }
 }
 
+// A game entered anew starts its player's clock from the time the location's store kept.
+void TakeStoredPlayTime(CProfile& profile) {
+    auto& blocks = g_location.Players_Desc_Blocks;
+    const auto block = std::ranges::find(blocks, g_currentLocationIndex, &TPlayerBlockDesc::player_index);
+    if (block != blocks.end()) {
+        block->game_time = profile.progress.GetItemStore(g_currentLocationIndex).header2;
+    }
+}
+
 void AddItemsPerCreate(CProfile* profile) {
     if (profile == nullptr || g_gameParams.inventory_per_create.empty()) {
         return;
@@ -206,11 +229,16 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
     // The window of the outgoing game closes with its children stored.
     CloseSubGame();
     const TGame* outgoingRecord = g_currentGameRecord;
+    // The outgoing game's picture is drawn where its camera left it.
+    m_fadingCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
     SetOutgoingGame(immediate);
     ResetScreenForGame();
     CProfile* profile = g_profileManager.GetCurrentProfile();
     if (profile != nullptr) {
         static_cast<void>(profile->LoadProgress());
+        if (fresh) {
+            TakeStoredPlayTime(*profile);
+        }
     }
     g_currentSubLocationNumber = subLocation;
     g_currentGameNumber = game;
@@ -244,10 +272,7 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
         g_currentGame->SetPrompts(block->promts);
     }
     record->liveGame = g_currentGame;
-    if (TLocationState* state = FindLocationState(profile, subLocation);
-        state != nullptr && (g_currentGame->HasSearchList() || record->sub_game)) {
-        state->storedNumber = game;
-    }
+    static_cast<void>(KeepAsStoredGame(profile, subLocation, *record));
     g_currentGameRecord = record;
     const bool restored = RestoreOrLoad(profile, *record, subLocation, replay, fresh);
     ApplyRecord(*g_currentGame, *record);
@@ -272,7 +297,9 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
     }
     AddItemsPerCreate(profile);
     FinishStart(profile, *record, subLocation, replay, restored);
+    SetControlText(HudChild("level_name"), GetCurrentLevelTitle());
     RefreshSearchList(g_currentGame, false);
+    CollectNeighbourGames(nullptr, -1);
     StartGameMusic(*record, outgoingRecord);
     return g_currentGame != nullptr;
 }
@@ -377,6 +404,10 @@ void CHidingObjectsGame::FinishStart(CProfile* profile, TGame& record, int subLo
         ++m_stageRunCount;
         profile->StoreLocationState(g_location, g_currentSubLocation, &record, replay, false);
         m_stageRunCount = 0;
+        // A sub-location entered for the first time has its record only now.
+        if (KeepAsStoredGame(profile, subLocation, record)) {
+            static_cast<void>(profile->SaveProgress());
+        }
     }
     if (record.chield_game != -1 && !restored) {
         StartGame(subLocation, record.chield_game, false, replay, true, false);
@@ -471,9 +502,14 @@ void CHidingObjectsGame::RunComicsStage(const std::vector<std::string>* pages) {
 }
 
 // The player chooses the sub-location on the global map; a screen without the map enters the
-// stored sub-location as if the map had been confirmed.
+// stored sub-location as if the map had been confirmed. A game that shows the map before its
+// play is already the one entered: without the map its next stage follows.
 void CHidingObjectsGame::RunMapStage() {
     CXDialog* map = dynamic_cast<CXDialog*>(HudControl("global_map_dialog"));
+    if (map == nullptr && !g_freePlay && g_currentGame != nullptr) {
+        ContinueStages();
+        return;
+    }
     if (g_freePlay || map == nullptr) {
         OnMapClosed();
         return;

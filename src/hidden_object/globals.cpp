@@ -20,6 +20,7 @@ CBaseGame* g_fadingGame = nullptr;
 CBaseGame* g_previousGame = nullptr;
 float g_gameFadeAlpha = 255.0f;
 bool g_instantCrossFade = false;
+float g_screenFadeAlpha = 0.0f;
 int g_transitionMode = 0;
 float g_subGameWaitTimer = 0.0f;
 float g_musicDelay = 0.0f;
@@ -27,6 +28,8 @@ float g_hintTimer = 0.0f;
 bool g_hintTaskPointed = false;
 bool g_hintBusy = false;
 bool g_noHint = false;
+bool g_skipMovieRestart = true;
+bool g_receivedObjectTaken = false;
 bool g_warmUpRequest = false;
 
 std::string g_selectedInventoryItem;
@@ -57,6 +60,10 @@ std::vector<AnchorCircle> g_openCircles;
 
 bool CurrentGameDrawsBackgroundLast() {
     return g_currentGame != nullptr && g_currentGame->BackgroundOnTop();
+}
+
+bool CurrentGameDrawsBackgroundFirst() {
+    return !CurrentGameDrawsBackgroundLast();
 }
 
 CHidingObjectsGame* g_hidingObjectsGame = nullptr;

@@ -49,6 +49,11 @@ extern float g_hintTimer;
 extern bool g_hintTaskPointed;
 extern bool g_hintBusy;
 extern bool g_noHint;
+// The HUD's skip movie starts again on the next pass with a child game on its play frame: set
+// in every pass without one, so each window opened on its play frame restarts it.
+extern bool g_skipMovieRestart;
+// The objects of the entry shown in "Get_Object" have been taken; showing an entry clears it.
+extern bool g_receivedObjectTaken;
 // The next game start updates the new game once so that it shows settled.
 extern bool g_warmUpRequest;
 
@@ -120,6 +125,11 @@ extern bool g_quakeActive;
 
 // The current game's answer; false without a game.
 [[nodiscard]] bool CurrentGameDrawsBackgroundLast();
+// Its negation: true without a game.
+[[nodiscard]] bool CurrentGameDrawsBackgroundFirst();
+// The alpha with which the frame's render draws the fade sprite over the whole scene; the
+// hidden-object screen holds it at its fader's alpha while a fade to the menu runs.
+extern float g_screenFadeAlpha;
 
 // The location being played, read by the location load; emptied when it fails.
 extern TLocation g_location;

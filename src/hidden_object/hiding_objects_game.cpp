@@ -55,6 +55,7 @@ void CHidingObjectsGame::ReleaseGames() {
 void CHidingObjectsGame::Shutdown() {
     // The next location binds the HUD controls of its own screen again.
     g_hudButtonsBound = false;
+    DropPreload();
     g_shuttingDown = true;
     // A load stopped half-way has not read the progress: writing it would lose saved play.
     if (CProfile* profile = g_profileManager.GetCurrentProfile(); profile != nullptr && loaded_) {

@@ -4,21 +4,27 @@
 // Files: hiding_objects_game.cpp (shutdown, releasing the games, map visits),
 // location_loading.cpp (loading a location), location_notepad.cpp (construction, the map
 // files with the notepad, and the anchor circles), game_start.cpp (starting a game and the
-// stage runner), level_flow.cpp (the frame of play), controller_frame.cpp (the render
-// passes), level_stages.cpp (the stage list of a game and leaving it), stage_dialogs.cpp (moving on
+// stage runner), game_switch.cpp (switching games), game_preload.cpp (neighbour
+// preloading), level_flow.cpp (the frame of play), controller_frame.cpp (the render passes),
+// level_stages.cpp (the stage list of a game and leaving it), stage_dialogs.cpp (moving on
 // when a stage's dialog closes), sub_game_window.cpp and child_games.cpp (the sub-game window
 // and its children), hud_buttons.cpp, bottom_panel.cpp and earthquake.cpp (the HUD),
+// hud_drawing.cpp (the HUD pass), hud_received.cpp (the received-object dialog),
 // flow_helpers.cpp (what the level flow and the HUD share).
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/engine/vector.h"
 #include "core/media/black_blender.h"
 #include "core/media/theora_object.h"
+#include "data/records/scene_desc.h"
 #include "gui/list_box.h"
 
 class CBaseGame;
@@ -33,6 +39,7 @@ class hgeSprite;
 struct RenderTargetEntry;
 struct TGame;
 struct TSubGameDesc;
+struct TSubLocation;
 // Held through a pointer: the notepad record shares a page record's name with the progress,
 // so the two headers never meet in one file.
 struct TNodePad;
@@ -120,6 +127,42 @@ public:
     // cancel the menu opens (the main menu when there is none).
     static void OnGlobalMapOk(void* sender, void* controller);
     static void OnGlobalMapCancel(void* sender, void* controller);
+
+    // Game switches (game_switch.cpp). SelectPlayer: the other player's stored game becomes
+    // the pending game, switched to by the level flow.
+    void SelectPlayer(int player);
+    static void OnPlayer1Button(void* sender, void* controller);
+    static void OnPlayer2Button(void* sender, void* controller);
+    // The sub-location a game asked for starts with the game stored for it.
+    void EnterPendingSubLocation();
+    // "global_map_dialog_locations" closed: the chosen location and sub-location start.
+    void OnLocationChosen();
+    static void OnLocationsClosed(void* sender, void* controller);
+    // The pending game replaces the current one: through a fade to black unless `immediate`
+    // or the cross-fade between games is on.
+    void BeginGameSwitch(bool immediate);
+    void BeginGameSwitchNow();
+    void SwitchToPendingGame();
+    // A sub-game played as the location's game goes back to its return game.
+    void ReturnFromSubGame(const TGame& record);
+    // m_fader reached black: the fade's purpose (g_transitionMode) is carried out.
+    void OnFadeEvent();
+    static void OnFaderBlack(void* sender, void* controller);
+    // m_fader's black event; on the main thread once the location is loaded.
+    void SubscribeGameSwitch();
+
+    // Neighbour preloading (game_preload.cpp): the sprites of the games the current one leads
+    // to are taken ahead, one game per frame, so a start never stalls. `game` null: the
+    // current game's neighbours; `except` (-1 none) is left out.
+    void CollectNeighbourGames(TGame* game, int except);
+    // The next neighbour waiting (all of them with `now`).
+    void PreloadNeighbourGames(bool now);
+    void PreloadGameScene(int gameNumber);
+    // Sprites kept for games that are no neighbours any more are given back.
+    void ReconcilePreloadSprites();
+    void ReleasePreloadedSprites();
+    // Every preloaded sprite goes and nothing waits (a start that restored nothing, shutdown).
+    void DropPreload();
 
     // The sub-game window (sub_game_window.cpp): a game of the sub-location opened over the
     // scene, drawn into "MiniGameTexture1". `modal`: a click outside does not close it.
@@ -231,10 +274,13 @@ public:
     // The current game into a render target: background and world objects; the result is
     // the alpha the target is drawn with.
     float RenderCurrentGameToTarget();
-    // The alpha of the outgoing game's picture, captured when the switch began.
-    [[nodiscard]] float FadingGameAlpha() const;
+    // The outgoing game drawn as it was left (unless skip) into the current render target;
+    // the result is the alpha its captured picture is shown with.
+    float RenderFadingGameToTarget(bool skip);
     void RenderOverlay();
-    // Not built yet: of the HUD only the current game's overlays are drawn.
+    // The HUD pass (hud_drawing.cpp): the menus, the bottom panel, the sub-game window's
+    // picture with its buttons and skip movie, the hint charge, the emitters and the dimming;
+    // it also keeps the HUD controls' states in step with the play.
     void DrawHud();
     [[nodiscard]] bool IsPlaying() const { return m_flowState == kFlowPlay || m_flowState == kFlowResumed; }
 
@@ -247,6 +293,26 @@ public:
     void ReplayGame();
     // "ButtonSkip": the game ends when the player may leave it.
     void SkipGame();
+    // "exit_splash" answered: OK ends the level with its result, cancel without.
+    static void OnExitSplashOk(void* sender, void* controller);
+    static void OnExitSplashCancel(void* sender, void* controller);
+    // The hint and skip movies of the player's difficulty (casual, expert); another mode
+    // keeps the names.
+    void SetDifficultyMovies();
+
+    // The received objects (hud_received.cpp): "Get_Object" shows the due entry of `game`'s
+    // objects; with `take` they go into the location's store (not for a sub_game). The
+    // kill_inventory names leave the store first. Nothing in free play. Always true.
+    bool ShowReceivedObject(TGame* game, bool take, bool atDialog);
+    // With `close` the dialog closes; otherwise the current game's next entry is shown and
+    // the dialog stays until the next press.
+    bool ContinueReceivedObjects(bool close, bool atDialog);
+    // The shown entry's objects fly into the inventory; true when it was the last entry or
+    // nothing could be taken.
+    [[nodiscard]] static bool TakeReceivedObjects(bool atDialog);
+    // "MainBackGround" of "Get_Object" pressed (GUI event 16): take, then the next entry.
+    static void OnGetObjectPressed(CBaseGui* sender, CHidingObjectsGame* owner);
+    void SubscribeReceivedObjects();
 
     // Hints, the hint charge and tasks (hud_hints.cpp, hud_tasks.cpp). The handlers are those
     // of "ButtonHint" and "ButtonTask" (GUI event 0), subscribed on the main thread.
@@ -268,7 +334,10 @@ public:
     static constexpr int kFlowSubGameClosing = 5;
     static constexpr int kFlowEndDialogs = 6;
     static constexpr int kFlowLost = 7;
+    static constexpr int kFlowSwitchGame = 10;
+    static constexpr int kFlowEnterSubLocation = 11;
     static constexpr int kFlowNextLocation = 14;
+    static constexpr int kFlowTeleportZoom = 15;
     static constexpr int kFlowFinalComics = 16;
 
     // The level flow and the stage runner.
@@ -295,6 +364,11 @@ public:
     bool m_receivedImageHomeSet = false;
     // The scene skips its capture of the current game into "GameTexture2" for one frame.
     bool m_skipTargetCapture = false;
+    // The fast teleport: the seconds before its emitter may end, the zoom it runs toward,
+    // and the camera position where it began (the outgoing game is drawn there).
+    float m_teleportDelay = 0.0f;
+    float m_teleportZoom = 0.0f;
+    hgeVector m_teleportCamera;
 
     // The sub-game window: a finished child is being closed; the player or the skip button
     // asked to close it, to hide its buttons or to move it to its inside view; it fades out;
@@ -332,10 +406,29 @@ public:
     std::vector<CListBoxBaseElement> m_parentListItems;
     bool m_parentListSaved = false;
 
+    // Neighbour preloading: scene descriptions read for it, by game number; the games whose
+    // sprites wait to be taken; the sprites taken, by sprite key; the neighbours.
+    struct PreloadedSprite {
+        hgeSprite* sprite = nullptr;
+        int count = 0;
+        int game = -1;
+    };
+    std::map<int, std::vector<TWorldField>> m_sceneCache;
+    std::set<int> m_preloadGameNumbers;
+    std::map<uint32_t, PreloadedSprite> m_preloadedSprites;
+    std::set<TGame*> m_neighbourGames;
+    // The camera position kept for a game switch, and the outgoing game's for its picture.
+    hgeVector m_switchCamera;
+    hgeVector m_fadingCamera;
+
     CBlackBlender m_fader;
     RenderTargetEntry* m_miniGameTarget = nullptr;
     std::string m_hintDevastationMovie;
     std::string m_hintMovieName;
+    std::string m_skipMovieName;
+    // Approaches mini_window_coeff_open while a child game is on its play frame: the alpha of
+    // "MiniGameBtn" and "place_desc".
+    float m_miniWindowOpen = 0.0f;
     // Over the hint button after a hint: the charge movie and the one-shot burst.
     CTheoraObject m_hintChargeMovie;
     CTheoraObject m_hintChargeMovie2;
@@ -372,6 +465,8 @@ public:
 
 private:
     void MakeGlobalGame();
+    void PreloadSprite(uint32_t key, int gameNumber);
+    static void ReleaseEntry(uint32_t key, PreloadedSprite* entry);
     int ChooseGame(CProfile* profile, int subLocation, int game, bool* resume);
     bool CreateCurrentGame(TGame& record);
     bool RestoreOrLoad(CProfile* profile, TGame& record, int subLocation, bool replay, bool fresh);
@@ -409,6 +504,7 @@ private:
     void UpdateNextLocation();
     [[nodiscard]] bool IsLastGameOfSubLocation() const;
     void LeaveSubLocation(CProfile* profile);
+    [[nodiscard]] const TSubLocation* NextOpenSubLocation(CProfile* profile) const;
 
     void PrepareScreen();
     void LoadSharedObjects();

@@ -130,6 +130,7 @@ void CHidingObjectsScene::FinishLoading() {
         LoadTaskActions(TaskActionFile(*g_locationName));
     }
     game.SubscribeHudHandlers();
+    game.SubscribeGameSwitch();
     g_hge->System_SetState(HGE_FPS, kPlayFrameRate);
     playing_ = true;
     // On the main thread: the way to the map starts a game, which builds GUI and world objects.
@@ -166,7 +167,7 @@ void CHidingObjectsScene::Update(float dt) {
 // The outgoing game's picture stays as it was captured when the switch began; the current
 // game is drawn anew every frame.
 void CHidingObjectsScene::CaptureGames() {
-    fadingAlpha_ = game.FadingGameAlpha();
+    fadingAlpha_ = game.RenderFadingGameToTarget(true);
     if (!game.m_skipTargetCapture) {
         currentAlpha_ = game.RenderCurrentGameToTarget();
     }

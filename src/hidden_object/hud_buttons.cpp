@@ -236,6 +236,7 @@ void CHidingObjectsGame::OnBackToMenu() {
     g_soundManager.defaultMusicActive = true;
     g_transitionMode = kTransitionMainMenu;
     m_fader.Start(false, false, false);
+    g_screenFadeAlpha = 255.0f;
 }
 
 void CHidingObjectsGame::ShowLaboratory() {

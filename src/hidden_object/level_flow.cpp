@@ -86,6 +86,7 @@ void CHidingObjectsGame::Update(float dt) {
         m_hintChargeMovie.Update(dt);
     }
     UpdateHudPanels(dt);
+    PreloadNeighbourGames(false);
     RenderSubGameWindow();
     switch (m_flowState) {
         case kFlowPlay:
@@ -349,6 +350,7 @@ void CHidingObjectsGame::FinishGame() {
         if (g_currentGame != nullptr) {
             g_currentGame->OnLeave();
         }
+        BeginGameSwitchNow();
     } else {
         LeaveSubLocation(profile);
     }
@@ -356,8 +358,9 @@ void CHidingObjectsGame::FinishGame() {
     g_finishingGame = false;
 }
 
-// The last game of the sub-location is done: the sub-location counts as completed, its state
-// is stored and the map follows.
+// The last game of the sub-location is done: the sub-location counts as completed and its
+// state is stored; the next sub-location of the location starts (its games may show the map
+// first), or the map follows after the last one.
 void CHidingObjectsGame::LeaveSubLocation(CProfile* profile) {
     if (TLocationState* state = CurrentLocationState(profile)) {
         state->enteredFlag = 0;
@@ -375,6 +378,13 @@ void CHidingObjectsGame::LeaveSubLocation(CProfile* profile) {
         state->enteredFlag2 = 1;
         static_cast<void>(profile->SaveProgress());
     }
+    if (const TSubLocation* next = NextOpenSubLocation(profile)) {
+        if (profile != nullptr) {
+            profile->progress.currentLevel = next->n;
+        }
+        StartGame(next->n, next->Games.front().n, true, false, false, false);
+        return;
+    }
     // A screen without the global map has no other place to offer: the finished game stays
     // shown rather than being entered again from the start.
     if (HudControl("global_map_dialog") == nullptr && !g_freePlay) {
@@ -382,6 +392,25 @@ void CHidingObjectsGame::LeaveSubLocation(CProfile* profile) {
         return;
     }
     ReturnToMap();
+}
+
+// The sub-location after the current one in the location's list that has games and is not
+// completed yet; null at the end of the list.
+const TSubLocation* CHidingObjectsGame::NextOpenSubLocation(CProfile* profile) const {
+    const auto& subLocations = g_location.Location;
+    const auto current = std::ranges::find_if(
+        subLocations, [](const TSubLocation& sub) { return sub.n == g_currentSubLocationNumber; });
+    if (current == subLocations.end()) {
+        return nullptr;
+    }
+    for (auto next = current + 1; next != subLocations.end(); ++next) {
+        const TLocationState* state =
+            profile != nullptr ? profile->progress.FindLocationState(next->n) : nullptr;
+        if (!next->Games.empty() && (state == nullptr || state->enteredFlag2 == 0)) {
+            return &*next;
+        }
+    }
+    return nullptr;
 }
 
 // The fade to the next location of the list; after the last one the final comics, else the

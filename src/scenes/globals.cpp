@@ -5,6 +5,7 @@ std::atomic<bool> g_locationLoaded{false};
 bool g_gameRunning = true;
 bool& g_locationReady = g_gameRunning;
 bool g_freePlay = false;
+bool g_hudSuppressed = false;
 int g_physicsGroup = -1;
 int g_physicsGroupLevel = 0;
 CPhysicsLevel* g_physicsGroupStartLevel = nullptr;

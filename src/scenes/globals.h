@@ -24,6 +24,9 @@ extern bool& g_locationReady;
 // Set by the main menu when the player chooses free play: no progress is then written, and
 // world objects show fewer state particles.
 extern bool g_freePlay;
+// While set the hidden-object HUD draws neither its right-hand menu nor its bottom panel and
+// dims the screen; a dialog over the play sets it, the main menu and a location load clear it.
+extern bool g_hudSuppressed;
 // The physics group (1 to 6) while the physics mode runs, -1 in hidden-object play: set by
 // the main menu's mini-games choice, reset by its play action and the physics scene's release.
 extern int g_physicsGroup;

@@ -1,7 +1,7 @@
 // The real program played headless through each find variant of the harbour's second
-// sub-location. The map that leads there is not part of the sample yet, so each run starts
-// its game the way Play starts the quay: the copy of the location's file makes the variants'
-// sub-location the first and the game the player's start game. A click on each object the
+// sub-location. The sample reaches them only after the quay and the pier's own game, so each
+// run starts its game the way Play starts the quay: the copy of the location's file makes the
+// variants' sub-location the first and the game the player's start game. A click on each object the
 // game asks for (the shell of the differences in the right-hand picture) finds it, until the
 // level is complete.
 #include <cstdint>

@@ -207,8 +207,8 @@ TEST_F(GameStartTest, AGameWhoseListIsFoundIsWonAndItsEndStagesFollowTheWait) {
     EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowEndDialogs);
 }
 
-// The won game goes through its end dialogs to the level end: the sample's only game is the
-// last of its sub-location, which is stored completed.
+// The won game goes through its end dialogs to the level end: the sample's quay game is the
+// last of its sub-location, which is stored completed, and the pier follows.
 TEST_F(GameStartTest, AfterTheEndDialogsTheLastGameEndsItsSubLocation) {
     UseProfile(true);
     game.ReturnToMap();
@@ -232,9 +232,11 @@ TEST_F(GameStartTest, AfterTheEndDialogsTheLastGameEndsItsSubLocation) {
     reader.progress = {};
     ASSERT_TRUE(reader.LoadProgress());
     EXPECT_EQ(reader.progress.locationStates.at(0).enteredFlag2, 1);
-    // The screen has no global map: the finished game stays shown, and nothing more runs.
-    EXPECT_EQ(g_currentGame, won);
-    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowIdle);
+    // The pier follows with its first game; the screen has no global map to show before it.
+    EXPECT_NE(g_currentGame, won);
+    EXPECT_EQ(g_currentSubLocationNumber, 1);
+    EXPECT_EQ(g_currentGameNumber, 30);
+    EXPECT_TRUE(game.IsPlaying());
 }
 
 // A game that returns to another ends as soon as it is won, and the return game starts.

@@ -1,0 +1,226 @@
+// Switching games on the sample harbour: the player buttons and the fade that carries the
+// switch, a requested sub-location, a sub-game played as the location's game going back to
+// its return game, the fade back to the menu, the road from the quay to the pier, and the
+// neighbours' sprites taken ahead one game per frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "data/records/game_params.h"
+#include "data/records/globals.h"
+#include "dialogs/dialog_classes.h"
+#include "game/game_base_hooks.h"
+#include "game/sprite_cache.h"
+#include "game/world_object_manager.h"
+#include "hidden_object/find_object.h"
+#include "hidden_object/globals.h"
+#include "hidden_object/location_data.h"
+#include "hidden_object/media_hooks.h"
+#include "location_fixture.h"
+#include "scenes/globals.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
+#include "scenes/scene_manager.h"
+
+namespace {
+
+class GameSwitchTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        InstallGameBaseHooks();
+        InstallHiddenObjectHooks();
+        Load();
+        ASSERT_TRUE(game.IsLoaded());
+        game.SubscribeGameSwitch();
+    }
+    void TearDown() override {
+        UseProfile(false);
+        ControllerTest::TearDown();
+        g_gameParams = savedParams_;
+        g_sceneManager.requestedKind = 0;
+        g_sceneManager.state = CSceneManager::kRunning;
+    }
+
+    void Play(int frames) {
+        Frames(frames, [this](float dt) { game.Update(dt); });
+    }
+
+    // A second quay game under another number.
+    static TGame& AddQuayGame(int n) {
+        TGame& copy = g_location.Location.front().Games.emplace_back(g_location.Location.front().Games.front());
+        copy.n = n;
+        copy.liveGame = nullptr;
+        return copy;
+    }
+
+    static TGame* Game(int subLocation, int n) {
+        const TSubLocation* sub = g_location.FindSubLocation(subLocation);
+        return sub != nullptr ? FindGameDesc(const_cast<TSubLocation*>(sub)->Games, n) : nullptr;
+    }
+
+private:
+    TGameParams savedParams_ = g_gameParams;
+};
+
+// The second player's button switches to that player's game behind a fade to black; the
+// button of the player already playing does nothing.
+TEST_F(GameSwitchTest, ThePlayerButtonSwitchesToThatPlayersGameBehindTheFade) {
+    UseProfile(true);
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    AddQuayGame(5);
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    profile->progress.player2Game = 5;
+    CHidingObjectsGame::OnPlayer1Button(nullptr, &game);
+    EXPECT_EQ(game.m_pendingGame, -1) << "player 1 plays already";
+
+    CHidingObjectsGame::OnPlayer2Button(nullptr, &game);
+    EXPECT_EQ(profile->progress.currentPlayer, 1);
+    EXPECT_EQ(game.m_pendingGame, 5);
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowSwitchGame);
+
+    game.m_flowState = CHidingObjectsGame::kFlowPlay;
+    game.BeginGameSwitch(false);
+    EXPECT_EQ(g_transitionMode, kTransitionSwitchAfterFade);
+    EXPECT_EQ(g_currentGameNumber, 1) << "the switch waits for black";
+    Play(40);
+    EXPECT_EQ(g_currentGameNumber, 5);
+    EXPECT_EQ(g_currentGameRecord, Game(0, 5));
+    EXPECT_EQ(game.m_pendingGame, -1);
+    EXPECT_TRUE(profile->progress.locationStates.at(0).gameStateTexts.contains(1)) << "the quay was stored";
+}
+
+// A switch to the game being played, or to one the sub-location lacks, keeps the game.
+TEST_F(GameSwitchTest, ASwitchToNoOtherGameKeepsTheGame) {
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    CFindObject* quay = g_currentGame;
+    for (const int pending : {1, 42}) {
+        SCOPED_TRACE(pending);
+        game.m_pendingGame = pending;
+        game.BeginGameSwitchNow();
+        EXPECT_EQ(g_currentGame, quay);
+        EXPECT_EQ(game.m_pendingGame, -1);
+    }
+}
+
+TEST_F(GameSwitchTest, ARequestedSubLocationStartsWithTheGameStoredForIt) {
+    UseProfile(true);
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    TLocationState pier;
+    pier.subLocationNumber = 1;
+    pier.storedNumber = 30;
+    g_profileManager.GetCurrentProfile()->progress.locationStates[1] = pier;
+    game.m_pendingSubLocation = 1;
+    game.EnterPendingSubLocation();
+    EXPECT_EQ(g_currentSubLocationNumber, 1);
+    EXPECT_EQ(g_currentGameNumber, 30);
+}
+
+// A sub-game played full screen goes back to the game it returns to, at once.
+TEST_F(GameSwitchTest, AFinishedSubGameGoesBackToItsReturnGame) {
+    UseProfile(true);
+    TGame& words = g_location.Location.front().Games.emplace_back(*Game(0, 2));
+    words.n = 14;
+    words.sub_game = true;
+    words.return_to_game_n = 1;
+    words.liveGame = nullptr;
+    ASSERT_TRUE(game.StartGame(0, 14, false, false, true, false));
+    game.m_pendingGame = -1;
+    game.BeginGameSwitchNow();
+    ASSERT_NE(g_currentGameRecord, nullptr);
+    EXPECT_EQ(g_currentGameRecord->n, 1);
+    EXPECT_EQ(g_transitionMode, kTransitionNone);
+    EXPECT_FALSE(g_switchingGame);
+    EXPECT_EQ(g_profileManager.GetCurrentProfile()->progress.locationStates.at(0).isSubGame, 0);
+}
+
+// A game entered anew takes its player's play time back from the location's store, which
+// every start writes.
+TEST_F(GameSwitchTest, AFreshStartTakesThePlayersTimeFromTheLocationsStore) {
+    UseProfile(true);
+    TPlayerBlockDesc& block = g_location.Players_Desc_Blocks.front();
+    block.game_time = 7;
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    EXPECT_EQ(g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex).header2, 7);
+    block.game_time = 99;
+    ASSERT_TRUE(game.StartGame(0, 1, true, false, true, false));
+    EXPECT_EQ(block.game_time, 7);
+}
+
+// "button_menu": the screen goes black, then the main menu is asked for.
+TEST_F(GameSwitchTest, BackToTheMenuAsksForTheMenuOnceTheScreenIsBlack) {
+    game.OnBackToMenu();
+    EXPECT_EQ(g_screenFadeAlpha, 255.0f);
+    EXPECT_EQ(g_sceneManager.requestedKind, 0);
+    Play(80);
+    EXPECT_EQ(g_sceneManager.requestedKind, 1);
+}
+
+// The quay done, the pier's first game starts; it shows the global map before its play, and
+// the map's OK enters the pier's stored game. Each pier game leads to the next.
+TEST_F(GameSwitchTest, TheQuayDoneLeadsThroughTheMapToThePiersGames) {
+    game.Shutdown();
+    RegisterDialogClasses();
+    LoadHudLayer();
+    Load();
+    UseProfile(true);
+    game.SubscribeGameSwitch();
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    ASSERT_EQ(g_currentSubLocationNumber, 0);
+    game.FinishGame();
+    EXPECT_EQ(g_currentSubLocationNumber, 1);
+    EXPECT_EQ(g_currentGameNumber, 30);
+    EXPECT_EQ(game.m_currentStage, kStageGlobalMap) << "the map shows before the pier's play";
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    EXPECT_EQ(profile->progress.locationStates.at(0).enteredFlag2, 1) << "the quay is completed";
+
+    game.OnMapClosed();
+    EXPECT_EQ(g_currentSubLocationNumber, 1);
+    EXPECT_EQ(g_currentGameNumber, 30);
+    EXPECT_TRUE(game.IsPlaying());
+    for (const int next : {20, 21}) {
+        game.FinishGame();
+        EXPECT_EQ(g_currentGameNumber, next);
+    }
+}
+
+// Starting the quay takes none of its neighbours' sprites at once: each frame takes one
+// neighbour's (here the chest's inside and the mini-games), and the quay's own frame goes on
+// meanwhile. Leaving gives every reference back.
+TEST_F(GameSwitchTest, TheNeighboursAreTakenOneGamePerFrameAndGivenBack) {
+    const auto cachedBefore = g_spriteCache.sprites;
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    const auto waiting = game.m_preloadGameNumbers;
+    EXPECT_TRUE(waiting.contains(10)) << "the chest opens its inside";
+    EXPECT_TRUE(waiting.contains(13)) << "the logbook opens the word search";
+    EXPECT_FALSE(waiting.contains(1));
+    EXPECT_TRUE(game.m_sceneCache.empty()) << "nothing is read while the game starts";
+    // The controller's frame takes the first; each further step takes one more.
+    Play(1);
+    EXPECT_EQ(game.m_preloadGameNumbers.size(), waiting.size() - 1);
+    int steps = 1;
+    while (!game.m_preloadGameNumbers.empty() && steps < 20) {
+        game.PreloadNeighbourGames(false);
+        ++steps;
+    }
+    EXPECT_EQ(steps, static_cast<int>(waiting.size()));
+    EXPECT_EQ(game.m_sceneCache.size(), waiting.size()) << "each neighbour's scene read once";
+
+    // In the boathouse the quay's list of neighbours goes; its own follows.
+    ASSERT_TRUE(game.StartGame(0, 2, false, false, true, false));
+    EXPECT_FALSE(game.m_preloadGameNumbers.contains(2));
+    for (const auto& [key, entry] : game.m_preloadedSprites) {
+        EXPECT_NE(entry.game, 2);
+    }
+    game.DropPreload();
+    EXPECT_TRUE(game.m_preloadedSprites.empty());
+    EXPECT_TRUE(game.m_preloadGameNumbers.empty());
+    game.Shutdown();
+    for (const auto& [key, entry] : g_spriteCache.sprites) {
+        const auto before = cachedBefore.find(key);
+        EXPECT_TRUE(before != cachedBefore.end() && before->second.refs == entry.refs) << std::hex << key;
+    }
+}
+
+}  // namespace

@@ -130,6 +130,7 @@ void CHidingObjectsScene::FinishLoading() {
         LoadTaskActions(TaskActionFile(*g_locationName));
     }
     game.SubscribeHudHandlers();
+    game.SubscribeReceivedObjects();
     g_hge->System_SetState(HGE_FPS, kPlayFrameRate);
     playing_ = true;
     // On the main thread: the way to the map starts a game, which builds GUI and world objects.

@@ -31,8 +31,6 @@ namespace {
 
 constexpr int kOpaqueAlpha = 255;
 constexpr int kDefaultBlend = 2;
-constexpr float kScreenWidth = 1024.0f;
-constexpr float kScreenHeight = 768.0f;
 constexpr int kDrawerGameType = 43;
 constexpr int kStripAtBottom = 1;
 constexpr int kStripInDrawer = 0;
@@ -196,7 +194,8 @@ void CHidingObjectsGame::DrawSubGameWindowPicture() {
         sprite->SetColor(WhiteWithAlpha(static_cast<int>(g_subGameWindowAlpha)));
         sprite->SetTextureRect(left, top, (m_windowArea.maxX - 1.0f) - left, (m_windowArea.maxY - 1.0f) - top);
         sprite->RenderEx(left, top, 0.0f, 1.0f, 1.0f);
-        sprite->SetTextureRect(0.0f, 0.0f, kScreenWidth, kScreenHeight);
+        sprite->SetTextureRect(0.0f, 0.0f, static_cast<float>(m_miniGameTarget->width),
+                               static_cast<float>(m_miniGameTarget->height));
     }
     const CameraAtOrigin origin;
     for (CBaseGame* game : LiveChildGames()) {
@@ -404,7 +403,7 @@ void CHidingObjectsGame::DrawSkipMovie(CBaseGame* child) {
         }
         SetDifficultyMovies();
         g_hoVideo.Stop(true);
-        if (g_hoVideo.Open(m_skipMovieName)) {
+        if (!m_skipMovieName.empty() && g_hoVideo.Open(m_skipMovieName)) {
             g_hoVideo.SetLoop(false);
             g_hoVideo.Play();
             g_hoVideo.Update(kMovieStep);

@@ -444,10 +444,17 @@ void CHidingObjectsGame::UpdateNextLocation() {
 }
 
 // A state left in the game asked for another game of the sub-location: a fast teleport
-// zooms toward it first, any other switches on the next frame.
+// zooms toward it first, any other switches on the next frame. Without the teleport's
+// emitter the zoom would only hold the screen still, so a fast teleport then switches at once.
 void CHidingObjectsGame::FollowTeleport() {
-    m_pendingGame = g_currentGame->m_pendingSubGame;
+    const int game = g_currentGame->m_pendingSubGame;
     g_currentGame->m_pendingSubGame = -1;
+    if (g_currentGame->m_fastTeleport && g_scaleEmitter == -1) {
+        g_currentGame->m_fastTeleport = false;
+        static_cast<void>(StartGame(g_currentSubLocationNumber, game, false, false, true, false));
+        return;
+    }
+    m_pendingGame = game;
     m_skipTargetCapture = true;
     m_teleportCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
     if (g_currentGame->m_fastTeleport) {

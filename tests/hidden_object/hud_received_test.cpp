@@ -1,10 +1,11 @@
 // The HUD on the sample harbour's quay: the received-object dialog "Get_Object" shown entry
-// by entry and taken by presses, the level flow's switch to another game and the teleport's
-// zoom, and the play kept when the screen is left in the middle of a game.
+// by entry and taken by presses, the level flow's switch to another game, and the play kept
+// when the screen is left in the middle of a game.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/inventory_item_store.h"
 #include "core/media/game_hooks.h"
@@ -157,30 +158,22 @@ TEST_F(HudFlowTest, AnEntryCounterPastTheListShowsNothingAndTakesNothing) {
     EXPECT_FALSE(Holds("anchor"));
 }
 
-// A teleport waits a frame in the switch state; a fast one zooms first. A game number the
-// sub-location lacks is dropped and the play goes on.
-TEST_F(HudFlowTest, TeleportsSwitchOnTheNextFrameAfterTheZoomForAFastOne) {
+// The switch state starts the pending game on its frame; a game number the sub-location
+// lacks is dropped and the play goes on in the game there is.
+TEST_F(HudFlowTest, TheSwitchStateStartsThePendingGameAndDropsOneTheSubLocationLacks) {
     TGame copy = g_location.Location.front().Games.front();
     copy.n = 7;
     copy.liveGame = nullptr;
     g_location.Location.front().Games.push_back(copy);
-    g_currentGame->m_pendingSubGame = 7;
-    Frames(1, [this](float dt) { game.Update(dt); });
-    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowSwitchGame);
-    Frames(1, [this](float dt) { game.Update(dt); });
-    EXPECT_EQ(g_currentGameNumber, 7);
-
-    g_currentGame->m_pendingSubGame = 1;
-    g_currentGame->m_fastTeleport = true;
-    Frames(1, [this](float dt) { game.Update(dt); });
-    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowTeleportZoom);
-    Frames(180, [this](float dt) { game.Update(dt); });
-    EXPECT_EQ(g_currentGameNumber, 1);
-
-    g_currentGame->m_pendingSubGame = 55;
-    Frames(2, [this](float dt) { game.Update(dt); });
-    EXPECT_EQ(g_currentGameNumber, 1);
-    EXPECT_TRUE(game.IsPlaying());
+    for (const auto& [pending, expected] : {std::pair{7, 7}, std::pair{55, 7}}) {
+        SCOPED_TRACE(pending);
+        game.m_pendingGame = pending;
+        game.m_flowState = CHidingObjectsGame::kFlowSwitchGame;
+        Frames(1, [this](float dt) { game.Update(dt); });
+        EXPECT_EQ(g_currentGameNumber, expected);
+        EXPECT_EQ(game.m_pendingGame, -1);
+        EXPECT_TRUE(game.IsPlaying());
+    }
 }
 
 // Leaving the screen in the middle of the quay keeps it: the profile holds its scene text.

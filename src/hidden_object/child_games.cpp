@@ -32,19 +32,6 @@ constexpr int kSolveKey = HGEK_F1 + 3;
 constexpr float kMaskAlphaThreshold = 0.5f;
 constexpr const char* kMatch3ModeButtons[] = {"classic_btn", "group_btn", "gun_btn", "spend_btn", "stretch_btn"};
 
-std::vector<CBaseGame*> LiveChildGames() {
-    std::vector<CBaseGame*> games;
-    if (g_currentGameRecord == nullptr) {
-        return games;
-    }
-    for (const auto& [number, child] : g_currentGameRecord->childGames) {
-        if (child != nullptr && child->liveGame != nullptr) {
-            games.push_back(child->liveGame);
-        }
-    }
-    return games;
-}
-
 std::vector<CWorldObject*> ObjectsOf(const CBaseGame* game) {
     std::vector<CWorldObject*> objects;
     for (const auto& [id, field] : g_worldObjectManager.fields) {
@@ -81,6 +68,19 @@ bool DialogEnabled(const char* name) {
 }
 
 }  // namespace
+
+std::vector<CBaseGame*> LiveChildGames() {
+    std::vector<CBaseGame*> games;
+    if (g_currentGameRecord == nullptr) {
+        return games;
+    }
+    for (const auto& [number, child] : g_currentGameRecord->childGames) {
+        if (child != nullptr && child->liveGame != nullptr) {
+            games.push_back(child->liveGame);
+        }
+    }
+    return games;
+}
 
 bool CHidingObjectsGame::HasFlyingObjects() {
     if (g_currentGame != nullptr && !g_currentGame->m_flyingObjects.empty()) {

@@ -58,9 +58,3 @@ void CHidingObjectsGame::RenderOverlay() {
         g_currentGame->RenderFlyingObjects();
     }
 }
-
-void CHidingObjectsGame::DrawHud() {
-    if (g_currentGame != nullptr) {
-        g_currentGame->RenderObjects();
-    }
-}

@@ -52,6 +52,17 @@ void CHidingObjectsGame::ReleaseGames() {
     m_flowState = kFlowIdle;
 }
 
+// The play left in the middle of a game is kept: the open children and the current game go
+// into the profile, whose progress is written, so the next run continues from them.
+void CHidingObjectsGame::StoreGamesOnLeaving(CProfile* profile) {
+    StoreSubGameStates(-1);
+    if (m_currentStage != kStageGlobalMap && g_currentGame != nullptr) {
+        StoreCurrentGame(false);
+    }
+    // Also written when no game could be stored.
+    static_cast<void>(profile->SaveProgress());
+}
+
 void CHidingObjectsGame::Shutdown() {
     // The next location binds the HUD controls of its own screen again.
     g_hudButtonsBound = false;
@@ -60,7 +71,7 @@ void CHidingObjectsGame::Shutdown() {
     // A load stopped half-way has not read the progress: writing it would lose saved play.
     if (CProfile* profile = g_profileManager.GetCurrentProfile(); profile != nullptr && loaded_) {
         profile->progress.currentLocation = g_currentLocationIndex;
-        static_cast<void>(profile->SaveProgress());
+        StoreGamesOnLeaving(profile);
     }
     g_eventDispatcher.RemoveSubscriber(this);
     g_sceneBackground.ClearObjects();

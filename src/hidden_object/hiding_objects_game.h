@@ -23,6 +23,7 @@
 
 #include "core/engine/vector.h"
 #include "core/media/black_blender.h"
+#include "core/media/sprite_drawing.h"
 #include "core/media/theora_object.h"
 #include "data/records/scene_desc.h"
 #include "gui/list_box.h"
@@ -366,6 +367,8 @@ public:
     bool m_skipTargetCapture = false;
     // The fast teleport: the seconds before its emitter may end, the zoom it runs toward,
     // and the camera position where it began (the outgoing game is drawn there).
+    // The area the children drew into the sub-game window's target this frame.
+    DrawnArea m_windowArea;
     float m_teleportDelay = 0.0f;
     float m_teleportZoom = 0.0f;
     hgeVector m_teleportCamera;
@@ -502,6 +505,25 @@ private:
     void UpdateEndDialogs();
     void PlaceReceivedImage();
     void UpdateNextLocation();
+    // The HUD pass's steps (hud_drawing.cpp).
+    void KeepHudButtonsInStep(CBaseGame* child);
+    void DrawGameOverlays();
+    void DrawSubGameWindowPicture();
+    void DrawBottomControls();
+    void DrawSearchOrWindowButton(CBaseGui* back, CBaseGui* searchButton, CBaseGui* windowButton);
+    void IntroduceInventory(bool drawnAny);
+    void UpdateInventoryFlag(CProfile* profile);
+    void DrawHintCharge(CBaseGame* child);
+    void DrawHintSprites(bool moviePlaying);
+    void DrawHudEmitters();
+    void DrawCanvases();
+    void DrawSkipMovie(CBaseGame* child);
+    void DrawTeleportEmitter();
+    void DrawArrowsAndHintTargets();
+    // The flow states of a game switch, a sub-location entered and the teleport's zoom.
+    void UpdateTeleportZoom(float dt);
+    void SwitchToPendingGameState();
+    void EnterPendingSubLocationState();
     [[nodiscard]] bool IsLastGameOfSubLocation() const;
     void LeaveSubLocation(CProfile* profile);
     [[nodiscard]] const TSubLocation* NextOpenSubLocation(CProfile* profile) const;
@@ -516,6 +538,7 @@ private:
     void BindDialogs();
     void ArrangePanels();
     void ReleaseHandles();
+    void StoreGamesOnLeaving(CProfile* profile);
 
     CProfile* profile_ = nullptr;
     bool progressRead_ = false;
@@ -541,6 +564,8 @@ void DrawGameIntoTarget(const char* target, CBaseGame* game);
 [[nodiscard]] CBaseGame* FirstLiveChildGame();
 // Some child game of the current game's record is on its play frame in the sub-game window.
 [[nodiscard]] bool HasChildOnPlayFrame();
+// The live child games of the current game's record, by game number.
+[[nodiscard]] std::vector<CBaseGame*> LiveChildGames();
 
 class hgeVector;
 // The i-th open anchor circle's position plus the circles' counter offset; false for an i

@@ -131,6 +131,7 @@ void CHidingObjectsScene::FinishLoading() {
     }
     game.SubscribeHudHandlers();
     game.SubscribeGameSwitch();
+    game.SubscribeReceivedObjects();
     g_hge->System_SetState(HGE_FPS, kPlayFrameRate);
     playing_ = true;
     // On the main thread: the way to the map starts a game, which builds GUI and world objects.

@@ -167,6 +167,10 @@ void OnBackToMenuButton(void*, void* owner) {
     Controller(owner).OnBackToMenu();
 }
 
+void OnGameMapButton(void*, void* owner) {
+    Controller(owner).FillMapDialog();
+}
+
 void OnHelpButton(void*, void*) {
     ShowDialog("help_global");
 }
@@ -194,6 +198,7 @@ constexpr ButtonHandler kButtonHandlers[] = {
     {"CloseMiniWindowBtn", OnCloseMiniWindow},
     {"SkipMiniWindowBtn", OnSkipMiniWindow},
     {"ButtonHelp", OnHelpButton},
+    {"ButtonGameMap", OnGameMapButton},
 };
 
 // Handlers of the buttons inside dialogs, by dialog.

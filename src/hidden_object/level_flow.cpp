@@ -8,6 +8,9 @@
 #include "core/media/approach.h"
 #include "core/media/particle_manager.h"
 #include "core/media/sound_manager.h"
+#include "core/services/camera.h"
+#include "engine/hge.h"
+#include "game/globals.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "dialogs/comics_dialog.h"
@@ -35,6 +38,10 @@ constexpr float kInstantCrossFadeSpeed = 80000.0f;
 constexpr float kNextLocationFadeSpeed = 500.0f;
 constexpr int kMainMenuScene = 1;
 constexpr int kNextLocationScene = 5;
+constexpr float kTeleportEmitterSeconds = 0.5f;
+constexpr float kTeleportZoomStart = 100.0f;
+constexpr float kTeleportZoomEnd = 1600.0f;
+constexpr float kTeleportZoomSpeed = 700.0f;
 
 void PlaySound(const char* name) {
     g_soundManager.PlaySoundByName(name, false, 100, 0);
@@ -87,7 +94,16 @@ void CHidingObjectsGame::Update(float dt) {
     }
     UpdateHudPanels(dt);
     PreloadNeighbourGames(false);
+    m_teleportDelay -= dt;
+    // The HUD draws only the part of the window's target that the children drew into.
+    g_drawnArea = DrawnArea{true, 2000.0f, 2000.0f, 0.0f, 0.0f};
     RenderSubGameWindow();
+    g_drawnArea.tracking = false;
+    m_windowArea = g_drawnArea;
+    const bool childOnPlay = HasChildOnPlayFrame();
+    const float openTarget =
+        childOnPlay || m_miniWindowOpen > g_subGameWindowAlpha ? g_gameParams.mini_window_coeff_open : 0.0f;
+    ApproachValue(&m_miniWindowOpen, openTarget, g_gameParams.mini_window_coeff_open);
     switch (m_flowState) {
         case kFlowPlay:
         case kFlowResumed:
@@ -105,6 +121,12 @@ void CHidingObjectsGame::Update(float dt) {
             break;
         case kFlowSubGameClosing:
             UpdateSubGameClosing(dt);
+            break;
+        case kFlowSwitchGame:
+            SwitchToPendingGameState();
+            break;
+        case kFlowTeleportZoom:
+            UpdateTeleportZoom(dt);
             break;
         default:
             break;
@@ -198,6 +220,7 @@ void CHidingObjectsGame::WinGame() {
     if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
         profile->progress.score += g_scoreKeeper.score;
     }
+    ShowReceivedObject(g_currentGameRecord, true, false);
 }
 
 void CHidingObjectsGame::UpdateWon(float dt) {
@@ -449,11 +472,53 @@ void CHidingObjectsGame::UpdateNextLocation() {
     FinishGameAndLeave();
 }
 
-// A state left in the game asked for another game of the sub-location: it starts, at once
-// for a fast teleport, else through the cross-fade.
+// A state left in the game asked for another game of the sub-location: a fast teleport
+// zooms toward it first, any other switches on the next frame. Without the teleport's
+// emitter the zoom would only hold the screen still, so a fast teleport then switches at once.
 void CHidingObjectsGame::FollowTeleport() {
     const int game = g_currentGame->m_pendingSubGame;
-    const bool fast = g_currentGame->m_fastTeleport;
     g_currentGame->m_pendingSubGame = -1;
-    static_cast<void>(StartGame(g_currentSubLocationNumber, game, false, false, fast, false));
+    if (g_currentGame->m_fastTeleport && g_scaleEmitter == -1) {
+        g_currentGame->m_fastTeleport = false;
+        static_cast<void>(StartGame(g_currentSubLocationNumber, game, false, false, true, false));
+        return;
+    }
+    m_pendingGame = game;
+    m_skipTargetCapture = true;
+    m_teleportCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
+    if (g_currentGame->m_fastTeleport) {
+        m_flowState = kFlowTeleportZoom;
+        g_particleManager.Start(g_scaleEmitter);
+        m_teleportDelay = kTeleportEmitterSeconds;
+        m_teleportZoom = kTeleportZoomStart;
+    } else {
+        m_flowState = kFlowSwitchGame;
+    }
+    g_currentGame->m_fastTeleport = false;
+}
+
+// The zoom runs up while the game goes on; then the switch follows.
+void CHidingObjectsGame::UpdateTeleportZoom(float dt) {
+    if (g_currentGame == nullptr) {
+        m_flowState = kFlowSwitchGame;
+        return;
+    }
+    g_currentGame->Update(dt);
+    g_currentGame->UpdateEffects(dt);
+    if (!ApproachValue(&m_teleportZoom, kTeleportZoomEnd, kTeleportZoomSpeed)) {
+        m_flowState = kFlowSwitchGame;
+        m_teleportCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
+    }
+}
+
+// A game that is none of the sub-location's is dropped: starting it would leave no game.
+void CHidingObjectsGame::SwitchToPendingGameState() {
+    m_flowState = kFlowPlay;
+    const int game = m_pendingGame;
+    m_pendingGame = -1;
+    if (g_currentSubLocation == nullptr || FindGameDesc(g_currentSubLocation->Games, game) == nullptr) {
+        g_hge->System_Log("Level flow: game %d is not a game of sub-location %d", game, g_currentSubLocationNumber);
+        return;
+    }
+    static_cast<void>(StartGame(g_currentSubLocationNumber, game, false, false, false, false));
 }

@@ -101,8 +101,10 @@ void CHidingObjectsGame::PrepareScreen() {
     g_scaleEmitter = NewEmitter(g_gameParams.scale_particle);
     g_lostArrowAnimation = g_animationManager.Create("hint_arrow_lost_screen");
     g_animationManager.Start(g_lostArrowAnimation, true, false, false);
+    SetDifficultyMovies();
     m_hintDevastationMovie = g_gameParams.hint_devastation_movie;
     g_hoVideo.SetLoop(false);
+    g_hudSuppressed = false;
     g_inventoryPanel.control = HudControl("inventory");
     g_inventoryButton2 = HudControl("InventoryBtn2");
     g_inventoryButton = HudControl("InventoryBtn");

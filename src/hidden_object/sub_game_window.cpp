@@ -670,6 +670,7 @@ void CHidingObjectsGame::FinishChildGame(TGame& record, bool wasClosing) {
     RestoreParentList();
     ShowSearchList(true, false);
     m_closingSubGame = game;
+    ShowReceivedObject(&record, true, false);
     ApplyChildGameResults(game);
     game->m_resultsApplied = true;
     m_subGameFinished = true;

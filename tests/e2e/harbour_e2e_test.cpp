@@ -251,15 +251,43 @@ TEST_F(HarbourE2eTest, TheQuayDoneLeadsBackToTheMapWithThePierOpen) {
     EXPECT_GT(channel(pier, 0), channel(pier, 16) + 40) << "the pier's open place " << std::hex << pier;
 }
 
+// The HUD's map and help buttons at the left end of the bottom panel (their places in the
+// sample's layer 2: the right menu at (824, 704), the buttons at (-816, 16) and (-712, 16) in
+// it), and the help's close button (at (196, 352) in the help at (252, 184)).
+constexpr char kMapButton[] = "56 736";
+constexpr char kHelpButton[] = "160 736";
+constexpr char kHelpClose[] = "512 552";
+// A point of the inventory strip in the bottom panel, and its colour there.
+constexpr int kStripX = 512;
+constexpr int kStripY = 736;
+constexpr uint32_t kStripRgb = 0x2B2B3A;
+// The second run's menu has no name to ask for: Play is clicked at the first run's frame.
+constexpr char kToPlayAgain[] = R"(40 click 10 10
++40 click 10 10
++40 click 10 10
++140 move 512 316
++10 click 512 316
++200 move 944 656
++10 click 944 656
+)";
+
 // The player follows the tutorial: the bubble asks for the rope before the first click,
-// for the bottle once the rope is found, and goes once the bottle is found too.
-TEST_F(HarbourE2eTest, TheTutorialAsksForTheRopeThenTheBottleAndEndsWhenBothAreFound) {
+// for the bottle once the rope is found, and goes once the bottle is found too. Then the
+// HUD's help button opens the help's first page, and once it is closed the map button opens
+// the location map, which shows the game's picture over the HUD. The program quits there,
+// and a second run of it continues on the quay with the rope and the bottle found.
+TEST_F(HarbourE2eTest, TheTutorialEndsWhenRopeAndBottleAreFoundTheHudOpensHelpAndMapAndASecondRunContinues) {
     ASSERT_TRUE(middles_.count("rope") != 0 && middles_.count("bottle") != 0) << "the first game lists them";
     const int asksForRope = ClickFrame(1) - 1;
     const int asksForBottle = ClickFrame(2) - 1;
     const int ended = ClickFrame(2) + kFramesBetweenFinds;
-    const RunResult run =
-        Run(ended, {asksForRope, asksForBottle, ended}, ClickObjects({"rope", "bottle"}));
+    const int helpShown = ended + 70;
+    const int mapShown = ended + 180;
+    std::string script = ClickObjects({"rope", "bottle"});
+    script += std::to_string(ended + 20) + " move " + kHelpButton + "\n+10 click " + kHelpButton + "\n";
+    script += std::to_string(helpShown + 10) + " move " + kHelpClose + "\n+10 click " + kHelpClose + "\n";
+    script += std::to_string(helpShown + 50) + " move " + kMapButton + "\n+10 click " + kMapButton + "\n";
+    const RunResult run = Run(mapShown, {asksForRope, asksForBottle, ended, helpShown, mapShown}, script);
     ExpectExit(run, kTutorialLines);
     for (const int frame : {asksForRope, asksForBottle}) {
         SCOPED_TRACE(frame);
@@ -270,6 +298,30 @@ TEST_F(HarbourE2eTest, TheTutorialAsksForTheRopeThenTheBottleAndEndsWhenBothAreF
     const Snapshot end(SnapshotPath(ended));
     ASSERT_TRUE(end.Loaded());
     EXPECT_TRUE(IsBackground(end.Rgb(kBubbleX, kBubbleY))) << std::hex << end.Rgb(kBubbleX, kBubbleY);
+    EXPECT_TRUE(end.Near(kStripX, kStripY, kStripRgb)) << "the strip " << std::hex << end.Rgb(kStripX, kStripY);
+
+    const Snapshot help(SnapshotPath(helpShown));
+    ASSERT_TRUE(help.Loaded());
+    const uint32_t page = help.Rgb(512, 300);
+    EXPECT_GT((page >> 16) & 0xFF, 0xC0u) << "the help's first page " << std::hex << page;
+    EXPECT_GT((page >> 8) & 0xFF, 0xB0u) << std::hex << page;
+    const Snapshot map(SnapshotPath(mapShown));
+    ASSERT_TRUE(map.Loaded());
+    EXPECT_FALSE(map.Near(512, 300, page)) << "the help has closed";
+    const uint32_t covered = map.Rgb(kStripX, kStripY);
+    EXPECT_TRUE(!map.Near(kStripX, kStripY, kStripRgb) && IsBackground(covered))
+        << "the map's game picture over the strip " << std::hex << covered;
+
+    // The tutorial's steps are not kept: it asks for the rope again.
+    const RunResult again = Run(kQuayShown, {kQuayShown}, kToPlayAgain);
+    ExpectExit(again, {kTutorialLines.front()});
+    const Snapshot quay(SnapshotPath(kQuayShown));
+    ASSERT_TRUE(quay.Loaded());
+    for (const auto& [type, middle] : middles_) {
+        SCOPED_TRACE(type);
+        const bool found = type == "rope" || type == "bottle";
+        EXPECT_EQ(IsBackground(quay.Rgb(middle.x, middle.y)), found) << std::hex << quay.Rgb(middle.x, middle.y);
+    }
 }
 
 // The HUD's hint button: the right menu at (824, 704), the button at (8, 16) in it, 128 by 32.
@@ -312,17 +364,26 @@ TEST_F(HarbourE2eTest, TheChestOpensItsInsideInTheMiniWindowWhereThePearlIsFound
     // The window takes well over a second to fade in; nothing inside is picked before.
     const int pearlClick = chestClick + 2 * kFramesBetweenFinds;
     const int closed = pearlClick + kFramesOfVanishing;
+    const int beforeChest = chestClick - 20;
+    const int windowOpen = pearlClick - 12;
     std::string script = ClickObjects({"rope", "bottle"});
     script += std::to_string(chestClick - 10) + " move " + At(chest) + "\n";
     script += std::to_string(chestClick) + " click " + At(chest) + "\n";
     script += std::to_string(pearlClick - 10) + " move " + At(pearl) + "\n";
     script += std::to_string(pearlClick) + " click " + At(pearl) + "\n";
     script += std::to_string(pearlClick + 10) + " move 512 100\n";
-    const RunResult run = Run(closed, {}, script);
+    const RunResult run = Run(closed, {beforeChest, windowOpen}, script);
     std::vector<std::string> lines = kTutorialLines;
     lines.insert(lines.end(), {"Sub-game window: game 10 opens over game 1", "Find game 10: the level is complete",
                                "Sub-game window: game 10 is finished"});
     ExpectExit(run, lines);
+    // The window's picture shows the pearl (a white disc) over the quay.
+    const Snapshot before(SnapshotPath(beforeChest));
+    const Snapshot open(SnapshotPath(windowOpen));
+    ASSERT_TRUE(before.Loaded() && open.Loaded());
+    const uint32_t quay = before.Rgb(pearl.x, pearl.y);
+    const uint32_t shown = open.Rgb(pearl.x, pearl.y);
+    EXPECT_GT((shown >> 16) & 0xFF, ((quay >> 16) & 0xFF) + 0x40) << std::hex << quay << " then " << shown;
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ public:
         return true;
     }
     void Update(float /*dt*/) override {}
+    [[nodiscard]] bool IsMiniGame() override { return mini; }
     [[nodiscard]] bool IsCompleted() override { return solved; }
     [[nodiscard]] bool IsJustCompleted() override { return solved; }
     bool LoadSceneFromGame(TGame* /*record*/) override { return true; }
@@ -58,6 +59,8 @@ public:
     static inline int alive = 0;
     static inline int inits = 0;
     static inline bool solved = false;
+    // A mini-game shows its play frame in the window.
+    static inline bool mini = false;
     static inline std::string restoredFrom;
 };
 
@@ -73,6 +76,7 @@ protected:
         WindowGame::alive = 0;
         WindowGame::inits = 0;
         WindowGame::solved = false;
+        WindowGame::mini = false;
         WindowGame::restoredFrom.clear();
         RegisterGameClass(kChildType, MakeGame<WindowGame>);
         std::vector<TGame>& games = g_location.Location.front().Games;
@@ -159,6 +163,26 @@ TEST_F(SubGameWindowTest, AChildOpensOverTheSceneFadesInAndClosesWithItsStateSto
     // The next open makes the child again from the stored state.
     Open();
     EXPECT_EQ(WindowGame::restoredFrom, kStoredState);
+}
+
+// The HUD pass restarts the skip movie on its first pass with the window on its play frame,
+// not on the later ones; once the window has closed the next one restarts it again.
+TEST_F(SubGameWindowTest, TheSkipMovieRestartsOncePerWindowOpenedOnItsPlayFrame) {
+    WindowGame::mini = true;
+    g_skipMovieRestart = false;
+    game.DrawHud();
+    EXPECT_TRUE(g_skipMovieRestart) << "no window is open";
+    Open();
+    Render(40);
+    ASSERT_NE(game.FindPlayingChildGame(), nullptr);
+    game.DrawHud();
+    EXPECT_FALSE(g_skipMovieRestart) << "restarted";
+    game.DrawHud();
+    EXPECT_FALSE(g_skipMovieRestart);
+    game.RequestWindowClose();
+    Render(40);
+    game.DrawHud();
+    EXPECT_TRUE(g_skipMovieRestart);
 }
 
 TEST_F(SubGameWindowTest, OpeningALiveChildAgainReleasesItFirst) {

@@ -1,12 +1,13 @@
 // The level editor's component list and the placement of an instrument dragged out of it.
 #include <cstdio>
 #include <map>
+#include <vector>
 
+#include "core/engine/resource_manager.h"
 #include "core/mouse.h"
 #include "core/services/camera.h"
 #include "core/services/categories.h"
 #include "core/text.h"
-#include "core/engine/resource_manager.h"
 #include "gui/dialog.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"

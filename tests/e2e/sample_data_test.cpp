@@ -188,7 +188,7 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     for (const TGame& game : harbour.Location[0].Games) {
         if (game.game_type == 5 || game.game_type == 10) {
             ExpectFullyRead<TPuzzleDesc>(game.path, "Puzzle");
-        } else if (game.game_type == 11) {
+        } else if (game.game_type == 11 || game.sub_game) {
             ExpectFullyRead<TWordsDesc>(game.path, "TWordsDesc");
         } else {
             ExpectFullyRead<THOScene>(game.path, "Scene");

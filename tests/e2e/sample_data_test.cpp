@@ -175,17 +175,6 @@ TEST(SampleDataTest, ShopLaboratoryCreditsAndGlobalObjectAreFullyRead) {
     ExpectFullyRead<TGlobalObjectStr>("Data/Scripts/Global_Object/Global_Object.xml", "Global_Object");
 }
 
-// The game types whose descriptions have the root "TWordsDesc": the word search and the
-// template games of the sample.
-bool IsWordsDescGame(int gameType) {
-    for (const int type : {11, 17, 26, 31, 55}) {
-        if (gameType == type) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     TLocation harbour;
     ExpectFullyRead("Data/Maps/Harbour/main.xml", "Location_Desc", &harbour);
@@ -199,7 +188,7 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     for (const TGame& game : harbour.Location[0].Games) {
         if (game.game_type == 5 || game.game_type == 10) {
             ExpectFullyRead<TPuzzleDesc>(game.path, "Puzzle");
-        } else if (IsWordsDescGame(game.game_type)) {
+        } else if (game.game_type == 11 || game.sub_game) {
             ExpectFullyRead<TWordsDesc>(game.path, "TWordsDesc");
         } else {
             ExpectFullyRead<THOScene>(game.path, "Scene");

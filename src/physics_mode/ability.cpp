@@ -22,20 +22,22 @@
 #include "physics_mode/object_library.h"
 
 const std::array<const char*, kAbilityKindCount> g_abilityKindNames = {
-    "EOA_BodyAbility",        "EOA_MagnetAbility",      "EOA_LazerAbility",
-    "EOA_MirrorAbility",      "EOA_ChainAbility",       "EOA_MagnetInfluenceAbility",
-    "EOA_GravitationAbility", "EOA_DynamitAbility",     "EOA_ShieldAbility",
-    "EOA_AntiBoomAbility",    "EOA_PinionAbility",      "EOA_MineAbility",
-    "EOA_ConveyorAbility",    "EOA_FanAbility",         "EOA_TransformerAbility",
-    "EOA_SocketAbility",      "EOA_EngineAbility",      "EOA_InTeleportAbility",
-    "EOA_OutTeleportAbility", "EOA_LeverAbility",       "EOA_SwitcherAbility",
-    "EOA_RocketAbility",      "EOA_AntiGravAbility",    "EOA_BlackHoleAbility",
+    "EOA_BodyAbility",        "EOA_MagnetAbility",   "EOA_LazerAbility",
+    "EOA_MirrorAbility",      "EOA_ChainAbility",    "EOA_MagnetInfluenceAbility",
+    "EOA_GravitationAbility", "EOA_DynamitAbility",  "EOA_ShieldAbility",
+    "EOA_AntiBoomAbility",    "EOA_PinionAbility",   "EOA_MineAbility",
+    "EOA_ConveyorAbility",    "EOA_FanAbility",      "EOA_TransformerAbility",
+    "EOA_SocketAbility",      "EOA_EngineAbility",   "EOA_InTeleportAbility",
+    "EOA_OutTeleportAbility", "EOA_LeverAbility",    "EOA_SwitcherAbility",
+    "EOA_RocketAbility",      "EOA_AntiGravAbility", "EOA_BlackHoleAbility",
     "EOA_LazerTimerAbility"};
 
 int AbilityKindOf(const std::string& name) {
     const auto found = std::find_if(g_abilityKindNames.begin(), g_abilityKindNames.end(),
                                     [&name](const char* kindName) { return name == kindName; });
-    return found == g_abilityKindNames.end() ? -1 : static_cast<int>(std::distance(g_abilityKindNames.begin(), found));
+    return found == g_abilityKindNames.end()
+               ? -1
+               : static_cast<int>(std::distance(g_abilityKindNames.begin(), found));
 }
 
 b2Vec2 TurnVector(const b2Vec2& v, float angle) {
@@ -74,7 +76,8 @@ void CBaseAbility::DetonateOthers(const b2Body* body) {
 
 const std::string& CBaseAbility::Param(int number) const {
     static const std::string kNone;
-    return number >= 1 && number <= static_cast<int>(params.size()) ? params[static_cast<size_t>(number - 1)] : kNone;
+    return number >= 1 && number <= static_cast<int>(params.size()) ? params[static_cast<size_t>(number - 1)]
+                                                                    : kNone;
 }
 
 float CBaseAbility::Finite(float value, const char* what, const char* text) const {
@@ -234,7 +237,8 @@ void CBaseAbility::DrawSprite(CSpriteEffect* effect, float x, float y, float rot
     }
     PhysicsSpriteRecord record;
     record.sprite = effect->sprite;
-    effect->sprite->GetTextureRect(&record.textureX, &record.textureY, &record.textureWidth, &record.textureHeight);
+    effect->sprite->GetTextureRect(&record.textureX, &record.textureY, &record.textureWidth,
+                                   &record.textureHeight);
     SpriteEffectPlacement placement;
     effect->Render(x, y, rotation, &placement, 1.0f, 255.0f);
     record.x = placement.x;

@@ -16,8 +16,8 @@ namespace {
 
 // The rectangle of the half-width from the owner along its local axis (reversed in the
 // entity's state 0) over the length.
-void BuildArea(const b2Body& owner, const CBodyEntity& entity, const b2Vec2& axis, float length, float halfWidth,
-               VMPolygon* area) {
+void BuildArea(const b2Body& owner, const CBodyEntity& entity, const b2Vec2& axis, float length,
+               float halfWidth, VMPolygon* area) {
     const float angle = owner.m_rotation + (entity.currentState == 0 ? std::numbers::pi_v<float> : 0.0f);
     const b2Vec2 end = owner.m_position + length * TurnVector(axis, angle);
     *area = {};

@@ -143,7 +143,8 @@ bool CLazerAbility::Scan() {
     float best = kNoHit;
     beamLength = kFreeBeamLength;
     const b2World* world = g_physicsManager.mainWorld;
-    for (b2Body* body = world == nullptr ? nullptr : world->m_bodyList; body != nullptr; body = body->m_next) {
+    for (b2Body* body = world == nullptr ? nullptr : world->m_bodyList; body != nullptr;
+         body = body->m_next) {
         if (body == owner || !IsTargetable(body)) {
             continue;
         }
@@ -207,7 +208,8 @@ void CLazerAbility::ChooseAim() {
 void CLazerAbility::TraceThroughMirror() {
     const CBeamHit* mirrorHit = nullptr;
     for (const CBeamHit& hit : hits) {
-        if (FindAbility(hit.body, kMirrorAbility) != nullptr && (mirrorHit == nullptr || hit.distance < mirrorHit->distance)) {
+        if (FindAbility(hit.body, kMirrorAbility) != nullptr &&
+            (mirrorHit == nullptr || hit.distance < mirrorHit->distance)) {
             mirrorHit = &hit;
         }
     }
@@ -217,7 +219,8 @@ void CLazerAbility::TraceThroughMirror() {
     const CBeamHit entry = *mirrorHit;
     const size_t before = hits.size();
     std::erase_if(hits, [&entry](const CBeamHit& hit) {
-        const bool beyondOrMirror = hit.distance > entry.distance || FindAbility(hit.body, kMirrorAbility) != nullptr;
+        const bool beyondOrMirror =
+            hit.distance > entry.distance || FindAbility(hit.body, kMirrorAbility) != nullptr;
         return beyondOrMirror && FindAbility(hit.body, kLazerAbility) == nullptr;
     });
     beamLength = entry.distance;
@@ -323,7 +326,8 @@ void CLazerAbility::DestroyHits() {
 
 void CLazerAbility::Blast(const b2Vec2& point) const {
     const b2World* world = g_physicsManager.mainWorld;
-    for (b2Body* body = world == nullptr ? nullptr : world->m_bodyList; body != nullptr; body = body->m_next) {
+    for (b2Body* body = world == nullptr ? nullptr : world->m_bodyList; body != nullptr;
+         body = body->m_next) {
         if (body == owner || body == owner->m_parent) {
             continue;
         }

@@ -17,7 +17,8 @@ namespace {
 template <typename Visit>
 void ForEachOtherEntityBody(const b2Body* owner, Visit visit) {
     const b2World* world = g_physicsManager.mainWorld;
-    for (b2Body* body = world == nullptr ? nullptr : world->m_bodyList; body != nullptr; body = body->m_next) {
+    for (b2Body* body = world == nullptr ? nullptr : world->m_bodyList; body != nullptr;
+         body = body->m_next) {
         if (body != owner && GetBodyEntity(body) != nullptr) {
             visit(body);
         }
@@ -57,7 +58,8 @@ void CMagnetAbility::Update(float /*dt*/) {
         const bool isMagnet = FindAbility(body, kMagnetAbility) != nullptr;
         const CBaseAbility* tag = FindAbility(body, kMagnetInfluenceAbility);
         const int objectKind = GetBodyKind(body);
-        if ((!isMagnet && tag == nullptr) || objectKind == kPlainObjectKind || objectKind == kPlacedObjectKind) {
+        if ((!isMagnet && tag == nullptr) || objectKind == kPlainObjectKind ||
+            objectKind == kPlacedObjectKind) {
             return;
         }
         const b2Vec2 toMagnet = here - body->m_position;
@@ -77,7 +79,8 @@ void CMagnetAbility::Update(float /*dt*/) {
 }
 
 void CGravitationAbility::Init() {
-    gravityTemplate = g_physObjectLibrary != nullptr ? g_physObjectLibrary->FindTemplate(owner->m_typeName) : nullptr;
+    gravityTemplate =
+        g_physObjectLibrary != nullptr ? g_physObjectLibrary->FindTemplate(owner->m_typeName) : nullptr;
     alwaysFixed = !Param(1).empty() && ParamInt(1) != 0;
 }
 

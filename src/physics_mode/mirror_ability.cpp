@@ -107,8 +107,8 @@ void CMirrorAbility::Update(float dt) {
 
 void CMirrorAbility::DropStaleRecord() {
     const auto stale = std::find_if(incoming.begin(), incoming.end(), [](const Incoming& record) {
-        return record.source == nullptr || record.age > 1 || FindBodyInWorld(record.source, false) == nullptr ||
-               !IsFiring(record.source);
+        return record.source == nullptr || record.age > 1 ||
+               FindBodyInWorld(record.source, false) == nullptr || !IsFiring(record.source);
     });
     if (stale != incoming.end()) {
         incoming.erase(stale);

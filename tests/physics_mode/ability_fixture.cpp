@@ -38,7 +38,8 @@ b2Body* AbilityTest::AddBox(float x, float y, float rotation) {
     return CreateBodyWithEntity(&def, false);
 }
 
-CBaseAbility* AbilityTest::Attach(b2Body* body, int kind, const std::vector<std::string>& params, float maxRadius) {
+CBaseAbility* AbilityTest::Attach(b2Body* body, int kind, const std::vector<std::string>& params,
+                                  float maxRadius) {
     std::unique_ptr<CBaseAbility> ability = CreateAbility(kind);
     for (size_t i = 0; i < params.size() && i < ability->params.size(); ++i) {
         ability->params[i] = params[i];

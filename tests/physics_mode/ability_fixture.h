@@ -30,7 +30,8 @@ protected:
     // Adopts an ability made by the test, then Init.
     static CBaseAbility* Attach(b2Body* body, std::unique_ptr<CBaseAbility> ability, int kind);
     template <typename T>
-    static T* AttachAs(b2Body* body, int kind, const std::vector<std::string>& params = {}, float maxRadius = 0.0f) {
+    static T* AttachAs(b2Body* body, int kind, const std::vector<std::string>& params = {},
+                       float maxRadius = 0.0f) {
         return dynamic_cast<T*>(Attach(body, kind, params, maxRadius));
     }
     // Clears every body's accumulated force, as a world step does.

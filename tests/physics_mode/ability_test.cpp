@@ -7,9 +7,9 @@
 
 #include "ability_fixture.h"
 #include "core/engine/particle_system.h"
+#include "core/globals.h"
 #include "core/media/sprite_effects.h"
 #include "core/services/cursor_manager.h"
-#include "core/globals.h"
 #include "engine/hge.h"
 #include "mode_fixture.h"
 #include "physics_mode/beam_abilities.h"
@@ -29,10 +29,13 @@ protected:
 TEST_F(AbilityParamsTest, EachKindReadsItsParametersAndANonFiniteOneReadsZeroWithALogLine) {
     const std::string abilities =
         "<entity><abilities size=\"3\">"
-        "<ability><name>EOA_FanAbility</name><param1>inf</param1><param2>nan</param2><param3>12.5</param3></ability>"
-        "<ability><name>EOA_MagnetAbility</name><max_radius_effect>80</max_radius_effect><param1>-INFINITY</param1>"
+        "<ability><name>EOA_FanAbility</name><param1>inf</param1><param2>nan</param2><param3>12.5</param3></"
+        "ability>"
+        "<ability><name>EOA_MagnetAbility</name><max_radius_effect>80</max_radius_effect><param1>-INFINITY</"
+        "param1>"
         "<DX>3</DX><DY>-4</DY></ability>"
-        "<ability><name>EOA_LazerAbility</name><max_radius_effect>inf</max_radius_effect><param3>0.75</param3>"
+        "<ability><name>EOA_LazerAbility</name><max_radius_effect>inf</max_radius_effect><param3>0.75</"
+        "param3>"
         "<param6>1</param6><DX>nan</DX><DY>2</DY></ability>"
         "</abilities></entity>";
     P::ListBodies({{"gadget", P::Body("gadget", abilities + P::Shapes(P::Square(0, 0)))}});
@@ -82,13 +85,17 @@ TEST_F(AbilityParamsTest, TheFactoryMakesEveryKindsClassAndNothingOutsideTheTabl
         bool (*is)(const CBaseAbility*);
     };
     const Case cases[] = {
-        {kMagnetAbility, [](const CBaseAbility* a) { return dynamic_cast<const CMagnetAbility*>(a) != nullptr; }},
-        {kLazerAbility, [](const CBaseAbility* a) { return dynamic_cast<const CLazerAbility*>(a) != nullptr; }},
-        {kMirrorAbility, [](const CBaseAbility* a) { return dynamic_cast<const CMirrorAbility*>(a) != nullptr; }},
+        {kMagnetAbility,
+         [](const CBaseAbility* a) { return dynamic_cast<const CMagnetAbility*>(a) != nullptr; }},
+        {kLazerAbility,
+         [](const CBaseAbility* a) { return dynamic_cast<const CLazerAbility*>(a) != nullptr; }},
+        {kMirrorAbility,
+         [](const CBaseAbility* a) { return dynamic_cast<const CMirrorAbility*>(a) != nullptr; }},
         {kGravitationAbility,
          [](const CBaseAbility* a) { return dynamic_cast<const CGravitationAbility*>(a) != nullptr; }},
         {kFanAbility, [](const CBaseAbility* a) { return dynamic_cast<const CFanAbility*>(a) != nullptr; }},
-        {kAntiGravAbility, [](const CBaseAbility* a) { return dynamic_cast<const CAntiGravAbility*>(a) != nullptr; }},
+        {kAntiGravAbility,
+         [](const CBaseAbility* a) { return dynamic_cast<const CAntiGravAbility*>(a) != nullptr; }},
         {kLazerTimerAbility,
          [](const CBaseAbility* a) { return dynamic_cast<const CLazerTimerAbility*>(a) != nullptr; }},
         {kMagnetInfluenceAbility, [](const CBaseAbility* a) { return typeid(*a) == typeid(CBaseAbility); }},
@@ -113,8 +120,10 @@ public:
 
 TEST_F(BaseAbilityTest, DetonateOthersReachesEveryOtherAbilityOfTheBody) {
     b2Body* body = AddBox(0, 0);
-    auto* first = static_cast<DetonateCounter*>(Attach(body, std::make_unique<DetonateCounter>(), kBodyAbility));
-    auto* second = static_cast<DetonateCounter*>(Attach(body, std::make_unique<DetonateCounter>(), kBodyAbility));
+    auto* first =
+        static_cast<DetonateCounter*>(Attach(body, std::make_unique<DetonateCounter>(), kBodyAbility));
+    auto* second =
+        static_cast<DetonateCounter*>(Attach(body, std::make_unique<DetonateCounter>(), kBodyAbility));
     first->DetonateOthers(body);
     EXPECT_EQ(first->detonations, 0);
     EXPECT_EQ(second->detonations, 1);
@@ -208,8 +217,8 @@ protected:
                 return;
             }
             ability->EndLink();
-            outcomes.push_back({ability->partner, watched->partner, ability->owner->m_linker, watched->owner->m_linker,
-                                cursor, g_cursorManager.kind});
+            outcomes.push_back({ability->partner, watched->partner, ability->owner->m_linker,
+                                watched->owner->m_linker, cursor, g_cursorManager.kind});
         });
         return outcomes;
     }
@@ -273,7 +282,8 @@ protected:
         AbilityTest::SetUp();
         AddSampleFile("Data/Scripts/Objects/Instruments.xml");
         AddSampleFile("Data/Scripts/Descriptions/InstrumentsDesc.xml");
-        for (const char* name : {"box", "ball", "doska", "lever", "fan", "magnet", "iron", "laser", "mirror"}) {
+        for (const char* name :
+             {"box", "ball", "doska", "lever", "fan", "magnet", "iron", "laser", "mirror"}) {
             AddSampleFile(std::string("Data/Scripts/Objects/Bodies/") + name + ".xml");
         }
         g_physObjectLibrary->LoadTemplates("Data/Scripts/Objects/Instruments.xml");

@@ -20,7 +20,8 @@ constexpr uint16_t kDynamicMask = 0x03FD;
 class MagnetTest : public AbilityTest {
 protected:
     // A placed magnet (object kind 1), which other magnets leave alone.
-    static CMagnetAbility* AddMagnet(float x, float y, float radius = 1000.0f, const std::string& strength = "") {
+    static CMagnetAbility* AddMagnet(float x, float y, float radius = 1000.0f,
+                                     const std::string& strength = "") {
         b2Body* body = AddBox(x, y);
         SetBodyCollisionBits(body, 0x0008, 0x0004);
         return AttachAs<CMagnetAbility>(body, kMagnetAbility, {strength}, radius);
@@ -122,7 +123,7 @@ TEST_F(FanTest, TheForceFallsFromTenTimesThePowerAtTheFanToZeroAtTheFarEnd) {
         const char* name;
         float fanRotation;
         int state;
-        float x, y;     // the blown body
+        float x, y;    // the blown body
         float forceX;  // before the unit factor
     } cases[] = {
         {"at the fan", 0, 1, 0, 0, -100},

@@ -16,6 +16,7 @@
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "dialogs/dialog_helpers.h"
+#include "engine/hge.h"
 #include "game/globals.h"
 #include "gui/button.h"
 #include "gui/multi_element.h"
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr int kOpaqueAlpha = 255;
-constexpr int kDefaultBlend = 2;
 constexpr int kDrawerGameType = 43;
 constexpr int kStripAtBottom = 1;
 constexpr int kStripInDrawer = 0;
@@ -190,7 +190,7 @@ void CHidingObjectsGame::DrawSubGameWindowPicture() {
         m_windowArea.maxY > m_windowArea.minY + 2.0f) {
         const float left = m_windowArea.minX + 1.0f;
         const float top = m_windowArea.minY + 1.0f;
-        sprite->SetBlendMode(kDefaultBlend);
+        sprite->SetBlendMode(BLEND_DEFAULT);
         sprite->SetColor(WhiteWithAlpha(static_cast<int>(g_subGameWindowAlpha)));
         sprite->SetTextureRect(left, top, (m_windowArea.maxX - 1.0f) - left, (m_windowArea.maxY - 1.0f) - top);
         sprite->RenderEx(left, top, 0.0f, 1.0f, 1.0f);
@@ -354,11 +354,12 @@ void CHidingObjectsGame::DrawHintCharge(CBaseGame* child) {
     }
 }
 
+// While the charge movie plays it shows the charge instead of the sprites.
 void CHidingObjectsGame::DrawHintSprites(bool moviePlaying) {
-    const hgeVector at = m_hintButton->pos + kHintSpritesDelta;
     if (moviePlaying) {
         return;
     }
+    const hgeVector at = m_hintButton->pos + kHintSpritesDelta;
     DrawSpriteAt(m_hintGraySprite, at, 0.0f, 1.0f, 1.0f);
     const float first = g_gameParams.first_hint_charge_time;
     const float span = g_gameParams.hint_charge_time - first;

@@ -80,8 +80,9 @@ void CHidingObjectsGame::PreloadNeighbourGames(bool now) {
 }
 
 void CHidingObjectsGame::PreloadGameScene(int gameNumber) {
+    // A sub-game's file is its own description, not a room with objects.
     TGame* record = GameOfCurrentSubLocation(gameNumber);
-    if (g_switches.cheatMegaFast || record == nullptr) {
+    if (g_switches.cheatMegaFast || record == nullptr || record->sub_game) {
         return;
     }
     auto cached = m_sceneCache.find(gameNumber);

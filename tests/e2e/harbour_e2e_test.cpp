@@ -528,6 +528,57 @@ TEST_F(HarbourE2eTest, TheBoathouseDragGamesOpenFromTheShelfAndAreSolvedByThePoi
     ExpectExit(run, lines);
 }
 
+// The logbook on the quay opens the word search (game 13) in the mini window once the
+// tutorial lets go.
+TEST_F(HarbourE2eTest, TheLogbookOpensTheWordSearch) {
+    const Point logbook = HarbourData(root_ / "game").Middle("logbook");
+    const int opened = ClickFrame(3);
+    std::string script = ClickObjects({"rope", "bottle"});
+    script += std::to_string(opened - 10) + " move " + At(logbook) + "\n";
+    script += std::to_string(opened) + " click " + At(logbook) + "\n";
+    const RunResult run = Run(opened + 60, {}, script);
+    std::vector<std::string> lines = kTutorialLines;
+    lines.push_back("Sub-game window: game 13 opens over game 1");
+    ExpectExit(run, lines);
+}
+
+// The quay done, the pier's first game shows the global map, whose OK enters the pier; its
+// three objects found, the silhouettes follow (the pier's games are played one after
+// another) and are found too.
+TEST_F(HarbourE2eTest, TheQuayLeadsThroughTheMapToThePierAndItsFirstVariant) {
+    const HarbourData data(root_ / "game");
+    const int quayDone = ClickFrame(static_cast<int>(listed_.size())) + kFramesOfVanishing;
+    const int mapOk = quayDone + 400;
+    const int pierShown = mapOk + 200;
+    std::string script = ClickObjects(listed_);
+    script += std::to_string(mapOk - 10) + " move 944 656\n";
+    script += std::to_string(mapOk) + " click 944 656\n";
+    int frame = pierShown;
+    for (const char* scene : {"../sub1/game30.xml", "../sub1/game20.xml"}) {
+        for (const std::string& type : listed_) {
+            const Point at = data.Middle(type, scene);
+            frame += kFramesBetweenFinds + 10;
+            script += std::to_string(frame - 10) + " move " + At(at) + "\n";
+            script += std::to_string(frame) + " click " + At(at) + "\n";
+        }
+        script += std::to_string(frame + 10) + " move 512 100\n";
+        // The found objects vanish, the level ends after its wait and the next game fades in.
+        frame += kFramesOfVanishing + 200;
+    }
+    const RunResult run = Run(frame - 200, {mapOk - 5, pierShown}, script);
+    std::vector<std::string> lines = kTutorialLines;
+    lines.insert(lines.end(), {"Find game 1: the level is complete", "Find game 30: the level is complete",
+                               "Find game 20: the level is complete"});
+    ExpectExit(run, lines);
+    // The map's picture is up before its OK; the pier's, not the map's, once its game plays.
+    const Snapshot map(SnapshotPath(mapOk - 5));
+    ASSERT_TRUE(map.Loaded());
+    EXPECT_FALSE(IsBackground(map.Rgb(512, 600))) << std::hex << map.Rgb(512, 600);
+    const Snapshot pier(SnapshotPath(pierShown));
+    ASSERT_TRUE(pier.Loaded());
+    EXPECT_TRUE(IsBackground(pier.Rgb(512, 100))) << std::hex << pier.Rgb(512, 100);
+}
+
 }  // namespace
 
 // The shell tray in the boathouse opens the match-3 board in the mini window. Its top row is

@@ -205,7 +205,9 @@ TEST_F(GameSwitchTest, TheNeighboursAreTakenOneGamePerFrameAndGivenBack) {
         ++steps;
     }
     EXPECT_EQ(steps, static_cast<int>(waiting.size()));
-    EXPECT_EQ(game.m_sceneCache.size(), waiting.size()) << "each neighbour's scene read once";
+    // Only rooms are read: the mini-games' files are their own descriptions.
+    EXPECT_TRUE(game.m_sceneCache.contains(10));
+    EXPECT_FALSE(game.m_sceneCache.contains(13));
 
     // In the boathouse the quay's list of neighbours goes; its own follows.
     ASSERT_TRUE(game.StartGame(0, 2, false, false, true, false));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/data_files.h"
 #include "core/globals.h"
 #include "core/media/animation_manager.h"
 #include "engine/hge.h"
@@ -38,7 +39,11 @@ std::string NineByNine() {
            "<o>m3_coral</o><o>m3_kelp</o><o>m3_wave</o></random_objects></TWordsDesc>";
 }
 
+// Once for the program: the benchmark runs its function several times.
 void StartEngine() {
+    if (g_hge != nullptr) {
+        return;
+    }
     static PackFileSystem files(GameFolder());
     setenv("KELMORA_HEADLESS", "1", 1);
     g_vfs = &files;

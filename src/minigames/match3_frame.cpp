@@ -43,6 +43,13 @@ CBaseGui* Hud(const char* name) {
     return g_guiManager.FindGui(kHudLayer, name);
 }
 
+// The hint splash is up and waits for its button (its bubble alone lets play go on).
+bool HintSplashWaits() {
+    CBaseGui* splash = Hud("hint_splash");
+    const CBaseGui* button = splash != nullptr ? splash->FindChild("button_ok") : nullptr;
+    return splash != nullptr && splash->visible && button != nullptr && button->visible;
+}
+
 void ShowControl(CBaseGui* control, bool shown, bool enabled) {
     if (control != nullptr) {
         control->SetVisible(shown);
@@ -61,8 +68,7 @@ void CMatch3::Update(float dt) {
     if (m_clickLimit > 0 && m_currentClicks >= m_clickLimit) {
         m_inputLocked = true;
     }
-    const CBaseGui* hint = Hud("hint_splash");
-    if (hint != nullptr && hint->visible) {
+    if (HintSplashWaits()) {
         SettleTiles();
         return;
     }

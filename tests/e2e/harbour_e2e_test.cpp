@@ -581,17 +581,17 @@ TEST_F(HarbourE2eTest, TheQuayLeadsThroughTheMapToThePierAndItsFirstVariant) {
 
 }  // namespace
 
-// The shell tray in the boathouse opens the match-3 board in the mini window. Its top row is
-// laid by hand (pearl pearl starfish pearl starfish): swapping the starfish in the middle with
-// the pearl at its right lines up three pearls, which is the game's goal.
+// The shell tray in the boathouse opens the match-3 board in the mini window. Its bottom row
+// is laid by hand (pearl pearl starfish pearl starfish): swapping the starfish in the middle
+// with the pearl at its right lines up three pearls, which is the game's goal.
 TEST_F(HarbourE2eTest, TheShellTrayOpensMatch3WhereALineOfPearlsWinsIt) {
-    // The board's cells are 48 pixels from (392, 264): the window at (380, 252) and the
-    // board at (12, 12) in it.
-    constexpr Point kStarfish{392 + 2 * 48 + 24, 264 + 24};
-    constexpr Point kPearl{392 + 3 * 48 + 24, 264 + 24};
+    // The board's cells are 48 pixels from (392, 264).
+    constexpr Point kStarfish{392 + 2 * 48 + 24, 264 + 4 * 48 + 24};
+    constexpr Point kPearl{392 + 3 * 48 + 24, 264 + 4 * 48 + 24};
     constexpr int kBoardSettles = 240;
     constexpr int kLineGoes = 600;
     const Point tray = HarbourData(root_ / "game").Middle("m3_tray", "game2.xml");
+    middles_["gangway"] = gangway_;
     std::string script = ClickObjects({"rope", "bottle", "gangway"});
     script += "+" + std::to_string(kFramesBetweenFinds) + " click " + At(tray) + "\n";
     script += "+" + std::to_string(kBoardSettles) + " click " + At(kStarfish) + "\n";

@@ -1,6 +1,7 @@
 // The harbour's mini-games in the sample data: the quay's compass opens the picture puzzle
 // (game 11) and its lifebuoy the sliding tiles (game 12), each cut from its own description;
-// the boathouse's shelf opens the drag games 44 to 47.
+// the boathouse's shelf opens the drag games 44 to 47 and its shell tray the match-3 board
+// (game 50).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "data/records/location_desc.h"
 #include "hidden_object/game_factory.h"
 #include "minigame_fixture.h"
+#include "minigames/match3.h"
 #include "minigames/minigame_classes.h"
 #include "minigames/strange_puzzle_game.h"
 #include "minigames/tag.h"
@@ -98,6 +100,34 @@ TEST_F(SampleGamesTest, TheBoathouseShelfOpensADragGameOfEachKind) {
         EXPECT_EQ(game->m_wordsDesc.final_cells.size(), c.slots);
         EXPECT_FALSE(game->IsSolved()) << "nothing starts in place";
     }
+}
+
+// The boathouse's shell tray opens the match-3 board (game 50): five by five cells whose top
+// row is fixed by hand, pearls and starfish that are never dealt at random.
+TEST_F(SampleGamesTest, TheBoathouseTrayOpensTheMatch3Board) {
+    AddSampleFile("Data/Maps/Harbour/main.xml");
+    TLocation harbour;
+    ASSERT_TRUE(LoadXmlWithPackFallback("Data/Maps/Harbour/main.xml", "Location_Desc", &harbour));
+    const TGame* boathouse = FindGame(harbour, 2);
+    ASSERT_NE(boathouse, nullptr);
+    const auto link = std::ranges::find_if(boathouse->subgames,
+                                           [](const TSubGameDesc& s) { return s.clk_object == "m3_tray"; });
+    ASSERT_NE(link, boathouse->subgames.end());
+    EXPECT_EQ(link->game, 50);
+    EXPECT_TRUE(link->mini_window);
+    const TGame* record = FindGame(harbour, 50);
+    ASSERT_NE(record, nullptr);
+    RegisterMiniGameClasses();
+    std::unique_ptr<CBaseGame> made(CreateGame(record->game_type));
+    auto* match3 = dynamic_cast<CMatch3*>(made.get());
+    ASSERT_NE(match3, nullptr);
+    match3->m_gameParams = record->game_params;
+    AddSampleFile(record->path);
+    ASSERT_TRUE(match3->LoadDescription(record->path.c_str()));
+    EXPECT_EQ(match3->CellCount(), 25);
+    EXPECT_EQ(match3->m_desc.special_counters_pos.size(), 5u);
+    EXPECT_EQ(match3->m_specialCounterTypes, (std::set<std::string>{"m3_pearl", "m3_star"}));
+    EXPECT_EQ(match3->GetGameParam("game_accept"), "accepted_cells_cnt");
 }
 
 }  // namespace

@@ -4,33 +4,19 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
 
-#include "core/data_files.h"
+#include "game_engine.h"
 #include "core/globals.h"
 #include "engine/hge.h"
 #include "gui/gui_manager.h"
 #include "hidden_object/hiding_objects_game.h"
 #include "scenes/location_list.h"
-#include "vfs/pack_file_system.h"
 
 namespace {
 
-std::filesystem::path GameFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "game";
-}
-
 // The headless engine reading the game folder through the file system the game uses.
 void StartEngine() {
-    static PackFileSystem files(GameFolder());
-    setenv("KELMORA_HEADLESS", "1", 1);
-    g_vfs = &files;
-    g_hge = hgeCreate(HGE_VERSION);
-    g_hge->System_SetState(HGE_USESOUND, false);
-    g_hge->System_SetState(HGE_FILEREADFUNC, VfsReadFile);
-    g_hge->System_SetState(HGE_FILEFREEFUNC, VfsFreeFile);
-    static_cast<void>(g_hge->System_Initiate());
+    StartHeadlessGameEngine();
     static_cast<void>(g_guiManager.LoadLayer(kHiddenObjectLayer));
     g_locationList.levels = {{"Harbour", false}};
 }

@@ -4,11 +4,10 @@
 // sample harbour; build the game folder first (target game_data).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "core/data_files.h"
+#include "game_engine.h"
 #include "core/globals.h"
 #include "core/media/animation_manager.h"
 #include "engine/hge.h"
@@ -17,16 +16,11 @@
 #include "minigames/match3_tile.h"
 #include "minigames/minigame_classes.h"
 #include "scenes/profile_manager.h"
-#include "vfs/pack_file_system.h"
 
 namespace {
 
 constexpr int kSide = 9;
 constexpr int kColours = 3;
-
-std::filesystem::path GameFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "game";
-}
 
 std::string NineByNine() {
     std::string cells;
@@ -36,7 +30,7 @@ std::string NineByNine() {
     return "<TWordsDesc><Puzzle><field_data><position><x>100</x><y>100</y></position></field_data></Puzzle>"
            "<words>" + cells + "</words><matrix_fill>" + cells + "</matrix_fill><width>9</width><height>9</height>"
            "<width_segment>48</width_segment><height_segment>48</height_segment><random_objects>"
-           "<o>m3_coral</o><o>m3_kelp</o><o>m3_wave</o></random_objects></TWordsDesc>";
+           "<action>m3_coral</action><action>m3_kelp</action><action>m3_wave</action></random_objects></TWordsDesc>";
 }
 
 // Once for the program: the benchmark runs its function several times.
@@ -44,14 +38,7 @@ void StartEngine() {
     if (g_hge != nullptr) {
         return;
     }
-    static PackFileSystem files(GameFolder());
-    setenv("KELMORA_HEADLESS", "1", 1);
-    g_vfs = &files;
-    g_hge = hgeCreate(HGE_VERSION);
-    g_hge->System_SetState(HGE_USESOUND, false);
-    g_hge->System_SetState(HGE_FILEREADFUNC, VfsReadFile);
-    g_hge->System_SetState(HGE_FILEFREEFUNC, VfsFreeFile);
-    static_cast<void>(g_hge->System_Initiate());
+    StartHeadlessGameEngine();
     g_animationManager.LoadAnimations(g_animationManager.scriptPath.c_str());
     g_worldObjectManager.LoadLocationObjects("Data/Maps/Harbour/Objects.xml", "Data/Maps/Harbour/Objects.res",
                                              "Data/Maps/Harbour/Objects_Atlases.res");

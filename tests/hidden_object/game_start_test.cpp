@@ -49,9 +49,7 @@ class GameStartTest : public ControllerTest {
 protected:
     void SetUp() override {
         ControllerTest::SetUp();
-        InstallGameBaseHooks();
-        InstallHiddenObjectHooks();
-        Load();
+        LoadWithHooks();
         ASSERT_TRUE(game.IsLoaded());
     }
     void TearDown() override {
@@ -148,7 +146,7 @@ TEST_F(GameStartTest, AStartThatFindsNoGameLeavesNoCurrentGameAndSaysWhy) {
     };
     const Case cases[] = {
         {"no such sub-location", 7, -1, 0, "has no sub-location 7"},
-        {"no such game", 0, 42, 0, "has no game 42"},
+        {"no such game", 0, 999, 0, "has no game 999"},
         {"a type without a class", 0, 1, 1, "type 1, which makes no game"},
     };
     for (const Case& c : cases) {

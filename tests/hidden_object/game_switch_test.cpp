@@ -29,9 +29,7 @@ class GameSwitchTest : public ControllerTest {
 protected:
     void SetUp() override {
         ControllerTest::SetUp();
-        InstallGameBaseHooks();
-        InstallHiddenObjectHooks();
-        Load();
+        LoadWithHooks();
         ASSERT_TRUE(game.IsLoaded());
         game.SubscribeGameSwitch();
     }
@@ -95,7 +93,7 @@ TEST_F(GameSwitchTest, ThePlayerButtonSwitchesToThatPlayersGameBehindTheFade) {
 TEST_F(GameSwitchTest, ASwitchToNoOtherGameKeepsTheGame) {
     ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
     CFindObject* quay = g_currentGame;
-    for (const int pending : {1, 42}) {
+    for (const int pending : {1, 999}) {
         SCOPED_TRACE(pending);
         game.m_pendingGame = pending;
         game.BeginGameSwitchNow();

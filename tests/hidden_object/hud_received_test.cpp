@@ -35,9 +35,7 @@ class HudFlowTest : public ControllerTest {
 protected:
     void SetUp() override {
         ControllerTest::SetUp();
-        InstallGameBaseHooks();
-        InstallHiddenObjectHooks();
-        Load();
+        LoadWithHooks();
         ASSERT_TRUE(game.IsLoaded());
         UseProfile(true);
         ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "game/game_base_hooks.h"
 #include "gui/gui_fixture.h"
 #include "hidden_object/hiding_objects_game.h"
+#include "hidden_object/media_hooks.h"
 
 class CProfile;
 
@@ -35,6 +37,12 @@ protected:
     void Load(CProfile* profile = nullptr) {
         game.ReadProgress(profile);
         game.LoadLocation(noStop);
+    }
+    // The hooks of the game base and of this layer installed, then the whole load.
+    void LoadWithHooks() {
+        InstallGameBaseHooks();
+        InstallHiddenObjectHooks();
+        Load();
     }
     // A current profile of this test's own name, with no progress file from an earlier run;
     // false: no profile at all.

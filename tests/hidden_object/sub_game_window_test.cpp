@@ -68,9 +68,7 @@ class SubGameWindowTest : public ControllerTest {
 protected:
     void SetUp() override {
         ControllerTest::SetUp();
-        InstallGameBaseHooks();
-        InstallHiddenObjectHooks();
-        Load();
+        LoadWithHooks();
         ASSERT_TRUE(game.IsLoaded());
         UseProfile(true);
         WindowGame::alive = 0;

@@ -212,13 +212,7 @@ void CCirclePuzzleGame::RenderBackground() {
 }
 
 bool CCirclePuzzleGame::Activate(TLocationState* record, bool /*flag*/) {
-    if (record == nullptr || m_owner == nullptr || !LoadDescription(m_owner->path.c_str())) {
-        return false;
-    }
-    AttachPendingResources();
-    static_cast<void>(Deserialize(record->stateText4));
-    m_fieldSolved = IsSolved();
-    return false;
+    return ActivateWithoutResult(record);
 }
 
 std::string CCirclePuzzleGame::Serialize() {

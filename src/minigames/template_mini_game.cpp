@@ -175,6 +175,15 @@ bool CTemplateMiniGame::Activate(TLocationState* record, bool /*flag*/) {
     return restored;
 }
 
+bool CTemplateMiniGame::ActivateWithoutResult(TLocationState* record) {
+    if (record != nullptr && m_owner != nullptr && LoadDescription(m_owner->path.c_str())) {
+        AttachPendingResources();
+        static_cast<void>(Deserialize(record->stateText4));
+        m_fieldSolved = IsSolved();
+    }
+    return false;
+}
+
 bool CTemplateMiniGame::SolvedNow() {
     return !Cells().empty() && IsSolved();
 }

@@ -36,6 +36,9 @@ public:
     // With a check button: the field is solved when the game says so.
     void CheckSolution() override;
     bool Activate(TLocationState* record, bool flag) override;
+    // The Activate of games whose restored state never counts as a result: the description
+    // and the saved state are read and the solved flag taken from the game; always false.
+    bool ActivateWithoutResult(TLocationState* record);
     [[nodiscard]] bool UsesCheckButton() override { return m_wordsDesc.CheckButtonNeed; }
     // Once per game: a second call answers true and reads nothing.
     [[nodiscard]] bool LoadDescription(const char* path) override;

@@ -1,0 +1,73 @@
+#include "boathouse_run.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHarbour = "Data/Maps/Harbour/";
+
+}  // namespace
+
+std::string At(Point p) {
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+std::string Between(const std::string& text, const std::string& open, const std::string& close, size_t from) {
+    const size_t begin = text.find(open, from);
+    const size_t end = begin == std::string::npos ? begin : text.find(close, begin + open.size());
+    return end == std::string::npos ? std::string() : text.substr(begin + open.size(), end - begin - open.size());
+}
+
+Point ReadPoint(const std::string& position) {
+    return {std::stoi(Between(position, "<x>", "</x>")), std::stoi(Between(position, "<y>", "</y>"))};
+}
+
+void BoathouseRunTest::SetUp() {
+    GameRunTest::SetUp();
+    AddLooseFiles();
+    const fs::path file = root_ / "game" / kHarbour / "main.xml";
+    std::string text = ReadText(file);
+    const std::string start = "<start_game>1</start_game>";
+    ASSERT_NE(text.find(start), std::string::npos);
+    text.replace(text.find(start), start.size(), "<start_game>2</start_game>");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string BoathouseRunTest::Read(const std::string& file) const {
+    return ReadText(root_ / "game" / kHarbour / file);
+}
+
+Point BoathouseRunTest::Opener(const std::string& name) const {
+    const std::string scene = Read("Subs/sub0/game2.xml");
+    const Point place = ReadPoint(Between(scene, "<name>" + name + "</name>", "</position>"));
+    return {place.x + 24, place.y + 24};
+}
+
+Point BoathouseRunTest::Cell(const std::string& description, int nth, Point offset) const {
+    const std::string text = Read(description);
+    const Point field = ReadPoint(Between(text, "<field_data>", "</field_data>"));
+    size_t at = text.find("<Sprites_Desc_States>");
+    for (int i = 0; i <= nth; ++i) {
+        at = text.find("<Sprite>", at + 1);
+    }
+    const Point cell = ReadPoint(Between(text, "<position>", "</position>", at));
+    return {field.x + cell.x + offset.x, field.y + cell.y + offset.y};
+}
+
+std::string BoathouseRunTest::ToBoathouse() {
+    return std::string(kToPlay) + std::to_string(kGameShown) + " move " + At(kOutside) + "\n";
+}
+
+int BoathouseRunTest::LastFrame(const std::string& script) {
+    int frame = 0;
+    for (size_t at = 0; at < script.size();) {
+        const int number = std::stoi(script.substr(at + (script[at] == '+' ? 1 : 0)));
+        frame = script[at] == '+' ? frame + number : number;
+        const size_t end = script.find('\n', at);
+        at = end == std::string::npos ? script.size() : end + 1;
+    }
+    return frame;
+}

@@ -1,0 +1,50 @@
+// The real program started in the boathouse (game 2) instead of the quay, with what a script
+// needs to play its mini-games: the places of openers and cells read from the sample's own
+// files, and the script's lines.
+#pragma once
+
+#include <string>
+
+#include "game_run.h"
+
+// Frames of 1/60 s: the location loads after Play, the global map's OK enters the
+// sub-location and the boathouse fades in. The mini window fades in and out within two
+// seconds; a finished game waits wait_time_for_game_end before its window closes.
+inline constexpr int kGameShown = 680;
+inline constexpr int kWindowFade = 120;
+inline constexpr int kFinishedWindowCloses = 240;
+// A solved game logs its finish within a second.
+inline constexpr int kFinishLogged = 90;
+inline constexpr int kBetweenClicks = 12;
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// Away from the boathouse's objects and the mini windows: a click there closes a window.
+inline constexpr Point kOutside{700, 100};
+
+std::string At(Point p);
+// The text between the first `open` after `from` and the next `close`.
+std::string Between(const std::string& text, const std::string& open, const std::string& close, size_t from = 0);
+Point ReadPoint(const std::string& position);
+
+class BoathouseRunTest : public GameRunTest {
+protected:
+    void SetUp() override;
+
+    // A file of the harbour location in the run's game folder.
+    [[nodiscard]] std::string Read(const std::string& file) const;
+    // The middle of an opener in the boathouse: its place in the scene, its 48 by 48 picture.
+    [[nodiscard]] Point Opener(const std::string& name) const;
+    // The screen place of the nth cell (from 0) of a mini-game's description, plus offset.
+    [[nodiscard]] Point Cell(const std::string& description, int nth, Point offset) const;
+    // The script up to the boathouse shown, the pointer resting outside.
+    [[nodiscard]] static std::string ToBoathouse();
+    // The frame of a script's last line: a number sets the frame, "+n" counts on from it.
+    [[nodiscard]] static int LastFrame(const std::string& script);
+
+    static std::string Click(int after, Point p) { return "+" + std::to_string(after) + " click " + At(p) + "\n"; }
+    static std::string Move(int after, Point p) { return "+" + std::to_string(after) + " move " + At(p) + "\n"; }
+};

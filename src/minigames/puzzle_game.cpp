@@ -137,8 +137,9 @@ bool CPuzzleGame::Activate(TLocationState* record, bool flag) {
     if (record == nullptr) {
         return false;
     }
-    // The stored scene of the game's world objects, when the record has one.
-    if (HasSceneText(*record)) {
+    // The stored scene of the game's world objects, when the record has one: the sub-game
+    // window hands the save text back in every slot, and that is no scene.
+    if (HasSceneText(*record) && record->stateText1 != record->stateText4) {
         static_cast<void>(CFindObject::Activate(record, flag));
     }
     if (m_owner == nullptr || !LoadDescription(m_owner->path.c_str())) {
@@ -146,6 +147,10 @@ bool CPuzzleGame::Activate(TLocationState* record, bool flag) {
     }
     m_savedLayout.clear();
     if (!Deserialize(record->stateText4)) {
+        return false;
+    }
+    // A game that deals no pieces keeps its own state in the text; its field is built afresh.
+    if (!ShufflesField()) {
         return false;
     }
     // The saved text is the player's file: a layout that does not deal every piece once
@@ -164,10 +169,11 @@ bool CPuzzleGame::Activate(TLocationState* record, bool flag) {
 
 bool CPuzzleGame::StoreState(TLocationState* record) {
     const std::string text = Serialize();
-    if (record != nullptr && !text.empty()) {
-        record->stateText4 = text;
+    if (record == nullptr || text.empty()) {
+        return false;
     }
-    return false;
+    record->stateText1 = record->stateText4 = text;
+    return true;
 }
 
 bool CPuzzleGame::GetIcon(hgeSprite** sprite, hgeVector* position) {

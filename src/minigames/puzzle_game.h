@@ -24,6 +24,9 @@ public:
     [[nodiscard]] bool IsJustCompleted() override { return m_fieldSolved; }
     bool LoadSceneFromGame(TGame* record) override;
     bool GetIcon(hgeSprite** sprite, hgeVector* position) override;
+    // The save text into the record's state text and its scene text, the one text per game
+    // the sub-game window keeps and hands back; true when there was a text. A game without
+    // one leaves the record, and the text kept before, as they were.
     bool StoreState(TLocationState* record) override;
     bool StoreSceneState(TLocationState* /*record*/) override { return false; }
     bool Activate(TLocationState* record, bool flag) override;

@@ -43,10 +43,6 @@ public:
     // Once per game: a second call answers true and reads nothing.
     [[nodiscard]] bool LoadDescription(const char* path) override;
     void Restart() override = 0;
-    // The save text into the record's state text and its scene text, the one text per game
-    // the sub-game window keeps and hands back; true when there was a text. A game without
-    // one leaves the record, and the text kept before, as they were.
-    bool StoreState(TLocationState* record) override;
     // The record of the game type's entry in the save table (mini_game_serialize.h).
     [[nodiscard]] std::string Serialize() override;
     bool Deserialize(const std::string& text) override;

@@ -13,15 +13,6 @@ int CTemplateMiniGame::GameType() const {
     return m_owner != nullptr ? m_owner->game_type : -1;
 }
 
-bool CTemplateMiniGame::StoreState(TLocationState* record) {
-    const std::string text = Serialize();
-    if (record == nullptr || text.empty()) {
-        return false;
-    }
-    record->stateText1 = record->stateText4 = text;
-    return true;
-}
-
 std::string CTemplateMiniGame::Serialize() {
     switch (SaveRecordOf(GameType())) {
         case SaveRecord::kCellPositions:

@@ -11,20 +11,6 @@ const std::string kHarbour = "Data/Maps/Harbour/";
 
 }  // namespace
 
-std::string At(Point p) {
-    return std::to_string(p.x) + " " + std::to_string(p.y);
-}
-
-std::string Between(const std::string& text, const std::string& open, const std::string& close, size_t from) {
-    const size_t begin = text.find(open, from);
-    const size_t end = begin == std::string::npos ? begin : text.find(close, begin + open.size());
-    return end == std::string::npos ? std::string() : text.substr(begin + open.size(), end - begin - open.size());
-}
-
-Point ReadPoint(const std::string& position) {
-    return {std::stoi(Between(position, "<x>", "</x>")), std::stoi(Between(position, "<y>", "</y>"))};
-}
-
 void BoathouseRunTest::SetUp() {
     GameRunTest::SetUp();
     AddLooseFiles();

@@ -17,18 +17,8 @@ inline constexpr int kFinishedWindowCloses = 240;
 inline constexpr int kFinishLogged = 90;
 inline constexpr int kBetweenClicks = 12;
 
-struct Point {
-    int x = 0;
-    int y = 0;
-};
-
 // Away from the boathouse's objects and the mini windows: a click there closes a window.
 inline constexpr Point kOutside{700, 100};
-
-std::string At(Point p);
-// The text between the first `open` after `from` and the next `close`.
-std::string Between(const std::string& text, const std::string& open, const std::string& close, size_t from = 0);
-Point ReadPoint(const std::string& position);
 
 class BoathouseRunTest : public GameRunTest {
 protected:

@@ -24,11 +24,6 @@ constexpr int kFramesBetweenFinds = 70;
 constexpr int kFramesAfterBatch = 120;
 constexpr int kFramesOfVanishing = 400;
 
-struct Point {
-    int x = 0;
-    int y = 0;
-};
-
 struct Variant {
     int game;
     const char* kind;

@@ -215,3 +215,17 @@ void GameRunTest::ExpectExit(const RunResult& run, const std::vector<std::string
     EXPECT_FALSE(fs::exists(root_ / "game" / "kelmora.log"));
     EXPECT_EQ(ErrorLines(run.log), expectedLines);
 }
+
+std::string At(Point p) {
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+std::string Between(const std::string& text, const std::string& open, const std::string& close, size_t from) {
+    const size_t begin = text.find(open, from);
+    const size_t end = begin == std::string::npos ? begin : text.find(close, begin + open.size());
+    return end == std::string::npos ? std::string() : text.substr(begin + open.size(), end - begin - open.size());
+}
+
+Point ReadPoint(const std::string& position) {
+    return {std::stoi(Between(position, "<x>", "</x>")), std::stoi(Between(position, "<y>", "</y>"))};
+}

@@ -27,6 +27,20 @@ inline constexpr char kToPlay[] = R"(40 click 10 10
 +10 click 944 656
 )";
 
+// A screen point of an input script.
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// "x y", as the input script writes a point.
+std::string At(Point p);
+// The text between the first `open` after `from` and the next `close`; empty when either is
+// missing.
+std::string Between(const std::string& text, const std::string& open, const std::string& close, size_t from = 0);
+// The point of a "<x>..</x><y>..</y>" text.
+Point ReadPoint(const std::string& position);
+
 struct RunResult {
     int exitCode = -1000;  // -1000: killed by a signal
     std::string output;    // stdout and stderr

@@ -2,6 +2,7 @@
 // and its first game starts on the quay, drawn with the objects it lists (their places read
 // from the sample's own files); clicks on them find them until the level is complete.
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game_run.h"
@@ -28,19 +30,6 @@ constexpr int kFramesBetweenFinds = 60;
 constexpr int kFramesOfVanishing = 400;
 
 const std::string kHarbour = "Data/Maps/Harbour/";
-
-struct Point {
-    int x = 0;
-    int y = 0;
-};
-
-// The text between the first `open` and the next `close`; empty when either is missing.
-std::string Between(const std::string& text, const std::string& open, const std::string& close) {
-    const size_t begin = text.find(open);
-    const size_t end = begin == std::string::npos ? begin : text.find(close, begin + open.size());
-    return end == std::string::npos ? std::string()
-                                    : text.substr(begin + open.size(), end - begin - open.size());
-}
 
 // The quay's tutorial (its hint script in the sample): a bubble at the left asks for the
 // rope, then for the bottle; the engine logs each step it shows and the end.
@@ -134,7 +123,6 @@ protected:
         }
     }
 
-    static std::string At(Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
     // The mouse rests on the quay, then comes to each of the objects in turn and clicks it.
     [[nodiscard]] std::string ClickObjects(const std::vector<std::string>& types) const {
         std::string script = std::string(kToPlay) + std::to_string(kQuayShown + 1) + " move 512 100\n";
@@ -529,16 +517,32 @@ TEST_F(HarbourE2eTest, TheBoathouseDragGamesOpenFromTheShelfAndAreSolvedByThePoi
 }
 
 // The logbook on the quay opens the word search (game 13) in the mini window once the
-// tutorial lets go.
-TEST_F(HarbourE2eTest, TheLogbookOpensTheWordSearch) {
+// tutorial lets go; a line from each word's first letter to its last finds it, "мир" read
+// right to left, and the four words finish the game.
+TEST_F(HarbourE2eTest, TheLogbookOpensTheWordSearchWhichItsFourWordsSolve) {
     const Point logbook = HarbourData(root_ / "game").Middle("logbook");
+    // The 4 by 4 letters of Subs/sub13/words.xml fill 160 pixels from (432, 284).
+    const auto letter = [](int row, int column) { return Point{432 + 40 * column + 20, 284 + 40 * row + 20}; };
+    const std::pair<Point, Point> words[] = {{letter(0, 0), letter(0, 2)},
+                                             {letter(1, 0), letter(1, 3)},
+                                             {letter(2, 0), letter(2, 2)},
+                                             {letter(3, 2), letter(3, 0)}};
     const int opened = ClickFrame(3);
     std::string script = ClickObjects({"rope", "bottle"});
     script += std::to_string(opened - 10) + " move " + At(logbook) + "\n";
     script += std::to_string(opened) + " click " + At(logbook) + "\n";
-    const RunResult run = Run(opened + 60, {}, script);
+    int frame = opened + 120;
+    for (const auto& [first, last] : words) {
+        for (const Point end : {first, last}) {
+            script += std::to_string(frame) + " move " + At(end) + "\n";
+            script += std::to_string(frame + 10) + " click " + At(end) + "\n";
+            frame += 30;
+        }
+    }
+    const RunResult run = Run(frame + 90, {}, script);
     std::vector<std::string> lines = kTutorialLines;
     lines.push_back("Sub-game window: game 13 opens over game 1");
+    lines.push_back("Sub-game window: game 13 is finished");
     ExpectExit(run, lines);
 }
 
@@ -603,3 +607,90 @@ TEST_F(HarbourE2eTest, TheShellTrayOpensMatch3WhereALineOfPearlsWinsIt) {
     lines.push_back("Sub-game window: game 50 is finished");
     ExpectExit(run, lines);
 }
+namespace {
+
+// A save text of the puzzle games: the cells of a field of `columns` columns holding the pieces
+// in row-major order.
+std::string Layout(int columns, const std::vector<int>& pieces) {
+    std::string text = "<Serialize size=\"" + std::to_string(pieces.size()) + "\">";
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const int cell = static_cast<int>(i);
+        text += "<coords><x>" + std::to_string(cell % columns) + "</x><y>" + std::to_string(cell / columns) +
+                "</y><i>" + std::to_string(pieces[i]) + "</i></coords>";
+    }
+    return text + "</Serialize>";
+}
+
+// The quay without its tutorial, whose steps a second run asks for again and whose clicks it
+// holds back; the compass (game 11, nine pieces to swap) and the lifebuoy (game 12, fifteen
+// tiles and the gap) open in the mini window, both fields 192 pixels wide from (416, 288).
+class QuayPuzzlesE2eTest : public HarbourE2eTest {
+protected:
+    void SetUp() override {
+        HarbourE2eTest::SetUp();
+        const fs::path file = root_ / "game" / kHarbour / "main.xml";
+        std::string text = ReadText(file);
+        const std::string hints = "<hint_path_name>Data/Maps/Harbour/Hints/game1.xml</hint_path_name>";
+        ASSERT_NE(text.find(hints), std::string::npos);
+        text.erase(text.find(hints), hints.size());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        const HarbourData data(root_ / "game");
+        compass_ = data.Middle("compass");
+        // The lifebuoy is a ring: its middle is no part of it.
+        lifebuoy_ = data.Middle("lifebuoy");
+        lifebuoy_.y -= 22;
+    }
+
+    static Point CellMiddle(int columns, int column, int row) {
+        const int size = 192 / columns;
+        return {416 + size * column + size / 2, 288 + size * row + size / 2};
+    }
+    static std::string ClickAt(int frame, Point p) {
+        return std::to_string(frame - 10) + " move " + At(p) + "\n" + std::to_string(frame) + " click " + At(p) + "\n";
+    }
+    // Every stored text of the game with `pieces` pieces in the progress file becomes `layout`.
+    void PlantLayout(int pieces, const std::string& layout) const {
+        const fs::path file = Profiles() / "Anna" / "Anna.save";
+        std::string bytes = ReadText(file);
+        const std::string root = "<Serialize size=\"" + std::to_string(pieces) + "\">";
+        int planted = 0;
+        for (size_t at = bytes.find(root); at != std::string::npos; at = bytes.find(root, at + 1)) {
+            const size_t begin = bytes.rfind("<?xml", at);
+            ASSERT_NE(begin, std::string::npos);
+            ASSERT_GE(begin, 4u);
+            uint32_t length = 0;
+            std::memcpy(&length, bytes.data() + begin - 4, sizeof(length));
+            bytes.replace(begin - 4, 4 + length, Text(layout));
+            at = begin;
+            ++planted;
+        }
+        EXPECT_GT(planted, 0) << "no stored layout of " << pieces << " pieces";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    Point compass_;
+    Point lifebuoy_;
+};
+
+// Both puzzles are opened and left, so that the progress keeps their deals; the layouts are
+// then put one move from solved, and a second run finishes each with that move.
+TEST_F(QuayPuzzlesE2eTest, TheCompassAndTheLifebuoyAreSolvedFromSavedLayouts) {
+    const int shown = kQuayShown + 1;
+    std::string script = std::string(kToPlay) + ClickAt(shown + 20, compass_) + ClickAt(shown + 180, {700, 100});
+    script += ClickAt(shown + 340, lifebuoy_) + ClickAt(shown + 500, {700, 100});
+    const RunResult first = Run(shown + 640, {}, script);
+    ExpectExit(first, {"Sub-game window: game 11 opens over game 1", "Sub-game window: game 12 opens over game 1"});
+
+    std::vector<int> swapped = {1, 0, 2, 3, 4, 5, 6, 7, 8};
+    PlantLayout(9, Layout(3, swapped));
+    std::vector<int> slid = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 14};
+    PlantLayout(16, Layout(4, slid));
+    script = std::string(kToPlayAgain) + ClickAt(shown + 20, compass_);
+    script += ClickAt(shown + 160, CellMiddle(3, 0, 0)) + ClickAt(shown + 190, CellMiddle(3, 1, 0));
+    script += ClickAt(shown + 500, lifebuoy_) + ClickAt(shown + 640, CellMiddle(4, 3, 3));
+    const RunResult again = Run(shown + 760, {}, script);
+    ExpectExit(again, {"Sub-game window: game 11 opens over game 1", "Sub-game window: game 11 is finished",
+                       "Sub-game window: game 12 opens over game 1", "Sub-game window: game 12 is finished"});
+}
+
+}  // namespace

@@ -143,6 +143,21 @@ TEST_F(PuzzleTest, AMissingDescriptionIsNotASolvedPuzzle) {
     EXPECT_FALSE(game_->IsJustCompleted());
 }
 
+// Closing the mini window keeps the one text the game stores and hands it back in every slot
+// of the record: the layout comes back, and the text is not read as a scene of objects.
+TEST_F(PuzzleTest, TheLayoutTheWindowKeepsComesBack) {
+    const std::string layout = Layout(2, {1, 0, 3, 2});
+    StartWith(std::make_unique<CPuzzleGame>(), 64, 64, 4, layout);
+    TLocationState kept;
+    ASSERT_TRUE(game_->StoreState(&kept));
+    EXPECT_EQ(kept.stateText1, kept.stateText4);
+    TLocationState handedBack;
+    handedBack.stateText1 = handedBack.stateText2 = handedBack.stateText3 = handedBack.stateText4 = kept.stateText1;
+    Start(std::make_unique<CPuzzleGame>(), kScoring);
+    ASSERT_TRUE(game_->Activate(&handedBack, true));
+    EXPECT_EQ(game_->Serialize(), kept.stateText4);
+}
+
 // The 4 by 4 tag; the gap (15) at cell (1, 1).
 const std::vector<int> kTagLayout = {0, 1, 2, 3, 4, 15, 6, 7, 8, 9, 10, 11, 12, 13, 14, 5};
 

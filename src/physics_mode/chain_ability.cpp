@@ -143,7 +143,8 @@ void CChainAbility::OnRemove() {
         before->OnRemove();
     }
     const b2World* world = g_physicsManager.mainWorld;
-    for (b2Body* body = world != nullptr ? world->m_bodyList : nullptr; body != nullptr; body = body->m_next) {
+    for (b2Body* body = world != nullptr ? world->m_bodyList : nullptr; body != nullptr;
+         body = body->m_next) {
         auto* after = dynamic_cast<CChainAbility*>(FindAbility(body, kChainAbility));
         if (body->m_parent == owner && after != nullptr && !g_physicsManager.IsBodyQueued(body)) {
             after->OnRemove();

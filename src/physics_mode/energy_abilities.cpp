@@ -84,7 +84,8 @@ void CTransformerAbility::BeginLink() {
     CLinkAbility::BeginLink();
     socketPoints.clear();
     const b2World* world = g_physicsManager.mainWorld;
-    for (const b2Body* body = world != nullptr ? world->m_bodyList : nullptr; body != nullptr; body = body->m_next) {
+    for (const b2Body* body = world != nullptr ? world->m_bodyList : nullptr; body != nullptr;
+         body = body->m_next) {
         if (FindAbility(body, kSocketAbility) != nullptr) {
             socketPoints.push_back(SocketPoint(body));
         }

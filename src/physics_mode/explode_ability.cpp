@@ -25,7 +25,8 @@ constexpr float kDebrisForce = 3.5f;
 template <typename Visit>
 void ForEachWorldBody(Visit visit) {
     const b2World* world = g_physicsManager.mainWorld;
-    for (b2Body* body = world != nullptr ? world->m_bodyList : nullptr; body != nullptr; body = body->m_next) {
+    for (b2Body* body = world != nullptr ? world->m_bodyList : nullptr; body != nullptr;
+         body = body->m_next) {
         visit(body);
     }
 }
@@ -100,8 +101,9 @@ void CExplodeAbility::CollectVictims() {
         }
     });
     ForEachWorldBody([this, &shields](b2Body* body) {
-        if (body == owner || GetBodyEntity(body) == nullptr || FindAbility(body, kAntiBoomAbility) != nullptr ||
-            FindAbility(body, kShieldAbility) != nullptr || FindAbility(body, kDynamitAbility) != nullptr) {
+        if (body == owner || GetBodyEntity(body) == nullptr ||
+            FindAbility(body, kAntiBoomAbility) != nullptr || FindAbility(body, kShieldAbility) != nullptr ||
+            FindAbility(body, kDynamitAbility) != nullptr) {
             return;
         }
         const float d = (body->m_position - owner->m_position).Length();
@@ -159,7 +161,8 @@ void CExplodeAbility::DestroyVictims() {
 }
 
 void CExplodeAbility::SpawnDebris(const b2Body* victim) const {
-    CBodyTemplate* debris = g_physObjectLibrary != nullptr ? g_physObjectLibrary->FindTemplate(kDebrisTemplate) : nullptr;
+    CBodyTemplate* debris =
+        g_physObjectLibrary != nullptr ? g_physObjectLibrary->FindTemplate(kDebrisTemplate) : nullptr;
     const std::vector<hgeSprite*>* sprites = g_explodeCrashStore.FindForBody(victim);
     const CBodyEntity* victimEntity = GetBodyEntity(victim);
     if (debris == nullptr || sprites == nullptr || victimEntity == nullptr) {

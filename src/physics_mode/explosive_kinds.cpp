@@ -29,7 +29,8 @@ bool IsHidden(const b2Body* body) {
 
 // What a warhead passes through without going off.
 bool IsPortal(const b2Body* body) {
-    return FindAbility(body, kBlackHoleAbility) != nullptr || FindAbility(body, kInTeleportAbility) != nullptr ||
+    return FindAbility(body, kBlackHoleAbility) != nullptr ||
+           FindAbility(body, kInTeleportAbility) != nullptr ||
            FindAbility(body, kOutTeleportAbility) != nullptr;
 }
 

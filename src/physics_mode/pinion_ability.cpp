@@ -81,7 +81,8 @@ void CPinionAbility::Reverse() {
 
 bool CPinionAbility::HeldByConveyor() {
     const b2Body* parent = owner->m_parent;
-    if (!driven || parent == nullptr || parent->m_enable || FindAbility(parent, kConveyorAbility) == nullptr) {
+    if (!driven || parent == nullptr || parent->m_enable ||
+        FindAbility(parent, kConveyorAbility) == nullptr) {
         return false;
     }
     if (b2RevoluteJoint* joint = RevoluteJointOf(owner)) {
@@ -242,9 +243,8 @@ void CConveyerAbility::Update(float /*dt*/) {
 }
 
 void CConveyerAbility::Carry(const CPinionAbility* driver) {
-    const b2Shape* belt = FindShape(owner, [](const b2Shape& shape) {
-        return shape.m_categoryBits == 2 || shape.m_maskBits == 1;
-    });
+    const b2Shape* belt = FindShape(
+        owner, [](const b2Shape& shape) { return shape.m_categoryBits == 2 || shape.m_maskBits == 1; });
     BodySet touching;
     if (belt == nullptr || !ShapeOverlapsWorld(belt, &touching) ||
         !(owner->m_enable || (driver != nullptr && driver->moving))) {

@@ -12,8 +12,8 @@
 #include "physics/physics_overlap.h"
 #include "physics/shapes/shape.h"
 #include "physics_mode/entity.h"
-#include "physics_mode/object_library.h"
 #include "physics_mode/globals.h"
+#include "physics_mode/object_library.h"
 #include "physics_mode/teleport_abilities.h"
 
 namespace {
@@ -28,7 +28,8 @@ constexpr const char* kWagonType = "vagon";
 }  // namespace
 
 b2Shape* FindTeleportTrigger(const b2Body* body) {
-    return FindShape(body, [](const b2Shape& shape) { return shape.m_categoryBits == 2 && shape.m_maskBits == 1; });
+    return FindShape(body,
+                     [](const b2Shape& shape) { return shape.m_categoryBits == 2 && shape.m_maskBits == 1; });
 }
 
 void CBaseTeleportAbility::Init() {
@@ -93,7 +94,8 @@ void CInTeleportAbility::BeginLink() {
     CBaseTeleportAbility::BeginLink();
     exitPoints.clear();
     const b2World* world = g_physicsManager.mainWorld;
-    for (const b2Body* body = world != nullptr ? world->m_bodyList : nullptr; body != nullptr; body = body->m_next) {
+    for (const b2Body* body = world != nullptr ? world->m_bodyList : nullptr; body != nullptr;
+         body = body->m_next) {
         if (const CBaseAbility* exit = FindAbility(body, kOutTeleportAbility)) {
             exitPoints.push_back(exit->GetOffsetPoint());
         }

@@ -24,7 +24,8 @@ protected:
         transformerBody->m_linker = socketBody;
         socketBody->m_linker = transformerBody;
         socket = dynamic_cast<CSocketAbility*>(AbilityTest::Attach(socketBody, kSocketAbility));
-        transformer = dynamic_cast<CTransformerAbility*>(AbilityTest::Attach(transformerBody, kTransformerAbility));
+        transformer =
+            dynamic_cast<CTransformerAbility*>(AbilityTest::Attach(transformerBody, kTransformerAbility));
     }
     void Step(int steps) const {
         for (int i = 0; i < steps; ++i) {
@@ -107,8 +108,8 @@ TEST_F(CableTest, TheCablePlugsIntoASocketOnlyAndShowsItsPlugAtTheMouseLessTheSl
     b2Body* plain = AddBox(100, 0);
     b2Body* socketBody = AddBox(200, 0);
     Attach(socketBody, kSocketAbility);
-    auto* transformer =
-        AttachAs<CTransformerAbility>(AddBox(0, 0), kTransformerAbility, {"cable", "loose", "", "plugged", "", "20"});
+    auto* transformer = AttachAs<CTransformerAbility>(AddBox(0, 0), kTransformerAbility,
+                                                      {"cable", "loose", "", "plugged", "", "20"});
     int frame = 0;
     Frames(7, [&](float) {
         ++frame;
@@ -125,7 +126,8 @@ TEST_F(CableTest, TheCablePlugsIntoASocketOnlyAndShowsItsPlugAtTheMouseLessTheSl
             const PhysicsSpriteRecord& plug = transformer->spriteQueue[1];
             const float length = frame == 2 ? 100.0f - 20.0f : 200.0f;
             EXPECT_NEAR(cable.textureWidth, length, 0.1f);
-            EXPECT_EQ(plug.sprite, g_physObjectLibrary->resources->GetSprite(frame == 2 ? "loose" : "plugged"));
+            EXPECT_EQ(plug.sprite,
+                      g_physObjectLibrary->resources->GetSprite(frame == 2 ? "loose" : "plugged"));
         }
         if (frame == 3) {
             EXPECT_EQ(transformer->partner, nullptr) << "a body without socket is refused";

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "ability_fixture.h"
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
@@ -26,7 +25,8 @@ protected:
         AbilityTest::TearDown();
     }
     // A dynamite at the origin: victims within 200, pushed within 400.
-    static CDynamitAbility* AddDynamite(float x = 0.0f, const std::vector<std::string>& params = {"", "400"}) {
+    static CDynamitAbility* AddDynamite(float x = 0.0f,
+                                        const std::vector<std::string>& params = {"", "400"}) {
         return AttachAs<CDynamitAbility>(AddBox(x, 0), kDynamitAbility, params, 200.0f);
     }
 };
@@ -101,9 +101,10 @@ TEST_F(ExplosionTest, TheFuseBurnsWhileThePhysicsRunsAndTheStickSinks) {
 }
 
 TEST_F(ExplosionTest, DestroyedBodiesLeaveTheirDebrisFlyingAway) {
-    PhysicsModeTest::ListBodies({{"debris", PhysicsModeTest::Body(CExplodeAbility::kDebrisTemplate,
-                                                                   PhysicsModeTest::Shapes(PhysicsModeTest::Square(0, 0)),
-                                                                   1, 0, 0, 1.0f)}});
+    PhysicsModeTest::ListBodies(
+        {{"debris",
+          PhysicsModeTest::Body(CExplodeAbility::kDebrisTemplate,
+                                PhysicsModeTest::Shapes(PhysicsModeTest::Square(0, 0)), 1, 0, 0, 1.0f)}});
     g_physObjectLibrary->LoadTemplates("list.xml");
     Files()["white.png"] = Png(8, 8);
     CDebrisSet& set = g_explodeCrashStore.sets["crate"];

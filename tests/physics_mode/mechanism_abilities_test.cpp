@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <numbers>
-
 #include "ability_fixture.h"
 #include "core/engine/vector.h"
+#include "core/globals.h"
+#include "core/services/cursor_manager.h"
+#include "engine/hge.h"
 #include "mode_fixture.h"
 #include "physics/joints/revolute_joint.h"
 #include "physics_mode/entity.h"
@@ -14,8 +15,6 @@
 #include "physics_mode/object_library.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // A static body whose only shape is a zone of half size 5 at (x, y) with the mask bits.
 b2BoxDef Zone(float x, float y, uint16_t mask) {
@@ -59,8 +58,8 @@ TEST_F(LeverTest, EachPressSwitchesOnceWithOneSoundAndTheSwitchPoints) {
         bool enabled;
         int sounds;
     } presses[] = {
-        {-20, false, 1}, {500, false, 1}, {20, true, 2}, {20, true, 2},
-        {-20, true, 2},  // straight from one zone to the other: still latched
+        {-20, false, 1}, {500, false, 1}, {20, true, 2},
+        {20, true, 2},   {-20, true, 2},  // straight from one zone to the other: still latched
         {500, true, 2},  {-20, false, 3},
     };
     for (const auto& press : presses) {
@@ -155,6 +154,34 @@ TEST_F(SwitcherTest, APressWhileOnSwitchesOffAtTheFirstReleaseAfterTheHoldTime) 
     EXPECT_FALSE(body->m_enable);
 }
 
+// The editor's link mode under a scripted mouse: BeginLink every frame, EndLink on the click.
+class LeverLinkTest : public AbilityTest {
+protected:
+    std::string InputScript() const override { return "1 move 200 100\n3 click 200 100\n"; }
+};
+
+// A lever or switch takes any body as its partner and names it alone: the partner's own link
+// is left as it was, and the cursor stays the link cursor.
+TEST_F(LeverLinkTest, ALeverLinksToAnyBodyOneWay) {
+    b2Body* plain = AddBox(200, 100);
+    b2Body* other = AddBox(400, 400);
+    plain->m_linker = other;
+    auto* lever = AttachAs<CLeverAbility>(AddBox(100, 100), kSwitcherAbility);
+    ASSERT_NE(lever, nullptr);
+    Frames(3, [lever](float) {
+        if (g_hge->Input_KeyDown(HGEK_LBUTTON)) {
+            lever->EndLink();
+        } else {
+            lever->BeginLink();
+        }
+    });
+    EXPECT_EQ(lever->partner, plain);
+    EXPECT_EQ(lever->candidate, nullptr);
+    EXPECT_EQ(lever->owner->m_linker, plain);
+    EXPECT_EQ(plain->m_linker, other);
+    EXPECT_EQ(g_cursorManager.kind, 3);
+}
+
 class PinionTest : public AbilityTest {
 protected:
     // A dynamic box turning on a revolute joint about its centre, with a strong motor.
@@ -236,7 +263,8 @@ TEST_F(ConveyorTest, ABodyOnTheBeltMovesOneUnitAStepAlongTheBeltAngle) {
         {"0", 1, true, {0, 0}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "angle " << c.angle << ", " << c.pinions << " pinions, on " << c.on);
+        SCOPED_TRACE(::testing::Message()
+                     << "angle " << c.angle << ", " << c.pinions << " pinions, on " << c.on);
         CConveyerAbility* conveyor = AddConveyor(c.angle, "1", c.pinions);
         conveyor->owner->m_enable = c.on;
         b2Body* load = AddBox(0, 12);
@@ -257,8 +285,8 @@ std::string ChainBody(const std::string& spacing) {
     return P::Body("chain",
                    "<entity><abilities size=\"1\"><ability><name>EOA_ChainAbility</name><param2>" + spacing +
                        "</param2></ability></abilities></entity>" + P::Shapes(P::Square(0, 0)) +
-                       "<joints size=\"2\">" + P::RevoluteJoint(kNone, kNone) + P::RevoluteJoint(kNone, kNone) +
-                       "</joints>",
+                       "<joints size=\"2\">" + P::RevoluteJoint(kNone, kNone) +
+                       P::RevoluteJoint(kNone, kNone) + "</joints>",
                    1, 0, 0, 1.0f);
 }
 
@@ -300,7 +328,8 @@ protected:
         std::vector<b2Body*> links;
         for (const b2Body* previous = owner; previous != nullptr;) {
             const b2Body* next = nullptr;
-            for (b2Body* body = g_physicsManager.mainWorld->m_bodyList; body != nullptr; body = body->m_next) {
+            for (b2Body* body = g_physicsManager.mainWorld->m_bodyList; body != nullptr;
+                 body = body->m_next) {
                 if (body->m_parent == previous) {
                     links.push_back(body);
                     next = body;

@@ -23,8 +23,10 @@ protected:
         b2Body* exitBody = AddBody(300, 0);
         entryBody->m_linker = exitBody;
         exitBody->m_linker = entryBody;
-        entry = dynamic_cast<CInTeleportAbility*>(AbilityTest::Attach(entryBody, kInTeleportAbility, {"0.1"}));
-        exit = dynamic_cast<COutTeleportAbility*>(AbilityTest::Attach(exitBody, kOutTeleportAbility, {"0.1"}));
+        entry =
+            dynamic_cast<CInTeleportAbility*>(AbilityTest::Attach(entryBody, kInTeleportAbility, {"0.1"}));
+        exit =
+            dynamic_cast<COutTeleportAbility*>(AbilityTest::Attach(exitBody, kOutTeleportAbility, {"0.1"}));
     }
     void Step(int steps, CInTeleportAbility* in = nullptr) const {
         for (int i = 0; i < steps; ++i) {

@@ -11,12 +11,16 @@
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
 #include "core/media/polygon.h"
+#include "core/media/sound_manager.h"
 #include "core/media/sprite_drawing.h"
 #include "core/media/sprite_effects.h"
+#include "core/profile_settings.h"
 #include "core/services/camera.h"
 #include "physics/common/settings.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"
+#include "physics/physics_overlap.h"
+#include "physics/shapes/shape.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/object_library.h"
@@ -44,6 +48,15 @@ b2Vec2 TurnVector(const b2Vec2& v, float angle) {
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+b2Shape* FindShape(const b2Body* body, bool (*test)(const b2Shape& shape)) {
+    for (b2Shape* shape = body == nullptr ? nullptr : body->m_shapeList; shape != nullptr; shape = shape->m_next) {
+        if (test(*shape)) {
+            return shape;
+        }
+    }
+    return nullptr;
 }
 
 CBaseAbility::~CBaseAbility() {
@@ -121,7 +134,7 @@ bool CBaseAbility::OwnerIsPrototype() const {
     return owner != nullptr && owner->m_prototype;
 }
 
-void CBaseAbility::DrawDebugOutline(const VMPolygon& area) {
+void CBaseAbility::DrawDebugOutline(const VMPolygon& area, uint32_t colour) {
     if (!g_physicsDebugOutlines) {
         return;
     }
@@ -129,8 +142,16 @@ void CBaseAbility::DrawDebugOutline(const VMPolygon& area) {
     for (const hgeVector& point : area.vertices) {
         screen.vertices.push_back(WorldToScreen(point));
     }
-    constexpr uint32_t kRed = 0xFFFF0000;
-    DrawPolygonOutline(screen, kRed);
+    DrawPolygonOutline(screen, colour);
+}
+
+int CBaseAbility::PlaySound(const char* name, bool loop) {
+    return g_soundManager.PlaySoundByName(name, loop, SoundVolume(), 1);
+}
+
+bool CBaseAbility::ShapeTouchesOthers(const b2Shape* shape) {
+    BodySet touched;
+    return shape != nullptr && ShapeOverlapsWorld(shape, &touched);
 }
 
 const PartKey* CBaseAbility::FindAnimation(int handle) const {

@@ -13,6 +13,7 @@
 #include "physics/types/math.h"
 
 struct b2Body;
+struct b2Shape;
 struct CBodyTemplate;
 class CSpriteEffect;
 class VMPolygon;
@@ -32,12 +33,28 @@ enum AbilityKind : int {
     kChainAbility = 4,
     kMagnetInfluenceAbility = 5,
     kGravitationAbility = 6,
+    kDynamitAbility = 7,
+    kShieldAbility = 8,
+    kAntiBoomAbility = 9,
+    kPinionAbility = 10,
+    kMineAbility = 11,
+    kConveyorAbility = 12,
     kFanAbility = 13,
+    kTransformerAbility = 14,
+    kSocketAbility = 15,
+    kEngineAbility = 16,
+    kInTeleportAbility = 17,
     kOutTeleportAbility = 18,
+    kLeverAbility = 19,
+    kSwitcherAbility = 20,
+    kRocketAbility = 21,
     kAntiGravAbility = 22,
+    kBlackHoleAbility = 23,
     kLazerTimerAbility = 24,
 };
 
+// The first shape of the body that passes the test; null for a null body or none.
+[[nodiscard]] b2Shape* FindShape(const b2Body* body, bool (*test)(const b2Shape& shape));
 // The kind whose name equals name exactly (case and length); -1 for none.
 [[nodiscard]] int AbilityKindOf(const std::string& name);
 // v turned counter-clockwise by angle (radians).
@@ -130,8 +147,12 @@ public:
 protected:
     // Abilities of a prototype body never step nor draw.
     [[nodiscard]] bool OwnerIsPrototype() const;
-    // The world polygon's outline in red while the physics scene's debug switch is on.
-    static void DrawDebugOutline(const VMPolygon& area);
+    // The world polygon's outline (red unless told) while the physics scene's debug switch is on.
+    static void DrawDebugOutline(const VMPolygon& area, uint32_t colour = 0xFFFF0000);
+    // The named sound at the player's volume; the channel, or -1 / 0 when none started.
+    static int PlaySound(const char* name, bool loop = false);
+    // Whether the shape touches a body outside its own body's tree.
+    [[nodiscard]] static bool ShapeTouchesOthers(const b2Shape* shape);
 
 private:
     // value, or 0 with a log line naming the ability and what held the value.

@@ -85,7 +85,6 @@ protected:
     bool Search(bool noFire);
     // Pushes every body near the point away from it, but the owner and its parent.
     void Blast(const b2Vec2& point) const;
-    void PlaySound(const char* name) const;
     // The beam while firing, and the probe's outline while debugging.
     void DrawBeam();
 

@@ -9,10 +9,14 @@
 #include "physics/joints/prismatic_joint.h"
 #include "physics/joints/revolute_joint.h"
 #include "physics_mode/beam_abilities.h"
+#include "physics_mode/energy_abilities.h"
 #include "physics_mode/entity.h"
+#include "physics_mode/explosive_abilities.h"
 #include "physics_mode/force_abilities.h"
 #include "physics_mode/globals.h"
+#include "physics_mode/mechanism_abilities.h"
 #include "physics_mode/object_library.h"
+#include "physics_mode/teleport_abilities.h"
 
 namespace {
 
@@ -161,11 +165,25 @@ std::unique_ptr<CBaseAbility> CreateAbility(int kind) {
         case kMagnetAbility: return std::make_unique<CMagnetAbility>();
         case kLazerAbility: return std::make_unique<CLazerAbility>();
         case kMirrorAbility: return std::make_unique<CMirrorAbility>();
+        case kChainAbility: return std::make_unique<CChainAbility>();
         case kGravitationAbility: return std::make_unique<CGravitationAbility>();
+        case kDynamitAbility: return std::make_unique<CDynamitAbility>();
+        case kPinionAbility: return std::make_unique<CPinionAbility>();
+        case kMineAbility: return std::make_unique<CMineAbility>();
+        case kConveyorAbility: return std::make_unique<CConveyerAbility>();
         case kFanAbility: return std::make_unique<CFanAbility>();
+        case kTransformerAbility: return std::make_unique<CTransformerAbility>();
+        case kSocketAbility: return std::make_unique<CSocketAbility>();
+        case kEngineAbility: return std::make_unique<CEngineAbility>();
+        case kInTeleportAbility: return std::make_unique<CInTeleportAbility>();
+        case kOutTeleportAbility: return std::make_unique<COutTeleportAbility>();
+        case kLeverAbility: return std::make_unique<CLeverAbility>();
+        case kSwitcherAbility: return std::make_unique<CSwitcherAbility>();
+        case kRocketAbility: return std::make_unique<CRocketAbility>();
         case kAntiGravAbility: return std::make_unique<CAntiGravAbility>();
+        case kBlackHoleAbility: return std::make_unique<CBlackHoleAbility>();
         case kLazerTimerAbility: return std::make_unique<CLazerTimerAbility>();
-        // The tags and the kinds without a class of their own yet are plain base abilities.
+        // The tags are plain base abilities.
         default: return std::make_unique<CBaseAbility>();
     }
 }

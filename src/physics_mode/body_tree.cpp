@@ -4,6 +4,7 @@
 
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"
+#include "physics/joints/joint.h"
 
 namespace {
 
@@ -55,4 +56,19 @@ void SetEnableTree(b2Body* body, bool on) {
     for (b2Body* child : body->m_children) {
         SetEnableTree(child, on);
     }
+}
+
+const b2JointNode* FirstRevoluteJoint(const b2Body* body) {
+    for (const b2JointNode* node = body == nullptr ? nullptr : body->m_jointList; node != nullptr; node = node->next) {
+        if (node->joint->m_type == e_revoluteJoint) {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+void FollowBody(b2Body* follower, const b2Body* leader) {
+    follower->m_angularVelocity = leader->m_angularVelocity;
+    follower->m_linearVelocity = leader->m_linearVelocity;
+    follower->SetCenterPosition(follower->m_position, leader->m_rotation);
 }

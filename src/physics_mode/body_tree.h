@@ -3,6 +3,7 @@
 #pragma once
 
 struct b2Body;
+struct b2JointNode;
 
 // The first body whose shapes contain the world point, other than excluded; null for none.
 [[nodiscard]] b2Body* FirstBodyAtPoint(float x, float y, const b2Body* excluded);
@@ -13,3 +14,7 @@ void TurnBody(b2Body* body, float angle);
 void RefreshStaticBodyCollision(b2Body* body);
 // The enable flag of the body and of every body below it.
 void SetEnableTree(b2Body* body, bool on);
+// The node of the body's first revolute joint in its joint list; null for none.
+[[nodiscard]] const b2JointNode* FirstRevoluteJoint(const b2Body* body);
+// The follower takes the leader's velocities and rotation, in place.
+void FollowBody(b2Body* follower, const b2Body* leader);

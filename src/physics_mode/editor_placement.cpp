@@ -17,6 +17,7 @@
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/level_editor.h"
+#include "physics_mode/mechanism_abilities.h"
 #include "physics_mode/object_library.h"
 
 namespace {
@@ -188,6 +189,9 @@ void CLevelEditor::StartPlacement(CBaseListBox* list) {
     CreateFromTemplate(bodyTemplate, at.x, at.y, body, false, false);
     body->m_rotation = 0.0f;
     body->m_rotation0 = 0.0f;
+    if (auto* chain = dynamic_cast<CChainAbility*>(FindAbility(body, kChainKind))) {
+        chain->StartLaying();
+    }
     RebuildList();
     list->EnableChain(false);
     mode = kPlacing;

@@ -8,8 +8,6 @@
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/media/approach.h"
-#include "core/media/sound_manager.h"
-#include "core/profile_settings.h"
 #include "core/services/camera.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
@@ -246,10 +244,6 @@ bool CLazerAbility::Search(bool noFire) {
         state = kArrived;
     }
     return false;
-}
-
-void CLazerAbility::PlaySound(const char* name) const {
-    static_cast<void>(g_soundManager.PlaySoundByName(name, false, SoundVolume(), 1));
 }
 
 void CLazerAbility::Update(float dt) {

@@ -6,6 +6,7 @@
 #include "core/services/camera.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
+#include "physics_mode/level_scoring.h"
 #include "physics_mode/object_library.h"
 
 void AbilityTest::SetUp() {
@@ -60,4 +61,34 @@ void AbilityTest::ClearForces() {
     for (b2Body* body = g_physicsManager.mainWorld->m_bodyList; body != nullptr; body = body->m_next) {
         body->m_force.SetZero();
     }
+}
+
+void AbilitySoundTest::SetUp() {
+    SoundTest::SetUp();
+    g_physObjectLibrary = std::make_unique<PhysObjectLibrary>();
+    g_camera = {};
+    g_physicsManager.paused = 0;
+    g_levelProgress.Reset();
+}
+
+void AbilitySoundTest::TearDown() {
+    // The abilities stop their sounds as they go, while the engine is still there.
+    g_physicsManager.DestroyWorlds(true);
+    g_physObjectLibrary.reset();
+    SoundTest::TearDown();
+}
+
+void AbilitySoundTest::Know(const std::vector<std::string>& names) {
+    std::vector<SoundItem> items;
+    for (const std::string& name : names) {
+        items.push_back({name, 1.0, ""});
+    }
+    Declare(items);
+}
+
+int AbilitySoundTest::Played(const std::string& name) const {
+    const auto once = sounds.onceChannels.find(name);
+    const auto looped = sounds.loopChannels.find(name);
+    return (once != sounds.onceChannels.end() ? static_cast<int>(once->second.size()) : 0) +
+           (looped != sounds.loopChannels.end() ? static_cast<int>(looped->second.size()) : 0);
 }

@@ -8,18 +8,13 @@
 #include <vector>
 
 #include "core/media/frame_clock.h"
+#include "core/media/sound_fixture.h"
 #include "physics/manager_fixture.h"
 #include "physics_mode/ability.h"
 
 class AbilityTest : public FrameClockTest, protected ManagedWorld {
 public:
     static constexpr float kStep = 0.01f;
-
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    // The script the headless engine plays as its input, empty for none.
-    [[nodiscard]] virtual std::string InputScript() const { return {}; }
 
     // A dynamic box of half size 10 at (x, y), awake, that nothing else touches.
     static b2Body* AddBox(float x, float y, float rotation = 0.0f);
@@ -36,4 +31,22 @@ protected:
     }
     // Clears every body's accumulated force, as a world step does.
     static void ClearForces();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The script the headless engine plays as its input, empty for none.
+    [[nodiscard]] virtual std::string InputScript() const { return {}; }
+};
+
+// Abilities that play sounds: the headless engine with sound, the sound manager knowing the
+// given names, and the same small worlds.
+class AbilitySoundTest : public SoundTest, protected ManagedWorld {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // How often the name was started since the set-up.
+    [[nodiscard]] int Played(const std::string& name) const;
+    // Declares the names, each a sound of one second.
+    void Know(const std::vector<std::string>& names);
 };

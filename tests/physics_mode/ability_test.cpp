@@ -13,10 +13,12 @@
 #include "engine/hge.h"
 #include "mode_fixture.h"
 #include "physics_mode/beam_abilities.h"
+#include "physics_mode/energy_abilities.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/force_abilities.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/object_library.h"
+#include "physics_mode/teleport_abilities.h"
 
 namespace {
 
@@ -283,7 +285,8 @@ protected:
         AddSampleFile("Data/Scripts/Objects/Instruments.xml");
         AddSampleFile("Data/Scripts/Descriptions/InstrumentsDesc.xml");
         for (const char* name :
-             {"box", "ball", "doska", "lever", "fan", "magnet", "iron", "laser", "mirror"}) {
+             {"box", "ball", "doska", "lever", "fan", "magnet", "iron", "laser", "mirror", "push_switch", "dynamite",
+              "mine", "teleport_in", "teleport_out", "transformer", "engine"}) {
             AddSampleFile(std::string("Data/Scripts/Objects/Bodies/") + name + ".xml");
         }
         g_physObjectLibrary->LoadTemplates("Data/Scripts/Objects/Instruments.xml");
@@ -336,6 +339,49 @@ TEST_F(SampleInstrumentsTest, TheLaserThroughTheMirrorDestroysWhatTheReflectedBe
     EXPECT_TRUE(InWorld(mirror));
     EXPECT_TRUE(InWorld(laser));
     EXPECT_GT(FindAbility(mirror, kMirrorAbility)->WorkCount(), 0);
+}
+
+// The instruments later levels play: each carries its kind's class; a powered engine turns
+// its pinion and the teleport pair sends a box.
+TEST_F(SampleInstrumentsTest, ThePoweredEngineTurnsItsPinionAndTheTeleportPairSendsABox) {
+    const struct {
+        const char* name;
+        int kind;
+    } instruments[] = {{"push_switch", kSwitcherAbility}, {"dynamite", kDynamitAbility}, {"mine", kMineAbility}};
+    for (const auto& instrument : instruments) {
+        SCOPED_TRACE(instrument.name);
+        b2Body* body = Place(instrument.name, 0, -500);
+        ASSERT_NE(body, nullptr);
+        EXPECT_NE(FindAbility(body, instrument.kind), nullptr);
+        g_physicsManager.DestroyBody(body);
+        g_physicsManager.DestroyQueuedBodies();
+    }
+
+    b2Body* transformer = Place("transformer", 0, 0);
+    b2Body* engine = Place("engine", 200, 0);
+    ASSERT_NE(transformer, nullptr);
+    ASSERT_NE(engine, nullptr);
+    ASSERT_EQ(engine->m_children.size(), 1u);
+    auto* cable = dynamic_cast<CTransformerAbility*>(FindAbility(transformer, kTransformerAbility));
+    ASSERT_NE(cable, nullptr);
+    EXPECT_TRUE(cable->CanLinkTo(engine));
+    cable->partner = engine;
+    cable->state = CTransformerAbility::kPlugged;
+
+    b2Body* entry = Place("teleport_in", 0, 300);
+    b2Body* exit = Place("teleport_out", 400, 300);
+    auto* in = dynamic_cast<CInTeleportAbility*>(FindAbility(entry, kInTeleportAbility));
+    auto* out = dynamic_cast<COutTeleportAbility*>(FindAbility(exit, kOutTeleportAbility));
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    in->partner = exit;
+    in->state = CBaseTeleportAbility::kLinked;
+    out->partner = entry;
+    Place("box", 0, 300);
+
+    Run(0.8f);
+    EXPECT_GT(std::fabs(engine->m_children[0]->m_angularVelocity), 1.0f);
+    EXPECT_EQ(out->WorkCount(), 1);
 }
 
 }  // namespace

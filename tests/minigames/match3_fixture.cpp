@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr char kColours[] = "RGBY";
+// The letters of the colours by index: red, green, blue, yellow, stone, and the two the
+// special tests add, a paired shell and a relic.
+constexpr char kColours[] = "RGBYSPA";
 
 constexpr char kAnimations[] = R"(<Animations>
   <Animation><name>m3_base</name><path>a/base.xml</path></Animation>
@@ -49,7 +51,15 @@ Animation m3_run { texture = m3tex rect = 0,0,16,16 frames = 2 fps = 10 mode = F
                                          "<s>m3_block2</s></states></animation>"
                                          "<animation><name>blocked_free</name><states><s>m3_once</s></states>"
                                          "</animation>"));
-    ListDescriptions({"lever", "red", "green", "blue", "yellow", "stone"});
+    AddDescription("pair", "<type>pair</type><mutex>5</mutex>" + TileBody(""));
+    AddDescription("relic", "<type>relic</type><artefact>1</artefact>" + TileBody(""));
+    for (const char* item : {"bomb", "rocket", "tri", "color_destroy"}) {
+        AddDescription(item, "<type>" + std::string(item) + "</type>" + TileBody(""));
+    }
+    AddDescription("destroyer", "<type>destroyer</type><radius_effect>2</radius_effect>" + TileBody(""));
+    AddDescription("big_bomb", "<type>bomb</type><radius_effect>1</radius_effect>" + TileBody(""));
+    ListDescriptions({"lever", "red", "green", "blue", "yellow", "stone", "pair", "relic", "bomb", "rocket", "tri",
+                      "color_destroy", "destroyer", "big_bomb"});
     LoadLocation();
     RegisterMiniGameClasses();
     SetDifficulty(0);
@@ -91,11 +101,16 @@ void Match3Test::WriteBoard(int width, int height, const std::string& words, con
                           "<max_time_limit>60</max_time_limit></TWordsDesc>";
 }
 
-void Match3Test::StartBoard(std::vector<std::string> params) {
+void Match3Test::StartBoard(std::vector<std::string> params, TLocationState* resume) {
     auto game = std::make_unique<CMatch3>();
     match3_ = game.get();
-    Start(std::move(game), std::move(params));
+    Start(std::move(game), std::move(params), resume);
     Settle();
+}
+
+void Match3Test::AddSpecialColours() {
+    match3_->m_desc.random_objects.push_back("pair");
+    match3_->m_desc.random_objects.push_back("relic");
 }
 
 void Match3Test::Settle(int limit) {
@@ -125,8 +140,6 @@ void Match3Test::Lay(const std::vector<std::string>& rows) {
             if (colour != nullptr && rows[y][x] != '\0') {
                 CMatch3WorldObject* tile = match3_->CreateTile(cell, static_cast<int>(colour - kColours));
                 ASSERT_NE(tile, nullptr);
-            } else if (rows[y][x] == 'S') {
-                ASSERT_NE(match3_->CreateTile(cell, 4), nullptr);
             }
         }
     }
@@ -137,7 +150,7 @@ std::vector<std::string> Match3Test::Picture() const {
     std::vector<std::string> rows(match3_->m_desc.height, std::string(match3_->m_desc.width, '.'));
     for (const auto& [cell, tile] : match3_->m_tiles) {
         const int colour = tile->m_colour;
-        rows[cell / match3_->m_desc.width][cell % match3_->m_desc.width] = colour < 4 ? kColours[colour] : 'S';
+        rows[cell / match3_->m_desc.width][cell % match3_->m_desc.width] = kColours[colour];
     }
     return rows;
 }

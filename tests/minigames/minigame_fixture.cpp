@@ -99,7 +99,8 @@ void MiniGameTest::WritePuzzle(int width, int height, int segments) {
                            "<over_image>pic</over_image></Puzzle>";
 }
 
-void MiniGameTest::Start(std::unique_ptr<CFieldMiniGame> game, std::vector<std::string> params) {
+void MiniGameTest::Start(std::unique_ptr<CFieldMiniGame> game, std::vector<std::string> params,
+                         TLocationState* resume) {
     game_ = std::move(game);
     static CBaseGame* current = nullptr;
     current = game_.get();
@@ -111,7 +112,9 @@ void MiniGameTest::Start(std::unique_ptr<CFieldMiniGame> game, std::vector<std::
     TWorldField area;
     area.rect = {0, 0, 1024, 768};
     field_ = g_worldObjectManager.AddField(area, game_.get());
-    game_->LoadSceneFromGame(&record_);
+    if (resume == nullptr || !game_->Activate(resume, false)) {
+        game_->LoadSceneFromGame(&record_);
+    }
     game_->Init();
 }
 

@@ -396,6 +396,7 @@ private:
     void UpdateBoardScale();
     void UpdateAlphas(float dt);
     void UpdateHover();
+    void SpawnEntering();
     void ModeInput();
     void ClassicInput();
     void DropGroup();

@@ -306,7 +306,9 @@ void CMatch3::PlaceInitialTile(int cell, int colour, int kind) {
     if (kind == kHardBlock) {
         m_hardBlocks.insert(cell);
     }
-    const bool filled = cell < static_cast<int>(m_fill.size()) && m_fill[cell] != 0;
+    // A restored board stands as it was left, whatever the fill.
+    const bool filled = (m_restoring && !m_saved.objects_matrix.empty()) ||
+                        (cell < static_cast<int>(m_fill.size()) && m_fill[cell] != 0);
     if (filled && colour != -1) {
         CreateTile(cell, colour);
     }

@@ -267,10 +267,11 @@ void CMatch3::UpdateIdle(bool settle) {
     if (!UseInventoryBonus()) {
         ModeInput();
     }
-    SpawnTop();
+    SpawnEntering();
     const bool dragging = m_mode == kStretch && m_dragState != kNotDragging;
+    // In gun mode tiles rise instead of falling.
     if (m_moveState == kIdleState && !settling && settle && !dragging) {
-        if (!ApplyGravity()) {
+        if (m_mode == kGun || !ApplyGravity()) {
             m_fallSpeed = 1.0f;
         } else {
             m_moveState = kFalling;
@@ -281,6 +282,16 @@ void CMatch3::UpdateIdle(bool settle) {
     }
     UpdateHardBlocks();
     CheckGoal();
+}
+
+// In gun mode a new string comes in only when the spawn timer gives one.
+void CMatch3::SpawnEntering() {
+    if (m_mode != kGun) {
+        SpawnTop();
+    } else if (m_gunStrings > 0) {
+        SpawnTop();
+        m_gunStrings = 0;
+    }
 }
 
 // A found bonus under the mouse is collected first; otherwise the mode takes the input.

@@ -120,6 +120,8 @@ void CMatch3::Restart(const char* button) {
     }
     g_scoreKeeper.score = 0;
     m_acceptedCounter = 0;
+    m_restoring = false;
+    m_saved = {};
     BuildBoard();
     for (auto& [cell, tile] : m_tiles) {
         tile->alpha = 0.0f;

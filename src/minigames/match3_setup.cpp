@@ -207,7 +207,7 @@ bool CMatch3::Init() {
             button->SetEnabled(false);
         }
     }
-    BuildSearchList();
+    ParseFindList(GetGameParam("finds"));
     SetUpGauges();
     BuildBoard();
     const float centreX = static_cast<float>(m_desc.width) / 2.0f;

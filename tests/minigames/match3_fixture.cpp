@@ -51,13 +51,21 @@ Animation m3_run { texture = m3tex rect = 0,0,16,16 frames = 2 fps = 10 mode = F
                                          "<s>m3_block2</s></states></animation>"
                                          "<animation><name>blocked_free</name><states><s>m3_once</s></states>"
                                          "</animation>"));
-    AddDescription("pair", "<type>pair</type><mutex>5</mutex>" + TileBody(""));
-    AddDescription("relic", "<type>relic</type><artefact>1</artefact>" + TileBody(""));
+    // Descriptor flags come last: members are read in the record's order, and the flags
+    // follow the layer and alpha that AddDescription closes with.
+    const auto AddFlagged = [](const std::string& name, const std::string& type, const std::string& flags) {
+        Files()["data/Maps/Test/" + name + ".xml"] = "<object><name>" + name + "</name><name_desc>" + name +
+                                                     "_title</name_desc><type>" + type + "</type>" + TileBody("") +
+                                                     "<layer>1</layer><hide_alpha>255</hide_alpha>" + flags +
+                                                     "</object>";
+    };
+    AddFlagged("pair", "pair", "<mutex>5</mutex>");
+    AddFlagged("relic", "relic", "<artefact>1</artefact>");
     for (const char* item : {"bomb", "rocket", "tri", "color_destroy"}) {
         AddDescription(item, "<type>" + std::string(item) + "</type>" + TileBody(""));
     }
-    AddDescription("destroyer", "<type>destroyer</type><radius_effect>2</radius_effect>" + TileBody(""));
-    AddDescription("big_bomb", "<type>bomb</type><radius_effect>1</radius_effect>" + TileBody(""));
+    AddFlagged("destroyer", "destroyer", "<radius_effect>2</radius_effect>");
+    AddFlagged("big_bomb", "bomb", "<radius_effect>1</radius_effect>");
     ListDescriptions({"lever", "red", "green", "blue", "yellow", "stone", "pair", "relic", "bomb", "rocket", "tri",
                       "color_destroy", "destroyer", "big_bomb"});
     LoadLocation();
@@ -104,7 +112,7 @@ void Match3Test::WriteBoard(int width, int height, const std::string& words, con
 void Match3Test::StartBoard(std::vector<std::string> params, TLocationState* resume) {
     auto game = std::make_unique<CMatch3>();
     match3_ = game.get();
-    Start(std::move(game), std::move(params), resume);
+    Resume(std::move(game), std::move(params), resume);
     Settle();
 }
 

@@ -51,9 +51,9 @@ class Match3SpendTest : public Match3ModeTest {
 protected:
     std::string InputScript() const override {
         // A chain of two, released; then a chain of three along the bottom row.
-        return "300 move " + At(0, 0) + "\n302 down 1\n310 move " + At(1, 0) + "\n320 up 1\n" +  //
-               "360 move " + At(0, 2) + "\n362 down 1\n370 move " + At(1, 2) + "\n378 move " + At(2, 2) +
-               "\n386 up 1\n";
+        return "300 move " + At(0, 0) + "\n302 down LBUTTON\n310 move " + At(1, 0) + "\n320 up LBUTTON\n" +  //
+               "360 move " + At(0, 2) + "\n362 down LBUTTON\n370 move " + At(1, 2) + "\n378 move " + At(2, 2) +
+               "\n386 up LBUTTON\n";
     }
 };
 
@@ -75,10 +75,10 @@ protected:
     // The bottom row pulled: 6 pixels (too little), 12 (the drag starts), then a cell to
     // the left; then the top row pulled a cell to the right.
     std::string InputScript() const override {
-        return "300 move " + At(1, 2) + "\n302 down 1\n304 move " + At(1, 2, -6) + "\n308 move " + At(1, 2, -12) +
-               "\n310 move " + At(1, 2, -44) + "\n314 up 1\n" +  //
-               "400 move " + At(1, 0) + "\n402 down 1\n404 move " + At(1, 0, 12) + "\n406 move " + At(1, 0, 44) +
-               "\n410 up 1\n";
+        return "300 move " + At(1, 2) + "\n302 down LBUTTON\n304 move " + At(1, 2, -6) + "\n308 move " + At(1, 2, -12) +
+               "\n310 move " + At(1, 2, -44) + "\n314 up LBUTTON\n" +  //
+               "400 move " + At(1, 0) + "\n402 down LBUTTON\n404 move " + At(1, 0, 12) + "\n406 move " + At(1, 0, 44) +
+               "\n410 up LBUTTON\n";
     }
 };
 
@@ -104,7 +104,7 @@ TEST_F(Match3StretchTest, ADraggedRowWrapsLinesUpAndOneThatLinesNothingUpSnapsBa
 
 class Match3GunTest : public Match3ModeTest {
 protected:
-    std::string InputScript() const override { return "300 move 180 210\n304 down 1\n306 up 1\n"; }
+    std::string InputScript() const override { return "300 move 180 210\n304 down LBUTTON\n306 up LBUTTON\n"; }
 };
 
 TEST_F(Match3GunTest, TheGunFiresUpAColumnRemovesTheGroupAndReloads) {

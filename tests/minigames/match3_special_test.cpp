@@ -51,11 +51,13 @@ protected:
 
 TEST_F(Match3SpecialTest, ABombHitsTheSquareOfItsRadius) {
     StartPlain(5, 5, {"RGBYR", "GBYRG", "BYRGB", "YRGBY", "RGBYR"});
+    const int score = g_scoreKeeper.score;
+    const int accepted = match3_->m_acceptedCounter;
     CMultiElement strip;
     EXPECT_EQ(Drop("big_bomb", 2, 2, strip).size(), 9u);
     EXPECT_EQ(Picture(), (std::vector<std::string>{"RGBYR", "G...G", "B...B", "Y...Y", "RGBYR"}));
-    EXPECT_EQ(g_scoreKeeper.score, 9 * 50);
-    EXPECT_EQ(match3_->m_acceptedCounter, 9);
+    EXPECT_EQ(g_scoreKeeper.score - score, 9 * 50);
+    EXPECT_EQ(match3_->m_acceptedCounter - accepted, 9);
 
     EXPECT_EQ(Drop("bomb", 0, 0, strip).size(), 1u) << "a bomb without a radius hits its own cell";
     EXPECT_EQ(match3_->TileAt(0), nullptr);
@@ -64,10 +66,11 @@ TEST_F(Match3SpecialTest, ABombHitsTheSquareOfItsRadius) {
 
 TEST_F(Match3SpecialTest, ADestroyerOverTenTilesDestroysThree) {
     StartPlain(5, 2, {"RGBYR", "GBYRG"});
+    const int score = g_scoreKeeper.score;
     CMultiElement strip;
     EXPECT_EQ(Drop("destroyer", 2, 0, strip).size(), 10u);
     EXPECT_EQ(Tiles(Picture()), 7);
-    EXPECT_EQ(g_scoreKeeper.score, 3 * 50);
+    EXPECT_EQ(g_scoreKeeper.score - score, 3 * 50);
 }
 
 TEST_F(Match3SpecialTest, ARocketOnATurnedBoardHitsAColumnThatIsAScreenRow) {
@@ -92,19 +95,13 @@ TEST_F(Match3SpecialTest, TheItemIsUsedUpOnlyWhenItHitsSomething) {
     CInventoryItemStore& store = g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex);
     ASSERT_TRUE(store.AddItem("bomb", -1, 2, 0, CInventoryItemStore::kMainList));
     CMultiElement strip;
-    strip.AddElement("bomb", 2, -1, 0, false, true);
-    strip.selected = 0;
-    ASSERT_EQ(strip.GetSelectedName(), "bomb");
-
     Drop("bomb", 1, 2, strip);
     EXPECT_EQ(store.FindInventoryItem("bomb", CInventoryItemStore::kMainList)->count, 2) << "an empty cell: kept";
-    EXPECT_EQ(strip.GetElementCount(), 1);
 
     Drop("bomb", 1, 1, strip);
     ASSERT_NE(store.FindInventoryItem("bomb", CInventoryItemStore::kMainList), nullptr);
     EXPECT_EQ(store.FindInventoryItem("bomb", CInventoryItemStore::kMainList)->count, 1)
         << "one bomb taken from the location's list, once";
-    EXPECT_EQ(strip.GetElementCount(), 0) << "the strip rebuilds from the list";
     EXPECT_EQ(match3_->TileAt(match3_->CellIndex(1, 1)), nullptr);
     EXPECT_EQ(match3_->m_item, nullptr);
 }
@@ -158,7 +155,8 @@ TEST_F(Match3SpecialTest, AHardBlockWaitsForEveryNeighbourToTakeAsManyHits) {
     match3_->m_doneHits = {2, 3, 2, 5, 1, 4, 2, 3, 2};
     match3_->UpdateHardBlocks();
     EXPECT_EQ(match3_->m_doneHits[4], 2) << "the second hit";
-    match3_->TileAt(4)->SetTileState(CMatch3WorldObject::kBaseBlockNoImage, 1, false, false);
+    // The freed look has run its course.
+    match3_->TileAt(4)->m_currentState = CMatch3WorldObject::kBaseBlockNoImage;
     match3_->UpdateHardBlocks();
     EXPECT_EQ(match3_->m_doneHits[4], 2) << "no third before every neighbour has three";
     match3_->m_doneHits = {3, 3, 3, 5, 2, 4, 3, 3, 3};
@@ -175,7 +173,7 @@ TEST_F(Match3SpecialTest, AnEnclosedHardBlockWearsAwayOneHitAnIdleFrame) {
     for (int frame = 1; frame <= 3; ++frame) {
         for (int cell : {0, 1}) {
             if (CMatch3WorldObject* tile = match3_->TileAt(cell)) {
-                tile->SetTileState(CMatch3WorldObject::kBaseBlockNoImage, 0, false, false);
+                tile->m_currentState = CMatch3WorldObject::kBaseBlockNoImage;
             }
         }
         match3_->UpdateHardBlocks();

@@ -4,8 +4,13 @@
 // Files: match3_setup.cpp (description, parameters, mode, set-up), match3_board.cpp (cell
 // arrays, the first board, tiles), match3_frame.cpp (the frame, the move states, swaps,
 // falls, the board turn, the divider arrow), match3_matching.cpp (finding and removing
-// lines, gravity, spawning, settling), match3_input.cpp (the classic swap input, points and
-// the goal test).
+// lines, gravity, spawning, settling), match3_input.cpp (the classic swap input, points),
+// match3_goals.cpp (goals, counters and gauges), match3_save.cpp (the saved state),
+// match3_bonuses.cpp (bonus cells, special objects, traps, hard blocks, pairs),
+// match3_inventory.cpp (bonus items dragged from the strip), match3_modes.cpp (group, spend
+// and stretch input), match3_gun.cpp (gun mode), match3_prompt.cpp (the prompt),
+// match3_restart.cpp (pop-in, restart, level-end exit, restart offer, tutorials) and
+// match3_drawing.cpp (the drawing slots).
 #pragma once
 
 #include <array>
@@ -18,9 +23,13 @@
 
 #include "core/engine/vector.h"
 #include "data/records/minigame_desc.h"
+#include "data/records/minigame_save.h"
 #include "minigames/puzzle_game.h"
 
 class CMatch3WorldObject;
+class CMultiElement;
+class hgeSprite;
+struct THidingObjectDesc;
 struct WorldField;
 
 // The goal kinds by index: the "game_accept" parameter names one of them.
@@ -53,13 +62,16 @@ public:
     bool Init() override;
     [[nodiscard]] bool BackgroundOnTop() override { return true; }
     void Update(float dt) override;
-    void RenderBackground() override {}
+    void RenderBackground() override;
+    void RenderMain() override;
+    void RenderObjects() override;
+    void UpdateMatchPanel() override;
     [[nodiscard]] bool IsCompleted() override { return IsJustCompleted(); }
     [[nodiscard]] bool IsJustCompleted() override { return m_fieldSolved; }
     [[nodiscard]] bool IsInputLocked() override { return m_inputLocked; }
     bool LoadSceneFromGame(TGame* record) override;
-    // A saved board is restored by the saved-state support; without one the caller loads
-    // the game's scene.
+    // Restores the saved board; false for none or a refused one (the caller then loads the
+    // game's scene afresh).
     bool Activate(TLocationState* record, bool flag) override;
     void RotateField(bool left) override;
     [[nodiscard]] bool CanInteract() override { return m_moveState == kIdleState; }
@@ -93,6 +105,9 @@ public:
     CMatch3WorldObject* CreateTile(int cell, int colour);
     void SpawnTile(int cell);
     [[nodiscard]] hgeVector CellCentre(int cell) const;
+    // A point of the unturned board (from cell (0, 0)'s corner) on the screen, as turned
+    // and scaled now.
+    [[nodiscard]] hgeVector BoardToScreen(const hgeVector& local) const;
     // The top-left corner of cell (0, 0) before any turn: the "Puzzle" position in the window.
     [[nodiscard]] hgeVector BoardOrigin() const { return m_desc.Puzzle.field_data.position + m_windowPos; }
     // The colour list indices that may be chosen at random.
@@ -115,6 +130,77 @@ public:
     // Points to the score keeper and the game's own score.
     void AddPoints(int points);
     void CheckGoal();
+
+    // The saved state.
+    [[nodiscard]] std::string Serialize() override;
+    // Reads a save text into the saved state; false (nothing kept) for a refused text.
+    bool Deserialize(const std::string& text) override;
+
+    // Goals and counters.
+    void BuildSearchList() override;
+    using CPuzzleGame::CountObject;
+    void CountObject(const std::string& type);
+    void CollectObjects(std::set<int>& out) override;
+    // The gauges of "find_counters_interface_pos" linked to their counters.
+    void SetUpGauges();
+    [[nodiscard]] bool ClearCellsTest() const;
+    [[nodiscard]] bool FindBonusTest() const;
+
+    // Bonuses and special objects.
+    using TileSet = std::map<int, CMatch3WorldObject*>;
+    // Per frame: true while a bonus item is dragged out of the strip.
+    bool UseInventoryBonus();
+    void DestroyTileAt(int cell, bool force);
+    // Collects a waiting bonus (the cell's click); false off the board or with none waiting.
+    bool RevealBonus(int cell);
+    // A cleared cell hands over its bonus at once.
+    void CheckBonusCell(int cell);
+    void GiveSpecialReward(const std::string& tileType, const hgeVector& position);
+    void CheckPairs();
+    void CheckTrapArtefacts();
+    void UpdateHardBlocks();
+    void RemoveStrayObjects();
+    bool GetRequiredCount(const THidingObjectDesc* object, int* count) override;
+    // The tiles the item would hit from the cell under the mouse, shown "over".
+    [[nodiscard]] TileSet PickAffected(const THidingObjectDesc& item);
+    // The item in use acts on the tiles it hits and is used up; with none hit it stays.
+    void ApplyItem(CMultiElement& strip);
+    // A new tile's special emitter and its chance to carry a reward.
+    void ArmNewTile(CMatch3WorldObject* tile);
+    // Fallen, artefact and paired tiles: never matched, never hit by a plain item.
+    [[nodiscard]] static bool IsPinnedTile(const CMatch3WorldObject* tile);
+
+    // Play modes.
+    enum DragState { kNotDragging = 0, kDragging = 1, kPlacing = 2, kSnappingBack = 3 };
+    enum DragAxis { kColumnDrag = 0, kRowDrag = 1 };
+    // One counted move; the input locks at the click limit.
+    void ChargeClick();
+    [[nodiscard]] std::vector<int> ConnectedGroup(int start, bool restrictKinds) const;
+
+    // Gun mode.
+    // Tiles with a free plain cell above them move up; true when any did.
+    bool GunRise();
+    void UpdateGun(float dt);
+    void LoadShot();
+    void FlyShot();
+    [[nodiscard]] int GunColumn() const;
+    [[nodiscard]] hgeVector GunPosition() const;
+
+    // The prompt. A move: x1, x2, y1, y2 (-1 none).
+    using Move = std::array<int, 4>;
+    void ComputePrompt();
+    void UpdatePrompt(float dt);
+
+    // Restarts: the board built afresh, in the mode of the clicked button (null: the
+    // current one); the old board flies out as the new one comes in.
+    enum RestartPhase { kPlaying = 0, kOldBoardOut = 1, kNewBoardIn = 2, kNewBoardSettles = 3 };
+    void Restart() override;
+    void Restart(const char* button);
+    void OnRestartSplash() override;
+    // True while the pop-in's delay holds the frame back.
+    bool UpdatePopIn(float dt);
+    void UpdateRestart();
+    void UpdateRestartOffer(float dt);
 
     // Description and parameters.
     TWordsDesc m_desc;
@@ -148,6 +234,61 @@ public:
     std::set<std::string> m_specialCounterTypes;
     // The per-bonus animations: (bonus index, handle), in cell order.
     std::vector<std::pair<int, int>> m_bonusAnimations;
+
+    // Counters by object type: (count, required count).
+    std::map<std::string, std::pair<int, int>> m_counters;
+    struct Gauge {
+        hgeSprite* back = nullptr;
+        hgeSprite* fill = nullptr;
+        std::string counter;
+    };
+    // One per "find_counters_interface_pos" entry.
+    std::vector<Gauge> m_gauges;
+    // The state read from the save text; used only while restoring.
+    TMatch3Serialize m_saved;
+    // Restored from a save: the gun starts with no extra strings.
+    bool m_restored = false;
+
+    // The bonus item being dragged and the tiles it would hit.
+    const THidingObjectDesc* m_item = nullptr;
+    TileSet m_affected;
+    // Trap animations drawn on their cells: (cell, handle).
+    std::vector<std::pair<int, int>> m_specialAnimations;
+    // Overlays of blocks freed for the last time, left with their tiles.
+    std::set<CMatch3WorldObject*> m_freedOverlays;
+
+    // Group mode's group, the stretch drag's lined-up tiles; the spend chain in order.
+    std::vector<CMatch3WorldObject*> m_group;
+    std::vector<CMatch3WorldObject*> m_chain;
+    int m_dragState = kNotDragging;
+    int m_dragAxis = kColumnDrag;
+    int m_dragLine = 0;
+    hgeVector m_dragOffset;
+    // The dragged line's tiles as they stood when the drag began.
+    std::vector<CMatch3WorldObject*> m_dragTiles;
+
+    // Gun mode's projectile and its reload.
+    CMatch3WorldObject* m_shot = nullptr;
+    bool m_gunLoaded = false;
+    bool m_shotFlying = false;
+    float m_reloadTimer = 0.0f;
+    bool m_gunRising = false;
+    bool m_gunLatch = false;
+
+    // The prompt and the restart offer it asks for.
+    float m_promptLife = 0.0f;
+    bool m_promptShowing = false;
+    Move m_suggested{-1, -1, -1, -1};
+    std::vector<Move> m_promptList;
+    bool m_restartOffer = false;
+
+    // Restarts and the pop-in.
+    int m_restartPhase = kPlaying;
+    std::vector<CMatch3WorldObject*> m_oldTiles;
+    bool m_popInActive = true;
+    float m_popInDelay = 0.6f;
+    int m_popInStage = 0;
+    float m_offerTimer = 0.0f;
 
     // Board geometry and motion.
     int m_rotation = 0;
@@ -202,6 +343,26 @@ public:
 
 private:
     [[nodiscard]] static int RandomIndex(int count);
+    [[nodiscard]] bool SavedStateFits();
+    [[nodiscard]] int SavedCount(const std::string& name) const;
+    [[nodiscard]] int SavedColour(int cell) const;
+    [[nodiscard]] bool CountersComplete() const;
+    [[nodiscard]] bool BoardHoldsTile(bool (*test)(const THidingObjectDesc&)) const;
+    [[nodiscard]] bool NoFallenTile() const;
+    [[nodiscard]] bool NoPairOrArtefact() const;
+    void CountTile(const CMatch3WorldObject* tile);
+    [[nodiscard]] int FreedLook(int cell) const;
+    void StartTrapAnimation(int cell);
+    void CollectBonus(int cell);
+    [[nodiscard]] const TBonusesSpecArray* RewardEntry(const std::string& itemType, const std::string& tileType) const;
+    [[nodiscard]] int LeastNeighbourHits(int cell) const;
+    [[nodiscard]] bool IsOpenCell(int cell) const;
+    void MarkAffected(int cell, CMatch3WorldObject* tile, TileSet& set);
+    [[nodiscard]] TileSet PickSquare(int centre, int radius);
+    void ShuffleAffected();
+    void DestroyAffected(size_t spared);
+    void UseUpItem(CMultiElement& strip, const std::string& name);
+    void RenderGauges() const;
     [[nodiscard]] bool ReadDescription(const char* path);
     void CreateDescriptionResources();
     void ReleaseAnimations();
@@ -235,6 +396,37 @@ private:
     void UpdateBoardScale();
     void UpdateAlphas(float dt);
     void UpdateHover();
+    void SpawnEntering();
+    void ModeInput();
     void ClassicInput();
+    void DropGroup();
+    void RemoveGroup(const std::vector<CMatch3WorldObject*>& tiles);
+    void GroupInput();
+    [[nodiscard]] bool ChainsTo(const CMatch3WorldObject* last, const CMatch3WorldObject* next) const;
+    void DropChain();
+    void ShowInChain(CMatch3WorldObject* tile);
+    void SpendInput();
+    void ReleaseChain();
+    [[nodiscard]] hgeVector ToBoardAxes(const hgeVector& screen) const;
+    void StretchInput();
+    void StartDrag(const hgeVector& moved);
+    [[nodiscard]] int LineCell(int i) const;
+    void LayDraggedLine();
+    void EndPrompt();
+    // Not a block, wall or fixed-start cell: a run may pass it.
+    [[nodiscard]] bool IsPassable(int x, int y) const;
+    void PromptGroup(int minimum);
+    void TryPrompt(int a, int b, int dx, int dy, int colour, std::vector<Move>& found) const;
+    void ScanForMoves(bool columns, std::vector<Move>& found) const;
+    void PromptSwap();
+    void DropShot();
+    [[nodiscard]] hgeVector ExitPoint(const hgeVector& at) const;
+    bool FlyOldTiles(float within);
+    [[nodiscard]] std::vector<CMatch3WorldObject*> NewTilesInOrder() const;
+    void PlaceNewOnOld();
+    void SubscribeModeButtons();
+    [[nodiscard]] hgeSprite* CellBackground(int cell) const;
+    [[nodiscard]] bool IsPromptCell(int cell) const;
+    static void OnModeButton(void* sender, void* game);
     [[nodiscard]] int CellAtPoint(const hgeVector& point) const;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/event_dispatcher.h"
 #include "core/globals.h"
 #include "core/media/animation_manager.h"
 #include "data/records/scene_desc.h"
@@ -70,6 +71,7 @@ int CMatch3::RandomIndex(int count) {
 }
 
 CMatch3::~CMatch3() {
+    g_eventDispatcher.RemoveSubscriber(this);
     ReleaseTiles();
     ReleaseAnimations();
 }
@@ -280,7 +282,16 @@ void CMatch3::BuildBoard() {
     std::vector<int> colours(CellCount(), -1);
     std::vector<int> kinds(m_cellKinds.begin(), m_cellKinds.end());
     AssignInitialColours(colours, kinds);
-    FillFreeColours(colours, kinds);
+    if (m_restored) {
+        m_desc.gun_default_strings = 0;
+    }
+    if (m_restoring && !m_saved.objects_matrix.empty()) {
+        for (int cell = 0; cell < CellCount(); ++cell) {
+            colours[cell] = SavedColour(cell);
+        }
+    } else {
+        FillFreeColours(colours, kinds);
+    }
     for (int cell = 0; cell < CellCount(); ++cell) {
         if (m_cellKinds[cell] > kNoCell && m_cellKinds[cell] != kHole) {
             PlaceInitialTile(cell, colours[cell], kinds[cell]);
@@ -295,7 +306,9 @@ void CMatch3::PlaceInitialTile(int cell, int colour, int kind) {
     if (kind == kHardBlock) {
         m_hardBlocks.insert(cell);
     }
-    const bool filled = cell < static_cast<int>(m_fill.size()) && m_fill[cell] != 0;
+    // A restored board stands as it was left, whatever the fill.
+    const bool filled = (m_restoring && !m_saved.objects_matrix.empty()) ||
+                        (cell < static_cast<int>(m_fill.size()) && m_fill[cell] != 0);
     if (filled && colour != -1) {
         CreateTile(cell, colour);
     }
@@ -336,6 +349,7 @@ CMatch3WorldObject* CMatch3::CreateTile(int cell, int colour) {
     if (!m_desc.accept_particle.empty()) {
         tile->CreateEmitter(m_desc.accept_particle.c_str());
     }
+    ArmNewTile(tile);
     m_tiles[cell] = tile;
     SetBaseLook(cell);
     return tile;
@@ -359,11 +373,14 @@ hgeVector CMatch3::CellCentre(int cell) const {
     const int width = std::max(m_desc.width, 1);
     const float segmentW = static_cast<float>(m_desc.width_segment);
     const float segmentH = static_cast<float>(m_desc.height_segment);
-    const hgeVector half(static_cast<float>(m_desc.width) * segmentW / 2.0f,
-                         static_cast<float>(m_desc.height) * segmentH / 2.0f);
-    const hgeVector offset(static_cast<float>(cell % width) * segmentW + segmentW / 2.0f,
-                           static_cast<float>(cell / width) * segmentH + segmentH / 2.0f);
-    const hgeVector fromCentre = (offset - half) * m_boardScale;
+    return BoardToScreen(hgeVector(static_cast<float>(cell % width) * segmentW + segmentW / 2.0f,
+                                   static_cast<float>(cell / width) * segmentH + segmentH / 2.0f));
+}
+
+hgeVector CMatch3::BoardToScreen(const hgeVector& local) const {
+    const hgeVector half(static_cast<float>(m_desc.width * m_desc.width_segment) / 2.0f,
+                         static_cast<float>(m_desc.height * m_desc.height_segment) / 2.0f);
+    const hgeVector fromCentre = (local - half) * m_boardScale;
     const float c = std::cos(m_angle);
     const float s = std::sin(m_angle);
     const hgeVector rotated(fromCentre.x * c - fromCentre.y * s, fromCentre.x * s + fromCentre.y * c);

@@ -61,6 +61,9 @@ void ShowControl(CBaseGui* control, bool shown, bool enabled) {
 
 void CMatch3::Update(float dt) {
     CBaseGame::Update(dt);
+    if (UpdatePopIn(dt)) {
+        return;
+    }
     PruneTiles();
     g_animationManager.Update(m_arrowSpendAnim, dt);
     UpdateClickCounters();
@@ -72,7 +75,12 @@ void CMatch3::Update(float dt) {
         SettleTiles();
         return;
     }
+    if (m_restartPhase != kPlaying) {
+        UpdateRestart();
+        return;
+    }
     UpdateNormalPlay(dt);
+    UpdateRestartOffer(dt);
 }
 
 void CMatch3::UpdateClickCounters() {
@@ -109,9 +117,17 @@ void CMatch3::UpdateNormalPlay(float dt) {
     }
     UpdateDivider(dt);
     m_buttonDown = KeyHeld(HGEK_LBUTTON);
-    if (m_mode == kClassic && m_moveState == kIdleState && FindMatches()) {
+    const bool linesGo = m_mode == kClassic || (m_mode == kStretch && m_dragState == kNotDragging);
+    if (linesGo && m_moveState == kIdleState && FindMatches()) {
         RemoveMatches();
     }
+    if (m_mode != kGun) {
+        CheckPairs();
+    } else {
+        GunRise();
+        UpdateGun(dt);
+    }
+    UpdatePrompt(dt);
     for (auto& [cell, tile] : m_tiles) {
         tile->drawScale = m_boardScale;
     }
@@ -121,6 +137,9 @@ void CMatch3::UpdateNormalPlay(float dt) {
         m_moveState = kIdleState;
     } else {
         RunMoveState(dt);
+    }
+    if (!m_tilesMoving && m_moveState == kIdleState) {
+        RemoveStrayObjects();
     }
     m_buttonWasDown = m_buttonDown;
 }
@@ -179,6 +198,9 @@ void CMatch3::MoveLeavingTiles() {
 
 // The board shrinks to half its size halfway through a quarter turn.
 void CMatch3::UpdateBoardScale() {
+    if (m_popInActive) {
+        return;
+    }
     if (m_turnTotal == 0.0f) {
         m_boardScale = 1.0f;
         return;
@@ -202,7 +224,9 @@ void CMatch3::UpdateAlphas(float dt) {
         return;
     }
     static_cast<void>(ApproachValue(&m_commonAlpha, 255.0f, 100.0f));
-    m_boardAlpha = m_commonAlpha;
+    if (!m_popInActive) {
+        m_boardAlpha = m_commonAlpha;
+    }
     for (auto& [cell, tile] : m_tiles) {
         static_cast<void>(ApproachValue(&tile->alpha, 255.0f, 480.0f));
     }
@@ -240,18 +264,57 @@ void CMatch3::UpdateIdle(bool settle) {
             overlay->position = tile->position;
         }
     }
-    if (m_mode == kClassic) {
-        ClassicInput();
+    if (!UseInventoryBonus()) {
+        ModeInput();
     }
-    SpawnTop();
-    if (m_moveState == kIdleState && !settling && settle) {
-        if (!ApplyGravity()) {
+    SpawnEntering();
+    const bool dragging = m_mode == kStretch && m_dragState != kNotDragging;
+    // In gun mode tiles rise instead of falling.
+    if (m_moveState == kIdleState && !settling && settle && !dragging) {
+        if (m_mode == kGun || !ApplyGravity()) {
             m_fallSpeed = 1.0f;
         } else {
             m_moveState = kFalling;
         }
     }
+    if (!dragging) {
+        CheckTrapArtefacts();
+    }
+    UpdateHardBlocks();
     CheckGoal();
+}
+
+// In gun mode a new string comes in only when the spawn timer gives one.
+void CMatch3::SpawnEntering() {
+    if (m_mode != kGun) {
+        SpawnTop();
+    } else if (m_gunStrings > 0) {
+        SpawnTop();
+        m_gunStrings = 0;
+    }
+}
+
+// A found bonus under the mouse is collected first; otherwise the mode takes the input.
+void CMatch3::ModeInput() {
+    if (m_buttonWasDown && RevealBonus(CellAtPoint(m_mouse))) {
+        return;
+    }
+    switch (m_mode) {
+        case kClassic:
+            ClassicInput();
+            break;
+        case kGroup:
+            GroupInput();
+            break;
+        case kSpend:
+            SpendInput();
+            break;
+        case kStretch:
+            StretchInput();
+            break;
+        default:
+            break;
+    }
 }
 
 void CMatch3::StartSwap(CMatch3WorldObject* a, CMatch3WorldObject* b) {
@@ -300,7 +363,7 @@ void CMatch3::FinishSwap() {
     const bool first = m_moveState == kSwapping;
     if (first) {
         std::swap(m_tiles[cellA], m_tiles[cellB]);
-        ++m_currentClicks;
+        ChargeClick();
     }
     const bool line = FindMatches();
     if (first && line) {

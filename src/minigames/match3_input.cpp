@@ -1,4 +1,4 @@
-// The classic swap input with its hover looks, the game's points and the goal test.
+// The classic swap input with its hover looks and the game's points.
 #include <cmath>
 
 #include "core/globals.h"
@@ -7,13 +7,6 @@
 #include "minigames/match3.h"
 #include "minigames/match3_tile.h"
 #include "scenes/score_keeper.h"
-
-namespace {
-
-constexpr int kGoalScores = 0;
-constexpr int kGoalAcceptedCells = 3;
-
-}  // namespace
 
 int CMatch3::CellAtPoint(const hgeVector& point) const {
     if (m_desc.width_segment <= 0 || m_desc.height_segment <= 0 || m_boardScale <= 0.0f) {
@@ -90,18 +83,4 @@ void CMatch3::ClassicInput() {
 void CMatch3::AddPoints(int points) {
     g_scoreKeeper.AddPoints(points, false);
     m_score += points;
-}
-
-// Never won while lines are still to go or a move runs.
-void CMatch3::CheckGoal() {
-    if (m_goalKind == kGoalScores) {
-        m_fieldSolved = m_goalNumber <= g_scoreKeeper.score;
-    } else if (m_goalKind == kGoalAcceptedCells) {
-        m_fieldSolved = m_goalNumber <= m_acceptedCounter;
-    } else {
-        return;
-    }
-    if (((m_mode == kClassic || m_mode == kStretch) && FindMatches()) || m_moveState != kIdleState) {
-        m_fieldSolved = false;
-    }
 }

@@ -136,6 +136,7 @@ void CMatch3::RemoveMatches() {
             }
             if (!IsBlockKind(cell) && EffectiveKind(cell) != kWall) {
                 SetCellTileLook(cell, tile->second, CMatch3WorldObject::kAccepted, RemainingHits(cell) - 1);
+                CountTile(tile->second);
                 ++m_acceptedCounter;
                 ++removed;
             }

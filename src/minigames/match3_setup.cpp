@@ -126,12 +126,8 @@ void CMatch3::CreateDescriptionResources() {
 
 bool CMatch3::LoadSceneFromGame(TGame* record) {
     m_restoring = false;
+    m_saved = {};
     return record != nullptr && LoadDescription(record->path.c_str());
-}
-
-bool CMatch3::Activate(TLocationState* record, bool /*flag*/) {
-    static_cast<void>(record);
-    return false;
 }
 
 void CMatch3::ReadParameters() {
@@ -211,6 +207,8 @@ bool CMatch3::Init() {
             button->SetEnabled(false);
         }
     }
+    ParseFindList(GetGameParam("finds"));
+    SetUpGauges();
     BuildBoard();
     const float centreX = static_cast<float>(m_desc.width) / 2.0f;
     const float centreY = static_cast<float>(m_desc.height) / 2.0f;
@@ -226,6 +224,7 @@ bool CMatch3::Init() {
         g_hidingObjectsGame->ShowMatch3ModeButtons(true);
     }
     ChooseMode();
+    SubscribeModeButtons();
     if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
         static_cast<void>(profile->SerializeProgress(true));
     }

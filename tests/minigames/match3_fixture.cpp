@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr char kColours[] = "RGBY";
+// The letters of the colours by index: red, green, blue, yellow, stone, and the two the
+// special tests add, a paired shell and a relic.
+constexpr char kColours[] = "RGBYSPA";
 
 constexpr char kAnimations[] = R"(<Animations>
   <Animation><name>m3_base</name><path>a/base.xml</path></Animation>
@@ -49,7 +51,23 @@ Animation m3_run { texture = m3tex rect = 0,0,16,16 frames = 2 fps = 10 mode = F
                                          "<s>m3_block2</s></states></animation>"
                                          "<animation><name>blocked_free</name><states><s>m3_once</s></states>"
                                          "</animation>"));
-    ListDescriptions({"lever", "red", "green", "blue", "yellow", "stone"});
+    // Descriptor flags come last: members are read in the record's order, and the flags
+    // follow the layer and alpha that AddDescription closes with.
+    const auto AddFlagged = [](const std::string& name, const std::string& type, const std::string& flags) {
+        Files()["data/Maps/Test/" + name + ".xml"] = "<object><name>" + name + "</name><name_desc>" + name +
+                                                     "_title</name_desc><type>" + type + "</type>" + TileBody("") +
+                                                     "<layer>1</layer><hide_alpha>255</hide_alpha>" + flags +
+                                                     "</object>";
+    };
+    AddFlagged("pair", "pair", "<mutex>5</mutex>");
+    AddFlagged("relic", "relic", "<artefact>1</artefact>");
+    for (const char* item : {"bomb", "rocket", "tri", "color_destroy"}) {
+        AddDescription(item, "<type>" + std::string(item) + "</type>" + TileBody(""));
+    }
+    AddFlagged("destroyer", "destroyer", "<radius_effect>2</radius_effect>");
+    AddFlagged("big_bomb", "bomb", "<radius_effect>1</radius_effect>");
+    ListDescriptions({"lever", "red", "green", "blue", "yellow", "stone", "pair", "relic", "bomb", "rocket", "tri",
+                      "color_destroy", "destroyer", "big_bomb"});
     LoadLocation();
     RegisterMiniGameClasses();
     SetDifficulty(0);
@@ -91,11 +109,16 @@ void Match3Test::WriteBoard(int width, int height, const std::string& words, con
                           "<max_time_limit>60</max_time_limit></TWordsDesc>";
 }
 
-void Match3Test::StartBoard(std::vector<std::string> params) {
+void Match3Test::StartBoard(std::vector<std::string> params, TLocationState* resume) {
     auto game = std::make_unique<CMatch3>();
     match3_ = game.get();
-    Start(std::move(game), std::move(params));
+    Resume(std::move(game), std::move(params), resume);
     Settle();
+}
+
+void Match3Test::AddSpecialColours() {
+    match3_->m_desc.random_objects.push_back("pair");
+    match3_->m_desc.random_objects.push_back("relic");
 }
 
 void Match3Test::Settle(int limit) {
@@ -125,8 +148,6 @@ void Match3Test::Lay(const std::vector<std::string>& rows) {
             if (colour != nullptr && rows[y][x] != '\0') {
                 CMatch3WorldObject* tile = match3_->CreateTile(cell, static_cast<int>(colour - kColours));
                 ASSERT_NE(tile, nullptr);
-            } else if (rows[y][x] == 'S') {
-                ASSERT_NE(match3_->CreateTile(cell, 4), nullptr);
             }
         }
     }
@@ -137,7 +158,7 @@ std::vector<std::string> Match3Test::Picture() const {
     std::vector<std::string> rows(match3_->m_desc.height, std::string(match3_->m_desc.width, '.'));
     for (const auto& [cell, tile] : match3_->m_tiles) {
         const int colour = tile->m_colour;
-        rows[cell / match3_->m_desc.width][cell % match3_->m_desc.width] = colour < 4 ? kColours[colour] : 'S';
+        rows[cell / match3_->m_desc.width][cell % match3_->m_desc.width] = kColours[colour];
     }
     return rows;
 }

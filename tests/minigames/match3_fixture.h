@@ -1,7 +1,9 @@
 // A match-3 game on the mini-game screen: the tiles "red", "green", "blue" and "yellow"
-// (each a "base_default" animation, a one-shot "accepted" one and a "fall" one) and the
-// block "stone" (three "base_block" looks and a "blocked_free" run), and a
-// description file per test. A board can be laid out from a picture of letters.
+// (each a "base_default" animation, a one-shot "accepted" one and a "fall" one), the
+// block "stone" (three "base_block" looks and a "blocked_free" run), the paired shell
+// "pair", the artefact "relic", the bonus items "bomb", "big_bomb" (radius 1), "rocket",
+// "tri", "color_destroy" and "destroyer" (radius 2), and a description file per test. A
+// board can be laid out from a picture of letters.
 #pragma once
 
 #include <string>
@@ -25,8 +27,11 @@ protected:
                            const std::string& iterations = {});
     // A text of count digits separated by spaces.
     [[nodiscard]] static std::string Digits(int count, char digit);
-    // The game made on the description with the parameters and Init, the first settle done.
-    void StartBoard(std::vector<std::string> params = {});
+    // The game made on the description with the parameters and Init, the first settle done;
+    // resumed from the state when one is given.
+    void StartBoard(std::vector<std::string> params = {}, TLocationState* resume = nullptr);
+    // The paired shell (P) and the relic (A) join the colours after red to stone.
+    void AddSpecialColours();
     // Tiles by a picture: one row per text, R G B Y a colour, '.' no tile; all at rest.
     void Lay(const std::vector<std::string>& rows);
     // The board as a picture of the same letters.

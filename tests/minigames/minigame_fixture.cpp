@@ -100,6 +100,11 @@ void MiniGameTest::WritePuzzle(int width, int height, int segments) {
 }
 
 void MiniGameTest::Start(std::unique_ptr<CFieldMiniGame> game, std::vector<std::string> params) {
+    Resume(std::move(game), std::move(params), nullptr);
+}
+
+void MiniGameTest::Resume(std::unique_ptr<CFieldMiniGame> game, std::vector<std::string> params,
+                          TLocationState* state) {
     game_ = std::move(game);
     static CBaseGame* current = nullptr;
     current = game_.get();
@@ -111,7 +116,9 @@ void MiniGameTest::Start(std::unique_ptr<CFieldMiniGame> game, std::vector<std::
     TWorldField area;
     area.rect = {0, 0, 1024, 768};
     field_ = g_worldObjectManager.AddField(area, game_.get());
-    game_->LoadSceneFromGame(&record_);
+    if (state == nullptr || !game_->Activate(state, false)) {
+        game_->LoadSceneFromGame(&record_);
+    }
     game_->Init();
 }
 

@@ -32,6 +32,9 @@ protected:
     static void WritePuzzle(int width, int height, int segments);
     // The game made, given the record (its "path" kPuzzlePath and the parameters) and Init.
     void Start(std::unique_ptr<CFieldMiniGame> game, std::vector<std::string> params = {});
+    // As Start, but the game is first activated from the state, as the controller resumes a
+    // game; its scene is loaded afresh only when that fails.
+    void Resume(std::unique_ptr<CFieldMiniGame> game, std::vector<std::string> params, TLocationState* state);
     // Each frame updates the GUI and the game, then draws the game.
     void Play(int frames);
     // The screen point at the centre of the cell of the 2 by 2 field at (100, 100).

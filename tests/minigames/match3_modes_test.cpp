@@ -1,0 +1,197 @@
+// The match-3 play modes played by input scripts (group, spend, stretch, gun), the prompt and
+// the restart. The cells are 32 pixels from (100, 100); the scripts start once the board is
+// at rest.
+#include <gtest/gtest.h>
+
+#include "gui/gui_manager.h"
+#include "match3_fixture.h"
+#include "minigames/match3_tile.h"
+#include "scenes/globals.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
+#include "scenes/score_keeper.h"
+
+namespace {
+
+// The screen point of a cell's centre moved by dx, as a script writes it.
+std::string At(int x, int y, int dx = 0) {
+    return std::to_string(100 + 32 * x + 16 + dx) + " " + std::to_string(100 + 32 * y + 16);
+}
+
+class Match3ModeTest : public Match3Test {
+protected:
+    void StartMode(int mode, int width, int height, const std::vector<std::string>& rows) {
+        g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex).trailing3 = -1;
+        WriteBoard(width, height, Digits(width * height, '1'), Digits(width * height, '0'));
+        StartBoard({"game_type:" + std::to_string(mode)});
+        ASSERT_LT(framesPlayed_, 290) << "at rest before the script";
+        ASSERT_EQ(match3_->m_mode, mode);
+        match3_->m_noSpawn = true;
+        Lay(rows);
+    }
+};
+
+class Match3GroupTest : public Match3ModeTest {
+protected:
+    std::string InputScript() const override { return "300 click " + At(1, 1) + "\n340 click " + At(0, 0) + "\n"; }
+};
+
+TEST_F(Match3GroupTest, AGroupOfALineGoesForTwoClicksASmallerOneCostsOne) {
+    StartMode(CMatch3::kGroup, 3, 3, {"RRG", "RBY", "GYB"});
+    PlayTo(320);
+    EXPECT_EQ(match3_->m_currentClicks, 1) << "a lone tile: one click, nothing goes";
+    EXPECT_EQ(match3_->m_tiles.size(), 9u);
+    PlayTo(420);
+    EXPECT_EQ(match3_->m_currentClicks, 3);
+    EXPECT_EQ(match3_->m_acceptedCounter, 3);
+    EXPECT_EQ(match3_->m_tiles.size(), 6u);
+}
+
+class Match3SpendTest : public Match3ModeTest {
+protected:
+    std::string InputScript() const override {
+        // A chain of two, released; then a chain of three along the bottom row.
+        return "300 move " + At(0, 0) + "\n302 down LBUTTON\n310 move " + At(1, 0) + "\n320 up LBUTTON\n" +  //
+               "360 move " + At(0, 2) + "\n362 down LBUTTON\n370 move " + At(1, 2) + "\n378 move " + At(2, 2) +
+               "\n386 up LBUTTON\n";
+    }
+};
+
+TEST_F(Match3SpendTest, AShortChainIsDroppedALongOneGoes) {
+    StartMode(CMatch3::kSpend, 3, 3, {"RRG", "BYB", "GGG"});
+    PlayTo(312);
+    EXPECT_EQ(match3_->m_chain.size(), 2u);
+    PlayTo(340);
+    EXPECT_TRUE(match3_->m_chain.empty());
+    EXPECT_EQ(match3_->m_tiles.size(), 9u) << "two are fewer than a line";
+    EXPECT_EQ(match3_->m_currentClicks, 1) << "each press is a click";
+    PlayTo(450);
+    EXPECT_EQ(match3_->m_acceptedCounter, 3);
+    EXPECT_EQ(match3_->m_currentClicks, 2);
+}
+
+class Match3StretchTest : public Match3ModeTest {
+protected:
+    // The bottom row pulled: 6 pixels (too little), 12 (the drag starts), then a cell to
+    // the left; then the top row pulled a cell to the right.
+    std::string InputScript() const override {
+        return "300 move " + At(1, 2) + "\n302 down LBUTTON\n304 move " + At(1, 2, -6) + "\n308 move " + At(1, 2, -12) +
+               "\n310 move " + At(1, 2, -44) + "\n314 up LBUTTON\n" +  //
+               "400 move " + At(1, 0) + "\n402 down LBUTTON\n404 move " + At(1, 0, 12) + "\n406 move " + At(1, 0, 44) +
+               "\n410 up LBUTTON\n";
+    }
+};
+
+TEST_F(Match3StretchTest, ADraggedRowWrapsLinesUpAndOneThatLinesNothingUpSnapsBack) {
+    StartMode(CMatch3::kStretch, 3, 3, {"RGB", "GRB", "BYG"});
+    PlayTo(306);
+    EXPECT_EQ(match3_->m_dragState, CMatch3::kNotDragging) << "6 pixels are no drag";
+    PlayTo(312);
+    EXPECT_EQ(match3_->m_dragState, CMatch3::kDragging);
+    EXPECT_EQ(Picture()[2], "YGB") << "the first tile came round to the end";
+    EXPECT_EQ(match3_->m_group.size(), 3u) << "the right column lined up";
+    PlayTo(390);
+    EXPECT_EQ(match3_->m_currentClicks, 1);
+    EXPECT_EQ(match3_->m_acceptedCounter, 3);
+    const std::vector<std::string> before = Picture();
+    PlayTo(408);
+    EXPECT_NE(Picture()[0], before[0]);
+    PlayTo(470);
+    EXPECT_EQ(Picture(), before) << "nothing lined up: back as it was";
+    EXPECT_EQ(match3_->m_dragState, CMatch3::kNotDragging);
+    EXPECT_EQ(match3_->m_currentClicks, 2);
+}
+
+class Match3GunTest : public Match3ModeTest {
+protected:
+    std::string InputScript() const override { return "300 move 180 210\n304 down LBUTTON\n306 up LBUTTON\n"; }
+};
+
+TEST_F(Match3GunTest, TheGunFiresUpAColumnRemovesTheGroupAndReloads) {
+    StartMode(CMatch3::kGun, 3, 3, {"...", "...", "..."});
+    match3_->m_desc.time_spawn_period = 1000.0f;
+    match3_->m_spawnTimer = 1000.0f;
+    Lay({"RR.", "...", "..."});
+    PlayTo(302);
+    ASSERT_NE(match3_->m_shot, nullptr) << "loaded";
+    match3_->m_shot->m_colour = 0;
+    CMatch3WorldObject* shot = match3_->m_shot;
+    PlayTo(308);
+    EXPECT_TRUE(match3_->m_shotFlying);
+    PlayTo(360);
+    EXPECT_FALSE(match3_->m_shotFlying);
+    EXPECT_EQ(match3_->m_acceptedCounter, 3) << "the shot landed beside the two and all three went";
+    EXPECT_EQ(match3_->TileAt(2), nullptr);
+    EXPECT_NE(match3_->m_shot, shot);
+    EXPECT_NE(match3_->m_shot, nullptr) << "reloaded";
+}
+
+}  // namespace
+
+namespace {
+
+using Match3PromptTest = Match3ModeTest;
+
+TEST_F(Match3PromptTest, ClassicPromptsOnlyAtTheEasiestDifficultyGroupModesAtAny) {
+    StartMode(CMatch3::kClassic, 3, 3, {"RRG", "GBR", "BYG"});
+    SetDifficulty(1);
+    match3_->ComputePrompt();
+    EXPECT_EQ(match3_->m_suggested, (CMatch3::Move{-1, -1, -1, -1}));
+    EXPECT_FALSE(match3_->m_restartOffer) << "no offer either";
+    SetDifficulty(0);
+    match3_->ComputePrompt();
+    EXPECT_EQ(match3_->m_suggested, (CMatch3::Move{2, 2, 0, 1})) << "the red below the gap moves up";
+
+    SetDifficulty(1);
+    match3_->m_mode = CMatch3::kGroup;
+    Lay({"RRG", "RRB", "BYB"});
+    match3_->ComputePrompt();
+    EXPECT_EQ(match3_->m_promptList.size(), 4u) << "the four reds";
+    Lay({"RRG", "GBR", "BYB"});
+    match3_->ComputePrompt();
+    EXPECT_TRUE(match3_->m_promptList.empty());
+    EXPECT_TRUE(match3_->m_restartOffer);
+}
+
+using Match3RestartTest = Match3ModeTest;
+
+TEST_F(Match3RestartTest, GunModeGivesWayWhenAModeButtonIsEnabled) {
+    Files()["Data/Gui/Hiding/main.xml"] =
+        R"(<gui name="hud"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
+    <ctrl><type>Button</type><name>classic_btn</name><pos x="10" y="700"/><width>16</width><height>16</height>
+      <sprites><spt>blue</spt></sprites></ctrl>
+    <ctrl><type>Button</type><name>group_btn</name><pos x="40" y="700"/><width>16</width><height>16</height>
+      <sprites><spt>blue</spt></sprites></ctrl>
+  </ctrls></gui>)";
+    ASSERT_TRUE(g_guiManager.LoadLayer(2));
+    g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex).trailing3 = -1;
+    WriteBoard(3, 3, Digits(9, '1'), Digits(9, '0'));
+    StartBoard({"game_type:4", "skip_types:classic"});
+    EXPECT_EQ(match3_->m_mode, CMatch3::kGroup) << "the one enabled button's mode";
+    EXPECT_EQ(g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex).trailing3,
+              CMatch3::kGroup);
+}
+
+TEST_F(Match3RestartTest, ARestartChangesModeClearsTheScoreAndKeepsFoundBonuses) {
+    StartMode(CMatch3::kClassic, 3, 3, {"RGB", "GBR", "BRG"});
+    match3_->m_noSpawn = false;
+    g_scoreKeeper.score = 500;
+    match3_->m_currentClicks = 4;
+    match3_->m_counters["red"] = {3, 5};
+    match3_->m_bonusState[4] = 1;
+    match3_->Restart("group_btn");
+    EXPECT_EQ(match3_->m_mode, CMatch3::kGroup);
+    EXPECT_EQ(g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex).trailing3,
+              CMatch3::kGroup);
+    EXPECT_EQ(g_scoreKeeper.score, 0);
+    EXPECT_EQ(match3_->m_currentClicks, 0);
+    EXPECT_EQ(match3_->m_counters.at("red").first, 0);
+    EXPECT_EQ(match3_->m_restartPhase, CMatch3::kOldBoardOut);
+    Run(400);
+    EXPECT_EQ(match3_->m_restartPhase, CMatch3::kPlaying);
+    EXPECT_EQ(match3_->m_tiles.size(), 9u);
+    EXPECT_TRUE(match3_->m_oldTiles.empty());
+    EXPECT_EQ(match3_->m_bonusState[4], 1);
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+// The match-3 board beyond plain tiles: bonus items from the inventory, bonus cells, pairs,
+// hard blocks, the goal kinds and the saved state.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "core/media/animation_manager.h"
+#include "game/world_object_manager.h"
+#include "gui/multi_element.h"
+#include "match3_fixture.h"
+#include "minigames/match3_tile.h"
+#include "scenes/globals.h"
+#include "scenes/location_state.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
+#include "scenes/score_keeper.h"
+
+namespace {
+
+class Match3SpecialTest : public Match3Test {
+protected:
+    // A board of plain cells without a line, nothing coming in.
+    void StartPlain(int width, int height, const std::vector<std::string>& rows) {
+        WriteBoard(width, height, Digits(width * height, '1'), Digits(width * height, '0'));
+        StartBoard();
+        match3_->m_noSpawn = true;
+        AddSpecialColours();
+        Lay(rows);
+    }
+    // The item's effect from the cell under the mouse, applied as on its release.
+    CMatch3::TileSet Drop(const char* item, int x, int y, CMultiElement& strip) {
+        const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDesc(item);
+        EXPECT_NE(desc, nullptr);
+        match3_->m_mouse = match3_->CellCentre(match3_->CellIndex(x, y));
+        CMatch3::TileSet hit = match3_->PickAffected(*desc);
+        match3_->m_item = desc;
+        match3_->m_affected = hit;
+        match3_->ApplyItem(strip);
+        return hit;
+    }
+    static int Tiles(const std::vector<std::string>& rows) {
+        int count = 0;
+        for (const std::string& row : rows) {
+            count += static_cast<int>(std::ranges::count_if(row, [](char c) { return c != '.'; }));
+        }
+        return count;
+    }
+};
+
+TEST_F(Match3SpecialTest, ABombHitsTheSquareOfItsRadius) {
+    StartPlain(5, 5, {"RGBYR", "GBYRG", "BYRGB", "YRGBY", "RGBYR"});
+    const int score = g_scoreKeeper.score;
+    const int accepted = match3_->m_acceptedCounter;
+    CMultiElement strip;
+    EXPECT_EQ(Drop("big_bomb", 2, 2, strip).size(), 9u);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"RGBYR", "G...G", "B...B", "Y...Y", "RGBYR"}));
+    EXPECT_EQ(g_scoreKeeper.score - score, 9 * 50);
+    EXPECT_EQ(match3_->m_acceptedCounter - accepted, 9);
+
+    EXPECT_EQ(Drop("bomb", 0, 0, strip).size(), 1u) << "a bomb without a radius hits its own cell";
+    EXPECT_EQ(match3_->TileAt(0), nullptr);
+    EXPECT_NE(match3_->TileAt(1), nullptr);
+}
+
+TEST_F(Match3SpecialTest, ADestroyerOverTenTilesDestroysThree) {
+    StartPlain(5, 2, {"RGBYR", "GBYRG"});
+    const int score = g_scoreKeeper.score;
+    CMultiElement strip;
+    EXPECT_EQ(Drop("destroyer", 2, 0, strip).size(), 10u);
+    EXPECT_EQ(Tiles(Picture()), 7);
+    EXPECT_EQ(g_scoreKeeper.score - score, 3 * 50);
+}
+
+TEST_F(Match3SpecialTest, ARocketOnATurnedBoardHitsAColumnThatIsAScreenRow) {
+    StartPlain(3, 3, {"RGB", "GBY", "BYR"});
+    match3_->m_rotation = 1;
+    match3_->m_angle = match3_->m_targetAngle = -std::numbers::pi_v<float> / 2.0f;
+    const THidingObjectDesc* rocket = g_worldObjectManager.FindObjectDesc("rocket");
+    match3_->m_mouse = match3_->CellCentre(match3_->CellIndex(1, 2));
+    const CMatch3::TileSet hit = match3_->PickAffected(*rocket);
+    ASSERT_EQ(hit.size(), 3u);
+    for (int y = 0; y < 3; ++y) {
+        SCOPED_TRACE(y);
+        const int cell = match3_->CellIndex(1, y);
+        EXPECT_TRUE(hit.contains(cell));
+        EXPECT_NEAR(match3_->CellCentre(cell).y, match3_->m_mouse.y, 0.5f) << "one row on the screen";
+        EXPECT_EQ(hit.at(cell)->m_currentState, CMatch3WorldObject::kOver);
+    }
+}
+
+TEST_F(Match3SpecialTest, TheItemIsUsedUpOnlyWhenItHitsSomething) {
+    StartPlain(3, 3, {"RGB", "GBY", "..."});
+    CInventoryItemStore& store = g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex);
+    ASSERT_TRUE(store.AddItem("bomb", -1, 2, 0, CInventoryItemStore::kMainList));
+    CMultiElement strip;
+    Drop("bomb", 1, 2, strip);
+    EXPECT_EQ(store.FindInventoryItem("bomb", CInventoryItemStore::kMainList)->count, 2) << "an empty cell: kept";
+
+    Drop("bomb", 1, 1, strip);
+    ASSERT_NE(store.FindInventoryItem("bomb", CInventoryItemStore::kMainList), nullptr);
+    EXPECT_EQ(store.FindInventoryItem("bomb", CInventoryItemStore::kMainList)->count, 1)
+        << "one bomb taken from the location's list, once";
+    EXPECT_EQ(match3_->TileAt(match3_->CellIndex(1, 1)), nullptr);
+    EXPECT_EQ(match3_->m_item, nullptr);
+}
+
+TEST_F(Match3SpecialTest, SidePairsVanishTogetherDiagonalOnesStay) {
+    StartPlain(3, 3, {"PPR", "GBP", "RGB"});
+    match3_->CheckPairs();
+    EXPECT_EQ(match3_->TileAt(0), nullptr);
+    EXPECT_EQ(match3_->TileAt(1), nullptr);
+    EXPECT_NE(match3_->TileAt(match3_->CellIndex(2, 1)), nullptr) << "only diagonal to a pair";
+    EXPECT_EQ(match3_->m_acceptedCounter, 2);
+}
+
+TEST_F(Match3SpecialTest, PinnedTilesResistPlainItemsButNotForce) {
+    StartPlain(3, 1, {"APR"});
+    for (int cell : {0, 1}) {
+        match3_->DestroyTileAt(cell, false);
+        EXPECT_NE(match3_->TileAt(cell), nullptr) << cell;
+        match3_->DestroyTileAt(cell, true);
+        EXPECT_EQ(match3_->TileAt(cell), nullptr) << cell;
+    }
+}
+
+TEST_F(Match3SpecialTest, BonusesAreRevealedByAClickOrByClearingTheirCell) {
+    StartPlain(3, 1, {"RGB"});
+    match3_->m_desc.bonuses_desc_array = {{1, 0, "m3_base", "", "250"}, {2, 0, "m3_base", "", "40"}};
+    match3_->m_bonus = {1, 2, 0};
+    // The first cell's bonus waits with its animation: a click collects it.
+    int handle = g_animationManager.Create("m3_base");
+    match3_->m_bonusAnimations = {{1, handle}};
+    EXPECT_FALSE(match3_->RevealBonus(match3_->CellIndex(3, 0)));
+    EXPECT_FALSE(match3_->RevealBonus(1)) << "no bonus waits there";
+    EXPECT_TRUE(match3_->RevealBonus(0));
+    EXPECT_EQ(match3_->m_bonusState[0], 1);
+    EXPECT_EQ(g_scoreKeeper.score, 250);
+    EXPECT_FALSE(match3_->RevealBonus(0)) << "collected once";
+    // The second is handed over when its tile goes.
+    match3_->DestroyTileAt(1, false);
+    EXPECT_EQ(match3_->m_bonusState[1], 2);
+    EXPECT_EQ(g_scoreKeeper.score, 250 + 40);
+    g_animationManager.Release(handle, false);
+}
+
+TEST_F(Match3SpecialTest, AHardBlockWaitsForEveryNeighbourToTakeAsManyHits) {
+    // The block in the middle needs four hits; its eight neighbours are plain.
+    WriteBoard(3, 3, "1 1 1 1 3 1 1 1 1", Digits(9, '0'), "0 0 0 0 4 0 0 0 0");
+    StartBoard();
+    match3_->m_noSpawn = true;
+    Lay({"RGB", "GSY", "BYR"});
+    ASSERT_TRUE(match3_->m_hardBlocks.contains(4));
+    match3_->m_doneHits = {2, 3, 2, 5, 1, 4, 2, 3, 2};
+    match3_->UpdateHardBlocks();
+    EXPECT_EQ(match3_->m_doneHits[4], 2) << "the second hit";
+    // The freed look has run its course.
+    match3_->TileAt(4)->m_currentState = CMatch3WorldObject::kBaseBlockNoImage;
+    match3_->UpdateHardBlocks();
+    EXPECT_EQ(match3_->m_doneHits[4], 2) << "no third before every neighbour has three";
+    match3_->m_doneHits = {3, 3, 3, 5, 2, 4, 3, 3, 3};
+    match3_->UpdateHardBlocks();
+    EXPECT_EQ(match3_->m_doneHits[4], 3);
+}
+
+TEST_F(Match3SpecialTest, AnEnclosedHardBlockWearsAwayOneHitAnIdleFrame) {
+    WriteBoard(2, 1, "3 3", Digits(2, '0'), "3 3");
+    StartBoard();
+    match3_->m_noSpawn = true;
+    Lay({"SS"});
+    match3_->m_doneHits = {0, 0};
+    for (int frame = 1; frame <= 3; ++frame) {
+        for (int cell : {0, 1}) {
+            if (CMatch3WorldObject* tile = match3_->TileAt(cell)) {
+                tile->m_currentState = CMatch3WorldObject::kBaseBlockNoImage;
+            }
+        }
+        match3_->UpdateHardBlocks();
+        EXPECT_EQ(match3_->m_doneHits, (std::vector<int32_t>{frame, frame})) << frame;
+    }
+    EXPECT_FALSE(match3_->IsBlockKind(0)) << "freed";
+}
+
+}  // namespace
+
+namespace {
+
+using Match3GoalTest = Match3SpecialTest;
+
+TEST_F(Match3GoalTest, EachGoalKindHasItsTest) {
+    const struct {
+        const char* name;
+        int kind, number;
+        std::vector<std::string> rows;
+        std::function<void(CMatch3&)> prepare;
+        bool solved;
+    } cases[] = {
+        {"scores at 0", 0, 0, {"RG", "GR"}, [](CMatch3&) {}, true},
+        {"scores short", 0, 100, {"RG", "GR"}, [](CMatch3&) {}, false},
+        {"clear cells with a block", 1, 0, {"RG", "GR"}, [](CMatch3& g) { g.m_cellKinds[0] = 2; g.m_requiredHits[0] = 1; }, false},
+        {"clear cells with a wall", 1, 0, {"RG", "GR"}, [](CMatch3& g) { g.m_cellKinds[0] = 5; g.m_requiredHits[0] = 1; }, true},
+        {"find objects without counters", 2, 0, {"RG", "GR"}, [](CMatch3&) {}, true},
+        {"find objects short", 2, 0, {"RG", "GR"}, [](CMatch3& g) { g.m_counters["red"] = {1, 2}; }, false},
+        {"find objects done", 2, 0, {"RG", "GR"},
+         [](CMatch3& g) {
+             g.m_counters["red"] = {1, 2};
+             g.CountObject("red");
+         },
+         true},
+        {"accepted 29 of 30", 3, 30, {"RG", "GR"}, [](CMatch3& g) { g.m_acceptedCounter = 29; }, false},
+        {"accepted 30", 3, 30, {"RG", "GR"}, [](CMatch3& g) { g.m_acceptedCounter = 30; }, true},
+        {"fallen cells none", 4, 0, {"RG", "GR"}, [](CMatch3&) {}, true},
+        {"pair cells with a relic", 5, 0, {"RA", "GR"}, [](CMatch3&) {}, false},
+        {"pair cells with a pair", 5, 0, {"RP", "GR"}, [](CMatch3&) {}, false},
+        {"pair cells none", 5, 0, {"RG", "GR"}, [](CMatch3&) {}, true},
+        {"bonus not found", 6, 0, {"RG", "GR"}, [](CMatch3& g) { g.m_bonus[0] = 1; }, false},
+        {"bonus found", 6, 0, {"RG", "GR"},
+         [](CMatch3& g) {
+             g.m_bonus[0] = 1;
+             g.m_bonusState[0] = 1;
+         },
+         true},
+        {"all but a relic", 7, 0, {"RA", "GR"}, [](CMatch3&) {}, false},
+        {"all", 7, 0, {"RG", "GR"}, [](CMatch3&) {}, true},
+        {"a move runs", 0, 0, {"RG", "GR"}, [](CMatch3& g) { g.m_moveState = CMatch3::kFalling; }, false},
+        {"no goal", -1, 0, {"RG", "GR"}, [](CMatch3&) {}, false},
+    };
+    StartPlain(2, 2, {"RG", "GR"});
+    SetDifficulty(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lay(c.rows);
+        match3_->m_cellKinds = {1, 1, 1, 1};
+        match3_->m_requiredHits = {0, 0, 0, 0};
+        match3_->m_bonus = {0, 0, 0, 0};
+        match3_->m_bonusState = {0, 0, 0, 0};
+        match3_->m_counters.clear();
+        match3_->m_acceptedCounter = 0;
+        match3_->m_moveState = CMatch3::kIdleState;
+        match3_->m_fieldSolved = false;
+        match3_->m_goalKind = c.kind;
+        match3_->m_goalNumber = c.number;
+        c.prepare(*match3_);
+        match3_->CheckGoal();
+        EXPECT_EQ(match3_->m_fieldSolved, c.solved);
+    }
+}
+
+TEST_F(Match3GoalTest, NoWinWhileALineWaits) {
+    StartPlain(3, 2, {"RRR", "GBG"});
+    match3_->m_goalKind = 0;
+    match3_->m_goalNumber = 0;
+    match3_->CheckGoal();
+    EXPECT_FALSE(match3_->m_fieldSolved) << "three in a row still to go";
+}
+
+TEST_F(Match3GoalTest, TheClickLimitLocksTheInput) {
+    WriteBoard(2, 2, Digits(4, '1'), Digits(4, '0'));
+    StartBoard({"click_limit:5"});
+    for (int click = 1; click <= 5; ++click) {
+        EXPECT_FALSE(match3_->IsInputLocked()) << click;
+        match3_->ChargeClick();
+    }
+    EXPECT_TRUE(match3_->IsInputLocked());
+}
+
+}  // namespace
+
+namespace {
+
+using Match3SaveTest = Match3SpecialTest;
+
+TEST_F(Match3SaveTest, ASavedBoardComesBackAsItWasLeft) {
+    WriteBoard(3, 2, Digits(6, '1'), Digits(6, '0'), "0 0 0 0 0 2");
+    StartBoard({"finds:red#4"});
+    match3_->m_noSpawn = true;
+    Lay({"RGB", "GBY"});
+    match3_->m_doneHits = {1, 0, 0, 3, 0, 1};
+    match3_->CountObject("red");
+    match3_->m_currentClicks = 7;
+    match3_->m_acceptedCounter = 12;
+    ASSERT_EQ(match3_->m_counters.at("red"), (std::pair{1, 4}));
+    TLocationState state;
+    state.stateText4 = match3_->Serialize();
+    ASSERT_NE(state.stateText4.find("<Serialize>"), std::string::npos);
+
+    game_.reset();
+    match3_ = nullptr;
+    g_worldObjectManager.DestroyAllObjects();
+    StartBoard({"finds:red#4"}, &state);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"RGB", "GBY"}));
+    EXPECT_EQ(match3_->m_doneHits, (std::vector<int32_t>{1, 0, 0, 3, 0, 1}));
+    EXPECT_EQ(match3_->m_counters.at("red"), (std::pair{1, 4}));
+    EXPECT_EQ(match3_->m_currentClicks, 7);
+    EXPECT_EQ(match3_->m_acceptedCounter, 12);
+}
+
+TEST_F(Match3SaveTest, ARefusedSaveDealsAfresh) {
+    WriteBoard(3, 1, Digits(3, '1'), Digits(3, '0'));
+    const auto text = [](const std::string& hits, const std::string& bonus, const std::string& colours) {
+        return "<?xml version=\"1.0\" ?><Serialize><iteration_matrix>" + hits +
+               "</iteration_matrix><bonus_iteration_matrix>" + bonus + "</bonus_iteration_matrix><objects_matrix>" +
+               colours + "</objects_matrix><counters_finding/><counters_finding_int/><current_clicks>3"
+                         "</current_clicks><accepted_counters>4</accepted_counters><open_hints/></Serialize>";
+    };
+    const auto list = [](std::initializer_list<int> values) {
+        std::string out;
+        for (int v : values) {
+            out += "<param>" + std::to_string(v) + "</param>";
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string save;
+        bool restored;
+    } cases[] = {
+        {"whole", text(list({0, 1, 0}), list({0, 0, 0}), list({0, 1, 2})), true},
+        {"short hits", text(list({0, 1}), list({0, 0, 0}), list({0, 1, 2})), false},
+        {"negative hits", text(list({0, -1, 0}), list({0, 0, 0}), list({0, 1, 2})), false},
+        {"bonus state 3", text(list({0, 0, 0}), list({0, 3, 0}), list({0, 1, 2})), false},
+        {"a found bonus where none is", text(list({0, 0, 0}), list({0, 1, 0}), list({0, 1, 2})), false},
+        {"cut short", text(list({0, 1, 0}), list({0, 0, 0}), list({0, 1, 2})).substr(0, 90), false},
+        {"another root", "<?xml version=\"1.0\" ?><Save/>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLocationState state;
+        state.stateText4 = c.save;
+        StartBoard({}, &state);
+        EXPECT_EQ(match3_->m_currentClicks, c.restored ? 3 : 0);
+        EXPECT_EQ(match3_->m_doneHits, c.restored ? (std::vector<int32_t>{0, 1, 0}) : (std::vector<int32_t>{0, 0, 0}));
+        EXPECT_EQ(match3_->m_tiles.size(), 3u) << "a full board either way";
+        game_.reset();
+        match3_ = nullptr;
+        g_worldObjectManager.DestroyAllObjects();
+    }
+}
+
+TEST_F(Match3SaveTest, ColoursOutOfRangeAreDealtAfreshTheRestKept) {
+    WriteBoard(3, 1, Digits(3, '1'), Digits(3, '0'));
+    TLocationState state;
+    state.stateText4 =
+        "<?xml version=\"1.0\" ?><Serialize><iteration_matrix><param>0</param><param>2</param><param>0</param></iteration_matrix>"
+        "<bonus_iteration_matrix><param>0</param><param>0</param><param>0</param></bonus_iteration_matrix><objects_matrix><param>0</param><param>99</param>"
+        "<param>1</param></objects_matrix><counters_finding/><counters_finding_int/><current_clicks>2</current_clicks>"
+        "<accepted_counters>0</accepted_counters><open_hints/></Serialize>";
+    StartBoard({}, &state);
+    EXPECT_EQ(match3_->m_doneHits, (std::vector<int32_t>{0, 2, 0}));
+    EXPECT_EQ(match3_->m_tiles.size(), 3u);
+    for (const auto& [cell, tile] : match3_->m_tiles) {
+        EXPECT_LT(tile->m_colour, 5) << cell;
+    }
+}
+
+}  // namespace

@@ -9,8 +9,9 @@
 
 namespace {
 
-// A code wheel's roll of one step lasts about a fifth of a second.
-constexpr int kRollEnds = 30;
+// A button acts a quarter second after its click; a code wheel's roll of one step lasts
+// about a fifth of a second more.
+constexpr int kRollEnds = 40;
 // The route's tiles light within half a second and fade within another.
 constexpr int kRouteFades = 90;
 // The runner crosses ten 32-pixel cells at 333 pixels a second.

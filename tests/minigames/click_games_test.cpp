@@ -91,16 +91,21 @@ TEST_F(ClickGameTest, ALampLockWithoutLampsIsNeverSolvedAndKeepsNoSave) {
     EXPECT_FALSE(lock.Activate(&host, false));
 }
 
+// The pointer comes over the first button (frame 1) and clicks it (2), then the second (25,
+// 26): a button acts once its pressed look has faded in.
 class LampClickTest : public ClickGameTest {
 protected:
-    [[nodiscard]] std::string InputScript() const override { return ClickAt(2, 108, 116) + ClickAt(5, 172, 116); }
+    [[nodiscard]] std::string InputScript() const override {
+        return "1 move 108 116\n" + ClickAt(2, 108, 116) + "25 move 172 116\n" + ClickAt(26, 172, 116);
+    }
 };
 
 TEST_F(LampClickTest, ClicksOnTheButtonsOpenTheLock) {
     CLampLockGame& lock = Start<CLampLockGame>(LampLock(), 66);
-    Play(lock, 4);
+    Play(lock, 24);
     EXPECT_EQ(At(3).current_state, 1);
-    Play(lock, 4);
+    EXPECT_FALSE(lock.m_fieldSolved);
+    Play(lock, 24);
     EXPECT_TRUE(lock.m_fieldSolved);
 }
 

@@ -54,30 +54,33 @@ protected:
     std::unique_ptr<CJapanseCrosswordGame> game_;
 };
 
-TEST_F(CrosswordTest, GroupsLockWhenRightAndLightTheirClues) {
-    for (const bool clueless : {false, true}) {
-        SCOPED_TRACE(clueless);
-        Start(clueless);
-        Play(*game_, 1);
-        EXPECT_TRUE(game_->IsLocked(&At(2))) << "a group right from the start locks at once";
-        EXPECT_EQ(At(4).current_state, 1);
-        Play(*game_, 3);
-        EXPECT_EQ(At(0).current_state, 1);
-        EXPECT_FALSE(game_->IsLocked(&At(0))) << "its partner is still wrong";
-        EXPECT_EQ(At(3).current_state, 0);
-        Play(*game_, 3);
-        EXPECT_TRUE(game_->IsLocked(&At(0)));
-        EXPECT_TRUE(game_->IsLocked(&At(1)));
-        EXPECT_EQ(At(3).current_state, 1) << "the last right square lights the clue in the same frame";
-        Play(*game_, 3);
-        EXPECT_EQ(At(0).current_state, 1) << "a locked square no longer flips";
-        EXPECT_EQ(game_->IsSolved(), !clueless) << "a group without a clue never locks";
-        EXPECT_EQ(game_->m_fieldSolved, !clueless);
-        if (clueless) {
-            EXPECT_FALSE(game_->IsLocked(&At(5)));
-        }
+// With and without a group that has no clue cell.
+class CrosswordGroupTest : public CrosswordTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CrosswordGroupTest, GroupsLockWhenRightAndLightTheirClues) {
+    const bool clueless = GetParam();
+    Start(clueless);
+    Play(*game_, 1);
+    EXPECT_TRUE(game_->IsLocked(&At(2))) << "a group right from the start locks at once";
+    EXPECT_EQ(At(4).current_state, 1);
+    Play(*game_, 3);
+    EXPECT_EQ(At(0).current_state, 1);
+    EXPECT_FALSE(game_->IsLocked(&At(0))) << "its partner is still wrong";
+    EXPECT_EQ(At(3).current_state, 0);
+    Play(*game_, 3);
+    EXPECT_TRUE(game_->IsLocked(&At(0)));
+    EXPECT_TRUE(game_->IsLocked(&At(1)));
+    EXPECT_EQ(At(3).current_state, 1) << "the last right square lights the clue in the same frame";
+    Play(*game_, 3);
+    EXPECT_EQ(At(0).current_state, 1) << "a locked square no longer flips";
+    EXPECT_EQ(game_->IsSolved(), !clueless) << "a group without a clue never locks";
+    EXPECT_EQ(game_->m_fieldSolved, !clueless);
+    if (clueless) {
+        EXPECT_FALSE(game_->IsLocked(&At(5)));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CluelessGroup, CrosswordGroupTest, ::testing::Bool());
 
 TEST_F(CrosswordTest, TheSaveRestoresEveryCellAndRefusesAnotherLength) {
     Start(false);

@@ -197,7 +197,7 @@ protected:
         for (int round = 0; round < 6; ++round) {
             const int frame = 2 + 6 * round;
             script += ClickAt(frame, round == 4 ? 500.0f : IngredientX(round % 2), kPotY);
-            script += ClickAt(frame + 2, round == 5 ? 300.0f : kPotX, kPotY);
+            script += ClickAt(frame + 2, round == 5 ? 400.0f : kPotX, kPotY);
         }
         return script;
     }

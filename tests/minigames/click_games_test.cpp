@@ -67,7 +67,7 @@ TEST_F(ClickGameTest, LampsToggleByTheirButtonsAndTheLockOpensWhenAllAreLit) {
         {{0, 1}, true},
         {{0, 0, 1}, false},  // a second press puts its lamps back
         {{2, 1}, false},     // lamp 2 toggled twice
-        {{2, 1, 2, 0, 2}, true},
+        {{2, 1, 2, 0}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.presses));

@@ -16,8 +16,9 @@
 
 namespace {
 
+// Route cells are hit-tested with their hovered look.
 std::string RouteCell(float x, int stage, int order) {
-    return CellText(x, 0, Roles(1, stage, order));
+    return CellText(x, 0, "<States_Over><action>cell</action></States_Over>" + Roles(1, stage, order));
 }
 
 std::string Sign(float x, int stage, int order, bool checkpoint) {

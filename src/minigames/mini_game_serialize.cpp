@@ -14,8 +14,13 @@ namespace {
 // order. Games with a writer and reader of their own are not listed.
 constexpr std::pair<int, SaveRecord> kSaveRecords[] = {
     {17, SaveRecord::kCellStates},  // COpenSafeGame
+    {22, SaveRecord::kNoneKept},    // CAddsCorrect
     {26, SaveRecord::kCellStates},  // COpenDoorGame
     {31, SaveRecord::kNoneFresh},   // CEnergyChain
+    {65, SaveRecord::kNoneFresh},   // CLockCodeGame
+    {66, SaveRecord::kNoneFresh},   // CLampLockGame
+    {67, SaveRecord::kNoneFresh},   // CSensorsGame
+    {73, SaveRecord::kCellStates},  // CJapanseCrosswordGame
 };
 
 static_assert(std::ranges::is_sorted(kSaveRecords, {}, &std::pair<int, SaveRecord>::first));

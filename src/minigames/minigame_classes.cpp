@@ -2,15 +2,21 @@
 
 #include "game/world_object_manager.h"
 #include "hidden_object/game_factory.h"
+#include "minigames/adds_correct.h"
 #include "minigames/circle_puzzle_game.h"
 #include "minigames/find_words.h"
+#include "minigames/get_directions_game.h"
 #include "minigames/height_control_game.h"
+#include "minigames/japanse_crossword_game.h"
+#include "minigames/lamp_lock_game.h"
+#include "minigames/lock_code_game.h"
 #include "minigames/match3.h"
 #include "minigames/match3_tile.h"
 #include "minigames/object_action_game.h"
 #include "minigames/open_lock_game.h"
 #include "minigames/open_safe_game.h"
 #include "minigames/puzzle_game.h"
+#include "minigames/sensors_game.h"
 #include "minigames/strange_puzzle_variants.h"
 #include "minigames/swap_counters.h"
 #include "minigames/tag.h"
@@ -23,6 +29,7 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(17, MakeGame<COpenSafeGame>);
     RegisterGameClass(18, MakeGame<CObjectActionGame>);
     RegisterGameClass(19, MakeGame<CStrangePuzzleGame>);
+    RegisterGameClass(22, MakeGame<CAddsCorrect>);
     RegisterGameClass(24, MakeGame<CSwapCounters>);
     RegisterGameClass(26, MakeGame<COpenDoorGame>);
     RegisterGameClass(27, MakeGame<COpenLockGame>);
@@ -31,5 +38,10 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(55, MakeGame<CCirclePuzzleGame>);
     RegisterGameClass(57, MakeGame<CStrangePuzzleGameTryEdit>);
     RegisterGameClass(62, MakeGame<CStrangePuzzleStaticPosGame>);
+    RegisterGameClass(65, MakeGame<CLockCodeGame>);
+    RegisterGameClass(66, MakeGame<CLampLockGame>);
+    RegisterGameClass(67, MakeGame<CSensorsGame>);
+    RegisterGameClass(70, MakeGame<CGetDirectionsGame>);
+    RegisterGameClass(73, MakeGame<CJapanseCrosswordGame>);
     g_worldObjectManager.match3TileMaker = []() -> CWorldObject* { return new CMatch3WorldObject; };
 }

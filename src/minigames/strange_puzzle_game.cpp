@@ -8,7 +8,6 @@
 #include "core/globals.h"
 #include "core/media/alpha_overlap.h"
 #include "core/media/particle_manager.h"
-#include "core/media/sound_manager.h"
 #include "core/media/sprite_drawing.h"
 #include "data/records/minigame_save.h"
 #include "engine/hge.h"
@@ -81,12 +80,6 @@ void CStrangePuzzleGame::LockCell(TSpriteStates* cell) {
     cell->previous_display_mode = cell->display_mode;
     cell->display_mode = kLocked;
     cell->alpha = 0.0f;
-}
-
-void CStrangePuzzleGame::PlayCellSound(const std::string& name) {
-    if (!name.empty()) {
-        m_soundChannels.push_back(g_soundManager.PlaySoundByName(name, false, 100, 0));
-    }
 }
 
 void CStrangePuzzleGame::BeforePick() {

@@ -61,8 +61,6 @@ public:
 protected:
     // The cell takes the locked look (press state 3), its fade restarted.
     static void LockCell(TSpriteStates* cell);
-    // The cell's sound by name, its channel kept for StopSounds; nothing for an empty name.
-    void PlayCellSound(const std::string& name);
     // The base's hint timer counted down; the hint effects stop softly when it runs out.
     void CountDownHint(float dt);
     // Nothing carried, nothing selected.

@@ -135,6 +135,8 @@ public:
     // Effects, sounds and the cell dialog.
     void StartCellEffect(const hgeVector& point, TSpriteStates* cell, bool restart, int emitter = -1);
     void ForgetSound(int channel);
+    // Plays the named sound once (nothing for no name); StopSounds stops it.
+    void PlayCellSound(const std::string& name);
     void SetCellCursor(const TSpriteStates* cell);
     CXDialog* ShowCellDialog(const TSpriteStates* cell);
 

@@ -360,6 +360,12 @@ void CTemplateMiniGame::ForgetSound(int channel) {
     std::erase(m_soundChannels, channel);
 }
 
+void CTemplateMiniGame::PlayCellSound(const std::string& name) {
+    if (!name.empty()) {
+        m_soundChannels.push_back(g_soundManager.PlaySoundByName(name, false, 100, 0));
+    }
+}
+
 void CTemplateMiniGame::StopSounds() {
     for (int channel : m_soundChannels) {
         if (g_soundManager.IsChannelPlaying(channel)) {

@@ -3,6 +3,7 @@
 #include "game/world_object_manager.h"
 #include "hidden_object/game_factory.h"
 #include "minigames/circle_puzzle_game.h"
+#include "minigames/color_balls_game.h"
 #include "minigames/find_words.h"
 #include "minigames/height_control_game.h"
 #include "minigames/match3.h"
@@ -11,6 +12,8 @@
 #include "minigames/open_lock_game.h"
 #include "minigames/open_safe_game.h"
 #include "minigames/puzzle_game.h"
+#include "minigames/scales_game.h"
+#include "minigames/squares_game.h"
 #include "minigames/strange_puzzle_variants.h"
 #include "minigames/swap_counters.h"
 #include "minigames/tag.h"
@@ -31,5 +34,8 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(55, MakeGame<CCirclePuzzleGame>);
     RegisterGameClass(57, MakeGame<CStrangePuzzleGameTryEdit>);
     RegisterGameClass(62, MakeGame<CStrangePuzzleStaticPosGame>);
+    RegisterGameClass(68, MakeGame<CSquaersGame>);
+    RegisterGameClass(71, MakeGame<CScalesGame>);
+    RegisterGameClass(72, MakeGame<CColorBallsGame>);
     g_worldObjectManager.match3TileMaker = []() -> CWorldObject* { return new CMatch3WorldObject; };
 }

@@ -4,6 +4,7 @@
 #include "hidden_object/game_factory.h"
 #include "minigames/adds_correct.h"
 #include "minigames/circle_puzzle_game.h"
+#include "minigames/color_balls_game.h"
 #include "minigames/find_words.h"
 #include "minigames/get_directions_game.h"
 #include "minigames/height_control_game.h"
@@ -16,7 +17,9 @@
 #include "minigames/open_lock_game.h"
 #include "minigames/open_safe_game.h"
 #include "minigames/puzzle_game.h"
+#include "minigames/scales_game.h"
 #include "minigames/sensors_game.h"
+#include "minigames/squares_game.h"
 #include "minigames/strange_puzzle_variants.h"
 #include "minigames/swap_counters.h"
 #include "minigames/tag.h"
@@ -41,7 +44,10 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(65, MakeGame<CLockCodeGame>);
     RegisterGameClass(66, MakeGame<CLampLockGame>);
     RegisterGameClass(67, MakeGame<CSensorsGame>);
+    RegisterGameClass(68, MakeGame<CSquaersGame>);
     RegisterGameClass(70, MakeGame<CGetDirectionsGame>);
+    RegisterGameClass(71, MakeGame<CScalesGame>);
+    RegisterGameClass(72, MakeGame<CColorBallsGame>);
     RegisterGameClass(73, MakeGame<CJapanseCrosswordGame>);
     g_worldObjectManager.match3TileMaker = []() -> CWorldObject* { return new CMatch3WorldObject; };
 }

@@ -1,0 +1,100 @@
+// The real program played headless through three of the boathouse's placing games in one
+// run, each solved by the pointer: the squares (game 66: three pieces dragged onto the grid,
+// one of them refused once), the colour balls (67: the red ball rolled to its corner, then the
+// gold one out) and the balance scale (68: the big weight on the right pan, the two small
+// ones on the left). Every place is read from the sample's own files.
+#include <string>
+
+#include "boathouse_run.h"
+
+namespace {
+
+const std::string kSquares = "Subs/sub66/squares.xml";
+const std::string kBalls = "Subs/sub67/balls.xml";
+const std::string kScales = "Subs/sub68/scales.xml";
+constexpr int kHold = 6;
+// A ball rolls about 350 pixels a second; the beam settles within two seconds.
+constexpr int kRoll = 90;
+constexpr int kSettle = 150;
+
+Point operator+(Point a, Point b) {
+    return {a.x + b.x, a.y + b.y};
+}
+
+class BoathousePlacingE2eTest : public BoathouseRunTest {
+protected:
+    [[nodiscard]] Point Field(const std::string& description) const {
+        return ReadPoint(Between(Read(description), "<field_data>", "</field_data>"));
+    }
+    // The first vector named `name` of the description's list after its cells.
+    [[nodiscard]] Point DescriptionVector(const std::string& description, const std::string& name) const {
+        const std::string text = Read(description);
+        const size_t list = text.find("</Sprites_Desc_States>");
+        return ReadPoint(Between(text, "<" + name + ">", "</" + name + ">", list));
+    }
+    [[nodiscard]] int DescriptionNumber(const std::string& description, const std::string& name) const {
+        return std::stoi(Between(Read(description), "<" + name + ">", "</" + name + ">"));
+    }
+    // The nth "vec_value" (from 0) of a cell's own list.
+    [[nodiscard]] Point CellVector(const std::string& description, int cell, int nth) const {
+        const std::string text = Read(description);
+        size_t at = text.find("<Sprites_Desc_States>");
+        for (int i = 0; i <= cell; ++i) {
+            at = text.find("<Sprite>", at + 1);
+        }
+        for (int i = 0; i < nth; ++i) {
+            at = text.find("</vec_value>", at) + 1;
+        }
+        return ReadPoint(Between(text, "<vec_value>", "</vec_value>", at));
+    }
+    static std::string Drag(Point from, Point to) {
+        return Move(kBetweenClicks, from) + "+" + std::to_string(kHold) + " down LBUTTON\n" + Move(kHold, to) + "+" +
+               std::to_string(kHold) + " up LBUTTON\n";
+    }
+    static std::string Open(Point opener, int after) { return Move(after, opener) + Click(10, opener); }
+
+    // Pieces have their corners at their places; a piece taken 28 pixels into its picture
+    // lands on a spot's corner when let go 28 pixels into the spot.
+    [[nodiscard]] std::string SolveSquares() const {
+        const Point origin = Field(kSquares) + DescriptionVector(kSquares, "vec_value");
+        const int step = DescriptionNumber(kSquares, "width_segment");
+        const Point grab{28, 28};
+        const auto spot = [&](int column, int row) { return origin + Point{column * step, row * step} + grab; };
+        std::string script = Drag(Cell(kSquares, 0, grab), spot(0, 0));
+        script += Drag(Cell(kSquares, 1, grab), spot(1, 0));
+        // The orange piece shares the red one's kind: refused in the top row, it flies back.
+        script += Drag(Cell(kSquares, 2, grab), spot(2, 0));
+        return script + Drag(Cell(kSquares, 2, grab), spot(1, 1));
+    }
+    // The red ball is clicked on its board place (the board's corner, its picture 40 pixels
+    // square) and rolled right; the gold one is chosen by its selector and rolled out.
+    [[nodiscard]] std::string SolveBalls() const {
+        const Point red = Field(kBalls) + DescriptionVector(kBalls, "vec_value") + Point{20, 20};
+        const Point right = Cell(kBalls, 5, {20, 20});
+        const Point goldSelector = Cell(kBalls, 8, {16, 16});
+        return Click(kBetweenClicks, red) + Click(kBetweenClicks, right) + Click(kRoll, goldSelector) +
+               Click(kBetweenClicks, right) + Move(kRoll, kOutside);
+    }
+    // The weights' places are their middles; the second spot of each is on the right pan.
+    [[nodiscard]] std::string SolveScales() const {
+        const Point field = Field(kScales);
+        std::string script = Drag(Cell(kScales, 4, {0, 0}), field + CellVector(kScales, 4, 1));
+        script += Drag(Cell(kScales, 5, {0, 0}), field + CellVector(kScales, 5, 0));
+        script += Drag(Cell(kScales, 6, {0, 0}), field + CellVector(kScales, 6, 0));
+        return script + Move(kSettle, kOutside);
+    }
+};
+
+TEST_F(BoathousePlacingE2eTest, TheSquaresTheColourBallsAndTheScaleAreSolved) {
+    std::string script = ToBoathouse();
+    script += Open(Opener("opener_squares"), 20) + Move(kWindowFade, kOutside) + SolveSquares();
+    script += Open(Opener("opener_balls"), kFinishedWindowCloses) + Move(kWindowFade, kOutside) + SolveBalls();
+    script += Open(Opener("opener_scales"), kFinishedWindowCloses) + Move(kWindowFade, kOutside) + SolveScales();
+
+    const RunResult run = Run(LastFrame(script) + kFinishLogged, {}, script);
+    ExpectExit(run, {"Sub-game window: game 66 opens over game 2", "Sub-game window: game 66 is finished",
+                     "Sub-game window: game 67 opens over game 2", "Sub-game window: game 67 is finished",
+                     "Sub-game window: game 68 opens over game 2", "Sub-game window: game 68 is finished"});
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include "minigames/circle_puzzle_game.h"
 #include "minigames/find_words.h"
 #include "minigames/height_control_game.h"
+#include "minigames/imprints_game.h"
+#include "minigames/magic_circles.h"
 #include "minigames/match3.h"
 #include "minigames/match3_tile.h"
 #include "minigames/object_action_game.h"
@@ -23,11 +25,14 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(17, MakeGame<COpenSafeGame>);
     RegisterGameClass(18, MakeGame<CObjectActionGame>);
     RegisterGameClass(19, MakeGame<CStrangePuzzleGame>);
+    RegisterGameClass(23, MakeGame<CMagicCircles>);
     RegisterGameClass(24, MakeGame<CSwapCounters>);
     RegisterGameClass(26, MakeGame<COpenDoorGame>);
     RegisterGameClass(27, MakeGame<COpenLockGame>);
     RegisterGameClass(28, MakeGame<CHeightControlGame>);
+    RegisterGameClass(30, MakeGame<CSuperMagicCircles>);
     RegisterGameClass(31, MakeGame<CEnergyChain>);
+    RegisterGameClass(50, MakeGame<CImPrintsGame>);
     RegisterGameClass(55, MakeGame<CCirclePuzzleGame>);
     RegisterGameClass(57, MakeGame<CStrangePuzzleGameTryEdit>);
     RegisterGameClass(62, MakeGame<CStrangePuzzleStaticPosGame>);

@@ -123,10 +123,9 @@ bool CImPrintsGame::CheckStage() {
     if (m_fading) {
         return false;
     }
-    if (pair.target != nullptr) {
-        pair.target->input_enabled = pair.loose->input_enabled = false;
-        m_matched = false;
-    }
+    // The target found is the stage's own, so both cells of the pair exist here.
+    next->input_enabled = pair.loose->input_enabled = false;
+    m_matched = false;
     ++m_save.state;
     m_turnState = kIdle;
     return false;

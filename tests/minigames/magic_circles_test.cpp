@@ -1,6 +1,7 @@
 // The magic circles on the "cell" picture of the word-game screen (32 pixels square, opaque on
 // its left half, hot spot at the corner): every ring at (200, 200) on the field at (100, 100),
 // so each turns round (300, 300) and a press at (305, 320) picks the last ring of the list.
+// The three-ring games start unsolved: a solved game takes no input.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -89,7 +90,7 @@ TEST_F(MagicCirclesDragTest, TheDraggedRingFollowsTheMouseThenSnapsToTheNearerSt
 }
 
 TEST_F(MagicCirclesDragTest, TheSuperCirclesTurnTheLinkedRingBackByAsMuch) {
-    Start(Description({Ring(4, 0, 0), Ring(4, 0, 0), Ring(4, 0, 0, 1)}), true);
+    Start(Description({Ring(4, 0, 0), Ring(4, 0, 2), Ring(4, 0, 2, 1)}), true);
     Play(*game_, 5);
     EXPECT_NEAR(At(2).current_angle, kDragged, 1e-4f);
     EXPECT_NEAR(At(1).current_angle, -kDragged, 1e-4f) << "the linked ring is not folded into the turn";
@@ -100,7 +101,7 @@ TEST_F(MagicCirclesDragTest, TheSuperCirclesTurnTheLinkedRingBackByAsMuch) {
 }
 
 TEST_F(MagicCirclesDragTest, TheCirclesOfType23LeaveTheRingTheirMutexNamesAlone) {
-    Start(Description({Ring(4, 0, 0), Ring(4, 0, 0), Ring(4, 0, 0, 1)}));
+    Start(Description({Ring(4, 0, 0), Ring(4, 0, 2), Ring(4, 0, 2, 1)}));
     Play(*game_, 37);
     EXPECT_EQ(At(2).current_angle, kQuarter);
     EXPECT_EQ(At(1).current_angle, 0.0f);
@@ -111,7 +112,7 @@ TEST_F(MagicCirclesDragTest, TheCirclesOfType23LeaveTheRingTheirMutexNamesAlone)
 class MagicCirclesBadLinkTest : public MagicCirclesDragTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MagicCirclesBadLinkTest, IsIgnoredAndTheRingTurnsAlone) {
-    Start(Description({Ring(4, 0, 0), Ring(4, 0, 0), Ring(4, 0, 0, GetParam())}), true);
+    Start(Description({Ring(4, 0, 0), Ring(4, 0, 2), Ring(4, 0, 2, GetParam())}), true);
     Play(*game_, 37);
     EXPECT_EQ(At(2).current_angle, kQuarter);
     EXPECT_EQ(At(0).current_angle, 0.0f);

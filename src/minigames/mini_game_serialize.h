@@ -66,6 +66,32 @@ template <class T>
     return WriteXmlText(kSaveRoot, record, &text) && text != nullptr ? std::string(text) : std::string();
 }
 
+// The same two for a record with a writer and reader of its own (data/records/minigame_save.h).
+template <class T>
+[[nodiscard]] bool ReadSaveRecordWith(const std::string& text, T* record,
+                                      bool (*reader)(const TiXmlElement*, T*)) {
+    TiXmlDocument document;
+    const TiXmlElement* root = ParseSaveText(text, &document);
+    if (root == nullptr) {
+        return false;
+    }
+    if (!reader(root, record)) {
+        LogRefusedSave("a member is missing or unreadable", root->Value());
+        return false;
+    }
+    return true;
+}
+
+template <class T>
+[[nodiscard]] std::string WriteSaveRecordWith(const T& record, bool (*writer)(TiXmlElement*, const T&)) {
+    TiXmlDocument document;
+    const char* text = nullptr;
+    return writer(StartXmlDocument(&document, kSaveRoot), record) && DocumentToString(document, &text) &&
+                   text != nullptr
+               ? std::string(text)
+               : std::string();
+}
+
 // A saved float is usable: finite and within bound of 0.
 [[nodiscard]] inline bool SavedFloatFits(float value, float bound) {
     return std::isfinite(value) && std::fabs(value) <= bound;

@@ -8,9 +8,11 @@
 #include "minigames/find_words.h"
 #include "minigames/get_directions_game.h"
 #include "minigames/height_control_game.h"
+#include "minigames/imprints_game.h"
 #include "minigames/japanse_crossword_game.h"
 #include "minigames/lamp_lock_game.h"
 #include "minigames/lock_code_game.h"
+#include "minigames/magic_circles.h"
 #include "minigames/match3.h"
 #include "minigames/match3_tile.h"
 #include "minigames/object_action_game.h"
@@ -33,11 +35,14 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(18, MakeGame<CObjectActionGame>);
     RegisterGameClass(19, MakeGame<CStrangePuzzleGame>);
     RegisterGameClass(22, MakeGame<CAddsCorrect>);
+    RegisterGameClass(23, MakeGame<CMagicCircles>);
     RegisterGameClass(24, MakeGame<CSwapCounters>);
     RegisterGameClass(26, MakeGame<COpenDoorGame>);
     RegisterGameClass(27, MakeGame<COpenLockGame>);
     RegisterGameClass(28, MakeGame<CHeightControlGame>);
+    RegisterGameClass(30, MakeGame<CSuperMagicCircles>);
     RegisterGameClass(31, MakeGame<CEnergyChain>);
+    RegisterGameClass(50, MakeGame<CImPrintsGame>);
     RegisterGameClass(55, MakeGame<CCirclePuzzleGame>);
     RegisterGameClass(57, MakeGame<CStrangePuzzleGameTryEdit>);
     RegisterGameClass(62, MakeGame<CStrangePuzzleStaticPosGame>);

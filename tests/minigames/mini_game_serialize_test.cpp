@@ -64,6 +64,23 @@ TEST(SharedSaveRecords, RoundTripWithTheirElementNamesAndSizes) {
         EXPECT_EQ(read.hge_vec_array, record.hge_vec_array);
     }
     {
+        TSerializeFloatArray record{{0.5f, -2.25f}};
+        TSerializeFloatArray read;
+        const std::string text = RoundTrip(record, &read, WriteSerializeFloatArray, ReadSerializeFloatArray);
+        EXPECT_NE(text.find("<float_array size=\"2\">\n        <param>0.5</param>"), std::string::npos) << text;
+        EXPECT_EQ(read.float_array, record.float_array);
+    }
+    {
+        TSerializeImPrints record;
+        record.state = 4;
+        record.states.int_array = {2, 0};
+        TSerializeImPrints read;
+        const std::string text = RoundTrip(record, &read, WriteSerializeImPrints, ReadSerializeImPrints);
+        EXPECT_NE(text.find("<state>4</state>"), std::string::npos) << text;
+        EXPECT_EQ(read.state, 4);
+        EXPECT_EQ(read.states.int_array, record.states.int_array);
+    }
+    {
         TMiniGameWordsSerialize record;
         record.fields = {{0, 1, 2}};
         record.findings = {"sea"};

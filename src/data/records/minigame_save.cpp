@@ -31,3 +31,19 @@ bool WriteMiniGameWordsSerialize(TiXmlElement* element, const TMiniGameWordsSeri
 bool ReadMiniGameWordsSerialize(const TiXmlElement* element, TMiniGameWordsSerialize* record) {
     return ReadXml(element, record);
 }
+
+bool WriteSerializeFloatArray(TiXmlElement* element, const TSerializeFloatArray& record) {
+    return WriteXml(element, record);
+}
+
+bool ReadSerializeFloatArray(const TiXmlElement* element, TSerializeFloatArray* record) {
+    return ReadXml(element, record);
+}
+
+bool WriteSerializeImPrints(TiXmlElement* element, const TSerializeImPrints& record) {
+    return WriteXml(element, record);
+}
+
+bool ReadSerializeImPrints(const TiXmlElement* element, TSerializeImPrints* record) {
+    return ReadXml(element, record);
+}

@@ -214,5 +214,9 @@ bool WriteSerializeIntArray(TiXmlElement* element, const TSerializeIntArray& rec
 [[nodiscard]] bool ReadSerializeIntArray(const TiXmlElement* element, TSerializeIntArray* record);
 bool WriteSerializeOnlyHgeVectorArray(TiXmlElement* element, const TSerializeOnlyHgeVectorArray& record);
 [[nodiscard]] bool ReadSerializeOnlyHgeVectorArray(const TiXmlElement* element, TSerializeOnlyHgeVectorArray* record);
+bool WriteSerializeFloatArray(TiXmlElement* element, const TSerializeFloatArray& record);
+[[nodiscard]] bool ReadSerializeFloatArray(const TiXmlElement* element, TSerializeFloatArray* record);
+bool WriteSerializeImPrints(TiXmlElement* element, const TSerializeImPrints& record);
+[[nodiscard]] bool ReadSerializeImPrints(const TiXmlElement* element, TSerializeImPrints* record);
 bool WriteMiniGameWordsSerialize(TiXmlElement* element, const TMiniGameWordsSerialize& record);
 [[nodiscard]] bool ReadMiniGameWordsSerialize(const TiXmlElement* element, TMiniGameWordsSerialize* record);

@@ -2,14 +2,17 @@
 
 #include "game/world_object_manager.h"
 #include "hidden_object/game_factory.h"
+#include "minigames/change_display_game.h"
 #include "minigames/circle_puzzle_game.h"
 #include "minigames/find_words.h"
 #include "minigames/height_control_game.h"
 #include "minigames/match3.h"
 #include "minigames/match3_tile.h"
+#include "minigames/medical_puzzle_game.h"
 #include "minigames/object_action_game.h"
 #include "minigames/open_lock_game.h"
 #include "minigames/open_safe_game.h"
+#include "minigames/press_buttons_game.h"
 #include "minigames/puzzle_game.h"
 #include "minigames/strange_puzzle_variants.h"
 #include "minigames/swap_counters.h"
@@ -23,11 +26,14 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(17, MakeGame<COpenSafeGame>);
     RegisterGameClass(18, MakeGame<CObjectActionGame>);
     RegisterGameClass(19, MakeGame<CStrangePuzzleGame>);
+    RegisterGameClass(21, MakeGame<CPressButtonsGame>);
     RegisterGameClass(24, MakeGame<CSwapCounters>);
     RegisterGameClass(26, MakeGame<COpenDoorGame>);
     RegisterGameClass(27, MakeGame<COpenLockGame>);
     RegisterGameClass(28, MakeGame<CHeightControlGame>);
     RegisterGameClass(31, MakeGame<CEnergyChain>);
+    RegisterGameClass(53, MakeGame<CChangeDisplayGame>);
+    RegisterGameClass(54, MakeGame<CMedicalPuzzleGame>);
     RegisterGameClass(55, MakeGame<CCirclePuzzleGame>);
     RegisterGameClass(57, MakeGame<CStrangePuzzleGameTryEdit>);
     RegisterGameClass(62, MakeGame<CStrangePuzzleStaticPosGame>);

@@ -68,12 +68,13 @@ protected:
 };
 
 // Pointing at the source (frame 2), away (6), back (8), clicking the source twice (10,
-// 14), the switch on (18), a click on a link with the power on (22), the switch off (50).
+// 14), the switch on (18), a click on a link with the power on (22), the switch off (46). The
+// completed flag follows a frame behind: the game tests it before it handles the frame's input.
 class WiringTest : public DisplayGameTest {
 protected:
     [[nodiscard]] std::string InputScript() const override {
         return Move(2, 1) + Move(6, 0) + Move(8, 1) + Click(10, 1) + Click(14, 1) + Click(18, 5) + Click(22, 2) +
-               Click(50, 5);
+               Click(46, 5);
     }
 };
 

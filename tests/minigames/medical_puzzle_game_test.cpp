@@ -66,12 +66,14 @@ protected:
         WordGameTest::TearDown();
     }
     TSpriteStates& At(size_t j) { return game_->Cells()[j]; }
-    // Turns the cell by clicks and lets it arrive.
+    // Turns the cell by clicks and lets it arrive (a quarter turn takes four frames of 1/16 s);
+    // one frame more lets the completed flag follow, since the game reads it before turning.
     void Turn(size_t cell, int clicks) {
         for (int i = 0; i < clicks; ++i) {
             game_->OnCellAction(static_cast<int>(cell));
             Play(*game_, 4);
         }
+        Play(*game_, 1);
     }
     std::vector<int> Signals() {
         std::vector<int> states;
@@ -146,9 +148,10 @@ TEST_F(MedicalGameTest, AnglesSurviveASaveAndHostileTextsAreRefused) {
 
     Start(kBoard);
     EXPECT_TRUE(game_->Activate(&host, false));
-    EXPECT_FLOAT_EQ(At(0).current_angle, kQuarter);
-    EXPECT_FLOAT_EQ(At(2).target_angle, kQuarter) << "a turn under way resumes";
-    Play(*game_, 4);
+    // Saved angles keep the save text's precision.
+    EXPECT_NEAR(At(0).current_angle, kQuarter, 1e-4);
+    EXPECT_NEAR(At(2).target_angle, kQuarter, 1e-4) << "a turn under way resumes";
+    Play(*game_, 5);
     EXPECT_TRUE(game_->m_fieldSolved);
 
     const std::string lists = "<rotates2><float_array><param>0</param></float_array></rotates2></Serialize>";

@@ -3,6 +3,7 @@
 #include "game/world_object_manager.h"
 #include "hidden_object/game_factory.h"
 #include "minigames/adds_correct.h"
+#include "minigames/change_display_game.h"
 #include "minigames/circle_puzzle_game.h"
 #include "minigames/color_balls_game.h"
 #include "minigames/find_words.h"
@@ -15,9 +16,11 @@
 #include "minigames/magic_circles.h"
 #include "minigames/match3.h"
 #include "minigames/match3_tile.h"
+#include "minigames/medical_puzzle_game.h"
 #include "minigames/object_action_game.h"
 #include "minigames/open_lock_game.h"
 #include "minigames/open_safe_game.h"
+#include "minigames/press_buttons_game.h"
 #include "minigames/puzzle_game.h"
 #include "minigames/scales_game.h"
 #include "minigames/sensors_game.h"
@@ -34,6 +37,7 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(17, MakeGame<COpenSafeGame>);
     RegisterGameClass(18, MakeGame<CObjectActionGame>);
     RegisterGameClass(19, MakeGame<CStrangePuzzleGame>);
+    RegisterGameClass(21, MakeGame<CPressButtonsGame>);
     RegisterGameClass(22, MakeGame<CAddsCorrect>);
     RegisterGameClass(23, MakeGame<CMagicCircles>);
     RegisterGameClass(24, MakeGame<CSwapCounters>);
@@ -43,6 +47,8 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(30, MakeGame<CSuperMagicCircles>);
     RegisterGameClass(31, MakeGame<CEnergyChain>);
     RegisterGameClass(50, MakeGame<CImPrintsGame>);
+    RegisterGameClass(53, MakeGame<CChangeDisplayGame>);
+    RegisterGameClass(54, MakeGame<CMedicalPuzzleGame>);
     RegisterGameClass(55, MakeGame<CCirclePuzzleGame>);
     RegisterGameClass(57, MakeGame<CStrangePuzzleGameTryEdit>);
     RegisterGameClass(62, MakeGame<CStrangePuzzleStaticPosGame>);

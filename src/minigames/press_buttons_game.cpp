@@ -5,7 +5,6 @@
 #include "core/globals.h"
 #include "core/media/approach.h"
 #include "core/media/particle_manager.h"
-#include "core/media/sound_manager.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "minigames/int_lists.h"
@@ -160,12 +159,6 @@ void CPressButtonsGame::PressDemoCell(int step) {
     }
     cell.press_timer = m_wordsDesc.wait_press_demo;
     m_demoPending.insert(index);
-}
-
-void CPressButtonsGame::PlayCellSound(const std::string& name) {
-    if (!name.empty()) {
-        m_soundChannels.push_back(g_soundManager.PlaySoundByName(name, false, 100, 0));
-    }
 }
 
 void CPressButtonsGame::Restart() {

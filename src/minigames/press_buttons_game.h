@@ -62,10 +62,6 @@ public:
     int m_state = kPlayerTurn;
     int m_flashPhase = 0;  // 0 fading in, 1 fading out
 
-protected:
-    // A cell's sound played once; its channel is kept so that StopSounds ends it.
-    void PlayCellSound(const std::string& name);
-
 private:
     void UpdateState(float dt);
     void UpdateDemonstration(float dt);

@@ -3,6 +3,7 @@
 #include "game/world_object_manager.h"
 #include "hidden_object/game_factory.h"
 #include "minigames/circle_puzzle_game.h"
+#include "minigames/classic_puzzle.h"
 #include "minigames/find_words.h"
 #include "minigames/height_control_game.h"
 #include "minigames/match3.h"
@@ -11,14 +12,19 @@
 #include "minigames/open_lock_game.h"
 #include "minigames/open_safe_game.h"
 #include "minigames/puzzle_game.h"
+#include "minigames/read_words.h"
+#include "minigames/stone_lines.h"
 #include "minigames/strange_puzzle_variants.h"
 #include "minigames/swap_counters.h"
 #include "minigames/tag.h"
+#include "minigames/turning_maze.h"
 
 void RegisterMiniGameClasses() {
     RegisterGameClass(5, MakeGame<CPuzzleGame>);
     RegisterGameClass(10, MakeGame<CTag>);
     RegisterGameClass(11, MakeGame<CFindWords>);
+    RegisterGameClass(12, MakeGame<CReadWords>);
+    RegisterGameClass(13, MakeGame<CClassicPuzzle>);
     RegisterGameClass(14, MakeGame<CMatch3>);
     RegisterGameClass(17, MakeGame<COpenSafeGame>);
     RegisterGameClass(18, MakeGame<CObjectActionGame>);
@@ -28,6 +34,8 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(27, MakeGame<COpenLockGame>);
     RegisterGameClass(28, MakeGame<CHeightControlGame>);
     RegisterGameClass(31, MakeGame<CEnergyChain>);
+    RegisterGameClass(32, MakeGame<CStoneLines>);
+    RegisterGameClass(34, MakeGame<CMaze>);
     RegisterGameClass(55, MakeGame<CCirclePuzzleGame>);
     RegisterGameClass(57, MakeGame<CStrangePuzzleGameTryEdit>);
     RegisterGameClass(62, MakeGame<CStrangePuzzleStaticPosGame>);

@@ -40,7 +40,8 @@ private:
 
 void LogImage(const char* what, const std::string& name) {
     if (g_hge != nullptr) {
-        g_hge->System_Log("Jigsaw: the %s \"%s\" %s", what, name.c_str(), name.empty() ? "is not named" : "is missing or not a PNG image");
+        g_hge->System_Log("Jigsaw: the %s \"%s\" %s", what, name.c_str(),
+                          name.empty() ? "is not named" : "is missing or not a PNG image");
     }
 }
 
@@ -81,11 +82,16 @@ CProfile* Player() {
 
 std::pair<const std::string*, const std::string*> MaskFiles(const TClassicPuzzleDesc& desc, int mode) {
     switch (mode) {
-        case 0: return {&desc.mask_alghorithm1, &desc.mask_blur1};
-        case 1: return {&desc.mask_alghorithm2, &desc.mask_blur2};
-        case 2: return {&desc.mask_alghorithm3, &desc.mask_blur3};
-        case 3: return {&desc.mask_alghorithm4, &desc.mask_blur4};
-        default: return {nullptr, nullptr};
+        case 0:
+            return {&desc.mask_alghorithm1, &desc.mask_blur1};
+        case 1:
+            return {&desc.mask_alghorithm2, &desc.mask_blur2};
+        case 2:
+            return {&desc.mask_alghorithm3, &desc.mask_blur3};
+        case 3:
+            return {&desc.mask_alghorithm4, &desc.mask_blur4};
+        default:
+            return {nullptr, nullptr};
     }
 }
 
@@ -104,7 +110,8 @@ bool CClassicPuzzle::LoadPuzzle(const char* path) {
     TClassicPuzzleDesc desc;
     if (path == nullptr || !LoadXmlWithPackFallback(path, kPuzzleRoot, &desc)) {
         if (g_hge != nullptr) {
-            g_hge->System_Log("Jigsaw: no description \"%s\" with the root \"%s\"", path != nullptr ? path : "", kPuzzleRoot);
+            g_hge->System_Log("Jigsaw: no description \"%s\" with the root \"%s\"",
+                              path != nullptr ? path : "", kPuzzleRoot);
         }
         return false;
     }
@@ -135,7 +142,7 @@ void CClassicPuzzle::BuildPuzzle() {
     }
     m_built = BuildPieceTextures(mask.Bytes(), mask.Size(), picture.Bytes(), picture.Size(),
                                  shaded ? blur.Bytes() : nullptr, shaded ? blur.Size() : 0, &m_pieces) &&
-               !m_pieces.empty();
+              !m_pieces.empty();
     DealPieces();
 }
 
@@ -149,7 +156,8 @@ void CClassicPuzzle::DealPieces() {
             loose.x = m_desc.position.x;
             loose.y = m_desc.position.y;
         } else {
-            const TRECT& area = m_desc.rects[static_cast<size_t>(g_hge->Random_Int(0, static_cast<int>(m_desc.rects.size()) - 1))];
+            const TRECT& area = m_desc.rects[static_cast<size_t>(
+                g_hge->Random_Int(0, static_cast<int>(m_desc.rects.size()) - 1))];
             loose.x = static_cast<float>(g_hge->Random_Int(area.left, area.right));
             loose.y = static_cast<float>(g_hge->Random_Int(area.top, area.bottom));
         }

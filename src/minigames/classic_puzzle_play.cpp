@@ -2,8 +2,8 @@
 // button turn the piece under it, the aid buttons switch what is drawn under the pieces.
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
@@ -185,7 +185,8 @@ void CClassicPuzzle::DropPiece() {
         return;
     }
     const std::pair<int, int> offset = OffsetOf(m_heldPiece);
-    const hgeVector place = m_desc.position + hgeVector(static_cast<float>(offset.first), static_cast<float>(offset.second)) +
+    const hgeVector place = m_desc.position +
+                            hgeVector(static_cast<float>(offset.first), static_cast<float>(offset.second)) +
                             hgeVector(m_heldPiece->GetWidth() / 2.0f, m_heldPiece->GetHeight() / 2.0f);
     if ((hgeVector(loose->second.x, loose->second.y) - place).Length() < kSnapDistance) {
         m_loosePieces.erase(loose);
@@ -202,7 +203,8 @@ void CClassicPuzzle::RenderBackground() {
         DrawSpriteAt(m_backSprite, m_desc.position + m_desc.back_delta, 0.0f, 1.0f, 1.0f, &scene);
     }
     if (m_showPicture && m_pictureSprite != nullptr) {
-        const uint32_t alpha = std::min<uint32_t>(static_cast<uint32_t>(std::max(m_desc.alpha_back, 0)), scene >> 24);
+        const uint32_t alpha =
+            std::min<uint32_t>(static_cast<uint32_t>(std::max(m_desc.alpha_back, 0)), scene >> 24);
         const uint32_t faint = (alpha << 24) | 0x00FFFFFFu;
         DrawSpriteAt(m_pictureSprite, corner, 0.0f, 1.0f, 1.0f, &faint);
     }
@@ -211,7 +213,8 @@ void CClassicPuzzle::RenderBackground() {
     }
     const uint32_t opaque = 0xFFFFFFFFu;
     for (const auto& [offset, piece] : m_placedPieces) {
-        const hgeVector at = m_desc.position + hgeVector(static_cast<float>(offset.first), static_cast<float>(offset.second));
+        const hgeVector at =
+            m_desc.position + hgeVector(static_cast<float>(offset.first), static_cast<float>(offset.second));
         DrawSpriteAt(piece, at, 0.0f, 1.0f, 1.0f, &opaque);
     }
     DrawLoosePieces();

@@ -7,10 +7,10 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
+#include "core/globals.h"
 #include "data/binding/document_loader.h"
 #include "data/records/game_desc.h"
 #include "data/records/minigame_save.h"
-#include "core/globals.h"
 #include "engine/hge.h"
 #include "minigames/mini_game_serialize.h"
 #include "scenes/location_state.h"
@@ -34,7 +34,8 @@ std::vector<std::string> SplitAtBars(const std::string& text) {
 
 std::wstring Lower(const std::wstring& text) {
     std::wstring lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
     return lower;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/engine/sprite.h"
+#include "core/globals.h"
 #include "core/media/approach.h"
 #include "core/media/particle_manager.h"
 #include "core/media/sound_manager.h"
@@ -14,7 +15,6 @@
 #include "core/mouse.h"
 #include "core/profile_settings.h"
 #include "core/text.h"
-#include "core/globals.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "gui/base_gui.h"
@@ -31,7 +31,8 @@ constexpr char kSwapSound[] = "mini_games_operations";
 
 std::wstring LowerText(const std::wstring& text) {
     std::wstring lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
     return lower;
 }
 
@@ -100,7 +101,8 @@ CReadWords::Spot CReadWords::HitLetter(float x, float y) {
 }
 
 hgeVector CReadWords::LetterPosition(int row, int column, int count) const {
-    return {(m_desc.width - static_cast<float>(count) * m_letterWidth) * 0.5f + m_letterWidth * static_cast<float>(column),
+    return {(m_desc.width - static_cast<float>(count) * m_letterWidth) * 0.5f +
+                m_letterWidth * static_cast<float>(column),
             m_letterHeight * static_cast<float>(row)};
 }
 
@@ -142,7 +144,9 @@ void CReadWords::StartGlide(int row, int column1, int column2) {
         piece.sprite = letters.letters[static_cast<size_t>(to)]->normal;
         piece.start = piece.position = m_desc.position + LetterPosition(row, from, count);
         piece.target = m_desc.position + LetterPosition(row, to, count);
-        piece.emitter = m_particleName.empty() ? -1 : g_particleManager.CreateEmitter(m_particleName.c_str(), nullptr, nullptr);
+        piece.emitter = m_particleName.empty()
+                            ? -1
+                            : g_particleManager.CreateEmitter(m_particleName.c_str(), nullptr, nullptr);
         if (piece.emitter != -1) {
             g_particleManager.Start(piece.emitter);
         }
@@ -195,7 +199,8 @@ void CReadWords::Update(float dt) {
     }
     m_leftWasDown = left;
     UpdateFade();
-    if (auto* counter = dynamic_cast<CText*>(m_remainingCounter); m_listBox != nullptr && counter != nullptr) {
+    if (auto* counter = dynamic_cast<CText*>(m_remainingCounter);
+        m_listBox != nullptr && counter != nullptr) {
         counter->SetText(FormatTextW(L"%d", static_cast<int>(m_rows.size())));
     }
 }
@@ -214,8 +219,10 @@ void CReadWords::RenderBackground() {
                 continue;
             }
             const Spot spot{row, column};
-            hgeSprite* picture = spot == m_hovered || spot == m_selected ? letters[c]->highlighted : letters[c]->normal;
-            const hgeVector at = m_desc.position + LetterPosition(row, column, static_cast<int>(letters.size()));
+            hgeSprite* picture =
+                spot == m_hovered || spot == m_selected ? letters[c]->highlighted : letters[c]->normal;
+            const hgeVector at =
+                m_desc.position + LetterPosition(row, column, static_cast<int>(letters.size()));
             DrawSpriteAt(picture, at, 0.0f, 1.0f, 1.0f, &colour);
         }
     }

@@ -5,9 +5,9 @@
 
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
+#include "core/globals.h"
 #include "core/media/geometry.h"
 #include "core/mouse.h"
-#include "core/globals.h"
 #include "engine/hge.h"
 
 namespace {
@@ -51,7 +51,8 @@ bool CStoneLines::LoadDescription(const char* path) {
     for (const TSpriteStates* stone : stones) {
         if (stone->mask_spt.empty()) {
             if (g_hge != nullptr) {
-                g_hge->System_Log("Stones on lines: a stone in \"%s\" has no \"mask_spt\"; the game is not loaded", path);
+                g_hge->System_Log(
+                    "Stones on lines: a stone in \"%s\" has no \"mask_spt\"; the game is not loaded", path);
             }
             return false;
         }
@@ -76,7 +77,8 @@ bool CStoneLines::OnAnyLine(const hgeVector& point) const {
 bool CStoneLines::HitsOtherStone(int stone, const hgeVector& point) const {
     for (int i = 0; i < kStoneCount; ++i) {
         const Stone& other = m_stones[static_cast<size_t>(i)];
-        if (i != stone && other.mask != nullptr && Distance(other.position, point) <= other.mask->GetHeight()) {
+        if (i != stone && other.mask != nullptr &&
+            Distance(other.position, point) <= other.mask->GetHeight()) {
             return true;
         }
     }
@@ -182,7 +184,8 @@ hgeVector CStoneLines::ClosestDirection(const Stone& stone, const hgeVector& del
         const float c = toStart.Dot(delta) / (toStart.Length() * length);
         // Toward the start while the movement does not lead away from it, else toward the end.
         const bool towardStart = !std::isnan(c) && c >= 0.0f;
-        const float angle = towardStart ? std::acos(c) : std::acos(toEnd.Dot(delta) / (toEnd.Length() * length));
+        const float angle =
+            towardStart ? std::acos(c) : std::acos(toEnd.Dot(delta) / (toEnd.Length() * length));
         if (angle < best) {
             best = angle;
             direction = towardStart ? toStart : toEnd;

@@ -4,9 +4,9 @@
 
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
+#include "core/globals.h"
 #include "core/mouse.h"
 #include "data/records/minigame_save.h"
-#include "core/globals.h"
 #include "engine/hge.h"
 #include "minigames/mini_game_serialize.h"
 
@@ -58,8 +58,9 @@ bool CMaze::LoadDescription(const char* path) {
     }
     if (m_maze == nullptr || m_ball == nullptr || m_wordsDesc.points.empty()) {
         if (g_hge != nullptr) {
-            g_hge->System_Log("Maze: \"%s\" lacks the maze cell, the ball cell or its \"points\"; the game is not loaded",
-                              path);
+            g_hge->System_Log(
+                "Maze: \"%s\" lacks the maze cell, the ball cell or its \"points\"; the game is not loaded",
+                path);
         }
         m_maze = m_ball = nullptr;
         return false;

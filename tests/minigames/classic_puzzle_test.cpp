@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/engine/sprite.h"
@@ -11,6 +12,7 @@
 #include "scenes/location_state.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "scenes/progress_hooks.h"
 #include "scenes/score_keeper.h"
 #include "word_game_fixture.h"
 
@@ -43,6 +45,9 @@ class ClassicPuzzleTest : public WordGameTest {
 protected:
     void SetUp() override {
         WordGameTest::SetUp();
+        // Points count only while the game has time left.
+        savedHooks_ = g_progressHooks;
+        g_progressHooks.currentGameRemainingTime = [] { return std::optional<float>(600.0f); };
         Files()["t/picture.png"] =
             PatternPng(kSide, kSide, [](int x, int y) { return 0xFF000000u | (x * 6u) << 16 | y * 6u; });
         Files()["t/back.png"] = PatternPng(4, 4, [](int, int) { return kBlue; });
@@ -69,7 +74,14 @@ protected:
         return hgeVector(300.0f + x + piece->GetWidth() / 2, 200.0f + y + piece->GetHeight() / 2);
     }
 
+    void TearDown() override {
+        game_.reset();
+        g_progressHooks = savedHooks_;
+        WordGameTest::TearDown();
+    }
+
     std::unique_ptr<CClassicPuzzle> game_;
+    ProgressHooks savedHooks_;
 };
 
 TEST_F(ClassicPuzzleTest, FourMaskRegionsGiveFourLoosePieces) {
@@ -134,13 +146,13 @@ TEST_F(ClassicPuzzleTest, AnUprightPieceNearItsPlaceSnapsAndScores) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Start();
-        hgeSprite* piece = Piece(21, 21);
-        const hgeVector at = Place(21, 21) + c.offset;
+        hgeSprite* piece = Piece(20, 20);
+        const hgeVector at = Place(20, 20) + c.offset;
         game_->m_loosePieces[piece] = {at.x, at.y, c.orientation};
         game_->m_heldPiece = piece;
         const int score = g_scoreKeeper.score;
         game_->DropPiece();
-        EXPECT_EQ(game_->m_placedPieces.count({21, 21}), c.snaps ? 1u : 0u);
+        EXPECT_EQ(game_->m_placedPieces.count({20, 20}), c.snaps ? 1u : 0u);
         EXPECT_EQ(game_->m_loosePieces.count(piece), c.snaps ? 0u : 1u);
         EXPECT_EQ(g_scoreKeeper.score - score, c.snaps ? 7 : 0);
     }

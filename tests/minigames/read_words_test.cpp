@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "minigames/read_words.h"
 #include "scenes/location_state.h"
+#include "scenes/progress_hooks.h"
 #include "scenes/score_keeper.h"
 #include "word_game_fixture.h"
 
@@ -41,6 +43,9 @@ class ReadWordsTest : public WordGameTest {
 protected:
     void SetUp() override {
         WordGameTest::SetUp();
+        // Points count only while the game has time left.
+        savedHooks_ = g_progressHooks;
+        g_progressHooks.currentGameRemainingTime = [] { return std::optional<float>(600.0f); };
         Files()["t/letters.res"] = kLetterResources;
         Files()["t/letters.xml"] = Letters(kAlphabet);
     }
@@ -62,7 +67,14 @@ protected:
         game_->TrySwap();
     }
 
+    void TearDown() override {
+        game_.reset();
+        g_progressHooks = savedHooks_;
+        WordGameTest::TearDown();
+    }
+
     std::unique_ptr<CReadWords> game_;
+    ProgressHooks savedHooks_;
 };
 
 TEST_F(ReadWordsTest, AShuffleNeverStartsAsTheWordDoes) {

@@ -39,7 +39,9 @@ protected:
         Describe("TWordsDesc", description);
         record_.game_type = 34;
         Own(*game_, {});
-        return game_->LoadDescription(record_.path.c_str()) && game_->Init();
+        const bool loaded = game_->LoadDescription(record_.path.c_str());
+        game_->Init();
+        return loaded;
     }
     hgeVector Ball() { return game_->m_ball->position; }
 

@@ -105,9 +105,10 @@ TEST_F(ReadWordsTest, LetterEntriesWithoutTheirPicturesAreLeftOut) {
     Files()["t/letters.xml"] = Letters({"a|l1", "b|l1|l1", "c|l1|l1|nothing", "d|l1|l1|l3", "e"});
     ASSERT_TRUE(Start({"ad", "bd", "cd", "dd"}));
     ASSERT_EQ(game_->m_letters.size(), 1u);
-    ASSERT_EQ(game_->m_rows.size(), 1u);
-    EXPECT_EQ(game_->m_rows[0].word, L"dd");
     EXPECT_EQ(game_->m_letterHeight, 32.0f);
+    // "dd" shuffles into itself: found at once and never shown.
+    EXPECT_TRUE(game_->m_rows.empty());
+    EXPECT_EQ(game_->m_foundWords, std::set<std::string>{"dd"});
 }
 
 TEST_F(ReadWordsTest, ClicksSelectAndSwapWithinARow) {

@@ -74,6 +74,12 @@ protected:
     }
     hgeVector StonePosition(size_t k) { return game_->m_stones[k].position; }
 
+    // The game lets its pictures go while the engine still runs.
+    void TearDown() override {
+        game_.reset();
+        WordGameTest::TearDown();
+    }
+
     std::unique_ptr<CStoneLines> game_;
 };
 

@@ -45,6 +45,12 @@ protected:
     }
     hgeVector Ball() { return game_->m_ball->position; }
 
+    // The game lets its pictures go while the engine still runs.
+    void TearDown() override {
+        game_.reset();
+        WordGameTest::TearDown();
+    }
+
     std::unique_ptr<CMaze> game_;
 };
 

@@ -56,7 +56,7 @@ protected:
                  "<width>320</width><height>200</height><words>" +
                      Items(words) + "</words><user_sound1></user_sound1><user_sound2></user_sound2>");
         record_.game_type = 12;
-        Own(*game_, {"char_score:5", "fade_out_coeff:1000"});
+        Own(*game_, {"char_score:5", "fade_out_coeff:1000", "effect_coeff:2"});
         const bool loaded = game_->LoadSceneFromGame(&record_);
         game_->Init();
         return loaded;

@@ -38,7 +38,7 @@ std::string Description(const std::vector<hgeVector>& stones, bool masks = true)
     }
     std::string points;
     for (const hgeVector& p : kPoints) {
-        points += "<point>" + Vector(p) + "</point>";
+        points += "<hge_vector>" + Vector(p) + "</hge_vector>";
     }
     return "<Puzzle><field_data><position>" + Vector(kField) +
            "</position></field_data></Puzzle>"

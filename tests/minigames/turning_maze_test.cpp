@@ -22,7 +22,7 @@ std::string Description(const std::string& cells, bool points = true) {
     return "<Puzzle><field_data><position><x>100</x><y>100</y></position></field_data></Puzzle>"
            "<Sprites_Desc_States>" +
            cells + "</Sprites_Desc_States>" +
-           (points ? "<points><point><x>1</x><y>1</y></point></points>" : "");
+           (points ? "<points><hge_vector><x>1</x><y>1</y></hge_vector></points>" : "");
 }
 
 std::string Maze(float ballX, float ballY) {

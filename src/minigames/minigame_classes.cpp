@@ -5,6 +5,7 @@
 #include "minigames/adds_correct.h"
 #include "minigames/change_display_game.h"
 #include "minigames/circle_puzzle_game.h"
+#include "minigames/classic_puzzle.h"
 #include "minigames/color_balls_game.h"
 #include "minigames/find_words.h"
 #include "minigames/get_directions_game.h"
@@ -22,17 +23,22 @@
 #include "minigames/open_safe_game.h"
 #include "minigames/press_buttons_game.h"
 #include "minigames/puzzle_game.h"
+#include "minigames/read_words.h"
 #include "minigames/scales_game.h"
 #include "minigames/sensors_game.h"
 #include "minigames/squares_game.h"
+#include "minigames/stone_lines.h"
 #include "minigames/strange_puzzle_variants.h"
 #include "minigames/swap_counters.h"
 #include "minigames/tag.h"
+#include "minigames/turning_maze.h"
 
 void RegisterMiniGameClasses() {
     RegisterGameClass(5, MakeGame<CPuzzleGame>);
     RegisterGameClass(10, MakeGame<CTag>);
     RegisterGameClass(11, MakeGame<CFindWords>);
+    RegisterGameClass(12, MakeGame<CReadWords>);
+    RegisterGameClass(13, MakeGame<CClassicPuzzle>);
     RegisterGameClass(14, MakeGame<CMatch3>);
     RegisterGameClass(17, MakeGame<COpenSafeGame>);
     RegisterGameClass(18, MakeGame<CObjectActionGame>);
@@ -46,6 +52,8 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(28, MakeGame<CHeightControlGame>);
     RegisterGameClass(30, MakeGame<CSuperMagicCircles>);
     RegisterGameClass(31, MakeGame<CEnergyChain>);
+    RegisterGameClass(32, MakeGame<CStoneLines>);
+    RegisterGameClass(34, MakeGame<CMaze>);
     RegisterGameClass(50, MakeGame<CImPrintsGame>);
     RegisterGameClass(53, MakeGame<CChangeDisplayGame>);
     RegisterGameClass(54, MakeGame<CMedicalPuzzleGame>);

@@ -188,6 +188,12 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     for (const TGame& game : harbour.Location[0].Games) {
         if (game.game_type == 5 || game.game_type == 10) {
             ExpectFullyRead<TPuzzleDesc>(game.path, "Puzzle");
+        } else if (game.game_type == 13) {
+            ExpectFullyRead<TClassicPuzzleDesc>(game.path, "Puzzle");
+        } else if (game.game_type == 12) {
+            TReadWordsDesc words;
+            ExpectFullyRead(game.path, "TReadWordsDesc", &words);
+            ExpectFullyRead<TLettersDesc>(words.Letters, "Letters_Desc");
         } else if (game.game_type == 11 || game.sub_game) {
             ExpectFullyRead<TWordsDesc>(game.path, "TWordsDesc");
         } else {

@@ -99,11 +99,6 @@ uint8_t MaskByte(const PixelMask& mask, int x, int y) {
     return mask.data[static_cast<size_t>(y) * static_cast<size_t>(mask.width) + x];
 }
 
-bool HasPngSignature(const uint8_t* bytes, uint32_t size) {
-    static constexpr uint8_t kSignature[4] = {0x89, 'P', 'N', 'G'};
-    return size >= 4 && std::memcmp(bytes, kSignature, 4) == 0;
-}
-
 HTEXTURE CreateTexture(int width, int height, bool alpha) {
     EngineRef hge;
     if (alpha) {
@@ -129,6 +124,11 @@ void CopyRows(const uint8_t* rows, int colorType, size_t count, uint32_t* texels
 }
 
 }  // namespace
+
+bool HasPngSignature(const uint8_t* bytes, uint32_t size) {
+    static constexpr uint8_t kSignature[4] = {0x89, 'P', 'N', 'G'};
+    return size >= 4 && std::memcmp(bytes, kSignature, 4) == 0;
+}
 
 uint8_t GetMaskPixel(const ObjectMasks* masks, const hgeVector& point) {
     if (masks == nullptr || masks->first.data == nullptr || point.x < 0 || point.y < 0) {

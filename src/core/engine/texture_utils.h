@@ -49,6 +49,8 @@ struct ObjectMasks {
 // Texels whose red, green and blue match exactly (0..1 each) become transparent black.
 void ApplyColorKey(HTEXTURE texture, float r, float g, float b);
 
+// Whether the bytes start as a PNG file does.
+[[nodiscard]] bool HasPngSignature(const uint8_t* bytes, uint32_t size);
 // PNG through DecodePngImage, anything else through LoadTextureFromMemoryD3DX. 0 when the
 // bytes are null or do not decode.
 [[nodiscard]] HTEXTURE LoadTextureFromMemory(const uint8_t* bytes, uint32_t size, int* width, int* height);

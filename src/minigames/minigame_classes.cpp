@@ -3,6 +3,7 @@
 #include "game/world_object_manager.h"
 #include "hidden_object/game_factory.h"
 #include "minigames/circle_puzzle_game.h"
+#include "minigames/dragging_games.h"
 #include "minigames/find_words.h"
 #include "minigames/height_control_game.h"
 #include "minigames/match3.h"
@@ -13,7 +14,9 @@
 #include "minigames/puzzle_game.h"
 #include "minigames/strange_puzzle_variants.h"
 #include "minigames/swap_counters.h"
+#include "minigames/switch_games.h"
 #include "minigames/tag.h"
+#include "minigames/turning_games.h"
 
 void RegisterMiniGameClasses() {
     RegisterGameClass(5, MakeGame<CPuzzleGame>);
@@ -28,6 +31,18 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(27, MakeGame<COpenLockGame>);
     RegisterGameClass(28, MakeGame<CHeightControlGame>);
     RegisterGameClass(31, MakeGame<CEnergyChain>);
+    RegisterGameClass(33, MakeGame<CLocker>);
+    RegisterGameClass(35, MakeGame<CDoorGarden>);
+    RegisterGameClass(36, MakeGame<CClock>);
+    RegisterGameClass(37, MakeGame<CTable>);
+    RegisterGameClass(38, MakeGame<CBasRelief>);
+    RegisterGameClass(39, MakeGame<CLockGate>);
+    RegisterGameClass(40, MakeGame<CBarnGate>);
+    RegisterGameClass(41, MakeGame<CGears>);
+    RegisterGameClass(42, MakeGame<CDoorAdel>);
+    RegisterGameClass(45, MakeGame<CKeys>);
+    RegisterGameClass(46, MakeGame<CFlower>);
+    RegisterGameClass(47, MakeGame<CSphere>);
     RegisterGameClass(55, MakeGame<CCirclePuzzleGame>);
     RegisterGameClass(57, MakeGame<CStrangePuzzleGameTryEdit>);
     RegisterGameClass(62, MakeGame<CStrangePuzzleStaticPosGame>);

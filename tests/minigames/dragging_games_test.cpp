@@ -144,7 +144,7 @@ TEST_F(TableTest, TheBlockFollowsThePointerAlongTheTrackAtMostTwentyPixelsAnUpda
                                                   PuzzleCell(Picture("cell"), 70, 50, Member("mutex", 2)),
                                                   Points({{40, 40}})),
                                 37);
-    Play(5);
+    Play(4);
     EXPECT_EQ(table.m_state, 1);
     EXPECT_EQ(At(1).position, hgeVector(30, 10)) << "48 pixels of motion, 20 of travel";
     float x = 0.0f;

@@ -46,11 +46,9 @@ std::string PuzzleDescription(const std::string& cells, const std::string& rest)
            "</y></position></field_data></Puzzle><Sprites_Desc_States>" + cells + "</Sprites_Desc_States>" + rest;
 }
 
-void TemplatePuzzleTest::SetUp() {
-    WordGameTest::SetUp();
+void TemplatePuzzleTest::AddPictures() {
     Files()["t/disc.png"] = PatternPng(64, 64, [](int, int) { return kBlue; });
     Files()[kRes] += kPuzzleSprites;
-    LoadLocation();
 }
 
 void TemplatePuzzleTest::TearDown() {

@@ -29,7 +29,7 @@ inline constexpr float kFieldY = 100.0f;
 
 class TemplatePuzzleTest : public WordGameTest {
 protected:
-    void SetUp() override;
+    void AddPictures() override;
     void TearDown() override;
     // The game of the type described, loaded and started.
     template <class T>

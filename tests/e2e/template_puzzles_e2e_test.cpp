@@ -47,8 +47,8 @@ protected:
         const Point field = ReadPoint(Between(text, "<field_data>", "</field_data>"));
         const std::string list = Between(text, "<points>", "</points>");
         std::vector<Point> places;
-        for (size_t at = list.find("<point>"); at != std::string::npos; at = list.find("<point>", at + 1)) {
-            const Point p = ReadPoint(Between(list, "<point>", "</point>", at));
+        for (size_t at = list.find("<hge_vector>"); at != std::string::npos; at = list.find("<hge_vector>", at + 1)) {
+            const Point p = ReadPoint(Between(list, "<hge_vector>", "</hge_vector>", at));
             places.push_back({field.x + p.x, field.y + p.y});
         }
         return places;

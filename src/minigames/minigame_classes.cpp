@@ -7,6 +7,7 @@
 #include "minigames/circle_puzzle_game.h"
 #include "minigames/classic_puzzle.h"
 #include "minigames/color_balls_game.h"
+#include "minigames/dragging_games.h"
 #include "minigames/find_words.h"
 #include "minigames/get_directions_game.h"
 #include "minigames/height_control_game.h"
@@ -30,7 +31,9 @@
 #include "minigames/stone_lines.h"
 #include "minigames/strange_puzzle_variants.h"
 #include "minigames/swap_counters.h"
+#include "minigames/switch_games.h"
 #include "minigames/tag.h"
+#include "minigames/turning_games.h"
 #include "minigames/turning_maze.h"
 
 void RegisterMiniGameClasses() {
@@ -53,7 +56,19 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(30, MakeGame<CSuperMagicCircles>);
     RegisterGameClass(31, MakeGame<CEnergyChain>);
     RegisterGameClass(32, MakeGame<CStoneLines>);
+    RegisterGameClass(33, MakeGame<CLocker>);
     RegisterGameClass(34, MakeGame<CMaze>);
+    RegisterGameClass(35, MakeGame<CDoorGarden>);
+    RegisterGameClass(36, MakeGame<CClock>);
+    RegisterGameClass(37, MakeGame<CTable>);
+    RegisterGameClass(38, MakeGame<CBasRelief>);
+    RegisterGameClass(39, MakeGame<CLockGate>);
+    RegisterGameClass(40, MakeGame<CBarnGate>);
+    RegisterGameClass(41, MakeGame<CGears>);
+    RegisterGameClass(42, MakeGame<CDoorAdel>);
+    RegisterGameClass(45, MakeGame<CKeys>);
+    RegisterGameClass(46, MakeGame<CFlower>);
+    RegisterGameClass(47, MakeGame<CSphere>);
     RegisterGameClass(50, MakeGame<CImPrintsGame>);
     RegisterGameClass(53, MakeGame<CChangeDisplayGame>);
     RegisterGameClass(54, MakeGame<CMedicalPuzzleGame>);

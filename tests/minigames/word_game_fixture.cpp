@@ -58,6 +58,7 @@ void WordGameTest::SetUp() {
     Files()["t/letters.png"] = PatternPng(160, 160, [](int, int) { return kGreen; });
     Files()["t/cell.png"] = PatternPng(32, 32, [](int x, int) { return x < 16 ? kRed : 0u; });
     Files()[kRes] += kGameSprites;
+    AddPictures();
     ListDescriptions({});
     LoadLocation();
     Files()["Data/Gui/Hiding/main.xml"] = kLayer;

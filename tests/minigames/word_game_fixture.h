@@ -21,6 +21,8 @@ protected:
     void TearDown() override;
     // The input script of the test; empty for none.
     [[nodiscard]] virtual std::string InputScript() const { return {}; }
+    // Adds the test's own pictures (files and resource lines) before the location loads.
+    virtual void AddPictures() {}
 
     // The description file "t/game.xml" with the given body under the root.
     static void Describe(const std::string& root, const std::string& body);

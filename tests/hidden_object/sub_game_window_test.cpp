@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kChildType = 73;
 // A game number the sample does not use.
-constexpr int kChildGame = 90;
+constexpr int kChildGame = 990;
 constexpr const char* kStoredState = "<Serialize><moves>3</moves></Serialize>";
 
 // A child game the test drives: it is solved when told, keeps a state text and counts its

@@ -132,7 +132,7 @@ TEST(SaveTable, NamesTheRecordOfEachTemplateGame) {
     EXPECT_EQ(SaveRecordOf(17), SaveRecord::kCellStates);
     EXPECT_EQ(SaveRecordOf(26), SaveRecord::kCellStates);
     EXPECT_EQ(SaveRecordOf(31), SaveRecord::kNoneFresh);
-    for (int type : {-1, 0, 11, 73, 1000}) {
+    for (int type : {-1, 0, 11, 74, 1000}) {
         EXPECT_EQ(SaveRecordOf(type), SaveRecord::kWords) << type;
     }
 }

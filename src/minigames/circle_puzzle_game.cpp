@@ -200,15 +200,7 @@ bool CCirclePuzzleGame::IsSolved() {
 void CCirclePuzzleGame::RenderBackground() {
     CFieldMiniGame::RenderBackground();
     CTemplateMiniGame::RenderBackground();
-    const int effect = m_wordsDesc.user_particle1_handle;
-    if (effect == -1) {
-        return;
-    }
-    const hgeVector at = m_puzzleDesc.field_data.position + m_wordsDesc.user_particle_fx_delta;
-    const float position[] = {at.x, at.y};
-    g_particleManager.MoveTo(effect, position, false);
-    const int alpha = static_cast<int>(g_subGameWindowAlpha);
-    g_particleManager.Render(effect, &alpha, false, nullptr, nullptr);
+    RenderFieldEffect(m_wordsDesc.user_particle1_handle, false);
 }
 
 bool CCirclePuzzleGame::Activate(TLocationState* record, bool /*flag*/) {

@@ -268,11 +268,7 @@ void CPressButtonsGame::RenderBackground() {
     if (!HasParticles()) {
         return;
     }
-    const hgeVector at = m_puzzleDesc.field_data.position + m_wordsDesc.user_particle_fx_delta;
-    const float position[] = {at.x, at.y};
-    const int alpha = static_cast<int>(g_subGameWindowAlpha);
     for (int handle : {m_wordsDesc.user_particle1_handle, m_wordsDesc.user_particle2_handle}) {
-        g_particleManager.MoveTo(handle, position, true);
-        g_particleManager.Render(handle, &alpha, false, nullptr, nullptr);
+        RenderFieldEffect(handle, true);
     }
 }

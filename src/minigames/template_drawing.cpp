@@ -155,3 +155,14 @@ void CTemplateMiniGame::RenderSettled(TSpriteStates* cell) {
         DrawSpriteAt(previous, at, cell->current_angle, cell->scale, cell->scale, &old);
     }
 }
+
+void CTemplateMiniGame::RenderFieldEffect(int effect, bool moveParticles) {
+    if (effect == -1) {
+        return;
+    }
+    const hgeVector at = m_puzzleDesc.field_data.position + m_wordsDesc.user_particle_fx_delta;
+    const float position[] = {at.x, at.y};
+    g_particleManager.MoveTo(effect, position, moveParticles);
+    const int alpha = static_cast<int>(g_subGameWindowAlpha);
+    g_particleManager.Render(effect, &alpha, false, nullptr, nullptr);
+}

@@ -137,6 +137,9 @@ public:
     void ForgetSound(int channel);
     // Plays the named sound once (nothing for no name); StopSounds stops it.
     void PlayCellSound(const std::string& name);
+    // A description's effect drawn at the field's place plus "user_particle_fx_delta", with
+    // the window's alpha; nothing for the -1 handle.
+    void RenderFieldEffect(int effect, bool moveParticles);
     void SetCellCursor(const TSpriteStates* cell);
     CXDialog* ShowCellDialog(const TSpriteStates* cell);
 

@@ -42,7 +42,7 @@ TEST_F(BoathouseClickGamesE2eTest, EachClickGameIsSolvedByThePointer) {
     const Point field = Field(addc);
     const Point pot{field.x + 48, field.y + 48};
 
-    std::string script = ToBoathouse();
+    std::string script = ToScene();
     script += Open("opener_addc", 20);
     for (int drop = 0; drop < 2; ++drop) {
         script += Press(drop == 0 ? kWindowFade : kBetweenClicks, herb) + Press(kBetweenClicks, pot);

@@ -21,7 +21,7 @@ TEST_F(BoathouseMiniGamesE2eTest, TheSafeAndTheCirclePuzzleResumeHalfSolvedAndAr
     const Point turnRight = Cell(circle, 0, {0, 0});
     const Point piece = Cell(circle, 4, {0, 0});
 
-    std::string script = ToBoathouse();
+    std::string script = ToScene();
     // The safe: the left dial turned twice, the window left and opened again, the middle dial
     // turned once and the right one three times.
     script += Move(20, Opener("opener_safe")) + Click(10, Opener("opener_safe"));

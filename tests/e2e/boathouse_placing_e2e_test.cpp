@@ -88,7 +88,7 @@ protected:
 // Disabled until the particle atlas a mini-game's effect creates is freed at exit: the run
 // is clean but LeakSanitizer fails it on that texture.
 TEST_F(BoathousePlacingE2eTest, DISABLED_TheSquaresTheColourBallsAndTheScaleAreSolved) {
-    std::string script = ToBoathouse();
+    std::string script = ToScene();
     script += Open(Opener("opener_squares"), 20) + Move(kWindowFade, kOutside) + SolveSquares();
     script += Open(Opener("opener_balls"), kFinishedWindowCloses) + Move(kWindowFade, kOutside) + SolveBalls();
     script += Open(Opener("opener_scales"), kFinishedWindowCloses) + Move(kWindowFade, kOutside) + SolveScales();

@@ -16,7 +16,7 @@ TEST_F(BoathousePuzzlesE2eTest, TheFourGamesOpenAndClose) {
         return Move(kFinishedWindowCloses, opener) + Click(10, opener) + Click(kWindowFade, kOutside);
     };
 
-    std::string script = ToBoathouse();
+    std::string script = ToScene();
     script += openAndClose(Opener("opener_stones"));
     script += openAndClose(Opener("opener_maze"));
     script += openAndClose(Opener("opener_jigsaw"));

@@ -18,7 +18,7 @@ void BoathouseRunTest::SetUp() {
     std::string text = ReadText(file);
     const std::string start = "<start_game>1</start_game>";
     ASSERT_NE(text.find(start), std::string::npos);
-    text.replace(text.find(start), start.size(), "<start_game>2</start_game>");
+    text.replace(text.find(start), start.size(), "<start_game>" + std::to_string(StartScene()) + "</start_game>");
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
@@ -27,7 +27,7 @@ std::string BoathouseRunTest::Read(const std::string& file) const {
 }
 
 Point BoathouseRunTest::Opener(const std::string& name) const {
-    const std::string scene = Read("Subs/sub0/game2.xml");
+    const std::string scene = Read("Subs/sub0/game" + std::to_string(StartScene()) + ".xml");
     const Point place = ReadPoint(Between(scene, "<name>" + name + "</name>", "</position>"));
     return {place.x + 24, place.y + 24};
 }
@@ -43,7 +43,7 @@ Point BoathouseRunTest::Cell(const std::string& description, int nth, Point offs
     return {field.x + cell.x + offset.x, field.y + cell.y + offset.y};
 }
 
-std::string BoathouseRunTest::ToBoathouse() {
+std::string BoathouseRunTest::ToScene() {
     return std::string(kToPlay) + std::to_string(kGameShown) + " move " + At(kOutside) + "\n";
 }
 

@@ -1,6 +1,6 @@
-// The real program started in the boathouse (game 2) instead of the quay, with what a script
-// needs to play its mini-games: the places of openers and cells read from the sample's own
-// files, and the script's lines.
+// The real program started in the boathouse (game 2) instead of the quay, or in another scene
+// of the quay's sub-location, with what a script needs to play its mini-games: the places of
+// openers and cells read from the sample's own files, and the script's lines.
 #pragma once
 
 #include <string>
@@ -26,15 +26,23 @@ protected:
 
     // A file of the harbour location in the run's game folder.
     [[nodiscard]] std::string Read(const std::string& file) const;
-    // The middle of an opener in the boathouse: its place in the scene, its 48 by 48 picture.
+    // The game the run starts in.
+    [[nodiscard]] virtual int StartScene() const { return 2; }
+    // The middle of an opener in the start scene: its place in the scene, its 48 by 48 picture.
     [[nodiscard]] Point Opener(const std::string& name) const;
     // The screen place of the nth cell (from 0) of a mini-game's description, plus offset.
     [[nodiscard]] Point Cell(const std::string& description, int nth, Point offset) const;
     // The script up to the boathouse shown, the pointer resting outside.
-    [[nodiscard]] static std::string ToBoathouse();
+    [[nodiscard]] static std::string ToScene();
     // The frame of a script's last line: a number sets the frame, "+n" counts on from it.
     [[nodiscard]] static int LastFrame(const std::string& script);
 
     static std::string Click(int after, Point p) { return "+" + std::to_string(after) + " click " + At(p) + "\n"; }
     static std::string Move(int after, Point p) { return "+" + std::to_string(after) + " move " + At(p) + "\n"; }
+};
+
+// The run started in the net loft above the boathouse (game 3).
+class LoftRunTest : public BoathouseRunTest {
+protected:
+    [[nodiscard]] int StartScene() const override { return 3; }
 };

@@ -63,7 +63,7 @@ TEST_F(MagicCirclesImprintsE2eTest, TheRingsAndTheImprintsAreSolvedByDragging) {
     const Point knobX = Cell(imprints, 7, {0, 0});
     const Point knobY = Cell(imprints, 8, {0, 0});
 
-    std::string script = ToBoathouse();
+    std::string script = ToScene();
     // The middle ring a step on, the inner one two of its eighth steps on.
     script += Move(20, Opener("opener_magic")) + Click(10, Opener("opener_magic"));
     script += Move(kWindowFade, kOutside);

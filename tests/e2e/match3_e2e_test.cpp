@@ -31,7 +31,7 @@ protected:
 // Disabled until the tray opens a second time in this script: the run logs one opening only.
 TEST_F(Match3E2eTest, DISABLED_TheShellTrayResumesItsBoardAndALineOfPearlsWinsIt) {
     const std::string board = "Subs/sub50/match3.xml";
-    std::string script = ToBoathouse();
+    std::string script = ToScene();
     script += Move(20, Tray()) + Click(10, Tray());
     script += Move(kBoardSettles, kOutside) + Click(10, kOutside);
     script += Move(kWindowFade, Tray()) + Click(10, Tray());
@@ -46,7 +46,7 @@ TEST_F(Match3E2eTest, DISABLED_TheShellTrayResumesItsBoardAndALineOfPearlsWinsIt
 
 TEST_F(Match3E2eTest, TheShellBasketInGroupModeIsWonByOneClickOnThreePearls) {
     const std::string board = "Subs/sub51/match3.xml";
-    std::string script = ToBoathouse();
+    std::string script = ToScene();
     script += Move(20, Opener("opener_m3_group")) + Click(10, Opener("opener_m3_group"));
     script += Move(kBoardSettles, Match3Cell(board, 0, 4)) + Click(10, Match3Cell(board, 0, 4));
     script += Move(10, kOutside);

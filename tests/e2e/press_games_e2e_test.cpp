@@ -34,7 +34,7 @@ TEST_F(PressGamesE2eTest, TheLampsTheSwitchboardAndTheValvesAreSolved) {
     const Point rightPlug = Cell(board, 3, {24, 24});
     const Point powerSwitch = Cell(board, 8, {16, 16});
 
-    std::string script = ToBoathouse();
+    std::string script = ToScene();
     // The lamps: phrase 0 2 shown and repeated, phrase 3 1 shown and repeated, the replay.
     script += Move(20, Opener("opener_press")) + Click(10, Opener("opener_press"));
     script += Move(kWindowFade + kPhraseShown, kOutside);

@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(TemplatePuzzlesE2eTest, EachSmallPuzzleOpensFromItsOpenerAndIsSolvedByThePointer) {
-    script_ = ToBoathouse();
+    script_ = ToScene();
     // The relief: the left tile turned twice, the right one once.
     const std::string relief = "Subs/sub70/relief.xml";
     Open("opener_relief", 70, 20);

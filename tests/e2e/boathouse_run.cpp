@@ -46,14 +46,3 @@ Point BoathouseRunTest::Cell(const std::string& description, int nth, Point offs
 std::string BoathouseRunTest::ToScene() {
     return std::string(kToPlay) + std::to_string(kGameShown) + " move " + At(kOutside) + "\n";
 }
-
-int BoathouseRunTest::LastFrame(const std::string& script) {
-    int frame = 0;
-    for (size_t at = 0; at < script.size();) {
-        const int number = std::stoi(script.substr(at + (script[at] == '+' ? 1 : 0)));
-        frame = script[at] == '+' ? frame + number : number;
-        const size_t end = script.find('\n', at);
-        at = end == std::string::npos ? script.size() : end + 1;
-    }
-    return frame;
-}

@@ -34,8 +34,6 @@ protected:
     [[nodiscard]] Point Cell(const std::string& description, int nth, Point offset) const;
     // The script up to the boathouse shown, the pointer resting outside.
     [[nodiscard]] static std::string ToScene();
-    // The frame of a script's last line: a number sets the frame, "+n" counts on from it.
-    [[nodiscard]] static int LastFrame(const std::string& script);
 
     static std::string Click(int after, Point p) { return "+" + std::to_string(after) + " click " + At(p) + "\n"; }
     static std::string Move(int after, Point p) { return "+" + std::to_string(after) + " move " + At(p) + "\n"; }

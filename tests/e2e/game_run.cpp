@@ -1,5 +1,6 @@
 #include "game_run.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,6 +141,17 @@ std::string GameRunTest::ReadText(const fs::path& path) {
     return ReadFileText(path);
 }
 
+int GameRunTest::LastFrame(const std::string& script) {
+    int frame = 0;
+    for (size_t at = 0; at < script.size();) {
+        const int number = std::stoi(script.substr(at + (script[at] == '+' ? 1 : 0)));
+        frame = script[at] == '+' ? frame + number : number;
+        const size_t end = script.find('\n', at);
+        at = end == std::string::npos ? script.size() : end + 1;
+    }
+    return frame;
+}
+
 std::string GameRunTest::Command(const std::string& settings, int frames,
                                  const std::vector<int>& snapshots,
                                  const std::string& inputScript) const {
@@ -153,10 +165,11 @@ std::string GameRunTest::Command(const std::string& settings, int frames,
         input = " KELMORA_INPUT='" + (root_ / "input.txt").string() + "'";
     }
     // The limit only catches a hung run: a loaded two-core machine runs the longest plays
-    // (the lens games draw the scene twice a frame) for well over two minutes.
+    // (the lens games draw the scene twice a frame) for well over two minutes. In the
+    // foreground, timeout keeps the game in the run's process group, where Kill reaches it.
     return "cd '" + (root_ / "game").string() + "' && XDG_DATA_HOME='" + (root_ / "userdata").string() +
            "' " + settings + " KELMORA_FRAMES=" + std::to_string(frames) + input + " KELMORA_SNAPSHOTS='" +
-           list + "' timeout 400 ./kelmora > '" + (root_ / "output.txt").string() + "' 2>&1";
+           list + "' timeout --foreground 400 ./kelmora > '" + (root_ / "output.txt").string() + "' 2>&1";
 }
 
 RunResult GameRunTest::Run(int frames, const std::vector<int>& snapshots, const std::string& inputScript) const {
@@ -176,12 +189,31 @@ pid_t GameRunTest::StartWindowed(const std::string& renderer, int frames,
         Command("KELMORA_HEADLESS=0 KELMORA_RENDERER=" + renderer +
                     " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + suppressions.string() + "'",
                 frames, {}, inputScript);
+    return Spawn(command);
+}
+
+pid_t GameRunTest::StartHeadless(int frames, const std::string& inputScript) const {
+    return Spawn(Command("KELMORA_HEADLESS=1 KELMORA_DESKTOP=1024x768", frames, {}, inputScript));
+}
+
+pid_t GameRunTest::Spawn(const std::string& command) {
     const char* arguments[] = {"sh", "-c", command.c_str(), nullptr};
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t child = -1;
-    if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0) {
-        return -1;
+    const int failed =
+        posix_spawn(&child, "/bin/sh", nullptr, &attributes, const_cast<char* const*>(arguments), environ);
+    posix_spawnattr_destroy(&attributes);
+    return failed != 0 ? -1 : child;
+}
+
+RunResult GameRunTest::Kill(pid_t run) const {
+    if (run > 0) {
+        ::kill(-run, SIGKILL);
     }
-    return child;
+    return Finish(run);
 }
 
 bool GameRunTest::Running(pid_t run) {

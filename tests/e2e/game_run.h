@@ -87,6 +87,11 @@ protected:
     // started in the background without snapshots; -1 when it cannot be started.
     [[nodiscard]] pid_t StartWindowed(const std::string& renderer, int frames,
                                       const std::string& inputScript) const;
+    // The headless run started in the background, in a process group of its own, so that
+    // Kill reaches the game under the shell; -1 when it cannot be started.
+    [[nodiscard]] pid_t StartHeadless(int frames, const std::string& inputScript) const;
+    // SIGKILL to the whole group of a run started in the background, then its result.
+    RunResult Kill(pid_t run) const;
     // Whether a run started in the background still goes on; Finish waits for its end.
     [[nodiscard]] static bool Running(pid_t run);
     RunResult Finish(pid_t run) const;
@@ -98,6 +103,8 @@ protected:
     // An empty user-data folder, so that the next run is the first run again.
     void ForgetUserData() const;
 
+    // The frame of a script's last line: a number sets the frame, "+n" counts on from it.
+    [[nodiscard]] static int LastFrame(const std::string& script);
     static std::string ReadText(const std::filesystem::path& path);
     static std::string U32(uint32_t value) {
         return std::string(reinterpret_cast<const char*>(&value), sizeof(value));
@@ -109,6 +116,8 @@ protected:
 private:
     // The shell command of a run: the game folder, the user-data folder, `settings` (the
     // engine's environment), the frames, the input script and the snapshots.
+    // The command run by sh in a process group of its own; -1 when it cannot be started.
+    [[nodiscard]] static pid_t Spawn(const std::string& command);
     [[nodiscard]] std::string Command(const std::string& settings, int frames,
                                       const std::vector<int>& snapshots,
                                       const std::string& inputScript) const;

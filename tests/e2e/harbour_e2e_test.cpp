@@ -2,14 +2,17 @@
 // and its first game starts on the quay, drawn with the objects it lists (their places read
 // from the sample's own files); clicks on them find them until the level is complete.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -425,17 +428,6 @@ DragGameLayout ReadDragGame(const fs::path& game, const std::string& file) {
     return layout;
 }
 
-// The frame of the script's last line ("+n" counts from the line before).
-int LastFrame(const std::string& script) {
-    int frame = 0;
-    std::istringstream lines(script);
-    for (std::string line; std::getline(lines, line);) {
-        const int number = std::stoi(line.substr(line[0] == '+' ? 1 : 0));
-        frame = line[0] == '+' ? frame + number : number;
-    }
-    return frame;
-}
-
 Point Plus(Point a, Point b) {
     return {a.x + b.x, a.y + b.y};
 }
@@ -691,6 +683,50 @@ TEST_F(QuayPuzzlesE2eTest, TheCompassAndTheLifebuoyAreSolvedFromSavedLayouts) {
     const RunResult again = Run(shown + 760, {}, script);
     ExpectExit(again, {"Sub-game window: game 11 opens over game 1", "Sub-game window: game 11 is finished",
                        "Sub-game window: game 12 opens over game 1", "Sub-game window: game 12 is finished"});
+}
+
+// The log lines of the player's files: any of them after a kill means a file the next start
+// could not read as it was written.
+std::vector<std::string> UserFileLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Progress:", 0) == 0 || line.rfind("Profile", 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// Killed twenty times at random moments of a scripted play, each run going on from what the
+// one before left, the game never leaves a progress file that fails to load: the next start
+// reads it without a complaint, and a last run ends in order. The moments spread over the
+// time the whole play takes on this machine: start, menu, map and the quay's finds, at which
+// the progress is written.
+TEST_F(HarbourE2eTest, KilledAtRandomMomentsItLeavesAProgressThatLoads) {
+    middles_["gangway"] = gangway_;
+    const std::string clicks = ClickObjects({"rope", "bottle", "gangway"});
+    const std::string again = kToPlayAgain + clicks.substr(std::string(kToPlay).size());
+    const auto start = std::chrono::steady_clock::now();
+    const RunResult whole = Run(LastFrame(clicks) + kFramesBetweenFinds, {}, clicks);
+    const auto play = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    ASSERT_EQ(whole.exitCode, 0) << whole.output;
+    // A fixed seed, so that a failure repeats.
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int64_t> moment(play.count() / 10, play.count());
+    constexpr int kEndless = 1000000;
+    for (int i = 0; i < 20; ++i) {
+        const pid_t run = StartHeadless(kEndless, again);
+        ASSERT_GT(run, 0);
+        const std::chrono::milliseconds lifetime(moment(random));
+        std::this_thread::sleep_for(lifetime);
+        const RunResult killed = Kill(run);
+        SCOPED_TRACE("run " + std::to_string(i) + " killed after " + std::to_string(lifetime.count()) + " ms");
+        EXPECT_EQ(UserFileLines(killed.log), std::vector<std::string>{});
+    }
+    const RunResult last = Run(kQuayShown, {}, kToPlayAgain);
+    EXPECT_EQ(last.exitCode, 0) << last.output;
+    EXPECT_EQ(UserFileLines(last.log), std::vector<std::string>{});
 }
 
 }  // namespace

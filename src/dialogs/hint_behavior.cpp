@@ -205,7 +205,7 @@ bool CHintBehavior::ResumeFirstBlock(CBaseGame* game) {
         return false;
     }
     TBlockHint& first = m_blocks.Blocks.front();
-    first.current_step = hintGame->m_hintState;
+    first.current_step = hintGame->m_hintStep;
     if (first.current_step > static_cast<int>(first.steps.size())) {
         g_hge->System_Log("Hint script: saved step %d is past the %zu steps of the first block; it is finished",
                           first.current_step, first.steps.size());
@@ -251,10 +251,10 @@ void CHintBehavior::Update(float dt) {
     if (hintGame == nullptr) {
         return;
     }
-    hintGame->m_hintState = 0;
+    hintGame->m_hintStep = 0;
     for (TBlockHint& block : m_blocks.Blocks) {
         UpdateBlock(block, dt);
-        hintGame->m_hintState = block.current_step;
+        hintGame->m_hintStep = block.current_step;
     }
     ClearInputs();
     if (m_extraAdvance && !m_blocks.Blocks.empty()) {

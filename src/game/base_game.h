@@ -253,7 +253,9 @@ public:
     int m_subLocationNumber = 0;
     int m_gameNumber = 0;
     int m_findCount = 100;
-    int m_hintState = 0;
+    int m_hintState = 0;  // 1 while a hint is shown
+    // The step the tutorial of this game's hint script has reached; kept in the progress.
+    int m_hintStep = 0;
     int m_listCapacity = 20;
     int m_falseClicksInRow = 0;
     int m_falseClicks = 0;

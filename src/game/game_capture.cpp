@@ -24,6 +24,7 @@ std::string CGameCapture::GetProgressText() const {
 
 TCapturedCounters CGameCapture::GetCapturedCounters() const {
     TCapturedCounters counters;
+    counters.gameValue = game_.m_hintStep;
     counters.trailingCounter = game_.m_attentiveness;
     counters.awardedAchievements = game_.m_awardedAchievements;
     counters.foundCounts.insert(game_.m_foundCounts.begin(), game_.m_foundCounts.end());

@@ -385,6 +385,9 @@ bool CHidingObjectsGame::RestoreOrLoad(CProfile* profile, TGame& record, int sub
     }
     if (restored) {
         record.timerValue = saved->gameTimer;
+        if (!record.hint_path_name.empty()) {
+            g_currentGame->m_hintStep = saved->gameValue;
+        }
         if (!fresh) {
             g_hintTimer = saved->gameTimer;
         }

@@ -112,6 +112,10 @@ void CProfile::StoreLocationState(const TLocation& location, const TSubLocation*
     const TLocationState* e = earlier == progress.locationStates.end() ? nullptr : &earlier->second;
     if (e != nullptr) {
         CarryOver(*e, &r);
+        // Only a game with a tutorial has a hint step: another keeps the tutorial's.
+        if (game->hint_path_name.empty()) {
+            r.gameValue = e->gameValue;
+        }
     }
     for (const auto& [objectName, count] : counters.foundCounts) {
         const auto [entry, added] = r.objectCounts.try_emplace(objectName, game->n, 0);

@@ -46,7 +46,7 @@ TEST_F(HintTest, AScriptDrivesItsStepsOnTheNotesOfPlay) {
     Tick();
     EXPECT_EQ(CurrentStep(), 1);
     EXPECT_EQ(g_hintPendingEvent, -1) << "a step that has just closed waits for nothing";
-    EXPECT_EQ(game.m_hintState, 1) << "the game keeps the step for the save";
+    EXPECT_EQ(game.m_hintStep, 1) << "the game keeps the step for the save";
 
     HintNoteFoundObject("key");
     Tick();
@@ -55,7 +55,7 @@ TEST_F(HintTest, AScriptDrivesItsStepsOnTheNotesOfPlay) {
     EXPECT_EQ(CurrentStep(), 2);
     Tick(3);
     EXPECT_EQ(CurrentStep(), 2) << "a finished block stays finished";
-    EXPECT_EQ(game.m_hintState, 2);
+    EXPECT_EQ(game.m_hintStep, 2);
 }
 
 // Each event as a step's trigger: whether it fires before and after its note is given.
@@ -337,7 +337,7 @@ TEST_F(HintTest, TheEngineWaitsInFreePlayAndWithoutAGame) {
 }
 
 TEST_F(HintTest, TheFirstBlockGoesOnFromTheGamesSavedStep) {
-    game.m_hintState = 1;
+    game.m_hintStep = 1;
     ASSERT_TRUE(LoadSteps(Step("FIND_OBJ", "a", "ET_OK") + Step("FIND_OBJ", "b", "ET_OK")));
     EXPECT_EQ(CurrentStep(), 1);
     HintNoteFoundObject("b");

@@ -304,9 +304,9 @@ TEST_F(HarbourE2eTest, TheTutorialEndsWhenRopeAndBottleAreFoundTheHudOpensHelpAn
     EXPECT_TRUE(!map.Near(kStripX, kStripY, kStripRgb) && IsBackground(covered))
         << "the map's game picture over the strip " << std::hex << covered;
 
-    // The tutorial's steps are not kept: it asks for the rope again.
+    // The tutorial goes on from its saved step: done, it asks for nothing again.
     const RunResult again = Run(kQuayShown, {kQuayShown}, kToPlayAgain);
-    ExpectExit(again, {kTutorialLines.front()});
+    ExpectExit(again, {});
     const Snapshot quay(SnapshotPath(kQuayShown));
     ASSERT_TRUE(quay.Loaded());
     for (const auto& [type, middle] : middles_) {
@@ -613,8 +613,8 @@ std::string Layout(int columns, const std::vector<int>& pieces) {
     return text + "</Serialize>";
 }
 
-// The quay without its tutorial, whose steps a second run asks for again and whose clicks it
-// holds back; the compass (game 11, nine pieces to swap) and the lifebuoy (game 12, fifteen
+// The quay without its tutorial, which holds back every click but the rope's and the bottle's;
+// the compass (game 11, nine pieces to swap) and the lifebuoy (game 12, fifteen
 // tiles and the gap) open in the mini window, both fields 192 pixels wide from (416, 288).
 class QuayPuzzlesE2eTest : public HarbourE2eTest {
 protected:

@@ -129,6 +129,23 @@ TEST_F(LocationCaptureTest, TheRecordTakesTheGameTheSubLocationAndTheScore) {
     EXPECT_EQ(profile->progress.achievements, StringSet{"quick_eye"});
 }
 
+// The tutorial's step is the game's hint step; a game without a tutorial captured later in
+// the sub-location leaves it as the tutorial's game stored it.
+TEST_F(LocationCaptureTest, TheTutorialsStepOutlivesAGameWithoutTutorial) {
+    game.hint_path_name = "Data/Maps/Harbour/Hints/game1.xml";
+    live.counters.gameValue = 2;
+    Capture();
+    game.hint_path_name.clear();
+    game.n = 10;
+    live.counters.gameValue = 0;
+    Capture();
+    EXPECT_EQ(Stored().gameNumber, 10);
+    EXPECT_EQ(Stored().gameValue, 2);
+    game.hint_path_name = "Data/Maps/Harbour/Hints/game10.xml";
+    Capture();
+    EXPECT_EQ(Stored().gameValue, 0) << "a game with a tutorial stores its own step";
+}
+
 TEST_F(LocationCaptureTest, TheParentGameIsCapturedFirstAndEachCaptureWrites) {
     TestGame parentLive("global");
     TGame parent;

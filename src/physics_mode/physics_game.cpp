@@ -2,7 +2,6 @@
 // the clock and the buttons.
 #include "physics_mode/physics_game.h"
 
-#include <cmath>
 #include <string>
 
 #include "core/engine/number_format.h"

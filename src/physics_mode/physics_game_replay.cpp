@@ -1,6 +1,5 @@
 // The physics controller's recording of a run (every third frame: the bodies and what the
 // renderer drew) and its drawing: the help arrows, the backwards replay and the score.
-#include <cmath>
 
 #include "core/engine/animation.h"
 #include "core/engine/number_format.h"

@@ -16,6 +16,7 @@
 #include "dialogs/dialog_classes.h"
 #include "dialogs/level_end_dialog.h"
 #include "gui/button.h"
+#include "gui/dialog.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "mode_fixture.h"
@@ -438,3 +439,78 @@ TEST_F(PhysicsGameTest, StartingALevelBuildsItsWorldConditionsAndTexts) {
 }
 
 }  // namespace
+
+// The sample's first level as the player meets it from the mini-games dialog (group 1): the
+// help is closed, the box is dragged from the component list above the target plate, and Go
+// lets it fall onto the plate: the level-end dialog opens.
+class SampleBoxesTest : public MenuSceneTest {
+protected:
+    void SetUp() override {
+        MenuSceneTest::SetUp();
+        InstallPhysicsModeHooks();
+        RegisterDialogClasses();
+        SharedInputState();
+        savedScreen_ = {g_screenWidth, g_screenHeight};
+        g_screenWidth = 1024;
+        g_screenHeight = 768;
+        for (const char* name :
+             {"Data/Gui/Base/MainIntarface.xml", "Data/Gui/Base/components.xml", "Data/Gui/Base/component_strip.xml",
+              "Data/Gui/Base/tool_tip.xml", "Data/Gui/Base/quest_pointer.xml", "Data/Gui/Base/save_scene.xml",
+              "Data/Gui/Base/help_dialog.xml", "Data/Gui/Common/ok_cancel.xml", "Data/Gui/Common/common.res",
+              "Data/Scripts/Descriptions/ButtonsDesc.xml", "Data/Scripts/Descriptions/InstrumentsDesc.xml",
+              "Data/Scripts/Objects/Instruments.res", "Data/Scripts/Objects/Instruments.xml",
+              "Data/Scripts/Objects/Bodies/box.xml", "Data/Scripts/Game/PhysicsLevels.xml",
+              "Data/Scripts/Game/Categories.xml", "Data/Maps/Physics/boxes_1.xml", "Data/Maps/Physics/boxes_2.xml"}) {
+            AddSampleFile(name);
+        }
+        Files()["data/scripts/game/Categories.xml"] = Files()["Data/Scripts/Game/Categories.xml"];
+        ASSERT_TRUE(g_levelList.Load("Data/Scripts/Game/PhysicsLevels.xml"));
+        g_physicsGroup = 1;
+        g_chosenPhysicsLevel = &g_levelList.levels.front();
+    }
+    void TearDown() override {
+        g_sceneManager.Release();
+        g_chosenPhysicsLevel = nullptr;
+        g_physicsGroup = -1;
+        g_levelList.levels.clear();
+        g_screenWidth = savedScreen_.first;
+        g_screenHeight = savedScreen_.second;
+        MenuSceneTest::TearDown();
+    }
+    [[nodiscard]] std::string InputScript() const override {
+        return "3 move 900 100\n4 down LBUTTON\n6 move 600 300\n9 move 450 320\n10 move 400 350\n14 up LBUTTON\n";
+    }
+
+    std::pair<int, int> savedScreen_;
+};
+
+TEST_F(SampleBoxesTest, TheBoxDroppedAboveThePlateWinsTheFirstLevel) {
+    AddPlayer(L"Ann");
+    auto* scene = dynamic_cast<CBaseGameScene*>(g_sceneManager.SetScene(kPhysicsLevel, true));
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(g_currentPhysicsLevel, &g_levelList.levels.front());
+    auto* help = dynamic_cast<CXDialog*>(g_guiManager.FindGui(kPhysicsLayer, "help_dialog"));
+    ASSERT_NE(help, nullptr);
+    help->Close(1);
+    SceneFrames(16);
+    std::vector<b2Body*> boxes;
+    for (b2Body* body = g_physicsManager.mainWorld->m_bodyList; body != nullptr; body = body->m_next) {
+        if (body->m_typeName == "box" && !body->m_prototype) {
+            boxes.push_back(body);
+        }
+    }
+    ASSERT_EQ(boxes.size(), 1u) << "taken from the list";
+    EXPECT_NEAR(boxes.front()->m_position.y, 350.0f, 0.5f);
+
+    g_guiManager.FindGui(kPhysicsLayer, "ButtonGo")->FireGuiEvent(kGuiClick);
+    CBaseGui* splash = g_guiManager.FindGui(kPhysicsLayer, "exit_splash");
+    ASSERT_NE(splash, nullptr);
+    for (int frame = 0; frame < 60 && !splash->enable; ++frame) {
+        SceneFrames(1);
+    }
+    EXPECT_TRUE(splash->enable) << "won";
+    EXPECT_NEAR(boxes.front()->m_position.y, 164.0f, 2.0f) << "on the plate";
+    dynamic_cast<CXDialog*>(splash)->Close(1);
+    SceneFrames(20);
+    EXPECT_EQ(g_currentPhysicsLevel, &g_levelList.levels[1]) << "the group's second level follows";
+}

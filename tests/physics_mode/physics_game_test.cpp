@@ -199,7 +199,10 @@ TEST_F(PhysicsGameTest, GoSavesThePlacementAndStopReplaysTheRunThenReloadsIt) {
     EXPECT_FALSE(Find("ButtonStop")->visible);
     PlaceBox(0.0f, 300.0f);
 
+    // The world has its ground from its making, so the save shows no "Error" box.
+    ::testing::internal::CaptureStderr();
     Click("ButtonGo");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("[Error]"), std::string::npos);
     EXPECT_EQ(g_physicsManager.paused, 0);
     EXPECT_EQ(game.running, 1);
     EXPECT_FALSE(Find("ButtonGo")->visible);

@@ -64,13 +64,23 @@ void CMiniGameDialog::Show() {
     }
 }
 
-// Each group's first flagged record up to and including the saved level.
+// Each group's first flagged record up to and including the saved level. Nothing keeps a
+// saved level yet, so a player without one has got to the list's first group level: the
+// mode is entered from here alone.
 void CMiniGameDialog::FindReachedGroups() {
     for (int group = 1; group <= kGroups; ++group) {
         groups[group] = nullptr;
     }
     const CProfile* profile = g_profileManager.GetCurrentProfile();
-    const CPhysicsLevel* saved = profile != nullptr ? profile->GetSavedPhysicsLevel() : nullptr;
+    if (profile == nullptr) {
+        return;
+    }
+    const CPhysicsLevel* saved = profile->GetSavedPhysicsLevel();
+    if (saved == nullptr) {
+        const auto first = std::find_if(g_levelList.levels.begin(), g_levelList.levels.end(),
+                                        [](const CPhysicsLevel& level) { return level.flag != 0; });
+        saved = first != g_levelList.levels.end() ? &*first : nullptr;
+    }
     if (saved == nullptr) {
         return;
     }

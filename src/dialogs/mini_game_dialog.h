@@ -1,6 +1,7 @@
 // The main menu's physics puzzle groups ("mini_games_dialog"): buttons "G1" to "G6" with
-// captions "GT1" to "GT6". A group the player has got to, up to the saved physics level,
-// can be chosen and starts the physics puzzle mode with it.
+// captions "GT1" to "GT6". A group the player has got to, up to the saved physics level (the
+// first group level while there is none), can be chosen and starts the physics puzzle mode
+// with it.
 #pragma once
 
 #include <map>

@@ -87,14 +87,17 @@ void CPhysicsManager::ClearWorld() {
     if (mainWorld == nullptr) {
         return;
     }
+    // The object library's display bodies live as long as the library, which keeps them.
     for (b2Joint* joint = mainWorld->m_jointList; joint != nullptr;) {
         b2Joint* next = joint->m_next;
-        DestroyJoint(joint);
+        if (!joint->m_body1->m_prototype || !joint->m_body2->m_prototype) {
+            DestroyJoint(joint);
+        }
         joint = next;
     }
     for (b2Body* body = mainWorld->m_bodyList; body != nullptr;) {
         b2Body* next = body->m_next;
-        if (body != mainWorld->m_groundBody && body != groundBody) {
+        if (body != mainWorld->m_groundBody && body != groundBody && !body->m_prototype) {
             DestroyBody(body);
         }
         body = next;

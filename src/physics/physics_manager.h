@@ -33,8 +33,9 @@ public:
     // with every entity its bodies and joints carry; forgets the ground body, the probes
     // and the bodies waiting for destruction.
     void DestroyWorlds(bool alsoSecondary);
-    // Destroys every joint and every body but the two ground bodies, then steps once with
-    // no time so the world frees them.
+    // Destroys every joint and every body but the two ground bodies and the display bodies
+    // of the object library (with the joints among them), then steps once with no time so
+    // the world frees them.
     void ClearWorld();
 
     // Frees the joint's entity, then the joint.

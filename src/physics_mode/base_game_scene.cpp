@@ -89,10 +89,13 @@ bool CBaseGameScene::Init(const char* resourceScript) {
     LoadWorld();
     LoadInstruments();
     SetUpControls();
-    g_explodeCrashStore.LoadDefault();
     editor.Init();
+    controller.editor = &editor;
+    controller.SetResources(resources.get());
+    controller.BindHelp();
+    g_explodeCrashStore.LoadDefault();
     SubscribeHandlers();
-    StartLevel();
+    controller.BindHud();
     if (g_resourceManager != nullptr) {
         brownOverlay = g_resourceManager->GetSprite("spt_brown");
     }
@@ -135,30 +138,26 @@ void CBaseGameScene::SubscribeHandlers() {
     SubscribeLayerHandlers(kPhysicsLayer, kLayerHandlers, this);
 }
 
-// The editor read the categories after its first filling of the list.
-void CBaseGameScene::StartLevel() {
-    editor.FillComponentList(editor.showAll);
-    if (g_physicsGroupStartLevel != nullptr) {
-        editor.StartQuest(g_physicsGroupStartLevel->quest);
-    }
-}
-
 void CBaseGameScene::Update(float dt) {
     if (!g_modalDialogs.empty()) {
         return;
     }
-    if (controllerState != kFrozen) {
+    if (!Replaying()) {
         UpdatePhysicsWorld(dt);
+    }
+    if (g_vfs != nullptr) {
+        const bool development = !g_vfs->IsPackActive();
+        UpdateDevelopmentTexts(development);
+        if (development) {
+            HandleDevelopmentKeys();
+        }
+    }
+    if (!controller.running) {
         editor.Update(dt);
+    } else if (CBaseGui* toolTip = LayerControl("tool_tip")) {
+        toolTip->SetVisible(false);
     }
-    if (g_vfs == nullptr) {
-        return;
-    }
-    const bool development = !g_vfs->IsPackActive();
-    UpdateDevelopmentTexts(development);
-    if (development) {
-        HandleDevelopmentKeys();
-    }
+    controller.UpdateTimeText(dt);
 }
 
 void CBaseGameScene::UpdateDevelopmentTexts(bool shown) {
@@ -197,10 +196,11 @@ void CBaseGameScene::ToggleEditingMode() {
 }
 
 void CBaseGameScene::RenderMiddle() {
-    if (controllerState != kFrozen) {
+    if (!Replaying()) {
         g_physicsRenderer.Render();
-        editor.Render();
     }
+    controller.Render();
+    editor.Render();
     StepOverlay();
     if (brownOverlay != nullptr) {
         const uint32_t alpha = static_cast<uint32_t>(overlayAlpha);
@@ -210,18 +210,28 @@ void CBaseGameScene::RenderMiddle() {
 }
 
 void CBaseGameScene::StepOverlay() {
-    const float target = controllerState == kFrozen ? overlayTarget : 0.0f;
+    const float target = Replaying() ? overlayTarget : 0.0f;
     ApproachValueSnap(&overlayAlpha, &target, kOverlaySpeed);
 }
 
 void CBaseGameScene::Release() {
     ReleaseEditor();
     CBaseScene::Release();
+    controller.OnSceneRelease();
+    ReleaseLevel();
     g_physObjectLibrary.reset();
     g_explodeCrashStore.FreeResources();
     g_physicsManager.DestroyWorlds(true);
     g_physicsGroup = -1;
     g_physicsGroupLevel = 0;
+}
+
+void CBaseGameScene::ReleaseLevel() {
+    if (g_currentPhysicsLevel != nullptr) {
+        g_sceneBackground.Set(nullptr, 0.0f, 0.0f, nullptr);
+        g_currentPhysicsLevel->Unload();
+        g_currentPhysicsLevel = nullptr;
+    }
 }
 
 // The editor's controls go with the layer: nothing may keep pointing at them or at bodies.

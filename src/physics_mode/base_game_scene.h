@@ -1,19 +1,19 @@
 // The physics puzzle screen (scene kind 2): GUI layer 0 over the physics world, which it
-// makes, steps and draws, the brown overlay over a frozen level and, without a resource
-// pack, the editing keys with the mode and frame-rate texts.
+// makes, steps and draws, the puzzle controller and the level editor, the brown overlay
+// while the controller replays a run and, without a resource pack, the editing keys with
+// the mode and frame-rate texts.
 #pragma once
 
 #include <array>
 
 #include "physics_mode/level_editor.h"
+#include "physics_mode/physics_game.h"
 #include "scenes/base_scene.h"
 
 class hgeSprite;
 
 class CBaseGameScene : public CBaseScene {
 public:
-    // The controller's state in which the level stands frozen under the overlay.
-    static constexpr int kFrozen = 1;
     static constexpr float kOverlayAlpha = 76.8f;  // about 30 percent of 255
     static constexpr float kOverlaySpeed = 500.0f;
 
@@ -22,11 +22,13 @@ public:
     void RenderMiddle() override;
     void Release() override;
 
-    bool editingMode = false;
-    // Written by the physics controller; kFrozen holds the world and shows the overlay.
-    int controllerState = 0;
-    hgeSprite* brownOverlay = nullptr;  // of the global resources
+    // While the controller replays a run the world stands and the overlay shows.
+    [[nodiscard]] bool Replaying() const { return controller.phase == CPhysicsGame::kRewind; }
+
     CLevelEditor editor;
+    bool editingMode = false;
+    CPhysicsGame controller;
+    hgeSprite* brownOverlay = nullptr;  // of the global resources
     float overlayAlpha = 0.0f;
     float overlayTarget = kOverlayAlpha;
 
@@ -35,9 +37,9 @@ private:
     void LoadInstruments();
     void SetUpControls();
     void SubscribeHandlers();
-    // The component list of the level's stock and the level's lesson.
-    void StartLevel();
     void ReleaseEditor();
+    // The level's resources go with the scene; nothing may keep drawing them.
+    static void ReleaseLevel();
     void UpdateDevelopmentTexts(bool shown);
     void HandleDevelopmentKeys();
     // True on the frame the key goes down (press) or up (release).

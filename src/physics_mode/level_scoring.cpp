@@ -68,8 +68,9 @@ void CInstrumentInventory::Clear() {
 void CInstrumentInventory::CollectPlaced(int group) {
     const std::string name = InstrumentName(group);
     placed.clear();
+    // The library's display body of the instrument is no placed one.
     ForEachWorldBody([this, &name](b2Body* body) {
-        if (body->m_typeName == name) {
+        if (body->m_typeName == name && !body->m_prototype) {
             placed.insert(body);
         }
     });

@@ -17,7 +17,7 @@ public:
     // 1 "box", 2 "mirror", 3 "teleport_out", 5 "doska", 6 "antigrav"; "" otherwise.
     [[nodiscard]] static std::string InstrumentName(int group);
     void Clear();
-    // Every body of the main world of the group's instrument.
+    // Every body of the main world of the group's instrument, the library's display body left out.
     void CollectPlaced(int group);
     // Mirrors that reflected a beam (group 2), out-teleports that sent a body (group 3), or
     // the bodies touching the target (the other groups); nothing without a target.

@@ -19,10 +19,12 @@ std::string ChildTemplateName(const std::string& objectName, int index, int dept
     return name;
 }
 
-// Prototypes are display bodies: static, and never stepped with abilities.
+// Prototypes are display bodies: static, never stepped with abilities, and no part of the
+// level that a save writes.
 void MarkPrototype(b2Body* body) {
     body->m_bodyStatic = true;
     body->m_prototype = true;
+    body->m_saveable = false;
 }
 
 std::string AnsiText(const TiXmlElement& object, const char* child) {

@@ -1,9 +1,10 @@
-// Loading a physics level's resources and scene.
+// Loading a physics level's resources and scene. The scene file is a physics scene: the
+// level's bodies, goal and stock.
 #include <memory>
 
 #include "core/engine/resource_manager.h"
-#include "data/records/scene_loader.h"
 #include "physics/common/settings.h"
+#include "physics_mode/physics_scene_file.h"
 #include "scenes/physics_level_list.h"
 
 namespace {
@@ -16,7 +17,7 @@ hgeSprite* LevelSprite(const std::shared_ptr<hgeResourceManager>& resources, con
 
 void CPhysicsLevel::Load(bool withScene) {
     resources = std::make_shared<hgeResourceManager>(resourceScript.c_str());
-    if (withScene && !LoadSceneFile(name.c_str(), nullptr, nullptr)) {
+    if (withScene && !LoadPhysicsSceneFile(name.c_str())) {
         b2Log("the level scene %s did not load", name.c_str());
     }
     timeLeft = timeLimit;

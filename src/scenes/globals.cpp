@@ -9,6 +9,7 @@ bool g_hudSuppressed = false;
 int g_physicsGroup = -1;
 int g_physicsGroupLevel = 0;
 CPhysicsLevel* g_physicsGroupStartLevel = nullptr;
+CPhysicsLevel*& g_chosenPhysicsLevel = g_physicsGroupStartLevel;
 bool g_showCreditsOnMenu = false;
 bool& g_creditsAfterEnd = g_showCreditsOnMenu;
 int g_currentLocationIndex = 0;

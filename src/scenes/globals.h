@@ -34,6 +34,9 @@ extern int g_physicsGroup;
 extern int g_physicsGroupLevel;
 // The first reached level record of that group, null in hidden-object play.
 extern CPhysicsLevel* g_physicsGroupStartLevel;
+// The same level under the name the physics controller knows it by: the level the chosen
+// group starts with.
+extern CPhysicsLevel*& g_chosenPhysicsLevel;
 // Set by the hidden-object controller when the last location of the game ends; the main
 // menu then opens with the credits and clears it.
 extern bool g_showCreditsOnMenu;

@@ -59,8 +59,13 @@ protected:
     }
 };
 
-TEST_F(MiniGameTest, WithoutASavedPhysicsLevelEveryGroupIsLocked) {
-    g_levelList.levels.push_back(PhysicsLevel(1, 1, 1, "first", "Cogs"));
+// Nothing keeps a saved level: a player has got to the list's first group level, and its
+// group alone opens; without a player every group stays locked.
+TEST_F(MiniGameTest, WithoutASavedPhysicsLevelOnlyTheFirstGroupLevelIsReached) {
+    g_levelList.levels.push_back(PhysicsLevel(0, 1, 3, "free", "Free"));
+    g_levelList.levels.push_back(PhysicsLevel(1, 1, 2, "first", "Cogs"));
+    g_levelList.levels.push_back(PhysicsLevel(1, 2, 2, "second", "Cogs 2"));
+    g_levelList.levels.push_back(PhysicsLevel(1, 1, 1, "later", "Boxes"));
     CMiniGameDialog* games = LoadGames();
     ASSERT_NE(games, nullptr);
     for (const bool withProfile : {false, true}) {
@@ -73,16 +78,19 @@ TEST_F(MiniGameTest, WithoutASavedPhysicsLevelEveryGroupIsLocked) {
         games->Show();
         for (int group = 1; group <= CMiniGameDialog::kGroups; ++group) {
             SCOPED_TRACE(group);
+            const bool open = withProfile && group == 2;
             const CBaseGui* button = games->FindChild(("G" + std::to_string(group)).c_str());
-            EXPECT_FALSE(games->HasGroup(group));
-            EXPECT_FALSE(button->enable);
-            EXPECT_EQ(button->cur_anim, 1);
+            EXPECT_EQ(games->HasGroup(group), open);
+            EXPECT_EQ(button->enable, open);
+            EXPECT_EQ(button->cur_anim, open ? 0 : 1);
             EXPECT_EQ(dynamic_cast<CText*>(games->FindChild(("GT" + std::to_string(group)).c_str()))->text,
-                      L"");
+                      open ? L"Cogs (1/2)" : L"");
         }
         Click(*games, "G1");
         EXPECT_EQ(g_sceneManager.state, CSceneManager::kRunning) << "a locked group is not started";
     }
+    Click(*games, "G2");
+    EXPECT_EQ(g_physicsGroupStartLevel, &g_levelList.levels[1]);
 }
 
 TEST_F(MiniGameTest, OnlyTheExactGroupButtonNamesStartTheirGroup) {

@@ -11,6 +11,7 @@
 #include "physics/manager_fixture.h"
 #include "physics_mode/physics_hooks.h"
 #include "scenes/globals.h"
+#include "scenes/profile.h"
 #include "scenes/menu_scene_fixture.h"
 #include "scenes/scene_manager.h"
 #include "vfs/virtual_file_system.h"
@@ -161,13 +162,17 @@ TEST_F(PhysicsSceneTest, TheMenuButtonAsksForTheMenuAndReleaseForgetsTheGroup) {
     EXPECT_EQ(g_physicsManager.mainWorld, nullptr);
 }
 
-// While the controller holds the level the world stands under the brown overlay, which fades
-// in to 76.8 and out again at 500 a second.
-TEST_F(PhysicsSceneTest, AFrozenLevelStandsUnderTheBrownOverlay) {
+// While the controller replays a run the world stands under the brown overlay, which fades
+// in to 76.8 and out again at 500 a second once the replay has ended.
+TEST_F(PhysicsSceneTest, AReplayedRunStandsUnderTheBrownOverlay) {
+    AddPlayer(L"Ann").settings.playBack = 1;
     CBaseGameScene* scene = Start();
     ASSERT_NE(scene, nullptr);
     b2Body* box = DropBox();
-    scene->controllerState = CBaseGameScene::kFrozen;
+    // Eight frames of replay at 400 snapshots a second.
+    scene->controller.objectRecording.resize(200);
+    scene->controller.rewindPosition = 200.0f;
+    scene->controller.phase = CPhysicsGame::kRewind;
     SceneFrames(1);
     EXPECT_GT(scene->overlayAlpha, 0.0f);
     EXPECT_LT(scene->overlayAlpha, CBaseGameScene::kOverlayAlpha);
@@ -177,8 +182,8 @@ TEST_F(PhysicsSceneTest, AFrozenLevelStandsUnderTheBrownOverlay) {
     Draw([] { g_sceneManager.RenderMiddle(); });
     ExpectProbes({{8, 8, 0xFF26130A}, {24, 8, kBackground}});
 
-    scene->controllerState = 0;
-    SceneFrames(4);
+    SceneFrames(8);
+    EXPECT_EQ(scene->controller.phase, CPhysicsGame::kPlay);
     EXPECT_EQ(scene->overlayAlpha, 0.0f);
     EXPECT_LT(box->m_position.y, 500.0f);
 }

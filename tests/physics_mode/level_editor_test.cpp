@@ -10,6 +10,7 @@
 #include "core/services/categories.h"
 #include "data/records/scene_loader.h"
 #include "gui/button.h"
+#include "gui/dialog.h"
 #include "gui/edit_field.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
@@ -562,7 +563,8 @@ protected:
               "Data/Scripts/Objects/Instruments.xml", "Data/Scripts/Objects/Bodies/box.xml",
               "Data/Scripts/Objects/Bodies/ball.xml", "Data/Scripts/Objects/Bodies/doska.xml",
               "Data/Scripts/Objects/Bodies/lever.xml", "Data/Scripts/Objects/Bodies/fan.xml",
-              "Data/Scripts/Game/PhysicsLevels.xml", "Data/Scripts/Game/Categories.xml"}) {
+              "Data/Scripts/Game/PhysicsLevels.xml", "Data/Scripts/Game/Categories.xml",
+              "Data/Gui/Base/help_dialog.xml", "Data/Maps/Physics/boxes_1.xml"}) {
             AddSampleFile(name);
         }
         // The game reads the categories by a lower-case name, which the disk folder finds.
@@ -571,6 +573,8 @@ protected:
         g_physicsGroupStartLevel = &g_levelList.levels.front();
     }
     void TearDown() override {
+        // The scene's release unloads the running level, a record of the list.
+        g_sceneManager.Release();
         g_physicsGroupStartLevel = nullptr;
         g_levelList.levels.clear();
         g_categoryNames.clear();
@@ -580,8 +584,8 @@ protected:
     }
 
     std::pair<int, int> savedScreen_;
-    // The box dropped at (20, 200), inside the lesson's spot of radius 60 around (0, 200); the
-    // ring of radius 90 puts "right_rot" 65 pixels out a sixth of a turn from the top and
+    // The box dropped at (400, 350), inside the lesson's spot of radius 60 around (400, 350);
+    // the ring of radius 90 puts "right_rot" 65 pixels out a sixth of a turn from the top and
     // "delete" 65 pixels below.
     // As the program's frame callback: the hovered button is found afresh every frame.
     void PlayFrames(int frames) {
@@ -597,18 +601,21 @@ protected:
                "4 down LBUTTON\n"
                "6 move 600 300\n"
                "9 move 300 250\n"
-               "10 move 20 200\n"
+               "10 move 400 350\n"
                "14 up LBUTTON\n"
-               "30 move 76 167\n"
-               "34 click 76 167\n"
-               "60 move 20 265\n"
-               "64 click 20 265\n";
+               "30 move 456 317\n"
+               "34 click 456 317\n"
+               "60 move 400 415\n"
+               "64 click 400 415\n";
     }
 };
 
 TEST_F(SampleLevelTest, TheLessonsBoxIsPlacedTurnedAndTakenBack) {
     auto* scene = dynamic_cast<CBaseGameScene*>(g_sceneManager.SetScene(kPhysicsLevel, true));
     ASSERT_NE(scene, nullptr);
+    auto* help = dynamic_cast<CXDialog*>(g_guiManager.FindGui(kPhysicsLayer, "help_dialog"));
+    ASSERT_NE(help, nullptr) << "the level opens with its help";
+    help->Close(1);
     CBodyTemplate* box = g_physObjectLibrary->FindTemplate("box");
     ASSERT_NE(box, nullptr);
     box->instrumentCount = 1;
@@ -632,8 +639,8 @@ TEST_F(SampleLevelTest, TheLessonsBoxIsPlacedTurnedAndTakenBack) {
     PlayFrames(16);
     ASSERT_EQ(placedBoxes().size(), 1u);
     b2Body* placed = placedBoxes().front();
-    EXPECT_NEAR(placed->m_position.x, 20.0f, 0.5f);
-    EXPECT_NEAR(placed->m_position.y, 200.0f, 0.5f);
+    EXPECT_NEAR(placed->m_position.x, 400.0f, 0.5f);
+    EXPECT_NEAR(placed->m_position.y, 350.0f, 0.5f);
     EXPECT_EQ(box->instrumentCount, 0);
     EXPECT_EQ(g_questStep, kQuestUse);
     EXPECT_EQ(g_questTarget, placed);

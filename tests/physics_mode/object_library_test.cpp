@@ -205,6 +205,24 @@ TEST_F(ObjectLibraryTest, PrototypesAreStaticDisplayBodiesWhoseAbilitiesNeverSte
     EXPECT_TRUE(g_physicsManager.IsBodyQueued(prototype));
 }
 
+// Clearing the level leaves the library's display bodies and their joint alone: the library
+// still holds them. A level save never writes them.
+TEST_F(ObjectLibraryTest, ClearingTheWorldKeepsThePrototypesOutOfTheLevel) {
+    ListBodies({{"cart", Cart()}});
+    g_physObjectLibrary->LoadTemplates("list.xml");
+    b2Body* prototype = g_physObjectLibrary->FindPrototype("Cart");
+    ASSERT_NE(prototype, nullptr);
+    b2Body* placed = g_physObjectLibrary->CreateBodyByName("Cart", 0, 0, true, false);
+    g_physicsManager.ClearWorld();
+    EXPECT_FALSE(InWorld(placed));
+    EXPECT_TRUE(InWorld(prototype));
+    EXPECT_TRUE(InWorld(prototype->m_children[0]));
+    ASSERT_NE(prototype->m_jointList, nullptr) << "the joint to its wheel stays";
+    EXPECT_TRUE(prototype->m_jointList->other->m_prototype);
+    EXPECT_FALSE(prototype->m_saveable);
+    EXPECT_FALSE(prototype->m_children[0]->m_saveable);
+}
+
 TEST_F(ObjectLibraryTest, ReadsDisplayNamesAndCategories) {
     const std::string crate = Body("crate", "<category>3</category>" + Shapes(Square(0, 0)));
     ListBodies({{"crate", crate}});

@@ -1,0 +1,124 @@
+#include "physics_mode/physics_scene_file.h"
+
+#include "data/binding/document_loader.h"
+#include "data/records/physics_desc.h"
+#include "physics/common/settings.h"
+#include "physics/dynamics/body.h"
+#include "physics/dynamics/world.h"
+#include "physics/globals.h"
+#include "physics_mode/body_template.h"
+#include "physics_mode/body_tree.h"
+#include "physics_mode/entity.h"
+#include "physics_mode/globals.h"
+#include "physics_mode/object_library.h"
+
+namespace {
+
+constexpr const char* kSceneRoot = "Scene";
+
+// The description's place and switches on a body the template made; the template's own
+// name, events and reach stay where the description gives none.
+void PlaceTemplateBody(const TBodyDesc& desc, b2Body* body) {
+    if (desc.rot != 0.0f) {
+        TurnBody(body, desc.rot);
+    }
+    if (!desc.name.empty()) {
+        body->m_name = desc.name;
+    }
+    body->m_bodyStatic = desc.body_static;
+    body->m_mirror = desc.mirror;
+    SetEnableTree(body, desc.enable);
+    CBodyEntity* entity = GetBodyEntity(body);
+    if (entity == nullptr) {
+        return;
+    }
+    if (!desc.entity.body_events.empty()) {
+        entity->bodyEvents = desc.entity.body_events;
+    }
+    if (desc.entity.setting_radius != 0.0f) {
+        entity->settingRadius = desc.entity.setting_radius;
+    }
+}
+
+b2Body* CreateDescribedBody(const TBodyDesc& desc) {
+    CBodyTemplate scratch;
+    desc.ToBodyDef(&scratch.bodyDef, scratch.circles.data(), scratch.polygons.data());
+    b2Body* body = CreateBodyWithEntity(&scratch.bodyDef, false);
+    if (body != nullptr) {
+        desc.ApplyToBody(*body);
+    }
+    return body;
+}
+
+void CreateSceneBody(const TBodyDesc& desc) {
+    if (desc.save_parrent_id != XmlId{0}) {
+        return;
+    }
+    const bool fromTemplate = g_physObjectLibrary != nullptr && g_physObjectLibrary->FindTemplate(desc.type_name);
+    if (!fromTemplate) {
+        static_cast<void>(CreateDescribedBody(desc));
+        return;
+    }
+    b2Body* body = g_physObjectLibrary->CreateBodyByName(desc.type_name.c_str(), desc.pos.x, desc.pos.y, true, false);
+    if (body != nullptr) {
+        PlaceTemplateBody(desc, body);
+    }
+}
+
+void SetWorldGoal(const TWorldDesc& desc) {
+    b2World* world = g_physicsManager.mainWorld;
+    world->m_finalX = desc.final_gl_x;
+    world->m_finalY = desc.final_gl_y;
+    world->m_finalRadius = desc.final_radius;
+    world->m_initiatorName = desc.initiator_name;
+}
+
+// The scene's list is the whole stock: an instrument it leaves out has none.
+void SetStock(const std::vector<TInstrumentDef2>& instruments) {
+    if (g_physObjectLibrary == nullptr) {
+        return;
+    }
+    for (const auto& [name, bodyTemplate] : g_physObjectLibrary->templates) {
+        bodyTemplate->instrumentCount = 0;
+    }
+    for (const TInstrumentDef2& instrument : instruments) {
+        if (CBodyTemplate* bodyTemplate = g_physObjectLibrary->FindTemplate(instrument.Name)) {
+            bodyTemplate->instrumentCount = instrument.Count;
+        } else {
+            b2Log("the scene's instrument %s has no template", instrument.Name.c_str());
+        }
+    }
+}
+
+}  // namespace
+
+void BuildPhysicsScene(const TB2Scene& scene) {
+    if (g_physicsManager.mainWorld == nullptr) {
+        b2Log("no physics world to build the scene in");
+        return;
+    }
+    SetStock(scene.Instruments);
+    if (scene.Physics.Worlds.empty()) {
+        return;
+    }
+    const TWorldDesc& world = scene.Physics.Worlds.front();
+    SetWorldGoal(world);
+    for (const TBodyDesc& body : world.Bodies) {
+        CreateSceneBody(body);
+    }
+}
+
+bool LoadPhysicsSceneFile(const char* path) {
+    TB2Scene scene;
+    if (!LoadXmlWithPackFallback(path, kSceneRoot, &scene)) {
+        return false;
+    }
+    BuildPhysicsScene(scene);
+    return true;
+}
+
+bool SavePhysicsSceneFile(const std::string& path) {
+    TB2Scene scene;
+    scene.FillFromWorld();
+    return SaveXmlFile(path.c_str(), kSceneRoot, scene);
+}

@@ -1,0 +1,519 @@
+#include "physics_mode/physics_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/engine/number_format.h"
+#include "core/globals.h"
+#include "core/services/translator.h"
+#include "dialogs/dialog_classes.h"
+#include "dialogs/level_end_dialog.h"
+#include "gui/button.h"
+#include "gui/dialog.h"
+#include "gui/gui_manager.h"
+#include "gui/text.h"
+#include "mode_fixture.h"
+#include "physics/manager_fixture.h"
+#include "physics_mode/base_game_scene.h"
+#include "physics_mode/entity.h"
+#include "physics_mode/globals.h"
+#include "physics_mode/level_scoring.h"
+#include "physics_mode/object_library.h"
+#include "physics_mode/physics_hooks.h"
+#include "scenes/globals.h"
+#include "scenes/menu_scene_fixture.h"
+#include "scenes/physics_level_list.h"
+#include "scenes/profile.h"
+#include "scenes/profile_folder.h"
+#include "scenes/scene_manager.h"
+#include "scenes/wide_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPhysicsLevel = 2;
+constexpr int kMainMenu = 1;
+constexpr int kPhysicsLayer = 0;
+constexpr const char* kLayerFile = "Data/Gui/Base/MainIntarface.xml";
+constexpr float kBoxMass = 1.0f;
+
+std::string Button(const std::string& name, bool toggle = false) {
+    return "<ctrl><type>Button</type><name>" + name + "</name><unique_name>" + name +
+           "</unique_name><width>8</width><height>8</height><pos x=\"120\" y=\"120\"/>" +
+           (toggle ? "<subsubtype>pressed</subsubtype>" : "") +
+           "<sprites><spt>red</spt><spt>red</spt><spt>red</spt><spt>red</spt><spt>red</spt></sprites></ctrl>";
+}
+
+std::string Text(const std::string& name) {
+    return "<ctrl><type>Text</type><name>" + name + "</name><width>8</width><height>8</height></ctrl>";
+}
+
+std::string Dialog(const std::string& className, const std::string& name, const std::string& file) {
+    return "<ctrl><class_name>" + className + "</class_name><type>Dialog</type><name>" + name +
+           "</name><visible>0</visible><enable>0</enable><width>20</width><height>20</height><ext_path>" + file +
+           "</ext_path><ok_id>1</ok_id><cancel_id>2</cancel_id></ctrl>";
+}
+
+// A level scene: its bodies, the box stock and the world goal.
+std::string Scene(const std::string& bodies, int count, int boxes, const std::string& goal = "") {
+    return R"(<Scene><Space><w_width>1</w_width><w_height>1</w_height><sky_part>1</sky_part><gnd_part>0</gnd_part>
+        <scale>1</scale><origin x="0" y="0"/></Space><Physics><Worlds size="1"><world><allow_sleep>0</allow_sleep>
+        <gravity x="0" y="-981"/><worldAABB><min x="0" y="0"/><max x="0" y="0"/></worldAABB>
+        <id_generic_gnd>00000000</id_generic_gnd><id_original_gnd>00000000</id_original_gnd><Bodies size=")" +
+           std::to_string(count) + "\">" + bodies + "</Bodies><Joints size=\"0\"/>" + goal +
+           R"(</world></Worlds></Physics><Quest_Pos x="0" y="0"/><Instruments size="1"><instrument><Name>box</Name>
+        <Count>)" + std::to_string(boxes) + "</Count></instrument></Instruments></Scene>";
+}
+
+// The body description with a name, which comes right after the type name.
+std::string Named(const std::string& body, const std::string& name) {
+    std::string named = body;
+    named.insert(named.find("</type_name>") + std::string("</type_name>").size(), "<name>" + name + "</name>");
+    return named;
+}
+
+// A static plate named "plate" at (x, y) with the events given.
+std::string Plate(float x, float y, const std::string& events, int count = 1) {
+    return Named(PhysicsModeTest::Body("plate",
+                                       "<entity><body_events size=\"" + std::to_string(count) + "\">" + events +
+                                           "</body_events></entity>" +
+                                           PhysicsModeTest::Shapes(PhysicsModeTest::Square(x, y)),
+                                       7, x, y),
+                 "plate");
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string Event(int type, float radius, const std::string& partner = "") {
+    return "<event><type>" + std::to_string(type) + "</type><radius>" + std::to_string(radius) +
+           "</radius><iniciator_name>" + partner + "</iniciator_name></event>";
+}
+
+// The physics screen with the controller's controls, a dynamic box instrument and levels
+// whose scenes the tests give.
+class PhysicsGameTest : public MenuSceneTest {
+protected:
+    void SetUp() override {
+        MenuSceneTest::SetUp();
+        InstallPhysicsModeHooks();
+        RegisterDialogClasses();
+        SharedInputState();
+        Files()["ok.xml"] = GuiFile("<ctrl><type>Button</type><name>button_ok</name><id>1</id></ctrl>");
+        Files()["help.xml"] = GuiFile(Text("rich_text") + Text("rich_text_level") + Button("button_promting") +
+                                      "<ctrl><type>BackGround</type><name>BackHelp</name></ctrl>");
+        Files()[kLayerFile] =
+            GuiFile(Button("ButtonGo") + Button("ButtonStop") + Button("ButtonPause", true) + Button("ButtonRefresh") +
+                    Button("ButtonHelp") + Text("score") + Text("left_time") + Text("level") +
+                    Dialog("CLevelEndDialog", "exit_splash", "ok.xml") + Dialog("CXDialog", "help_dialog", "help.xml"));
+        Files()["Data/Scripts/Objects/Instruments.res"] =
+            R"(Texture tex_box { filename = "red.png" } Sprite spt_box { texture = tex_box rect = 0,0,16,16 hotspot = 8,8 })";
+        Files()["Data/Scripts/Objects/Instruments.xml"] = "<bodies><body>box.xml</body></bodies>";
+        Files()["box.xml"] = Named(PhysicsModeTest::Body("box",
+                                                         "<entity><body_sprite>spt_box</body_sprite></entity>" +
+                                                             PhysicsModeTest::Shapes(PhysicsModeTest::Square(0, 0)),
+                                                         0, 0, 0, kBoxMass),
+                                   "box");
+        Files()["level.res"] = "";
+    }
+    void TearDown() override {
+        g_sceneManager.Release();
+        g_levelList.levels.clear();
+        g_currentPhysicsLevel = nullptr;
+        g_physicsGroup = -1;
+        g_chosenPhysicsLevel = nullptr;
+        g_levelProgress.Reset();
+        MenuSceneTest::TearDown();
+    }
+
+    // A level that is not a group level, of the scene text and the time limit.
+    static CPhysicsLevel& AddLevel(const std::string& scene, float timeLimit = 100.0f) {
+        const std::string path = "level" + std::to_string(g_levelList.levels.size()) + ".xml";
+        Files()[path] = scene;
+        CPhysicsLevel& level = g_levelList.levels.emplace_back();
+        level.name = path;
+        level.title = "Level " + std::to_string(g_levelList.levels.size());
+        level.resourceScript = "level.res";
+        level.timeLimit = timeLimit;
+        return level;
+    }
+    CPhysicsGame& Start() {
+        scene_ = dynamic_cast<CBaseGameScene*>(g_sceneManager.SetScene(kPhysicsLevel, true));
+        EXPECT_NE(scene_, nullptr);
+        CloseHelp();
+        return scene_->controller;
+    }
+    static void CloseHelp() {
+        if (auto* help = dynamic_cast<CXDialog*>(Find("help_dialog")); help != nullptr && help->enable) {
+            help->Close(1);
+        }
+    }
+    static CBaseGui* Find(const char* name) { return g_guiManager.FindGui(kPhysicsLayer, name); }
+    static std::wstring TextOf(const char* name) {
+        auto* text = dynamic_cast<CText*>(Find(name));
+        return text != nullptr ? text->text : L"";
+    }
+    static void Click(const char* name) { Find(name)->FireGuiEvent(kGuiClick); }
+    // The placed boxes (the library's display body not counted).
+    static std::vector<b2Body*> Boxes() {
+        std::vector<b2Body*> found;
+        for (b2Body* body = g_physicsManager.mainWorld->m_bodyList; body != nullptr; body = body->m_next) {
+            if (body->m_typeName == "box" && !body->m_prototype) {
+                found.push_back(body);
+            }
+        }
+        return found;
+    }
+    // A box placed as the editor places it: out of the stock.
+    static b2Body* PlaceBox(float x, float y) {
+        --g_physObjectLibrary->FindTemplate("box")->instrumentCount;
+        return g_physObjectLibrary->CreateBodyByName("box", x, y, true, false);
+    }
+
+    CBaseGameScene* scene_ = nullptr;
+};
+
+// The player's box at (0, 300) falls toward the plate at (0, 0) whose reach circle of 40
+// wants it; the level is won when it lands.
+const std::string kReachScene = Scene(Plate(0, 0, Event(CPhysicsGame::kReach, 40, "box")), 1, 1);
+
+TEST_F(PhysicsGameTest, GoSavesThePlacementAndStopReplaysTheRunThenReloadsIt) {
+    AddPlayer(L"Ann").settings.playBack = 1;
+    AddLevel(kReachScene);
+    CPhysicsGame& game = Start();
+    ASSERT_EQ(g_currentPhysicsLevel, &g_levelList.levels.front());
+    EXPECT_EQ(g_physicsManager.paused, 1);
+    EXPECT_TRUE(Find("ButtonGo")->visible);
+    EXPECT_FALSE(Find("ButtonStop")->visible);
+    PlaceBox(0.0f, 300.0f);
+
+    // The world has its ground from its making, so the save shows no "Error" box.
+    ::testing::internal::CaptureStderr();
+    Click("ButtonGo");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("[Error]"), std::string::npos);
+    EXPECT_EQ(g_physicsManager.paused, 0);
+    EXPECT_EQ(game.running, 1);
+    EXPECT_FALSE(Find("ButtonGo")->visible);
+    EXPECT_TRUE(Find("ButtonStop")->visible);
+    const std::string saved = ReadText(CPhysicsGame::SavedPlacementPath());
+    EXPECT_NE(saved.find("<type_name>box</type_name>"), std::string::npos) << "the placement, in the user data";
+    EXPECT_NE(saved.find("<Count>0</Count>"), std::string::npos) << "with the stock left";
+
+    SceneFrames(5);
+    EXPECT_LT(Boxes().front()->m_position.y, 300.0f) << "the box falls";
+    const size_t recorded = game.objectRecording.size();
+    EXPECT_EQ(recorded, 1u) << "every third frame of the run";
+
+    Click("ButtonStop");
+    EXPECT_EQ(game.phase, CPhysicsGame::kRewind);
+    EXPECT_TRUE(Boxes().empty()) << "the world goes while the run is replayed";
+    EXPECT_FLOAT_EQ(game.rewindPosition, static_cast<float>(recorded));
+    SceneFrames(1);
+    EXPECT_EQ(game.phase, CPhysicsGame::kPlay) << "one snapshot is replayed within a frame";
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_FLOAT_EQ(Boxes().front()->m_position.y, 300.0f) << "the placement saved at Go";
+    EXPECT_EQ(g_physObjectLibrary->FindTemplate("box")->instrumentCount, 0);
+    EXPECT_EQ(g_physicsManager.paused, 1);
+    EXPECT_TRUE(Find("ButtonGo")->visible);
+}
+
+// The box lands in the plate's circle: the score counts up, and half a second later the
+// level-end dialog shows the level's points and bonus. Its OK moves on to the next level.
+TEST_F(PhysicsGameTest, AWonRunCountsItsPointsAndOpensTheLevelEndDialog) {
+    CProfile& player = AddPlayer(L"Ann");
+    player.totalScore = 1000;
+    AddLevel(Scene(Plate(0, 0, Event(CPhysicsGame::kReach, 40, "box")), 1, 2));
+    CPhysicsLevel& second = AddLevel(Scene(Plate(0, 0, Event(CPhysicsGame::kReach, 40, "box")), 1, 3));
+    CPhysicsGame& game = Start();
+    PlaceBox(0.0f, 100.0f);
+    Click("ButtonGo");
+    for (int frame = 0; frame < 40 && game.phase == CPhysicsGame::kPlay; ++frame) {
+        SceneFrames(1);
+    }
+    ASSERT_EQ(game.phase, CPhysicsGame::kCountScore);
+    const int bonus = CLevelProgress::ScoreFor(CLevelProgress::kLevelBonus, g_currentPhysicsLevel);
+    EXPECT_EQ(g_levelProgress.counter, bonus);
+    SceneFrames(2);
+    EXPECT_EQ(game.displayedScore, static_cast<float>(bonus));
+    EXPECT_EQ(TextOf("score"), g_translator.Translate("Score") + L": " + FormatThousands(1000 + bonus));
+
+    auto* splash = dynamic_cast<CLevelEndDialog*>(Find("exit_splash"));
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FALSE(splash->enable);
+    SceneFrames(10);
+    EXPECT_TRUE(splash->enable);
+    EXPECT_EQ(splash->score, LevelPoints(0));
+    EXPECT_EQ(splash->bonus, bonus);
+
+    splash->Close(1);
+    EXPECT_EQ(g_currentPhysicsLevel, &second);
+    EXPECT_EQ(g_physObjectLibrary->FindTemplate("box")->instrumentCount, 3);
+    EXPECT_EQ(player.totalScore, 1000 + LevelPoints(0) + bonus) << "hidden-object play keeps the points";
+    EXPECT_EQ(game.phase, CPhysicsGame::kPlay);
+}
+
+TEST_F(PhysicsGameTest, AfterTheLastLevelTheMenuIsAsked) {
+    AddLevel(kReachScene);
+    CPhysicsGame& game = Start();
+    game.success = 1;
+    game.EndLevel();
+    ASSERT_TRUE(Find("exit_splash")->enable);
+    dynamic_cast<CXDialog*>(Find("exit_splash"))->Close(1);
+    EXPECT_EQ(g_sceneManager.requestedKind, kMainMenu);
+    EXPECT_EQ(g_sceneManager.state, CSceneManager::kRequested);
+}
+
+// Without the play-back option a failed run restarts at once from the saved placement; a
+// level without conditions fails as soon as it runs.
+TEST_F(PhysicsGameTest, AFailedRunRestartsFromThePlacement) {
+    AddPlayer(L"Ann");
+    AddLevel(Scene("", 0, 1));
+    CPhysicsGame& game = Start();
+    PlaceBox(50.0f, 300.0f);
+    Click("ButtonGo");
+    SceneFrames(1);
+    EXPECT_EQ(game.phase, CPhysicsGame::kFinish);
+    SceneFrames(8);
+    EXPECT_EQ(game.phase, CPhysicsGame::kRewind) << "half a second later";
+    SceneFrames(1);
+    EXPECT_EQ(game.phase, CPhysicsGame::kPlay);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_FLOAT_EQ(Boxes().front()->m_position.y, 300.0f);
+}
+
+// A placement that cannot be written is never replaced by an older file: the restart then
+// starts the level afresh, with its stock.
+TEST_F(PhysicsGameTest, AnUnsavedPlacementRestartsTheLevelAfresh) {
+    AddLevel(kReachScene);
+    CPhysicsGame& game = Start();
+    fs::create_directories(CPhysicsGame::SavedPlacementPath() + "/blocked");
+    PlaceBox(0.0f, 300.0f);
+    const std::vector<std::string> log = LogOf([] { Click("ButtonGo"); });
+    EXPECT_FALSE(game.placementSaved);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("the placement could not be saved") != std::string::npos;
+    }));
+    Click("ButtonStop");
+    SceneFrames(1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(g_physObjectLibrary->FindTemplate("box")->instrumentCount, 1);
+}
+
+// Relax mode stops the clock, but not on a level whose body must survive: that one is won
+// when its time runs out with the body still there.
+TEST_F(PhysicsGameTest, RelaxModeStopsTheClockButNotForASurvivalLevel) {
+    AddPlayer(L"Ann").settings.relaxMode = 1;
+    AddLevel(Scene(Plate(0, 0, Event(CPhysicsGame::kDestroy, 0)), 1, 0), 1.5f);
+    AddLevel(Scene(Plate(0, 0, Event(CPhysicsGame::kSurvive, 0)), 1, 0), 1.5f);
+    CPhysicsGame& game = Start();
+    Click("ButtonGo");
+    SceneFrames(20);
+    EXPECT_FLOAT_EQ(g_currentPhysicsLevel->timeLeft, 1.5f);
+    EXPECT_EQ(game.phase, CPhysicsGame::kPlay);
+    EXPECT_EQ(TextOf("left_time"), g_translator.Translate("Relax Mode"));
+    EXPECT_NE(TextOf("left_time"), g_translator.Translate("Time") + L" " + FormatTime(1));
+
+    game.StartLevel(&g_levelList.levels[1], false, false, false);
+    EXPECT_EQ(TextOf("left_time"), g_translator.Translate("Time") + L" " + FormatTime(1));
+    Click("ButtonGo");
+    SceneFrames(4);
+    EXPECT_FLOAT_EQ(g_currentPhysicsLevel->timeLeft, 1.25f);
+    EXPECT_FALSE(Find("exit_splash")->enable);
+    SceneFrames(6);
+    EXPECT_EQ(g_currentPhysicsLevel->timeLeft, 0.0f);
+    EXPECT_TRUE(Find("exit_splash")->enable) << "survived to the end of the time";
+}
+
+// The rules of the condition keys, one table of live bodies; later keys override earlier ones.
+TEST_F(PhysicsGameTest, TheConditionTableDecidesByItsKeysInOrder) {
+    AddLevel(Scene("", 0, 0));
+    CPhysicsGame& game = Start();
+    const b2BoxDef square = ManagedWorld::Box(5.0f, 5.0f);
+    b2Body* holder = ManagedWorld::AddBody(0.0f, 0.0f, {&square});
+    b2Body* near = ManagedWorld::AddBody(10.0f, 0.0f, {&square});
+    near->m_name = "near";
+    b2Body* far = ManagedWorld::AddBody(500.0f, 0.0f, {&square});
+    far->m_name = "far";
+    b2Body* off = ManagedWorld::AddBody(0.0f, 50.0f, {&square});
+    off->m_enable = false;
+    b2Body* gone = ManagedWorld::AddBody(0.0f, 80.0f, {&square});
+    g_physicsManager.DestroyBody(gone);
+    g_physicsManager.DestroyQueuedBodies();
+    GetBodyEntity(near)->bodyEvents.push_back({CPhysicsGame::kTarget, 0.0f, 0.0f, 0.0f, ""});
+    g_physicsManager.paused = 0;
+
+    using Key = CPhysicsGame::ConditionKey;
+    auto record = [](Key key, b2Body* body, const std::string& partner = "") {
+        return TConditionRecord{key, 0.0f, 0.0f, 20.0f, partner, body};
+    };
+    struct Case {
+        const char* what;
+        std::map<int, TConditionEntry> conditions;
+        bool decided;
+        int success;  // -1: left as it was (7)
+    };
+    const std::vector<Case> cases = {
+        {"no condition: decided, the frame's failure stands", {}, true, -1},
+        {"reach: the partner within", {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "near")}}}}, true, 1},
+        {"reach: the partner outside", {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "far")}}}}, false, -1},
+        {"reach: no such partner", {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "none")}}}}, true, 0},
+        {"reach: every target within", {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder)}}}}, true, 1},
+        {"reach: the holder gone", {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, gone, "near")}}}}, true, 0},
+        {"world goal: its body within", {{Key::kWorldGoal, {500, 10, 20, far, {}}}}, true, 1},
+        {"world goal: its body outside", {{Key::kWorldGoal, {0, 0, 20, far, {}}}}, false, -1},
+        {"world goal: its body gone", {{Key::kWorldGoal, {0, 0, 20, gone, {}}}}, true, 0},
+        {"destroy: still there", {{Key::kDestroy, {0, 0, 0, nullptr, {record(Key::kDestroy, holder)}}}}, false, 0},
+        {"destroy: gone", {{Key::kDestroy, {0, 0, 0, nullptr, {record(Key::kDestroy, gone)}}}}, true, 1},
+        {"enable: on", {{Key::kEnable, {0, 0, 0, nullptr, {record(Key::kEnable, holder)}}}}, true, 1},
+        {"enable: off", {{Key::kEnable, {0, 0, 0, nullptr, {record(Key::kEnable, off)}}}}, false, -1},
+        {"disable: off", {{Key::kDisable, {0, 0, 0, nullptr, {record(Key::kDisable, off)}}}}, true, 1},
+        {"disable: gone", {{Key::kDisable, {0, 0, 0, nullptr, {record(Key::kDisable, gone)}}}}, true, 0},
+        {"survive: there", {{Key::kSurvive, {0, 0, 0, nullptr, {record(Key::kSurvive, holder)}}}}, false, 1},
+        {"survive: gone", {{Key::kSurvive, {0, 0, 0, nullptr, {record(Key::kSurvive, gone)}}}}, true, 0},
+        {"reached, but survival goes on",
+         {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "near")}}},
+          {Key::kSurvive, {0, 0, 0, nullptr, {record(Key::kSurvive, holder)}}}},
+         false, 1},
+        {"reached, but something must still go",
+         {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "near")}}},
+          {Key::kDestroy, {0, 0, 0, nullptr, {record(Key::kDestroy, far)}}}},
+         false, 0},
+        {"the world goal's loss after a reach",
+         {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "near")}}},
+          {Key::kWorldGoal, {0, 0, 20, gone, {}}}},
+         true, 0},
+        {"one record of two lost",
+         {{Key::kEnable, {0, 0, 0, nullptr, {record(Key::kEnable, holder), record(Key::kEnable, gone)}}}}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.conditions = c.conditions;
+        uint8_t success = 7;
+        EXPECT_EQ(game.CheckConditions(&success), c.decided);
+        EXPECT_EQ(success, c.success < 0 ? 7 : c.success);
+    }
+    g_physicsManager.paused = 1;
+    uint8_t success = 7;
+    EXPECT_FALSE(game.CheckConditions(&success)) << "nothing is decided while paused";
+}
+
+// While the editing switch is on a decided run never ends the level.
+TEST_F(PhysicsGameTest, EditingNeverEndsALevel) {
+    AddLevel(Scene("", 0, 0));
+    CPhysicsGame& game = Start();
+    scene_->editor.editing = true;
+    Click("ButtonGo");
+    SceneFrames(12);
+    EXPECT_EQ(game.phase, CPhysicsGame::kPlay);
+    EXPECT_FALSE(Find("exit_splash")->enable);
+}
+
+// The level's bodies come from the scene file: the plate with its events and the help arrow
+// at it; the level's record gives the HUD its title and the stock.
+TEST_F(PhysicsGameTest, StartingALevelBuildsItsWorldConditionsAndTexts) {
+    AddLevel(Scene(Plate(30, 40, Event(CPhysicsGame::kReach, 40, "box") + Event(CPhysicsGame::kTarget, 0), 2), 1, 3,
+                   "<final_gl_x>5</final_gl_x><final_gl_y>6</final_gl_y><final_radius>7</final_radius>"));
+    CPhysicsGame& game = Start();
+    EXPECT_EQ(TextOf("level"), L"Level 1");
+    EXPECT_EQ(g_physObjectLibrary->FindTemplate("box")->instrumentCount, 3);
+    b2Body* plate = FindBodyByName("plate");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_FLOAT_EQ(plate->m_position.x, 30.0f);
+    ASSERT_EQ(game.conditions.count(CPhysicsGame::kReach), 1u);
+    EXPECT_EQ(game.conditions[CPhysicsGame::kReach].records.front().body, plate);
+    EXPECT_EQ(game.conditions[CPhysicsGame::kReach].records.front().partnerName, "box");
+    EXPECT_EQ(game.conditions.count(CPhysicsGame::kTarget), 1u);
+    ASSERT_EQ(game.conditions.count(CPhysicsGame::kWorldGoal), 1u);
+    EXPECT_FLOAT_EQ(game.conditions[CPhysicsGame::kWorldGoal].radius, 7.0f);
+    ASSERT_EQ(game.arrowPoints.size(), 2u);
+    EXPECT_EQ(game.arrowPoints[1].body, plate);
+}
+
+}  // namespace
+
+// The sample's first level as the player meets it from the mini-games dialog (group 1): the
+// help is closed, the box is dragged from the component list above the target plate, and Go
+// lets it fall onto the plate: the level-end dialog opens.
+class SampleBoxesTest : public MenuSceneTest {
+protected:
+    void SetUp() override {
+        MenuSceneTest::SetUp();
+        InstallPhysicsModeHooks();
+        RegisterDialogClasses();
+        SharedInputState();
+        savedScreen_ = {g_screenWidth, g_screenHeight};
+        g_screenWidth = 1024;
+        g_screenHeight = 768;
+        for (const char* name :
+             {"Data/Gui/Base/MainIntarface.xml", "Data/Gui/Base/components.xml", "Data/Gui/Base/component_strip.xml",
+              "Data/Gui/Base/tool_tip.xml", "Data/Gui/Base/quest_pointer.xml", "Data/Gui/Base/save_scene.xml",
+              "Data/Gui/Base/help_dialog.xml", "Data/Gui/Common/ok_cancel.xml", "Data/Gui/Common/common.res",
+              "Data/Scripts/Descriptions/ButtonsDesc.xml", "Data/Scripts/Descriptions/InstrumentsDesc.xml",
+              "Data/Scripts/Objects/Instruments.res", "Data/Scripts/Objects/Instruments.xml",
+              "Data/Scripts/Objects/Bodies/box.xml", "Data/Scripts/Game/PhysicsLevels.xml",
+              "Data/Scripts/Game/Categories.xml", "Data/Maps/Physics/boxes_1.xml", "Data/Maps/Physics/boxes_2.xml"}) {
+            AddSampleFile(name);
+        }
+        Files()["data/scripts/game/Categories.xml"] = Files()["Data/Scripts/Game/Categories.xml"];
+        ASSERT_TRUE(g_levelList.Load("Data/Scripts/Game/PhysicsLevels.xml"));
+        g_physicsGroup = 1;
+        g_chosenPhysicsLevel = &g_levelList.levels.front();
+    }
+    void TearDown() override {
+        g_sceneManager.Release();
+        g_chosenPhysicsLevel = nullptr;
+        g_physicsGroup = -1;
+        g_levelList.levels.clear();
+        g_screenWidth = savedScreen_.first;
+        g_screenHeight = savedScreen_.second;
+        MenuSceneTest::TearDown();
+    }
+    [[nodiscard]] std::string InputScript() const override {
+        return "3 move 900 100\n4 down LBUTTON\n6 move 600 300\n9 move 450 320\n10 move 400 350\n14 up LBUTTON\n";
+    }
+
+    std::pair<int, int> savedScreen_;
+};
+
+TEST_F(SampleBoxesTest, TheBoxDroppedAboveThePlateWinsTheFirstLevel) {
+    AddPlayer(L"Ann");
+    auto* scene = dynamic_cast<CBaseGameScene*>(g_sceneManager.SetScene(kPhysicsLevel, true));
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(g_currentPhysicsLevel, &g_levelList.levels.front());
+    auto* help = dynamic_cast<CXDialog*>(g_guiManager.FindGui(kPhysicsLayer, "help_dialog"));
+    ASSERT_NE(help, nullptr);
+    help->Close(1);
+    SceneFrames(16);
+    std::vector<b2Body*> boxes;
+    for (b2Body* body = g_physicsManager.mainWorld->m_bodyList; body != nullptr; body = body->m_next) {
+        if (body->m_typeName == "box" && !body->m_prototype) {
+            boxes.push_back(body);
+        }
+    }
+    ASSERT_EQ(boxes.size(), 1u) << "taken from the list";
+    EXPECT_NEAR(boxes.front()->m_position.y, 350.0f, 0.5f);
+
+    g_guiManager.FindGui(kPhysicsLayer, "ButtonGo")->FireGuiEvent(kGuiClick);
+    CBaseGui* splash = g_guiManager.FindGui(kPhysicsLayer, "exit_splash");
+    ASSERT_NE(splash, nullptr);
+    for (int frame = 0; frame < 60 && !splash->enable; ++frame) {
+        SceneFrames(1);
+    }
+    EXPECT_TRUE(splash->enable) << "won";
+    EXPECT_NEAR(boxes.front()->m_position.y, 164.0f, 2.0f) << "on the plate";
+    dynamic_cast<CXDialog*>(splash)->Close(1);
+    SceneFrames(20);
+    EXPECT_EQ(g_currentPhysicsLevel, &g_levelList.levels[1]) << "the group's second level follows";
+}

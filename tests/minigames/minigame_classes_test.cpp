@@ -77,7 +77,10 @@ TEST_F(MiniGameClasses, EveryGameTypeMakesItsClass) {
         SCOPED_TRACE(row.type);
         EXPECT_STREQ(GameClassName(row.type), row.made);
         const std::unique_ptr<CBaseGame> game(CreateGame(row.type));
-        ASSERT_NE(game, nullptr) << row.made << " is not made";
+        if (game == nullptr) {
+            ADD_FAILURE() << row.made << " is not made";
+            continue;
+        }
         EXPECT_EQ(Demangled(typeid(*game)), row.made);
     }
 }

@@ -50,8 +50,10 @@ protected:
         record_.game_type = 16;
         g_scoreKeeper.score = 0;
     }
+    // Cards taken away vanish over frames of the object manager, which these tests do not run.
     void TearDown() override {
         game_.reset();
+        g_worldObjectManager.DestroyAllObjects();
         WordGameTest::TearDown();
     }
     // A fresh game dealt at random.
@@ -60,6 +62,8 @@ protected:
         Own(*game_, {});
         ASSERT_TRUE(game_->LoadSceneFromGame(&record_));
         ASSERT_TRUE(game_->Init());
+        // Drawing loads the cards' pictures, which picking needs.
+        g_worldObjectManager.LoadGameObjectSprites(game_.get());
     }
     // A game resumed from the text; whether the text was taken.
     bool Resume(const std::string& text) {

@@ -28,9 +28,9 @@ std::string Board() {
                                   "1 2 0 0 1 2 3 0 0 0 0 0"));
 }
 
-// The screen point of a cell's centre.
+// A screen x on the opaque left half of a block in the column.
 float X(int column) {
-    return 100.0f + 32.0f * static_cast<float>(column) + 16.0f;
+    return 100.0f + 32.0f * static_cast<float>(column) + 8.0f;
 }
 
 }  // namespace

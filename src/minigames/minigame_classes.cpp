@@ -19,10 +19,13 @@
 #include "minigames/match3.h"
 #include "minigames/match3_tile.h"
 #include "minigames/medical_puzzle_game.h"
+#include "minigames/memory_game.h"
+#include "minigames/mirror_game.h"
 #include "minigames/object_action_game.h"
 #include "minigames/open_lock_game.h"
 #include "minigames/open_safe_game.h"
 #include "minigames/press_buttons_game.h"
+#include "minigames/pulse_game.h"
 #include "minigames/puzzle_game.h"
 #include "minigames/read_words.h"
 #include "minigames/scales_game.h"
@@ -33,8 +36,10 @@
 #include "minigames/swap_counters.h"
 #include "minigames/switch_games.h"
 #include "minigames/tag.h"
+#include "minigames/terminal_game.h"
 #include "minigames/turning_games.h"
 #include "minigames/turning_maze.h"
+#include "minigames/wheel_game.h"
 
 void RegisterMiniGameClasses() {
     RegisterGameClass(5, MakeGame<CPuzzleGame>);
@@ -43,6 +48,7 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(12, MakeGame<CReadWords>);
     RegisterGameClass(13, MakeGame<CClassicPuzzle>);
     RegisterGameClass(14, MakeGame<CMatch3>);
+    RegisterGameClass(16, MakeGame<CMemoryGame>);
     RegisterGameClass(17, MakeGame<COpenSafeGame>);
     RegisterGameClass(18, MakeGame<CObjectActionGame>);
     RegisterGameClass(19, MakeGame<CStrangePuzzleGame>);
@@ -73,12 +79,16 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(53, MakeGame<CChangeDisplayGame>);
     RegisterGameClass(54, MakeGame<CMedicalPuzzleGame>);
     RegisterGameClass(55, MakeGame<CCirclePuzzleGame>);
+    RegisterGameClass(56, MakeGame<CPulseGame>);
     RegisterGameClass(57, MakeGame<CStrangePuzzleGameTryEdit>);
+    RegisterGameClass(58, MakeGame<CTerminalGame>);
     RegisterGameClass(62, MakeGame<CStrangePuzzleStaticPosGame>);
+    RegisterGameClass(64, MakeGame<CWheelGame>);
     RegisterGameClass(65, MakeGame<CLockCodeGame>);
     RegisterGameClass(66, MakeGame<CLampLockGame>);
     RegisterGameClass(67, MakeGame<CSensorsGame>);
     RegisterGameClass(68, MakeGame<CSquaersGame>);
+    RegisterGameClass(69, MakeGame<CMirrorGame>);
     RegisterGameClass(70, MakeGame<CGetDirectionsGame>);
     RegisterGameClass(71, MakeGame<CScalesGame>);
     RegisterGameClass(72, MakeGame<CColorBallsGame>);

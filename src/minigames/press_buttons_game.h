@@ -51,6 +51,9 @@ public:
     // The last presses equal the target. An empty target never matches.
     [[nodiscard]] bool SequenceMatches() const;
     void OnWrongSequence();
+    // Whether the cell's press was the demonstration's (the report is then used up); games
+    // that take presses of their own drop those reports as this game does.
+    [[nodiscard]] bool TakeDemoPress(int index) { return m_demoPending.erase(index) != 0; }
 
     std::vector<int> m_target;
     std::vector<int> m_input;  // a window of the last presses, never longer than the target

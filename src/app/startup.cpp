@@ -183,6 +183,8 @@ void Shutdown() {
     g_hintBehavior.Clear();
     g_guiManager.Release();
     g_particleSystemCache.Shutdown();
+    // The effects' atlases are engine textures: freed while the engine still lives.
+    g_particleManager.Shutdown();
     g_animationManager.ReleaseAll();
     ReleaseLevelBlurMesh();
     ReleaseRenderTargets();

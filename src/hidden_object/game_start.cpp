@@ -226,6 +226,7 @@ void LoadHintScript(const TGame& record) {
 bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool replay, bool immediate,
                                    bool fromSwitch) {
     MakeGlobalGame();
+    g_levelEndFlag = false;
     // The window of the outgoing game closes with its children stored.
     CloseSubGame();
     const TGame* outgoingRecord = g_currentGameRecord;

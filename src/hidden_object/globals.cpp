@@ -72,3 +72,4 @@ hgeVector g_zoomOriginShift;
 bool g_zoomScaleTranslate = false;
 hgeVector g_zoomCentre;
 bool g_quakeActive = false;
+bool g_levelEndFlag = false;

@@ -122,6 +122,10 @@ extern bool g_zoomScaleTranslate;
 extern hgeVector g_zoomCentre;
 // Set while an earthquake shakes the camera.
 extern bool g_quakeActive;
+// Raised when the current game is won and the level ends; lowered when the end is answered
+// and when a game starts. The match-3 game runs its board's exit and its end reward while
+// it is up.
+extern bool g_levelEndFlag;
 
 // The current game's answer; false without a game.
 [[nodiscard]] bool CurrentGameDrawsBackgroundLast();

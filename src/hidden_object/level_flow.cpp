@@ -217,6 +217,7 @@ void CHidingObjectsGame::WinGame() {
     m_endWaitTimer = record != nullptr && record->time_wait_end > 0.0f ? record->time_wait_end
                                                                        : g_gameParams.wait_time_for_game_end;
     m_flowState = kFlowWon;
+    g_levelEndFlag = true;
     if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
         profile->progress.score += g_scoreKeeper.score;
     }
@@ -301,6 +302,8 @@ void CHidingObjectsGame::EndLevel(bool withResult) {
     if (m_replaying) {
         return;
     }
+    // Answered: play goes on, whether in this game or the next.
+    g_levelEndFlag = false;
     PlaySound("end_level_dlg_activate");
     CProfile* profile = g_profileManager.GetCurrentProfile();
     if (withResult) {

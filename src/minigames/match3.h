@@ -9,7 +9,8 @@
 // match3_bonuses.cpp (bonus cells, special objects, traps, hard blocks, pairs),
 // match3_inventory.cpp (bonus items dragged from the strip), match3_modes.cpp (group, spend
 // and stretch input), match3_gun.cpp (gun mode), match3_prompt.cpp (the prompt),
-// match3_restart.cpp (pop-in, restart, level-end exit, restart offer, tutorials) and
+// match3_restart.cpp (pop-in, restart, restart offer), match3_level_end.cpp (the level end's
+// reward and the board's exit), match3_tutorials.cpp (the first-time tutorials) and
 // match3_drawing.cpp (the drawing slots).
 #pragma once
 
@@ -202,6 +203,14 @@ public:
     void UpdateRestart();
     void UpdateRestartOffer(float dt);
 
+    // The level end: solved at once, the reward after a while, then the board leaves.
+    enum ExitStage { kExitWaiting = 0, kExitTilesFly = 1, kExitPause = 2, kExitShrinks = 3 };
+    void UpdateLevelEnd(float dt);
+    bool UpdateLevelEndExit(float dt);
+    [[nodiscard]] bool LevelEndExitRuns() const;
+    // The first time a play mode or a bonus item is met, its tutorial card is shown.
+    void UpdateTutorials(float dt);
+
     // Description and parameters.
     TWordsDesc m_desc;
     int m_goalKind = -1;
@@ -254,8 +263,8 @@ public:
     TileSet m_affected;
     // Trap animations drawn on their cells: (cell, handle).
     std::vector<std::pair<int, int>> m_specialAnimations;
-    // Overlays of blocks freed for the last time, left with their tiles.
-    std::set<CMatch3WorldObject*> m_freedOverlays;
+    // The overlay each tile freed its block of, leaving with the accepted look (tile -> overlay).
+    std::map<CMatch3WorldObject*, CMatch3WorldObject*> m_overlayLinks;
 
     // Group mode's group, the stretch drag's lined-up tiles; the spend chain in order.
     std::vector<CMatch3WorldObject*> m_group;
@@ -266,6 +275,9 @@ public:
     hgeVector m_dragOffset;
     // The dragged line's tiles as they stood when the drag began.
     std::vector<CMatch3WorldObject*> m_dragTiles;
+    // This frame's tiles of the dragged line over a board edge, with the way to their copy
+    // at the other end.
+    std::vector<std::pair<CMatch3WorldObject*, hgeVector>> m_edgeTiles;
 
     // Gun mode's projectile and its reload.
     CMatch3WorldObject* m_shot = nullptr;
@@ -289,6 +301,12 @@ public:
     float m_popInDelay = 0.6f;
     int m_popInStage = 0;
     float m_offerTimer = 0.0f;
+
+    // The level end's reward countdown and the board's exit.
+    float m_rewardTimer = 1.5f;
+    int m_exitStage = kExitWaiting;
+    float m_exitTimer = 1.2f;
+    float m_firstHintTimer = 1.8f;
 
     // Board geometry and motion.
     int m_rotation = 0;
@@ -421,11 +439,13 @@ private:
     void PromptSwap();
     void DropShot();
     [[nodiscard]] hgeVector ExitPoint(const hgeVector& at) const;
-    bool FlyOldTiles(float within);
+    bool FlyOff(const std::vector<CMatch3WorldObject*>& tiles, float within);
+    bool FadeTilesOff(float within);
     [[nodiscard]] std::vector<CMatch3WorldObject*> NewTilesInOrder() const;
     void PlaceNewOnOld();
     void SubscribeModeButtons();
     [[nodiscard]] hgeSprite* CellBackground(int cell) const;
+    void RenderEdgeTiles();
     [[nodiscard]] bool IsPromptCell(int cell) const;
     static void OnModeButton(void* sender, void* game);
     [[nodiscard]] int CellAtPoint(const hgeVector& point) const;

@@ -85,6 +85,12 @@ void CMatch3::ReleaseTiles() {
         }
         map->clear();
     }
+    for (auto& [tile, overlay] : m_overlayLinks) {
+        if (g_worldObjectManager.IsRegisteredObject(overlay)) {
+            g_worldObjectManager.UnregisterObject(overlay);
+        }
+    }
+    m_overlayLinks.clear();
     m_selected = m_hovered = m_swapA = m_swapB = nullptr;
     m_moved.clear();
     m_leaving.clear();
@@ -387,14 +393,29 @@ hgeVector CMatch3::BoardToScreen(const hgeVector& local) const {
     return BoardOrigin() + half + rotated;
 }
 
+// The cell's overlay follows the tile's look, but not its hover looks; when the block is
+// freed for the last time the overlay leaves with the accepted look, linked to the tile.
 void CMatch3::SetCellTileLook(int cell, CMatch3WorldObject* tile, int tileKind, int counter) {
     if (tile != nullptr) {
         tile->SetTileState(tileKind, counter, false, false);
     }
     const auto overlay = m_overlays.find(cell);
-    if (overlay != m_overlays.end() && overlay->second != nullptr) {
-        overlay->second->SetTileState(tileKind, counter, false, false);
+    if (overlay == m_overlays.end() || overlay->second == nullptr || tileKind == CMatch3WorldObject::kOver ||
+        tileKind == CMatch3WorldObject::kOverArtefact) {
+        return;
     }
+    const bool lastFree =
+        (tileKind == CMatch3WorldObject::kBlockedFree || tileKind == CMatch3WorldObject::kBlockedNoImageFree) &&
+        counter == 0;
+    if (!lastFree) {
+        overlay->second->SetTileState(tileKind, counter, false, false);
+        return;
+    }
+    overlay->second->SetTileState(CMatch3WorldObject::kAccepted, 0, false, false);
+    if (tile != nullptr) {
+        m_overlayLinks[tile] = overlay->second;
+    }
+    m_overlays.erase(overlay);
 }
 
 void CMatch3::SetBaseLook(int cell) {

@@ -237,7 +237,7 @@ void CMatch3::UpdateHardBlocks() {
         }
         const int look = tile->m_currentState;
         if (look == CMatch3WorldObject::kBlockedFree || look == CMatch3WorldObject::kBlockedNoImageFree ||
-            look == CMatch3WorldObject::kAccepted || m_freedOverlays.contains(tile)) {
+            look == CMatch3WorldObject::kAccepted || m_overlayLinks.contains(tile)) {
             continue;
         }
         SetCellTileLook(cell, tile, FreedLook(cell), std::max(RemainingHits(cell) - 1, 0));
@@ -257,13 +257,16 @@ void CMatch3::RemoveStrayObjects() {
     for (const auto& [cell, overlay] : m_overlays) {
         kept.insert(overlay);
     }
+    for (const auto& [tile, overlay] : m_overlayLinks) {
+        kept.insert(overlay);
+    }
     for (const auto& [cell, tile] : m_tiles) {
         kept.insert(tile);
     }
     std::vector<CWorldObject*> stray;
     for (CWorldObject* object : m_tileField->objects) {
         auto* other = dynamic_cast<CMatch3WorldObject*>(object);
-        if (other == nullptr || kept.contains(object) || other->m_accepted || m_freedOverlays.contains(other)) {
+        if (other == nullptr || kept.contains(object) || other->m_accepted) {
             continue;
         }
         const bool onTile = std::ranges::any_of(m_tiles, [other](const auto& entry) {

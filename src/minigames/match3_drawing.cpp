@@ -79,7 +79,7 @@ void CMatch3::RenderMain() {
         if (!looking) {
             static_cast<void>(ApproachValue(&m_commonAlpha, 255.0f, kCellAlphaSpeed));
         }
-        if (m_popInActive) {
+        if (m_popInActive || LevelEndExitRuns()) {
             alpha = m_boardAlpha;
         }
         const hgeVector at = CellCentre(cell);
@@ -108,7 +108,37 @@ void CMatch3::RenderMain() {
     }
 }
 
+// Each part of a tile over a board edge, at both ends of its line, clipped to the board.
+void CMatch3::RenderEdgeTiles() {
+    if (m_edgeTiles.empty() || g_hge == nullptr) {
+        return;
+    }
+    const hgeVector camera(g_camera.offsetX, g_camera.offsetY);
+    const hgeVector a = BoardToScreen(hgeVector()) - camera;
+    const hgeVector b = BoardToScreen(hgeVector(static_cast<float>(m_desc.width * m_desc.width_segment),
+                                                static_cast<float>(m_desc.height * m_desc.height_segment))) -
+                        camera;
+    const int left = static_cast<int>(std::lround(std::min(a.x, b.x)));
+    const int top = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    g_hge->Gfx_SetClipping(left, top, static_cast<int>(std::lround(std::max(a.x, b.x))) - left,
+                           static_cast<int>(std::lround(std::max(a.y, b.y))) - top);
+    for (const auto& [tile, toCopy] : m_edgeTiles) {
+        if (!g_worldObjectManager.IsRegisteredObject(tile)) {
+            continue;
+        }
+        const hgeVector home = tile->position;
+        tile->m_forceDraw = true;
+        tile->Render();
+        tile->position = home + toCopy;
+        tile->Render();
+        tile->position = home;
+        tile->m_forceDraw = false;
+    }
+    g_hge->Gfx_SetClipping();
+}
+
 void CMatch3::RenderBackground() {
+    RenderEdgeTiles();
     for (int cell = 0; cell < CellCount() && !m_popInActive && m_trapAnim != -1; ++cell) {
         if (m_cellKinds[cell] == kTrapAnim && RemainingHits(cell) > 0) {
             const hgeVector at = CellCentre(cell);

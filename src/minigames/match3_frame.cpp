@@ -64,6 +64,8 @@ void CMatch3::Update(float dt) {
     if (UpdatePopIn(dt)) {
         return;
     }
+    UpdateLevelEnd(dt);
+    m_edgeTiles.clear();
     PruneTiles();
     g_animationManager.Update(m_arrowSpendAnim, dt);
     UpdateClickCounters();
@@ -79,8 +81,12 @@ void CMatch3::Update(float dt) {
         UpdateRestart();
         return;
     }
-    UpdateNormalPlay(dt);
+    UpdateTutorials(dt);
     UpdateRestartOffer(dt);
+    if (UpdateLevelEndExit(dt)) {
+        return;
+    }
+    UpdateNormalPlay(dt);
 }
 
 void CMatch3::UpdateClickCounters() {
@@ -176,6 +182,8 @@ void CMatch3::PruneTiles() {
     std::erase_if(m_tiles, [](const auto& entry) { return !g_worldObjectManager.IsRegisteredObject(entry.second); });
     std::erase_if(m_overlays, [](const auto& entry) { return !g_worldObjectManager.IsRegisteredObject(entry.second); });
     std::erase_if(m_leaving, [](CMatch3WorldObject* tile) { return !g_worldObjectManager.IsRegisteredObject(tile); });
+    std::erase_if(m_overlayLinks,
+                  [](const auto& link) { return !g_worldObjectManager.IsRegisteredObject(link.first); });
     for (CMatch3WorldObject** held : {&m_selected, &m_hovered, &m_swapA, &m_swapB}) {
         if (*held != nullptr && !g_worldObjectManager.IsRegisteredObject(*held)) {
             *held = nullptr;

@@ -295,5 +295,12 @@ void CMatch3::LayDraggedLine() {
                              static_cast<float>(row ? m_desc.height_segment : m_desc.width_segment);
         tile->position = BoardToScreen(row ? hgeVector(along, across) : hgeVector(across, along));
         m_tiles[LineCell(slot)] = tile;
+        // A tile over an edge is drawn by the game itself, at both ends of the line.
+        if (along < segment / 2.0f || along > span - segment / 2.0f) {
+            const float wrap = along < segment / 2.0f ? span : -span;
+            const hgeVector other = BoardToScreen(row ? hgeVector(along + wrap, across) : hgeVector(across, along + wrap));
+            tile->m_hideThisFrame = true;
+            m_edgeTiles.emplace_back(tile, other - tile->position);
+        }
     }
 }

@@ -145,10 +145,10 @@ hgeVector CMatch3::ExitPoint(const hgeVector& at) const {
     return {at.x > middle.x ? 1030.0f : -30.0f, at.y > middle.y ? 800.0f : -30.0f};
 }
 
-// Every old tile a step on its way out; true once all are within the distance.
-bool CMatch3::FlyOldTiles(float within) {
+// Every tile a step on its way out; true once all are within the distance.
+bool CMatch3::FlyOff(const std::vector<CMatch3WorldObject*>& tiles, float within) {
     bool near = true;
-    for (CMatch3WorldObject* tile : m_oldTiles) {
+    for (CMatch3WorldObject* tile : tiles) {
         const hgeVector target = ExitPoint(tile->position);
         static_cast<void>(ApproachPoint(&tile->position, &target, 2.0f * m_restartSpeed));
         near = near && Within(tile->position, target, within);
@@ -175,14 +175,14 @@ void CMatch3::UpdateRestart() {
     std::erase_if(m_oldTiles, [](CMatch3WorldObject* tile) { return !g_worldObjectManager.IsRegisteredObject(tile); });
     switch (m_restartPhase) {
         case kOldBoardOut:
-            if (FlyOldTiles(kOldBoardNear)) {
+            if (FlyOff(m_oldTiles, kOldBoardNear)) {
                 SetUpGauges();
                 PlaceNewOnOld();
                 m_restartPhase = kNewBoardIn;
             }
             break;
         case kNewBoardIn: {
-            static_cast<void>(FlyOldTiles(1.0e9f));
+            static_cast<void>(FlyOff(m_oldTiles, 1.0e9f));
             PlaceNewOnOld();
             bool fading = false;
             for (CMatch3WorldObject* tile : m_oldTiles) {

@@ -46,6 +46,11 @@ protected:
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
     }
+    void AddDataFile(const std::string& name, const std::string& text) {
+        const fs::path path = root_ / "game" / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
     [[nodiscard]] bool RanTheMainLoop() const { return fs::exists(root_ / "game" / "frame3.png"); }
     [[nodiscard]] std::string GameLog() const {
         std::ifstream file(root_ / "data" / "Quorvane Games" / "Kelmora" / "kelmora.log");
@@ -78,6 +83,21 @@ TEST_F(StartupTest, TheModulesLogIntoTheGamesLog) {
 TEST_F(StartupTest, WithoutTheFileSystemModuleTheGameEndsBeforeTheMainLoop) {
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(RanTheMainLoop());
+}
+
+// The cursor's effect puts its image into a particle atlas, an engine texture; the run ends
+// without a leak (a leak report would end it with another code).
+TEST_F(StartupTest, AnEffectAtTheCursorLeavesNoTextureBehindAtExit) {
+    AddModule("VFS.so");
+    AddDataFile("Data/Game_Param.xml",
+                "<Game_Params><Cursors_Particles><action>puff</action></Cursors_Particles></Game_Params>");
+    AddDataFile("Data/Scripts/Particles/magic.xml",
+                "<magic_particles><array><particle><name>puff</name><dir>Data/Particles/puff.ptc</dir>"
+                "</particle></array></magic_particles>");
+    AddDataFile("Data/Particles/puff.ptc", "magic_particles 1\nfolder t { emitter puff { image square 8 rate 100 "
+                                           "life 0.1 0.1 speed 0 0 size 8 8 } }");
+    EXPECT_EQ(Run(), 0) << GameLog();
+    EXPECT_TRUE(RanTheMainLoop());
 }
 
 TEST_F(StartupTest, ASecondCopyAsksTheFirstForTheFrontAndExitsMinusOne) {

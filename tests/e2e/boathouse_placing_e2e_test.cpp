@@ -85,9 +85,7 @@ protected:
     }
 };
 
-// Disabled until the particle atlas a mini-game's effect creates is freed at exit: the run
-// is clean but LeakSanitizer fails it on that texture.
-TEST_F(BoathousePlacingE2eTest, DISABLED_TheSquaresTheColourBallsAndTheScaleAreSolved) {
+TEST_F(BoathousePlacingE2eTest, TheSquaresTheColourBallsAndTheScaleAreSolved) {
     std::string script = ToScene();
     script += Open(Opener("opener_squares"), 20) + Move(kWindowFade, kOutside) + SolveSquares();
     script += Open(Opener("opener_balls"), kFinishedWindowCloses) + Move(kWindowFade, kOutside) + SolveBalls();

@@ -1,7 +1,9 @@
 // The real program played headless through the boathouse's match-3 games: the shell tray
 // (game 50, classic) is opened, left and opened again from its saved board, and won by one
-// swap; the shell basket (game 51, group mode) is won by one click on its three pearls. The
-// location keeps the play mode of its first match-3 game, so each game has a run of its own.
+// swap; the shell basket (game 51, group mode) is won by one click on its three pearls; the
+// shell chain (52, spend mode) by a chain over its three pearls; the shell rows (53, stretch
+// mode) by pulling a column down one shell; the shell gun (54) by one shot. The location
+// keeps the play mode of its first match-3 game, so each game has a run of its own.
 #include <string>
 
 #include "boathouse_run.h"
@@ -21,6 +23,14 @@ protected:
         const int width = std::stoi(Between(text, "<width_segment>", "</width_segment>"));
         const int height = std::stoi(Between(text, "<height_segment>", "</height_segment>"));
         return {origin.x + x * width + width / 2, origin.y + y * height + height / 2};
+    }
+    [[nodiscard]] static Point Below(Point p, int dy) { return {p.x, p.y + dy}; }
+    // The button held from after frames on, and let go.
+    static std::string Press(int after) { return "+" + std::to_string(after) + " down LBUTTON\n"; }
+    static std::string Release(int after) { return "+" + std::to_string(after) + " up LBUTTON\n"; }
+    // The script up to the opener's board at rest.
+    [[nodiscard]] std::string Opened(const std::string& opener) const {
+        return ToScene() + Move(20, Opener(opener)) + Click(10, Opener(opener)) + Move(kBoardSettles, kOutside);
     }
     // The shell tray is placed by its middle.
     [[nodiscard]] Point Tray() const {
@@ -53,6 +63,37 @@ TEST_F(Match3E2eTest, TheShellBasketInGroupModeIsWonByOneClickOnThreePearls) {
 
     const RunResult run = Run(LastFrame(script) + kLineGoes, {}, script);
     ExpectExit(run, {"Sub-game window: game 51 opens over game 2", "Sub-game window: game 51 is finished"});
+}
+
+TEST_F(Match3E2eTest, TheShellChainInSpendModeIsWonByAChainOverThreePearls) {
+    const std::string board = "Subs/sub52/match3.xml";
+    std::string script = Opened("opener_m3_spend");
+    script += Move(10, Match3Cell(board, 0, 3)) + Press(4);
+    script += Move(6, Match3Cell(board, 0, 4)) + Move(6, Match3Cell(board, 1, 4)) + Release(6);
+
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {}, script);
+    ExpectExit(run, {"Sub-game window: game 52 opens over game 2", "Sub-game window: game 52 is finished"});
+}
+
+// 12 pixels start the drag of the middle column, 48 more take it down one shell.
+TEST_F(Match3E2eTest, TheShellRowsInStretchModeAreWonByPullingAColumnDown) {
+    const std::string board = "Subs/sub53/match3.xml";
+    const Point pearl = Match3Cell(board, 2, 3);
+    std::string script = Opened("opener_m3_stretch");
+    script += Move(10, pearl) + Press(4) + Move(4, Below(pearl, 12)) + Move(4, Below(pearl, 60)) + Release(10);
+
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {}, script);
+    ExpectExit(run, {"Sub-game window: game 53 opens over game 2", "Sub-game window: game 53 is finished"});
+}
+
+// The gun stands under the column of the pointer, below the board.
+TEST_F(Match3E2eTest, TheShellGunIsWonByOneShotUnderTheTopRow) {
+    const std::string board = "Subs/sub54/match3.xml";
+    std::string script = Opened("opener_m3_gun");
+    script += Move(10, Below(Match3Cell(board, 2, 4), 60)) + Click(30, Below(Match3Cell(board, 2, 4), 60));
+
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {}, script);
+    ExpectExit(run, {"Sub-game window: game 54 opens over game 2", "Sub-game window: game 54 is finished"});
 }
 
 }  // namespace

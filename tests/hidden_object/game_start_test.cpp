@@ -193,9 +193,11 @@ TEST_F(GameStartTest, AGameWhoseListIsFoundIsWonAndItsEndStagesFollowTheWait) {
     Play(1);
     EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowPlay);
     // The debug switch counts every listed object as found.
+    EXPECT_FALSE(g_levelEndFlag);
     g_debugFlags.f2 = true;
     Play(1);
     EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowWon);
+    EXPECT_TRUE(g_levelEndFlag) << "the level ends with the won game";
     EXPECT_FALSE(game.m_gameEndPending);
     // The sample waits no time at the end: the end stages run, and with none left the
     // completed game goes to its end dialogs.
@@ -235,6 +237,7 @@ TEST_F(GameStartTest, AfterTheEndDialogsTheLastGameEndsItsSubLocation) {
     EXPECT_EQ(g_currentSubLocationNumber, 1);
     EXPECT_EQ(g_currentGameNumber, 30);
     EXPECT_TRUE(game.IsPlaying());
+    EXPECT_FALSE(g_levelEndFlag) << "the next game starts a new level";
 }
 
 // A game that returns to another ends as soon as it is won, and the return game starts.

@@ -66,8 +66,9 @@ Animation m3_run { texture = m3tex rect = 0,0,16,16 frames = 2 fps = 10 mode = F
     }
     AddFlagged("destroyer", "destroyer", "<radius_effect>2</radius_effect>");
     AddFlagged("big_bomb", "bomb", "<radius_effect>1</radius_effect>");
+    AddDescription("pearl", "<type>pearl</type><sprite>lamp</sprite><sprite_icon>lamp</sprite_icon>");
     ListDescriptions({"lever", "red", "green", "blue", "yellow", "stone", "pair", "relic", "bomb", "rocket", "tri",
-                      "color_destroy", "destroyer", "big_bomb"});
+                      "color_destroy", "destroyer", "big_bomb", "pearl"});
     LoadLocation();
     RegisterMiniGameClasses();
     SetDifficulty(0);

@@ -2,8 +2,8 @@
 // (each a "base_default" animation, a one-shot "accepted" one and a "fall" one), the
 // block "stone" (three "base_block" looks and a "blocked_free" run), the paired shell
 // "pair", the artefact "relic", the bonus items "bomb", "big_bomb" (radius 1), "rocket",
-// "tri", "color_destroy" and "destroyer" (radius 2), and a description file per test. A
-// board can be laid out from a picture of letters.
+// "tri", "color_destroy" and "destroyer" (radius 2), the reward "pearl" (with an icon), and a
+// description file per test. A board can be laid out from a picture of letters.
 #pragma once
 
 #include <string>

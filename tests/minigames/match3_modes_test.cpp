@@ -3,7 +3,13 @@
 // at rest.
 #include <gtest/gtest.h>
 
+#include "dialogs/dialog_classes.h"
+#include "core/globals.h"
+#include "engine/hge.h"
+#include "dialogs/tutorial_dialog.h"
 #include "gui/gui_manager.h"
+#include "gui/multi_element.h"
+#include "hidden_object/globals.h"
 #include "match3_fixture.h"
 #include "minigames/match3_tile.h"
 #include "scenes/globals.h"
@@ -102,6 +108,44 @@ TEST_F(Match3StretchTest, ADraggedRowWrapsLinesUpAndOneThatLinesNothingUpSnapsBa
     EXPECT_EQ(match3_->m_currentClicks, 2);
 }
 
+class Match3StretchEdgeTest : public Match3ModeTest {
+protected:
+    // The bottom row pulled right: 12 pixels start the drag, 10 more move it.
+    std::string InputScript() const override {
+        return "300 move " + At(1, 2) + "\n302 down LBUTTON\n304 move " + At(1, 2, 12) + "\n306 move " +
+               At(1, 2, 22) + "\n";
+    }
+};
+
+// The board spans x 100 to 196; the last tile of the pulled row stands 10 pixels over the
+// right edge, and that part comes in again at the left.
+TEST_F(Match3StretchEdgeTest, ATileOverTheEdgeIsDrawnAtBothEndsClippedToTheBoard) {
+    StartMode(CMatch3::kStretch, 3, 3, {"RGB", "GRB", "BYG"});
+    PlayTo(308);
+    ASSERT_EQ(match3_->m_dragState, CMatch3::kDragging);
+    ASSERT_EQ(match3_->m_edgeTiles.size(), 1u);
+    const auto [tile, toCopy] = match3_->m_edgeTiles.front();
+    EXPECT_EQ(tile->m_colour, 1) << "the row's last tile, green";
+    EXPECT_NEAR(toCopy.x, -96.0f, 0.01f);
+    EXPECT_TRUE(tile->m_hideThisFrame) << "the object pass leaves it to the game";
+
+    HTARGET target = g_hge->Target_Create(256, 256, false);
+    ASSERT_NE(target, nullptr);
+    g_hge->Gfx_BeginScene(target);
+    g_hge->Gfx_Clear(0xFF000000);
+    match3_->RenderBackground();
+    g_hge->Gfx_EndScene();
+    HTEXTURE texture = g_hge->Target_GetTexture(target);
+    const uint32_t* pixels = g_hge->Texture_Lock(texture, true);
+    const auto drawn = [pixels](int x) { return (pixels[184 * 256 + x] & 0xFFFFFF) != 0; };
+    EXPECT_TRUE(drawn(194)) << "inside the right edge";
+    EXPECT_FALSE(drawn(198)) << "clipped beyond it";
+    EXPECT_TRUE(drawn(101)) << "the part over the edge, at the left";
+    EXPECT_FALSE(drawn(98)) << "clipped before the left edge";
+    g_hge->Texture_Unlock(texture);
+    g_hge->Target_Free(target);
+}
+
 class Match3GunTest : public Match3ModeTest {
 protected:
     std::string InputScript() const override { return "300 move 180 210\n304 down LBUTTON\n306 up LBUTTON\n"; }
@@ -192,6 +236,109 @@ TEST_F(Match3RestartTest, ARestartChangesModeClearsTheScoreAndKeepsFoundBonuses)
     EXPECT_EQ(match3_->m_tiles.size(), 9u);
     EXPECT_TRUE(match3_->m_oldTiles.empty());
     EXPECT_EQ(match3_->m_bonusState[4], 1);
+}
+
+
+// The HUD of the end and the tutorials: the strip, and the two tutorial cards of a file with
+// a card for group mode and one for the bomb.
+class Match3HudTest : public Match3ModeTest {
+protected:
+    void SetUp() override {
+        Match3ModeTest::SetUp();
+        RegisterDialogClasses();
+        Files()["t/inventory.xml"] = R"(<gui name="inv"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
+  </ctrls></gui>)";
+        Files()["t/card.xml"] = R"(<gui name="card"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
+  </ctrls></gui>)";
+        const auto entry = [](int mode, const char* item) {
+            return "<tutorial><game_type>" + std::to_string(mode) + "</game_type><inventory_obj>" + item +
+                   "</inventory_obj><text_caption>c</text_caption><text_description>d</text_description>"
+                   "<sprite_back>blue</sprite_back><anim_name>none</anim_name></tutorial>";
+        };
+        Files()["data/scripts/Game/tutorial.xml"] =
+            R"(<Tutorial_Desc><Array size="2">)" + entry(1, "") + entry(-1, "bomb") + "</Array></Tutorial_Desc>";
+        const auto card = [](const char* name) {
+            return std::string("<ctrl><class_name>CTutorialDialog</class_name><type>Dialog</type><name>") + name +
+                   R"(</name><visible>0</visible><enable>0</enable><width>64</width><height>32</height>
+      <pos x="0" y="0"/><ext_path>t/card.xml</ext_path></ctrl>)";
+        };
+        Files()["Data/Gui/Hiding/main.xml"] =
+            R"(<gui name="hud"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
+    <ctrl><class_name>CInventory</class_name><name>inventory</name><pos x="8" y="700"/><width>80</width>
+      <height>20</height><ext_path>t/inventory.xml</ext_path><horizontal>1</horizontal>
+      <width_segment>20</width_segment><max_visible>2</max_visible></ctrl>)" +
+            card("tutorial_splash") + card("tutorial_hint_splash") + "</ctrls></gui>";
+        ASSERT_TRUE(g_guiManager.LoadLayer(2));
+    }
+    void TearDown() override {
+        g_levelEndFlag = false;
+        Match3ModeTest::TearDown();
+    }
+    static bool Shown(const char* name) {
+        const CBaseGui* control = g_guiManager.FindGui(2, name);
+        return control != nullptr && control->visible;
+    }
+};
+
+// Frames are 1/16 s: the reward comes 1.5 s after the level end, the board leaves after 1.2 s.
+TEST_F(Match3HudTest, TheLevelEndSolvesAtOnceRewardsOnceAndTakesTheBoardAway) {
+    StartMode(CMatch3::kClassic, 3, 3, {"RGB", "GBR", "BRG"});
+    match3_->m_bonusArtefact = "pearl";
+    Run(30);
+    EXPECT_FALSE(match3_->IsJustCompleted());
+    EXPECT_TRUE(match3_->m_flyingObjects.empty());
+
+    g_levelEndFlag = true;
+    Run(1);
+    EXPECT_TRUE(match3_->IsJustCompleted()) << "solved at once";
+    Run(18);
+    EXPECT_EQ(match3_->m_exitStage, CMatch3::kExitWaiting) << "1.1875 s";
+    EXPECT_TRUE(match3_->m_flyingObjects.empty());
+    Run(6);
+    EXPECT_NE(match3_->m_exitStage, CMatch3::kExitWaiting);
+    EXPECT_EQ(match3_->m_flyingObjects.size(), 1u) << "the reward after 1.5 s";
+    Run(200);
+    EXPECT_EQ(match3_->m_flyingObjects.size(), 1u) << "once";
+    EXPECT_EQ(match3_->m_exitStage, CMatch3::kExitShrinks);
+    EXPECT_EQ(match3_->m_boardScale, 0.0f);
+    EXPECT_EQ(match3_->m_boardAlpha, 0.0f);
+    ASSERT_EQ(match3_->m_tiles.size(), 9u) << "the tiles leave the screen, not the board";
+    for (const auto& [cell, tile] : match3_->m_tiles) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(tile->alpha, 0.0f);
+        EXPECT_TRUE(tile->position.x < 0.0f || tile->position.x > 1024.0f);
+    }
+}
+
+TEST_F(Match3HudTest, ANewModeAndANewItemShowTheirTutorialsOncePerProfile) {
+    CProfile& player = *g_profileManager.GetCurrentProfile();
+    auto* strip = dynamic_cast<CMultiElement*>(g_guiManager.FindGui(2, "inventory"));
+    ASSERT_NE(strip, nullptr);
+    strip->elements.emplace_back().name = "bomb";
+    strip->selected = 0;
+    StartMode(CMatch3::kGroup, 3, 3, {"RGB", "GBR", "BRG"});
+    const int start = framesPlayed_;
+    while (!Shown("tutorial_splash") && framesPlayed_ - start < 60) {
+        Run(1);
+    }
+    EXPECT_TRUE(Shown("tutorial_splash"));
+    EXPECT_EQ(dynamic_cast<CTutorialDialog*>(g_guiManager.FindGui(2, "tutorial_splash"))->CurrentCard(), 0);
+    EXPECT_TRUE(Shown("tutorial_hint_splash"));
+    EXPECT_EQ(dynamic_cast<CTutorialDialog*>(g_guiManager.FindGui(2, "tutorial_hint_splash"))->CurrentCard(), 1);
+    EXPECT_EQ(player.progress.hintSplashesShown, std::vector<int32_t>{CMatch3::kGroup});
+    EXPECT_EQ(player.progress.tutorialsShown, std::vector<std::string>{"bomb"});
+
+    for (const char* name : {"tutorial_splash", "tutorial_hint_splash"}) {
+        dynamic_cast<CXDialog*>(g_guiManager.FindGui(2, name))->Close(0);
+    }
+    match3_->Restart("group_btn");
+    Run(120);
+    EXPECT_FALSE(Shown("tutorial_splash")) << "the mode was met";
+    EXPECT_FALSE(Shown("tutorial_hint_splash")) << "the item was explained";
+    match3_->Restart("spend_btn");
+    Run(120);
+    EXPECT_EQ(player.progress.hintSplashesShown, (std::vector<int32_t>{CMatch3::kGroup, CMatch3::kSpend}));
+    EXPECT_FALSE(Shown("tutorial_splash")) << "the file has no card for spend mode";
 }
 
 }  // namespace

@@ -164,6 +164,39 @@ TEST_F(Match3SpecialTest, AHardBlockWaitsForEveryNeighbourToTakeAsManyHits) {
     EXPECT_EQ(match3_->m_doneHits[4], 3);
 }
 
+// The hard block in the middle carries an overlay object, as "special_objects_up" places one.
+TEST_F(Match3SpecialTest, AnOverlayFollowsItsBlockAndLeavesWithItsLastHit) {
+    WriteBoard(3, 1, "1 3 1", Digits(3, '0'), "0 2 0");
+    StartBoard();
+    match3_->m_noSpawn = true;
+    Lay({"RSB"});
+    CMatch3WorldObject* tile = match3_->TileAt(1);
+    auto* overlay = dynamic_cast<CMatch3WorldObject*>(
+        g_worldObjectManager.CreateObject("stone", CWorldObject::kMatch3Tile, match3_->m_tileField, 0, 1));
+    ASSERT_NE(overlay, nullptr);
+    match3_->m_overlays[1] = overlay;
+    const int before = overlay->m_currentState;
+
+    match3_->SetCellTileLook(1, tile, CMatch3WorldObject::kOver, 0);
+    EXPECT_EQ(overlay->m_currentState, before) << "a hover look stays with the tile";
+    match3_->SetCellTileLook(1, tile, CMatch3WorldObject::kBlockedFree, 1);
+    EXPECT_EQ(overlay->m_currentState, CMatch3WorldObject::kBlockedFree);
+    ASSERT_TRUE(match3_->m_overlays.contains(1));
+
+    // Both freed runs have run their course; the last hit frees the block.
+    tile->m_currentState = overlay->m_currentState = CMatch3WorldObject::kBaseBlock;
+    match3_->SetCellTileLook(1, tile, CMatch3WorldObject::kBlockedFree, 0);
+    EXPECT_FALSE(match3_->m_overlays.contains(1));
+    EXPECT_EQ(overlay->m_currentState, CMatch3WorldObject::kAccepted);
+    EXPECT_EQ(match3_->m_overlayLinks.at(tile), overlay);
+
+    // A tile linked to its overlay is left alone by the hard-block rule.
+    tile->m_currentState = CMatch3WorldObject::kBaseBlock;
+    match3_->m_doneHits = {3, 1, 3};
+    match3_->UpdateHardBlocks();
+    EXPECT_EQ(match3_->m_doneHits[1], 1);
+}
+
 TEST_F(Match3SpecialTest, AnEnclosedHardBlockWearsAwayOneHitAnIdleFrame) {
     WriteBoard(2, 1, "3 3", Digits(2, '0'), "3 3");
     StartBoard();

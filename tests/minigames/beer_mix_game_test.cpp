@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "beer_mix_fixture.h"
+#include "data/records/minigame_save.h"
+#include "minigames/mini_game_serialize.h"
 
 namespace {
 
@@ -121,21 +124,27 @@ TEST_F(BeerMixTest, ASavedGameRestoresAndAShortOrWrongTextIsRefused) {
     EXPECT_TRUE(restored.m_vessels[1]->flip_x);
     EXPECT_TRUE(restored.Cells()[4].manual_render);
 
-    const char* cells = "<array2><int_array/></array2><array3><int_array>0 0 0 0 0 0</int_array></array3>"
-                        "<array4><int_array>0 0 0 0 0 0</int_array></array4>";
+    // Six cells: three vessels, three pouring pictures of two states each.
+    const auto written = [](std::vector<int> states, size_t flags = 6) {
+        TSerializeBeerGame record;
+        record.array1.int_array = std::move(states);
+        record.array3.int_array.assign(flags, 0);
+        record.array4.int_array.assign(flags, 0);
+        return WriteSaveRecord(record);
+    };
     const struct {
         const char* why;
         std::string text;
     } refused[] = {
-        {"states shorter than the cells", std::string("<Serialize><array1><int_array>1 1 1</int_array></array1>") +
-                                              cells + "</Serialize>"},
-        {"a level past the vessel", std::string("<Serialize><array1><int_array>1 4 1 0 0 0</int_array></array1>") +
-                                        cells + "</Serialize>"},
-        {"a negative level", std::string("<Serialize><array1><int_array>1 -1 1 0 0 0</int_array></array1>") + cells +
-                                 "</Serialize>"},
-        {"another root", "<State><array1><int_array>1 1 1 0 0 0</int_array></array1></State>"},
+        {"states shorter than the cells", written({1, 1, 1})},
+        {"flags shorter than the cells", written({1, 1, 1, 0, 0, 0}, 5)},
+        {"a level past the vessel", written({1, 4, 1, 0, 0, 0})},
+        {"a negative level", written({1, -1, 1, 0, 0, 0})},
+        {"a picture's state it lacks", written({1, 1, 1, 0, 2, 0})},
+        {"another root", "<State><array1><int_array size=\"0\"/></array1></State>"},
         {"no XML", "array1"},
     };
+    ASSERT_TRUE(restored.Deserialize(written({2, 0, 3, 0, 0, 0}))) << "the writer's form is read";
     for (const auto& c : refused) {
         SCOPED_TRACE(c.why);
         EXPECT_FALSE(restored.Deserialize(c.text));

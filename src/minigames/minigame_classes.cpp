@@ -3,6 +3,7 @@
 #include "game/world_object_manager.h"
 #include "hidden_object/game_factory.h"
 #include "minigames/adds_correct.h"
+#include "minigames/beer_mix_game.h"
 #include "minigames/change_display_game.h"
 #include "minigames/circle_puzzle_game.h"
 #include "minigames/classic_puzzle.h"
@@ -82,6 +83,7 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(56, MakeGame<CPulseGame>);
     RegisterGameClass(57, MakeGame<CStrangePuzzleGameTryEdit>);
     RegisterGameClass(58, MakeGame<CTerminalGame>);
+    RegisterGameClass(59, MakeGame<CBeerMixGame>);
     RegisterGameClass(62, MakeGame<CStrangePuzzleStaticPosGame>);
     RegisterGameClass(64, MakeGame<CWheelGame>);
     RegisterGameClass(65, MakeGame<CLockCodeGame>);

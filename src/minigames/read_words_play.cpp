@@ -59,6 +59,12 @@ bool CReadWords::Init() {
 }
 
 void CReadWords::BuildSearchList() {
+    // The HUD list of a game opened over another is that game's own: a child keeps its
+    // words to itself.
+    if (m_isSubGame) {
+        std::erase_if(m_rows, [this](const Row& row) { return IsWordFound(row.word); });
+        return;
+    }
     if (!IsGameOnPlayFrame(this)) {
         CBaseGame::BuildSearchList();
         return;
@@ -183,7 +189,9 @@ void CReadWords::UpdateFade() {
 void CReadWords::Update(float dt) {
     CFieldMiniGame::Update(dt);
     m_completed = false;
-    if (m_listBox != nullptr) {
+    if (m_isSubGame) {
+        m_completed = m_rows.empty();
+    } else if (m_listBox != nullptr) {
         m_listBox->SetVisible(false);
         m_completed = m_listBox->ItemCount() == 0;
     }
@@ -200,7 +208,7 @@ void CReadWords::Update(float dt) {
     m_leftWasDown = left;
     UpdateFade();
     if (auto* counter = dynamic_cast<CText*>(m_remainingCounter);
-        m_listBox != nullptr && counter != nullptr) {
+        m_listBox != nullptr && counter != nullptr && !m_isSubGame) {
         counter->SetText(FormatTextW(L"%d", static_cast<int>(m_rows.size())));
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/list_box.h"
 #include "minigames/read_words.h"
 #include "scenes/location_state.h"
 #include "scenes/progress_hooks.h"
@@ -49,8 +50,10 @@ protected:
         Files()["t/letters.res"] = kLetterResources;
         Files()["t/letters.xml"] = Letters(kAlphabet);
     }
-    bool Start(const std::vector<std::string>& words) {
+    // child: the game opened in a window over another game, whose list the HUD shows.
+    bool Start(const std::vector<std::string>& words, bool child = false) {
         game_ = std::make_unique<CReadWords>();
+        game_->m_isSubGame = child;
         Describe("TReadWordsDesc",
                  "<Letters>t/letters.xml</Letters><position><x>100</x><y>100</y></position>"
                  "<width>320</width><height>200</height><words>" +
@@ -151,6 +154,25 @@ TEST_F(ReadWordsTest, AFoundRowScoresFadesAndLeaves) {
     Play(*game_, 60);
     EXPECT_TRUE(game_->m_rows.empty());
     EXPECT_TRUE(game_->IsCompleted());
+}
+
+TEST_F(ReadWordsTest, AGameOpenedOverAnotherSolvesWithoutTouchingThatGamesList) {
+    ASSERT_TRUE(Start({"ab", "cd"}, true));
+    CBaseListBox* list = game_->m_listBox;
+    ASSERT_NE(list, nullptr);
+    list->ClearItems();
+    list->AddItem(L"shell", 0, nullptr);
+    for (int word = 0; word < 2; ++word) {
+        SCOPED_TRACE(word);
+        EXPECT_FALSE(game_->IsCompleted());
+        Click(0, 0);
+        Click(0, 1);
+        Play(*game_, 60);
+        ASSERT_EQ(list->ItemCount(), 1);
+        EXPECT_EQ(list->items.front().text, L"shell") << "the parent's list stays as it was";
+    }
+    EXPECT_TRUE(game_->m_rows.empty());
+    EXPECT_TRUE(game_->IsCompleted()) << "solved by its own rows";
 }
 
 TEST_F(ReadWordsTest, FoundWordsAreSavedAsUtf8AndLeaveTheRowsOnResume) {

@@ -1,0 +1,166 @@
+// The pouring game's clicks, pours, solve, save text and restart (beer_mix_fixture.h).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "beer_mix_fixture.h"
+#include "data/records/minigame_save.h"
+#include "minigames/mini_game_serialize.h"
+
+namespace {
+
+// Five units into the three-vessel holding one: two move, three stay. Then the three into the
+// empty four-vessel, and one more from the first fills it to its target.
+class BeerMixPourTest : public BeerMixTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return ClickVessel(10, 0) + ClickVessel(30, 1) + ClickVessel(70, 1) + ClickVessel(90, 2) +
+               ClickVessel(130, 0) + ClickVessel(150, 2);
+    }
+};
+
+TEST_F(BeerMixPourTest, PoursMoveWhatFitsAndATargetSolvesAfterItsDelay) {
+    CBeerMixGame& game = Start(Board("5 1 0", "-1 -1 4"));
+    EXPECT_EQ(Levels(), (std::vector<int>{5, 1, 0}));
+    PlayTo(20);
+    EXPECT_EQ(game.m_source, game.m_vessels[0]);
+    EXPECT_EQ(game.m_pourState, CBeerMixGame::kTaken);
+    EXPECT_TRUE(game.Cells()[3].manual_render) << "the taken vessel's pouring picture is drawn by the game";
+    PlayTo(31);
+    EXPECT_EQ(game.m_pourState, CBeerMixGame::kLift);
+    EXPECT_EQ(game.m_destination, game.m_vessels[1]);
+    PlayTo(60);
+    EXPECT_EQ(Levels(), (std::vector<int>{3, 3, 0}));
+    EXPECT_EQ(game.m_pourState, CBeerMixGame::kIdle);
+    EXPECT_EQ(game.m_source, nullptr) << "faded back in";
+    EXPECT_FALSE(game.Cells()[3].manual_render);
+    PlayTo(120);
+    EXPECT_EQ(Levels(), (std::vector<int>{3, 0, 3}));
+    PlayTo(158);
+    EXPECT_EQ(Levels(), (std::vector<int>{2, 0, 4}));
+    EXPECT_FALSE(game.m_fieldSolved) << "the target waits 0.7 s";
+    PlayTo(175);
+    EXPECT_TRUE(game.m_fieldSolved);
+    EXPECT_EQ(game.m_pourState, CBeerMixGame::kSolved);
+    game.OnCellAction(0);
+    EXPECT_EQ(game.m_pourState, CBeerMixGame::kSolved) << "a solved game takes no vessel";
+}
+
+// An empty vessel is clicked (10), then the full three-vessel is taken (30); the click on the
+// full four-vessel (50) pours nothing and, once released, takes that one instead; a click on
+// nothing (80) puts it back.
+class BeerMixRefusedTest : public BeerMixTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return ClickVessel(10, 0) + ClickVessel(30, 1) + ClickVessel(50, 2) + ClickAt(80, 700, 500);
+    }
+};
+
+TEST_F(BeerMixRefusedTest, AnEmptyVesselIsNotTakenAndAFullOneIsNoDestination) {
+    CBeerMixGame& game = Start(Board("0 3 4", "1 -1 -1"));
+    PlayTo(20);
+    EXPECT_EQ(game.m_source, nullptr);
+    EXPECT_EQ(game.m_pourState, CBeerMixGame::kIdle);
+    PlayTo(45);
+    EXPECT_EQ(game.m_source, game.m_vessels[1]);
+    PlayTo(51);
+    EXPECT_EQ(game.m_source, nullptr) << "the click on a full vessel pours nothing";
+    EXPECT_TRUE(game.m_pickLock);
+    EXPECT_FALSE(game.Cells()[4].manual_render);
+    PlayTo(70);
+    EXPECT_EQ(game.m_source, game.m_vessels[2]);
+    PlayTo(81);
+    EXPECT_EQ(game.m_source, nullptr);
+    PlayTo(100);
+    EXPECT_EQ(game.m_source, nullptr) << "the click on nothing takes nothing";
+    EXPECT_EQ(game.m_pourState, CBeerMixGame::kIdle);
+    EXPECT_EQ(Levels(), (std::vector<int>{0, 3, 4}));
+    EXPECT_FALSE(game.m_fieldSolved);
+}
+
+TEST_F(BeerMixTest, APourMovesAsMuchAsTheDestinationTakes) {
+    struct Case {
+        int source;
+        int destination;
+        int sourceAfter;
+        int destinationAfter;
+    };
+    // The source is the five-vessel, the destination the three-vessel.
+    const Case cases[] = {{5, 1, 3, 3}, {2, 0, 0, 2}, {1, 2, 0, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.source << " into " << c.destination);
+        CBeerMixGame& game = Start(Board(std::to_string(c.source) + " " + std::to_string(c.destination) + " 0", "-1"));
+        PourFirstIntoSecond();
+        Play(game, 12);
+        EXPECT_EQ(Levels(), (std::vector<int>{c.sourceAfter, c.destinationAfter, 0}));
+        EXPECT_EQ(game.m_pourState, CBeerMixGame::kIdle);
+        EXPECT_FALSE(game.m_vessels[0]->flip_x);
+        EXPECT_EQ(game.m_fadeVessel, game.m_vessels[1]) << "the new level cross-fades on the destination";
+    }
+}
+
+TEST_F(BeerMixTest, TheLevelsAreNoOrderToPressAndABlankTargetListSolvesNothing) {
+    CBeerMixGame& game = Start(Board("1 0 2", " "));
+    Play(game, 40);
+    EXPECT_EQ(game.m_source, nullptr) << "no vessel was pressed by a demonstration";
+    EXPECT_EQ(game.m_pourState, CBeerMixGame::kIdle);
+    EXPECT_EQ(Levels(), (std::vector<int>{1, 0, 2}));
+    EXPECT_FALSE(game.m_fieldSolved) << "a blank list sets no target, not a 0 the empty vessel meets";
+}
+
+TEST_F(BeerMixTest, ASavedGameRestoresAndAShortOrWrongTextIsRefused) {
+    CBeerMixGame& game = Start(Board("5 0 0", "-1 -1 4"));
+    game.m_vessels[0]->current_state = 2;
+    game.m_vessels[2]->current_state = 3;
+    game.m_vessels[1]->flip_x = true;
+    game.Cells()[4].manual_render = true;
+    const std::string text = game.Serialize();
+
+    CBeerMixGame& restored = Start(Board("5 0 0", "-1 -1 4"));
+    ASSERT_TRUE(restored.Deserialize(text));
+    EXPECT_EQ(Levels(), (std::vector<int>{2, 0, 3}));
+    EXPECT_TRUE(restored.m_vessels[1]->flip_x);
+    EXPECT_TRUE(restored.Cells()[4].manual_render);
+
+    // Six cells: three vessels, three pouring pictures of two states each.
+    const auto written = [](std::vector<int> states, size_t flags = 6) {
+        TSerializeBeerGame record;
+        record.array1.int_array = std::move(states);
+        record.array3.int_array.assign(flags, 0);
+        record.array4.int_array.assign(flags, 0);
+        return WriteSaveRecord(record);
+    };
+    const struct {
+        const char* why;
+        std::string text;
+    } refused[] = {
+        {"states shorter than the cells", written({1, 1, 1})},
+        {"flags shorter than the cells", written({1, 1, 1, 0, 0, 0}, 5)},
+        {"a level past the vessel", written({1, 4, 1, 0, 0, 0})},
+        {"a negative level", written({1, -1, 1, 0, 0, 0})},
+        {"a picture's state it lacks", written({1, 1, 1, 0, 2, 0})},
+        {"another root", "<State><array1><int_array size=\"0\"/></array1></State>"},
+        {"no XML", "array1"},
+    };
+    ASSERT_TRUE(restored.Deserialize(written({2, 0, 3, 0, 0, 0}))) << "the writer's form is read";
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.why);
+        EXPECT_FALSE(restored.Deserialize(c.text));
+        EXPECT_EQ(Levels(), (std::vector<int>{2, 0, 3})) << "nothing applied";
+    }
+}
+
+TEST_F(BeerMixTest, ARestartPutsBackTheLevelsOfTheDescription) {
+    CBeerMixGame& game = Start(Board("5 1 0", "-1 -1 4"));
+    PourFirstIntoSecond();
+    Play(game, 6);
+    game.ResetToStart();
+    EXPECT_EQ(Levels(), (std::vector<int>{5, 1, 0}));
+    EXPECT_EQ(game.m_source, nullptr);
+    EXPECT_EQ(game.m_pourState, CBeerMixGame::kIdle);
+    EXPECT_FALSE(game.Cells()[3].manual_render);
+}
+
+}  // namespace

@@ -137,8 +137,9 @@ TEST_F(KeyGameTest, ProbesMeasureWholePixelsToThePlacedKey) {
 TEST_F(KeyGameTest, OnlyACornerStrictlyInsideTheKeywayCounts) {
     auto& game = Start<CKeyGame>(Lock(), 61, {LockSettings()});
     game.m_carried = &At(kKeyA);
+    // (299.5, 130) counts from (299, 130): the corners are whole pixels, truncated.
     const std::pair<hgeVector, bool> cases[] = {
-        {{150, 125}, true}, {{20, 140}, false}, {{21, 141}, true}, {{300, 130}, false}, {{299.5f, 130}, false}};
+        {{150, 125}, true}, {{20, 140}, false}, {{21, 141}, true}, {{300, 130}, false}, {{299.5f, 130}, true}};
     for (const auto& [place, over] : cases) {
         SCOPED_TRACE(testing::Message() << place.x << "," << place.y);
         At(kKeyA).position = place;

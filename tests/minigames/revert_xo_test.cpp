@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/inventory_item_store.h"
+#include "game/controller_hooks.h"
 #include "game/progress_use.h"
 #include "game/world_object_manager.h"
 #include "gui/inventory.h"
@@ -33,6 +34,8 @@ protected:
         game.SetOwner(&findRecord_);
         game.m_gameParams = findRecord_.game_params;
         g_currentGame = &game;
+        // The strip shows the revert game's items only while it is the current game.
+        g_controllerHooks.currentGame = [] { return static_cast<CBaseGame*>(g_currentGame); };
         if (sceneLoaded) {
             game.OnSceneLoaded();
         }

@@ -7,13 +7,17 @@
 #include "minigames/change_display_game.h"
 #include "minigames/circle_puzzle_game.h"
 #include "minigames/classic_puzzle.h"
+#include "minigames/collect_right_game.h"
 #include "minigames/color_balls_game.h"
 #include "minigames/dragging_games.h"
+#include "minigames/find_pair_mini_game.h"
 #include "minigames/find_words.h"
+#include "minigames/game_box.h"
 #include "minigames/get_directions_game.h"
 #include "minigames/height_control_game.h"
 #include "minigames/imprints_game.h"
 #include "minigames/japanse_crossword_game.h"
+#include "minigames/key_game.h"
 #include "minigames/lamp_lock_game.h"
 #include "minigames/lock_code_game.h"
 #include "minigames/magic_circles.h"
@@ -29,8 +33,10 @@
 #include "minigames/pulse_game.h"
 #include "minigames/puzzle_game.h"
 #include "minigames/read_words.h"
+#include "minigames/revert_xo.h"
 #include "minigames/scales_game.h"
 #include "minigames/sensors_game.h"
+#include "minigames/shift_items.h"
 #include "minigames/squares_game.h"
 #include "minigames/stone_lines.h"
 #include "minigames/strange_puzzle_variants.h"
@@ -49,10 +55,12 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(12, MakeGame<CReadWords>);
     RegisterGameClass(13, MakeGame<CClassicPuzzle>);
     RegisterGameClass(14, MakeGame<CMatch3>);
+    RegisterGameClass(15, MakeGame<CFindPairMiniGame>);
     RegisterGameClass(16, MakeGame<CMemoryGame>);
     RegisterGameClass(17, MakeGame<COpenSafeGame>);
     RegisterGameClass(18, MakeGame<CObjectActionGame>);
     RegisterGameClass(19, MakeGame<CStrangePuzzleGame>);
+    RegisterGameClass(20, MakeGame<CCollectRightGame>);
     RegisterGameClass(21, MakeGame<CPressButtonsGame>);
     RegisterGameClass(22, MakeGame<CAddsCorrect>);
     RegisterGameClass(23, MakeGame<CMagicCircles>);
@@ -73,6 +81,7 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(40, MakeGame<CBarnGate>);
     RegisterGameClass(41, MakeGame<CGears>);
     RegisterGameClass(42, MakeGame<CDoorAdel>);
+    RegisterGameClass(43, MakeGame<CRevertXO>);
     RegisterGameClass(45, MakeGame<CKeys>);
     RegisterGameClass(46, MakeGame<CFlower>);
     RegisterGameClass(47, MakeGame<CSphere>);
@@ -84,7 +93,10 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(57, MakeGame<CStrangePuzzleGameTryEdit>);
     RegisterGameClass(58, MakeGame<CTerminalGame>);
     RegisterGameClass(59, MakeGame<CBeerMixGame>);
+    RegisterGameClass(60, MakeGame<CShiftItems>);
+    RegisterGameClass(61, MakeGame<CKeyGame>);
     RegisterGameClass(62, MakeGame<CStrangePuzzleStaticPosGame>);
+    RegisterGameClass(63, MakeGame<CGameBox>);
     RegisterGameClass(64, MakeGame<CWheelGame>);
     RegisterGameClass(65, MakeGame<CLockCodeGame>);
     RegisterGameClass(66, MakeGame<CLampLockGame>);

@@ -1,0 +1,7 @@
+// Putting the pointer back where a game wants it: the system mouse and the cursor that the
+// cursor manager draws, so a game that pulls the pointer back sees no jump on the next frame.
+#pragma once
+
+#include "core/engine/vector.h"
+
+void PutPointer(const hgeVector& point);

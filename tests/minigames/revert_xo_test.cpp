@@ -1,0 +1,83 @@
+// The revert game: the listed objects start in the player's inventory when the scene is
+// loaded afresh, and the game is done once the strip is empty.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/inventory_item_store.h"
+#include "game/controller_hooks.h"
+#include "game/progress_use.h"
+#include "game/world_object_manager.h"
+#include "gui/inventory.h"
+#include "hidden_object/find_object_fixture.h"
+#include "hidden_object/globals.h"
+#include "minigames/revert_xo.h"
+
+namespace {
+
+constexpr int kRevertGameType = 43;
+
+class RevertTest : public FindObjectTest {
+protected:
+    void TearDown() override {
+        g_currentGame = nullptr;
+        FindObjectTest::TearDown();
+    }
+    // The revert game takes the find game's place and record, the finds key and ring.
+    CRevertXO& Revert(bool sceneLoaded) {
+        auto revert = std::make_unique<CRevertXO>();
+        CRevertXO& game = *revert;
+        EXPECT_TRUE(g_worldObjectManager.ReplaceGame(find_.get(), revert.get()));
+        find_ = std::move(revert);
+        findRecord_.game_type = kRevertGameType;
+        findRecord_.game_params = {"finds:key#1|ring#1"};
+        game.SetOwner(&findRecord_);
+        game.m_gameParams = findRecord_.game_params;
+        g_currentGame = &game;
+        // The strip shows the revert game's items only while it is the current game.
+        g_controllerHooks.currentGame = [] { return static_cast<CBaseGame*>(g_currentGame); };
+        if (sceneLoaded) {
+            game.OnSceneLoaded();
+        }
+        EXPECT_TRUE(game.Init());
+        return game;
+    }
+    void Run(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            find_->Update(1.0f / 16.0f);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(RevertTest, ListedObjectsStartInTheInventoryAndTheGameEndsWithAnEmptyStrip) {
+    CRevertXO& game = Revert(true);
+    CInventoryItemStore* store = CurrentItemStore();
+    ASSERT_NE(store, nullptr);
+    for (const char* name : {"key", "ring"}) {
+        SCOPED_TRACE(name);
+        const InventoryItem* item = store->FindInventoryItem(name, CInventoryItemStore::kMainList);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->count, 1);
+        EXPECT_EQ(item->value2, 2) << "shown while the revert game is played";
+    }
+    EXPECT_EQ(Strip()->GetElementCount(), 2);
+    Run(2);
+    EXPECT_FALSE(game.IsJustCompleted());
+
+    for (const char* name : {"key", "ring"}) {
+        ASSERT_TRUE(store->RemoveItemInGroup(name, CInventoryItemStore::kMainList));
+    }
+    Strip()->Refresh(false);
+    Run(2);
+    EXPECT_TRUE(game.IsJustCompleted());
+    EXPECT_TRUE(game.IsCompleted());
+}
+
+TEST_F(RevertTest, AResumedSceneGivesNoItemsAgain) {
+    static_cast<void>(Revert(false));
+    CInventoryItemStore* store = CurrentItemStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->FindInventoryItem("key", CInventoryItemStore::kMainList), nullptr);
+}

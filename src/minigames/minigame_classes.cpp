@@ -26,9 +26,11 @@
 #include "minigames/medical_puzzle_game.h"
 #include "minigames/memory_game.h"
 #include "minigames/mirror_game.h"
+#include "minigames/mix_well_game.h"
 #include "minigames/object_action_game.h"
 #include "minigames/open_lock_game.h"
 #include "minigames/open_safe_game.h"
+#include "minigames/palette_flower.h"
 #include "minigames/press_buttons_game.h"
 #include "minigames/pulse_game.h"
 #include "minigames/puzzle_game.h"
@@ -43,7 +45,9 @@
 #include "minigames/swap_counters.h"
 #include "minigames/switch_games.h"
 #include "minigames/tag.h"
+#include "minigames/tatoo_game.h"
 #include "minigames/terminal_game.h"
+#include "minigames/triangles_game.h"
 #include "minigames/turning_games.h"
 #include "minigames/turning_maze.h"
 #include "minigames/wheel_game.h"
@@ -68,6 +72,7 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(26, MakeGame<COpenDoorGame>);
     RegisterGameClass(27, MakeGame<COpenLockGame>);
     RegisterGameClass(28, MakeGame<CHeightControlGame>);
+    RegisterGameClass(29, MakeGame<CNotePadGame>);
     RegisterGameClass(30, MakeGame<CSuperMagicCircles>);
     RegisterGameClass(31, MakeGame<CEnergyChain>);
     RegisterGameClass(32, MakeGame<CStoneLines>);
@@ -82,10 +87,14 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(41, MakeGame<CGears>);
     RegisterGameClass(42, MakeGame<CDoorAdel>);
     RegisterGameClass(43, MakeGame<CRevertXO>);
+    RegisterGameClass(44, MakeGame<CPaletteFlower>);
     RegisterGameClass(45, MakeGame<CKeys>);
     RegisterGameClass(46, MakeGame<CFlower>);
     RegisterGameClass(47, MakeGame<CSphere>);
+    RegisterGameClass(49, MakeGame<CTrianglesGame>);
     RegisterGameClass(50, MakeGame<CImPrintsGame>);
+    RegisterGameClass(51, MakeGame<CMixWellGame>);
+    RegisterGameClass(52, MakeGame<CTatooGame>);
     RegisterGameClass(53, MakeGame<CChangeDisplayGame>);
     RegisterGameClass(54, MakeGame<CMedicalPuzzleGame>);
     RegisterGameClass(55, MakeGame<CCirclePuzzleGame>);

@@ -65,8 +65,8 @@ protected:
     [[nodiscard]] int StartScene() const override { return 2; }
 };
 
-// Waits, disabled: the climb, the palette and the boat (94) play through, but after the hatch
-// the boathouse logs its level complete and the flower's window does not open.
+// Waits, disabled: the climb, the palette and the boat (94) play through and the flower's
+// window opens back in the boathouse, but its strokes do not finish it.
 TEST_F(ClimbTest, DISABLED_ThePaletteFromTheLoftPaintsTheBoatAndTheBoathousesFlower) {
     script_ = ToScene();
     Press(20, Opener("loft_ladder"));

@@ -26,7 +26,7 @@ std::string Demangled(const std::type_info& type) {
 }
 
 // The engine takes the log lines of the games' constructors.
-class MiniGameClasses : public ResourceTest {
+class GameFactoryTable : public ResourceTest {
 protected:
     void SetUp() override {
         ResourceTest::SetUp();
@@ -40,7 +40,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MiniGameClasses, EveryGameTypeMakesItsClass) {
+TEST_F(GameFactoryTable, EveryGameTypeMakesItsClass) {
     struct Row {
         int type;
         const char* made;

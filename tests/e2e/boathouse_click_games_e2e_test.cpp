@@ -19,14 +19,6 @@ constexpr int kRunnerArrives = 90;
 
 class BoathouseClickGamesE2eTest : public BoathouseRunTest {
 protected:
-    // The window of the game's opener opened, the pointer then resting on the first point.
-    std::string Open(const std::string& opener, int after = kFinishedWindowCloses) const {
-        return Move(after, Opener(opener)) + Click(10, Opener(opener));
-    }
-    static std::string Press(int after, Point p) { return Move(after, p) + Click(10, p); }
-    [[nodiscard]] Point Field(const std::string& description) const {
-        return ReadPoint(Between(Read(description), "<field_data>", "</field_data>"));
-    }
 };
 
 TEST_F(BoathouseClickGamesE2eTest, EachClickGameIsSolvedByThePointer) {
@@ -45,21 +37,21 @@ TEST_F(BoathouseClickGamesE2eTest, EachClickGameIsSolvedByThePointer) {
     std::string script = ToScene();
     script += Open("opener_addc", 20);
     for (int drop = 0; drop < 2; ++drop) {
-        script += Press(drop == 0 ? kWindowFade : kBetweenClicks, herb) + Press(kBetweenClicks, pot);
+        script += Tap(drop == 0 ? kWindowFade : kBetweenClicks, herb) + Tap(kBetweenClicks, pot);
     }
-    script += Open("opener_lamps") + Press(kWindowFade, Cell(lamps, 0, {32, 16}));
-    script += Press(kBetweenClicks, Cell(lamps, 1, {32, 16}));
-    script += Open("opener_code") + Press(kWindowFade, Cell(code, 1, {32, 16}));
-    script += Press(kRollEnds, Cell(code, 1, {32, 16}));
+    script += Open("opener_lamps") + Tap(kWindowFade, Cell(lamps, 0, {32, 16}));
+    script += Tap(kBetweenClicks, Cell(lamps, 1, {32, 16}));
+    script += Open("opener_code") + Tap(kWindowFade, Cell(code, 1, {32, 16}));
+    script += Tap(kRollEnds, Cell(code, 1, {32, 16}));
     // The route: a click ends the demonstration's hold; once it has faded, the tiles in order.
-    script += Open("opener_route") + Press(kWindowFade, Cell(route, 0, {24, 24}));
-    script += Press(kRouteFades, Cell(route, 0, {24, 24}));
-    script += Press(kBetweenClicks, Cell(route, 1, {24, 24})) + Press(kBetweenClicks, Cell(route, 2, {24, 24}));
+    script += Open("opener_route") + Tap(kWindowFade, Cell(route, 0, {24, 24}));
+    script += Tap(kRouteFades, Cell(route, 0, {24, 24}));
+    script += Tap(kBetweenClicks, Cell(route, 1, {24, 24})) + Tap(kBetweenClicks, Cell(route, 2, {24, 24}));
     script += Open("opener_cross");
     for (int square = 0; square < 3; ++square) {
-        script += Press(square == 0 ? kWindowFade : kBetweenClicks, Cell(cross, square, {24, 24}));
+        script += Tap(square == 0 ? kWindowFade : kBetweenClicks, Cell(cross, square, {24, 24}));
     }
-    script += Open("opener_sensors") + Press(kWindowFade, Cell(sensors, 0, {32, 16}));
+    script += Open("opener_sensors") + Tap(kWindowFade, Cell(sensors, 0, {32, 16}));
     script += Move(kRunnerArrives, kOutside);
 
     const RunResult run = Run(LastFrame(script) + kFinishLogged, {}, script);

@@ -23,9 +23,6 @@ Point operator+(Point a, Point b) {
 
 class BoathousePlacingE2eTest : public BoathouseRunTest {
 protected:
-    [[nodiscard]] Point Field(const std::string& description) const {
-        return ReadPoint(Between(Read(description), "<field_data>", "</field_data>"));
-    }
     // The first vector named `name` of the description's list after its cells.
     [[nodiscard]] Point DescriptionVector(const std::string& description, const std::string& name) const {
         const std::string text = Read(description);

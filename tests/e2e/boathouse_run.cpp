@@ -32,6 +32,10 @@ Point BoathouseRunTest::Opener(const std::string& name) const {
     return {place.x + 24, place.y + 24};
 }
 
+Point BoathouseRunTest::Field(const std::string& description) const {
+    return ReadPoint(Between(Read(description), "<field_data>", "</field_data>"));
+}
+
 Point BoathouseRunTest::Cell(const std::string& description, int nth, Point offset) const {
     const std::string text = Read(description);
     const Point field = ReadPoint(Between(text, "<field_data>", "</field_data>"));

@@ -30,6 +30,12 @@ protected:
     [[nodiscard]] virtual int StartScene() const { return 2; }
     // The middle of an opener in the start scene: its place in the scene, its 48 by 48 picture.
     [[nodiscard]] Point Opener(const std::string& name) const;
+    // The screen place of a mini-game's field, from its description.
+    [[nodiscard]] Point Field(const std::string& description) const;
+    // The window of the game's opener opened, the pointer then resting on the opener.
+    [[nodiscard]] std::string Open(const std::string& opener, int after = kFinishedWindowCloses) const {
+        return Move(after, Opener(opener)) + Click(10, Opener(opener));
+    }
     // The screen place of the nth cell (from 0) of a mini-game's description, plus offset.
     [[nodiscard]] Point Cell(const std::string& description, int nth, Point offset) const;
     // The script up to the boathouse shown, the pointer resting outside.
@@ -37,6 +43,8 @@ protected:
 
     static std::string Click(int after, Point p) { return "+" + std::to_string(after) + " click " + At(p) + "\n"; }
     static std::string Move(int after, Point p) { return "+" + std::to_string(after) + " move " + At(p) + "\n"; }
+    // The pointer brought to a point, then a click there.
+    static std::string Tap(int after, Point p) { return Move(after, p) + Click(10, p); }
 };
 
 // The run started in the net loft above the boathouse (game 3).

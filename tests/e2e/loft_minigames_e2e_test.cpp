@@ -19,14 +19,6 @@ constexpr int kPullStep = 4;
 
 class LoftMiniGamesE2eTest : public LoftRunTest {
 protected:
-    // The window of the game's opener opened, the pointer then resting on the opener.
-    std::string Open(const std::string& opener, int after = kFinishedWindowCloses) const {
-        return Move(after, Opener(opener)) + Click(10, Opener(opener));
-    }
-    static std::string Press(int after, Point p) { return Move(after, p) + Click(10, p); }
-    [[nodiscard]] Point Field(const std::string& description) const {
-        return ReadPoint(Between(Read(description), "<field_data>", "</field_data>"));
-    }
     // The middle of a grid cell of the mirror game: field, grid origin (the first point),
     // column and row of 64 pixels.
     [[nodiscard]] Point MirrorCell(const std::string& description, int column, int row) const {
@@ -45,7 +37,7 @@ TEST_F(LoftMiniGamesE2eTest, EachGameIsSolvedByThePointer) {
 
     std::string script = ToScene();
     // The last mirror turned once sends the beam up into the receiver.
-    script += Open("opener_mirror", 20) + Press(kWindowFade, MirrorCell(mirror, 2, 2)) + Move(kBeamSolves, kOutside);
+    script += Open("opener_mirror", 20) + Tap(kWindowFade, MirrorCell(mirror, 2, 2)) + Move(kBeamSolves, kOutside);
 
     // The chain's right end (cell 1 of the grid at the field plus its offset) pulled right.
     const Point pulseField = Field(pulse);
@@ -65,18 +57,18 @@ TEST_F(LoftMiniGamesE2eTest, EachGameIsSolvedByThePointer) {
     bool first = true;
     for (int place : {0, 1, 2, 3, 0, 2, 1, 3}) {
         const Point at{cards.x + 80 * (place % 2) + 32, cards.y + 80 * (place / 2) + 32};
-        script += Press(first ? kWindowFade : kBetweenClicks, at);
+        script += Tap(first ? kWindowFade : kBetweenClicks, at);
         first = false;
     }
 
     // The left wheel (its picture centred on its position) turns both wheels a quarter.
-    script += Open("opener_wheel") + Press(kWindowFade, Cell(wheel, 0, {0, 0})) + Move(kPegsSolve, kOutside);
+    script += Open("opener_wheel") + Tap(kWindowFade, Cell(wheel, 0, {0, 0})) + Move(kPegsSolve, kOutside);
 
     // The code: keys 2, 0, 3 and 1, then enter (cell 4); keys are 64 by 32.
     script += Open("opener_terminal");
     first = true;
     for (int key : {2, 0, 3, 1, 4}) {
-        script += Press(first ? kWindowFade : kBetweenClicks, Cell(terminal, key, {32, 16}));
+        script += Tap(first ? kWindowFade : kBetweenClicks, Cell(terminal, key, {32, 16}));
         first = false;
     }
     script += Move(20, kOutside);

@@ -10,7 +10,7 @@
 #include "minigames/mini_game_serialize.h"
 #include "minigames/mirror_game.h"
 #include "template_cell_text.h"
-#include "word_game_fixture.h"
+#include "described_game_fixture.h"
 
 namespace {
 
@@ -55,26 +55,13 @@ std::string SplitBoard(int lastMirror) {
 
 }  // namespace
 
-class MirrorTest : public WordGameTest {
+class MirrorTest : public DescribedGameTest<CMirrorGame, 69> {
 protected:
-    void TearDown() override {
-        game_.reset();
-        WordGameTest::TearDown();
-    }
-    void Start(const std::string& description) {
-        Describe("TWordsDesc", description);
-        record_.game_type = 69;
-        game_ = std::make_unique<CMirrorGame>();
-        Own(*game_, {});
-        ASSERT_TRUE(game_->LoadDescription(record_.path.c_str()));
-        ASSERT_TRUE(game_->Init());
-    }
     [[nodiscard]] bool Reached(int index) const {
         return std::ranges::any_of(game_->m_traced, [index](const BeamSegment& s) { return s.to == index; });
     }
     TSpriteStates& Cell(size_t i) { return game_->Cells()[i]; }
 
-    std::unique_ptr<CMirrorGame> game_;
 };
 
 TEST_F(MirrorTest, TheBeamCompletesOnlyWithTheTargetAndTheReceiverLitFromBelow) {

@@ -12,7 +12,7 @@
 
 #include "minigames/wheel_game.h"
 #include "template_cell_text.h"
-#include "word_game_fixture.h"
+#include "described_game_fixture.h"
 
 namespace {
 
@@ -43,23 +43,9 @@ constexpr size_t kB = 1;
 
 }  // namespace
 
-class WheelTest : public WordGameTest {
+class WheelTest : public DescribedGameTest<CWheelGame, 64> {
 protected:
-    void TearDown() override {
-        game_.reset();
-        WordGameTest::TearDown();
-    }
-    void Start(const std::string& description) {
-        Describe("TWordsDesc", description);
-        record_.game_type = 64;
-        game_ = std::make_unique<CWheelGame>();
-        Own(*game_, {});
-        ASSERT_TRUE(game_->LoadDescription(record_.path.c_str()));
-        ASSERT_TRUE(game_->Init());
-    }
     TSpriteStates& At(size_t i) { return game_->Cells()[i]; }
-
-    std::unique_ptr<CWheelGame> game_;
 };
 
 TEST_F(WheelTest, AClickTurnsTheWheelAndTheNextOneTheLastTurnsTheFirst) {

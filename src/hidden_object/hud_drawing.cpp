@@ -1,12 +1,14 @@
 // The HUD pass of the hidden-object screen: what lies over the games (the overlays of the
 // current, outgoing and child games, the sub-game window's picture with its buttons and skip
-// movie, the hint charge, the HUD emitters) and the controls' states kept in step with the play.
+// movie, the hint charge, the HUD emitters, the inventory's description and the dimming under a
+// dialog) and the controls' states kept in step with the play.
 // The GUI layer draws every control its file leaves unmarked; a control marked
 // "manual_render" is skipped there and drawn here, in the HUD's order over the games.
 #include <string>
 #include <vector>
 
 #include "core/engine/sprite.h"
+#include "core/globals.h"
 #include "core/media/particle_manager.h"
 #include "core/media/sprite_drawing.h"
 #include "core/media/theora_object.h"
@@ -22,6 +24,7 @@
 #include "gui/multi_element.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/game_frame.h"
+#include "hidden_object/globals.h"
 #include "hidden_object/hud_controls.h"
 #include "hidden_object/inventory_panel.h"
 #include "scenes/globals.h"
@@ -94,6 +97,28 @@ void DrawEmitterAt(int emitter, const hgeVector& at, bool draw) {
     }
 }
 
+// The strip's description follows the held element, else the one under the mouse; not while
+// an element is carried or the mouse is over the strip's buttons.
+void DescribeInventoryElement() {
+    auto* strip = dynamic_cast<CMultiElement*>(g_inventoryPanel.control);
+    if (!Shown(strip) || strip->drag_state != CMultiElement::kIdle || strip->IsMouseOverInventoryButtons()) {
+        return;
+    }
+    strip->ShowElementDescription(strip->held != -1 ? strip->held : strip->ElementAtMouse(false));
+}
+
+// While a dialog suppresses the HUD, the screen over it is dimmed by the render pass's fade.
+void DrawSuppressedDimming() {
+    if (!g_hudSuppressed || g_fadeSprite == nullptr) {
+        return;
+    }
+    const auto alpha = static_cast<uint32_t>(g_screenFadeAlpha);
+    g_fadeSprite->SetColor(alpha << 24 | (g_fadeSprite->GetColor() & 0x00FFFFFFu));
+    if (alpha > 0) {
+        g_fadeSprite->RenderEx(0.0f, 0.0f, 0.0f, 64.0f);
+    }
+}
+
 }  // namespace
 
 void CHidingObjectsGame::DrawHud() {
@@ -132,6 +157,8 @@ void CHidingObjectsGame::DrawHud() {
     DrawControl(m_resetButton);
     DrawControl(HudControl("game_obj_state"));
     DrawArrowsAndHintTargets();
+    DescribeInventoryElement();
+    DrawSuppressedDimming();
 }
 
 // The reset button serves the child game on its play frame; the hint button fades out with
@@ -144,7 +171,7 @@ void CHidingObjectsGame::KeepHudButtonsInStep(CBaseGame* child) {
         if (child != nullptr) {
             const TGame* record = child->m_owner;
             m_resetButton->SetPosV(record != nullptr && record->set_reset_pos ? record->reset_pos
-                                                                             : m_resetButton->home_pos);
+                                                                              : m_resetButton->home_pos);
         }
     }
     if (m_hintButton == nullptr) {
@@ -192,7 +219,8 @@ void CHidingObjectsGame::DrawSubGameWindowPicture() {
         const float top = m_windowArea.minY + 1.0f;
         sprite->SetBlendMode(BLEND_DEFAULT);
         sprite->SetColor(WhiteWithAlpha(static_cast<int>(g_subGameWindowAlpha)));
-        sprite->SetTextureRect(left, top, (m_windowArea.maxX - 1.0f) - left, (m_windowArea.maxY - 1.0f) - top);
+        sprite->SetTextureRect(left, top, (m_windowArea.maxX - 1.0f) - left,
+                               (m_windowArea.maxY - 1.0f) - top);
         sprite->RenderEx(left, top, 0.0f, 1.0f, 1.0f);
         sprite->SetTextureRect(0.0f, 0.0f, static_cast<float>(m_miniGameTarget->width),
                                static_cast<float>(m_miniGameTarget->height));
@@ -251,7 +279,8 @@ void CHidingObjectsGame::DrawBottomControls() {
 
 // Over the scene the search list's button shows; with a window in front its list, button and
 // the strip fade with the window.
-void CHidingObjectsGame::DrawSearchOrWindowButton(CBaseGui* back, CBaseGui* searchButton, CBaseGui* windowButton) {
+void CHidingObjectsGame::DrawSearchOrWindowButton(CBaseGui* back, CBaseGui* searchButton,
+                                                  CBaseGui* windowButton) {
     CBaseGame* last = nullptr;
     bool onPlay = false;
     for (CBaseGame* game : LiveChildGames()) {
@@ -324,12 +353,13 @@ void CHidingObjectsGame::UpdateInventoryFlag(CProfile* profile) {
 void CHidingObjectsGame::DrawHintCharge(CBaseGame* child) {
     const bool movie = m_hintChargeMovie.IsPlaying();
     const bool charging = !IsHintCharged() || movie;
-    if (g_currentGame != nullptr && !g_currentGame->IsMiniGame() && child == nullptr && m_hintGraySprite != nullptr &&
-        m_hintGreenSprite != nullptr && m_hintTextSprite != nullptr && m_hintButton != nullptr && charging &&
-        m_currentStage != kStageGlobalMap) {
+    if (g_currentGame != nullptr && !g_currentGame->IsMiniGame() && child == nullptr &&
+        m_hintGraySprite != nullptr && m_hintGreenSprite != nullptr && m_hintTextSprite != nullptr &&
+        m_hintButton != nullptr && charging && m_currentStage != kStageGlobalMap) {
         DrawHintSprites(movie);
     }
-    const hgeVector moviePos = m_hintButton != nullptr ? m_hintButton->pos + g_gameParams.delta_hint_anim : hgeVector();
+    const hgeVector moviePos =
+        m_hintButton != nullptr ? m_hintButton->pos + g_gameParams.delta_hint_anim : hgeVector();
     if (!m_hintChargeMovie2.IsPlaying()) {
         m_hintChargeMovie.x = moviePos.x;
         m_hintChargeMovie.y = moviePos.y;

@@ -3,18 +3,19 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "core/media/scene_background.h"
 #include "core/media/animation_manager.h"
 #include "core/media/approach.h"
 #include "core/media/particle_manager.h"
+#include "core/media/scene_background.h"
 #include "core/media/sound_manager.h"
 #include "core/services/camera.h"
-#include "engine/hge.h"
-#include "game/globals.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "dialogs/comics_dialog.h"
+#include "dialogs/global_map_rules.h"
 #include "dialogs/globals.h"
+#include "engine/hge.h"
+#include "game/globals.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
 #include "gui/dialog.h"
@@ -125,6 +126,9 @@ void CHidingObjectsGame::Update(float dt) {
         case kFlowSwitchGame:
             SwitchToPendingGameState();
             break;
+        case kFlowEnterSubLocation:
+            EnterPendingSubLocationState();
+            break;
         case kFlowTeleportZoom:
             UpdateTeleportZoom(dt);
             break;
@@ -176,6 +180,12 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
     }
     if (g_currentGame->m_pendingSubGame >= 0) {
         FollowTeleport();
+        return;
+    }
+    if (g_currentGame->m_pendingSubLocation != -1) {
+        m_pendingSubLocation = g_currentGame->m_pendingSubLocation;
+        g_currentGame->m_pendingSubLocation = -1;
+        m_flowState = kFlowEnterSubLocation;
         return;
     }
     if (g_currentGame->IsJustCompleted() && g_currentGame->m_flyingObjects.empty()) {
@@ -344,7 +354,8 @@ void CHidingObjectsGame::ReplayGame() {
 }
 
 void CHidingObjectsGame::SkipGame() {
-    if (g_gameParams.global_map || g_freePlay || !IsLastGameOfSubLocation() || CBaseGame::AllLocationsCompleted()) {
+    if (g_gameParams.global_map || g_freePlay || !IsLastGameOfSubLocation() ||
+        CBaseGame::AllLocationsCompleted()) {
         FinishGame();
     }
 }
@@ -364,10 +375,10 @@ void CHidingObjectsGame::FinishGame() {
             state->gameStateTexts.clear();
         }
     }
-    const int following = record == nullptr ? -1
+    const int following = record == nullptr                ? -1
                           : record->return_to_game_n != -1 ? record->return_to_game_n
-                          : record->next_game > 0         ? record->next_game
-                                                          : -1;
+                          : record->next_game > 0          ? record->next_game
+                                                           : -1;
     if (following != -1) {
         StoreCurrentGame(false);
         StartGame(g_currentSubLocationNumber, following, false, false, false, false);
@@ -444,8 +455,9 @@ const TSubLocation* CHidingObjectsGame::NextOpenSubLocation(CProfile* profile) c
 void CHidingObjectsGame::UpdateNextLocation() {
     g_particleManager.Stop(m_notebookEmitter, false);
     CProfile* profile = g_profileManager.GetCurrentProfile();
-    const std::string next =
-        profile != nullptr ? g_locationList.GetNextLevelName(profile->progress.currentLevelName) : std::string();
+    const std::string next = profile != nullptr
+                                 ? g_locationList.GetNextLevelName(profile->progress.currentLevelName)
+                                 : std::string();
     if (!next.empty() && m_fader.GetAlpha() < 255.0f) {
         if (m_fader.GetState() == CBlackBlender::kIdle) {
             m_fader.Start(false, true, true, kNextLocationFadeSpeed);
@@ -520,8 +532,21 @@ void CHidingObjectsGame::SwitchToPendingGameState() {
     const int game = m_pendingGame;
     m_pendingGame = -1;
     if (g_currentSubLocation == nullptr || FindGameDesc(g_currentSubLocation->Games, game) == nullptr) {
-        g_hge->System_Log("Level flow: game %d is not a game of sub-location %d", game, g_currentSubLocationNumber);
+        g_hge->System_Log("Level flow: game %d is not a game of sub-location %d", game,
+                          g_currentSubLocationNumber);
         return;
     }
     static_cast<void>(StartGame(g_currentSubLocationNumber, game, false, false, false, false));
+}
+
+// A door asked for another sub-location: it is entered only while the map's rules keep it open.
+void CHidingObjectsGame::EnterPendingSubLocationState() {
+    m_flowState = kFlowPlay;
+    bool visible = false;
+    if (g_profileManager.GetCurrentProfile() != nullptr &&
+        IsSubLocationComplete(m_pendingSubLocation, g_location, &visible) && g_lastStartedGame != nullptr) {
+        EnterPendingSubLocation();
+        PlaySound("subgame_click");
+    }
+    m_pendingSubLocation = -1;
 }

@@ -1,7 +1,7 @@
 // Switching games on the sample harbour: the player buttons and the fade that carries the
-// switch, a requested sub-location, a sub-game played as the location's game going back to
-// its return game, the fade back to the menu, the road from the quay to the pier, and the
-// neighbours' sprites taken ahead one game per frame.
+// switch, a requested sub-location and a door asking for one, a sub-game played as the location's game going
+// back to its return game, the fade back to the menu, the road from the quay to the pier, and the neighbours'
+// sprites taken ahead one game per frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "dialogs/dialog_classes.h"
+#include "dialogs/global_map_rules.h"
+#include "dialogs/globals.h"
 #include "game/game_base_hooks.h"
 #include "game/sprite_cache.h"
 #include "game/world_object_manager.h"
@@ -47,7 +49,8 @@ protected:
 
     // A second quay game under another number.
     static TGame& AddQuayGame(int n) {
-        TGame& copy = g_location.Location.front().Games.emplace_back(g_location.Location.front().Games.front());
+        TGame& copy =
+            g_location.Location.front().Games.emplace_back(g_location.Location.front().Games.front());
         copy.n = n;
         copy.liveGame = nullptr;
         return copy;
@@ -113,6 +116,32 @@ TEST_F(GameSwitchTest, ARequestedSubLocationStartsWithTheGameStoredForIt) {
     game.EnterPendingSubLocation();
     EXPECT_EQ(g_currentSubLocationNumber, 1);
     EXPECT_EQ(g_currentGameNumber, 30);
+}
+
+// A door's request for another sub-location is followed on the next frame while the map's
+// rules keep that sub-location open, and dropped while they keep it closed.
+TEST_F(GameSwitchTest, ADoorEntersItsSubLocationOnlyWhileTheMapKeepsItOpen) {
+    UseProfile(true);
+    TLocationState pier;
+    pier.subLocationNumber = 1;
+    pier.storedNumber = 30;
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+        g_mapRules.clear();
+        if (!open) {
+            g_mapRules[1][kRuleSubLocationDone] = {{"0", ""}};
+        }
+        g_profileManager.GetCurrentProfile()->progress.locationStates[1] = pier;
+        game.m_flowState = CHidingObjectsGame::kFlowPlay;
+        g_currentGame->m_pendingSubLocation = 1;
+        Play(2);
+        EXPECT_EQ(g_currentSubLocationNumber, open ? 1 : 0);
+        EXPECT_EQ(g_currentGameNumber, open ? 30 : 1);
+        EXPECT_EQ(game.m_pendingSubLocation, -1);
+        EXPECT_NE(game.m_flowState, CHidingObjectsGame::kFlowEnterSubLocation);
+    }
+    g_mapRules.clear();
 }
 
 // A sub-game played full screen goes back to the game it returns to, at once.

@@ -1,6 +1,6 @@
 // The HUD of the hidden-object screen on the sample harbour: the inventory drawer for each
 // inventory type, the two arrangements of the bottom panel, the buttons' handlers, the
-// earthquake and the stage key.
+// earthquake, the stage key, the strip's description and the dimming under a dialog.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,11 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "core/engine/sprite.h"
+#include "core/globals.h"
+#include "core/headless_engine.h"
 #include "core/services/camera.h"
 #include "data/records/globals.h"
 #include "gui/button.h"
 #include "gui/dialog.h"
 #include "gui/gui_manager.h"
+#include "gui/multi_element.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/inventory_panel.h"
@@ -23,6 +27,8 @@
 namespace {
 
 const hgeVector kDrawerTravel(0.0f, 60.0f);
+constexpr int kScreenW = 1024;
+constexpr int kScreenH = 768;
 
 class HudPanelsTest : public ControllerTest {
 protected:
@@ -50,7 +56,8 @@ protected:
 
     template <class Control>
     static Control* AddControl(const char* name) {
-        auto* control = static_cast<Control*>(g_guiManager.layers[kHiddenObjectLayer].Add(std::make_unique<Control>()));
+        auto* control =
+            static_cast<Control*>(g_guiManager.layers[kHiddenObjectLayer].Add(std::make_unique<Control>()));
         control->SetName(name);
         return control;
     }
@@ -132,7 +139,8 @@ TEST_F(HudPanelsTest, TheHudButtonsFireTheirHandlers) {
     const Case cases[] = {
         {"ButtonPause", [](const CHidingObjectsGame&) { return g_findInputBlocked; }},
         {"CloseMiniWindowBtn", [](const CHidingObjectsGame& g) { return g.m_closeRequested; }},
-        {"SkipMiniWindowBtn", [](const CHidingObjectsGame& g) { return g.m_hideButtonsRequested && g.m_subGameClosing; }},
+        {"SkipMiniWindowBtn",
+         [](const CHidingObjectsGame& g) { return g.m_hideButtonsRequested && g.m_subGameClosing; }},
         {"InventoryBtn2", [](const CHidingObjectsGame&) { return g_inventoryPanel.open; }},
     };
     for (const Case& c : cases) {
@@ -164,7 +172,8 @@ TEST_F(HudPanelsTest, AnEarthquakeShakesTheCameraAndPutsItBack) {
     int frames = 0;
     Frames(200, [&](float dt) {
         game.UpdateEarthquake(dt);
-        furthest = std::max(furthest, std::abs(g_camera.offsetX - 30.0f) + std::abs(g_camera.offsetY + 12.0f));
+        furthest =
+            std::max(furthest, std::abs(g_camera.offsetX - 30.0f) + std::abs(g_camera.offsetY + 12.0f));
         frames += g_quakeActive ? 1 : 0;
     });
     EXPECT_GT(furthest, 0.5f) << "the camera moved";
@@ -194,3 +203,62 @@ TEST_F(HudPanelsTest, StageKeysOfDifferentGamesDiffer) {
 }
 
 }  // namespace
+
+// Under a dialog that suppresses the HUD, the pass ends by dimming the screen with the render
+// pass's fade alpha; without such a dialog, or at alpha 0, nothing is dimmed.
+TEST_F(HudPanelsTest, ASuppressedHudEndsDimmedByTheRenderPassFade) {
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    hgeSprite white(0, 0.0f, 0.0f, 16.0f, 16.0f);
+    white.SetColor(0xFFFFFFFFu);
+    g_fadeSprite = &white;
+    const HTARGET target = g_hge->Target_Create(kScreenW, kScreenH, false);
+    const struct {
+        bool suppressed;
+        float alpha;
+        uint32_t pixel;
+    } cases[] = {{true, 128.0f, 0xFF808080u}, {false, 128.0f, 0xFF000000u}, {true, 0.0f, 0xFF000000u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.suppressed << " " << c.alpha);
+        g_hudSuppressed = c.suppressed;
+        g_screenFadeAlpha = c.alpha;
+        const uint32_t pixel = TargetPixelAfter(target, kScreenW, 1000, 380, [this] { game.DrawHud(); });
+        for (const int shift : {16, 8, 0}) {
+            EXPECT_NEAR(static_cast<int>(pixel >> shift & 0xFF), static_cast<int>(c.pixel >> shift & 0xFF),
+                        2);
+        }
+    }
+    g_hge->Target_Free(target);
+    g_fadeSprite = nullptr;
+    g_hudSuppressed = false;
+    g_screenFadeAlpha = 0.0f;
+}
+
+// A strip that notes which element the HUD asked it to describe.
+struct DescribingStrip : CMultiElement {
+    void ShowElementDescription(int i) override { described = i; }
+    int described = -2;  // not asked
+};
+
+// The HUD pass has the strip describe its held element, else the one under the mouse (none
+// here), but not while an element is carried.
+TEST_F(HudPanelsTest, TheStripDescribesTheHeldElementUnlessOneIsCarried) {
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    DescribingStrip strip;
+    strip.visible = true;
+    CBaseGui* const sampleStrip = g_inventoryPanel.control;
+    g_inventoryPanel.control = &strip;
+    const struct {
+        int dragState;
+        int held;
+        int described;
+    } cases[] = {{CMultiElement::kIdle, 1, 1}, {CMultiElement::kIdle, -1, -1}, {CMultiElement::kHeld, 1, -2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dragState << " " << c.held);
+        strip.drag_state = c.dragState;
+        strip.held = c.held;
+        strip.described = -2;
+        game.DrawHud();
+        EXPECT_EQ(strip.described, c.described);
+    }
+    g_inventoryPanel.control = sampleStrip;
+}

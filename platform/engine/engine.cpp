@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <unistd.h>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -185,7 +186,21 @@ bool Engine::System_Start() {
     while (!quitRequested_) {
         RunFrame();
     }
+    WriteFrameTimes();
     return true;
+}
+
+void Engine::WriteFrameTimes() {
+    if (config_.frameTimesFile.empty()) {
+        return;
+    }
+    std::ofstream file(config_.frameTimesFile, std::ios::trunc);
+    for (double microseconds : frameTimes_) {
+        file << microseconds << '\n';
+    }
+    if (!file) {
+        System_Log("Can't write the frame times to %s", config_.frameTimesFile.c_str());
+    }
 }
 
 void Engine::RunFrame() {
@@ -197,10 +212,15 @@ void Engine::RunFrame() {
     }
     timer_.Tick(FrameLimit());
     AdvanceAudio(timer_.Delta());
+    const auto start = std::chrono::steady_clock::now();
     if (CallCallback(HGE_FRAMEFUNC)) {
         RequestQuit();
     }
     CallCallback(HGE_RENDERFUNC);
+    if (config_.frameTimesFrom > 0 && frameNumber_ >= config_.frameTimesFrom) {
+        frameTimes_.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
     if (graphics_.InScene()) {
         System_Log("The render function left a scene open; it is closed");
         while (graphics_.InScene()) {

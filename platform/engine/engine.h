@@ -165,6 +165,7 @@ private:
     ~Engine() override;
     void RunFrame();
     void SaveScheduledSnapshot(int frame);
+    void WriteFrameTimes();
     bool CallCallback(hgeFuncState state);
     // The window and its renderer; null renderer when the window cannot open.
     std::unique_ptr<IRenderBackend> StartWindow();
@@ -179,6 +180,7 @@ private:
     bool quitRequested_ = false;
     std::atomic<bool> frontRequested_{false};
     int frameNumber_ = 0;
+    std::vector<double> frameTimes_;  // microseconds, see KELMORA_FRAME_TIMES
     std::string error_;
     // Said once System_Initiate runs, when the game has chosen the log's folder.
     std::vector<std::string> configWarnings_;

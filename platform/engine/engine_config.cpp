@@ -20,19 +20,39 @@ bool ParseInt(const std::string& text, int* out) {
     return true;
 }
 
+// A "frame:file" item with a frame from 1.
+bool ParseFrameAndFile(const std::string& item, std::pair<int, std::string>* out) {
+    size_t colon = item.find(':');
+    int frame = 0;
+    if (colon == std::string::npos || colon + 1 == item.size() || !ParseInt(item.substr(0, colon), &frame) ||
+        frame == 0) {
+        return false;
+    }
+    *out = {frame, item.substr(colon + 1)};
+    return true;
+}
+
 void ParseSnapshots(const std::string& text, EngineConfig* config, std::vector<std::string>* warnings) {
     std::stringstream list(text);
     std::string item;
     while (std::getline(list, item, ',')) {
-        size_t colon = item.find(':');
-        int frame = 0;
-        if (colon == std::string::npos || colon + 1 == item.size() ||
-            !ParseInt(item.substr(0, colon), &frame) || frame == 0) {
+        std::pair<int, std::string> snapshot;
+        if (!ParseFrameAndFile(item, &snapshot)) {
             warnings->push_back("KELMORA_SNAPSHOTS: \"" + item + "\" is not frame:file; ignored");
             continue;
         }
-        config->snapshots.emplace_back(frame, item.substr(colon + 1));
+        config->snapshots.push_back(std::move(snapshot));
     }
+}
+
+void ParseFrameTimes(const std::string& text, EngineConfig* config, std::vector<std::string>* warnings) {
+    std::pair<int, std::string> request;
+    if (!ParseFrameAndFile(text, &request)) {
+        warnings->push_back("KELMORA_FRAME_TIMES: \"" + text + "\" is not frame:file; ignored");
+        return;
+    }
+    config->frameTimesFrom = request.first;
+    config->frameTimesFile = request.second;
 }
 
 }  // namespace
@@ -65,6 +85,9 @@ EngineConfig EngineConfig::FromEnvironment(std::vector<std::string>* warnings) {
     }
     if (const char* snapshots = Env("KELMORA_SNAPSHOTS")) {
         ParseSnapshots(snapshots, &config, warnings);
+    }
+    if (const char* frameTimes = Env("KELMORA_FRAME_TIMES")) {
+        ParseFrameTimes(frameTimes, &config, warnings);
     }
     return config;
 }

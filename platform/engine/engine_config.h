@@ -13,6 +13,10 @@ struct EngineConfig {
     bool softwareWindow = false;   // KELMORA_RENDERER=software: the window without OpenGL
     // KELMORA_SNAPSHOTS=frame:file,... (frames count from 1)
     std::vector<std::pair<int, std::string>> snapshots;
+    // KELMORA_FRAME_TIMES=frame:file: from that frame on (counted from 1), the time each frame
+    // spends in the game's frame and render functions, written to the file at the end.
+    int frameTimesFrom = 0;
+    std::string frameTimesFile;
 
     // Bad values keep the default and add a line to warnings.
     [[nodiscard]] static EngineConfig FromEnvironment(std::vector<std::string>* warnings);

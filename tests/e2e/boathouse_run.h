@@ -7,10 +7,8 @@
 
 #include "game_run.h"
 
-// Frames of 1/60 s: the location loads after Play, the global map's OK enters the
-// sub-location and the boathouse fades in. The mini window fades in and out within two
+// Frames of 1/60 s (kGameShown: play_script.h). The mini window fades in and out within two
 // seconds; a finished game waits wait_time_for_game_end before its window closes.
-inline constexpr int kGameShown = 680;
 inline constexpr int kWindowFade = 120;
 inline constexpr int kFinishedWindowCloses = 240;
 // A solved game logs its finish within a second.

@@ -61,8 +61,8 @@ protected:
             g_hge->Release();
             g_hge = nullptr;
         }
-        for (const char* name :
-             {"KELMORA_INPUT", "KELMORA_FRAMES", "KELMORA_FRAME_DT", "KELMORA_SNAPSHOTS"}) {
+        for (const char* name : {"KELMORA_INPUT", "KELMORA_FRAMES", "KELMORA_FRAME_DT", "KELMORA_SNAPSHOTS",
+                                 "KELMORA_FRAME_TIMES"}) {
             unsetenv(name);
         }
         g_frames.clear();
@@ -203,6 +203,20 @@ TEST_F(MainLoopTest, SnapshotsSaveTheScreenOfTheirFrames) {
         EXPECT_NEAR(bgra[1], 0, test.tolerance);
         EXPECT_NEAR(bgra[2], 0, test.tolerance);
         EXPECT_EQ(bgra[3], 0xFF);
+    }
+}
+
+TEST_F(MainLoopTest, FrameTimesAreWrittenFromTheirFirstFrameOn) {
+    const std::string path = ::testing::TempDir() + "frame_times.txt";
+    Run(5, {{"KELMORA_FRAME_TIMES", "3:" + path}});
+    std::ifstream file(path);
+    std::vector<double> times;
+    for (double microseconds = 0; file >> microseconds;) {
+        times.push_back(microseconds);
+    }
+    ASSERT_EQ(times.size(), 3u);
+    for (double microseconds : times) {
+        EXPECT_GT(microseconds, 0);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "core/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "core/services/camera.h"
+#include "core/services/camera_view.h"
 #include "core/services/cursor_manager.h"
 #include "data/binding/document_loader.h"
 #include "data/records/scene_desc.h"
@@ -83,6 +84,7 @@ bool CBaseGameScene::Init(const char* resourceScript) {
         return false;
     }
     CameraInit(g_screenWidth, g_screenHeight);
+    SetCameraView(CameraView::kGroundUp);
     g_guiManager.LoadLayer(kPhysicsLayer);
     g_sceneBackground.Set(resources->GetSprite("spt_back_default"), 0.0f, 0.0f, nullptr);
     g_sceneBackground.SetSprite(resources->GetSprite("GrayBG"));
@@ -222,6 +224,7 @@ void CBaseGameScene::Release() {
     g_physObjectLibrary.reset();
     g_explodeCrashStore.FreeResources();
     g_physicsManager.DestroyWorlds(true);
+    SetCameraView(CameraView::kScreenAxes);
     g_physicsGroup = -1;
     g_physicsGroupLevel = 0;
 }

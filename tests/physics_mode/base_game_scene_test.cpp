@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/services/camera.h"
+#include "core/services/camera_view.h"
 #include "gui/button.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
@@ -147,6 +149,19 @@ TEST_F(PhysicsSceneTest, TheWorldStepsUntilAModalDialogOpens) {
     ASSERT_TRUE(Find("setting_dialog")->visible);
     SceneFrames(4);
     EXPECT_EQ(box->m_position.y, fallen);
+}
+
+// The world's gravity pulls toward -y, and the scene shows y pointing up: a falling body goes
+// down the screen. Other scenes get the screen's axes back.
+TEST_F(PhysicsSceneTest, BodiesFallDownTheScreen) {
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(GetCameraView(), CameraView::kGroundUp);
+    b2Body* box = DropBox();
+    const float startY = WorldToScreen({box->m_position.x, box->m_position.y}).y;
+    SceneFrames(10);
+    EXPECT_GT(WorldToScreen({box->m_position.x, box->m_position.y}).y, startY + 1.0f);
+    g_sceneManager.Release();
+    EXPECT_EQ(GetCameraView(), CameraView::kScreenAxes);
 }
 
 TEST_F(PhysicsSceneTest, TheMenuButtonAsksForTheMenuAndReleaseForgetsTheGroup) {

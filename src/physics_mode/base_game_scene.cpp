@@ -13,6 +13,7 @@
 #include "core/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "core/services/camera.h"
+#include "core/services/camera_view.h"
 #include "core/services/cursor_manager.h"
 #include "data/binding/document_loader.h"
 #include "data/records/scene_desc.h"
@@ -41,9 +42,23 @@ constexpr const char* kInstrumentResources = "Data/Scripts/Objects/Instruments.r
 constexpr const char* kInstrumentList = "Data/Scripts/Objects/Instruments.xml";
 
 // Slots of the remembered key states.
-enum DevelopmentKey { kClearKey = 0, kModeKey = 1 };
+enum DevelopmentKey { kClearKey = 0, kModeKey, kMirrorKey, kLaserKey, kOutlineKey };
 constexpr int kHgekC = HGEK_A + ('C' - 'A');
+constexpr int kHgekD = HGEK_A + ('D' - 'A');
 constexpr int kHgekE = HGEK_A + ('E' - 'A');
+
+// The designers' quick instruments: on the key's release its template stands at the point.
+struct QuickInstrument {
+    DevelopmentKey slot;
+    int key;
+    const char* templateName;
+    float x;
+    float y;
+};
+constexpr QuickInstrument kQuickInstruments[] = {
+    {kMirrorKey, HGEK_0 + 1, "mirror", 0.0f, 300.0f},
+    {kLaserKey, HGEK_0 + 2, "lazer", 150.0f, 400.0f},
+};
 
 CBaseGui* LayerControl(const char* name) {
     return g_guiManager.FindGui(kPhysicsLayer, name);
@@ -83,6 +98,7 @@ bool CBaseGameScene::Init(const char* resourceScript) {
         return false;
     }
     CameraInit(g_screenWidth, g_screenHeight);
+    SetCameraView(CameraView::kGroundUp);
     g_guiManager.LoadLayer(kPhysicsLayer);
     g_sceneBackground.Set(resources->GetSprite("spt_back_default"), 0.0f, 0.0f, nullptr);
     g_sceneBackground.SetSprite(resources->GetSprite("GrayBG"));
@@ -172,6 +188,14 @@ void CBaseGameScene::UpdateDevelopmentTexts(bool shown) {
 }
 
 void CBaseGameScene::HandleDevelopmentKeys() {
+    for (const QuickInstrument& quick : kQuickInstruments) {
+        if (KeyChanged(quick.slot, quick.key, false) && g_physObjectLibrary != nullptr) {
+            static_cast<void>(g_physObjectLibrary->CreateBodyByName(quick.templateName, quick.x, quick.y, true, false));
+        }
+    }
+    if (KeyChanged(kOutlineKey, kHgekD, false)) {
+        g_physicsDebugOutlines = !g_physicsDebugOutlines;
+    }
     if (KeyChanged(kClearKey, kHgekC, false) && editingMode) {
         g_physicsManager.ClearWorld();
     }
@@ -222,6 +246,7 @@ void CBaseGameScene::Release() {
     g_physObjectLibrary.reset();
     g_explodeCrashStore.FreeResources();
     g_physicsManager.DestroyWorlds(true);
+    SetCameraView(CameraView::kScreenAxes);
     g_physicsGroup = -1;
     g_physicsGroupLevel = 0;
 }

@@ -47,5 +47,5 @@ private:
     void ToggleEditingMode();
     void StepOverlay();
 
-    std::array<bool, 2> keyWasDown{};
+    std::array<bool, 5> keyWasDown{};  // one per development key: C, E, 1, 2, D
 };

@@ -40,16 +40,6 @@ void ApplyActionNames(const std::vector<std::string>& names, std::set<int32_t>* 
     }
 }
 
-// The template's looks win over the description's: a saved body shows today's sprites.
-void TakeTemplateLooks(const TBaseEntityDesc& looks, CBaseEntity* entity) {
-    entity->bodySpriteName = looks.body_sprite;
-    entity->shadowSpriteName = looks.shadow_sprite;
-    entity->iconSpriteName = looks.icon_sprite;
-    entity->renderBlocks = looks.render_blocks;
-    entity->explode = looks.explode;
-    entity->renderPriority = looks.render_prior;
-}
-
 }  // namespace
 
 // Shape user data is an address within one dump: a restored shape gets none.
@@ -138,11 +128,21 @@ void TBodyDesc::ApplyToBody(b2Body& body) const {
         return;
     }
     bodyEntity->materialId = material_id;
+    // The template's looks win over the description's: a saved body shows today's sprites.
     if (const CBodyTemplate* looks =
             g_physObjectLibrary != nullptr ? g_physObjectLibrary->FindTemplate(type_name) : nullptr) {
-        TakeTemplateLooks(looks->desc.entity, bodyEntity);
+        looks->desc.entity.ApplyLooksToEntity(*bodyEntity);
     }
     entity.ApplyToEntity(*bodyEntity);
+}
+
+void TBaseEntityDesc::ApplyLooksToEntity(CBaseEntity& target) const {
+    target.bodySpriteName = body_sprite;
+    target.shadowSpriteName = shadow_sprite;
+    target.iconSpriteName = icon_sprite;
+    target.renderBlocks = render_blocks;
+    target.explode = explode;
+    target.renderPriority = render_prior;
 }
 
 void TBaseEntityDesc::ApplyToEntity(CBaseEntity& target) const {

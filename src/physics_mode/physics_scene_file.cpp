@@ -40,13 +40,19 @@ void PlaceTemplateBody(const TBodyDesc& desc, b2Body* body) {
     }
 }
 
+// A body of no template shows the looks its own description names; the entity's Init, run
+// when the description is applied, finds their sprites.
 b2Body* CreateDescribedBody(const TBodyDesc& desc) {
     CBodyTemplate scratch;
     desc.ToBodyDef(&scratch.bodyDef, scratch.circles.data(), scratch.polygons.data());
     b2Body* body = CreateBodyWithEntity(&scratch.bodyDef, false);
-    if (body != nullptr) {
-        desc.ApplyToBody(*body);
+    if (body == nullptr) {
+        return nullptr;
     }
+    if (CBodyEntity* entity = GetBodyEntity(body)) {
+        desc.entity.ApplyLooksToEntity(*entity);
+    }
+    desc.ApplyToBody(*body);
     return body;
 }
 

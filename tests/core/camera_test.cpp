@@ -4,13 +4,17 @@
 
 #include "core/logical_camera.h"
 #include "core/services/camera.h"
+#include "core/services/camera_view.h"
 
 namespace {
 
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetLogicalCamera(); }
-    void TearDown() override { g_camera = {}; }
+    void TearDown() override {
+        g_camera = {};
+        SetCameraView(CameraView::kScreenAxes);
+    }
 };
 
 TEST_F(CameraTest, ScreenAndWorldMapBothWays) {
@@ -35,6 +39,46 @@ TEST_F(CameraTest, ScreenAndWorldMapBothWays) {
         EXPECT_FLOAT_EQ(back.x, c.screen.x);
         EXPECT_FLOAT_EQ(back.y, c.screen.y);
     }
+}
+
+// The physics world's y points up: world (0, 0) is the middle of the ground line at 95 percent
+// of the screen height, and a point higher in the world is higher on the screen. Sprites
+// (through WorldToScreen) and outlines (through TransformQuad) land on the same point.
+TEST_F(CameraTest, TheGroundUpViewTurnsWorldYUpAndMapsBothWays) {
+    CameraInit(1024, 768);
+    SetCameraView(CameraView::kGroundUp);
+    struct Case {
+        float zoom, offsetX, offsetY;
+        hgeVector world, screen;
+    };
+    const float ground = 768.0f * 0.95f;
+    const Case cases[] = {
+        {1.0f, 0.0f, 0.0f, {0.0f, 0.0f}, {512.0f, ground}},
+        {1.0f, 0.0f, 0.0f, {-112.0f, 380.0f}, {400.0f, ground - 380.0f}},
+        {1.0f, 30.0f, -20.0f, {100.0f, 50.0f}, {582.0f, ground - 70.0f}},
+        {2.0f, 10.0f, 4.0f, {5.0f, 6.0f}, {512.0f, ground - 8.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " offset " << c.offsetX << "," << c.offsetY);
+        g_camera.zoom = c.zoom;
+        g_camera.offsetX = c.offsetX;
+        g_camera.offsetY = c.offsetY;
+        const hgeVector screen = WorldToScreen(c.world);
+        EXPECT_NEAR(screen.x, c.screen.x, 1e-3f);
+        EXPECT_NEAR(screen.y, c.screen.y, 1e-3f);
+        const hgeVector back = ScreenToWorld(screen);
+        EXPECT_NEAR(back.x, c.world.x, 1e-3f);
+        EXPECT_NEAR(back.y, c.world.y, 1e-3f);
+        const hgeQuad outline = TransformQuad(hgeQuad{}, c.world, 0.0f);
+        EXPECT_NEAR(outline.v[0].x, screen.x, 1e-3f);
+        EXPECT_NEAR(outline.v[0].y, screen.y, 1e-3f);
+        EXPECT_LT(WorldToScreen(c.world + hgeVector(0.0f, 10.0f)).y, screen.y) << "up in the world is up on the screen";
+    }
+
+    SetCameraView(CameraView::kScreenAxes);
+    g_camera.zoom = 1.0f;
+    g_camera.offsetX = g_camera.offsetY = 0.0f;
+    EXPECT_EQ(WorldToScreen({100.0f, 50.0f}), hgeVector(100.0f, 50.0f)) << "scenes of pictures keep the screen's axes";
 }
 
 TEST_F(CameraTest, TransformQuadTurnsMovesAndPutsWorldYUp) {

@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/services/camera.h"
+#include "core/services/camera_view.h"
 #include "gui/button.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
+#include "mode_fixture.h"
 #include "physics/manager_fixture.h"
+#include "physics_mode/globals.h"
 #include "physics_mode/physics_hooks.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
@@ -149,6 +153,19 @@ TEST_F(PhysicsSceneTest, TheWorldStepsUntilAModalDialogOpens) {
     EXPECT_EQ(box->m_position.y, fallen);
 }
 
+// The world's gravity pulls toward -y, and the scene shows y pointing up: a falling body goes
+// down the screen. Other scenes get the screen's axes back.
+TEST_F(PhysicsSceneTest, BodiesFallDownTheScreen) {
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(GetCameraView(), CameraView::kGroundUp);
+    b2Body* box = DropBox();
+    const float startY = WorldToScreen({box->m_position.x, box->m_position.y}).y;
+    SceneFrames(10);
+    EXPECT_GT(WorldToScreen({box->m_position.x, box->m_position.y}).y, startY + 1.0f);
+    g_sceneManager.Release();
+    EXPECT_EQ(GetCameraView(), CameraView::kScreenAxes);
+}
+
 TEST_F(PhysicsSceneTest, TheMenuButtonAsksForTheMenuAndReleaseForgetsTheGroup) {
     g_physicsGroup = 4;
     g_physicsGroupLevel = 2;
@@ -188,24 +205,64 @@ TEST_F(PhysicsSceneTest, AReplayedRunStandsUnderTheBrownOverlay) {
     EXPECT_LT(box->m_position.y, 500.0f);
 }
 
-// E switches the editing mode on its press, C clears the world on its release while editing;
-// both only without a resource pack, which also hides the mode and frame-rate texts.
+// E switches the editing mode on its press, C clears the world on its release while editing,
+// 1 and 2 put a mirror at (0, 300) and a laser ("lazer") at (150, 400) on theirs and D turns
+// the bodies' outlines on; all only without a resource pack, which also hides the mode and
+// frame-rate texts.
 class DevelopmentKeysTest : public PhysicsSceneTest {
 protected:
-    [[nodiscard]] std::string InputScript() const override { return "3 key E\n6 key C\n"; }
+    void SetUp() override {
+        PhysicsSceneTest::SetUp();
+        Files()["Data/Scripts/Objects/Instruments.xml"] = "<bodies><body>mirror.xml</body><body>lazer.xml</body></bodies>";
+        for (const std::string name : {"mirror", "lazer"}) {
+            Files()[name + ".xml"] =
+                PhysicsModeTest::Body(name, PhysicsModeTest::Shapes(PhysicsModeTest::Square(0.0f, 0.0f)));
+        }
+        g_physicsDebugOutlines = false;
+    }
+    void TearDown() override {
+        g_physicsDebugOutlines = false;
+        PhysicsSceneTest::TearDown();
+    }
+    [[nodiscard]] std::string InputScript() const override {
+        return "3 key E\n6 key C\n9 key 1\n11 key 2\n13 key D\n";
+    }
+    // Where the bodies of the template stand (the library's prototype not counted).
+    static std::vector<b2Vec2> Placed(const std::string& type) {
+        std::vector<b2Vec2> found;
+        for (b2Body* body = g_physicsManager.mainWorld->m_bodyList; body != nullptr; body = body->m_next) {
+            if (body->m_typeName == type && !body->m_prototype) {
+                found.push_back(body->m_position);
+            }
+        }
+        return found;
+    }
 };
 
 TEST_F(DevelopmentKeysTest, WorkOnlyWithoutAPack) {
     CBaseGameScene* scene = Start();
     ASSERT_NE(scene, nullptr);
     b2Body* box = DropBox();
-    SceneFrames(10);
+    SceneFrames(8);
     EXPECT_TRUE(scene->editingMode);
     EXPECT_FALSE(IsInBodyList(g_physicsManager.mainWorld, box));
+    SceneFrames(8);
     EXPECT_EQ(TextOf("edit_mode"), L"Editing Mode( Change - E )");
     EXPECT_TRUE(Find("edit_mode")->visible);
     EXPECT_TRUE(Find("fps")->visible);
     EXPECT_EQ(TextOf("fps").rfind(L"FPS: ", 0), 0u);
+    const struct {
+        const char* type;
+        b2Vec2 at;
+    } quick[] = {{"mirror", {0.0f, 300.0f}}, {"lazer", {150.0f, 400.0f}}};
+    for (const auto& q : quick) {
+        SCOPED_TRACE(q.type);
+        const std::vector<b2Vec2> placed = Placed(q.type);
+        ASSERT_EQ(placed.size(), 1u) << "one body on the key's release";
+        EXPECT_FLOAT_EQ(placed.front().x, q.at.x);
+        EXPECT_FLOAT_EQ(placed.front().y, q.at.y);
+    }
+    EXPECT_TRUE(g_physicsDebugOutlines);
 }
 
 TEST_F(DevelopmentKeysTest, DoNothingWithAPack) {
@@ -213,11 +270,14 @@ TEST_F(DevelopmentKeysTest, DoNothingWithAPack) {
     CBaseGameScene* scene = Start();
     ASSERT_NE(scene, nullptr);
     b2Body* box = DropBox();
-    SceneFrames(10);
+    SceneFrames(16);
     EXPECT_FALSE(scene->editingMode);
     EXPECT_TRUE(IsInBodyList(g_physicsManager.mainWorld, box));
     EXPECT_FALSE(Find("edit_mode")->visible);
     EXPECT_FALSE(Find("fps")->visible);
+    EXPECT_TRUE(Placed("mirror").empty());
+    EXPECT_TRUE(Placed("lazer").empty());
+    EXPECT_FALSE(g_physicsDebugOutlines);
     g_sceneManager.Release();
 }
 

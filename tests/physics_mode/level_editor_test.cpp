@@ -440,6 +440,7 @@ TEST_F(RingToolTipTest, TheHoveredButtonsDescriptionShowsTheToolTip) {
 }
 
 // The selected instrument's editor circle in red; the level's goal in blue in designer mode.
+// Both are placed at screen points: the world's y points up.
 TEST_F(LevelEditorTest, RenderDrawsTheSelectionsCircleAndTheGoal) {
     CLevelEditor& editor = Start(0);
     b2Body* box = Stand("box", 40, 40);
@@ -447,8 +448,9 @@ TEST_F(LevelEditorTest, RenderDrawsTheSelectionsCircleAndTheGoal) {
     editor.ringState = CLevelEditor::kRingHidden;
     editor.SelectBody(box);
     b2World* world = g_physicsManager.mainWorld;
-    world->m_finalX = 100.0f;
-    world->m_finalY = 100.0f;
+    const hgeVector goal = World(100, 100);
+    world->m_finalX = goal.x;
+    world->m_finalY = goal.y;
     world->m_finalRadius = 8.0f;
     Draw([&] { editor.Render(); });
     ExpectProbes({{60, 40, 0xFFFF0000}, {40, 40, kBackground}, {100, 100, kBackground}});
@@ -584,7 +586,8 @@ protected:
     }
 
     std::pair<int, int> savedScreen_;
-    // The box dropped at (400, 350), inside the lesson's spot of radius 60 around (400, 350);
+    // The box dropped at (400, 350) on the screen, inside the lesson's spot of radius 60
+    // around the world's (-112, 380), that screen point;
     // the ring of radius 90 puts "right_rot" 65 pixels out a sixth of a turn from the top and
     // "delete" 65 pixels below.
     // As the program's frame callback: the hovered button is found afresh every frame.
@@ -639,8 +642,9 @@ TEST_F(SampleLevelTest, TheLessonsBoxIsPlacedTurnedAndTakenBack) {
     PlayFrames(16);
     ASSERT_EQ(placedBoxes().size(), 1u);
     b2Body* placed = placedBoxes().front();
-    EXPECT_NEAR(placed->m_position.x, 400.0f, 0.5f);
-    EXPECT_NEAR(placed->m_position.y, 350.0f, 0.5f);
+    const hgeVector dropped = ScreenToWorld({400.0f, 350.0f});
+    EXPECT_NEAR(placed->m_position.x, dropped.x, 0.5f);
+    EXPECT_NEAR(placed->m_position.y, dropped.y, 0.5f);
     EXPECT_EQ(box->instrumentCount, 0);
     EXPECT_EQ(g_questStep, kQuestUse);
     EXPECT_EQ(g_questTarget, placed);

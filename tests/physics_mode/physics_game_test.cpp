@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "core/engine/number_format.h"
+#include "core/engine/resource_manager.h"
 #include "core/globals.h"
+#include "core/services/camera.h"
 #include "core/services/translator.h"
 #include "dialogs/dialog_classes.h"
 #include "dialogs/level_end_dialog.h"
@@ -21,6 +23,7 @@
 #include "gui/text.h"
 #include "mode_fixture.h"
 #include "physics/manager_fixture.h"
+#include "physics/physics_manager.h"
 #include "physics_mode/base_game_scene.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
@@ -441,6 +444,28 @@ TEST_F(PhysicsGameTest, StartingALevelBuildsItsWorldConditionsAndTexts) {
     EXPECT_EQ(game.arrowPoints[1].body, plate);
 }
 
+// A level's body of no library template shows the sprite its own description names; a
+// template's body keeps the template's looks whatever its description says.
+TEST_F(PhysicsGameTest, ABodyOfNoTemplateShowsTheSpriteItsDescriptionNames) {
+    Files()["Data/Scripts/Objects/Instruments.res"] += R"( Sprite spt_plate { texture = tex_box rect = 0,0,8,8 })";
+    const std::string looks = "<entity><body_sprite>spt_plate</body_sprite></entity>";
+    const std::string plate =
+        Named(PhysicsModeTest::Body("plate", looks + PhysicsModeTest::Shapes(PhysicsModeTest::Square(0, 0)), 7), "plate");
+    const std::string box = Named(
+        PhysicsModeTest::Body("box", looks + PhysicsModeTest::Shapes(PhysicsModeTest::Square(100, 0)), 8, 100, 0),
+        "placed");
+    AddLevel(Scene(plate + box, 2, 0));
+    ASSERT_NE(Start().editor, nullptr);
+    const auto spriteOf = [](const char* name) {
+        const CBodyEntity* entity = GetBodyEntity(FindBodyByName(name));
+        return entity == nullptr ? nullptr : entity->bodySprite;
+    };
+    hgeResourceManager* resources = g_physObjectLibrary->resources.get();
+    EXPECT_EQ(spriteOf("plate"), resources->GetSprite("spt_plate"));
+    EXPECT_NE(spriteOf("plate"), nullptr);
+    EXPECT_EQ(spriteOf("placed"), resources->GetSprite("spt_box"));
+}
+
 }  // namespace
 
 // The sample's first level as the player meets it from the mini-games dialog (group 1): the
@@ -503,7 +528,7 @@ TEST_F(SampleBoxesTest, TheBoxDroppedAboveThePlateWinsTheFirstLevel) {
         }
     }
     ASSERT_EQ(boxes.size(), 1u) << "taken from the list";
-    EXPECT_NEAR(boxes.front()->m_position.y, 350.0f, 0.5f);
+    EXPECT_NEAR(boxes.front()->m_position.y, ScreenToWorld({400.0f, 350.0f}).y, 0.5f);
 
     g_guiManager.FindGui(kPhysicsLayer, "ButtonGo")->FireGuiEvent(kGuiClick);
     CBaseGui* splash = g_guiManager.FindGui(kPhysicsLayer, "exit_splash");
@@ -512,7 +537,8 @@ TEST_F(SampleBoxesTest, TheBoxDroppedAboveThePlateWinsTheFirstLevel) {
         SceneFrames(1);
     }
     EXPECT_TRUE(splash->enable) << "won";
-    EXPECT_NEAR(boxes.front()->m_position.y, 164.0f, 2.0f) << "on the plate";
+    // The plate's top is at 112, the box 64 high.
+    EXPECT_NEAR(boxes.front()->m_position.y, 144.0f, 2.0f) << "on the plate";
     dynamic_cast<CXDialog*>(splash)->Close(1);
     SceneFrames(20);
     EXPECT_EQ(g_currentPhysicsLevel, &g_levelList.levels[1]) << "the group's second level follows";

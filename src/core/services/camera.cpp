@@ -2,16 +2,39 @@
 
 #include <cmath>
 
+#include "core/services/camera_view.h"
+
 CCamera g_camera;
 
 namespace {
 
+CameraView g_cameraView = CameraView::kScreenAxes;
+
+// The screen point of the ground line's middle: world (0, 0) of the ground-up view.
+hgeVector GroundOrigin() {
+    return {0.5f * static_cast<float>(g_camera.screenWidth),
+            static_cast<float>(g_camera.screenHeight) * g_camera.groundFraction};
+}
+
+hgeVector GroundUpToScreen(const hgeVector& point) {
+    const CCamera& c = g_camera;
+    const hgeVector origin = GroundOrigin();
+    return {origin.x + c.zoom * point.x - c.offsetX, origin.y - (c.zoom * point.y - c.offsetY)};
+}
+
+hgeVector ScreenToGroundUp(const hgeVector& point) {
+    const CCamera& c = g_camera;
+    const hgeVector origin = GroundOrigin();
+    return {(point.x - origin.x + c.offsetX) / c.zoom, (origin.y - point.y + c.offsetY) / c.zoom};
+}
+
+// Strip meshes belong to the physics world alone, so they are always laid ground-up.
 void PlaceVertex(hgeVertex& vertex, const hgeVector& position, float cosA, float sinA) {
     const float x = vertex.x * cosA - vertex.y * sinA + position.x;
     const float y = vertex.x * sinA + vertex.y * cosA + position.y;
-    const CCamera& c = g_camera;
-    vertex.x = c.zoom * x - c.offsetX + 0.5f * static_cast<float>(c.screenWidth);
-    vertex.y = static_cast<float>(c.screenHeight) * c.groundFraction - (c.zoom * y - c.offsetY);
+    const hgeVector screen = GroundUpToScreen({x, y});
+    vertex.x = screen.x;
+    vertex.y = screen.y;
 }
 
 template <typename Primitive, int N>
@@ -48,11 +71,25 @@ hgeVector GetWorldUpperBound() {
     return {0.5f * g_camera.worldWidth, 0.9f * g_camera.worldHeight};
 }
 
+void SetCameraView(CameraView view) {
+    g_cameraView = view;
+}
+
+CameraView GetCameraView() {
+    return g_cameraView;
+}
+
 hgeVector ScreenToWorld(const hgeVector& point) {
+    if (g_cameraView == CameraView::kGroundUp) {
+        return ScreenToGroundUp(point);
+    }
     return {(point.x + g_camera.offsetX) / g_camera.zoom, (point.y - g_camera.offsetY) / g_camera.zoom};
 }
 
 hgeVector WorldToScreen(const hgeVector& point) {
+    if (g_cameraView == CameraView::kGroundUp) {
+        return GroundUpToScreen(point);
+    }
     return {g_camera.zoom * point.x - g_camera.offsetX, g_camera.zoom * point.y + g_camera.offsetY};
 }
 

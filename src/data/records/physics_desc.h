@@ -113,6 +113,8 @@ struct TBaseEntityDesc {
     // The radius, state, abilities and events, then the entity's Init; a joint entity also
     // takes its prismatic limit shift.
     void ApplyToEntity(CBaseEntity& entity) const;
+    // The sprite names, render blocks, explosion and draw priority; resolved by the next Init.
+    void ApplyLooksToEntity(CBaseEntity& entity) const;
 };
 
 constexpr auto XmlMembers(const TBaseEntityDesc*) {

@@ -69,6 +69,7 @@ bool Graphics::ResizeScreen(int width, int height, bool zbuffer) {
     }
     screen_.texture = texture;
     screen_.depth.assign(zbuffer ? static_cast<size_t>(width) * height : 0, 1.0f);
+    screen_.depthWritten = false;
     return true;
 }
 
@@ -87,7 +88,8 @@ bool Graphics::Drawable(const char* what) const {
 }
 
 RenderSurface Graphics::SurfaceOf(hgeRenderTarget* surface) {
-    return {surface->texture, surface->depth.empty() ? nullptr : &surface->depth, surface == &screen_};
+    return {surface->texture, surface->depth.empty() ? nullptr : &surface->depth, &surface->depthWritten,
+            surface == &screen_};
 }
 
 bool Graphics::BeginScene(HTARGET target) {

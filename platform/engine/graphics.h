@@ -14,6 +14,7 @@ struct hgeRenderTarget {
     IDirect3DTexture9* texture = nullptr;
     std::vector<float> depth;  // empty without a z-buffer
     uint8_t flag = 0;
+    bool depthWritten = false;
 };
 
 class Graphics {

@@ -13,6 +13,8 @@
 struct RenderSurface {
     IDirect3DTexture9* colour = nullptr;
     std::vector<float>* depth = nullptr;
+    // Whether anything wrote the z-buffer since it was last cleared (else it holds 1.0 only).
+    bool* depthWritten = nullptr;
     bool screen = false;  // else a render target, whose texture the game may read
 };
 

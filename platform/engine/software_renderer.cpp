@@ -25,7 +25,8 @@ bool Usable(const hgeVertex& v) {
 
 // Inline: a returned pair of registers would be stored and read back as one, which stalls.
 [[gnu::always_inline]] inline FixedVertex Snap(const hgeVertex& v) {
-    return {RoundToInteger(static_cast<double>(v.x) * kSubpixel), RoundToInteger(static_cast<double>(v.y) * kSubpixel)};
+    return {RoundToInteger(static_cast<double>(v.x) * kSubpixel),
+            RoundToInteger(static_cast<double>(v.y) * kSubpixel)};
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) {
@@ -112,7 +113,8 @@ float At(const Plane& plane, double x0, double y0, double x, double y) {
 }
 
 // A triangle's snapped corners in pixels; returns twice its signed area.
-[[gnu::always_inline]] inline double CornersInPixels(const FixedVertex (&p)[3], double (&x)[3], double (&y)[3]) {
+[[gnu::always_inline]] inline double CornersInPixels(const FixedVertex (&p)[3], double (&x)[3],
+                                                     double (&y)[3]) {
     for (int i = 0; i < 3; ++i) {
         x[i] = static_cast<double>(p[i].x) / kSubpixel;
         y[i] = static_cast<double>(p[i].y) / kSubpixel;
@@ -162,8 +164,8 @@ struct TriangleSetup {
 // Fills *t; false for triangles without area or with unusable vertices. Either winding
 // draws. The z plane is made only for surfaces with a z-buffer (withZ). Filled in place: the
 // set-up is large, and a copy costs a small triangle's drawing.
-bool SetUpTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c, const DrawState& state, bool withZ,
-                   TriangleSetup* setup) {
+bool SetUpTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c, const DrawState& state,
+                   bool withZ, TriangleSetup* setup) {
     if (!Usable(a) || !Usable(b) || !Usable(c)) {
         return false;
     }
@@ -243,13 +245,42 @@ void SoftwareRenderer::Clear(uint32_t argb) {
     std::fill_n(pixels, static_cast<size_t>(surface_.colour->Width()) * surface_.colour->Height(), argb);
     if (surface_.depth) {
         std::fill(surface_.depth->begin(), surface_.depth->end(), 1.0f);
+        *surface_.depthWritten = false;
     }
+}
+
+RenderSurface SoftwareRenderer::SurfaceFor(const hgeVertex* vertices, int count,
+                                           const DrawState& state) const {
+    RenderSurface surface = surface_;
+    if (!surface.depth) {
+        return surface;
+    }
+    if ((state.blend & BLEND_ZWRITE) != 0) {
+        *surface.depthWritten = true;
+        return surface;
+    }
+    // Interpolated z stays within its vertices' range; the margin covers its rounding, so a
+    // draw below it always passes against the cleared depth of 1.
+    constexpr float kSurelyInFront = 0.999f;
+    const bool inFront =
+        std::all_of(vertices, vertices + count, [](const hgeVertex& v) { return v.z <= kSurelyInFront; });
+    if (!*surface.depthWritten && inFront) {
+        surface.depth = nullptr;
+    }
+    return surface;
 }
 
 void SoftwareRenderer::DrawTriangles(const hgeVertex* vertices, int count, const DrawState& state) {
     if (!surface_.colour) {
         return;
     }
+    const RenderSurface whole = surface_;
+    surface_ = SurfaceFor(vertices, count, state);
+    DrawTrianglesOnSurface(vertices, count, state);
+    surface_ = whole;
+}
+
+void SoftwareRenderer::DrawTrianglesOnSurface(const hgeVertex* vertices, int count, const DrawState& state) {
     if (count == 6 && IsQuad(vertices) &&
         (DrawRectangle(vertices, state) || DrawSmallQuad(vertices, state) || DrawQuad(vertices, state))) {
         return;
@@ -364,9 +395,11 @@ bool SoftwareRenderer::DrawSmallQuad(const hgeVertex* t, const DrawState& state)
                                        EdgeFunction::Between(q[0], q[1])};
         for (int i = 0; i < 3; ++i) {
             const EdgeFunction& e = edges[i];
-            const int64_t centreX = quad.x * kSubpixel + kSubpixel / 2, centreY = quad.y * kSubpixel + kSubpixel / 2;
+            const int64_t centreX = quad.x * kSubpixel + kSubpixel / 2,
+                          centreY = quad.y * kSubpixel + kSubpixel / 2;
             const int slot = triangle * 3 + i;
-            quad.edge[slot] = static_cast<int32_t>(e.dx * (centreY - e.y0) - e.dy * (centreX - e.x0) - e.threshold);
+            quad.edge[slot] =
+                static_cast<int32_t>(e.dx * (centreY - e.y0) - e.dy * (centreX - e.x0) - e.threshold);
             quad.edgeColumn[slot] = static_cast<int32_t>(-e.dy * kSubpixel);
             quad.edgeRow[slot] = static_cast<int32_t>(e.dx * kSubpixel);
         }
@@ -458,6 +491,9 @@ void SoftwareRenderer::DrawTriangle(const hgeVertex& a, const hgeVertex& b, cons
 void SoftwareRenderer::DrawLine(const hgeVertex& from, const hgeVertex& to, const DrawState& state) {
     if (!surface_.colour || !Usable(from) || !Usable(to)) {
         return;
+    }
+    if (surface_.depth && (state.blend & BLEND_ZWRITE) != 0) {
+        *surface_.depthWritten = true;
     }
     const float dx = to.x - from.x, dy = to.y - from.y;
     const bool alongX = std::fabs(dx) >= std::fabs(dy);

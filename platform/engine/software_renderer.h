@@ -20,6 +20,11 @@ public:
 
 private:
     void DrawTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c, const DrawState& state);
+    void DrawTrianglesOnSurface(const hgeVertex* vertices, int count, const DrawState& state);
+    // The surface a draw needs: without its z-buffer when the draw cannot fail the depth test
+    // there and writes no depth, so that it takes the faster paths. Notes a depth write.
+    [[nodiscard]] RenderSurface SurfaceFor(const hgeVertex* vertices, int count,
+                                           const DrawState& state) const;
     // A quad (as two triangles (0, 1, 2) and (0, 2, 3)) that is an upright rectangle with one
     // colour and texture coordinates along its sides: the same pixels and values, one run per
     // row. False when the quad is not such a rectangle.

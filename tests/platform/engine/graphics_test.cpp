@@ -151,20 +151,20 @@ TEST_F(GraphicsTest, SpriteShortcutsDrawWhatTheGeneralPathDraws) {
         {"turned filtered and tinted", true, true, 0xC0FFC080, BLEND_DEFAULT, 6, 1, 14, 9, 0, 0, 1, 1, 0.5f},
         {"turned filtered additive", true, true, kWhite, BLEND_ALPHAADD, 6, 1, 14, 9, 0, 0, 1, 1, 0.5f},
         // Texels away from the texture's sides: four pixels are sampled at once.
-        {"filtered inside the texture", true, true, 0xC0FFC080, BLEND_DEFAULT, 1, 2, 15, 13, 0.1f, 0.15f, 0.85f,
-         0.9f},
-        {"turned filtered inside, additive", true, true, kWhite, BLEND_ALPHAADD, 7, 1, 15, 9, 0.1f, 0.1f, 0.9f,
-         0.9f, 0.6f},
+        {"filtered inside the texture", true, true, 0xC0FFC080, BLEND_DEFAULT, 1, 2, 15, 13, 0.1f, 0.15f,
+         0.85f, 0.9f},
+        {"turned filtered inside, additive", true, true, kWhite, BLEND_ALPHAADD, 7, 1, 15, 9, 0.1f, 0.1f,
+         0.9f, 0.9f, 0.6f},
         {"minified 2:1", false, true, 0xFFC0E0FF, BLEND_DEFAULT, 2.3f, 2, 6.3f, 6, 0, 0, 1, 1},
         {"minified 2:1 filtered", true, true, kWhite, BLEND_DEFAULT, 2.3f, 2.2f, 6.3f, 6.2f, 0, 0, 1, 1},
         // Along texture rows at one or two texels per pixel, away from the sides (runs of
         // eight and of fewer pixels).
-        {"filtered 1:1 off the grid", true, true, 0xC0FFC080, BLEND_DEFAULT, 2.3f, 2.2f, 14.3f, 8.2f, 0.05f, 0.05f,
-         0.425f, 0.2375f},
-        {"filtered 2:1 off the grid", true, true, kWhite, BLEND_ALPHAADD, 2.3f, 2.2f, 11.3f, 8.2f, 0.05f, 0.05f,
-         0.6125f, 0.425f},
-        {"filtered 2:1 off the grid, short runs", true, true, kWhite, BLEND_DEFAULT, 2.3f, 2.2f, 8.3f, 8.2f, 0.05f,
-         0.05f, 0.425f, 0.425f},
+        {"filtered 1:1 off the grid", true, true, 0xC0FFC080, BLEND_DEFAULT, 2.3f, 2.2f, 14.3f, 8.2f, 0.05f,
+         0.05f, 0.425f, 0.2375f},
+        {"filtered 2:1 off the grid", true, true, kWhite, BLEND_ALPHAADD, 2.3f, 2.2f, 11.3f, 8.2f, 0.05f,
+         0.05f, 0.6125f, 0.425f},
+        {"filtered 2:1 off the grid, short runs", true, true, kWhite, BLEND_DEFAULT, 2.3f, 2.2f, 8.3f, 8.2f,
+         0.05f, 0.05f, 0.425f, 0.425f},
     };
     std::vector<uint32_t> texels(32 * 32);
     for (size_t i = 0; i < texels.size(); ++i) {
@@ -329,18 +329,23 @@ TEST_F(GraphicsTest, ClippingLimitsDrawingUntilReset) {
     EXPECT_EQ(Picture(pixels, 6, kBlack), (std::vector<std::string>{"#.....", "..###.", "..###.", "......"}));
 }
 
+// A far primitive is hidden by a nearer one that wrote depth, whether it writes depth itself
+// or not; without a depth write before it, it draws.
 TEST_F(GraphicsTest, ZWriteHidesFartherPrimitivesOnSurfacesWithAZBuffer) {
     const struct {
         int nearBlend;
+        int farBlend;
         uint32_t expected;
     } cases[] = {
-        {BLEND_DEFAULT_Z, 0xFFFF0000},
-        {BLEND_DEFAULT, 0xFF0000FF},
+        {BLEND_DEFAULT_Z, BLEND_DEFAULT_Z, 0xFFFF0000},
+        {BLEND_DEFAULT_Z, BLEND_DEFAULT, 0xFFFF0000},
+        {BLEND_DEFAULT, BLEND_DEFAULT_Z, 0xFF0000FF},
+        {BLEND_DEFAULT, BLEND_DEFAULT, 0xFF0000FF},
     };
     for (const auto& test : cases) {
-        SCOPED_TRACE(test.nearBlend);
+        SCOPED_TRACE(testing::Message() << test.nearBlend << " " << test.farBlend);
         hgeQuad nearQuad = Quad(0, 0, 1, 1, nullptr, 0xFFFF0000, test.nearBlend);
-        hgeQuad farQuad = Quad(0, 0, 1, 1, nullptr, 0xFF0000FF, BLEND_DEFAULT_Z);
+        hgeQuad farQuad = Quad(0, 0, 1, 1, nullptr, 0xFF0000FF, test.farBlend);
         for (hgeVertex& v : nearQuad.v) {
             v.z = 0.2f;
         }
@@ -356,6 +361,19 @@ TEST_F(GraphicsTest, ZWriteHidesFartherPrimitivesOnSurfacesWithAZBuffer) {
             true);
         EXPECT_EQ(pixels[0], test.expected);
     }
+    // A clear forgets the depth written before it.
+    hgeQuad nearQuad = Quad(0, 0, 1, 1, nullptr, 0xFFFF0000, BLEND_DEFAULT_Z);
+    hgeQuad farQuad = Quad(0, 0, 1, 1, nullptr, 0xFF0000FF, BLEND_DEFAULT);
+    nearQuad.v[0].z = nearQuad.v[1].z = nearQuad.v[2].z = nearQuad.v[3].z = 0.2f;
+    const auto pixels = Render(
+        1, 1, kBlack,
+        [&] {
+            hge->Gfx_RenderQuad(&nearQuad);
+            hge->Gfx_Clear(kBlack);
+            hge->Gfx_RenderQuad(&farQuad);
+        },
+        true);
+    EXPECT_EQ(pixels[0], 0xFF0000FFu);
 }
 
 TEST_F(GraphicsTest, RenderTargetIsSampledAfterDrawing) {

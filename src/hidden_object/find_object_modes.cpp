@@ -322,9 +322,12 @@ void CFindObject::VideoAction(CWorldObject* object, ClickOutcome* outcome, bool 
     }
 }
 
+// The palette, its brushes and its paints are written at once: starting another game of the
+// sub-location reads the progress back from its file, which would forget them otherwise.
 void CFindObject::PaletteAction(CWorldObject* object) {
     if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
         profile->progress.paletteEnabled = 1;
+        static_cast<void>(profile->SaveProgress());
     }
     ApplyStateEffects(object);
     object->AdvanceState(false);
@@ -336,6 +339,7 @@ void CFindObject::BrushOrPaintAction(CWorldObject* object) {
         auto& list = object->GetStateMode() == kModeToBrush ? profile->progress.paletteItems
                                                               : profile->progress.paletteItems2;
         AddOnce(&list, IntOf(object->GetModeParam(1)));
+        static_cast<void>(profile->SaveProgress());
     }
     ApplyStateEffects(object);
     object->AdvanceState(false);

@@ -1,8 +1,7 @@
 // The real program played headless through four of the boathouse's mini-games in one run:
-// stones on lines (game 82), the turning maze (83) and the image jigsaw (84) are solved by the
-// pointer; word unscrambling (85) has its first row solved (the game stops taking the second
-// row's clicks: not found yet), and solving its row must not end the boathouse's own level.
-// Every place clicked is read from the sample's own files.
+// stones on lines (game 82), the turning maze (83), the image jigsaw (84) and word
+// unscrambling (85) are solved by the pointer, and solving the words' rows must not end the
+// boathouse's own level. Every place clicked is read from the sample's own files.
 #include <string>
 
 #include "boathouse_run.h"
@@ -26,7 +25,7 @@ Point Offset(Point p, int dx, int dy) {
     return {p.x + dx, p.y + dy};
 }
 
-TEST_F(BoathousePuzzlesE2eTest, TheStonesTheMazeAndTheJigsawAreSolvedAndTheWordsLeaveTheLevelOpen) {
+TEST_F(BoathousePuzzlesE2eTest, TheStonesTheMazeTheJigsawAndTheWordsAreSolvedAndTheLevelStaysOpen) {
     const std::string stones = "Subs/sub82/stones.xml";
     const std::string maze = "Subs/sub83/maze.xml";
     const std::string jigsaw = Read("Subs/sub84/jigsaw.xml");
@@ -69,8 +68,8 @@ TEST_F(BoathousePuzzlesE2eTest, TheStonesTheMazeAndTheJigsawAreSolvedAndTheWords
         script += Button(10, "down", "RBUTTON") + Button(2, "up", "RBUTTON");
         script += Button(4, "down", "LBUTTON") + Button(4, "up", "LBUTTON");
     }
-    // The words: each row shows its two letters exchanged; once the first is found the second
-    // moves up into its place.
+    // The words: each row shows its two letters exchanged; once the first is found it fades
+    // and the second moves up into its place. The window's back takes the clicks.
     script += Open(kFinishedWindowCloses, Opener("opener_words"));
     script += Click(kWindowFade, firstLetter) + Click(kBetweenClicks, secondLetter);
     script += Click(60, firstLetter) + Click(kBetweenClicks, secondLetter) + Move(10, kOutside);
@@ -79,7 +78,7 @@ TEST_F(BoathousePuzzlesE2eTest, TheStonesTheMazeAndTheJigsawAreSolvedAndTheWords
     ExpectExit(run, {"Sub-game window: game 82 opens over game 2", "Sub-game window: game 82 is finished",
                      "Sub-game window: game 83 opens over game 2", "Sub-game window: game 83 is finished",
                      "Sub-game window: game 84 opens over game 2", "Sub-game window: game 84 is finished",
-                     "Sub-game window: game 85 opens over game 2"});
+                     "Sub-game window: game 85 opens over game 2", "Sub-game window: game 85 is finished"});
 }
 
 }  // namespace

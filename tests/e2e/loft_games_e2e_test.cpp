@@ -23,6 +23,11 @@ Point Offset(Point p, int dx, int dy) {
     return {p.x + dx, p.y + dy};
 }
 
+// A ring's 48 by 48 picture is clear in its middle: the pointer takes the rim, 19 pixels above.
+Point OnRim(Point middle) {
+    return Offset(middle, 0, -19);
+}
+
 std::string RightClick(int after) {
     return "+" + std::to_string(after) + " down RBUTTON\n+2 up RBUTTON\n";
 }
@@ -65,9 +70,7 @@ protected:
     [[nodiscard]] int StartScene() const override { return 2; }
 };
 
-// Waits, disabled: the climb, the palette and the boat (94) play through and the flower's
-// window opens back in the boathouse, but its strokes do not finish it.
-TEST_F(ClimbTest, DISABLED_ThePaletteFromTheLoftPaintsTheBoatAndTheBoathousesFlower) {
+TEST_F(ClimbTest, ThePaletteFromTheLoftPaintsTheBoatAndTheBoathousesFlower) {
     script_ = ToScene();
     Press(20, Opener("loft_ladder"));
     // The painter's box: palette, brush, red paint, white paint.
@@ -104,10 +107,7 @@ TEST_F(ClimbTest, DISABLED_ThePaletteFromTheLoftPaintsTheBoatAndTheBoathousesFlo
     ExpectExit(result, lines_);
 }
 
-// Waits, disabled: the well (93) and the colours (96) are solved and the logbook (97) opens,
-// but the ring's window (95) does not open after the well's, and the page snapshots do not
-// show the pages' colours at the place read.
-TEST_F(LoftGamesTest, DISABLED_TheWellTheRingAndTheColoursAreSolvedAndTheLogbookPaged) {
+TEST_F(LoftGamesTest, TheWellTheRingAndTheColoursAreSolvedAndTheLogbookPaged) {
     script_ = ToScene();
     // The tar well: the red pot, then the yellow one, each poured to its end.
     const std::string well = "Subs/sub93/mix.xml";
@@ -115,9 +115,10 @@ TEST_F(LoftGamesTest, DISABLED_TheWellTheRingAndTheColoursAreSolvedAndTheLogbook
     Press(kWindowFade, Cell(well, 1, {32, 32}));
     Press(kPourOver, Cell(well, 3, {32, 32}));
     Finished(93);
-    // The float ring: turned once by the description; three more turns of the wheel.
-    const Point wheel = Cell("Subs/sub95/rings.xml", 4, {24, 24});
-    Open(InLoft("opener_rings"), 95, 3, kPourOver + kFinishedWindowCloses);
+    // The float ring: turned once by the description; three more turns of the wheel. The
+    // opener and the wheel are rings.
+    const Point wheel = OnRim(Cell("Subs/sub95/rings.xml", 4, {24, 24}));
+    Open(OnRim(InLoft("opener_rings")), 95, 3, kPourOver + kFinishedWindowCloses);
     Press(kWindowFade, wheel);
     Press(kRingGlides, wheel);
     Press(kRingGlides, wheel);
@@ -128,13 +129,14 @@ TEST_F(LoftGamesTest, DISABLED_TheWellTheRingAndTheColoursAreSolvedAndTheLogbook
     Press(kWindowFade, Cell(colours, 1, {24, 24}));
     Press(kBetweenClicks, Cell(colours, 2, {24, 24}));
     Finished(96);
-    // The logbook: the first page, then the next one; it stays open until left.
+    // The logbook: the first page, then the next one; it stays open until left. The next
+    // arrow is a pointer drawn in the corner of its 48 by 32 picture.
     const std::string book = "Subs/sub97/notepad.xml";
     Open(InLoft("opener_notepad"), 97, 3, kFinishedWindowCloses);
     const Point page = Cell(book, 0, {160, 100});
     script_ += Move(kWindowFade, Offset(page, 0, 90));
     const int firstPage = LastFrame(script_) + 10;
-    Press(20, Cell(book, 4, {24, 16}));
+    Press(20, Cell(book, 4, {10, 12}));
     const int secondPage = LastFrame(script_) + kPressReported;
     script_ += Move(kPressReported + 10, kOutside) + Click(10, kOutside);
 

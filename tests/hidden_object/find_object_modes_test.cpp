@@ -45,6 +45,7 @@ protected:
                             "<mode_param2>7</mode_param2><accept_obj>1</accept_obj>"));
         Add("palette", State("<sprite>lamp</sprite><mode>CreatePalette</mode>") + State("<sprite>lamp</sprite>"));
         Add("brush", State("<sprite>lamp</sprite><mode>ToBrush</mode><mode_param>3</mode_param>"));
+        Add("paint", State("<sprite>lamp</sprite><mode>ToPaint</mode><mode_param>2</mode_param>"));
         Add("map", State("<sprite>lamp</sprite><mode>GiveMap</mode><mode_param>1</mode_param>") +
                        State("<sprite>lamp</sprite>") + State("<sprite>lamp</sprite>"));
         Add("quake", State("<sprite>lamp</sprite><mode>EarthQuake</mode><mode_param>2.5</mode_param>"));
@@ -106,6 +107,24 @@ TEST_F(StateModesTest, EachModeActsOnTheClickedObject) {
     static_cast<void>(find_->RunModeAction(brush));
     EXPECT_EQ(Player().progress.paletteItems, std::vector<int32_t>{3}) << "a brush is given once";
     EXPECT_TRUE(find_->RunModeAction(Place("accept", {300.0f, 300.0f})).acceptObject);
+}
+
+// Another game of the sub-location starts from the progress file: the palette collected in
+// one scene is still there in the next.
+TEST_F(StateModesTest, ThePaletteItsBrushAndItsPaintAreWrittenToTheProgressFileWhenCollected) {
+    for (const char* type : {"palette", "brush", "paint"}) {
+        SCOPED_TRACE(type);
+        CWorldObject* object = Place(type, {300.0f, 300.0f});
+        ASSERT_NE(object, nullptr);
+        static_cast<void>(find_->RunModeAction(object));
+        g_worldObjectManager.DestroyObject(object);
+    }
+    CProfile reader = Player();
+    reader.progress = {};
+    ASSERT_TRUE(reader.LoadProgress());
+    EXPECT_EQ(reader.progress.paletteEnabled, 1);
+    EXPECT_EQ(reader.progress.paletteItems, std::vector<int32_t>{3});
+    EXPECT_EQ(reader.progress.paletteItems2, std::vector<int32_t>{2});
 }
 
 TEST_F(StateModesTest, NoModeActsWhileAnItemIsHeldOrInFreePlayOutsideItsModes) {

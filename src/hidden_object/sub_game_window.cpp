@@ -87,6 +87,19 @@ void DeleteChild(TGame& record) {
     record.liveGame = nullptr;
 }
 
+// Whether the game brings a picture of its window: its frame, its canvas or its icon. A
+// window without one is only as large as what its game draws.
+bool HasWindowPicture(CBaseGame& game) {
+    hgeSprite* icon = nullptr;
+    hgeVector at;
+    return game.m_windowBackSprite != nullptr || game.m_canvasSprite != nullptr ||
+           game.m_canvasPlaySprite != nullptr || game.GetIcon(&icon, &at);
+}
+
+bool Covers(const DrawnArea& area, const hgeVector& p) {
+    return area.minX <= p.x && p.x <= area.maxX && area.minY <= p.y && p.y <= area.maxY;
+}
+
 void PlaceButton(const char* name, const hgeVector& at, bool enabled) {
     if (CBaseGui* button = HudControl(name)) {
         button->SetEnabled(enabled);
@@ -570,6 +583,9 @@ void CHidingObjectsGame::HandleClickOutsideWindow(CBaseGame* game) {
     if (game->IsMouseOverHud() && !IsMouseOverExitMask(game)) {
         return;
     }
+    if (!HasWindowPicture(*game) && Covers(m_windowArea, mouse)) {
+        return;
+    }
     if (!g_modalDialogs.empty() && g_modalDialogs.back()->GetName() == "Get_Object") {
         return;
     }
@@ -665,7 +681,8 @@ void CHidingObjectsGame::CheckFinishedChildGames() {
 
 void CHidingObjectsGame::FinishChildGame(TGame& record, bool wasClosing) {
     CBaseGame* game = record.liveGame;
-    g_hge->System_Log("Sub-game window: game %d is finished", record.n);
+    // The skip button closes the window through the same settle as a solved game.
+    g_hge->System_Log("Sub-game window: game %d is %s", record.n, wasClosing ? "skipped" : "finished");
     // The scene plays on while the window closes: its own list is back at once.
     RestoreParentList();
     ShowSearchList(true, false);

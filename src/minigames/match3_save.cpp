@@ -92,7 +92,9 @@ bool CMatch3::Activate(TLocationState* record, bool /*flag*/) {
     if (record == nullptr || m_owner == nullptr) {
         return false;
     }
-    m_restored = true;
+    // The window hands a game without a save an empty text: only a save taken makes the
+    // board a restored one (whose gun then deals no extra strings).
+    m_restored = false;
     if (!Deserialize(record->stateText4)) {
         return false;
     }
@@ -106,6 +108,7 @@ bool CMatch3::Activate(TLocationState* record, bool /*flag*/) {
     m_bonusState.assign(m_saved.bonus_iteration_matrix.begin(), m_saved.bonus_iteration_matrix.end());
     m_currentClicks = m_saved.current_clicks;
     m_acceptedCounter = m_saved.accepted_counters;
+    m_restored = true;
     return true;
 }
 

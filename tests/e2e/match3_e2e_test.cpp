@@ -2,8 +2,10 @@
 // (game 50, classic) is opened, left and opened again from its saved board, and won by one
 // swap; the shell basket (game 51, group mode) is won by one click on its three pearls; the
 // shell chain (52, spend mode) by a chain over its three pearls; the shell rows (53, stretch
-// mode) by pulling a column down one shell; the shell gun (54) by one shot. The location
-// keeps the play mode of its first match-3 game, so each game has a run of its own.
+// mode) by pulling a column down one shell; the shell gun (54), after its tutorial card, by
+// one shot. The location keeps the play mode of its first match-3 game, so each game has a
+// run of its own.
+#include <cstdint>
 #include <string>
 
 #include "boathouse_run.h"
@@ -38,8 +40,8 @@ protected:
     }
 };
 
-// Disabled until the tray opens a second time in this script: the run logs one opening only.
-TEST_F(Match3E2eTest, DISABLED_TheShellTrayResumesItsBoardAndALineOfPearlsWinsIt) {
+// The board has no picture of its window: presses on its shells are inside it all the same.
+TEST_F(Match3E2eTest, TheShellTrayResumesItsBoardAndALineOfPearlsWinsIt) {
     const std::string board = "Subs/sub50/match3.xml";
     std::string script = ToScene();
     script += Move(20, Tray()) + Click(10, Tray());
@@ -86,15 +88,25 @@ TEST_F(Match3E2eTest, TheShellRowsInStretchModeAreWonByPullingAColumnDown) {
     ExpectExit(run, {"Sub-game window: game 53 opens over game 2", "Sub-game window: game 53 is finished"});
 }
 
-// The gun stands under the column of the pointer, below the board.
-// Waits, disabled: the window opens, but the shot does not win the board.
-TEST_F(Match3E2eTest, DISABLED_TheShellGunIsWonByOneShotUnderTheTopRow) {
-    const std::string board = "Subs/sub54/match3.xml";
+// The gun stands under the column of the pointer, below the board. The first time the player
+// meets gun mode its tutorial card comes up over the board, and its OK lets play go on.
+TEST_F(Match3E2eTest, TheShellGunShowsItsCardAndIsWonByOneShotUnderTheTopRow) {
+    // The card's OK and a point of its picture (Data/Gui/Hiding/main.xml and its content file:
+    // the card at (312, 96), its OK at (136, 184) in it, 128 by 32).
+    constexpr Point kCardOk{312 + 136 + 64, 96 + 184 + 16};
+    constexpr Point kCardPicture{400, 150};
+    constexpr uint32_t kCardRgb = 0x20293B;
+    const Point gun = Below(Match3Cell("Subs/sub54/match3.xml", 2, 4), 60);
     std::string script = Opened("opener_m3_gun");
-    script += Move(10, Below(Match3Cell(board, 2, 4), 60)) + Click(30, Below(Match3Cell(board, 2, 4), 60));
+    const int cardShown = LastFrame(script);
+    script += Tap(10, kCardOk) + Move(20, gun) + Click(30, gun);
 
-    const RunResult run = Run(LastFrame(script) + kLineGoes, {}, script);
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {cardShown}, script);
     ExpectExit(run, {"Sub-game window: game 54 opens over game 2", "Sub-game window: game 54 is finished"});
+    const Snapshot card(SnapshotPath(cardShown));
+    ASSERT_TRUE(card.Loaded());
+    EXPECT_TRUE(card.Near(kCardPicture.x, kCardPicture.y, kCardRgb))
+        << std::hex << card.Rgb(kCardPicture.x, kCardPicture.y);
 }
 
 }  // namespace

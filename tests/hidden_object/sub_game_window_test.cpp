@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "core/engine/sprite.h"
 #include "core/media/game_hooks.h"
+#include "core/media/sprite_drawing.h"
 #include "core/services/render_targets.h"
 #include "data/records/world_object_desc.h"
 #include "game/controller_hooks.h"
@@ -227,6 +229,34 @@ TEST_F(SubGameWindowTest, AFinishedChildGivesItsResultsOnceAndMovesTheChestOn) {
         << "a finished child starts afresh";
 }
 
+// The skip button settles the child like a solved one; the log tells which it was.
+TEST_F(SubGameWindowTest, TheLogTellsASolvedChildFromASkippedOne) {
+    const struct {
+        const char* name;
+        bool skipped;
+        const char* logged;
+    } cases[] = {
+        {"solved", false, "Sub-game window: game 990 is finished"},
+        {"skipped", true, "Sub-game window: game 990 is skipped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        Render(40);
+        WindowGame::solved = !c.skipped;
+        if (c.skipped) {
+            game.SkipSubGame();
+        }
+        const auto log = LogOf([this] { game.CheckFinishedChildGames(); });
+        EXPECT_EQ(CountLines(log, c.logged), 1);
+        EXPECT_EQ(CountLines(log, "Sub-game window: game 990 is"), 1);
+        EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowSubGameClosing);
+        Closing(60);
+        ASSERT_EQ(game.m_flowState, CHidingObjectsGame::kFlowPlay);
+        WindowGame::solved = false;
+    }
+}
+
 TEST_F(SubGameWindowTest, WaitingObjectsAreForwardedUpToTheirLastState) {
     THidingObjectDesc* chest = g_worldObjectManager.FindObjectDescByType("chest");
     ASSERT_NE(chest, nullptr);
@@ -283,6 +313,37 @@ TEST_F(ClickOutsideTest, OnlyANewPressWithNothingInFrontClosesTheWindow) {
         }
         EXPECT_EQ(game.m_closeRequested, c.closes);
     }
+}
+
+// A child without a picture of its window (no frame, canvas or icon), like a match-3 board,
+// takes a press over what it drew this frame; a picture, where there is one, decides alone.
+TEST_F(ClickOutsideTest, AWindowWithoutAPictureIsAsLargeAsWhatItsGameDrew) {
+    hgeSprite frame(nullptr, 0, 0, 16, 16);
+    struct Case {
+        const char* name;
+        DrawnArea drawn;
+        bool framed;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"over what was drawn", {false, 10, 10, 100, 100}, false, false},
+        {"beside what was drawn", {false, 40, 40, 100, 100}, false, true},
+        {"nothing drawn", {false, 2000, 2000, 0, 0}, false, true},
+        {"over what was drawn, beside the frame", {false, 10, 10, 100, 100}, true, true},
+    };
+    Open();
+    Frames(3, [](float) {});
+    CBaseGame* child = ChildRecord().liveGame;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.m_closeRequested = false;
+        game.m_mouseWasDown = false;
+        game.m_windowArea = c.drawn;
+        child->m_windowBackSprite = c.framed ? &frame : nullptr;
+        game.HandleClickOutsideWindow(child);
+        EXPECT_EQ(game.m_closeRequested, c.closes);
+    }
+    child->m_windowBackSprite = nullptr;
 }
 
 }  // namespace

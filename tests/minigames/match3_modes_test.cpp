@@ -170,6 +170,22 @@ TEST_F(Match3GunTest, TheGunFiresUpAColumnRemovesTheGroupAndReloads) {
     EXPECT_NE(match3_->m_shot, nullptr) << "reloaded";
 }
 
+// The window hands a board without a save an empty state text: that is no restore, so the
+// gun deals its first string of tiles at once instead of after the spawn period.
+TEST_F(Match3ModeTest, AGunBoardOpenedWithoutASaveDealsItsFirstStringAtOnce) {
+    g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex).trailing3 = -1;
+    WriteBoard(3, 3, Digits(9, '1'), Digits(9, '0'));
+    std::string& board = Files()[kBoardPath];
+    board.insert(board.find("<time_spawn_period>"), "<gun_default_strings>2</gun_default_strings>");
+    TLocationState noSave;
+    StartBoard({"game_type:4"}, &noSave);
+    ASSERT_EQ(match3_->m_mode, CMatch3::kGun);
+    EXPECT_FALSE(match3_->m_restored);
+    const std::vector<std::string> rows = Picture();
+    EXPECT_EQ(rows[0].find('.'), std::string::npos) << "the top row is dealt: " << rows[0];
+    EXPECT_EQ(rows[1] + rows[2], "......");
+}
+
 }  // namespace
 
 namespace {

@@ -6,7 +6,9 @@
 
 #include "core/engine/animation.h"
 #include "core/engine/resource_manager.h"
+#include "core/engine/vector.h"
 #include "core/globals.h"
+#include "core/media/drawn_area_tracking.h"
 #include "data/binding/document_loader.h"
 #include "engine/hge.h"
 
@@ -488,6 +490,7 @@ void CAnimationManager::RenderPart(const PartKey& key, float x, float y, float r
     anim->SetColor(alpha != nullptr ? (static_cast<uint32_t>(*alpha) << 24) | 0xFFFFFF : 0xFFFFFFFF);
     const float s = scale != nullptr ? *scale : 1.0f;
     anim->RenderEx(x, y, rotation, s, s);
+    TrackDrawnArea(*anim, hgeVector(x, y));
     StorePartState(state);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
+#include "core/media/drawn_area_tracking.h"
 #include "core/media/polygon.h"
 #include "core/services/camera.h"
 
@@ -44,21 +45,6 @@ private:
     std::array<uint32_t, 4> colours_{};
 };
 
-void TrackDrawnArea(const hgeSprite& sprite, const hgeVector& p) {
-    if (!g_drawnArea.tracking || sprite.GetWidth() <= 1.0f || sprite.GetHeight() <= 1.0f) {
-        return;
-    }
-    float hotX = 0.0f;
-    float hotY = 0.0f;
-    sprite.GetHotSpot(&hotX, &hotY);
-    const float left = p.x - hotX;
-    const float top = p.y - hotY;
-    g_drawnArea.minX = std::min(g_drawnArea.minX, left);
-    g_drawnArea.minY = std::min(g_drawnArea.minY, top);
-    g_drawnArea.maxX = std::max(g_drawnArea.maxX, left + sprite.GetWidth());
-    g_drawnArea.maxY = std::max(g_drawnArea.maxY, top + sprite.GetHeight());
-}
-
 void DrawGlow(hgeSprite* sprite, const hgeVector& p, float rotation, float hscale, float vscale,
               const GlowRecord& glow) {
     const int blend = sprite->GetBlendMode();
@@ -73,6 +59,21 @@ void DrawGlow(hgeSprite* sprite, const hgeVector& p, float rotation, float hscal
 }
 
 }  // namespace
+
+void TrackDrawnArea(const hgeSprite& sprite, const hgeVector& p) {
+    if (!g_drawnArea.tracking || sprite.GetWidth() <= 1.0f || sprite.GetHeight() <= 1.0f) {
+        return;
+    }
+    float hotX = 0.0f;
+    float hotY = 0.0f;
+    sprite.GetHotSpot(&hotX, &hotY);
+    const float left = p.x - hotX;
+    const float top = p.y - hotY;
+    g_drawnArea.minX = std::min(g_drawnArea.minX, left);
+    g_drawnArea.minY = std::min(g_drawnArea.minY, top);
+    g_drawnArea.maxX = std::max(g_drawnArea.maxX, left + sprite.GetWidth());
+    g_drawnArea.maxY = std::max(g_drawnArea.maxY, top + sprite.GetHeight());
+}
 
 void DrawSpriteAt(hgeSprite* sprite, const hgeVector& position, float rotation, float hscale, float vscale,
                   const uint32_t* colour, const GlowRecord* glow) {

@@ -1,6 +1,7 @@
 #include "core/media/animation_manager.h"
 
 #include "core/engine/animation.h"
+#include "core/media/sprite_drawing.h"
 #include "fontgen/png_writer.h"
 #include "media_fixture.h"
 
@@ -220,6 +221,22 @@ TEST_F(AnimationManagerTest, RunningPartsAreDrawnAtTheirCurrentFrameAndRecorded)
     EXPECT_EQ(m.drawRecords[0].frame, 1);
     TakeFrameChanged();
     EXPECT_TRUE(m.drawRecords.empty());
+}
+
+// The sub-game window shows only what its games drew: an animation counts like a sprite.
+TEST_F(AnimationManagerTest, AnAnimationDrawnWhileTrackingGrowsTheDrawnArea) {
+    m.LoadAnimations("t/Animations.xml");
+    const int h = m.Create("once");
+    m.Start(h, true, false, false);
+    m.Update(h, 0.0f);
+    g_drawnArea = {true, 1000.0f, 1000.0f, -1000.0f, -1000.0f};
+    Draw([&] { m.Render(h, 30.0f, 40.0f, 0.0f, nullptr, nullptr); });
+    const DrawnArea drawn = g_drawnArea;
+    g_drawnArea = {};
+    EXPECT_EQ(drawn.minX, 30.0f);
+    EXPECT_EQ(drawn.minY, 40.0f);
+    EXPECT_EQ(drawn.maxX, 38.0f);
+    EXPECT_EQ(drawn.maxY, 48.0f);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kRevertGameKind = 2;
+
 // The records of the current record's child games that have a live game, by game number.
 void LiveChildGameRecords(std::vector<const TGame*>& out) {
     const TGame* current = g_controllerHooks.currentGameRecord();
@@ -53,6 +55,21 @@ bool HasFlight(FlightQuery query, const std::string& name) {
     LiveChildGameRecords(children);
     return std::ranges::any_of(children,
                                [&](const TGame* child) { return HasFlightOf(child->liveGame, query, name); });
+}
+
+// The kind of game the inventory strip serves. A revert game is played in the strip, so one
+// open in the mini window rules it as it would as the current game: its items show there,
+// and the scene's own wait until the window closes.
+int StripGameKind() {
+    std::vector<const TGame*> children;
+    LiveChildGameRecords(children);
+    if (std::ranges::any_of(children, [](const TGame* child) {
+            return child->liveGame->GetSpecialGameKind() == kRevertGameKind;
+        })) {
+        return kRevertGameKind;
+    }
+    const CBaseGame* game = g_controllerHooks.currentGame();
+    return game != nullptr ? game->GetSpecialGameKind() : -1;
 }
 
 void FieldObjectDescs(std::vector<const THidingObjectDesc*>& out) {
@@ -106,10 +123,7 @@ void InstallPlayHooks() {
     };
     g_playHooks.fieldObjectDescs = FieldObjectDescs;
     g_playHooks.currentGameRecord = [] { return g_controllerHooks.currentGameRecord(); };
-    g_playHooks.specialGameKind = [] {
-        const CBaseGame* game = g_controllerHooks.currentGame();
-        return game != nullptr ? game->GetSpecialGameKind() : -1;
-    };
+    g_playHooks.specialGameKind = StripGameKind;
     g_playHooks.requiredCount = [](const THidingObjectDesc& object, int* count) {
         CBaseGame* game = g_controllerHooks.currentGame();
         return game != nullptr && game->GetRequiredCount(&object, count);

@@ -622,8 +622,10 @@ void CMultiElement::TryPickUp(const hgeVector& mouse, bool down) {
     if (i == -1 || down || !button_was_down) {
         return;
     }
+    // As in drawing, a limit of 0 leaves every item of a revert game to be taken: otherwise a
+    // game without the parameter could never be played.
     const int limit = g_gameParams.max_visible_elements_rever_xo;
-    if (g_playHooks.specialGameKind() == kRevertXoKind && i >= limit) {
+    if (g_playHooks.specialGameKind() == kRevertXoKind && limit != 0 && i >= limit) {
         return;
     }
     const StripElement& element = elements[i];

@@ -64,13 +64,20 @@ protected:
         return script + Drag(Cell(kSquares, 2, grab), spot(1, 1));
     }
     // The red ball is clicked on its board place (the board's corner, its picture 40 pixels
-    // square) and rolled right; the gold one is chosen by its selector and rolled out.
-    [[nodiscard]] std::string SolveBalls() const {
-        const Point red = Field(kBalls) + DescriptionVector(kBalls, "vec_value") + Point{20, 20};
-        const Point right = Cell(kBalls, 5, {20, 20});
-        const Point goldSelector = Cell(kBalls, 8, {16, 16});
-        return Click(kBetweenClicks, red) + Click(kBetweenClicks, right) + Click(kRoll, goldSelector) +
-               Click(kBetweenClicks, right) + Move(kRoll, kOutside);
+    // square) and rolled right, to the board's last column.
+    [[nodiscard]] std::string RollRedHome() const {
+        return Click(kBetweenClicks, RedBall(0)) + Click(kBetweenClicks, Cell(kBalls, 5, {20, 20}));
+    }
+    // The middle of the red ball on the nth column of the top row.
+    [[nodiscard]] Point RedBall(int column) const {
+        const Point corner = Field(kBalls) + DescriptionVector(kBalls, "vec_value");
+        return corner + Point{column * DescriptionNumber(kBalls, "width_segment") + 20, 20};
+    }
+    // The gold one is chosen by its selector and rolled out. A selector is a ring of 32
+    // pixels, hollow in its middle: it is clicked on its top edge.
+    [[nodiscard]] std::string RollGoldOut() const {
+        return Click(kRoll, Cell(kBalls, 8, {16, 3})) + Click(kBetweenClicks, Cell(kBalls, 5, {20, 20})) +
+               Move(kRoll, kOutside);
     }
     // The weights' places are their middles; the second spot of each is on the right pan.
     [[nodiscard]] std::string SolveScales() const {
@@ -82,18 +89,24 @@ protected:
     }
 };
 
-// Waits, disabled: the run no longer leaks at exit, but the colour balls' clicks do not finish
-// game 67, so the scale's window never opens.
-TEST_F(BoathousePlacingE2eTest, DISABLED_TheSquaresTheColourBallsAndTheScaleAreSolved) {
+TEST_F(BoathousePlacingE2eTest, TheSquaresTheColourBallsAndTheScaleAreSolved) {
     std::string script = ToScene();
     script += Open(Opener("opener_squares"), 20) + Move(kWindowFade, kOutside) + SolveSquares();
-    script += Open(Opener("opener_balls"), kFinishedWindowCloses) + Move(kWindowFade, kOutside) + SolveBalls();
+    script += Open(Opener("opener_balls"), kFinishedWindowCloses) + Move(kWindowFade, kOutside) + RollRedHome();
+    // The red ball has arrived at its corner, right of the middle of the screen.
+    const int redHome = LastFrame(script) + kRoll - 1;
+    script += RollGoldOut();
     script += Open(Opener("opener_scales"), kFinishedWindowCloses) + Move(kWindowFade, kOutside) + SolveScales();
 
-    const RunResult run = Run(LastFrame(script) + kFinishLogged, {}, script);
+    const RunResult run = Run(LastFrame(script) + kFinishLogged, {redHome}, script);
     ExpectExit(run, {"Sub-game window: game 66 opens over game 2", "Sub-game window: game 66 is finished",
                      "Sub-game window: game 67 opens over game 2", "Sub-game window: game 67 is finished",
                      "Sub-game window: game 68 opens over game 2", "Sub-game window: game 68 is finished"});
+    // The window's picture covers the whole screen, so a ball past its middle is drawn.
+    const Snapshot rolled(SnapshotPath(redHome));
+    ASSERT_TRUE(rolled.Loaded());
+    const Point red = RedBall(3);
+    EXPECT_TRUE(rolled.Near(red.x, red.y, 0xE04040)) << std::hex << rolled.Rgb(red.x, red.y);
 }
 
 }  // namespace

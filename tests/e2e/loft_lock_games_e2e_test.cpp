@@ -1,9 +1,8 @@
 // The real program played headless in the net loft (game 3) through its lock and scene
-// games in one run: games 100 to 103 opened from their openers in the top row and solved by
+// games in one run: games 100 to 104 opened from their openers in the top row and solved by
 // the pointer, each window closing before the next one opens; the shift game (105) is only
-// opened and left, and the revert game (104) is left out: its shell is not shown in the
-// strip while the loft is the current game, so it ends at once. Every place clicked is read
-// from the sample's own files.
+// opened and left (see below). Every place clicked is read from the sample's own files.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,11 @@
 namespace {
 
 constexpr int kDragStep = 3;
+// The middle of the inventory strip's first slot (its place and hot spot in the sample's layer
+// 2) for an icon of 48 by 48.
+constexpr Point kFirstSlot{212 + 44 + 24, 708 + 12 + 24};
+// The revert game's shell: a disc of this colour.
+constexpr uint32_t kShell = 0xF0C0A0;
 
 Point Offset(Point p, int dx, int dy) {
     return {p.x + dx, p.y + dy};
@@ -51,7 +55,7 @@ protected:
 
 }  // namespace
 
-TEST_F(LoftLockGamesE2eTest, TheLocksTheSwapAndThePairsAreSolvedByThePointerAndTheShiftGameOpens) {
+TEST_F(LoftLockGamesE2eTest, TheLocksTheSwapThePairsAndTheRevertGameAreSolvedByThePointer) {
     script_ = ToScene();
     // The key lock: the key taken from its hook and dropped in the keyway's left half.
     const std::string lock = "Subs/sub100/keylock.xml";
@@ -78,11 +82,27 @@ TEST_F(LoftLockGamesE2eTest, TheLocksTheSwapAndThePairsAreSolvedByThePointerAndT
         script_ += Click(kBetweenClicks, SceneObject(pairs, nth, {48, 48}));
     }
     Finished(103);
-    // The shift game: opened and left. Solving it by the pointer does not work yet (the crate's
-    // drag or the uncovered coin's click is not taken in the mini window).
+    // The revert game, opened over the loft: its shell waits in the strip, is taken from there
+    // and used on its empty place.
+    const std::string revert = "Subs/sub104/revert.xml";
+    Open("opener_revert", 104, kFinishedWindowCloses);
+    script_ += Move(kWindowFade, kOutside);
+    const int shellInStrip = LastFrame(script_);
+    const Point place = SceneObject(revert, 0, {48, 48});
+    script_ += Click(kBetweenClicks, kFirstSlot) + Move(10, Offset(place, -100, 100)) + Move(10, place) +
+               Click(10, place);
+    Finished(104);
+    // The shift game: opened and left. Played alone, or after the revert game only, the crate
+    // dragged off the coin and the coin clicked solve it; after the four games above the coin
+    // is taken but game 105 never completes, which is still to be found.
     Open("opener_shift", 105, kFinishedWindowCloses);
     script_ += Move(kWindowFade, kOutside) + Click(10, kOutside) + Move(kWindowFade, kOutside);
 
-    const RunResult run = Run(LastFrame(script_) + kFinishLogged, {}, script_);
+    const RunResult run = Run(LastFrame(script_) + kFinishLogged, {shellInStrip}, script_);
     ExpectExit(run, lines_);
+    // Had the game ended at once, its window would be gone and the strip empty again.
+    const Snapshot inStrip(SnapshotPath(shellInStrip));
+    ASSERT_TRUE(inStrip.Loaded());
+    EXPECT_TRUE(inStrip.Near(kFirstSlot.x, kFirstSlot.y, kShell))
+        << std::hex << inStrip.Rgb(kFirstSlot.x, kFirstSlot.y);
 }

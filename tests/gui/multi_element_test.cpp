@@ -4,6 +4,7 @@
 
 #include "core/inventory_item_store.h"
 #include "data/records/game_desc.h"
+#include "data/records/globals.h"
 #include "data/records/world_object_desc.h"
 #include "gui/gui_manager.h"
 #include "gui/inventory.h"
@@ -153,6 +154,43 @@ TEST_F(GuardTest, AnElementPutInTheHandSurvivesTheFirstRelease) {
     EXPECT_EQ(fired.size(), 1u) << "the next click drops";
     strip->PutElementInHand("missing", {});
     EXPECT_EQ(strip->drag_state, CMultiElement::kIdle) << "no element of that name";
+}
+
+// While a revert game is played its items are taken from the strip only below the game
+// parameter max_visible_elements_rever_xo; without it (0) every item is taken, as every item
+// is drawn.
+class RevertPickTest : public StripTest {
+protected:
+    void TearDown() override {
+        g_gameParams.max_visible_elements_rever_xo = 0;
+        StripTest::TearDown();
+    }
+    [[nodiscard]] std::string InputScript() const override { return "1 move 125 705\n"; }
+};
+
+TEST_F(RevertPickTest, ItemsAreTakenBelowTheLimitAndAllWithoutOne) {
+    g_playHooks.specialGameKind = [] { return 2; };
+    auto* strip = LoadStrip();
+    for (const char* name : {"a", "b"}) {
+        Describe(name);
+        g_store.AddItem(name, -1, 1, 2, CInventoryItemStore::kMainList);
+        strip->AddElement(name, 1, -1, 0, false, false);
+    }
+    ASSERT_EQ(strip->GetElementCount(), 2);
+    LayerFrames(2);
+    const struct {
+        int limit;
+        bool taken;
+    } cases[] = {{0, true}, {1, false}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        g_gameParams.max_visible_elements_rever_xo = c.limit;
+        strip->drag_state = CMultiElement::kIdle;
+        strip->held = -1;
+        strip->button_was_down = true;  // the button let go over the second item
+        LayerFrames(1);
+        EXPECT_EQ(strip->drag_state == CMultiElement::kHeld, c.taken);
+    }
 }
 
 // ---- counters and groups ----

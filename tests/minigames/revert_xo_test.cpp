@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kRevertGameType = 43;
+constexpr int kRevertGameNumber = 104;
 
 class RevertTest : public FindObjectTest {
 protected:
@@ -23,8 +24,9 @@ protected:
         g_currentGame = nullptr;
         FindObjectTest::TearDown();
     }
-    // The revert game takes the find game's place and record, the finds key and ring.
-    CRevertXO& Revert(bool sceneLoaded) {
+    // The revert game takes the find game's place and record, the finds key and ring. It is
+    // the current game, or a child game open in the mini window over the HUD test's game.
+    CRevertXO& Revert(bool sceneLoaded, bool inWindow = false) {
         auto revert = std::make_unique<CRevertXO>();
         CRevertXO& game = *revert;
         EXPECT_TRUE(g_worldObjectManager.ReplaceGame(find_.get(), revert.get()));
@@ -33,9 +35,17 @@ protected:
         findRecord_.game_params = {"finds:key#1|ring#1"};
         game.SetOwner(&findRecord_);
         game.m_gameParams = findRecord_.game_params;
-        g_currentGame = &game;
-        // The strip shows the revert game's items only while it is the current game.
-        g_controllerHooks.currentGame = [] { return static_cast<CBaseGame*>(g_currentGame); };
+        if (inWindow) {
+            static const TGame* scene = nullptr;
+            scene = &record_;
+            record_.childGames[kRevertGameNumber] = &findRecord_;
+            findRecord_.liveGame = &game;
+            g_controllerHooks.currentGameRecord = [] { return scene; };
+        } else {
+            g_currentGame = &game;
+            // The strip shows the revert game's items only while it is the current game.
+            g_controllerHooks.currentGame = [] { return static_cast<CBaseGame*>(g_currentGame); };
+        }
         if (sceneLoaded) {
             game.OnSceneLoaded();
         }
@@ -80,4 +90,30 @@ TEST_F(RevertTest, AResumedSceneGivesNoItemsAgain) {
     CInventoryItemStore* store = CurrentItemStore();
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->FindInventoryItem("key", CInventoryItemStore::kMainList), nullptr);
+}
+
+// Opened in the mini window the revert game is not the current game, yet the strip serves it
+// while its window is open: its items show, the scene's own wait, and it is not done before
+// its items are used. Once the window has closed the scene's items are back.
+TEST_F(RevertTest, InTheMiniWindowItsItemsShowInTheStripUntilTheyAreUsed) {
+    CInventoryItemStore* store = CurrentItemStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->AddItem("lamp", -1, -1, 0, CInventoryItemStore::kMainList));
+    CRevertXO& game = Revert(true, true);
+    ASSERT_EQ(Strip()->GetElementCount(), 2);
+    EXPECT_EQ(Strip()->FindElementIndex("lamp"), -1);
+    Run(2);
+    EXPECT_FALSE(game.IsJustCompleted()) << "its items wait in the strip";
+
+    for (const char* name : {"key", "ring"}) {
+        ASSERT_TRUE(store->RemoveItemInGroup(name, CInventoryItemStore::kMainList));
+    }
+    Strip()->Refresh(false);
+    Run(2);
+    EXPECT_TRUE(game.IsJustCompleted());
+
+    findRecord_.liveGame = nullptr;
+    Strip()->Refresh(false);
+    ASSERT_EQ(Strip()->GetElementCount(), 1);
+    EXPECT_EQ(Strip()->FindElementIndex("lamp"), 0);
 }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "os/single_instance.h"
+#include "test_folder.h"
 #include "zip/zip_writer.h"
 
 namespace fs = std::filesystem;
@@ -21,10 +22,7 @@ namespace {
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(::testing::TempDir()) /
-                ("kelmora_startup_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
+        root_ = FreshTestFolder("kelmora_startup_");
         fs::create_directories(root_ / "game");
         fs::create_directories(root_ / "data");
         fs::copy_file(fs::path(KELMORA_GAME_DIR) / "kelmora", root_ / "game" / "kelmora");
@@ -94,8 +92,9 @@ TEST_F(StartupTest, AnEffectAtTheCursorLeavesNoTextureBehindAtExit) {
     AddDataFile("Data/Scripts/Particles/magic.xml",
                 "<magic_particles><array><particle><name>puff</name><dir>Data/Particles/puff.ptc</dir>"
                 "</particle></array></magic_particles>");
-    AddDataFile("Data/Particles/puff.ptc", "magic_particles 1\nfolder t { emitter puff { image square 8 rate 100 "
-                                           "life 0.1 0.1 speed 0 0 size 8 8 } }");
+    AddDataFile("Data/Particles/puff.ptc",
+                "magic_particles 1\nfolder t { emitter puff { image square 8 rate 100 "
+                "life 0.1 0.1 speed 0 0 size 8 8 } }");
     EXPECT_EQ(Run(), 0) << GameLog();
     EXPECT_TRUE(RanTheMainLoop());
 }

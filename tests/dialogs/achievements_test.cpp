@@ -13,6 +13,7 @@
 #include "scenes/profile_folder.h"
 #include "scenes/profile_manager.h"
 #include "story_fixture.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ class AchievementsTest : public StoryTest {
 protected:
     void SetUp() override {
         StoryTest::SetUp();
-        folder_ =
-            fs::path(::testing::TempDir()) /
-            ("kelmora_story_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = FreshTestFolder("kelmora_story_");
         setenv("XDG_DATA_HOME", folder_.c_str(), 1);
         g_gameParams.game_name = "Kelmora";
         // The tool tip keeps itself within the logical screen.

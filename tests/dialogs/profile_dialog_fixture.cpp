@@ -11,6 +11,7 @@
 #include "scenes/profile_folder.h"
 #include "scenes/profile_manager.h"
 #include "scenes/profile_store_reset.h"
+#include "test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,13 +20,14 @@ namespace {
 constexpr char kMenuFile[] = "Data/Gui/Authorize/AuthorizeInterface.xml";
 constexpr char kRanks[] = R"(<Ranks><Rank><Name>Master</Name><MinScores>500</MinScores></Rank>
     <Rank><Name>Novice</Name><MinScores>0</MinScores></Rank></Ranks>)";
-constexpr char kNameChars[] = "<available_chars>ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz "
-                              "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя./</available_chars>";
+constexpr char kNameChars[] =
+    "<available_chars>ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz "
+    "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя./</available_chars>";
 
 std::string EditCtrl(const char* name, int id) {
     return std::string("<ctrl><type>Edit</type><name>") + name + "</name><id>" + std::to_string(id) +
-           R"(</id><pos x="0" y="0"/><width>100</width><height>10</height><font_name>fnt</font_name>)" + kNameChars +
-           "</ctrl>";
+           R"(</id><pos x="0" y="0"/><width>100</width><height>10</height><font_name>fnt</font_name>)" +
+           kNameChars + "</ctrl>";
 }
 
 std::string TextCtrl(const char* name, int id) {
@@ -35,10 +37,12 @@ std::string TextCtrl(const char* name, int id) {
 
 }  // namespace
 
-std::string MenuDialogCtrl(const char* className, const char* name, const char* file, int okId, int cancelId) {
+std::string MenuDialogCtrl(const char* className, const char* name, const char* file, int okId,
+                           int cancelId) {
     return std::string("<ctrl><class_name>") + className + "</class_name><type>Dialog</type><name>" + name +
            R"(</name><visible>0</visible><enable>0</enable><pos x="100" y="100"/><width>300</width><height>200</height>
-           <ext_path>)" + file + "</ext_path><ok_id>" + std::to_string(okId) + "</ok_id><cancel_id>" +
+           <ext_path>)" +
+           file + "</ext_path><ok_id>" + std::to_string(okId) + "</ok_id><cancel_id>" +
            std::to_string(cancelId) + "</cancel_id></ctrl>";
 }
 
@@ -47,10 +51,7 @@ void ProfileDialogTest::SetUp() {
     if (const char* home = std::getenv("XDG_DATA_HOME")) {
         savedDataHome_ = home;
     }
-    root_ = fs::path(::testing::TempDir()) /
-            ("kelmora_profile_dialogs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = FreshTestFolder("kelmora_profile_dialogs_");
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
     game_ = root_ / "Quorvane Games" / "Kelmora";
     g_gameParams.game_name = "Kelmora";
@@ -86,8 +87,8 @@ void ProfileDialogTest::LoadMenu(const std::string& ctrls) {
 }
 
 void ProfileDialogTest::LoadProfileMenu() {
-    Files()["new_profile.xml"] = GuiFile(EditCtrl("edit_profile", 1) + TextCtrl("button_ok", 2) +
-                                         TextCtrl("button_cancel", 3));
+    Files()["new_profile.xml"] =
+        GuiFile(EditCtrl("edit_profile", 1) + TextCtrl("button_ok", 2) + TextCtrl("button_cancel", 3));
     Files()["list_items.xml"] = GuiFile(TextCtrl("line", 1) + EditCtrl("line_edit", 2));
     Files()["profiles.xml"] = GuiFile(
         R"(<ctrl><type>ListBox</type><name>list_profiles</name><id>1</id><pos x="10" y="10"/><width>200</width>
@@ -96,8 +97,8 @@ void ProfileDialogTest::LoadProfileMenu() {
         TextCtrl("button_new", 2) + TextCtrl("button_rename", 3) + TextCtrl("button_delete", 4) +
         TextCtrl("button_ok", 5) + TextCtrl("button_cancel", 6));
     Files()["notice.xml"] = GuiFile(TextCtrl("button_ok", 1));
-    Files()["question.xml"] =
-        GuiFile(TextCtrl("button_ok", 1) + TextCtrl("button_cancel", 2) + TextCtrl("confirm_composite_profile", 3));
+    Files()["question.xml"] = GuiFile(TextCtrl("button_ok", 1) + TextCtrl("button_cancel", 2) +
+                                      TextCtrl("confirm_composite_profile", 3));
     LoadMenu(MenuDialogCtrl("CProfileDialog", "profile_dialog", "profiles.xml", 5, 6) +
              MenuDialogCtrl("CNewProfileDialog", "new_profile_dialog", "new_profile.xml", 2, 3) +
              MenuDialogCtrl("CXDialog", "profile_already_exist_dialog", "notice.xml", 1, -1) +

@@ -9,17 +9,14 @@
 #include "scenes/profile_folder.h"
 #include "scenes/profile_manager.h"
 #include "scenes/profile_store_reset.h"
+#include "test_folder.h"
 
 namespace fs = std::filesystem;
 
 void PurchaseTest::SetUp() {
     GuiTest::SetUp();
     RegisterDialogClasses();
-    root_ =
-        fs::path(::testing::TempDir()) /
-        ("kelmora_purchase_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = FreshTestFolder("kelmora_purchase_");
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
     g_gameParams.game_name = "Kelmora";
     ResetProfileStore();

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/png_decoder.h"
+#include "test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -69,8 +70,8 @@ Snapshot::Snapshot(const fs::path& png) {
     const std::string bytes = ReadFileText(png);
     int colorType = 0;
     if (!bytes.empty()) {
-        pixels_ = DecodePngImage(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
-                                 &width_, &height_, &colorType);
+        pixels_ = DecodePngImage(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                 static_cast<uint32_t>(bytes.size()), &width_, &height_, &colorType);
     }
     bytes_ = colorType == 6 ? 4 : 3;
 }
@@ -90,7 +91,8 @@ uint32_t Snapshot::Rgb(int x, int y) const {
 bool Snapshot::Near(int x, int y, uint32_t rgb) const {
     const uint32_t got = Rgb(x, y);
     for (int shift : {16, 8, 0}) {
-        if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > 12) {
+        if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) >
+            12) {
             return false;
         }
     }
@@ -98,11 +100,7 @@ bool Snapshot::Near(int x, int y, uint32_t rgb) const {
 }
 
 void GameRunTest::SetUp() {
-    // The process id keeps runs of two build trees at once apart.
-    root_ = fs::path(::testing::TempDir()) /
-            ("kelmora_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-             std::to_string(getpid()));
-    fs::remove_all(root_);
+    root_ = FreshTestFolder("kelmora_e2e_");
     fs::create_directories(root_ / "game");
     fs::create_directories(root_ / "userdata");
     for (const char* file : {"kelmora", "VFS.so", "theora.so"}) {
@@ -152,8 +150,7 @@ int GameRunTest::LastFrame(const std::string& script) {
     return frame;
 }
 
-std::string GameRunTest::Command(const std::string& settings, int frames,
-                                 const std::vector<int>& snapshots,
+std::string GameRunTest::Command(const std::string& settings, int frames, const std::vector<int>& snapshots,
                                  const std::string& inputScript) const {
     std::string list = kPlantedItem;
     for (const int frame : snapshots) {
@@ -172,7 +169,8 @@ std::string GameRunTest::Command(const std::string& settings, int frames,
            list + "' timeout --foreground 400 ./kelmora > '" + (root_ / "output.txt").string() + "' 2>&1";
 }
 
-RunResult GameRunTest::Run(int frames, const std::vector<int>& snapshots, const std::string& inputScript) const {
+RunResult GameRunTest::Run(int frames, const std::vector<int>& snapshots,
+                           const std::string& inputScript) const {
     return Collect(std::system(
         Command("KELMORA_HEADLESS=1 KELMORA_DESKTOP=1024x768", frames, snapshots, inputScript).c_str()));
 }
@@ -255,7 +253,8 @@ std::string At(Point p) {
 std::string Between(const std::string& text, const std::string& open, const std::string& close, size_t from) {
     const size_t begin = text.find(open, from);
     const size_t end = begin == std::string::npos ? begin : text.find(close, begin + open.size());
-    return end == std::string::npos ? std::string() : text.substr(begin + open.size(), end - begin - open.size());
+    return end == std::string::npos ? std::string()
+                                    : text.substr(begin + open.size(), end - begin - open.size());
 }
 
 Point ReadPoint(const std::string& position) {

@@ -17,6 +17,7 @@
 #include "scenes/profile_manager.h"
 #include "scenes/profile_store_reset.h"
 #include "scenes/progress_hooks.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -64,10 +65,7 @@ Sprite blue { texture = tex_gui rect = 0,0,16,16 })";
 void HudTest::SetUp() {
     WorldTest::SetUp();
     savedHooks_ = g_controllerHooks;
-    root_ = std::filesystem::path(::testing::TempDir()) /
-            ("kelmora_hud_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
+    root_ = FreshTestFolder("kelmora_hud_");
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
     g_gameParams.game_name = "Kelmora";
     ResetProfileStore();

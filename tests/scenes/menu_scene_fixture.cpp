@@ -6,19 +6,18 @@
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "gui/gui_manager.h"
+#include "profile_store_reset.h"
 #include "scenes/globals.h"
 #include "scenes/menu_hooks.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
-#include "profile_store_reset.h"
+#include "test_folder.h"
 
 namespace fs = std::filesystem;
 
 void MenuSceneTest::SetUp() {
     GuiTest::SetUp();
-    root_ = fs::path(::testing::TempDir()) /
-            ("kelmora_menu_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
+    root_ = FreshTestFolder("kelmora_menu_");
     fs::create_directories(root_ / "data");
     setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
     g_gameParams.game_name = "Kelmora";

@@ -6,8 +6,9 @@
 
 #include "core/globals.h"
 #include "data/records/globals.h"
-#include "scenes/profile_manager.h"
 #include "profile_store_reset.h"
+#include "scenes/profile_manager.h"
+#include "test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,9 +24,7 @@ constexpr char kRanks[] = R"(<Ranks>
 }  // namespace
 
 void ProfileTest::SetUp() {
-    root_ = fs::path(::testing::TempDir()) /
-            ("kelmora_profiles_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
+    root_ = FreshTestFolder("kelmora_profiles_");
     fs::create_directories(root_ / "data");
     setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
     game_ = root_ / "data" / "Quorvane Games" / "Kelmora";
@@ -61,6 +60,6 @@ void ProfileTest::WriteFile(const fs::path& path, const std::string& bytes) {
 }
 
 std::string ProfileTest::Prf(const std::string& name, const std::string& title) {
-    return Text("2.0.3") + Text(name) + Text(title) + U32(0) + std::string("\0\0\0\0\1\1\1\1\0\0\0", 11) + U32(0) +
-           std::string("\1\1\1\1\1", 5);
+    return Text("2.0.3") + Text(name) + Text(title) + U32(0) + std::string("\0\0\0\0\1\1\1\1\0\0\0", 11) +
+           U32(0) + std::string("\1\1\1\1\1", 5);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "fontgen/png_writer.h"
+#include "test_folder.h"
 
 void EngineTest::SetUp() {
     hge_ = hgeCreate(HGE_VERSION);
@@ -18,11 +19,7 @@ void EngineTest::SetUp() {
     target_ = hge_->Target_Create(kSize, kSize, false);
     ASSERT_NE(target_, nullptr);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ =
-        (std::filesystem::path(::testing::TempDir()) / "core_engine" / info->test_suite_name() / info->name())
-            .string();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = FreshTestFolder("core_engine_" + std::string(info->test_suite_name()) + "_").string();
 }
 
 void EngineTest::TearDown() {

@@ -9,6 +9,7 @@
 #include "core/media/music.h"
 #include "platform/engine/test_sounds.h"
 #include "scenes/profile_manager.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ bool Frame() {
 
 void SoundTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = (std::filesystem::path(::testing::TempDir()) / "sound" / info->test_suite_name() / info->name())
-                 .string();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    folder = FreshTestFolder("sound_" + std::string(info->test_suite_name()) + "_").string();
     hge = hgeCreate(HGE_VERSION);
     ASSERT_NE(hge, nullptr);
     hge->System_SetState(HGE_LOGFILE, folder.c_str());

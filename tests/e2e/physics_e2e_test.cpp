@@ -71,8 +71,8 @@ TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
 }
 
 // The same level with its lesson followed and the cable tried: the pointer waits at the list,
-// then on the box dropped in its spot, which the ring turns (the lesson's action), then at the
-// foot of the screen. The engine is dragged out and taken back with the ring's "delete", then
+// then stands on the box dropped in its spot, which the ring turns (the lesson's action), then
+// at the foot of the screen. The engine is dragged out and taken back with the ring's "delete", then
 // dragged out again; the transformer is dragged out beside it and the ring's "link" plugs its
 // cable into the engine's socket with a click on the engine's casing (its pinion in the middle
 // takes no cable). "Go" still wins the level.
@@ -106,14 +106,15 @@ const std::string kLessonAndCable = R"(+20 move 456 317
 )";
 
 constexpr int kPointerAtList = 470;
-constexpr int kPointerMoved = 520;
+constexpr int kPointerOnBox = 520;
+constexpr int kPointerAtFoot = 560;
 constexpr int kEnginePlaced = 610;
 constexpr int kEngineTakenBack = 650;
 constexpr int kBothPlaced = 750;
 constexpr int kLinked = 790;
 constexpr int kLevelWon = 960;
 
-constexpr uint32_t kPointerEdge = 0x3E3B33;  // the pointer's frame, faded in
+constexpr uint32_t kPointerEdge = 0xF4E9C8;  // the frame of the lesson's pointer
 constexpr uint32_t kEngine = 0x304050;
 constexpr uint32_t kTransformer = 0x706020;
 constexpr uint32_t kCable = 0x4D4D4D;
@@ -123,17 +124,22 @@ TEST_F(PhysicsE2eTest, TheLessonIsFollowedAndTheTransformerIsLinkedToTheEngine) 
     AddLooseFiles();
     const std::string script = kIntoTheFirstLevel + kBoxToTheLessonSpot + kLessonAndCable + kGo;
     const RunResult run = Run(kLevelWon + 20,
-                              {kPointerAtList, kPointerMoved, kEnginePlaced, kEngineTakenBack, kBothPlaced, kLinked, kLevelWon},
+                              {kPointerAtList, kPointerOnBox, kPointerAtFoot, kEnginePlaced, kEngineTakenBack, kBothPlaced, kLinked, kLevelWon},
                               script);
     ExpectCleanExit(run);
 
     const Snapshot atList(SnapshotPath(kPointerAtList));
     ASSERT_TRUE(atList.Loaded());
     EXPECT_TRUE(atList.Near(320, 121, kPointerEdge)) << "the lesson's pointer beside the list";
-    const Snapshot moved(SnapshotPath(kPointerMoved));
-    ASSERT_TRUE(moved.Loaded());
-    EXPECT_FALSE(moved.Near(320, 121, kPointerEdge)) << "the pointer left the list once the box was out";
-    EXPECT_TRUE(moved.Near(380, 335, kBox)) << "the box in the lesson's spot";
+    const Snapshot onBox(SnapshotPath(kPointerOnBox));
+    ASSERT_TRUE(onBox.Loaded());
+    EXPECT_FALSE(onBox.Near(320, 121, kPointerEdge)) << "the pointer left the list once the box was out";
+    EXPECT_TRUE(onBox.Near(550, 350, kPointerEdge)) << "and stands on the box dropped in the lesson's spot";
+    EXPECT_TRUE(onBox.Near(380, 335, kBox)) << "the box in the spot";
+    const Snapshot atFoot(SnapshotPath(kPointerAtFoot));
+    ASSERT_TRUE(atFoot.Loaded());
+    EXPECT_FALSE(atFoot.Near(550, 350, kPointerEdge)) << "the box turned, the pointer left it";
+    EXPECT_TRUE(atFoot.Near(320, 570, kPointerEdge)) << "for the foot of the screen, by Go";
 
     const Snapshot enginePlaced(SnapshotPath(kEnginePlaced));
     ASSERT_TRUE(enginePlaced.Loaded());

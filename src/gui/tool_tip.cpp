@@ -8,6 +8,9 @@
 
 bool CToolTip::Load() {
     CXDialog::Load();
+    // Shown and hidden by its owner alone: left in the dialog's closed state it would fade
+    // itself out and hide again every frame it is shown.
+    state = kOpen;
     up = FindChild("up");
     middle = FindChild("middle");
     down = FindChild("down");

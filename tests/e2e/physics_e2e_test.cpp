@@ -1,9 +1,11 @@
 // The physics puzzle mode in the real program, played headless: the first run's name is
 // confirmed, "MGames" opens the physics groups and "G1" starts "Boxes 1". The level's help is
 // closed, a box is dragged from the component list into the world above the target plate and
-// "Go" runs it: the box falls onto the plate and the level-end dialog opens. Not a line may
+// "Go" runs it: the box falls onto the plate and the level-end dialog opens. A second run
+// follows the level's lesson and links a transformer to an engine on the way. Not a line may
 // reach the log.
 #include <string>
+#include <vector>
 
 #include "game_run.h"
 
@@ -15,7 +17,7 @@ namespace {
 // below its line at the list's top; the drop point (400, 350) is the world's (-112, 379.6), in
 // the lesson's spot. The world's y points up from the ground line at 95 percent of the screen
 // height, x 0 in the middle: the plate at the world's (-100, 100) shows at (412, 630).
-constexpr char kScript[] = R"(40 click 10 10
+const std::string kIntoTheFirstLevel = R"(40 click 10 10
 +40 click 10 10
 +40 click 10 10
 +120 move 432 464
@@ -27,13 +29,15 @@ constexpr char kScript[] = R"(40 click 10 10
 +10 click 400 200
 +90 move 512 432
 +10 click 512 432
-+30 move 860 104
+)";
+const std::string kBoxToTheLessonSpot = R"(+30 move 860 104
 +10 down LBUTTON
 +4 move 700 200
 +4 move 500 300
 +4 move 400 350
 +6 up LBUTTON
-+20 move 80 736
+)";
+const std::string kGo = R"(+20 move 80 736
 +10 click 80 736
 )";
 constexpr int kPlaced = 525;
@@ -48,7 +52,7 @@ class PhysicsE2eTest : public GameRunTest {};
 
 TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
     AddLooseFiles();
-    const RunResult run = Run(kFrames, {kPlaced, kLanded, kWon}, kScript);
+    const RunResult run = Run(kFrames, {kPlaced, kLanded, kWon}, kIntoTheFirstLevel + kBoxToTheLessonSpot + kGo);
     ExpectCleanExit(run);
 
     const Snapshot placed(SnapshotPath(kPlaced));
@@ -63,6 +67,101 @@ TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
 
     const Snapshot won(SnapshotPath(kWon));
     ASSERT_TRUE(won.Loaded());
+    EXPECT_TRUE(won.Near(330, 400, 0x1B2233)) << "the level-end dialog";
+}
+
+// The same level with its lesson followed and the cable tried: the pointer waits at the list,
+// then stands on the box dropped in its spot, which the ring turns (the lesson's action), then
+// at the foot of the screen. The engine is dragged out and taken back with the ring's "delete", then
+// dragged out again; the transformer is dragged out beside it and the ring's "link" plugs its
+// cable into the engine's socket with a click on the engine's casing (its pinion in the middle
+// takes no cable). "Go" still wins the level.
+// After the box the open category is the instruments', the engine its first icon, then, once
+// the engine is out, the transformer. The ring's buttons stand 65 pixels around the
+// instrument, a sixth of a turn apart from the top: "right_rot" first, "delete" below, "link"
+// down to the left.
+const std::string kLessonAndCable = R"(+20 move 456 317
++10 click 456 317
++30 move 860 104
++10 down LBUTTON
++4 move 800 300
++4 move 700 450
++6 up LBUTTON
++20 move 700 515
++10 click 700 515
++30 move 860 104
++10 down LBUTTON
++4 move 800 300
++4 move 700 450
++6 up LBUTTON
++30 move 860 104
++10 down LBUTTON
++4 move 700 300
++4 move 560 450
++6 up LBUTTON
++20 move 504 483
++10 click 504 483
++10 move 722 466
++10 click 722 466
+)";
+
+constexpr int kPointerAtList = 470;
+constexpr int kPointerOnBox = 520;
+constexpr int kPointerAtFoot = 560;
+constexpr int kEnginePlaced = 610;
+constexpr int kEngineTakenBack = 650;
+constexpr int kBothPlaced = 750;
+constexpr int kLinked = 790;
+constexpr int kLevelWon = 960;
+
+constexpr uint32_t kPointerEdge = 0xF4E9C8;  // the frame of the lesson's pointer
+constexpr uint32_t kEngine = 0x304050;
+constexpr uint32_t kTransformer = 0x706020;
+constexpr uint32_t kCable = 0x4D4D4D;
+constexpr uint32_t kPlugIn = 0x30A030;
+
+TEST_F(PhysicsE2eTest, TheLessonIsFollowedAndTheTransformerIsLinkedToTheEngine) {
+    AddLooseFiles();
+    const std::string script = kIntoTheFirstLevel + kBoxToTheLessonSpot + kLessonAndCable + kGo;
+    const RunResult run = Run(kLevelWon + 20,
+                              {kPointerAtList, kPointerOnBox, kPointerAtFoot, kEnginePlaced, kEngineTakenBack, kBothPlaced, kLinked, kLevelWon},
+                              script);
+    ExpectCleanExit(run);
+
+    const Snapshot atList(SnapshotPath(kPointerAtList));
+    ASSERT_TRUE(atList.Loaded());
+    EXPECT_TRUE(atList.Near(320, 121, kPointerEdge)) << "the lesson's pointer beside the list";
+    const Snapshot onBox(SnapshotPath(kPointerOnBox));
+    ASSERT_TRUE(onBox.Loaded());
+    EXPECT_FALSE(onBox.Near(320, 121, kPointerEdge)) << "the pointer left the list once the box was out";
+    EXPECT_TRUE(onBox.Near(550, 350, kPointerEdge)) << "and stands on the box dropped in the lesson's spot";
+    EXPECT_TRUE(onBox.Near(380, 335, kBox)) << "the box in the spot";
+    const Snapshot atFoot(SnapshotPath(kPointerAtFoot));
+    ASSERT_TRUE(atFoot.Loaded());
+    EXPECT_FALSE(atFoot.Near(550, 350, kPointerEdge)) << "the box turned, the pointer left it";
+    EXPECT_TRUE(atFoot.Near(320, 570, kPointerEdge)) << "for the foot of the screen, by Go";
+
+    const Snapshot enginePlaced(SnapshotPath(kEnginePlaced));
+    ASSERT_TRUE(enginePlaced.Loaded());
+    EXPECT_TRUE(enginePlaced.Near(722, 472, kEngine)) << "the engine where it was dropped";
+    const Snapshot takenBack(SnapshotPath(kEngineTakenBack));
+    ASSERT_TRUE(takenBack.Loaded());
+    EXPECT_FALSE(takenBack.Near(722, 472, kEngine)) << "the engine back in the list";
+
+    const Snapshot bothPlaced(SnapshotPath(kBothPlaced));
+    ASSERT_TRUE(bothPlaced.Loaded());
+    EXPECT_TRUE(bothPlaced.Near(722, 472, kEngine)) << "the engine dragged out again";
+    EXPECT_TRUE(bothPlaced.Near(548, 462, kTransformer)) << "the transformer beside it";
+    EXPECT_FALSE(bothPlaced.Near(620, 450, kCable)) << "no cable before the link";
+    EXPECT_FALSE(bothPlaced.Near(667, 450, kPlugIn)) << "nor a plug in the socket";
+    const Snapshot linked(SnapshotPath(kLinked));
+    ASSERT_TRUE(linked.Loaded());
+    EXPECT_TRUE(linked.Near(620, 450, kCable)) << "the cable from the transformer to the engine";
+    EXPECT_TRUE(linked.Near(667, 450, kPlugIn)) << "its plug in the engine's socket";
+
+    const Snapshot won(SnapshotPath(kLevelWon));
+    ASSERT_TRUE(won.Loaded());
+    EXPECT_TRUE(won.Near(420, 590, kBox)) << "the turned box on the plate";
     EXPECT_TRUE(won.Near(330, 400, 0x1B2233)) << "the level-end dialog";
 }
 

@@ -145,6 +145,21 @@ TEST_F(ToolTipTest, SetPosKeepsTheWindowOnTheScreen) {
     EXPECT_TRUE(tip->visible);
 }
 
+// Its owner shows it by visibility alone, every frame or once; it must not close itself.
+TEST_F(ToolTipTest, AToolTipShownByItsOwnerStaysShownAtFullAlpha) {
+    CToolTip* tip = LoadTip(Picture("up", 1) + Picture("middle", 2) + Picture("down", 3));
+    ASSERT_NE(tip, nullptr);
+    tip->SetVisible(true);
+    tip->SetEnabled(true);
+    LayerFrames(60);
+    EXPECT_TRUE(tip->visible);
+    EXPECT_TRUE(tip->enable);
+    EXPECT_EQ(tip->effect_alpha, 255.0f);
+    tip->SetVisible(false);
+    LayerFrames(2);
+    EXPECT_FALSE(tip->visible);
+}
+
 TEST_F(ToolTipTest, TheMiddleGrowsToTheDescription) {
     CToolTip* tip = LoadTip(Picture("up", 1) + Picture("middle", 2) + Picture("down", 3));
     ASSERT_EQ(tip->SetDesc(L"AAAA BBBB"), tip->desc_text);

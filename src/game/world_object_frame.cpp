@@ -53,6 +53,7 @@ void CWorldObjectManager::ForgetObject(CWorldObject* object) {
     toDelete.erase(object);
     toDestroy.erase(object);
     vanishing.erase(object);
+    vanishingOwners.erase(object);
     drawOnce.erase(object);
     allObjects.erase(object);
     for (auto& [id, field] : fields) {

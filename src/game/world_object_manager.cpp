@@ -1,9 +1,11 @@
 #include "game/world_object_manager.h"
 
+#include <algorithm>
+
 #include "core/engine/resource_manager.h"
+#include "core/globals.h"
 #include "core/media/particle_manager.h"
 #include "data/records/world_object_desc.h"
-#include "core/globals.h"
 #include "engine/hge.h"
 #include "game/anim_world_object.h"
 #include "game/controller_hooks.h"
@@ -39,25 +41,25 @@ bool MadeByName(int kind) {
 
 CWorldObject* MakeObject(int kind, int loopMovie, CWorldObject* (*match3TileMaker)()) {
     switch (kind) {
-    case CWorldObject::kSpriteObject:
-        return new CSpriteWorldObject;
-    case CWorldObject::kAnimObject:
-        return new CAnimWorldObject;
-    case CWorldObject::kMovieObject: {
-        auto* movie = new CMovieWorldObject;
-        movie->loopMovie = loopMovie;
-        return movie;
-    }
-    case CWorldObject::kMatch3Tile:
-        if (match3TileMaker != nullptr) {
-            return match3TileMaker();
+        case CWorldObject::kSpriteObject:
+            return new CSpriteWorldObject;
+        case CWorldObject::kAnimObject:
+            return new CAnimWorldObject;
+        case CWorldObject::kMovieObject: {
+            auto* movie = new CMovieWorldObject;
+            movie->loopMovie = loopMovie;
+            return movie;
         }
-        if (g_hge != nullptr) {
-            g_hge->System_Log("World objects: no match-3 tile can be made outside a match-3 game");
-        }
-        return nullptr;
-    default:
-        return nullptr;
+        case CWorldObject::kMatch3Tile:
+            if (match3TileMaker != nullptr) {
+                return match3TileMaker();
+            }
+            if (g_hge != nullptr) {
+                g_hge->System_Log("World objects: no match-3 tile can be made outside a match-3 game");
+            }
+            return nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -172,6 +174,7 @@ void CWorldObjectManager::RemoveObject(CWorldObject* object, bool immediate) {
     vanishing.insert(object);
     for (auto& [id, field] : fields) {
         if (field.objects.erase(object) != 0) {
+            vanishingOwners[object] = field.owner;
             break;
         }
     }
@@ -238,6 +241,14 @@ void CWorldObjectManager::UnregisterGame(CBaseGame* game) {
         }
         it = fields.erase(it);
     }
+    // What the game left vanishing would keep every later game from completing.
+    std::vector<CWorldObject*> left;
+    for (const auto& [object, owner] : vanishingOwners) {
+        if (owner == game) {
+            left.push_back(object);
+        }
+    }
+    std::ranges::for_each(left, [this](CWorldObject* object) { DeleteObject(object); });
 }
 
 void CWorldObjectManager::DetachGameEmitters(CBaseGame* game) {
@@ -283,7 +294,8 @@ void CWorldObjectManager::SetObjectsToLastState(CBaseGame* game) {
     }
 }
 
-void CWorldObjectManager::RemoveCollectedObjects(const std::map<std::string, std::set<std::string>>& collected) {
+void CWorldObjectManager::RemoveCollectedObjects(
+    const std::map<std::string, std::set<std::string>>& collected) {
     ForEachRegistered([&](CWorldObject* object) {
         const THidingObjectDesc* desc = object->GetDescriptor();
         if (desc == nullptr) {
@@ -360,7 +372,8 @@ bool CWorldObjectManager::FindGameObjectsByName(const std::string& name, std::ve
     return CollectObjects(out, game, NameIs, name);
 }
 
-bool CWorldObjectManager::FindObjectsByDesc(const THidingObjectDesc* desc, std::vector<CWorldObject*>& out) const {
+bool CWorldObjectManager::FindObjectsByDesc(const THidingObjectDesc* desc,
+                                            std::vector<CWorldObject*>& out) const {
     out.clear();
     if (desc == nullptr) {
         return false;

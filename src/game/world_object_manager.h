@@ -145,6 +145,8 @@ public:
     std::set<CWorldObject*> toDelete;
     std::set<CWorldObject*> toDestroy;
     std::set<CWorldObject*> vanishing;
+    // The game whose field a vanishing object left: its end takes the object with it.
+    std::map<CWorldObject*, const CBaseGame*> vanishingOwners;
     std::vector<TGlobalObject> globalObjects;
     std::map<std::string, std::string> partToGlobal;
     bool drawHiddenType1 = false;

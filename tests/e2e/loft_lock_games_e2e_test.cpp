@@ -1,7 +1,7 @@
 // The real program played headless in the net loft (game 3) through its lock and scene
-// games in one run: games 100 to 104 opened from their openers in the top row and solved by
-// the pointer, each window closing before the next one opens; the shift game (105) is only
-// opened and left (see below). Every place clicked is read from the sample's own files.
+// games in one run: games 100 to 105 opened from their openers in the top row and solved by
+// the pointer, each window closing before the next one opens. Every place clicked is read
+// from the sample's own files.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,7 +27,9 @@ protected:
         script_ += Move(wait, Opener(opener)) + Click(10, Opener(opener));
         lines_.push_back("Sub-game window: game " + std::to_string(game) + " opens over game 3");
     }
-    void Finished(int game) { lines_.push_back("Sub-game window: game " + std::to_string(game) + " is finished"); }
+    void Finished(int game) {
+        lines_.push_back("Sub-game window: game " + std::to_string(game) + " is finished");
+    }
     // A press at from, the pointer moved by step for each of the steps, and let go.
     void Drag(int after, Point from, Point step, int steps) {
         script_ += Move(after, from) + "+2 down LBUTTON\n";
@@ -55,7 +57,7 @@ protected:
 
 }  // namespace
 
-TEST_F(LoftLockGamesE2eTest, TheLocksTheSwapThePairsAndTheRevertGameAreSolvedByThePointer) {
+TEST_F(LoftLockGamesE2eTest, TheLocksTheSwapThePairsTheRevertAndTheShiftGamesAreSolvedByThePointer) {
     script_ = ToScene();
     // The key lock: the key taken from its hook and dropped in the keyway's left half.
     const std::string lock = "Subs/sub100/keylock.xml";
@@ -92,11 +94,13 @@ TEST_F(LoftLockGamesE2eTest, TheLocksTheSwapThePairsAndTheRevertGameAreSolvedByT
     script_ += Click(kBetweenClicks, kFirstSlot) + Move(10, Offset(place, -100, 100)) + Move(10, place) +
                Click(10, place);
     Finished(104);
-    // The shift game: opened and left. Played alone, or after the revert game only, the crate
-    // dragged off the coin and the coin clicked solve it; after the four games above the coin
-    // is taken but game 105 never completes, which is still to be found.
+    // The shift game: the crate dragged off the coin, the coin then clicked.
+    const std::string shift = "Subs/sub105/shift.xml";
     Open("opener_shift", 105, kFinishedWindowCloses);
-    script_ += Move(kWindowFade, kOutside) + Click(10, kOutside) + Move(kWindowFade, kOutside);
+    Drag(kWindowFade, SceneObject(shift, 1, {32, 32}), {25, 0}, 4);
+    script_ += Move(20, SceneObject(shift, 0, {16, 16})) + Click(10, SceneObject(shift, 0, {16, 16}));
+    lines_.push_back("Find game 105: the level is complete");
+    Finished(105);
 
     const RunResult run = Run(LastFrame(script_) + kFinishLogged, {shellInStrip}, script_);
     ExpectExit(run, lines_);

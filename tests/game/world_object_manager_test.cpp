@@ -42,8 +42,10 @@ class ManagerTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        AddDescription("vase", "<type>pot</type>" + States(State("<sprite>vase</sprite>")) + "<sprite>vase</sprite>");
-        AddDescription("jar", "<type>pot</type>" + States(State("<sprite>vase_over</sprite>")) + "<sprite>vase_over</sprite>");
+        AddDescription("vase",
+                       "<type>pot</type>" + States(State("<sprite>vase</sprite>")) + "<sprite>vase</sprite>");
+        AddDescription("jar", "<type>pot</type>" + States(State("<sprite>vase_over</sprite>")) +
+                                  "<sprite>vase_over</sprite>");
         ListDescriptions({"vase", "jar"});
         LoadLocation();
         field_ = manager().AddField(Area(0, 0, 200, 200), &game_);
@@ -72,8 +74,8 @@ TEST_F(ManagerTest, CreatesObjectsByKind) {
         int kind;
         bool made;
     } cases[] = {
-        {"vase", 0, true},    {"nothing", 0, false}, {"vase", 2, false},  // no match-3 tile outside match-3
-        {"no_movie", 3, false}, {"vase", 4, false},  {"vase", 5, false},  {"vase", -1, false},
+        {"vase", 0, true},      {"nothing", 0, false}, {"vase", 2, false},  // no match-3 tile outside match-3
+        {"no_movie", 3, false}, {"vase", 4, false},    {"vase", 5, false}, {"vase", -1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " kind " + std::to_string(c.kind));
@@ -151,11 +153,9 @@ TEST_F(ManagerTest, DrawsByTheSceneKeys) {
         bool drawn;
         float alpha;
     } cases[] = {
-        {0, 0, 0.0f, true, 255.0f},
-        {5, 0, 0.0f, false, 255.0f},
+        {0, 0, 0.0f, true, 255.0f},  {5, 0, 0.0f, false, 255.0f},
         {-1, 0, 1.7f, true, 127.5f},  // fading in over the secret's time
-        {-1, 0, 3.0f, true, 255.0f},
-        {0, 1, 0.0f, false, 255.0f},
+        {-1, 0, 3.0f, true, 255.0f}, {0, 1, 0.0f, false, 255.0f},
     };
     CWorldObject* vase = Make("vase", 20, 20, 1);
     for (const auto& c : cases) {
@@ -203,6 +203,27 @@ TEST_F(ManagerTest, AVanishedObjectIsDeletedOnceAtTheNextUpdate) {
 
 // Deleting an object at once leaves no pending set naming it: the next update and drawing
 // would otherwise use it after it is freed (ASan shows that).
+// A game that ends while its objects still vanish takes them along: left behind, they would
+// keep every later game from completing. Another game's vanishing object stays.
+TEST_F(ManagerTest, AnEndingGameTakesItsVanishingObjectsAlong) {
+    TestGame other;
+    WorldField* otherField = manager().AddField(Area(300, 0, 400, 100), &other);
+    int deletions = 0;
+    auto* mine = new CountedObject(&deletions);
+    auto* theirs = new CountedObject(&deletions);
+    field_->objects.insert(mine);
+    otherField->objects.insert(theirs);
+    manager().RemoveObject(mine, false);
+    manager().RemoveObject(theirs, false);
+    manager().UnregisterGame(&game_);
+    EXPECT_EQ(deletions, 1);
+    EXPECT_EQ(manager().vanishing, std::set<CWorldObject*>{theirs});
+    manager().UnregisterGame(&other);
+    EXPECT_EQ(deletions, 2);
+    EXPECT_TRUE(manager().vanishing.empty());
+    EXPECT_TRUE(manager().vanishingOwners.empty());
+}
+
 TEST_F(ManagerTest, ObjectsDeletedAtOnceLeaveEveryPendingSet) {
     const struct {
         const char* path;
@@ -210,10 +231,12 @@ TEST_F(ManagerTest, ObjectsDeletedAtOnceLeaveEveryPendingSet) {
         // Leaving the location frees the vanishing partner too.
         bool partnerKept;
     } cases[] = {
-        {"DestroyObject", [](CWorldObjectManager& m, CWorldObject* o, CBaseGame*) { m.DestroyObject(o); }, true},
-        {"UnregisterGame", [](CWorldObjectManager& m, CWorldObject*, CBaseGame* g) { m.UnregisterGame(g); }, true},
-        {"DestroyAllObjects", [](CWorldObjectManager& m, CWorldObject*, CBaseGame*) { m.DestroyAllObjects(); },
-         false},
+        {"DestroyObject", [](CWorldObjectManager& m, CWorldObject* o, CBaseGame*) { m.DestroyObject(o); },
+         true},
+        {"UnregisterGame", [](CWorldObjectManager& m, CWorldObject*, CBaseGame* g) { m.UnregisterGame(g); },
+         true},
+        {"DestroyAllObjects",
+         [](CWorldObjectManager& m, CWorldObject*, CBaseGame*) { m.DestroyAllObjects(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -184,7 +184,7 @@ TEST_F(HarbourE2eTest, AfterPlayTheQuayIsDrawnWithTheObjectsItLists) {
 
 // Once the tutorial lets go, the gangway leads to the boathouse: the key is picked up, taken
 // from the inventory and used on the lockbox, which opens on the pearl; the pearl clicked is
-// found and leaves.
+// found, and the boathouse, whose one find it is, completes.
 TEST_F(HarbourE2eTest, TheGangwayLeadsToTheBoathouseWhereTheKeyOpensTheLockboxOnThePearl) {
     // The first slot of the inventory strip (its place and hot spot in the sample's layer 2)
     // holds the key's icon of 40 by 24.
@@ -200,16 +200,15 @@ TEST_F(HarbourE2eTest, TheGangwayLeadsToTheBoathouseWhereTheKeyOpensTheLockboxOn
     script += "+40 move 512 100\n+20 move " + At(pearl) + "\n+20 click " + At(pearl) + "\n";
     const int opened = ClickFrame(3) + kFramesBetweenFinds + kFlightFrames + 90;
     const int found = opened + 60 + 2 * kFramesOfVanishing;
-    const RunResult run = Run(found, {opened, found}, script + "+10 move 512 100\n");
-    ExpectExit(run, kTutorialLines);
+    const RunResult run = Run(found, {opened}, script + "+10 move 512 100\n");
+    std::vector<std::string> lines(kTutorialLines.begin(), kTutorialLines.end());
+    lines.push_back("Find game 2: the level is complete");
+    ExpectExit(run, lines);
     const Snapshot open(SnapshotPath(opened));
     ASSERT_TRUE(open.Loaded());
     // The open lockbox is a frame around the pearl: neither its closed lid nor the water shows.
     EXPECT_FALSE(open.Near(pearl.x, pearl.y, 0x6A4A2A) || IsBackground(open.Rgb(pearl.x, pearl.y)))
         << "the open lockbox shows the pearl: " << std::hex << open.Rgb(pearl.x, pearl.y);
-    const Snapshot end(SnapshotPath(found));
-    ASSERT_TRUE(end.Loaded());
-    EXPECT_TRUE(IsBackground(end.Rgb(pearl.x, pearl.y))) << std::hex << end.Rgb(pearl.x, pearl.y);
 }
 
 TEST_F(HarbourE2eTest, EveryListedObjectIsFoundByClicksAndTheLevelCompletes) {

@@ -10,13 +10,7 @@ namespace {
 
 // Frames of 1/60 s; the splash and the name dialog as in the menu's own run. A button takes
 // a click once the mouse has rested on it.
-constexpr char kScript[] = R"(40 click 10 10
-+40 click 10 10
-+40 click 10 10
-+120 move 432 464
-+1 type Anna
-+9 click 432 464
-+10 move 512 466
+const std::string kScript = std::string(kFirstRunNamed) + R"(+10 move 512 466
 +10 click 512 466
 +70 move 512 564
 +10 click 512 564

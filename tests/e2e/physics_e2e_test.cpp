@@ -17,13 +17,7 @@ namespace {
 // below its line at the list's top; the drop point (400, 350) is the world's (-112, 379.6), in
 // the lesson's spot. The world's y points up from the ground line at 95 percent of the screen
 // height, x 0 in the middle: the plate at the world's (-100, 100) shows at (412, 630).
-const std::string kIntoTheFirstLevel = R"(40 click 10 10
-+40 click 10 10
-+40 click 10 10
-+120 move 432 464
-+1 type Anna
-+9 click 432 464
-+10 move 512 466
+const std::string kIntoTheFirstLevel = std::string(kFirstRunNamed) + R"(+10 move 512 466
 +10 click 512 466
 +70 move 400 200
 +10 click 400 200
@@ -52,7 +46,8 @@ class PhysicsE2eTest : public GameRunTest {};
 
 TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
     AddLooseFiles();
-    const RunResult run = Run(kFrames, {kPlaced, kLanded, kWon}, kIntoTheFirstLevel + kBoxToTheLessonSpot + kGo);
+    const RunResult run =
+        Run(kFrames, {kPlaced, kLanded, kWon}, kIntoTheFirstLevel + kBoxToTheLessonSpot + kGo);
     ExpectCleanExit(run);
 
     const Snapshot placed(SnapshotPath(kPlaced));
@@ -124,7 +119,8 @@ TEST_F(PhysicsE2eTest, TheLessonIsFollowedAndTheTransformerIsLinkedToTheEngine) 
     AddLooseFiles();
     const std::string script = kIntoTheFirstLevel + kBoxToTheLessonSpot + kLessonAndCable + kGo;
     const RunResult run = Run(kLevelWon + 20,
-                              {kPointerAtList, kPointerOnBox, kPointerAtFoot, kEnginePlaced, kEngineTakenBack, kBothPlaced, kLinked, kLevelWon},
+                              {kPointerAtList, kPointerOnBox, kPointerAtFoot, kEnginePlaced, kEngineTakenBack,
+                               kBothPlaced, kLinked, kLevelWon},
                               script);
     ExpectCleanExit(run);
 

@@ -2,15 +2,19 @@
 // end-to-end runs and the scene benchmarks. Free of the test framework.
 #pragma once
 
-// The menu as menu_e2e_test plays it: the splash skipped, the first player named, Play;
-// then the global map's OK enters the location's first open sub-location.
-inline constexpr char kToPlay[] = R"(40 click 10 10
+#include <string>
+
+// The first run into the menu: the splash skipped, the first player named and confirmed.
+inline constexpr char kFirstRunNamed[] = R"(40 click 10 10
 +40 click 10 10
 +40 click 10 10
 +120 move 432 464
 +1 type Anna
 +9 click 432 464
-+10 move 512 316
+)";
+
+// Then Play, and the global map's OK enters the location's first open sub-location.
+inline const std::string kToPlay = std::string(kFirstRunNamed) + R"(+10 move 512 316
 +10 click 512 316
 +200 move 944 656
 +10 click 944 656

@@ -125,7 +125,8 @@ bool CBaseGameScene::Init(const char* resourceScript) {
 void CBaseGameScene::LoadWorld() {
     THOScene description;
     if (!LoadXmlWithPackFallback(kWorldFile, "Scene", &description)) {
-        g_hge->System_Log("Physics level: \"%s\" did not load; the level starts with an empty world", kWorldFile);
+        g_hge->System_Log("Physics level: \"%s\" did not load; the level starts with an empty world",
+                          kWorldFile);
     }
     if (g_physicsManager.mainWorld == nullptr) {
         CreatePhysicsWorld(nullptr);
@@ -190,7 +191,8 @@ void CBaseGameScene::UpdateDevelopmentTexts(bool shown) {
 void CBaseGameScene::HandleDevelopmentKeys() {
     for (const QuickInstrument& quick : kQuickInstruments) {
         if (KeyChanged(quick.slot, quick.key, false) && g_physObjectLibrary != nullptr) {
-            static_cast<void>(g_physObjectLibrary->CreateBodyByName(quick.templateName, quick.x, quick.y, true, false));
+            static_cast<void>(
+                g_physObjectLibrary->CreateBodyByName(quick.templateName, quick.x, quick.y, true, false));
         }
     }
     if (KeyChanged(kOutlineKey, kHgekD, false)) {
@@ -217,6 +219,13 @@ void CBaseGameScene::ToggleEditingMode() {
     editor.showAll = editingMode;
     editor.FillComponentList(editor.showAll);
     SetLayerText("edit_mode", editingMode ? L"Editing Mode( Change - E )" : L"Play Mode( Change - E )");
+}
+
+void CBaseGameScene::RenderBack() {
+    if (g_sceneBackground.sprite != nullptr) {
+        g_sceneBackground.sprite->Render(0.0f, 0.0f);
+    }
+    CBaseScene::RenderBack();
 }
 
 void CBaseGameScene::RenderMiddle() {

@@ -19,6 +19,8 @@ public:
 
     bool Init(const char* resourceScript) override;
     void Update(float dt) override;
+    // The level's picture (or the default one) behind the world, fixed to the screen.
+    void RenderBack() override;
     void RenderMiddle() override;
     void Release() override;
 

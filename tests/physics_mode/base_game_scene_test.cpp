@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/resource_manager.h"
 #include "core/globals.h"
+#include "core/media/scene_background.h"
 #include "core/services/camera.h"
 #include "core/services/camera_view.h"
 #include "gui/button.h"
@@ -15,8 +17,8 @@
 #include "physics_mode/globals.h"
 #include "physics_mode/physics_hooks.h"
 #include "scenes/globals.h"
-#include "scenes/profile.h"
 #include "scenes/menu_scene_fixture.h"
+#include "scenes/profile.h"
 #include "scenes/scene_manager.h"
 #include "vfs/virtual_file_system.h"
 
@@ -32,8 +34,8 @@ constexpr uint32_t kBrown = 0xFF804020;
 
 // A 16 by 16 control at (x, y) whose looks are red but for blue in state 2.
 std::string Control(const std::string& type, const std::string& name, int x, int y) {
-    return "<ctrl><type>" + type + "</type><name>" + name + "</name><pos x=\"" + std::to_string(x) + "\" y=\"" +
-           std::to_string(y) + "\"/><width>16</width><height>16</height><unique_name>" + name +
+    return "<ctrl><type>" + type + "</type><name>" + name + "</name><pos x=\"" + std::to_string(x) +
+           "\" y=\"" + std::to_string(y) + "\"/><width>16</width><height>16</height><unique_name>" + name +
            "</unique_name><sprites><spt>red</spt><spt>red</spt><spt>blue</spt><spt>red</spt><spt>red</spt>"
            "</sprites></ctrl>";
 }
@@ -122,6 +124,18 @@ TEST_F(PhysicsSceneTest, KindTwoShowsItsLayerOverAPausedEmptyWorld) {
         g_guiManager.RenderLayer();
     });
     ExpectProbes({{8, 40, kBlue}, {48, 40, kRed}, {8, 8, kBackground}});
+}
+
+// The level's picture stands behind the world, at the screen's corner; without one the
+// screen stays clear.
+TEST_F(PhysicsSceneTest, TheLevelsPictureIsDrawnBehindTheWorld) {
+    ASSERT_NE(Start(), nullptr);
+    Draw([] { g_sceneManager.RenderBack(); });
+    ExpectProbes({{8, 8, kBackground}});
+    g_sceneBackground.Set(g_resourceManager->GetSprite("spt_brown"), 0.0f, 0.0f, nullptr);
+    Draw([] { g_sceneManager.RenderBack(); });
+    ExpectProbes({{8, 8, kBrown}, {24, 8, kBackground}});
+    g_sceneBackground.Set(nullptr, 0.0f, 0.0f, nullptr);
 }
 
 // Only a file that does not load goes unnoticed by the physics: a readable one leaves a
@@ -213,7 +227,8 @@ class DevelopmentKeysTest : public PhysicsSceneTest {
 protected:
     void SetUp() override {
         PhysicsSceneTest::SetUp();
-        Files()["Data/Scripts/Objects/Instruments.xml"] = "<bodies><body>mirror.xml</body><body>lazer.xml</body></bodies>";
+        Files()["Data/Scripts/Objects/Instruments.xml"] =
+            "<bodies><body>mirror.xml</body><body>lazer.xml</body></bodies>";
         for (const std::string name : {"mirror", "lazer"}) {
             Files()[name + ".xml"] =
                 PhysicsModeTest::Body(name, PhysicsModeTest::Shapes(PhysicsModeTest::Square(0.0f, 0.0f)));

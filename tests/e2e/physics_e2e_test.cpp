@@ -53,6 +53,8 @@ TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
     const Snapshot placed(SnapshotPath(kPlaced));
     ASSERT_TRUE(placed.Loaded());
     EXPECT_TRUE(placed.Near(380, 335, kBox)) << "the box where it was dropped";
+    EXPECT_TRUE(placed.Near(100, 300, 0x6C919A))
+        << "the level's picture behind the world, a third of the way down";
     EXPECT_TRUE(placed.Near(440, 630, kPlate)) << "the target plate";
 
     const Snapshot landed(SnapshotPath(kLanded));

@@ -13,22 +13,23 @@
 #include "gui/dialog.h"
 #include "gui/edit_field.h"
 #include "gui/globals.h"
+#include "gui/gui_factory.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "gui/tool_tip.h"
 #include "mode_fixture.h"
 #include "physics/manager_fixture.h"
-#include "physics_mode/base_game_scene.h"
-#include "gui/gui_factory.h"
 #include "physics_mode/ability.h"
+#include "physics_mode/base_game_scene.h"
 #include "physics_mode/body_dialog.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/object_library.h"
 #include "physics_mode/physics_hooks.h"
 #include "physics_mode/quest_pointer.h"
-#include "scenes/menu_scene_fixture.h"
+#include "sample_level_fixture.h"
 #include "scenes/globals.h"
+#include "scenes/menu_scene_fixture.h"
 #include "scenes/physics_level_list.h"
 #include "scenes/scene_manager.h"
 
@@ -42,7 +43,8 @@ constexpr const char* kLayerFile = "Data/Gui/Base/MainIntarface.xml";
 
 // "action" is a toggle, as in the game's file.
 std::string Button(const std::string& name) {
-    return "<ctrl><type>Button</type><name>" + name + "</name><width>20</width><height>20</height><visible>0</visible>" +
+    return "<ctrl><type>Button</type><name>" + name +
+           "</name><width>20</width><height>20</height><visible>0</visible>" +
            (name == "action" ? "<subsubtype>pressed</subsubtype>" : "") +
            "<sprites><spt>red</spt><spt>red</spt>"
            "<spt>blue</spt><spt>red</spt><spt>red</spt></sprites></ctrl>";
@@ -57,7 +59,8 @@ std::string ToolTip(const std::string& name) {
 // category's icons inline below it in rows 8 apart, so its first icon covers y 110..118.
 constexpr const char* kListTemplate =
     R"(<ctrl><type>Text</type><name>tmpl</name><id>1</id><width>60</width><height>10</height></ctrl>)";
-constexpr const char* kComponentList = R"(<ctrl><type>ListBox</type><name>list_comp</name><pos x="800" y="100"/>
+constexpr const char* kComponentList =
+    R"(<ctrl><type>ListBox</type><name>list_comp</name><pos x="800" y="100"/>
     <width>200</width><height>300</height><ext_path>components.xml</ext_path><text_id>1</text_id>
     <listbox_id>3</listbox_id><height_step>12</height_step></ctrl>)";
 constexpr const char* kStrip = R"(<ctrl><class_name>CCompositeListBox</class_name><name>strip</name><id>3</id>
@@ -90,17 +93,19 @@ protected:
         Files()["save.xml"] = GuiFile(
             R"(<ctrl><type>Edit</type><name>edit_template</name><id>3</id><width>60</width><height>10</height></ctrl>)");
         Files()[kLayerFile] =
-            GuiFile(std::string(kPanel) + kComponentList + Button("right_rot") + Button("action") + Button("delete") +
-                    Button("link") + Button("left_rot") + Button("mirror") + ToolTip("tool_tip") +
-                    ToolTip("tool_tip2") + kSaveDialog);
+            GuiFile(std::string(kPanel) + kComponentList + Button("right_rot") + Button("action") +
+                    Button("delete") + Button("link") + Button("left_rot") + Button("mirror") +
+                    ToolTip("tool_tip") + ToolTip("tool_tip2") + kSaveDialog);
         Files()["data/scripts/game/Categories.xml"] =
             "<Categories><Category><name>Boxes</name><n>1</n></Category>"
             "<Category><name>Fans</name><n>2</n></Category></Categories>";
         Files()["Data/Scripts/Descriptions/ButtonsDesc.xml"] =
-            "<Objects><Object><Tech_name>delete</Tech_name><Name>Back</Name><Desc>To stock</Desc></Object></Objects>";
+            "<Objects><Object><Tech_name>delete</Tech_name><Name>Back</Name><Desc>To "
+            "stock</Desc></Object></Objects>";
         Files()["Data/Scripts/Objects/Instruments.res"] =
             R"(Texture tex_icon { filename = "red.png" } Sprite spt_icon { texture = tex_icon rect = 0,0,16,16 })";
-        Files()["Data/Scripts/Objects/Instruments.xml"] = "<bodies><body>box.xml</body><body>fan.xml</body></bodies>";
+        Files()["Data/Scripts/Objects/Instruments.xml"] =
+            "<bodies><body>box.xml</body><body>fan.xml</body></bodies>";
         Files()["box.xml"] = Instrument(
             "box", 1, "<actions size=\"2\"><action>leftrotation</action><action>delete</action></actions>");
         Files()["fan.xml"] = Instrument(
@@ -177,7 +182,8 @@ TEST_F(LevelEditorTest, TheListShowsTheCategoriesInStock) {
 class PlacementTest : public LevelEditorTest {
 protected:
     [[nodiscard]] std::string InputScript() const override {
-        return "3 move 830 114\n4 down LBUTTON\n6 move 600 300\n9 move 500 300\n10 move 400 300\n12 up LBUTTON\n";
+        return "3 move 830 114\n4 down LBUTTON\n6 move 600 300\n9 move 500 300\n10 move 400 300\n12 up "
+               "LBUTTON\n";
     }
 };
 
@@ -258,7 +264,8 @@ TEST_F(LevelEditorTest, TakingBackReopensTheListAtTheCategory) {
 class OverlapTest : public LevelEditorTest, public ::testing::WithParamInterface<bool> {
 protected:
     [[nodiscard]] std::string InputScript() const override {
-        return "3 move 830 114\n4 down LBUTTON\n6 move 600 300\n9 move 400 300\n11 move 300 300\n13 up LBUTTON\n";
+        return "3 move 830 114\n4 down LBUTTON\n6 move 600 300\n9 move 400 300\n11 move 300 300\n13 up "
+               "LBUTTON\n";
     }
 };
 
@@ -300,7 +307,7 @@ TEST_F(RingTest, TheRingOpensAroundTheSelectionAndClosesWhenTheMouseLeaves) {
     const struct {
         const char* name;
         bool enabled;
-    } buttons[] = {{"right_rot", false}, {"action", true}, {"delete", true},
+    } buttons[] = {{"right_rot", false}, {"action", true},    {"delete", true},
                    {"link", false},      {"left_rot", false}, {"mirror", false}};
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.name);
@@ -368,7 +375,8 @@ TEST_F(LevelEditorTest, TheRotationButtonsTurnTheSelection) {
 class LinkModeTest : public LevelEditorTest {
 protected:
     [[nodiscard]] std::string InputScript() const override {
-        return "1 move 400 300\n3 move 500 300\n5 down LBUTTON\n6 up LBUTTON\n10 down RBUTTON\n11 up RBUTTON\n";
+        return "1 move 400 300\n3 move 500 300\n5 down LBUTTON\n6 up LBUTTON\n10 down RBUTTON\n11 up "
+               "RBUTTON\n";
     }
     static CLinkAbility* Linkable(b2Body* body) {
         auto ability = std::make_unique<CLinkAbility>();
@@ -548,44 +556,8 @@ TEST_F(LevelEditorTest, TheQuestHearsTheEditorsActions) {
 // box is taken from the list to the lesson's spot, turned with the ring (the lesson's action),
 // and taken back with the ring. The pointer waits at the list, then goes to the box, then to
 // the foot of the screen, then away.
-class SampleLevelTest : public MenuSceneTest {
+class SampleLevelTest : public SamplePhysicsLevelTest {
 protected:
-    void SetUp() override {
-        MenuSceneTest::SetUp();
-        InstallPhysicsModeHooks();
-        SharedInputState();
-        savedScreen_ = {g_screenWidth, g_screenHeight};
-        g_screenWidth = 1024;
-        g_screenHeight = 768;
-        for (const char* name :
-             {"Data/Gui/Base/MainIntarface.xml", "Data/Gui/Base/components.xml", "Data/Gui/Base/component_strip.xml",
-              "Data/Gui/Base/tool_tip.xml", "Data/Gui/Base/quest_pointer.xml", "Data/Gui/Base/save_scene.xml",
-              "Data/Gui/Common/common.res", "Data/Scripts/Descriptions/ButtonsDesc.xml",
-              "Data/Scripts/Descriptions/InstrumentsDesc.xml", "Data/Scripts/Objects/Instruments.res",
-              "Data/Scripts/Objects/Instruments.xml", "Data/Scripts/Objects/Bodies/box.xml",
-              "Data/Scripts/Objects/Bodies/ball.xml", "Data/Scripts/Objects/Bodies/doska.xml",
-              "Data/Scripts/Objects/Bodies/lever.xml", "Data/Scripts/Objects/Bodies/fan.xml",
-              "Data/Scripts/Game/PhysicsLevels.xml", "Data/Scripts/Game/Categories.xml",
-              "Data/Gui/Base/help_dialog.xml", "Data/Maps/Physics/boxes_1.xml"}) {
-            AddSampleFile(name);
-        }
-        // The game reads the categories by a lower-case name, which the disk folder finds.
-        Files()["data/scripts/game/Categories.xml"] = Files()["Data/Scripts/Game/Categories.xml"];
-        ASSERT_TRUE(g_levelList.Load("Data/Scripts/Game/PhysicsLevels.xml"));
-        g_physicsGroupStartLevel = &g_levelList.levels.front();
-    }
-    void TearDown() override {
-        // The scene's release unloads the running level, a record of the list.
-        g_sceneManager.Release();
-        g_physicsGroupStartLevel = nullptr;
-        g_levelList.levels.clear();
-        g_categoryNames.clear();
-        g_screenWidth = savedScreen_.first;
-        g_screenHeight = savedScreen_.second;
-        MenuSceneTest::TearDown();
-    }
-
-    std::pair<int, int> savedScreen_;
     // The box dropped at (400, 350) on the screen, inside the lesson's spot of radius 60
     // around the world's (-112, 380), that screen point;
     // the ring of radius 90 puts "right_rot" 65 pixels out a sixth of a turn from the top and

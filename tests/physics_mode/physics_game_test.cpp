@@ -30,6 +30,7 @@
 #include "physics_mode/level_scoring.h"
 #include "physics_mode/object_library.h"
 #include "physics_mode/physics_hooks.h"
+#include "sample_level_fixture.h"
 #include "scenes/globals.h"
 #include "scenes/menu_scene_fixture.h"
 #include "scenes/physics_level_list.h"
@@ -61,8 +62,8 @@ std::string Text(const std::string& name) {
 
 std::string Dialog(const std::string& className, const std::string& name, const std::string& file) {
     return "<ctrl><class_name>" + className + "</class_name><type>Dialog</type><name>" + name +
-           "</name><visible>0</visible><enable>0</enable><width>20</width><height>20</height><ext_path>" + file +
-           "</ext_path><ok_id>1</ok_id><cancel_id>2</cancel_id></ctrl>";
+           "</name><visible>0</visible><enable>0</enable><width>20</width><height>20</height><ext_path>" +
+           file + "</ext_path><ok_id>1</ok_id><cancel_id>2</cancel_id></ctrl>";
 }
 
 // A level scene: its bodies, the box stock and the world goal.
@@ -73,21 +74,23 @@ std::string Scene(const std::string& bodies, int count, int boxes, const std::st
         <id_generic_gnd>00000000</id_generic_gnd><id_original_gnd>00000000</id_original_gnd><Bodies size=")" +
            std::to_string(count) + "\">" + bodies + "</Bodies><Joints size=\"0\"/>" + goal +
            R"(</world></Worlds></Physics><Quest_Pos x="0" y="0"/><Instruments size="1"><instrument><Name>box</Name>
-        <Count>)" + std::to_string(boxes) + "</Count></instrument></Instruments></Scene>";
+        <Count>)" +
+           std::to_string(boxes) + "</Count></instrument></Instruments></Scene>";
 }
 
 // The body description with a name, which comes right after the type name.
 std::string Named(const std::string& body, const std::string& name) {
     std::string named = body;
-    named.insert(named.find("</type_name>") + std::string("</type_name>").size(), "<name>" + name + "</name>");
+    named.insert(named.find("</type_name>") + std::string("</type_name>").size(),
+                 "<name>" + name + "</name>");
     return named;
 }
 
 // A static plate named "plate" at (x, y) with the events given.
 std::string Plate(float x, float y, const std::string& events, int count = 1) {
     return Named(PhysicsModeTest::Body("plate",
-                                       "<entity><body_events size=\"" + std::to_string(count) + "\">" + events +
-                                           "</body_events></entity>" +
+                                       "<entity><body_events size=\"" + std::to_string(count) + "\">" +
+                                           events + "</body_events></entity>" +
                                            PhysicsModeTest::Shapes(PhysicsModeTest::Square(x, y)),
                                        7, x, y),
                  "plate");
@@ -115,20 +118,23 @@ protected:
         RegisterDialogClasses();
         SharedInputState();
         Files()["ok.xml"] = GuiFile("<ctrl><type>Button</type><name>button_ok</name><id>1</id></ctrl>");
-        Files()["help.xml"] = GuiFile(Text("rich_text") + Text("rich_text_level") + Button("button_promting") +
-                                      "<ctrl><type>BackGround</type><name>BackHelp</name></ctrl>");
+        Files()["help.xml"] =
+            GuiFile(Text("rich_text") + Text("rich_text_level") + Button("button_promting") +
+                    "<ctrl><type>BackGround</type><name>BackHelp</name></ctrl>");
         Files()[kLayerFile] =
-            GuiFile(Button("ButtonGo") + Button("ButtonStop") + Button("ButtonPause", true) + Button("ButtonRefresh") +
-                    Button("ButtonHelp") + Text("score") + Text("left_time") + Text("level") +
-                    Dialog("CLevelEndDialog", "exit_splash", "ok.xml") + Dialog("CXDialog", "help_dialog", "help.xml"));
+            GuiFile(Button("ButtonGo") + Button("ButtonStop") + Button("ButtonPause", true) +
+                    Button("ButtonRefresh") + Button("ButtonHelp") + Text("score") + Text("left_time") +
+                    Text("level") + Dialog("CLevelEndDialog", "exit_splash", "ok.xml") +
+                    Dialog("CXDialog", "help_dialog", "help.xml"));
         Files()["Data/Scripts/Objects/Instruments.res"] =
             R"(Texture tex_box { filename = "red.png" } Sprite spt_box { texture = tex_box rect = 0,0,16,16 hotspot = 8,8 })";
         Files()["Data/Scripts/Objects/Instruments.xml"] = "<bodies><body>box.xml</body></bodies>";
-        Files()["box.xml"] = Named(PhysicsModeTest::Body("box",
-                                                         "<entity><body_sprite>spt_box</body_sprite></entity>" +
-                                                             PhysicsModeTest::Shapes(PhysicsModeTest::Square(0, 0)),
-                                                         0, 0, 0, kBoxMass),
-                                   "box");
+        Files()["box.xml"] =
+            Named(PhysicsModeTest::Body("box",
+                                        "<entity><body_sprite>spt_box</body_sprite></entity>" +
+                                            PhysicsModeTest::Shapes(PhysicsModeTest::Square(0, 0)),
+                                        0, 0, 0, kBoxMass),
+                  "box");
         Files()["level.res"] = "";
     }
     void TearDown() override {
@@ -211,7 +217,8 @@ TEST_F(PhysicsGameTest, GoSavesThePlacementAndStopReplaysTheRunThenReloadsIt) {
     EXPECT_FALSE(Find("ButtonGo")->visible);
     EXPECT_TRUE(Find("ButtonStop")->visible);
     const std::string saved = ReadText(CPhysicsGame::SavedPlacementPath());
-    EXPECT_NE(saved.find("<type_name>box</type_name>"), std::string::npos) << "the placement, in the user data";
+    EXPECT_NE(saved.find("<type_name>box</type_name>"), std::string::npos)
+        << "the placement, in the user data";
     EXPECT_NE(saved.find("<Count>0</Count>"), std::string::npos) << "with the stock left";
 
     SceneFrames(5);
@@ -369,15 +376,33 @@ TEST_F(PhysicsGameTest, TheConditionTableDecidesByItsKeysInOrder) {
     };
     const std::vector<Case> cases = {
         {"no condition: decided, the frame's failure stands", {}, true, -1},
-        {"reach: the partner within", {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "near")}}}}, true, 1},
-        {"reach: the partner outside", {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "far")}}}}, false, -1},
-        {"reach: no such partner", {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "none")}}}}, true, 0},
-        {"reach: every target within", {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder)}}}}, true, 1},
-        {"reach: the holder gone", {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, gone, "near")}}}}, true, 0},
+        {"reach: the partner within",
+         {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "near")}}}},
+         true,
+         1},
+        {"reach: the partner outside",
+         {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "far")}}}},
+         false,
+         -1},
+        {"reach: no such partner",
+         {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "none")}}}},
+         true,
+         0},
+        {"reach: every target within",
+         {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder)}}}},
+         true,
+         1},
+        {"reach: the holder gone",
+         {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, gone, "near")}}}},
+         true,
+         0},
         {"world goal: its body within", {{Key::kWorldGoal, {500, 10, 20, far, {}}}}, true, 1},
         {"world goal: its body outside", {{Key::kWorldGoal, {0, 0, 20, far, {}}}}, false, -1},
         {"world goal: its body gone", {{Key::kWorldGoal, {0, 0, 20, gone, {}}}}, true, 0},
-        {"destroy: still there", {{Key::kDestroy, {0, 0, 0, nullptr, {record(Key::kDestroy, holder)}}}}, false, 0},
+        {"destroy: still there",
+         {{Key::kDestroy, {0, 0, 0, nullptr, {record(Key::kDestroy, holder)}}}},
+         false,
+         0},
         {"destroy: gone", {{Key::kDestroy, {0, 0, 0, nullptr, {record(Key::kDestroy, gone)}}}}, true, 1},
         {"enable: on", {{Key::kEnable, {0, 0, 0, nullptr, {record(Key::kEnable, holder)}}}}, true, 1},
         {"enable: off", {{Key::kEnable, {0, 0, 0, nullptr, {record(Key::kEnable, off)}}}}, false, -1},
@@ -388,17 +413,22 @@ TEST_F(PhysicsGameTest, TheConditionTableDecidesByItsKeysInOrder) {
         {"reached, but survival goes on",
          {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "near")}}},
           {Key::kSurvive, {0, 0, 0, nullptr, {record(Key::kSurvive, holder)}}}},
-         false, 1},
+         false,
+         1},
         {"reached, but something must still go",
          {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "near")}}},
           {Key::kDestroy, {0, 0, 0, nullptr, {record(Key::kDestroy, far)}}}},
-         false, 0},
+         false,
+         0},
         {"the world goal's loss after a reach",
          {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "near")}}},
           {Key::kWorldGoal, {0, 0, 20, gone, {}}}},
-         true, 0},
+         true,
+         0},
         {"one record of two lost",
-         {{Key::kEnable, {0, 0, 0, nullptr, {record(Key::kEnable, holder), record(Key::kEnable, gone)}}}}, true, 0},
+         {{Key::kEnable, {0, 0, 0, nullptr, {record(Key::kEnable, holder), record(Key::kEnable, gone)}}}},
+         true,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -426,7 +456,8 @@ TEST_F(PhysicsGameTest, EditingNeverEndsALevel) {
 // The level's bodies come from the scene file: the plate with its events and the help arrow
 // at it; the level's record gives the HUD its title and the stock.
 TEST_F(PhysicsGameTest, StartingALevelBuildsItsWorldConditionsAndTexts) {
-    AddLevel(Scene(Plate(30, 40, Event(CPhysicsGame::kReach, 40, "box") + Event(CPhysicsGame::kTarget, 0), 2), 1, 3,
+    AddLevel(Scene(Plate(30, 40, Event(CPhysicsGame::kReach, 40, "box") + Event(CPhysicsGame::kTarget, 0), 2),
+                   1, 3,
                    "<final_gl_x>5</final_gl_x><final_gl_y>6</final_gl_y><final_radius>7</final_radius>"));
     CPhysicsGame& game = Start();
     EXPECT_EQ(TextOf("level"), L"Level 1");
@@ -447,13 +478,16 @@ TEST_F(PhysicsGameTest, StartingALevelBuildsItsWorldConditionsAndTexts) {
 // A level's body of no library template shows the sprite its own description names; a
 // template's body keeps the template's looks whatever its description says.
 TEST_F(PhysicsGameTest, ABodyOfNoTemplateShowsTheSpriteItsDescriptionNames) {
-    Files()["Data/Scripts/Objects/Instruments.res"] += R"( Sprite spt_plate { texture = tex_box rect = 0,0,8,8 })";
+    Files()["Data/Scripts/Objects/Instruments.res"] +=
+        R"( Sprite spt_plate { texture = tex_box rect = 0,0,8,8 })";
     const std::string looks = "<entity><body_sprite>spt_plate</body_sprite></entity>";
-    const std::string plate =
-        Named(PhysicsModeTest::Body("plate", looks + PhysicsModeTest::Shapes(PhysicsModeTest::Square(0, 0)), 7), "plate");
-    const std::string box = Named(
-        PhysicsModeTest::Body("box", looks + PhysicsModeTest::Shapes(PhysicsModeTest::Square(100, 0)), 8, 100, 0),
-        "placed");
+    const std::string plate = Named(
+        PhysicsModeTest::Body("plate", looks + PhysicsModeTest::Shapes(PhysicsModeTest::Square(0, 0)), 7),
+        "plate");
+    const std::string box =
+        Named(PhysicsModeTest::Body("box", looks + PhysicsModeTest::Shapes(PhysicsModeTest::Square(100, 0)),
+                                    8, 100, 0),
+              "placed");
     AddLevel(Scene(plate + box, 2, 0));
     ASSERT_NE(Start().editor, nullptr);
     const auto spriteOf = [](const char* name) {
@@ -471,45 +505,17 @@ TEST_F(PhysicsGameTest, ABodyOfNoTemplateShowsTheSpriteItsDescriptionNames) {
 // The sample's first level as the player meets it from the mini-games dialog (group 1): the
 // help is closed, the box is dragged from the component list above the target plate, and Go
 // lets it fall onto the plate: the level-end dialog opens.
-class SampleBoxesTest : public MenuSceneTest {
+class SampleBoxesTest : public SamplePhysicsLevelTest {
 protected:
     void SetUp() override {
-        MenuSceneTest::SetUp();
-        InstallPhysicsModeHooks();
+        SamplePhysicsLevelTest::SetUp();
         RegisterDialogClasses();
-        SharedInputState();
-        savedScreen_ = {g_screenWidth, g_screenHeight};
-        g_screenWidth = 1024;
-        g_screenHeight = 768;
-        for (const char* name :
-             {"Data/Gui/Base/MainIntarface.xml", "Data/Gui/Base/components.xml", "Data/Gui/Base/component_strip.xml",
-              "Data/Gui/Base/tool_tip.xml", "Data/Gui/Base/quest_pointer.xml", "Data/Gui/Base/save_scene.xml",
-              "Data/Gui/Base/help_dialog.xml", "Data/Gui/Common/ok_cancel.xml", "Data/Gui/Common/common.res",
-              "Data/Scripts/Descriptions/ButtonsDesc.xml", "Data/Scripts/Descriptions/InstrumentsDesc.xml",
-              "Data/Scripts/Objects/Instruments.res", "Data/Scripts/Objects/Instruments.xml",
-              "Data/Scripts/Objects/Bodies/box.xml", "Data/Scripts/Game/PhysicsLevels.xml",
-              "Data/Scripts/Game/Categories.xml", "Data/Maps/Physics/boxes_1.xml", "Data/Maps/Physics/boxes_2.xml"}) {
-            AddSampleFile(name);
-        }
-        Files()["data/scripts/game/Categories.xml"] = Files()["Data/Scripts/Game/Categories.xml"];
-        ASSERT_TRUE(g_levelList.Load("Data/Scripts/Game/PhysicsLevels.xml"));
         g_physicsGroup = 1;
-        g_chosenPhysicsLevel = &g_levelList.levels.front();
-    }
-    void TearDown() override {
-        g_sceneManager.Release();
-        g_chosenPhysicsLevel = nullptr;
-        g_physicsGroup = -1;
-        g_levelList.levels.clear();
-        g_screenWidth = savedScreen_.first;
-        g_screenHeight = savedScreen_.second;
-        MenuSceneTest::TearDown();
     }
     [[nodiscard]] std::string InputScript() const override {
-        return "3 move 900 100\n4 down LBUTTON\n6 move 600 300\n9 move 450 320\n10 move 400 350\n14 up LBUTTON\n";
+        return "3 move 900 100\n4 down LBUTTON\n6 move 600 300\n9 move 450 320\n10 move 400 350\n14 up "
+               "LBUTTON\n";
     }
-
-    std::pair<int, int> savedScreen_;
 };
 
 TEST_F(SampleBoxesTest, TheBoxDroppedAboveThePlateWinsTheFirstLevel) {

@@ -19,9 +19,7 @@ inline constexpr int kBetweenClicks = 12;
 inline constexpr Point kOutside{700, 100};
 
 class BoathouseRunTest : public GameRunTest {
-protected:
-    void SetUp() override;
-
+public:
     // A file of the harbour location in the run's game folder.
     [[nodiscard]] std::string Read(const std::string& file) const;
     // The game the run starts in.
@@ -43,6 +41,9 @@ protected:
     static std::string Move(int after, Point p) { return "+" + std::to_string(after) + " move " + At(p) + "\n"; }
     // The pointer brought to a point, then a click there.
     static std::string Tap(int after, Point p) { return Move(after, p) + Click(10, p); }
+
+protected:
+    void SetUp() override;
 };
 
 // The run started in the net loft above the boathouse (game 3).

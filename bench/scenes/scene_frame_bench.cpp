@@ -1,8 +1,10 @@
-// One frame of each scene of the sample's quay on the software renderer at 1024x768: the real
-// program started headless in the scene, the engine timing its frame and render functions
-// (KELMORA_FRAME_TIMES) over the frames after the scene is shown. Each benchmark iteration is
-// one of those frames. Build the game folder first (target game_data); the bench finds it next
-// to bench/.
+// Frames of the sample game on the software renderer at 1024x768: the real program started
+// headless and driven by an input script, the engine timing its frame and render functions
+// (KELMORA_FRAME_TIMES) over frames once the script has reached what is measured. Each
+// benchmark iteration is one of those frames. Measured: each scene of the quay's
+// sub-location, the busiest mini-games open in their window over their scene, and the first
+// physics puzzle while its world runs. Build the game folder first (target game_data); the
+// bench finds it next to bench/.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -23,16 +25,68 @@ namespace fs = std::filesystem;
 
 constexpr int kTimedFrames = 300;
 // After the scene has faded in.
-constexpr int kFirstTimedFrame = kGameShown + 20;
+constexpr int kSceneSettled = kGameShown + 20;
+// The mini window has faded in two seconds after the click on its opener.
+constexpr int kWindowOpened = 120;
+// "Go" is pressed at the script's last line; the box falls for about a second.
+constexpr int kWorldRunning = 10;
+
+const std::string kPointerOutside = " move 700 100\n";
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The game folder copied under root with the harbour's quay starting in `scene`; false when the
-// folder is not built.
-bool PrepareGame(const fs::path& root, int scene) {
+// What a timed run plays: the game it starts in, its script and the first frame timed.
+struct TimedRun {
+    int scene = 1;
+    std::string script;
+    int firstTimedFrame = kSceneSettled;
+};
+
+// The middle of an opener's 48 by 48 picture in a scene of the game folder; {-1, -1} when the
+// scene does not name it.
+std::pair<int, int> OpenerMiddle(const fs::path& game, int scene, const std::string& opener) {
+    const std::string text =
+        ReadText(game / "Data/Maps/Harbour/Subs/sub0" / ("game" + std::to_string(scene) + ".xml"));
+    const size_t named = text.find("<name>" + opener + "</name>");
+    const size_t x = text.find("<x>", named);
+    const size_t y = text.find("<y>", named);
+    if (named == std::string::npos || x == std::string::npos || y == std::string::npos) {
+        return {-1, -1};
+    }
+    return {std::atoi(text.c_str() + x + 3) + 24, std::atoi(text.c_str() + y + 3) + 24};
+}
+
+TimedRun SceneRun(int scene) {
+    return {scene, kToPlay + std::to_string(kGameShown) + kPointerOutside};
+}
+
+// The opener's window opened in its scene once the scene has settled.
+TimedRun MiniGameRun(int scene, const std::string& opener) {
+    const auto [x, y] = OpenerMiddle(GameFolder(), scene, opener);
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    TimedRun run = SceneRun(scene);
+    run.script += std::to_string(kSceneSettled) + " move " + at + "\n+10 click " + at + "\n+10" + kPointerOutside;
+    run.firstTimedFrame = kSceneSettled + 20 + kWindowOpened;
+    return run;
+}
+
+TimedRun PhysicsRun() {
+    TimedRun run;
+    run.script = kIntoTheFirstPhysicsLevel + kBoxToTheLessonSpot + kPhysicsGo;
+    int frame = 0;
+    for (size_t at = 0; (at = run.script.find('+', at)) != std::string::npos; ++at) {
+        frame += std::atoi(run.script.c_str() + at + 1);
+    }
+    run.firstTimedFrame = std::atoi(run.script.c_str()) + frame + kWorldRunning;
+    return run;
+}
+
+// The game folder copied under root with the harbour starting in the run's scene; false when
+// the folder is not built.
+bool PrepareGame(const fs::path& root, const TimedRun& run) {
     fs::remove_all(root);
     fs::create_directories(root / "userdata");
     fs::copy(GameFolder(), root / "game", fs::copy_options::recursive);
@@ -43,23 +97,23 @@ bool PrepareGame(const fs::path& root, int scene) {
     if (at == std::string::npos) {
         return false;
     }
-    text.replace(at, start.size(), "<start_game>" + std::to_string(scene) + "</start_game>");
+    text.replace(at, start.size(), "<start_game>" + std::to_string(run.scene) + "</start_game>");
     std::ofstream(harbour, std::ios::binary | std::ios::trunc) << text;
-    std::ofstream(root / "input.txt") << kToPlay << kGameShown << " move 700 100\n";
+    std::ofstream(root / "input.txt") << run.script;
     return true;
 }
 
-// Microseconds of each timed frame of the scene; empty when the program did not run.
-std::vector<double> TimeScene(int scene) {
+// Microseconds of each timed frame of the run; empty when the program did not run.
+std::vector<double> TimeRun(const TimedRun& run) {
     const fs::path root = fs::temp_directory_path() / ("kelmora_scene_bench_" + std::to_string(getpid()));
     std::vector<double> times;
-    if (PrepareGame(root, scene)) {
+    if (PrepareGame(root, run)) {
         const std::string command =
             "cd '" + (root / "game").string() + "' && XDG_DATA_HOME='" + (root / "userdata").string() +
             "' KELMORA_HEADLESS=1 KELMORA_DESKTOP=1024x768 KELMORA_INPUT='" + (root / "input.txt").string() +
-            "' KELMORA_FRAMES=" + std::to_string(kFirstTimedFrame + kTimedFrames - 1) +
-            " KELMORA_FRAME_TIMES=" + std::to_string(kFirstTimedFrame) + ":'" +
-            (root / "times.txt").string() + "' ./kelmora >/dev/null 2>&1";
+            "' KELMORA_FRAMES=" + std::to_string(run.firstTimedFrame + kTimedFrames - 1) +
+            " KELMORA_FRAME_TIMES=" + std::to_string(run.firstTimedFrame) + ":'" + (root / "times.txt").string() +
+            "' ./kelmora >/dev/null 2>&1";
         if (std::system(command.c_str()) == 0) {
             std::ifstream file(root / "times.txt");
             for (double microseconds = 0; file >> microseconds;) {
@@ -78,9 +132,8 @@ double Percentile(std::vector<double> values, double fraction) {
     return *at;
 }
 
-// Argument: the scene's game number (1 the quay, 2 the boathouse, 3 the net loft).
-void BM_SceneFrame(benchmark::State& state) {
-    const std::vector<double> times = TimeScene(static_cast<int>(state.range(0)));
+void ReportFrames(benchmark::State& state, const TimedRun& run) {
+    const std::vector<double> times = TimeRun(run);
     if (times.size() != kTimedFrames) {
         state.SkipWithError("the program did not run its frames: is the game folder built?");
         return;
@@ -93,13 +146,33 @@ void BM_SceneFrame(benchmark::State& state) {
     state.counters["p95_ms"] = Percentile(times, 0.95) / 1e3;
     state.counters["max_ms"] = *std::max_element(times.begin(), times.end()) / 1e3;
 }
-BENCHMARK(BM_SceneFrame)
-    ->ArgName("game")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->UseManualTime()
-    ->Iterations(kTimedFrames)
-    ->Unit(benchmark::kMillisecond);
+
+// Argument: the scene's game number (1 the quay, 2 the boathouse, 3 the net loft).
+void BM_SceneFrame(benchmark::State& state) {
+    ReportFrames(state, SceneRun(static_cast<int>(state.range(0))));
+}
+
+// The mini-games that draw the most: boards of many cells, pieces and effects.
+void BM_MiniGameFrame(benchmark::State& state, int scene, const std::string& opener) {
+    ReportFrames(state, MiniGameRun(scene, opener));
+}
+
+void BM_PhysicsLevelFrame(benchmark::State& state) {
+    ReportFrames(state, PhysicsRun());
+}
+
+void Timed(benchmark::internal::Benchmark* bench) {
+    bench->UseManualTime()->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_SceneFrame)->ArgName("game")->Arg(1)->Arg(2)->Arg(3)->Apply(Timed);
+BENCHMARK_CAPTURE(BM_MiniGameFrame, match3_group, 2, "opener_m3_group")->Apply(Timed);
+BENCHMARK_CAPTURE(BM_MiniGameFrame, jigsaw, 2, "opener_jigsaw")->Apply(Timed);
+BENCHMARK_CAPTURE(BM_MiniGameFrame, magic_circles, 2, "opener_magic")->Apply(Timed);
+BENCHMARK_CAPTURE(BM_MiniGameFrame, colour_balls, 2, "opener_balls")->Apply(Timed);
+BENCHMARK_CAPTURE(BM_MiniGameFrame, mirror, 3, "opener_mirror")->Apply(Timed);
+BENCHMARK_CAPTURE(BM_MiniGameFrame, memory, 3, "opener_memory")->Apply(Timed);
+BENCHMARK_CAPTURE(BM_MiniGameFrame, pulse, 3, "opener_pulse")->Apply(Timed);
+BENCHMARK(BM_PhysicsLevelFrame)->Apply(Timed);
 
 }  // namespace

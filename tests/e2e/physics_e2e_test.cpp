@@ -11,34 +11,14 @@
 
 namespace {
 
-// Frames of 1/60 s; the splash and the name dialog as in the menu's own run. A button takes a
-// click once the mouse has rested on it. "G1" is the first button of the mini-games dialog,
-// the help's OK the middle of its foot. The box icon is the first of the open category,
-// below its line at the list's top; the drop point (400, 350) is the world's (-112, 379.6), in
-// the lesson's spot. The world's y points up from the ground line at 95 percent of the screen
-// height, x 0 in the middle: the plate at the world's (-100, 100) shows at (412, 630).
-const std::string kIntoTheFirstLevel = std::string(kFirstRunNamed) + R"(+10 move 512 466
-+10 click 512 466
-+70 move 400 200
-+10 click 400 200
-+90 move 512 432
-+10 click 512 432
-)";
-const std::string kBoxToTheLessonSpot = R"(+30 move 860 104
-+10 down LBUTTON
-+4 move 700 200
-+4 move 500 300
-+4 move 400 350
-+6 up LBUTTON
-)";
-const std::string kGo = R"(+20 move 80 736
-+10 click 80 736
-)";
+// Frames of 1/60 s (the way into the level: play_script.h).
 constexpr int kPlaced = 525;
 constexpr int kLanded = 595;
 constexpr int kWon = 670;
 constexpr int kFrames = 690;
 
+// The world's y points up from the ground line at 95 percent of the screen height, x 0 in the
+// middle: the plate at the world's (-100, 100) shows at (412, 630).
 constexpr uint32_t kBox = 0xC08040;
 constexpr uint32_t kPlate = 0x50C050;
 
@@ -47,7 +27,7 @@ class PhysicsE2eTest : public GameRunTest {};
 TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
     AddLooseFiles();
     const RunResult run =
-        Run(kFrames, {kPlaced, kLanded, kWon}, kIntoTheFirstLevel + kBoxToTheLessonSpot + kGo);
+        Run(kFrames, {kPlaced, kLanded, kWon}, kIntoTheFirstPhysicsLevel + kBoxToTheLessonSpot + kPhysicsGo);
     ExpectCleanExit(run);
 
     const Snapshot placed(SnapshotPath(kPlaced));
@@ -119,7 +99,7 @@ constexpr uint32_t kPlugIn = 0x30A030;
 
 TEST_F(PhysicsE2eTest, TheLessonIsFollowedAndTheTransformerIsLinkedToTheEngine) {
     AddLooseFiles();
-    const std::string script = kIntoTheFirstLevel + kBoxToTheLessonSpot + kLessonAndCable + kGo;
+    const std::string script = kIntoTheFirstPhysicsLevel + kBoxToTheLessonSpot + kLessonAndCable + kPhysicsGo;
     const RunResult run = Run(kLevelWon + 20,
                               {kPointerAtList, kPointerOnBox, kPointerAtFoot, kEnginePlaced, kEngineTakenBack,
                                kBothPlaced, kLinked, kLevelWon},

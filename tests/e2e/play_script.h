@@ -23,3 +23,27 @@ inline const std::string kToPlay = std::string(kFirstRunNamed) + R"(+10 move 512
 // Frames of 1/60 s after the script's start: the location loads after Play, the global map's
 // OK enters the sub-location and the start scene fades in.
 inline constexpr int kGameShown = 680;
+
+// The physics puzzles from the first run's menu: "MGames" opens the physics groups and "G1"
+// starts "Boxes 1", whose help is closed. A button takes a click once the mouse has rested on
+// it; "G1" is the first button of the mini-games dialog, the help's OK the middle of its foot.
+inline const std::string kIntoTheFirstPhysicsLevel = std::string(kFirstRunNamed) + R"(+10 move 512 466
++10 click 512 466
++70 move 400 200
++10 click 400 200
++90 move 512 432
++10 click 512 432
+)";
+// The box icon, the first of the open category below its line at the list's top, dragged to
+// (400, 350), the world's (-112, 379.6): the lesson's spot above the target plate.
+inline constexpr char kBoxToTheLessonSpot[] = R"(+30 move 860 104
++10 down LBUTTON
++4 move 700 200
++4 move 500 300
++4 move 400 350
++6 up LBUTTON
+)";
+// "Go", bottom left, lets the world run.
+inline constexpr char kPhysicsGo[] = R"(+20 move 80 736
++10 click 80 736
+)";

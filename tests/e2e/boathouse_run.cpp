@@ -23,7 +23,11 @@ void BoathouseRunTest::SetUp() {
 }
 
 std::string BoathouseRunTest::Read(const std::string& file) const {
-    return ReadText(root_ / "game" / kHarbour / file);
+    return ReadGameFile(kHarbour + file);
+}
+
+std::string BoathouseRunTest::ReadGameFile(const std::string& file) const {
+    return ReadText(root_ / "game" / file);
 }
 
 Point BoathouseRunTest::Opener(const std::string& name) const {
@@ -45,6 +49,14 @@ Point BoathouseRunTest::Cell(const std::string& description, int nth, Point offs
     }
     const Point cell = ReadPoint(Between(text, "<position>", "</position>", at));
     return {field.x + cell.x + offset.x, field.y + cell.y + offset.y};
+}
+
+std::string BoathouseRunTest::ProgressAfter(const std::string& script) const {
+    const RunResult run = Run(LastFrame(script) + kFinishLogged, {}, script);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::string progress = ReadText(Profiles() / "Anna" / "Anna.save");
+    ForgetUserData();
+    return progress;
 }
 
 std::string BoathouseRunTest::ToScene() {

@@ -22,6 +22,8 @@ class BoathouseRunTest : public GameRunTest {
 public:
     // A file of the harbour location in the run's game folder.
     [[nodiscard]] std::string Read(const std::string& file) const;
+    // A file of the run's game folder, its path from the folder.
+    [[nodiscard]] std::string ReadGameFile(const std::string& file) const;
     // The game the run starts in.
     [[nodiscard]] virtual int StartScene() const { return 2; }
     // The middle of an opener in the start scene: its place in the scene, its 48 by 48 picture.
@@ -34,6 +36,9 @@ public:
     }
     // The screen place of the nth cell (from 0) of a mini-game's description, plus offset.
     [[nodiscard]] Point Cell(const std::string& description, int nth, Point offset) const;
+    // The progress file a run of the script to its end writes; the player's files are then
+    // forgotten, so that the next run is the first run again and deals as this one did.
+    [[nodiscard]] std::string ProgressAfter(const std::string& script) const;
     // The script up to the boathouse shown, the pointer resting outside.
     [[nodiscard]] static std::string ToScene();
 

@@ -16,3 +16,9 @@ struct GameScript {
     // The log lines of a run of `solve` alone, besides the planted one.
     std::vector<std::string> lines;
 };
+
+// The log lines of a game opened in the mini window over the scene and finished there.
+inline std::vector<std::string> WindowLines(int game, int scene) {
+    const std::string window = "Sub-game window: game " + std::to_string(game);
+    return {window + " opens over game " + std::to_string(scene), window + " is finished"};
+}

@@ -1,0 +1,164 @@
+#include "quay_scripts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+using Run = BoathouseRunTest;
+
+// The tutorial's objects found, the pointer resting outside.
+std::string DoTheTutorial(const Run& run) {
+    return ClickOnTheQuay(run, {"rope", "bottle"}) + Run::Move(10, kOutside);
+}
+
+// Every listed object found, then the wait until the last has vanished.
+std::string FindEverything(const Run& run) {
+    return ClickOnTheQuay(run, QuayFinds(run)) + Run::Move(kFramesOfVanishing, kOutside);
+}
+
+std::string SolveTheWordSearch(const Run& run) {
+    return DoTheTutorial(run) + FindTheLogbooksWords(run) + Run::Move(20, kOutside);
+}
+
+constexpr char kCompass[] = "Subs/sub11/puzzle.xml";
+
+std::string OpenTheCompass(const Run& run) {
+    return DoTheTutorial(run) + Run::Tap(kFramesBetweenFinds, ObjectMiddle(run, "compass"));
+}
+
+// The pieces by cell, row by row, of the first stored layout of a game with that many pieces
+// in a progress file; empty when there is none.
+std::vector<int> StoredLayout(const std::string& progress, int pieces, int columns) {
+    const std::string layout =
+        Between(progress, "<Serialize size=\"" + std::to_string(pieces) + "\">", "</Serialize>");
+    std::vector<int> cells(static_cast<size_t>(pieces), -1);
+    for (size_t at = layout.find("<coords>"); at != std::string::npos; at = layout.find("<coords>", at + 1)) {
+        const int x = std::stoi(Between(layout, "<x>", "</x>", at));
+        const int y = std::stoi(Between(layout, "<y>", "</y>", at));
+        const size_t cell = static_cast<size_t>(y * columns + x);
+        if (cell < cells.size()) {
+            cells[cell] = std::stoi(Between(layout, "<i>", "</i>", at));
+        }
+    }
+    return std::ranges::count(cells, -1) == 0 ? cells : std::vector<int>{};
+}
+
+// The compass's nine pieces are dealt at random. A headless run deals with a fixed seed, so a
+// first run that opens the compass and leaves it stores the very deal the second run meets;
+// each cell then gets its own piece by a swap with the cell that holds it.
+std::string SolveTheCompass(const Run& run) {
+    const std::string open = OpenTheCompass(run);
+    const std::string leave = Run::Tap(kWindowFade, kOutside) + Run::Move(kWindowFade, kOutside);
+    std::vector<int> cells = StoredLayout(run.ProgressAfter(Run::ToScene() + open + leave), 9, 3);
+    EXPECT_FALSE(cells.empty()) << "the first run stored no layout of the compass";
+    std::string script = open;
+    int after = kWindowFade;
+    for (int cell = 0; cell < static_cast<int>(cells.size()); ++cell) {
+        const auto holder = std::ranges::find(cells, cell);
+        if (holder == cells.begin() + cell) {
+            continue;
+        }
+        script += Run::Tap(after, PuzzleCell(run, kCompass, cell)) +
+                  Run::Tap(20, PuzzleCell(run, kCompass, static_cast<int>(holder - cells.begin())));
+        std::iter_swap(cells.begin() + cell, holder);
+        after = 30;
+    }
+    return script + Run::Move(20, kOutside);
+}
+
+std::vector<std::string> AfterTheTutorial(const std::vector<std::string>& lines) {
+    std::vector<std::string> all = kTutorialLines;
+    all.insert(all.end(), lines.begin(), lines.end());
+    return all;
+}
+
+}  // namespace
+
+std::vector<int> Numbers(const std::string& text) {
+    std::vector<int> numbers;
+    for (size_t at = 0; at < text.size();) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        numbers.push_back(std::stoi(text.substr(at, comma - at)));
+        at = comma + 1;
+    }
+    return numbers;
+}
+
+std::vector<std::string> QuayFinds(const Run& run) {
+    std::vector<std::string> types;
+    const std::string finds = Between(run.Read("main.xml"), "<action>finds:", "</action>");
+    for (size_t at = 0; at < finds.size();) {
+        const size_t bar = std::min(finds.find('|', at), finds.size());
+        const std::string token = finds.substr(at, bar - at);
+        types.push_back(token.substr(0, token.find('#')));
+        at = bar + 1;
+    }
+    return types;
+}
+
+Point ObjectMiddle(const Run& run, const std::string& type, const std::string& scene) {
+    const std::string placed = Between(run.Read("Subs/sub0/" + scene), "<name>" + type + "</name>", "</position>");
+    const std::string x = Between(placed, "<x>", "</x>");
+    const std::string y = Between(placed, "<y>", "</y>");
+    const std::string sprite = Between(run.Read("Objects/" + type + ".xml"), "<sprite>", "</sprite>");
+    const std::string declaration = Between(run.Read("Objects.res"), "Sprite " + sprite + " {", "}");
+    const std::vector<int> rect = Numbers(Between(declaration, "rect = ", " "));
+    std::vector<int> hotspot = Numbers(Between(declaration + " ", "hotspot = ", " "));
+    if (hotspot.empty()) {
+        hotspot = {0, 0};
+    }
+    EXPECT_FALSE(x.empty() || y.empty()) << type << " is not placed in the scene";
+    EXPECT_TRUE(rect.size() == 4 && hotspot.size() == 2) << type << "'s sprite \"" << sprite << "\"";
+    if (x.empty() || y.empty() || rect.size() != 4 || hotspot.size() != 2) {
+        return {};
+    }
+    return {std::stoi(x) - hotspot[0] + rect[2] / 2, std::stoi(y) - hotspot[1] + rect[3] / 2};
+}
+
+std::string ClickOnTheQuay(const Run& run, const std::vector<std::string>& types) {
+    std::string script;
+    for (const std::string& type : types) {
+        script += Run::Tap(kFramesBetweenFinds, ObjectMiddle(run, type));
+    }
+    return script;
+}
+
+Point PuzzleCell(const Run& run, const std::string& description, int nth) {
+    const Point field = run.Field(description);
+    const int width = std::stoi(Between(run.Read(description), "<width>", "</width>"));
+    const int columns =
+        static_cast<int>(std::lround(std::sqrt(std::stoi(Between(run.Read(description), "<segments>", "</segments>")))));
+    const int size = width / columns;
+    return {field.x + size * (nth % columns) + size / 2, field.y + size * (nth / columns) + size / 2};
+}
+
+// "мир" is read right to left. The window fades in for two seconds before its letters take
+// clicks.
+std::string FindTheLogbooksWords(const Run& run) {
+    const Point field = run.Field("Subs/sub13/words.xml");
+    // Four rows of four letters, 40 pixels each.
+    const auto letter = [field](int row, int column) {
+        return Point{field.x + 40 * column + 20, field.y + 40 * row + 20};
+    };
+    const std::pair<Point, Point> words[] = {{letter(0, 0), letter(0, 2)},
+                                             {letter(1, 0), letter(1, 3)},
+                                             {letter(2, 0), letter(2, 2)},
+                                             {letter(3, 2), letter(3, 0)}};
+    std::string script = Run::Tap(50, ObjectMiddle(run, "logbook"));
+    int after = 120;
+    for (const auto& [first, last] : words) {
+        script += Run::Tap(after, first) + Run::Tap(20, last);
+        after = 20;
+    }
+    return script;
+}
+
+std::vector<GameScript> QuayScripts() {
+    return {
+        {0, 1, 1, FindEverything, AfterTheTutorial({"Find game 1: the level is complete"})},
+        {5, 11, 1, SolveTheCompass, AfterTheTutorial(WindowLines(11, 1))},
+        {11, 13, 1, SolveTheWordSearch, AfterTheTutorial(WindowLines(13, 1))},
+    };
+}

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "boathouse_scripts.h"
 #include "quay_scripts.h"
 
 namespace fs = std::filesystem;
@@ -294,131 +295,24 @@ TEST_F(HarbourE2eTest, TheChestOpensItsInsideInTheMiniWindowWhereThePearlIsFound
     EXPECT_GT((shown >> 16) & 0xFF, ((quay >> 16) & 0xFF) + 0x40) << std::hex << quay << " then " << shown;
 }
 
-// A drag game of the boathouse as its description file lays it out: the field's corner, and
-// per piece its place, target and picture size; the slots of a lock.
-struct DragGameLayout {
-    Point field;
-    std::vector<Point> places;
-    std::vector<Point> targets;
-    std::vector<Point> sizes;
-    std::vector<Point> slots;
+// The quay as the player's start, whence the gangway leads to the boathouse.
+class GangwayRunTest : public BoathouseRunTest {
+protected:
+    [[nodiscard]] int StartScene() const override { return 1; }
 };
 
-// Every "<tag>...</tag>" text of the text, in order.
-std::vector<std::string> AllBetween(const std::string& text, const std::string& open, const std::string& close) {
-    std::vector<std::string> found;
-    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + open.size())) {
-        const size_t end = text.find(close, at + open.size());
-        if (end == std::string::npos) {
-            break;
-        }
-        found.push_back(text.substr(at + open.size(), end - at - open.size()));
-    }
-    return found;
-}
-
-Point VectorIn(const std::string& text) {
-    return {std::stoi(Between(text, "<x>", "</x>")), std::stoi(Between(text, "<y>", "</y>"))};
-}
-
-DragGameLayout ReadDragGame(const fs::path& game, const std::string& file) {
-    const auto read = [&game](const std::string& name) {
-        std::ifstream in(game / kHarbour / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    const std::string description = read(file);
-    const std::string sprites = read("Objects.res");
-    DragGameLayout layout;
-    layout.field = VectorIn(Between(Between(description, "<field_data>", "</field_data>"), "<position>", "</position>"));
-    for (const std::string& piece : AllBetween(description, "<Sprite>", "</Sprite>")) {
-        layout.places.push_back(VectorIn(Between(piece, "<position>", "</position>")));
-        layout.targets.push_back(VectorIn(Between(piece, "<need_position>", "</need_position>")));
-        const std::string sprite = Between(Between(piece, "<States>", "</States>"), "<action>", "</action>");
-        const std::vector<int> rect = Numbers(Between(Between(sprites, "Sprite " + sprite + " {", "}"), "rect = ", " "));
-        layout.sizes.push_back(rect.size() == 4 ? Point{rect[2], rect[3]} : Point{});
-    }
-    const std::string slots = Between(description, "<final_cells>", "</final_cells>");
-    for (const std::string& slot : AllBetween(slots, "<hge_vector>", "</hge_vector>")) {
-        layout.slots.push_back(VectorIn(slot));
-    }
-    return layout;
-}
-
-Point Plus(Point a, Point b) {
-    return {a.x + b.x, a.y + b.y};
-}
-
-// The middle of piece i on the screen, at its place or at its target.
-Point PieceMiddle(const DragGameLayout& layout, size_t i, bool atTarget) {
-    const Point at = atTarget ? layout.targets[i] : layout.places[i];
-    return Plus(Plus(layout.field, at), {layout.sizes[i].x / 2, layout.sizes[i].y / 2});
-}
-
-// The boathouse's drag games, each opened from its opener on the shelf and solved in one run
-// (the mini window's picture is not drawn yet; the program's log tells each game finished):
-// planks carried onto their marks, the two linked floats set, the pins carried into the
-// lock's slots, and the two tiles on each other's places swapped.
-TEST_F(HarbourE2eTest, TheBoathouseDragGamesOpenFromTheShelfAndAreSolvedByThePointer) {
-    const fs::path game = root_ / "game";
-    // The window fades in before a game takes input, and out again once it is finished.
-    constexpr int kWindowOpening = 150;
-    constexpr int kWindowClosing = 300;
-    const auto at = [](Point p) { return At(p); };
-    std::string script = ClickObjects({"rope", "bottle", "gangway"});
-    const auto open = [&](const std::string& opener) {
-        script += "+" + std::to_string(kFramesBetweenFinds) + " move " + at(ObjectMiddle(*this, opener, "game2.xml")) + "\n";
-        script += "+20 click " + at(ObjectMiddle(*this, opener, "game2.xml")) + "\n+" + std::to_string(kWindowOpening) +
-                  " move 512 100\n";
-    };
-    const auto carry = [&](Point from, Point to) {
-        script += "+10 click " + at(from) + "\n+10 move " + at(to) + "\n+10 click " + at(to) + "\n+10 move 512 100\n";
-    };
-    const auto closing = [&] { script += "+" + std::to_string(kWindowClosing) + " move 512 100\n"; };
-
-    const DragGameLayout planks = ReadDragGame(game, "Subs/sub44/drag.xml");
-    open("driftwood");
-    for (size_t i = 0; i < planks.places.size(); ++i) {
-        carry(PieceMiddle(planks, i, false), PieceMiddle(planks, i, true));
-    }
-    closing();
-
-    // The sample links the first float to the second the opposite way and the second to the
-    // first the same way: the first moves (d1 - d2) / 2, then the second (d1 + d2) / 2.
-    const DragGameLayout floats = ReadDragGame(game, "Subs/sub45/sliders.xml");
-    const int d1 = floats.targets[0].y - floats.places[0].y;
-    const int d2 = floats.targets[1].y - floats.places[1].y;
-    open("tide_gauge");
-    const Point first = PieceMiddle(floats, 0, false);
-    script += "+10 move " + at(first) + "\n+5 down LBUTTON\n+5 move " + at(Plus(first, {0, (d1 - d2) / 2})) +
-              "\n+5 up LBUTTON\n";
-    const Point second = Plus(PieceMiddle(floats, 1, false), {0, -(d1 - d2) / 2});
-    script += "+10 move " + at(second) + "\n+5 down LBUTTON\n+5 move " + at(Plus(second, {0, (d1 + d2) / 2})) +
-              "\n+5 up LBUTTON\n+60 move 512 100\n";
-    closing();
-
-    // A pin snaps when the pointer is let go near a slot.
-    const DragGameLayout lock = ReadDragGame(game, "Subs/sub46/lock.xml");
-    open("padlock");
-    for (size_t i = 0; i < lock.slots.size(); ++i) {
-        carry(PieceMiddle(lock, i, false), Plus(Plus(lock.field, lock.slots[i]), {4, 4}));
-    }
-    closing();
-
-    // Each click waits for the tile's hover to fade in; the pair glides at "coeff_swap".
-    const DragGameLayout tiles = ReadDragGame(game, "Subs/sub47/tiles.xml");
-    open("tile_box");
-    for (size_t i : {0u, 1u}) {
-        script += "+10 move " + at(PieceMiddle(tiles, i, false)) + "\n+20 click " + at(PieceMiddle(tiles, i, false)) +
-                  "\n+40 move 512 100\n";
-    }
-    closing();
-
-    const RunResult run = Run(LastFrame(script) + 10, {}, script);
+// The boathouse's drag games, reached over the gangway once the tutorial lets go, each opened
+// from its opener on the shelf and solved in one run: planks carried onto their marks, the two
+// linked floats set, the pins carried into the lock's slots, and the two tiles on each other's
+// places swapped.
+TEST_F(GangwayRunTest, TheBoathouseDragGamesOpenFromTheShelfAndAreSolvedByThePointer) {
+    const std::vector<GameScript> games = BoathouseScripts({44, 45, 46, 47});
+    const std::string script = ToScene() + ClickOnTheQuay(*this, {"rope", "bottle", "gangway"}) +
+                               Move(kFramesBetweenFinds, kOutside) + InTurn(*this, games);
+    const RunResult run = Run(LastFrame(script) + kFinishLogged, {}, script);
     std::vector<std::string> lines = kTutorialLines;
-    for (int number = 44; number <= 47; ++number) {
-        lines.push_back("Sub-game window: game " + std::to_string(number) + " opens over game 2");
-        lines.push_back("Sub-game window: game " + std::to_string(number) + " is finished");
-    }
+    const std::vector<std::string> played = LinesInTurn(games);
+    lines.insert(lines.end(), played.begin(), played.end());
     ExpectExit(run, lines);
 }
 
@@ -429,7 +323,7 @@ TEST_F(HarbourE2eTest, TheLogbookOpensTheWordSearchWhichItsFourWordsSolve) {
     const std::string script = ClickObjects({"rope", "bottle"}) + FindTheLogbooksWords(*this);
     const RunResult run = Run(LastFrame(script) + kFinishLogged + 20, {}, script);
     std::vector<std::string> lines = kTutorialLines;
-    for (const std::string& line : WindowLines(13, 1)) {
+    for (const std::string& line : SolvedInWindow(13, 1)) {
         lines.push_back(line);
     }
     ExpectExit(run, lines);
@@ -568,7 +462,8 @@ TEST_F(QuayPuzzlesE2eTest, TheCompassAndTheLifebuoyAreSolvedFromSavedLayouts) {
     std::vector<int> slid = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 14};
     PlantLayout(16, Layout(4, slid));
     script = std::string(kToPlayAgain) + ClickAt(shown + 20, compass_);
-    script += ClickAt(shown + 160, PuzzleCell(*this, "Subs/sub11/puzzle.xml", 0)) + ClickAt(shown + 190, PuzzleCell(*this, "Subs/sub11/puzzle.xml", 1));
+    script += ClickAt(shown + 160, PuzzleCell(*this, "Subs/sub11/puzzle.xml", 0)) +
+              ClickAt(shown + 190, PuzzleCell(*this, "Subs/sub11/puzzle.xml", 1));
     script += ClickAt(shown + 500, lifebuoy_) + ClickAt(shown + 640, PuzzleCell(*this, "Subs/sub12/tag.xml", 15));
     const RunResult again = Run(shown + 760, {}, script);
     ExpectExit(again, {"Sub-game window: game 11 opens over game 1", "Sub-game window: game 11 is finished",

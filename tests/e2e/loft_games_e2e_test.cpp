@@ -4,6 +4,7 @@
 // well (93), the float ring (95), the boat colours (96) and the logbook (97), paged. Every
 // place clicked is read from the sample's own files.
 #include <string>
+#include <vector>
 
 #include "loft_scripts.h"
 
@@ -15,23 +16,25 @@ using LoftGamesTest = LoftRunTest;
 using ClimbTest = BoathouseRunTest;
 
 TEST_F(ClimbTest, ThePaletteFromTheLoftPaintsTheBoatAndTheBoathousesFlower) {
-    const std::string script = ToScene() + ClimbForThePalette(*this) + PaintTheBoat(*this) + PaintTheFlowerBelow(*this);
+    const std::string script =
+        ToScene() + ClimbForThePalette(*this) + PaintTheBoat(*this) + PaintTheFlowerBelow(*this);
 
     const RunResult result = Run(LastFrame(script) + kFinishLogged, {}, script);
-    ExpectExit(result, LoftLines({94, 81}));
+    ExpectExit(result, LinesInTurn(ScriptsOf(LoftScripts(), {94, 81})));
 }
 
 TEST_F(LoftGamesTest, TheWellTheRingAndTheColoursAreSolvedAndTheLogbookPaged) {
-    std::string script = ToScene() + LoftSolves(*this, {93, 95, 96});
+    const std::vector<GameScript> solved = ScriptsOf(LoftScripts(), {93, 95, 96});
     // The logbook: the first page, then the next one; it stays open until left.
-    script += OpenTheLogbook(*this);
+    std::string script =
+        ToScene() + InTurn(*this, solved) + Move(kFinishedWindowCloses, kOutside) + OpenTheLogbook(*this);
     const int firstPage = LastFrame(script) + 10;
     script += TurnTheLogbooksPage(*this);
     const int secondPage = LastFrame(script) + kPressReported;
     script += LeaveTheLogbook();
 
     const RunResult result = Run(LastFrame(script) + kWindowFade, {firstPage, secondPage}, script);
-    ExpectExit(result, LoftLines({93, 95, 96, 97}));
+    ExpectExit(result, LinesInTurn(ScriptsOf(LoftScripts(), {93, 95, 96, 97})));
     const Point page = LogbookPage(*this);
     const Snapshot first(SnapshotPath(firstPage));
     const Snapshot second(SnapshotPath(secondPage));

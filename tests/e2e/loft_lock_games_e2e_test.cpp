@@ -17,14 +17,16 @@ using LoftLockGamesE2eTest = LoftRunTest;
 }  // namespace
 
 TEST_F(LoftLockGamesE2eTest, TheLocksTheSwapThePairsTheRevertAndTheShiftGamesAreSolvedByThePointer) {
+    const std::string closed = Move(kFinishedWindowCloses, kOutside);
     // The revert game, opened over the loft: its shell waits in the strip, is taken from there
     // and used on its empty place.
-    std::string script = ToScene() + LoftSolves(*this, {100, 101, 102, 103}) + OpenTheRevertGame(*this);
+    std::string script = ToScene() + InTurn(*this, ScriptsOf(LoftScripts(), {100, 101, 102, 103})) + closed +
+                         OpenTheRevertGame(*this);
     const int shellInStrip = LastFrame(script);
-    script += UseTheRevertShell(*this) + LoftSolves(*this, {105});
+    script += UseTheRevertShell(*this) + closed + InTurn(*this, ScriptsOf(LoftScripts(), {105}));
 
     const RunResult run = Run(LastFrame(script) + kFinishLogged, {shellInStrip}, script);
-    ExpectExit(run, LoftLines({100, 101, 102, 103, 104, 105}));
+    ExpectExit(run, LinesInTurn(ScriptsOf(LoftScripts(), {100, 101, 102, 103, 104, 105})));
     // Had the game ended at once, its window would be gone and the strip empty again.
     const Snapshot inStrip(SnapshotPath(shellInStrip));
     ASSERT_TRUE(inStrip.Loaded());

@@ -3,6 +3,7 @@
 // the memory cards, the wheels and the terminal keypad. Every place is read from the
 // sample's own files.
 #include <string>
+#include <vector>
 
 #include "loft_scripts.h"
 
@@ -11,10 +12,11 @@ namespace {
 using LoftMiniGamesE2eTest = LoftRunTest;
 
 TEST_F(LoftMiniGamesE2eTest, EachGameIsSolvedByThePointer) {
-    const std::string script = ToScene() + LoftSolves(*this, {110, 111, 112, 113, 114});
+    const std::vector<GameScript> games = ScriptsOf(LoftScripts(), {110, 111, 112, 113, 114});
+    const std::string script = ToScene() + InTurn(*this, games);
 
     const RunResult run = Run(LastFrame(script) + kFinishLogged, {}, script);
-    ExpectExit(run, LoftLines({110, 111, 112, 113, 114}));
+    ExpectExit(run, LinesInTurn(games));
 }
 
 }  // namespace

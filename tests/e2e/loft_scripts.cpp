@@ -1,8 +1,5 @@
 #include "loft_scripts.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 namespace {
 
 // A pot's clip, its splash and the well's cross-fade are over within two seconds.
@@ -19,6 +16,8 @@ constexpr int kPegsSolve = 150;
 constexpr int kPullSteps = 34;
 constexpr int kPullStep = 4;
 constexpr int kDragStep = 3;
+// The pointer comes to a game's opener this long after the scene shows or a window closes.
+constexpr int kPointerArrives = 20;
 
 using Run = BoathouseRunTest;
 
@@ -58,6 +57,10 @@ std::string TapInTurn(const std::vector<Point>& places) {
         script += Run::Tap(script.empty() ? kWindowFade : kBetweenClicks, place);
     }
     return script;
+}
+
+std::string OpenInLoft(const Run& run, const std::string& opener) {
+    return run.Open(opener, kPointerArrives);
 }
 
 // The middle of an object's 48 by 48 corner in the loft's scene, whichever scene the run
@@ -115,7 +118,7 @@ std::string EmptyThePaintersBox(const Run& run, int after) {
 }
 
 std::string SolveTheBoat(const Run& run) {
-    return EmptyThePaintersBox(run, 20) + PaintTheBoat(run);
+    return EmptyThePaintersBox(run, kPointerArrives) + PaintTheBoat(run);
 }
 
 std::string SolveTheFlower(const Run& run) {
@@ -126,23 +129,25 @@ std::string SolveTheFlower(const Run& run) {
 std::string SolveTheWell(const Run& run) {
     const std::string well = "Subs/sub93/mix.xml";
     const Point yellow = run.Cell(well, 3, {32, 32});
-    return Run::Tap(kFinishedWindowCloses, InLoft(run, "opener_mix")) + Press(kWindowFade, run.Cell(well, 1, {32, 32})) +
-           Press(kPourOver, yellow) + Run::Move(kPourOver, yellow);
+    return Run::Tap(kPointerArrives, InLoft(run, "opener_mix")) +
+           Press(kWindowFade, run.Cell(well, 1, {32, 32})) + Press(kPourOver, yellow) +
+           Run::Move(kPourOver, yellow);
 }
 
 // Turned once by the description; three more turns of the wheel. The opener and the wheel
 // are rings.
 std::string SolveTheRing(const Run& run) {
     const Point wheel = OnRim(run.Cell("Subs/sub95/rings.xml", 4, {24, 24}));
-    return Run::Tap(kFinishedWindowCloses, OnRim(InLoft(run, "opener_rings"))) + Press(kWindowFade, wheel) +
+    return Run::Tap(kPointerArrives, OnRim(InLoft(run, "opener_rings"))) + Press(kWindowFade, wheel) +
            Press(kRingGlides, wheel) + Press(kRingGlides, wheel) + Run::Move(kRingGlides, wheel);
 }
 
 // The green hull and the white sail.
 std::string SolveTheColours(const Run& run) {
     const std::string colours = "Subs/sub96/choice.xml";
-    return Run::Tap(kFinishedWindowCloses, InLoft(run, "opener_choice")) +
-           Press(kWindowFade, run.Cell(colours, 1, {24, 24})) + Press(kBetweenClicks, run.Cell(colours, 2, {24, 24}));
+    return Run::Tap(kPointerArrives, InLoft(run, "opener_choice")) +
+           Press(kWindowFade, run.Cell(colours, 1, {24, 24})) +
+           Press(kBetweenClicks, run.Cell(colours, 2, {24, 24}));
 }
 
 std::string PageTheLogbook(const Run& run) {
@@ -153,27 +158,28 @@ std::string PageTheLogbook(const Run& run) {
 std::string SolveTheKeyLock(const Run& run) {
     const std::string lock = "Subs/sub100/keylock.xml";
     const Point keyway = run.Cell(lock, 0, {50, 30});
-    return run.Open("opener_keylock") + Run::Click(kWindowFade, run.Cell(lock, 1, {20, 20})) + Run::Tap(10, keyway);
+    return OpenInLoft(run, "opener_keylock") + Run::Click(kWindowFade, run.Cell(lock, 1, {20, 20})) +
+           Run::Tap(10, keyway);
 }
 
 // The gate slid down out of the runner's way, the runner out to the right.
 std::string SolveTheBlockBox(const Run& run) {
     const std::string box = "Subs/sub101/blockbox.xml";
-    return run.Open("opener_blockbox") + Drag(kWindowFade, run.Cell(box, 4, {30, 60}), {0, 50}, 2) +
+    return OpenInLoft(run, "opener_blockbox") + Drag(kWindowFade, run.Cell(box, 4, {30, 60}), {0, 50}, 2) +
            Drag(kBetweenClicks, run.Cell(box, 3, {40, 30}), {50, 0}, 4);
 }
 
 // The two tiles on each other's places clicked.
 std::string SolveTheSwap(const Run& run) {
     const std::string swap = "Subs/sub102/swap.xml";
-    return run.Open("opener_swap") + Run::Click(kWindowFade, run.Cell(swap, 0, {32, 32})) +
+    return OpenInLoft(run, "opener_swap") + Run::Click(kWindowFade, run.Cell(swap, 0, {32, 32})) +
            Run::Click(kBetweenClicks, run.Cell(swap, 1, {32, 32}));
 }
 
 // The two stars, then the two moons.
 std::string SolveThePairs(const Run& run) {
     const std::string pairs = "Subs/sub103/pairs.xml";
-    std::string script = run.Open("opener_pairs") + Run::Move(kWindowFade, kOutside);
+    std::string script = OpenInLoft(run, "opener_pairs") + Run::Move(kWindowFade, kOutside);
     for (int nth : {0, 3, 1, 2}) {
         script += Run::Click(kBetweenClicks, SceneObject(run, pairs, nth, {48, 48}));
     }
@@ -187,13 +193,15 @@ std::string SolveTheRevertGame(const Run& run) {
 // The crate dragged off the coin, the coin then clicked.
 std::string SolveTheShiftGame(const Run& run) {
     const std::string shift = "Subs/sub105/shift.xml";
-    return run.Open("opener_shift") + Drag(kWindowFade, SceneObject(run, shift, 1, {32, 32}), {25, 0}, 4) +
+    return OpenInLoft(run, "opener_shift") +
+           Drag(kWindowFade, SceneObject(run, shift, 1, {32, 32}), {25, 0}, 4) +
            Run::Tap(20, SceneObject(run, shift, 0, {16, 16}));
 }
 
 // The last mirror turned once sends the beam up into the receiver.
 std::string SolveTheMirrors(const Run& run) {
-    return run.Open("opener_mirror") + Run::Tap(kWindowFade, MirrorCell(run, "Subs/sub110/mirror.xml", 2, 2)) +
+    return OpenInLoft(run, "opener_mirror") +
+           Run::Tap(kWindowFade, MirrorCell(run, "Subs/sub110/mirror.xml", 2, 2)) +
            Run::Move(kBeamSolves, kOutside);
 }
 
@@ -201,9 +209,11 @@ std::string SolveTheMirrors(const Run& run) {
 std::string SolveTheChain(const Run& run) {
     const std::string pulse = "Subs/sub111/pulse.xml";
     const Point field = run.Field(pulse);
-    const Point gridOrigin = ReadPoint(Between(run.Read(pulse), "<gun_delta_pos_kernel>", "</gun_delta_pos_kernel>"));
+    const Point gridOrigin =
+        ReadPoint(Between(run.Read(pulse), "<gun_delta_pos_kernel>", "</gun_delta_pos_kernel>"));
     Point head{field.x + gridOrigin.x + 64 + 32, field.y + gridOrigin.y + 32};
-    std::string script = run.Open("opener_pulse") + Run::Move(kWindowFade, head) + "+10 down LBUTTON\n";
+    std::string script =
+        OpenInLoft(run, "opener_pulse") + Run::Move(kWindowFade, head) + "+10 down LBUTTON\n";
     for (int step = 0; step < kPullSteps; ++step) {
         head.x += kPullStep;
         script += Run::Move(1, head);
@@ -219,12 +229,13 @@ std::string SolveTheMemory(const Run& run) {
     for (int place : {0, 1, 2, 3, 0, 2, 1, 3}) {
         turns.push_back({cards.x + 80 * (place % 2) + 32, cards.y + 80 * (place / 2) + 32});
     }
-    return run.Open("opener_memory") + TapInTurn(turns);
+    return OpenInLoft(run, "opener_memory") + TapInTurn(turns);
 }
 
 // The left wheel (its picture centred on its position) turns both wheels a quarter.
 std::string SolveTheWheels(const Run& run) {
-    return run.Open("opener_wheel") + Run::Tap(kWindowFade, run.Cell("Subs/sub113/wheel.xml", 0, {0, 0})) +
+    return OpenInLoft(run, "opener_wheel") +
+           Run::Tap(kWindowFade, run.Cell("Subs/sub113/wheel.xml", 0, {0, 0})) +
            Run::Move(kPegsSolve, kOutside);
 }
 
@@ -234,23 +245,23 @@ std::string SolveTheTerminal(const Run& run) {
     for (int key : {2, 0, 3, 1, 4}) {
         keys.push_back(run.Cell("Subs/sub114/terminal.xml", key, {32, 16}));
     }
-    return run.Open("opener_terminal") + TapInTurn(keys) + Run::Move(20, kOutside);
+    return OpenInLoft(run, "opener_terminal") + TapInTurn(keys) + Run::Move(20, kOutside);
 }
 
 std::vector<std::string> InLoftWindow(int game) {
-    return WindowLines(game, 3);
+    return SolvedInWindow(game, 3);
 }
 
 }  // namespace
 
 std::string ClimbForThePalette(const Run& run) {
-    return Press(20, run.Opener("loft_ladder")) + EmptyThePaintersBox(run, kClimbed);
+    return Press(kPointerArrives, run.Opener("loft_ladder")) + EmptyThePaintersBox(run, kClimbed);
 }
 
 // The brush dipped in red for the two planks, then in white for the sail.
 std::string PaintTheBoat(const Run& run) {
     const std::string boat = "Subs/sub94/paint.xml";
-    return Run::Tap(20, InLoft(run, "opener_paint")) + Press(kWindowFade, Brush(run)) +
+    return Run::Tap(kPointerArrives, InLoft(run, "opener_paint")) + Press(kWindowFade, Brush(run)) +
            Press(kBetweenClicks, Paint(run, 1)) + Press(kBetweenClicks, run.Cell(boat, 0, {48, 24})) +
            Press(kPressReported, run.Cell(boat, 1, {48, 24})) + RightClick(kPressReported) +
            Press(kBetweenClicks, Brush(run)) + Press(kBetweenClicks, Paint(run, 2)) +
@@ -259,7 +270,8 @@ std::string PaintTheBoat(const Run& run) {
 
 // The flower's petals picked in their order with the brush in hand.
 std::string PaintTheFlowerBelow(const Run& run) {
-    std::string script = Run::Move(kFinishedWindowCloses, kOutside) + Press(kWindowFade, InLoft(run, "loft_hatch")) +
+    std::string script = Run::Move(kFinishedWindowCloses, kOutside) +
+                         Press(kWindowFade, InLoft(run, "loft_hatch")) +
                          Run::Tap(kClimbed, run.Opener("opener_flower")) + Press(kWindowFade, Brush(run));
     for (int petal = 0; petal < 8; ++petal) {
         script += Press(kBetweenClicks, run.Cell("Subs/sub81/flower.xml", petal, {32, 32}));
@@ -272,7 +284,7 @@ Point LogbookPage(const Run& run) {
 }
 
 std::string OpenTheLogbook(const Run& run) {
-    return Run::Tap(kFinishedWindowCloses, InLoft(run, "opener_notepad")) +
+    return Run::Tap(kPointerArrives, InLoft(run, "opener_notepad")) +
            Run::Move(kWindowFade, Offset(LogbookPage(run), 0, 90));
 }
 
@@ -286,12 +298,13 @@ std::string LeaveTheLogbook() {
 }
 
 std::string OpenTheRevertGame(const Run& run) {
-    return run.Open("opener_revert") + Run::Move(kWindowFade, kOutside);
+    return OpenInLoft(run, "opener_revert") + Run::Move(kWindowFade, kOutside);
 }
 
 std::string UseTheRevertShell(const Run& run) {
     const Point place = SceneObject(run, "Subs/sub104/revert.xml", 0, {48, 48});
-    return Run::Click(kBetweenClicks, kStripFirstSlot) + Run::Move(10, Offset(place, -100, 100)) + Run::Tap(10, place);
+    return Run::Click(kBetweenClicks, kStripFirstSlot) + Run::Move(10, Offset(place, -100, 100)) +
+           Run::Tap(10, place);
 }
 
 std::vector<GameScript> LoftScripts() {
@@ -316,32 +329,6 @@ std::vector<GameScript> LoftScripts() {
         {64, 113, 3, SolveTheWheels, InLoftWindow(113)},
         {58, 114, 3, SolveTheTerminal, InLoftWindow(114)},
         // The flower stands in the boathouse; its brush comes from the loft's painter's box.
-        {46, 81, 2, SolveTheFlower, WindowLines(81, 2)},
+        {46, 81, 2, SolveTheFlower, SolvedInWindow(81)},
     };
-}
-
-const GameScript& LoftScript(int game) {
-    static const std::vector<GameScript> scripts = LoftScripts();
-    const auto found = std::ranges::find(scripts, game, &GameScript::game);
-    if (found == scripts.end()) {
-        throw std::out_of_range("no loft script for game " + std::to_string(game));
-    }
-    return *found;
-}
-
-std::string LoftSolves(const Run& run, std::initializer_list<int> games) {
-    std::string script;
-    for (const int game : games) {
-        script += LoftScript(game).solve(run);
-    }
-    return script;
-}
-
-std::vector<std::string> LoftLines(std::initializer_list<int> games) {
-    std::vector<std::string> lines;
-    for (const int game : games) {
-        const std::vector<std::string>& own = LoftScript(game).lines;
-        lines.insert(lines.end(), own.begin(), own.end());
-    }
-    return lines;
 }

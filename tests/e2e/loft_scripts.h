@@ -3,7 +3,6 @@
 // same scripts one after another.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,6 @@ inline constexpr int kPressReported = 30;
 inline constexpr Point kStripFirstSlot{212 + 44 + 24, 708 + 12 + 24};
 
 std::vector<GameScript> LoftScripts();
-// The record of a game of LoftScripts.
-const GameScript& LoftScript(int game);
-// The games of LoftScripts played in turn: their scripts, and their log lines.
-std::string LoftSolves(const BoathouseRunTest& run, std::initializer_list<int> games);
-std::vector<std::string> LoftLines(std::initializer_list<int> games);
 
 // From the boathouse: up the ladder and the painter's box emptied (palette, brush, red and
 // white paint), the pointer resting on the box.

@@ -76,16 +76,6 @@ std::vector<std::string> AfterTheTutorial(const std::vector<std::string>& lines)
 
 }  // namespace
 
-std::vector<int> Numbers(const std::string& text) {
-    std::vector<int> numbers;
-    for (size_t at = 0; at < text.size();) {
-        const size_t comma = std::min(text.find(',', at), text.size());
-        numbers.push_back(std::stoi(text.substr(at, comma - at)));
-        at = comma + 1;
-    }
-    return numbers;
-}
-
 std::vector<std::string> QuayFinds(const Run& run) {
     std::vector<std::string> types;
     const std::string finds = Between(run.Read("main.xml"), "<action>finds:", "</action>");
@@ -99,7 +89,8 @@ std::vector<std::string> QuayFinds(const Run& run) {
 }
 
 Point ObjectMiddle(const Run& run, const std::string& type, const std::string& scene) {
-    const std::string placed = Between(run.Read("Subs/sub0/" + scene), "<name>" + type + "</name>", "</position>");
+    const std::string placed =
+        Between(run.Read("Subs/sub0/" + scene), "<name>" + type + "</name>", "</position>");
     const std::string x = Between(placed, "<x>", "</x>");
     const std::string y = Between(placed, "<y>", "</y>");
     const std::string sprite = Between(run.Read("Objects/" + type + ".xml"), "<sprite>", "</sprite>");
@@ -128,8 +119,8 @@ std::string ClickOnTheQuay(const Run& run, const std::vector<std::string>& types
 Point PuzzleCell(const Run& run, const std::string& description, int nth) {
     const Point field = run.Field(description);
     const int width = std::stoi(Between(run.Read(description), "<width>", "</width>"));
-    const int columns =
-        static_cast<int>(std::lround(std::sqrt(std::stoi(Between(run.Read(description), "<segments>", "</segments>")))));
+    const int columns = static_cast<int>(
+        std::lround(std::sqrt(std::stoi(Between(run.Read(description), "<segments>", "</segments>")))));
     const int size = width / columns;
     return {field.x + size * (nth % columns) + size / 2, field.y + size * (nth / columns) + size / 2};
 }
@@ -158,7 +149,7 @@ std::string FindTheLogbooksWords(const Run& run) {
 std::vector<GameScript> QuayScripts() {
     return {
         {0, 1, 1, FindEverything, AfterTheTutorial({"Find game 1: the level is complete"})},
-        {5, 11, 1, SolveTheCompass, AfterTheTutorial(WindowLines(11, 1))},
-        {11, 13, 1, SolveTheWordSearch, AfterTheTutorial(WindowLines(13, 1))},
+        {5, 11, 1, SolveTheCompass, AfterTheTutorial(SolvedInWindow(11, 1))},
+        {11, 13, 1, SolveTheWordSearch, AfterTheTutorial(SolvedInWindow(13, 1))},
     };
 }

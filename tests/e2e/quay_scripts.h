@@ -21,14 +21,13 @@ inline constexpr int kFramesOfVanishing = 400;
 
 std::vector<GameScript> QuayScripts();
 
-// The numbers of a "a,b,..." text.
-std::vector<int> Numbers(const std::string& text);
 // The types the quay's find game lists: its "finds" game parameter, "type#count|...".
 std::vector<std::string> QuayFinds(const BoathouseRunTest& run);
 // The middle of an object's sprite on the screen, from its place in the scene (a file under
 // Subs/sub0/), its description's sprite and the resource script's rectangle and hot spot. A
 // sprite without a hot spot has it at its top-left corner.
-Point ObjectMiddle(const BoathouseRunTest& run, const std::string& type, const std::string& scene = "game1.xml");
+Point ObjectMiddle(const BoathouseRunTest& run, const std::string& type,
+                   const std::string& scene = "game1.xml");
 // The pointer comes to each of the quay's objects in turn and clicks it.
 std::string ClickOnTheQuay(const BoathouseRunTest& run, const std::vector<std::string>& types);
 // The middle of the nth cell (from 0, row by row) of a square picture puzzle's field.

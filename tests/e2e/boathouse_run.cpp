@@ -65,14 +65,6 @@ Point BoathouseRunTest::Cell(const std::string& description, int nth, Point offs
     return {field.x + cell.x + offset.x, field.y + cell.y + offset.y};
 }
 
-std::string BoathouseRunTest::ProgressAfter(const std::string& script) const {
-    const RunResult run = Run(LastFrame(script) + kFinishLogged, {}, script);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    std::string progress = ReadText(Profiles() / "Anna" / "Anna.save");
-    ForgetUserData();
-    return progress;
-}
-
 std::string BoathouseRunTest::ToScene() {
     return std::string(kToPlay) + std::to_string(kGameShown) + " move " + At(kOutside) + "\n";
 }

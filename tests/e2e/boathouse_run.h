@@ -38,9 +38,6 @@ public:
     }
     // The screen place of the nth cell (from 0) of a mini-game's description, plus offset.
     [[nodiscard]] Point Cell(const std::string& description, int nth, Point offset) const;
-    // The progress file a run of the script to its end writes; the player's files are then
-    // forgotten, so that the next run is the first run again and deals as this one did.
-    [[nodiscard]] std::string ProgressAfter(const std::string& script) const;
     // The script up to the boathouse shown, the pointer resting outside.
     [[nodiscard]] static std::string ToScene();
 

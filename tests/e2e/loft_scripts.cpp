@@ -8,6 +8,7 @@ constexpr int kPourOver = 150;
 constexpr int kRingGlides = 90;
 // The loft or the boathouse shows after a ladder or the hatch.
 constexpr int kClimbed = 240;
+constexpr int kBoxSettles = 600;
 // The beam completes at the click and the game is solved a second later.
 constexpr int kBeamSolves = 90;
 // The wheels turn a quarter in 0.4 s; the pegs then have to stay together 1.5 s.
@@ -121,8 +122,10 @@ std::string SolveTheBoat(const Run& run) {
     return EmptyThePaintersBox(run, kPointerArrives) + PaintTheBoat(run);
 }
 
+// The hatch is clicked once the painter's box has settled: a click a few seconds after the
+// box is emptied is not taken.
 std::string SolveTheFlower(const Run& run) {
-    return ClimbForThePalette(run) + PaintTheFlowerBelow(run);
+    return ClimbForThePalette(run) + Run::Move(kBoxSettles, kOutside) + PaintTheFlowerBelow(run);
 }
 
 // The red pot, then the yellow one, each poured to its end.

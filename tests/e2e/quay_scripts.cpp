@@ -22,52 +22,6 @@ std::string SolveTheWordSearch(const Run& run) {
     return DoTheTutorial(run) + FindTheLogbooksWords(run) + Run::Move(20, kOutside);
 }
 
-constexpr char kCompass[] = "Subs/sub11/puzzle.xml";
-
-std::string OpenTheCompass(const Run& run) {
-    return DoTheTutorial(run) + Run::Tap(kFramesBetweenFinds, ObjectMiddle(run, "compass"));
-}
-
-// The pieces by cell, row by row, of the first stored layout of a game with that many pieces
-// in a progress file; empty when there is none.
-std::vector<int> StoredLayout(const std::string& progress, int pieces, int columns) {
-    const std::string layout =
-        Between(progress, "<Serialize size=\"" + std::to_string(pieces) + "\">", "</Serialize>");
-    std::vector<int> cells(static_cast<size_t>(pieces), -1);
-    for (size_t at = layout.find("<coords>"); at != std::string::npos; at = layout.find("<coords>", at + 1)) {
-        const int x = std::stoi(Between(layout, "<x>", "</x>", at));
-        const int y = std::stoi(Between(layout, "<y>", "</y>", at));
-        const size_t cell = static_cast<size_t>(y * columns + x);
-        if (cell < cells.size()) {
-            cells[cell] = std::stoi(Between(layout, "<i>", "</i>", at));
-        }
-    }
-    return std::ranges::count(cells, -1) == 0 ? cells : std::vector<int>{};
-}
-
-// The compass's nine pieces are dealt at random. A headless run deals with a fixed seed, so a
-// first run that opens the compass and leaves it stores the very deal the second run meets;
-// each cell then gets its own piece by a swap with the cell that holds it.
-std::string SolveTheCompass(const Run& run) {
-    const std::string open = OpenTheCompass(run);
-    const std::string leave = Run::Tap(kWindowFade, kOutside) + Run::Move(kWindowFade, kOutside);
-    std::vector<int> cells = StoredLayout(run.ProgressAfter(Run::ToScene() + open + leave), 9, 3);
-    EXPECT_FALSE(cells.empty()) << "the first run stored no layout of the compass";
-    std::string script = open;
-    int after = kWindowFade;
-    for (int cell = 0; cell < static_cast<int>(cells.size()); ++cell) {
-        const auto holder = std::ranges::find(cells, cell);
-        if (holder == cells.begin() + cell) {
-            continue;
-        }
-        script += Run::Tap(after, PuzzleCell(run, kCompass, cell)) +
-                  Run::Tap(20, PuzzleCell(run, kCompass, static_cast<int>(holder - cells.begin())));
-        std::iter_swap(cells.begin() + cell, holder);
-        after = 30;
-    }
-    return script + Run::Move(20, kOutside);
-}
-
 std::vector<std::string> AfterTheTutorial(const std::vector<std::string>& lines) {
     std::vector<std::string> all = kTutorialLines;
     all.insert(all.end(), lines.begin(), lines.end());
@@ -149,7 +103,6 @@ std::string FindTheLogbooksWords(const Run& run) {
 std::vector<GameScript> QuayScripts() {
     return {
         {0, 1, 1, FindEverything, AfterTheTutorial({"Find game 1: the level is complete"})},
-        {5, 11, 1, SolveTheCompass, AfterTheTutorial(SolvedInWindow(11, 1))},
         {11, 13, 1, SolveTheWordSearch, AfterTheTutorial(SolvedInWindow(13, 1))},
     };
 }

@@ -9,6 +9,12 @@ namespace {
 
 const std::string kHarbour = "Data/Maps/Harbour/";
 
+void Replace(std::string* text, const std::string& from, const std::string& to) {
+    const size_t at = text->find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text->replace(at, from.size(), to);
+}
+
 }  // namespace
 
 void BoathouseRunTest::SetUp() {
@@ -16,18 +22,30 @@ void BoathouseRunTest::SetUp() {
     AddLooseFiles();
     const fs::path file = root_ / "game" / kHarbour / "main.xml";
     std::string text = ReadText(file);
-    const std::string start = "<start_game>1</start_game>";
-    ASSERT_NE(text.find(start), std::string::npos);
-    text.replace(text.find(start), start.size(), "<start_game>" + std::to_string(StartScene()) + "</start_game>");
+    ASSERT_FALSE(text.empty()) << file;
+    if (StartSubLocation() != 0) {
+        // The quay's sub-location steps aside and the start game's takes its number; the
+        // quay it waits for is out of the way.
+        const std::string sub = "<SubLocation>\n            <n>";
+        Replace(&text, sub + "0</n>", sub + "9</n>");
+        Replace(&text, sub + std::to_string(StartSubLocation()) + "</n>", sub + "0</n>");
+        Replace(&text, "<enable_work_dependes><action>subloc:0</action></enable_work_dependes>", "");
+    }
+    Replace(&text, "<start_game>1</start_game>", "<start_game>" + std::to_string(StartScene()) + "</start_game>");
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
 std::string BoathouseRunTest::Read(const std::string& file) const {
-    return ReadText(root_ / "game" / kHarbour / file);
+    return ReadGameFile(kHarbour + file);
+}
+
+std::string BoathouseRunTest::ReadGameFile(const std::string& file) const {
+    return ReadText(root_ / "game" / file);
 }
 
 Point BoathouseRunTest::Opener(const std::string& name) const {
-    const std::string scene = Read("Subs/sub0/game" + std::to_string(StartScene()) + ".xml");
+    const std::string scene =
+        Read("Subs/sub" + std::to_string(StartSubLocation()) + "/game" + std::to_string(StartScene()) + ".xml");
     const Point place = ReadPoint(Between(scene, "<name>" + name + "</name>", "</position>"));
     return {place.x + 24, place.y + 24};
 }

@@ -1,5 +1,5 @@
 // The real program started in the boathouse (game 2) instead of the quay, or in another scene
-// of the quay's sub-location, with what a script needs to play its mini-games: the places of
+// of the quay's sub-location or of the pier's, with what a script needs to play its mini-games: the places of
 // openers and cells read from the sample's own files, and the script's lines.
 #pragma once
 
@@ -22,8 +22,12 @@ class BoathouseRunTest : public GameRunTest {
 public:
     // A file of the harbour location in the run's game folder.
     [[nodiscard]] std::string Read(const std::string& file) const;
+    // A file of the run's game folder, its path from the folder.
+    [[nodiscard]] std::string ReadGameFile(const std::string& file) const;
     // The game the run starts in.
     [[nodiscard]] virtual int StartScene() const { return 2; }
+    // Its sub-location, made the location's first (its wait for the quay's dropped).
+    [[nodiscard]] virtual int StartSubLocation() const { return 0; }
     // The middle of an opener in the start scene: its place in the scene, its 48 by 48 picture.
     [[nodiscard]] Point Opener(const std::string& name) const;
     // The screen place of a mini-game's field, from its description.

@@ -28,6 +28,8 @@ std::string At(Point p);
 std::string Between(const std::string& text, const std::string& open, const std::string& close, size_t from = 0);
 // The point of a "<x>..</x><y>..</y>" text.
 Point ReadPoint(const std::string& position);
+// The numbers of a "a,b,..." text.
+std::vector<int> Numbers(const std::string& text);
 
 struct RunResult {
     int exitCode = -1000;  // -1000: killed by a signal

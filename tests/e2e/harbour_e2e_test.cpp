@@ -16,7 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "game_run.h"
+#include "boathouse_scripts.h"
+#include "quay_scripts.h"
 
 namespace fs = std::filesystem;
 
@@ -28,120 +29,39 @@ namespace {
 constexpr int kPlayFrame = 270;
 constexpr int kMapOkFrame = kPlayFrame + 210;
 constexpr int kQuayShown = kMapOkFrame + 200;
-constexpr int kFramesBetweenFinds = 60;
-// A found object takes a few seconds to vanish; the level is complete once none vanishes.
-constexpr int kFramesOfVanishing = 400;
-
 const std::string kHarbour = "Data/Maps/Harbour/";
 
-// The quay's tutorial (its hint script in the sample): a bubble at the left asks for the
-// rope, then for the bottle; the engine logs each step it shows and the end.
-const std::vector<std::string> kTutorialLines = {"Hint step 1 of 2: shown (HINT_FIND_ROPE)",
-                                                 "Hint step 2 of 2: shown (HINT_FIND_BOTTLE)",
-                                                 "Hint steps: all 2 done"};
 // A point of the bubble's plain picture, clear of its text.
 constexpr int kBubbleX = 60;
 constexpr int kBubbleY = 370;
 constexpr uint32_t kBubbleRgb = 0xF0E0B0;
 
-// The types the first game of the harbour lists: its "finds" game parameter, "type#count|...".
-std::vector<std::string> ListedTypes(const std::string& mainXml) {
-    std::vector<std::string> types;
-    const std::string finds = Between(mainXml, "<action>finds:", "</action>");
-    for (size_t at = 0; at < finds.size();) {
-        const size_t bar = std::min(finds.find('|', at), finds.size());
-        const std::string token = finds.substr(at, bar - at);
-        types.push_back(token.substr(0, token.find('#')));
-        at = bar + 1;
-    }
-    return types;
-}
-
-// The numbers of a "a,b,..." text.
-std::vector<int> Numbers(const std::string& text) {
-    std::vector<int> numbers;
-    for (size_t at = 0; at < text.size();) {
-        const size_t comma = std::min(text.find(',', at), text.size());
-        numbers.push_back(std::stoi(text.substr(at, comma - at)));
-        at = comma + 1;
-    }
-    return numbers;
-}
-
-// The middle of each listed object's sprite on the screen, from the scene's positions, the
-// descriptions' sprites and the rectangles and hot spots of the resource script.
-class HarbourData {
-public:
-    explicit HarbourData(const fs::path& game) : game_(game) {}
-
-    std::vector<std::string> Listed() const { return ListedTypes(Read("main.xml")); }
-
-    // scene: the file of the game under Subs/sub0/. A sprite without a hot spot has it at its
-    // top-left corner.
-    Point Middle(const std::string& type, const std::string& scene = "game1.xml") const {
-        return MiddleIn(Read("Subs/sub0/" + scene), type);
-    }
-
-private:
-    Point MiddleIn(const std::string& scene, const std::string& type) const {
-        const std::string placed = Between(scene, "<name>" + type + "</name>", "</position>");
-        const std::string x = Between(placed, "<x>", "</x>");
-        const std::string y = Between(placed, "<y>", "</y>");
-        const std::string sprite = Between(Read("Objects/" + type + ".xml"), "<sprite>", "</sprite>");
-        const std::string declaration = Between(Read("Objects.res"), "Sprite " + sprite + " {", "}");
-        const std::vector<int> rect = Numbers(Between(declaration, "rect = ", " "));
-        std::vector<int> hotspot = Numbers(Between(declaration + " ", "hotspot = ", " "));
-        if (hotspot.empty()) {
-            hotspot = {0, 0};
-        }
-        EXPECT_FALSE(x.empty() || y.empty()) << type << " is not placed in the scene";
-        EXPECT_TRUE(rect.size() == 4 && hotspot.size() == 2) << type << "'s sprite \"" << sprite << "\"";
-        if (x.empty() || y.empty() || rect.size() != 4 || hotspot.size() != 2) {
-            return {};
-        }
-        return {std::stoi(x) - hotspot[0] + rect[2] / 2, std::stoi(y) - hotspot[1] + rect[3] / 2};
-    }
-
-    std::string Read(const std::string& file) const {
-        std::ifstream in(game_ / kHarbour / file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    fs::path game_;
-};
-
-class HarbourE2eTest : public GameRunTest {
+// The run started on the quay, the harbour's first game.
+class HarbourE2eTest : public BoathouseRunTest {
 protected:
+    [[nodiscard]] int StartScene() const override { return 1; }
     void SetUp() override {
-        GameRunTest::SetUp();
-        AddLooseFiles();
-        const HarbourData data(root_ / "game");
-        listed_ = data.Listed();
+        BoathouseRunTest::SetUp();
+        listed_ = QuayFinds(*this);
         for (const std::string& type : listed_) {
-            middles_[type] = data.Middle(type);
+            middles_[type] = ObjectMiddle(*this, type);
         }
-        gangway_ = data.Middle("gangway");
         for (const char* type : {"key", "lockbox", "pearl"}) {
-            boathouse_[type] = data.Middle(type, "game2.xml");
+            boathouse_[type] = ObjectMiddle(*this, type, "game2.xml");
         }
     }
 
     // The mouse rests on the quay, then comes to each of the objects in turn and clicks it.
     [[nodiscard]] std::string ClickObjects(const std::vector<std::string>& types) const {
-        std::string script = std::string(kToPlay) + std::to_string(kQuayShown + 1) + " move 512 100\n";
-        for (const std::string& type : types) {
-            script += "+" + std::to_string(kFramesBetweenFinds) + " move " + At(middles_.at(type)) + "\n";
-            script += "+10 click " + At(middles_.at(type)) + "\n";
-        }
+        const std::string script = std::string(kToPlay) + std::to_string(kQuayShown + 1) + " move 512 100\n";
         // The cursor leaves the last object's place.
-        return script + "+10 move 512 100\n";
+        return script + ClickOnTheQuay(*this, types) + "+10 move 512 100\n";
     }
     // The frame of the click on the nth object (from 1) of ClickObjects.
     static int ClickFrame(int nth) { return kQuayShown + 1 + nth * (kFramesBetweenFinds + 10); }
 
     std::vector<std::string> listed_;
     std::map<std::string, Point> middles_;
-    Point gangway_;
     std::map<std::string, Point> boathouse_;
 };
 
@@ -192,7 +112,6 @@ TEST_F(HarbourE2eTest, TheGangwayLeadsToTheBoathouseWhereTheKeyOpensTheLockboxOn
     constexpr int kFlightFrames = 420;
     const Point lockbox = boathouse_.at("lockbox");
     const Point pearl = boathouse_.at("pearl");
-    middles_["gangway"] = gangway_;
     std::string script = ClickObjects({"rope", "bottle", "gangway"});
     script += "+" + std::to_string(kFramesBetweenFinds) + " click " + At(boathouse_.at("key")) + "\n";
     script += "+" + std::to_string(kFlightFrames) + " click " + At(kFirstSlot) + "\n";
@@ -348,9 +267,8 @@ TEST_F(HarbourE2eTest, TheLevelEndsAfterEveryFindWithOneHint) {
 // once the tutorial's rope and bottle are found, a click on the chest opens it, a click on
 // the pearl inside finds it, and the finished window closes over the quay again.
 TEST_F(HarbourE2eTest, TheChestOpensItsInsideInTheMiniWindowWhereThePearlIsFound) {
-    const HarbourData data(root_ / "game");
-    const Point chest = data.Middle("chest");
-    const Point pearl = data.Middle("pearl", "game10.xml");
+    const Point chest = ObjectMiddle(*this, "chest");
+    const Point pearl = ObjectMiddle(*this, "pearl", "game10.xml");
     const int chestClick = ClickFrame(3);
     // The window takes well over a second to fade in; nothing inside is picked before.
     const int pearlClick = chestClick + 2 * kFramesBetweenFinds;
@@ -377,133 +295,24 @@ TEST_F(HarbourE2eTest, TheChestOpensItsInsideInTheMiniWindowWhereThePearlIsFound
     EXPECT_GT((shown >> 16) & 0xFF, ((quay >> 16) & 0xFF) + 0x40) << std::hex << quay << " then " << shown;
 }
 
-// A drag game of the boathouse as its description file lays it out: the field's corner, and
-// per piece its place, target and picture size; the slots of a lock.
-struct DragGameLayout {
-    Point field;
-    std::vector<Point> places;
-    std::vector<Point> targets;
-    std::vector<Point> sizes;
-    std::vector<Point> slots;
+// The quay as the player's start, whence the gangway leads to the boathouse.
+class GangwayRunTest : public BoathouseRunTest {
+protected:
+    [[nodiscard]] int StartScene() const override { return 1; }
 };
 
-// Every "<tag>...</tag>" text of the text, in order.
-std::vector<std::string> AllBetween(const std::string& text, const std::string& open, const std::string& close) {
-    std::vector<std::string> found;
-    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + open.size())) {
-        const size_t end = text.find(close, at + open.size());
-        if (end == std::string::npos) {
-            break;
-        }
-        found.push_back(text.substr(at + open.size(), end - at - open.size()));
-    }
-    return found;
-}
-
-Point VectorIn(const std::string& text) {
-    return {std::stoi(Between(text, "<x>", "</x>")), std::stoi(Between(text, "<y>", "</y>"))};
-}
-
-DragGameLayout ReadDragGame(const fs::path& game, const std::string& file) {
-    const auto read = [&game](const std::string& name) {
-        std::ifstream in(game / kHarbour / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    const std::string description = read(file);
-    const std::string sprites = read("Objects.res");
-    DragGameLayout layout;
-    layout.field = VectorIn(Between(Between(description, "<field_data>", "</field_data>"), "<position>", "</position>"));
-    for (const std::string& piece : AllBetween(description, "<Sprite>", "</Sprite>")) {
-        layout.places.push_back(VectorIn(Between(piece, "<position>", "</position>")));
-        layout.targets.push_back(VectorIn(Between(piece, "<need_position>", "</need_position>")));
-        const std::string sprite = Between(Between(piece, "<States>", "</States>"), "<action>", "</action>");
-        const std::vector<int> rect = Numbers(Between(Between(sprites, "Sprite " + sprite + " {", "}"), "rect = ", " "));
-        layout.sizes.push_back(rect.size() == 4 ? Point{rect[2], rect[3]} : Point{});
-    }
-    const std::string slots = Between(description, "<final_cells>", "</final_cells>");
-    for (const std::string& slot : AllBetween(slots, "<hge_vector>", "</hge_vector>")) {
-        layout.slots.push_back(VectorIn(slot));
-    }
-    return layout;
-}
-
-Point Plus(Point a, Point b) {
-    return {a.x + b.x, a.y + b.y};
-}
-
-// The middle of piece i on the screen, at its place or at its target.
-Point PieceMiddle(const DragGameLayout& layout, size_t i, bool atTarget) {
-    const Point at = atTarget ? layout.targets[i] : layout.places[i];
-    return Plus(Plus(layout.field, at), {layout.sizes[i].x / 2, layout.sizes[i].y / 2});
-}
-
-// The boathouse's drag games, each opened from its opener on the shelf and solved in one run
-// (the mini window's picture is not drawn yet; the program's log tells each game finished):
-// planks carried onto their marks, the two linked floats set, the pins carried into the
-// lock's slots, and the two tiles on each other's places swapped.
-TEST_F(HarbourE2eTest, TheBoathouseDragGamesOpenFromTheShelfAndAreSolvedByThePointer) {
-    const fs::path game = root_ / "game";
-    const HarbourData data(game);
-    // The window fades in before a game takes input, and out again once it is finished.
-    constexpr int kWindowOpening = 150;
-    constexpr int kWindowClosing = 300;
-    const auto at = [](Point p) { return At(p); };
-    middles_["gangway"] = gangway_;
-    std::string script = ClickObjects({"rope", "bottle", "gangway"});
-    const auto open = [&](const std::string& opener) {
-        script += "+" + std::to_string(kFramesBetweenFinds) + " move " + at(data.Middle(opener, "game2.xml")) + "\n";
-        script += "+20 click " + at(data.Middle(opener, "game2.xml")) + "\n+" + std::to_string(kWindowOpening) +
-                  " move 512 100\n";
-    };
-    const auto carry = [&](Point from, Point to) {
-        script += "+10 click " + at(from) + "\n+10 move " + at(to) + "\n+10 click " + at(to) + "\n+10 move 512 100\n";
-    };
-    const auto closing = [&] { script += "+" + std::to_string(kWindowClosing) + " move 512 100\n"; };
-
-    const DragGameLayout planks = ReadDragGame(game, "Subs/sub44/drag.xml");
-    open("driftwood");
-    for (size_t i = 0; i < planks.places.size(); ++i) {
-        carry(PieceMiddle(planks, i, false), PieceMiddle(planks, i, true));
-    }
-    closing();
-
-    // The sample links the first float to the second the opposite way and the second to the
-    // first the same way: the first moves (d1 - d2) / 2, then the second (d1 + d2) / 2.
-    const DragGameLayout floats = ReadDragGame(game, "Subs/sub45/sliders.xml");
-    const int d1 = floats.targets[0].y - floats.places[0].y;
-    const int d2 = floats.targets[1].y - floats.places[1].y;
-    open("tide_gauge");
-    const Point first = PieceMiddle(floats, 0, false);
-    script += "+10 move " + at(first) + "\n+5 down LBUTTON\n+5 move " + at(Plus(first, {0, (d1 - d2) / 2})) +
-              "\n+5 up LBUTTON\n";
-    const Point second = Plus(PieceMiddle(floats, 1, false), {0, -(d1 - d2) / 2});
-    script += "+10 move " + at(second) + "\n+5 down LBUTTON\n+5 move " + at(Plus(second, {0, (d1 + d2) / 2})) +
-              "\n+5 up LBUTTON\n+60 move 512 100\n";
-    closing();
-
-    // A pin snaps when the pointer is let go near a slot.
-    const DragGameLayout lock = ReadDragGame(game, "Subs/sub46/lock.xml");
-    open("padlock");
-    for (size_t i = 0; i < lock.slots.size(); ++i) {
-        carry(PieceMiddle(lock, i, false), Plus(Plus(lock.field, lock.slots[i]), {4, 4}));
-    }
-    closing();
-
-    // Each click waits for the tile's hover to fade in; the pair glides at "coeff_swap".
-    const DragGameLayout tiles = ReadDragGame(game, "Subs/sub47/tiles.xml");
-    open("tile_box");
-    for (size_t i : {0u, 1u}) {
-        script += "+10 move " + at(PieceMiddle(tiles, i, false)) + "\n+20 click " + at(PieceMiddle(tiles, i, false)) +
-                  "\n+40 move 512 100\n";
-    }
-    closing();
-
-    const RunResult run = Run(LastFrame(script) + 10, {}, script);
+// The boathouse's drag games, reached over the gangway once the tutorial lets go, each opened
+// from its opener on the shelf and solved in one run: planks carried onto their marks, the two
+// linked floats set, the pins carried into the lock's slots, and the two tiles on each other's
+// places swapped.
+TEST_F(GangwayRunTest, TheBoathouseDragGamesOpenFromTheShelfAndAreSolvedByThePointer) {
+    const std::vector<GameScript> games = BoathouseScripts({44, 45, 46, 47});
+    const std::string script = ToScene() + ClickOnTheQuay(*this, {"rope", "bottle", "gangway"}) +
+                               Move(kFramesBetweenFinds, kOutside) + InTurn(*this, games);
+    const RunResult run = Run(LastFrame(script) + kFinishLogged, {}, script);
     std::vector<std::string> lines = kTutorialLines;
-    for (int number = 44; number <= 47; ++number) {
-        lines.push_back("Sub-game window: game " + std::to_string(number) + " opens over game 2");
-        lines.push_back("Sub-game window: game " + std::to_string(number) + " is finished");
-    }
+    const std::vector<std::string> played = LinesInTurn(games);
+    lines.insert(lines.end(), played.begin(), played.end());
     ExpectExit(run, lines);
 }
 
@@ -511,29 +320,12 @@ TEST_F(HarbourE2eTest, TheBoathouseDragGamesOpenFromTheShelfAndAreSolvedByThePoi
 // tutorial lets go; a line from each word's first letter to its last finds it, "мир" read
 // right to left, and the four words finish the game.
 TEST_F(HarbourE2eTest, TheLogbookOpensTheWordSearchWhichItsFourWordsSolve) {
-    const Point logbook = HarbourData(root_ / "game").Middle("logbook");
-    // The 4 by 4 letters of Subs/sub13/words.xml fill 160 pixels from (432, 284).
-    const auto letter = [](int row, int column) { return Point{432 + 40 * column + 20, 284 + 40 * row + 20}; };
-    const std::pair<Point, Point> words[] = {{letter(0, 0), letter(0, 2)},
-                                             {letter(1, 0), letter(1, 3)},
-                                             {letter(2, 0), letter(2, 2)},
-                                             {letter(3, 2), letter(3, 0)}};
-    const int opened = ClickFrame(3);
-    std::string script = ClickObjects({"rope", "bottle"});
-    script += std::to_string(opened - 10) + " move " + At(logbook) + "\n";
-    script += std::to_string(opened) + " click " + At(logbook) + "\n";
-    int frame = opened + 120;
-    for (const auto& [first, last] : words) {
-        for (const Point end : {first, last}) {
-            script += std::to_string(frame) + " move " + At(end) + "\n";
-            script += std::to_string(frame + 10) + " click " + At(end) + "\n";
-            frame += 30;
-        }
-    }
-    const RunResult run = Run(frame + 90, {}, script);
+    const std::string script = ClickObjects({"rope", "bottle"}) + FindTheLogbooksWords(*this);
+    const RunResult run = Run(LastFrame(script) + kFinishLogged + 20, {}, script);
     std::vector<std::string> lines = kTutorialLines;
-    lines.push_back("Sub-game window: game 13 opens over game 1");
-    lines.push_back("Sub-game window: game 13 is finished");
+    for (const std::string& line : SolvedInWindow(13, 1)) {
+        lines.push_back(line);
+    }
     ExpectExit(run, lines);
 }
 
@@ -541,7 +333,6 @@ TEST_F(HarbourE2eTest, TheLogbookOpensTheWordSearchWhichItsFourWordsSolve) {
 // three objects found, the silhouettes follow (the pier's games are played one after
 // another) and are found too.
 TEST_F(HarbourE2eTest, TheQuayLeadsThroughTheMapToThePierAndItsFirstVariant) {
-    const HarbourData data(root_ / "game");
     const int quayDone = ClickFrame(static_cast<int>(listed_.size())) + kFramesOfVanishing;
     const int mapOk = quayDone + 400;
     const int pierShown = mapOk + 200;
@@ -551,7 +342,7 @@ TEST_F(HarbourE2eTest, TheQuayLeadsThroughTheMapToThePierAndItsFirstVariant) {
     int frame = pierShown;
     for (const char* scene : {"../sub1/game30.xml", "../sub1/game20.xml"}) {
         for (const std::string& type : listed_) {
-            const Point at = data.Middle(type, scene);
+            const Point at = ObjectMiddle(*this, type, scene);
             frame += kFramesBetweenFinds + 10;
             script += std::to_string(frame - 10) + " move " + At(at) + "\n";
             script += std::to_string(frame) + " click " + At(at) + "\n";
@@ -585,8 +376,7 @@ TEST_F(HarbourE2eTest, TheShellTrayOpensMatch3WhereALineOfPearlsWinsIt) {
     constexpr Point kPearl{392 + 3 * 48 + 24, 264 + 4 * 48 + 24};
     constexpr int kBoardSettles = 240;
     constexpr int kLineGoes = 600;
-    const Point tray = HarbourData(root_ / "game").Middle("m3_tray", "game2.xml");
-    middles_["gangway"] = gangway_;
+    const Point tray = ObjectMiddle(*this, "m3_tray", "game2.xml");
     std::string script = ClickObjects({"rope", "bottle", "gangway"});
     script += "+" + std::to_string(kFramesBetweenFinds) + " click " + At(tray) + "\n";
     script += "+" + std::to_string(kBoardSettles) + " click " + At(kStarfish) + "\n";
@@ -614,7 +404,7 @@ std::string Layout(int columns, const std::vector<int>& pieces) {
 
 // The quay without its tutorial, which holds back every click but the rope's and the bottle's;
 // the compass (game 11, nine pieces to swap) and the lifebuoy (game 12, fifteen
-// tiles and the gap) open in the mini window, both fields 192 pixels wide from (416, 288).
+// tiles and the gap) open in the mini window.
 class QuayPuzzlesE2eTest : public HarbourE2eTest {
 protected:
     void SetUp() override {
@@ -625,17 +415,12 @@ protected:
         ASSERT_NE(text.find(hints), std::string::npos);
         text.erase(text.find(hints), hints.size());
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-        const HarbourData data(root_ / "game");
-        compass_ = data.Middle("compass");
+        compass_ = ObjectMiddle(*this, "compass");
         // The lifebuoy is a ring: its middle is no part of it.
-        lifebuoy_ = data.Middle("lifebuoy");
+        lifebuoy_ = ObjectMiddle(*this, "lifebuoy");
         lifebuoy_.y -= 22;
     }
 
-    static Point CellMiddle(int columns, int column, int row) {
-        const int size = 192 / columns;
-        return {416 + size * column + size / 2, 288 + size * row + size / 2};
-    }
     static std::string ClickAt(int frame, Point p) {
         return std::to_string(frame - 10) + " move " + At(p) + "\n" + std::to_string(frame) + " click " + At(p) + "\n";
     }
@@ -677,8 +462,9 @@ TEST_F(QuayPuzzlesE2eTest, TheCompassAndTheLifebuoyAreSolvedFromSavedLayouts) {
     std::vector<int> slid = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 14};
     PlantLayout(16, Layout(4, slid));
     script = std::string(kToPlayAgain) + ClickAt(shown + 20, compass_);
-    script += ClickAt(shown + 160, CellMiddle(3, 0, 0)) + ClickAt(shown + 190, CellMiddle(3, 1, 0));
-    script += ClickAt(shown + 500, lifebuoy_) + ClickAt(shown + 640, CellMiddle(4, 3, 3));
+    script += ClickAt(shown + 160, PuzzleCell(*this, "Subs/sub11/puzzle.xml", 0)) +
+              ClickAt(shown + 190, PuzzleCell(*this, "Subs/sub11/puzzle.xml", 1));
+    script += ClickAt(shown + 500, lifebuoy_) + ClickAt(shown + 640, PuzzleCell(*this, "Subs/sub12/tag.xml", 15));
     const RunResult again = Run(shown + 760, {}, script);
     ExpectExit(again, {"Sub-game window: game 11 opens over game 1", "Sub-game window: game 11 is finished",
                        "Sub-game window: game 12 opens over game 1", "Sub-game window: game 12 is finished"});
@@ -703,7 +489,6 @@ std::vector<std::string> UserFileLines(const std::string& log) {
 // time the whole play takes on this machine: start, menu, map and the quay's finds, at which
 // the progress is written.
 TEST_F(HarbourE2eTest, KilledAtRandomMomentsItLeavesAProgressThatLoads) {
-    middles_["gangway"] = gangway_;
     const std::string clicks = ClickObjects({"rope", "bottle", "gangway"});
     const std::string again = kToPlayAgain + clicks.substr(std::string(kToPlay).size());
     const auto start = std::chrono::steady_clock::now();

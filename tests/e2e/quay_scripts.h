@@ -1,0 +1,37 @@
+// The quay (game 1 of the harbour) and the games of its mini window, with the scripts that
+// solve them; the harbour's runs play the same scripts. The quay's tutorial holds back every
+// click but the rope's and the bottle's until both are found.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game_scripts.h"
+
+// The quay's tutorial (its hint script in the sample): a bubble at the left asks for the
+// rope, then for the bottle; the engine logs each step it shows and the end.
+inline const std::vector<std::string> kTutorialLines = {"Hint step 1 of 2: shown (HINT_FIND_ROPE)",
+                                                        "Hint step 2 of 2: shown (HINT_FIND_BOTTLE)",
+                                                        "Hint steps: all 2 done"};
+
+// Frames of 1/60 s between the finds of a script; a found object takes a few seconds to
+// vanish, and the level is complete once none vanishes.
+inline constexpr int kFramesBetweenFinds = 60;
+inline constexpr int kFramesOfVanishing = 400;
+
+std::vector<GameScript> QuayScripts();
+
+// The types the quay's find game lists: its "finds" game parameter, "type#count|...".
+std::vector<std::string> QuayFinds(const BoathouseRunTest& run);
+// The middle of an object's sprite on the screen, from its place in the scene (a file under
+// Subs/sub0/), its description's sprite and the resource script's rectangle and hot spot. A
+// sprite without a hot spot has it at its top-left corner.
+Point ObjectMiddle(const BoathouseRunTest& run, const std::string& type,
+                   const std::string& scene = "game1.xml");
+// The pointer comes to each of the quay's objects in turn and clicks it.
+std::string ClickOnTheQuay(const BoathouseRunTest& run, const std::vector<std::string>& types);
+// The middle of the nth cell (from 0, row by row) of a square picture puzzle's field.
+Point PuzzleCell(const BoathouseRunTest& run, const std::string& description, int nth);
+// With the tutorial done: the logbook opened (game 13, the word search) and its four words
+// found, each by a line from its first letter to its last.
+std::string FindTheLogbooksWords(const BoathouseRunTest& run);

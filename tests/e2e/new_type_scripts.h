@@ -1,0 +1,10 @@
+// The scripts of the net loft's coincidence, all-to-inventory and object-action games (106 to
+// 108) and of its buoy and grid drag games (115, 116): the game types no other game of the
+// sample has.
+#pragma once
+
+#include <vector>
+
+#include "game_scripts.h"
+
+[[nodiscard]] std::vector<GameScript> NewTypeScripts();

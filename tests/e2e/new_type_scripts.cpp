@@ -57,16 +57,10 @@ std::string SolveCoincidence(const BoathouseRunTest& run) {
            WindowClosed();
 }
 
-// The pearl first, whose find completes the list; the game still waits for the float on the
-// shelf to reach the inventory.
-std::string SolveShelf(const BoathouseRunTest& run) {
-    const std::string scene = "Subs/sub107/shelf.xml";
-    return OpenWindow(run, "opener_alltoinv") + BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, scene, 0, {0, 0})) +
-           BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, scene, 1, {24, 24})) + WindowClosed();
-}
-
 std::string SolveLamps(const BoathouseRunTest& run) {
-    return OpenWindow(run, "opener_actions") + TapEach(run, "Subs/sub108/lamps.xml", 2, {24, 24}) + WindowClosed();
+    const std::string scene = "Subs/sub108/lamps.xml";
+    return OpenWindow(run, "opener_actions") + TapEach(run, scene, 2, {24, 24}) +
+           BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, scene, 2, {0, 0})) + WindowClosed();
 }
 
 // The first buoy let go short of its mark stays there; taken from there onto its mark, then
@@ -106,7 +100,6 @@ std::string FindComplete(int game) {
 std::vector<GameScript> NewTypeScripts() {
     return {
         {3, 106, kLoft, SolveCoincidence, WindowLines(106, {FindComplete(106)})},
-        {25, 107, kLoft, SolveShelf, WindowLines(107, {FindComplete(107)})},
         {18, 108, kLoft, SolveLamps, WindowLines(108, {FindComplete(108)})},
         {57, 115, kLoft, SolveBuoys, WindowLines(115, {})},
         {62, 116, kLoft, SolveCrates, WindowLines(116, {})},

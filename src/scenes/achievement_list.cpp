@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine/resource_manager.h"
+#include "core/globals.h"
 #include "core/text.h"
 #include "data/binding/document_loader.h"
 #include "data/records/achievement_desc.h"

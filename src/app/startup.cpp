@@ -153,6 +153,7 @@ void RunGame() {
     CreateLevelBlurMesh();
     g_cursorManager.SetCursorKind(0);
     g_locationList.Load("Data/Scripts/Game/Maps.xml");
+    static_cast<void>(g_achievementList.Load(CAchievementList::kDefaultFile));
     g_defaultGuiFont = g_resourceManager->GetFont("fnt_main");
     StartGui();
     g_cursorManager.SetCursorKind(-1);

@@ -72,11 +72,13 @@ void CNotePadDialog::Show() {
     RefreshButtons();
 }
 
-// A spread may name a page the description lacks: that side stays empty.
+// A spread may name a page the description lacks: that side stays empty. A free side (-1)
+// is no page at all.
 void CNotePadDialog::LogMissingPages(const TProfileProgress& progress) const {
+    constexpr int kFreeSide = -1;
     for (const TNotePadEntry& spread : progress.notePadEntries) {
         for (const int blockNum : {spread.valueA, spread.valueB}) {
-            if (FindPage(blockNum) == nullptr) {
+            if (blockNum != kFreeSide && FindPage(blockNum) == nullptr) {
                 g_hge->System_Log("Notepad: no page %d in %s; that side stays empty", blockNum, kPagesFile);
             }
         }

@@ -33,6 +33,13 @@ public:
     CAchievementList();
     ~CAchievementList();
 
+    // The sample's declarations of the achievements.
+    static constexpr const char* kDefaultFile = "Data/Scripts/Game/Achievements.xml";
+
+    // Replaces the records and their resources by the file's (root "Achievements"). False,
+    // with the list left as it was, when the file cannot be read; an icon the resources lack
+    // is logged and the achievement kept without a picture.
+    bool Load(const char* path);
     // The first record of exactly that name; null when none.
     [[nodiscard]] TAchievement* Find(const std::string& name);
     // Adds the record's points (not forced). False without a record or a current profile,

@@ -81,6 +81,14 @@ TEST_F(NotePadTest, ASpreadNamingAPageTheDescriptionLacksIsLogged) {
     Draw([&] { notepad->Render(); });
 }
 
+// The first entry of the game opens a spread whose right side is still free (-1): nothing is
+// missing there.
+TEST_F(NotePadTest, ASpreadWithAFreeSideIsNotLogged) {
+    progress->notePadEntries = {{1, -1, 0}, {-1, 7, 0}};
+    const auto log = LogOf([&] { notepad->Show(); });
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
 TEST_F(NotePadTest, WithoutSpreadsBothButtonsAreHidden) {
     notepad->Show();
     EXPECT_FALSE(Shown("button_next"));

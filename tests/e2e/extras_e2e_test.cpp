@@ -1,0 +1,130 @@
+// The extras of the sample played headless: on the quay the HUD's column at the top right
+// opens the notebook (with the note the quay's letter writes into it), the laboratory, the
+// ship's parts and the shop, where the money of two finds pays for a rose; the
+// quay done earns an achievement that the main menu's achievements dialog then shows, beside
+// the story pages of its "History".
+#include <string>
+#include <vector>
+
+#include "boathouse_run.h"
+
+namespace {
+
+// The quay's tutorial, as the harbour's own runs see it.
+const std::vector<std::string> kTutorialLines = {"Hint step 1 of 2: shown (HINT_FIND_ROPE)",
+                                                 "Hint step 2 of 2: shown (HINT_FIND_BOTTLE)",
+                                                 "Hint steps: all 2 done"};
+
+// The HUD's column (the right menu at (824, 704), the buttons 128 by 32 at x 64 in it).
+constexpr Point kShopButton{952, 24};
+constexpr Point kLaboratoryButton{952, 60};
+constexpr Point kNotebookButton{952, 96};
+constexpr Point kShipPartsButton{952, 132};
+// The notebook at (40, 92): its close button, and the left page's entry at (40, 80) in it.
+constexpr Point kNotebookClose{460, 576};
+constexpr Point kNotebookEntry{250, 250};
+constexpr uint32_t kNotebookEntryRgb = 0xE8D8A8;
+// The laboratory and the shop over the scene: the close button at the lower right.
+constexpr Point kFullDialogClose{920, 672};
+// The ship's parts at (312, 232): its close button.
+constexpr Point kShipPartsClose{592, 432};
+// The shop: the rose of the open category, the lawn and the question's OK.
+constexpr Point kShopRose{60, 130};
+constexpr Point kShopLawn{600, 400};
+constexpr Point kQuestionOk{432, 464};
+
+constexpr int kFindGap = 60;
+constexpr int kDialogOpens = 60;
+
+class QuayRunTest : public BoathouseRunTest {
+protected:
+    [[nodiscard]] int StartScene() const override { return 1; }
+    // The place of an object of the quay: its pictures are centred on it.
+    [[nodiscard]] Point Placed(const std::string& name) const {
+        return ReadPoint(Between(Read("Subs/sub0/game1.xml"), "<name>" + name + "</name>", "</position>"));
+    }
+    // The quay shown, then the tutorial's rope and bottle found.
+    [[nodiscard]] std::string TutorialDone() const {
+        return ToScene() + Tap(kFindGap, Placed("rope")) + Tap(kFindGap, Placed("bottle"));
+    }
+};
+
+// From the quay to the notebook with the letter's note, the laboratory, the ship's parts and
+// the shop's rose; the shop closed leads back to the main menu, and the player's progress
+// keeps the rose.
+TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
+    std::string script = TutorialDone() + Tap(kFindGap, Placed("letter"));
+    script += Tap(120, kNotebookButton);
+    const int notebookShown = LastFrame(script) + kDialogOpens;
+    script += Tap(kDialogOpens, kNotebookClose) + Tap(kDialogOpens, kLaboratoryButton);
+    const int laboratoryShown = LastFrame(script) + kDialogOpens;
+    script += Tap(kDialogOpens, kFullDialogClose) + Tap(kDialogOpens, kShipPartsButton);
+    const int shipPartsShown = LastFrame(script) + kDialogOpens;
+    script += Tap(kDialogOpens, kShipPartsClose) + Tap(kDialogOpens, kShopButton);
+    script += Move(kDialogOpens, kShopRose) + "+4 down LBUTTON\n" + Move(6, {200, 130}) + Move(6, kShopLawn) +
+              Move(6, {kShopLawn.x + 10, kShopLawn.y + 10}) + "+6 up LBUTTON\n" + Tap(40, kQuestionOk);
+    const int roseBought = LastFrame(script) + 30;
+    script += Tap(30, kFullDialogClose);
+    const int frames = LastFrame(script) + 200;
+    const RunResult run = Run(frames, {notebookShown, laboratoryShown, shipPartsShown, roseBought}, script);
+    ExpectExit(run, kTutorialLines);
+
+    const Snapshot notebook(SnapshotPath(notebookShown));
+    ASSERT_TRUE(notebook.Loaded());
+    EXPECT_TRUE(notebook.Near(kNotebookEntry.x, kNotebookEntry.y, kNotebookEntryRgb))
+        << "the letter's note " << std::hex << notebook.Rgb(kNotebookEntry.x, kNotebookEntry.y);
+    // Each dialog covers the quay's dark-blue water at the top with a picture of its own.
+    const Snapshot laboratory(SnapshotPath(laboratoryShown));
+    const Snapshot shipParts(SnapshotPath(shipPartsShown));
+    const Snapshot shop(SnapshotPath(roseBought));
+    ASSERT_TRUE(laboratory.Loaded() && shipParts.Loaded() && shop.Loaded());
+    EXPECT_TRUE(laboratory.Near(512, 300, 0x2A2335)) << "the laboratory " << std::hex << laboratory.Rgb(512, 300);
+    EXPECT_TRUE(shipParts.Near(512, 300, 0x20293B)) << "the ship's parts " << std::hex << shipParts.Rgb(512, 300);
+    EXPECT_TRUE(shop.Near(600, 400, 0x3B632A)) << "the shop's lawn " << std::hex << shop.Rgb(600, 400);
+    EXPECT_NE(ReadText(Profiles() / "Anna" / "Anna.save").find("rose"), std::string::npos) << "the shop's rose";
+}
+
+// The menu's second column: Achievements at (160, 350), History under it, both 128 by 32.
+constexpr Point kAchievementsButton{224, 366};
+constexpr Point kHistoryButton{224, 416};
+// The achievements dialog at (252, 144): its close button; the quay's icon at its place.
+constexpr Point kAchievementsClose{512, 590};
+constexpr Point kQuayIcon{352, 264};
+// Gold, however far the menu's fade has brightened it, over the dialog's dark blue.
+bool Golden(uint32_t rgb) {
+    return ((rgb >> 16) & 0xFF) > (rgb & 0xFF) + 0x60 && ((rgb >> 8) & 0xFF) > (rgb & 0xFF) + 0x40;
+}
+// The second run's menu asks for no name.
+constexpr char kToMenuAgain[] = R"(40 click 10 10
++40 click 10 10
++40 click 10 10
+)";
+// Every find of the quay vanishes, then the won game waits before the level ends.
+constexpr int kLevelEnds = 600;
+
+TEST_F(QuayRunTest, TheQuayDoneEarnsTheAchievementTheMenuShowsBesideTheStoryPages) {
+    const std::string quay = TutorialDone() + Tap(kFindGap, Placed("shell"));
+    const RunResult played = Run(LastFrame(quay) + kLevelEnds, {}, quay);
+    std::vector<std::string> lines = kTutorialLines;
+    lines.push_back("Find game 1: the level is complete");
+    ExpectExit(played, lines);
+    EXPECT_NE(ReadText(Profiles() / "Anna" / "Anna.save").find("quay_searched"), std::string::npos);
+
+    std::string menu = std::string(kToMenuAgain) + Tap(140, kAchievementsButton);
+    const int achievementsShown = LastFrame(menu) + 150;
+    menu += Tap(150, kAchievementsClose) + Tap(120, kHistoryButton);
+    const int storyShown = LastFrame(menu) + 150;
+    const RunResult run = Run(storyShown + 10, {achievementsShown, storyShown}, menu);
+    ExpectCleanExit(run);
+    const Snapshot achievements(SnapshotPath(achievementsShown));
+    ASSERT_TRUE(achievements.Loaded());
+    EXPECT_TRUE(Golden(achievements.Rgb(kQuayIcon.x, kQuayIcon.y)))
+        << "the quay's icon " << std::hex << achievements.Rgb(kQuayIcon.x, kQuayIcon.y);
+    // The first story page, warm brown, where the menu's sky is blue.
+    const Snapshot story(SnapshotPath(storyShown));
+    ASSERT_TRUE(story.Loaded());
+    const uint32_t page = story.Rgb(512, 100);
+    EXPECT_GT((page >> 16) & 0xFF, (page & 0xFF) + 0x20) << "the story's first page " << std::hex << page;
+}
+
+}  // namespace

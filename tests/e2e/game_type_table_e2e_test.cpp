@@ -11,6 +11,7 @@
 #include "game_scripts.h"
 #include "hidden_object/game_factory.h"
 #include "loft_scripts.h"
+#include "new_type_scripts.h"
 #include "pier_scripts.h"
 #include "quay_scripts.h"
 
@@ -28,7 +29,7 @@ bool IsGameType(int type) {
 
 std::vector<GameScript> EveryGameScript() {
     std::vector<GameScript> scripts;
-    for (std::vector<GameScript> list : {BoathouseScripts(), PierScripts(), LoftScripts(), QuayScripts()}) {
+    for (std::vector<GameScript> list : {BoathouseScripts(), PierScripts(), LoftScripts(), QuayScripts(), NewTypeScripts()}) {
         scripts.insert(scripts.end(), list.begin(), list.end());
     }
     return scripts;

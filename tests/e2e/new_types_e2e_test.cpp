@@ -10,15 +10,10 @@ namespace {
 using NewTypesE2eTest = LoftRunTest;
 
 TEST_F(NewTypesE2eTest, EachGameOfTheNewTypesIsSolvedByItsScript) {
-    std::string script = ToScene();
-    std::vector<std::string> lines;
-    for (const GameScript& game : NewTypeScripts()) {
-        ASSERT_EQ(game.scene, StartScene()) << "game " << game.game;
-        script += game.solve(*this);
-        lines.insert(lines.end(), game.lines.begin(), game.lines.end());
-    }
+    const std::vector<GameScript> games = NewTypeScripts();
+    const std::string script = ToScene() + InTurn(*this, games);
     const RunResult run = Run(LastFrame(script) + kFinishLogged, {}, script);
-    ExpectExit(run, lines);
+    ExpectExit(run, LinesInTurn(games));
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "boathouse_scripts.h"
 
-#include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <string>
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <system_error>
 
 #include "core/png_decoder.h"
 #include "test_folder.h"
@@ -104,8 +105,14 @@ void GameRunTest::SetUp() {
     root_ = FreshTestFolder("kelmora_e2e_");
     fs::create_directories(root_ / "game");
     fs::create_directories(root_ / "userdata");
+    // The sanitized program is hundreds of megabytes: linked where the folders share a disk.
+    // A hard link, not a symbolic one, so that the program finds its data beside the link.
     for (const char* file : {"kelmora", "VFS.so", "theora.so"}) {
-        fs::copy_file(kGame / file, root_ / "game" / file);
+        std::error_code linked;
+        fs::create_hard_link(kGame / file, root_ / "game" / file, linked);
+        if (linked) {
+            fs::copy_file(kGame / file, root_ / "game" / file);
+        }
     }
     fs::copy(kGame / "branding", root_ / "game" / "branding", fs::copy_options::recursive);
 }

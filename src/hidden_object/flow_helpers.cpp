@@ -81,6 +81,20 @@ void CHidingObjectsGame::AdvanceToNextGame() {
     g_currentSubLocationNumber = notLast ? subs[static_cast<size_t>(g_currentSubLocationNumber)].n + 1 : -1;
 }
 
+// The finds of a finished game join the profile's running tally per object type, which
+// the "finds_all" achievements read; the game's own tally starts again, so nothing is
+// counted twice.
+void CHidingObjectsGame::CountStoredObjects() {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr || g_currentGame == nullptr) {
+        return;
+    }
+    for (const auto& [type, count] : g_currentGame->m_foundCounts) {
+        profile->progress.counters[type] += count;
+    }
+    g_currentGame->m_foundCounts.clear();
+}
+
 void CHidingObjectsGame::RecordLinkedGameNames(const TGame* record) {
     CProfile* profile = g_profileManager.GetCurrentProfile();
     if (profile == nullptr || record == nullptr) {

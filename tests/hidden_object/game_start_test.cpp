@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "core/globals.h"
@@ -238,6 +239,26 @@ TEST_F(GameStartTest, AfterTheEndDialogsTheLastGameEndsItsSubLocation) {
     EXPECT_EQ(g_currentGameNumber, 30);
     EXPECT_TRUE(game.IsPlaying());
     EXPECT_FALSE(g_levelEndFlag) << "the next game starts a new level";
+}
+
+// The finds of the last game of a sub-location join the profile's counters by type when the
+// sub-location ends, and the progress file keeps them.
+TEST_F(GameStartTest, TheLastGamesFindsAreCountedIntoTheProfile) {
+    UseProfile(true);
+    game.ReturnToMap();
+    ASSERT_NE(g_currentGame, nullptr);
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    profile->progress.counters = {{"rope", 2}, {"anchor", 1}};
+    CFindObject* quay = g_currentGame;
+    quay->m_foundCounts = {{"rope", 1}, {"bottle", 3}};
+    game.FinishGame();
+    ASSERT_EQ(g_currentSubLocationNumber, 1) << "the pier follows";
+    const std::map<std::string, int32_t> counted = {{"anchor", 1}, {"bottle", 3}, {"rope", 3}};
+    EXPECT_EQ(profile->progress.counters, counted);
+    CProfile reader = *profile;
+    reader.progress = {};
+    ASSERT_TRUE(reader.LoadProgress());
+    EXPECT_EQ(reader.progress.counters, counted);
 }
 
 // A game that returns to another ends as soon as it is won, and the return game starts.

@@ -10,6 +10,7 @@
 #include "dialogs/hint_object_dialog.h"
 #include "game/base_game.h"
 #include "gui/button.h"
+#include "hidden_object/find_object.h"
 #include "hidden_object/hud_controls.h"
 #include "hidden_object/location_data.h"
 #include "scenes/globals.h"

@@ -541,11 +541,11 @@ void CHidingObjectsGame::UpdateTeleportZoom(float dt) {
     }
     g_currentGame->Update(dt);
     g_currentGame->UpdateEffects(dt);
-    MoveTeleportCamera();
     const bool zooming = ApproachValue(&m_teleportZoom, kTeleportZoomEnd, kTeleportZoomSpeed);
     float thousandths = m_teleportScale * kThousandths;
     const bool scaling = ApproachValue(&thousandths, m_teleportZoom, kTeleportScaleSpeed);
     m_teleportScale = thousandths / kThousandths;
+    MoveTeleportCamera();
     if (!zooming && !scaling) {
         m_flowState = kFlowSwitchGame;
         m_teleportCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);

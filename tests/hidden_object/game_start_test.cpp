@@ -354,6 +354,11 @@ TEST_F(GameStartTest, TheMapDialogTakesWhatNodesTheFirstPageHas) {
 // dialog's position, frame after frame, rather than being moved by it every frame.
 TEST_F(GameStartTest, TheReceivedObjectsPictureStaysPutWhileTheEndDialogsWait) {
     game.ReturnToMap();
+    // This test's own dialog stands in for the sample's while it runs.
+    CBaseGui* sample = g_guiManager.FindGui(kHiddenObjectLayer, "Get_Object");
+    if (sample != nullptr) {
+        sample->SetName("sample_Get_Object");
+    }
     CGuiLayer content;
     auto image = std::make_unique<CBaseGui>();
     image->SetName("MainImage");
@@ -377,6 +382,10 @@ TEST_F(GameStartTest, TheReceivedObjectsPictureStaysPutWhileTheEndDialogsWait) {
     std::erase(g_modalDialogs, dialog);
     dialog->visible = false;
     dialog->ForgetChildLayer();
+    dialog->SetName("test_Get_Object");
+    if (sample != nullptr) {
+        sample->SetName("Get_Object");
+    }
 }
 
 TEST_F(GameStartTest, TheNextTrackRepeatsASingleTrackAndAlternatesBetweenTwo) {

@@ -262,6 +262,74 @@ TEST_F(GameSwitchTest, AFastTeleportZoomsTowardTheClickedPointThenSwitches) {
     EXPECT_EQ(g_currentGameNumber, 2);
 }
 
+// The quay done, the pier's first game starts; it shows the global map before its play, and
+// the map's OK enters the pier's stored game. Each pier game leads to the next.
+TEST_F(GameSwitchTest, TheQuayDoneLeadsThroughTheMapToThePiersGames) {
+    game.Shutdown();
+    RegisterDialogClasses();
+    LoadHudLayer();
+    Load();
+    UseProfile(true);
+    game.SubscribeGameSwitch();
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    ASSERT_EQ(g_currentSubLocationNumber, 0);
+    game.FinishGame();
+    EXPECT_EQ(g_currentSubLocationNumber, 1);
+    EXPECT_EQ(g_currentGameNumber, 30);
+    EXPECT_EQ(game.m_currentStage, kStageGlobalMap) << "the map shows before the pier's play";
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    EXPECT_EQ(profile->progress.locationStates.at(0).enteredFlag2, 1) << "the quay is completed";
+
+    game.OnMapClosed();
+    EXPECT_EQ(g_currentSubLocationNumber, 1);
+    EXPECT_EQ(g_currentGameNumber, 30);
+    EXPECT_TRUE(game.IsPlaying());
+    for (const int next : {20, 21}) {
+        game.FinishGame();
+        EXPECT_EQ(g_currentGameNumber, next);
+    }
+}
+
+// Starting the quay takes none of its neighbours' sprites at once: each frame takes one
+// neighbour's (here the chest's inside and the mini-games), and the quay's own frame goes on
+// meanwhile. Leaving gives every reference back.
+TEST_F(GameSwitchTest, TheNeighboursAreTakenOneGamePerFrameAndGivenBack) {
+    const auto cachedBefore = g_spriteCache.sprites;
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    const auto waiting = game.m_preloadGameNumbers;
+    EXPECT_TRUE(waiting.contains(10)) << "the chest opens its inside";
+    EXPECT_TRUE(waiting.contains(13)) << "the logbook opens the word search";
+    EXPECT_FALSE(waiting.contains(1));
+    EXPECT_TRUE(game.m_sceneCache.empty()) << "nothing is read while the game starts";
+    // The controller's frame takes the first; each further step takes one more.
+    Play(1);
+    EXPECT_EQ(game.m_preloadGameNumbers.size(), waiting.size() - 1);
+    int steps = 1;
+    while (!game.m_preloadGameNumbers.empty() && steps < 20) {
+        game.PreloadNeighbourGames(false);
+        ++steps;
+    }
+    EXPECT_EQ(steps, static_cast<int>(waiting.size()));
+    // Only rooms are read: the mini-games' files are their own descriptions.
+    EXPECT_TRUE(game.m_sceneCache.contains(10));
+    EXPECT_FALSE(game.m_sceneCache.contains(13));
+
+    // In the boathouse the quay's list of neighbours goes; its own follows.
+    ASSERT_TRUE(game.StartGame(0, 2, false, false, true, false));
+    EXPECT_FALSE(game.m_preloadGameNumbers.contains(2));
+    for (const auto& [key, entry] : game.m_preloadedSprites) {
+        EXPECT_NE(entry.game, 2);
+    }
+    game.DropPreload();
+    EXPECT_TRUE(game.m_preloadedSprites.empty());
+    EXPECT_TRUE(game.m_preloadGameNumbers.empty());
+    game.Shutdown();
+    for (const auto& [key, entry] : g_spriteCache.sprites) {
+        const auto before = cachedBefore.find(key);
+        EXPECT_TRUE(before != cachedBefore.end() && before->second.refs == entry.refs) << std::hex << key;
+    }
+}
+
 // Leaving the location frees every sprite still cached, also a reference that was never given
 // back: the pictures came from the location's resources, which go with it.
 TEST_F(GameSwitchTest, LeavingTheLocationFreesEverySpriteStillCached) {

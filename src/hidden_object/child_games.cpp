@@ -10,7 +10,6 @@
 #include "data/records/game_desc.h"
 #include "data/records/globals.h"
 #include "data/records/world_object_desc.h"
-#include "dialogs/dialog_helpers.h"
 #include "dialogs/hint_behavior.h"
 #include "engine/hge.h"
 #include "game/globals.h"
@@ -171,9 +170,10 @@ void CHidingObjectsGame::FastForwardWaitingObjects(CBaseGame* game, bool updateG
                 continue;
             }
             if (find != nullptr) {
-                find->ApplyStateEffects(object);
+                find->AdvanceObjectState(object);
+            } else {
+                object->AdvanceState(false);
             }
-            object->AdvanceState(false);
             object->Update(kForwardSeconds);
             moved = true;
         }
@@ -247,20 +247,18 @@ void CHidingObjectsGame::LoadHintBehavior() {
 
 void CHidingObjectsGame::ShowMatch3ModeButtons(bool visible) {
     for (const char* name : kMatch3ModeButtons) {
-        SetShownAndEnabled(HudControl(name), visible);
+        ShowControl(HudControl(name), visible);
     }
 }
 
 void CHidingObjectsGame::SetMatch3ButtonsAlpha(int alpha) {
     for (const char* name : kMatch3ModeButtons) {
-        if (CBaseGui* button = HudControl(name)) {
-            button->SetAlpha(alpha);
-        }
+        SetControlAlpha(HudControl(name), alpha);
     }
 }
 
 void CHidingObjectsGame::ResetTemplateButton() {
-    SetShownAndEnabled(HudControl("template_btn"), false);
+    ShowControl(HudControl("template_btn"), false);
     if (auto* strip = dynamic_cast<CMultiElement*>(g_inventoryPanel.control)) {
         strip->Refresh(false);
     }

@@ -263,6 +263,8 @@ public:
     // Leaving a state, timed states, auto-play and carried objects
     // (find_object_mode_effects.cpp).
     void ApplyStateEffects(CWorldObject* object);
+    // The object leaves its state with those effects and moves to its next one.
+    void AdvanceObjectState(CWorldObject* object);
     void OfferItem(const std::string& type);
     void DropDraggedObject();
     [[nodiscard]] bool ShowWrongTargetText(const TStateHidingObjDesc& carried, const CWorldObject& target);

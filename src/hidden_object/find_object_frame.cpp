@@ -183,8 +183,7 @@ void CFindObject::FinishObjectConversation() {
     if (dialog == nullptr || dialog->visible || m_dialogObject == nullptr) {
         return;
     }
-    ApplyStateEffects(m_dialogObject);
-    m_dialogObject->AdvanceState(false);
+    AdvanceObjectState(m_dialogObject);
     m_dialogObject = nullptr;
 }
 

@@ -51,6 +51,11 @@ int CurrentStateIndex(const CWorldObject& object) {
 
 }  // namespace
 
+void CFindObject::AdvanceObjectState(CWorldObject* object) {
+    ApplyStateEffects(object);
+    object->AdvanceState(false);
+}
+
 void CFindObject::ApplyStateEffects(CWorldObject* object) {
     const TStateHidingObjDesc* state = object != nullptr ? object->GetCurrentState() : nullptr;
     if (state == nullptr) {

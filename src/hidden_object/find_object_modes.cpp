@@ -329,8 +329,7 @@ void CFindObject::PaletteAction(CWorldObject* object) {
         profile->progress.paletteEnabled = 1;
         static_cast<void>(profile->SaveProgress());
     }
-    ApplyStateEffects(object);
-    object->AdvanceState(false);
+    AdvanceObjectState(object);
     g_hintPaletteCreated = true;
 }
 
@@ -341,8 +340,7 @@ void CFindObject::BrushOrPaintAction(CWorldObject* object) {
         AddOnce(&list, IntOf(object->GetModeParam(1)));
         static_cast<void>(profile->SaveProgress());
     }
-    ApplyStateEffects(object);
-    object->AdvanceState(false);
+    AdvanceObjectState(object);
 }
 
 void CFindObject::CutSceneAction(CWorldObject* object, ClickOutcome* outcome) {
@@ -406,8 +404,7 @@ void CFindObject::GiveMapAction(CWorldObject* object, ClickOutcome* outcome) {
             object->AdvanceState(false);
         }
     } else {
-        ApplyStateEffects(object);
-        object->AdvanceState(false);
+        AdvanceObjectState(object);
     }
     ClickAction(object, outcome);
 }
@@ -417,8 +414,7 @@ void CFindObject::MemoryAction(CWorldObject* object) {
     if (auto* portrait = dynamic_cast<CXDialog*>(HudChild("korum_dialog"))) {
         portrait->Show();
     }
-    ApplyStateEffects(object);
-    object->AdvanceState(false);
+    AdvanceObjectState(object);
 }
 
 // The settings shared by the flights to the HUD's buttons.

@@ -170,6 +170,5 @@ void CFindObject::FlyToNotepad(CWorldObject* object) {
     m_overlayEffect.shrinkSpeedFactor = factor > 0.0f ? factor : 1.0f;
     m_overlayEffectOn = true;
     HintNoteFoundObject(object->GetDescriptor()->type);
-    ApplyStateEffects(object);
-    object->AdvanceState(false);
+    AdvanceObjectState(object);
 }

@@ -10,6 +10,7 @@
 #include "dialogs/hint_object_dialog.h"
 #include "game/base_game.h"
 #include "gui/button.h"
+#include "hidden_object/find_object.h"
 #include "hidden_object/hud_controls.h"
 #include "hidden_object/location_data.h"
 #include "scenes/globals.h"
@@ -79,6 +80,20 @@ void CHidingObjectsGame::AdvanceToNextGame() {
     g_currentGameNumber = 0;
     const bool notLast = g_currentSubLocationNumber + 1 < static_cast<int>(subs.size());
     g_currentSubLocationNumber = notLast ? subs[static_cast<size_t>(g_currentSubLocationNumber)].n + 1 : -1;
+}
+
+// The finds of a finished game join the profile's running tally per object type, which
+// the "finds_all" achievements read; the game's own tally starts again, so nothing is
+// counted twice.
+void CHidingObjectsGame::CountStoredObjects() {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr || g_currentGame == nullptr) {
+        return;
+    }
+    for (const auto& [type, count] : g_currentGame->m_foundCounts) {
+        profile->progress.counters[type] += count;
+    }
+    g_currentGame->m_foundCounts.clear();
 }
 
 void CHidingObjectsGame::RecordLinkedGameNames(const TGame* record) {

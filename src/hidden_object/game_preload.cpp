@@ -2,6 +2,8 @@
 // its sub-games) are taken from the shared sprite cache ahead, one game per frame, so that
 // entering one of them finds its pictures loaded and no frame waits for all of them.
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <utility>
 
 #include "core/command_line.h"
@@ -59,6 +61,10 @@ void CHidingObjectsGame::CollectNeighbourGames(TGame* game, int except) {
         AddTeleportTargets(&m_neighbourGames);
         AddSubGames(&m_neighbourGames);
     }
+    PreloadNeighbourSprites(except);
+}
+
+void CHidingObjectsGame::PreloadNeighbourSprites(int except) {
     m_preloadGameNumbers.clear();
     for (const TGame* neighbour : m_neighbourGames) {
         if (neighbour->n != g_currentGameNumber && neighbour->n != except) {
@@ -150,6 +156,21 @@ void CHidingObjectsGame::ReleasePreloadedSprites() {
         ReleaseEntry(key, &entry);
     }
     m_preloadedSprites.clear();
+}
+
+// On leaving the location: what is still cached has no holder left that would give it back,
+// and its pictures came from the location's resources, which go next.
+void CHidingObjectsGame::ReleaseCachedSprites() {
+    std::map<uint32_t, SpriteCache::Sprite> cached;
+    {
+        std::lock_guard lock(g_spriteCacheLock);
+        cached = g_spriteCache.sprites;
+    }
+    for (auto& [key, entry] : cached) {
+        for (int i = 0; i < entry.refs; ++i) {
+            ReleaseSprite(key, &entry.sprite, 1);
+        }
+    }
 }
 
 void CHidingObjectsGame::DropPreload() {

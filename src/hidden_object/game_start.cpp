@@ -11,10 +11,10 @@
 #include "data/records/globals.h"
 #include "dialogs/comics_dialog.h"
 #include "dialogs/control_text.h"
-#include "dialogs/dialog_helpers.h"
 #include "dialogs/dialogs_dialog.h"
 #include "dialogs/global_map_hiding_dialog.h"
 #include "dialogs/global_map_levels.h"
+#include "dialogs/global_map_locations.h"
 #include "dialogs/hint_behavior.h"
 #include "engine/hge.h"
 #include "game/globals.h"
@@ -31,6 +31,7 @@
 #include "hidden_object/location_data.h"
 #include "hidden_object/music_choice.h"
 #include "scenes/globals.h"
+#include "scenes/location_list.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 #include "scenes/score_keeper.h"
@@ -150,7 +151,7 @@ void ResetScreenForGame() {
     g_camera.offsetX = 0.0f;
     g_camera.offsetY = 0.0f;
     for (const char* name : {"clicks_text", "clicks_text2", "template_btn"}) {
-        SetShownAndEnabled(HudControl(name), false);
+        ShowControl(HudControl(name), false);
     }
     if (CBaseListBox* list = HudSearchList()) {
         list->ClearItems();
@@ -169,7 +170,7 @@ void SetGameHud(CBaseGame& game, const CProfile* profile) {
     if (CBaseGui* hint = HudChild("ButtonHint")) {
         hint->SetVisible(!miniGame);
     }
-    SetShownAndEnabled(HudChild("NotepadBtn"), true);
+    ShowControl(HudChild("NotepadBtn"), true);
 }
 
 // The record's parameters, background, camera limits, sub-games and texts go to the game,
@@ -505,29 +506,43 @@ void CHidingObjectsGame::RunComicsStage(const std::vector<std::string>* pages) {
     comics->Show();
 }
 
-// The player chooses the sub-location on the global map; a screen without the map enters the
-// stored sub-location as if the map had been confirmed. A game that shows the map before its
-// play is already the one entered: without the map its next stage follows.
+// The player chooses the sub-location on the global map, in free play the location and its
+// game among the levels reached; a screen without that map enters the stored sub-location as
+// if the map had been confirmed. A game that shows the story's map before its play is already
+// the one entered: without the map its next stage follows.
 void CHidingObjectsGame::RunMapStage() {
-    CXDialog* map = dynamic_cast<CXDialog*>(HudControl("global_map_dialog"));
-    if (map == nullptr && !g_freePlay && g_currentGame != nullptr) {
-        ContinueStages();
+    CXDialog* map = g_freePlay ? FillLocationChooser() : FillGlobalMap();
+    if (map == nullptr) {
+        if (!g_freePlay && g_currentGame != nullptr) {
+            ContinueStages();
+        } else {
+            OnMapClosed();
+        }
         return;
-    }
-    if (g_freePlay || map == nullptr) {
-        OnMapClosed();
-        return;
-    }
-    if (auto* hiding = dynamic_cast<CGlobalMapHidingDialog*>(map)) {
-        hiding->location = g_location;
-        hiding->hud_panel = g_rightMenu;
-        hiding->ShowLocationEnd(g_location, g_locationResources);
     }
     map->Show();
     if (m_revealOnNextMap) {
         m_mapRevealPending = true;
         m_revealOnNextMap = false;
     }
+}
+
+CXDialog* CHidingObjectsGame::FillGlobalMap() {
+    auto* map = dynamic_cast<CXDialog*>(HudControl("global_map_dialog"));
+    if (auto* hiding = dynamic_cast<CGlobalMapHidingDialog*>(map)) {
+        hiding->location = g_location;
+        hiding->hud_panel = g_rightMenu;
+        hiding->ShowLocationEnd(g_location, g_locationResources);
+    }
+    return map;
+}
+
+CXDialog* CHidingObjectsGame::FillLocationChooser() {
+    auto* chooser = dynamic_cast<CGlobalMapLocations*>(HudControl("global_map_dialog_locations"));
+    if (chooser != nullptr) {
+        chooser->Fill(g_locationList.GetGlobalMap(), g_resourceManager);
+    }
+    return chooser;
 }
 
 void CHidingObjectsGame::RunGameStage() {

@@ -184,6 +184,10 @@ void CHidingObjectsGame::OnFadeEvent() {
         case kTransitionMainMenu:
             g_sceneManager.SetScene(kMainMenuScene, false);
             break;
+        case kTransitionReturnToMap:
+            ReturnToMap();
+            g_transitionMode = kTransitionNone;
+            break;
         case kTransitionSwitchAfterFade:
             SwitchToPendingGame();
             m_fader.Start(true, true, true);

@@ -95,6 +95,7 @@ enum GameStage {
 enum Transition {
     kTransitionNone = 0,
     kTransitionMainMenu = 1,
+    kTransitionReturnToMap = 2,
     kTransitionGameCompleted = 3,
     kTransitionNextLocation = 4,
     kTransitionSwitchAfterFade = 5,

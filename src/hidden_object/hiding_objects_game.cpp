@@ -79,6 +79,7 @@ void CHidingObjectsGame::Shutdown() {
     delete g_locationResources;
     g_locationResources = nullptr;
     g_worldObjectManager.Clear();
+    ReleaseCachedSprites();
     ReleaseCircles();
     ReleaseHandles();
     g_shuttingDown = false;

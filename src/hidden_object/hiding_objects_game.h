@@ -34,6 +34,7 @@ class CFindObject;
 class CCheckBox;
 class CProfile;
 class CText;
+class CXDialog;
 class CWorldObject;
 class hgeResourceManager;
 class hgeSprite;
@@ -156,6 +157,9 @@ public:
     // to are taken ahead, one game per frame, so a start never stalls. `game` null: the
     // current game's neighbours; `except` (-1 none) is left out.
     void CollectNeighbourGames(TGame* game, int except);
+    // The neighbours other than the current game and `except` wait to be taken; sprites kept
+    // for games that are no neighbours any more go back.
+    void PreloadNeighbourSprites(int except);
     // The next neighbour waiting (all of them with `now`).
     void PreloadNeighbourGames(bool now);
     void PreloadGameScene(int gameNumber);
@@ -164,6 +168,8 @@ public:
     void ReleasePreloadedSprites();
     // Every preloaded sprite goes and nothing waits (a start that restored nothing, shutdown).
     void DropPreload();
+    // Every sprite left in the shared cache is freed, however many references it had.
+    static void ReleaseCachedSprites();
 
     // The sub-game window (sub_game_window.cpp): a game of the sub-location opened over the
     // scene, drawn into "MiniGameTexture1". `modal`: a click outside does not close it.
@@ -241,6 +247,8 @@ public:
     [[nodiscard]] static bool MayFinishGame();
     static void AdvanceToNextGame();
     static void RecordLinkedGameNames(const TGame* record);
+    // The current game's finds per object type are added to the profile's counters.
+    static void CountStoredObjects();
     static void ShowDialogAfter(const TGame* record);
     static void ShowHintObjectDialog(const std::string& name);
     static void ShowPlayerButtons(int player);
@@ -372,6 +380,10 @@ public:
     float m_teleportDelay = 0.0f;
     float m_teleportZoom = 0.0f;
     hgeVector m_teleportCamera;
+    // The camera position that brings the clicked point to the screen's centre, and the
+    // scale the current game's objects are drawn with while the zoom runs (1.0 otherwise).
+    hgeVector m_teleportTarget;
+    float m_teleportScale = 1.0f;
 
     // The sub-game window: a finished child is being closed; the player or the skip button
     // asked to close it, to hide its buttons or to move it to its inside view; it fades out;
@@ -477,6 +489,10 @@ private:
     void RunConversationStage(const std::string& file);
     void RunComicsStage(const std::vector<std::string>* pages);
     void RunMapStage();
+    // The map of the stage filled, null when the screen lacks it: the story's global map, and
+    // in free play the chooser of the levels reached.
+    CXDialog* FillGlobalMap();
+    CXDialog* FillLocationChooser();
     void RunGameStage();
     void UpdatePlay(float dt);
     void RestoreChild(CBaseGame& child, TGame& record);
@@ -500,6 +516,7 @@ private:
     void UpdateWon(float dt);
     void UpdateCrossFade(float dt, bool updateCurrent);
     void FollowTeleport();
+    void MoveTeleportCamera();
     void WinGame();
     void UpdateHintCharge(float dt, bool movieWasPlaying);
     void UpdateEndDialogs();

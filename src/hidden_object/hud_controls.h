@@ -26,6 +26,27 @@
     return dynamic_cast<CBaseListBox*>(HudChild("list_game"));
 }
 
+// Shown and enabled together, or hidden and disabled.
+inline void ShowControl(CBaseGui* control, bool visible) {
+    if (control != nullptr) {
+        control->SetVisible(visible);
+        control->SetEnabled(visible);
+    }
+}
+
+inline void SetControlAlpha(CBaseGui* control, int alpha) {
+    if (control != nullptr) {
+        control->SetAlpha(alpha);
+    }
+}
+
+// The control lands where it is heading.
+inline void SnapControl(CBaseGui* control) {
+    if (control != nullptr) {
+        control->SnapToTarget();
+    }
+}
+
 inline void PlayHudSound(const std::string& name) {
     g_soundManager.PlaySoundByName(name, false, 100, 0);
 }

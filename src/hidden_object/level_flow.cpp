@@ -8,6 +8,7 @@
 #include "core/media/particle_manager.h"
 #include "core/media/scene_background.h"
 #include "core/media/sound_manager.h"
+#include "core/mouse.h"
 #include "core/services/camera.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
@@ -16,6 +17,7 @@
 #include "dialogs/globals.h"
 #include "engine/hge.h"
 #include "game/globals.h"
+#include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
 #include "gui/dialog.h"
@@ -24,6 +26,7 @@
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
+#include "hidden_object/hud_controls.h"
 #include "hidden_object/location_data.h"
 #include "scenes/globals.h"
 #include "scenes/location_list.h"
@@ -43,13 +46,13 @@ constexpr float kTeleportEmitterSeconds = 0.5f;
 constexpr float kTeleportZoomStart = 100.0f;
 constexpr float kTeleportZoomEnd = 1600.0f;
 constexpr float kTeleportZoomSpeed = 700.0f;
+// The objects' scale follows the zoom in thousandths.
+constexpr float kThousandths = 1000.0f;
+constexpr float kTeleportScaleSpeed = 1300.0f;
+constexpr float kTeleportLeanDivisor = 100.0f;
 
 void PlaySound(const char* name) {
     g_soundManager.PlaySoundByName(name, false, 100, 0);
-}
-
-CBaseGui* HudControl(const char* name) {
-    return g_guiManager.FindGui(kHiddenObjectLayer, name);
 }
 
 bool IsShown(const char* name) {
@@ -73,6 +76,16 @@ void UpdateGame(CBaseGame* game, float dt, float alpha) {
     if (game != nullptr) {
         game->Update(dt);
         game->SetAlpha(alpha);
+    }
+}
+
+void ScaleObjectsOf(const CBaseGame* game, float scale) {
+    for (const auto& [id, field] : g_worldObjectManager.fields) {
+        if (field.owner == game) {
+            for (CWorldObject* object : field.objects) {
+                object->scale = scale;
+            }
+        }
     }
 }
 
@@ -402,6 +415,7 @@ void CHidingObjectsGame::LeaveSubLocation(CProfile* profile) {
     if (TLocationState* state = CurrentLocationState(profile)) {
         state->enteredFlag = 0;
     }
+    CountStoredObjects();
     if (g_currentSubLocation != nullptr) {
         g_currentSubLocation->enteredFlag = 0;
         g_currentSubLocation->enteredFlag2 = 1;
@@ -506,13 +520,20 @@ void CHidingObjectsGame::FollowTeleport() {
         g_particleManager.Start(g_scaleEmitter);
         m_teleportDelay = kTeleportEmitterSeconds;
         m_teleportZoom = kTeleportZoomStart;
+        m_teleportScale = 1.0f;
+        float mouseX = 0.0f, mouseY = 0.0f;
+        GetMousePos(&mouseX, &mouseY);
+        // Screen x grows with the scene's x minus the offset, screen y with the scene's y plus it.
+        m_teleportTarget = m_teleportCamera + hgeVector(mouseX - 0.5f * static_cast<float>(g_camera.screenWidth),
+                                                        0.5f * static_cast<float>(g_camera.screenHeight) - mouseY);
     } else {
         m_flowState = kFlowSwitchGame;
     }
     g_currentGame->m_fastTeleport = false;
 }
 
-// The zoom runs up while the game goes on; then the switch follows.
+// The game goes on while its objects are drawn ever larger and the camera leans toward the
+// clicked point; once the zoom has arrived the switch follows from where the camera stands.
 void CHidingObjectsGame::UpdateTeleportZoom(float dt) {
     if (g_currentGame == nullptr) {
         m_flowState = kFlowSwitchGame;
@@ -520,10 +541,26 @@ void CHidingObjectsGame::UpdateTeleportZoom(float dt) {
     }
     g_currentGame->Update(dt);
     g_currentGame->UpdateEffects(dt);
-    if (!ApproachValue(&m_teleportZoom, kTeleportZoomEnd, kTeleportZoomSpeed)) {
+    const bool zooming = ApproachValue(&m_teleportZoom, kTeleportZoomEnd, kTeleportZoomSpeed);
+    float thousandths = m_teleportScale * kThousandths;
+    const bool scaling = ApproachValue(&thousandths, m_teleportZoom, kTeleportScaleSpeed);
+    m_teleportScale = thousandths / kThousandths;
+    MoveTeleportCamera();
+    if (!zooming && !scaling) {
         m_flowState = kFlowSwitchGame;
         m_teleportCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
+        m_switchCamera = m_teleportCamera;
     }
+    ScaleObjectsOf(g_currentGame, m_teleportScale);
+}
+
+// The lean grows with the zoom: a hundredth of the way to the target for each whole step of
+// scale above 1.
+void CHidingObjectsGame::MoveTeleportCamera() {
+    const hgeVector toTarget = m_teleportTarget - m_teleportCamera;
+    const hgeVector at = m_teleportCamera + toTarget * ((m_teleportScale - 1.0f) / kTeleportLeanDivisor);
+    g_camera.offsetX = at.x;
+    g_camera.offsetY = at.y;
 }
 
 // A game that is none of the sub-location's is dropped: starting it would leave no game.
@@ -534,6 +571,8 @@ void CHidingObjectsGame::SwitchToPendingGameState() {
     if (g_currentSubLocation == nullptr || FindGameDesc(g_currentSubLocation->Games, game) == nullptr) {
         g_hge->System_Log("Level flow: game %d is not a game of sub-location %d", game,
                           g_currentSubLocationNumber);
+        // The game stays: a teleport's zoom is undone.
+        ScaleObjectsOf(g_currentGame, 1.0f);
         return;
     }
     static_cast<void>(StartGame(g_currentSubLocationNumber, game, false, false, false, false));

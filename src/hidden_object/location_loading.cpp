@@ -20,6 +20,7 @@
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
+#include "hidden_object/hud_controls.h"
 #include "hidden_object/inventory_panel.h"
 #include "hidden_object/location_data.h"
 #include "scenes/globals.h"
@@ -34,14 +35,6 @@ constexpr int kPanelInventoryType = 2;
 constexpr float kSharedObjectsProgress = 10.0f;
 constexpr const char* kDefaultScene = "data/maps/default.xml";
 constexpr const char* kCirclesFile = "data/Scripts/Game/Circles.xml";
-
-CBaseGui* HudControl(const char* name) {
-    return g_guiManager.FindGui(kHiddenObjectLayer, name);
-}
-
-CBaseGui* HudChild(const char* name) {
-    return g_rightMenu != nullptr ? g_rightMenu->FindChild(name) : nullptr;
-}
 
 hgeSprite* GlobalSprite(const std::string& name) {
     return g_resourceManager != nullptr && !name.empty() ? g_resourceManager->GetSprite(name.c_str()) : nullptr;
@@ -242,9 +235,7 @@ void CHidingObjectsGame::ArrangePanels() {
     }
     for (CBaseGui* control : {list, place, HudChild("SearchListBtn"), g_inventoryButton, g_inventoryButton2,
                               g_inventoryBack}) {
-        if (control != nullptr) {
-            control->SnapToTarget();
-        }
+        SnapControl(control);
     }
     if (CBaseGui* inventory = g_inventoryPanel.control; inventory != nullptr &&
                                                        g_gameParams.inventory_type == kPanelInventoryType) {

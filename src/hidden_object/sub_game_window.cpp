@@ -563,8 +563,8 @@ void CHidingObjectsGame::FadeSubGameWindow(bool windowOpen) {
     if (m_closeRequested) {
         CloseSubGame();
     }
-    SetShownAndEnabled(HudControl("CloseMiniWindowBtn"), false);
-    SetShownAndEnabled(HudControl("SkipMiniWindowBtn"), false);
+    ShowControl(HudControl("CloseMiniWindowBtn"), false);
+    ShowControl(HudControl("SkipMiniWindowBtn"), false);
     m_closeRequested = false;
     m_hideButtonsRequested = false;
 }
@@ -724,8 +724,8 @@ void CHidingObjectsGame::UpdateSubGameClosing(float dt) {
     m_closingSubGame = nullptr;
     m_subGameClosing = false;
     m_subGameFinished = false;
-    SetShownAndEnabled(HudControl("CloseMiniWindowBtn"), false);
-    SetShownAndEnabled(HudControl("SkipMiniWindowBtn"), false);
+    ShowControl(HudControl("CloseMiniWindowBtn"), false);
+    ShowControl(HudControl("SkipMiniWindowBtn"), false);
     if (g_currentGame != nullptr) {
         g_currentGame->OnLeave();
     }

@@ -12,6 +12,14 @@ std::string TaskActionFile(const std::string& location) {
     return "data/Maps/" + location + "/task_action.xml";
 }
 
+bool ReadTaskStruct(const TiXmlElement* element, TTaskStruct* out, const char* path) {
+    if (ReadXml(element, out)) {
+        return true;
+    }
+    LogXmlReadFailure(path, *element);
+    return false;
+}
+
 void LoadTaskActions(const std::string& path) {
     TiXmlDocument document(path.c_str());
     if (!LoadXmlDocument(&document, path.c_str(), XmlSource::kDiskFirst)) {
@@ -19,9 +27,7 @@ void LoadTaskActions(const std::string& path) {
     }
     if (const TiXmlElement* root = FindXmlRoot(document, "root", path.c_str())) {
         g_taskList.tasks.clear();
-        if (!ReadXml(root, &g_taskList)) {
-            LogXmlReadFailure(path.c_str(), *root);
-        }
+        static_cast<void>(ReadTaskStruct(root, &g_taskList, path.c_str()));
     }
     const CProfile* profile = g_profileManager.GetCurrentProfile();
     if (profile == nullptr) {

@@ -12,6 +12,10 @@ extern TTaskStruct g_taskList;
 
 // The location's task file "data/Maps/<location>/task_action.xml".
 [[nodiscard]] std::string TaskActionFile(const std::string& location);
+class TiXmlElement;
+
+// One task list element through its description binding; a failure is logged with `path`.
+bool ReadTaskStruct(const TiXmlElement* element, TTaskStruct* out, const char* path);
 // Reads a task file (root "root") in place of the list, then takes out what the current
 // profile records as done. A file that cannot be read leaves the list as it was and takes
 // nothing out; another root reads nothing but still takes the recorded actions out. On the

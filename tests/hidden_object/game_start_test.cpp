@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "core/globals.h"
@@ -240,6 +241,26 @@ TEST_F(GameStartTest, AfterTheEndDialogsTheLastGameEndsItsSubLocation) {
     EXPECT_FALSE(g_levelEndFlag) << "the next game starts a new level";
 }
 
+// The finds of the last game of a sub-location join the profile's counters by type when the
+// sub-location ends, and the progress file keeps them.
+TEST_F(GameStartTest, TheLastGamesFindsAreCountedIntoTheProfile) {
+    UseProfile(true);
+    game.ReturnToMap();
+    ASSERT_NE(g_currentGame, nullptr);
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    profile->progress.counters = {{"rope", 2}, {"anchor", 1}};
+    CFindObject* quay = g_currentGame;
+    quay->m_foundCounts = {{"rope", 1}, {"bottle", 3}};
+    game.FinishGame();
+    ASSERT_EQ(g_currentSubLocationNumber, 1) << "the pier follows";
+    const std::map<std::string, int32_t> counted = {{"anchor", 1}, {"bottle", 3}, {"rope", 3}};
+    EXPECT_EQ(profile->progress.counters, counted);
+    CProfile reader = *profile;
+    reader.progress = {};
+    ASSERT_TRUE(reader.LoadProgress());
+    EXPECT_EQ(reader.progress.counters, counted);
+}
+
 // A game that returns to another ends as soon as it is won, and the return game starts.
 TEST_F(GameStartTest, AGameWithAReturnGameEndsAtOnceAndStartsIt) {
     AddGame(2, "Data/Maps/Harbour/Subs/sub0/other.xml");
@@ -333,6 +354,11 @@ TEST_F(GameStartTest, TheMapDialogTakesWhatNodesTheFirstPageHas) {
 // dialog's position, frame after frame, rather than being moved by it every frame.
 TEST_F(GameStartTest, TheReceivedObjectsPictureStaysPutWhileTheEndDialogsWait) {
     game.ReturnToMap();
+    // This test's own dialog stands in for the sample's while it runs.
+    CBaseGui* sample = g_guiManager.FindGui(kHiddenObjectLayer, "Get_Object");
+    if (sample != nullptr) {
+        sample->SetName("sample_Get_Object");
+    }
     CGuiLayer content;
     auto image = std::make_unique<CBaseGui>();
     image->SetName("MainImage");
@@ -356,6 +382,10 @@ TEST_F(GameStartTest, TheReceivedObjectsPictureStaysPutWhileTheEndDialogsWait) {
     std::erase(g_modalDialogs, dialog);
     dialog->visible = false;
     dialog->ForgetChildLayer();
+    dialog->SetName("test_Get_Object");
+    if (sample != nullptr) {
+        sample->SetName("Get_Object");
+    }
 }
 
 TEST_F(GameStartTest, TheNextTrackRepeatsASingleTrackAndAlternatesBetweenTwo) {

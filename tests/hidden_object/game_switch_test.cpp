@@ -5,22 +5,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <string>
 
+#include "core/engine/sprite.h"
+#include "core/services/camera.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "dialogs/dialog_classes.h"
 #include "dialogs/global_map_rules.h"
+#include "dialogs/global_map_locations.h"
 #include "dialogs/globals.h"
 #include "game/game_base_hooks.h"
 #include "game/sprite_cache.h"
+#include "game/world_object.h"
 #include "game/world_object_manager.h"
+#include "gui/dialog.h"
+#include "gui/globals.h"
+#include "gui/gui_layer.h"
+#include "gui/gui_manager.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/location_data.h"
 #include "hidden_object/media_hooks.h"
 #include "location_fixture.h"
 #include "scenes/globals.h"
+#include "scenes/location_list.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
@@ -64,6 +75,8 @@ protected:
 private:
     TGameParams savedParams_ = g_gameParams;
 };
+
+constexpr uint32_t kForgottenSprite = 0x5EED;
 
 // The second player's button switches to that player's game behind a fade to black; the
 // button of the player already playing does nothing.
@@ -184,6 +197,71 @@ TEST_F(GameSwitchTest, BackToTheMenuAsksForTheMenuOnceTheScreenIsBlack) {
     EXPECT_EQ(g_sceneManager.requestedKind, 1);
 }
 
+// The fade back to the map: once the screen is black the game is left and the map stage runs.
+TEST_F(GameSwitchTest, TheFadeBackToTheMapLeavesTheGameOnceTheScreenIsBlack) {
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    CFindObject* quay = g_currentGame;
+    g_transitionMode = kTransitionReturnToMap;
+    game.m_fader.Start(false, false, false);
+    EXPECT_EQ(g_currentGame, quay) << "the game stays until black";
+    Play(80);
+    EXPECT_EQ(g_transitionMode, kTransitionNone);
+    EXPECT_NE(g_currentGame, quay);
+    EXPECT_EQ(game.m_currentStage, kStageGlobalMap);
+}
+
+// In free play the map stage opens the chooser of the levels reached, filled from the
+// location list's global map; without the chooser the stored game starts as before.
+TEST_F(GameSwitchTest, InFreePlayTheMapStageOpensTheChooserOfTheLevelsReached) {
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    g_freePlay = true;
+    game.ReturnToMap();
+    EXPECT_EQ(g_currentGameNumber, 1) << "no chooser: the game starts again";
+
+    auto made = std::make_unique<CGlobalMapLocations>();
+    made->SetName("global_map_dialog_locations");
+    made->visible = false;
+    made->enable = false;
+    CGlobalMapLocations* chooser = made.get();
+    g_guiManager.Layer(kHiddenObjectLayer)->Add(std::move(made));
+    game.ReturnToMap();
+    g_freePlay = false;
+    EXPECT_TRUE(chooser->visible);
+    EXPECT_EQ(g_currentGame, nullptr) << "the player chooses first";
+    std::erase(g_modalDialogs, static_cast<CXDialog*>(chooser));
+}
+
+// A fast teleport's zoom: the quay's objects grow to 1.6 times their size while the camera
+// leans toward the clicked point, a hundredth of the way per step of scale above 1; once the
+// zoom has arrived the teleport's game follows.
+TEST_F(GameSwitchTest, AFastTeleportZoomsTowardTheClickedPointThenSwitches) {
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    CFindObject* quay = g_currentGame;
+    game.m_pendingGame = 2;
+    game.m_teleportCamera = hgeVector(0.0f, 0.0f);
+    game.m_teleportTarget = hgeVector(200.0f, -100.0f);
+    game.m_teleportZoom = 100.0f;
+    game.m_teleportScale = 1.0f;
+    game.m_flowState = CHidingObjectsGame::kFlowTeleportZoom;
+    int frames = 0;
+    while (game.m_flowState == CHidingObjectsGame::kFlowTeleportZoom && frames < 300) {
+        Play(1);
+        ++frames;
+    }
+    EXPECT_GT(frames, 1) << "the zoom runs over frames";
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowSwitchGame);
+    EXPECT_FLOAT_EQ(game.m_teleportScale, 1.6f);
+    EXPECT_NEAR(g_camera.offsetX, 200.0f * 0.006f, 1e-3f);
+    EXPECT_NEAR(g_camera.offsetY, -100.0f * 0.006f, 1e-3f);
+    for (const auto& [id, field] : g_worldObjectManager.fields) {
+        for (const CWorldObject* object : field.objects) {
+            EXPECT_FLOAT_EQ(object->scale, field.owner == quay ? 1.6f : 1.0f);
+        }
+    }
+    Play(1);
+    EXPECT_EQ(g_currentGameNumber, 2);
+}
+
 // The quay done, the pier's first game starts; it shows the global map before its play, and
 // the map's OK enters the pier's stored game. Each pier game leads to the next.
 TEST_F(GameSwitchTest, TheQuayDoneLeadsThroughTheMapToThePiersGames) {
@@ -250,6 +328,19 @@ TEST_F(GameSwitchTest, TheNeighboursAreTakenOneGamePerFrameAndGivenBack) {
         const auto before = cachedBefore.find(key);
         EXPECT_TRUE(before != cachedBefore.end() && before->second.refs == entry.refs) << std::hex << key;
     }
+}
+
+// Leaving the location frees every sprite still cached, also a reference that was never given
+// back: the pictures came from the location's resources, which go with it.
+TEST_F(GameSwitchTest, LeavingTheLocationFreesEverySpriteStillCached) {
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    {
+        // A sprite without picture, held twice and never given back.
+        std::lock_guard lock(g_spriteCacheLock);
+        g_spriteCache.sprites[kForgottenSprite] = {new hgeSprite(nullptr, 0.0f, 0.0f, 1.0f, 1.0f), 2};
+    }
+    game.Shutdown();
+    EXPECT_TRUE(g_spriteCache.sprites.empty());
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ protected:
             std::erase(g_modalDialogs, dialog_);
             dialog_->visible = false;
             dialog_->ForgetChildLayer();
+            dialog_->SetName("test_Get_Object");
+        }
+        if (sample_ != nullptr) {
+            sample_->SetName("Get_Object");
         }
         g_freePlay = false;
         UseProfile(false);
@@ -57,8 +61,13 @@ protected:
         g_gameHooks = savedGame_;
     }
 
-    // "Get_Object" with its picture and two texts, hidden, at (100, 50).
+    // "Get_Object" with its picture and two texts, hidden, at (100, 50); it stands in for the
+    // sample's while the test runs.
     CXDialog& AddReceivedDialog() {
+        sample_ = g_guiManager.FindGui(kHiddenObjectLayer, "Get_Object");
+        if (sample_ != nullptr) {
+            sample_->SetName("sample_Get_Object");
+        }
         for (const char* name : {"MainBackGround", "MainImage", "title_desc", "text_desc"}) {
             auto control = std::make_unique<CBaseGui>();
             control->SetName(name);
@@ -93,6 +102,7 @@ protected:
     static int EntryIndex() { return CHidingObjectsGame::ReceivedEntryIndex(g_currentGameRecord); }
 
     CXDialog* dialog_ = nullptr;
+    CBaseGui* sample_ = nullptr;
 
 private:
     CGuiLayer content_;

@@ -86,9 +86,22 @@ void OnShopClosed(void*, void* owner) {
     Controller(owner).m_fader.Start(false, false, false);
 }
 
+// The game the player plays: the first live child game, as a board in the mini window is
+// not the current game (the scene under it is); without one, the current game.
+CBaseGame* PlayingGame() {
+    if (g_currentGameRecord != nullptr) {
+        for (const auto& [number, child] : g_currentGameRecord->childGames) {
+            if (child != nullptr && child->liveGame != nullptr) {
+                return child->liveGame;
+            }
+        }
+    }
+    return g_currentGame;
+}
+
 void RotateField(bool left) {
-    if (g_currentGame != nullptr) {
-        g_currentGame->RotateField(left);
+    if (CBaseGame* game = PlayingGame()) {
+        game->RotateField(left);
     }
 }
 
@@ -100,18 +113,8 @@ void OnRightRotate(void*, void*) {
     RotateField(false);
 }
 
-// The first live child game checks its solution, else the current game.
 void OnTemplateButton(void*, void*) {
-    CBaseGame* game = g_currentGame;
-    if (g_currentGameRecord != nullptr) {
-        for (const auto& [number, child] : g_currentGameRecord->childGames) {
-            if (child != nullptr && child->liveGame != nullptr) {
-                game = child->liveGame;
-                break;
-            }
-        }
-    }
-    if (game != nullptr) {
+    if (CBaseGame* game = PlayingGame()) {
         game->CheckSolution();
     }
 }
@@ -121,8 +124,8 @@ void OnResetButton(void*, void* owner) {
 }
 
 void OnRestartSplash(void*, void*) {
-    if (g_currentGame != nullptr) {
-        g_currentGame->OnRestartSplash();
+    if (CBaseGame* game = PlayingGame()) {
+        game->OnRestartSplash();
     }
 }
 

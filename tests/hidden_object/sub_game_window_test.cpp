@@ -3,6 +3,7 @@
 // results to the profile once and moves the chest that opened it on.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/engine/sprite.h"
@@ -15,8 +16,10 @@
 #include "game/globals.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
+#include "gui/base_gui.h"
 #include "gui/dialog.h"
 #include "gui/globals.h"
+#include "gui/gui_manager.h"
 #include "gui/play_hooks.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/game_factory.h"
@@ -57,6 +60,9 @@ public:
         record->stateText1 = kStoredState;
         return true;
     }
+    void OnRestartSplash() override { ++heard; }
+    void RotateField(bool /*left*/) override { ++heard; }
+    void CheckSolution() override { ++heard; }
 
     static inline int alive = 0;
     static inline int inits = 0;
@@ -64,6 +70,8 @@ public:
     // A mini-game shows its play frame in the window.
     static inline bool mini = false;
     static inline std::string restoredFrom;
+    // The HUD's calls meant for the game played.
+    static inline int heard = 0;
 };
 
 class SubGameWindowTest : public ControllerTest {
@@ -78,6 +86,7 @@ protected:
         WindowGame::solved = false;
         WindowGame::mini = false;
         WindowGame::restoredFrom.clear();
+        WindowGame::heard = 0;
         RegisterGameClass(kChildType, MakeGame<WindowGame>);
         std::vector<TGame>& games = g_location.Location.front().Games;
         TGame child = games.front();
@@ -254,6 +263,34 @@ TEST_F(SubGameWindowTest, TheLogTellsASolvedChildFromASkippedOne) {
         Closing(60);
         ASSERT_EQ(game.m_flowState, CHidingObjectsGame::kFlowPlay);
         WindowGame::solved = false;
+    }
+}
+
+// The scene stays the current game while the board plays in the window: the restart offer's
+// answer, the turn buttons and the check button reach the board.
+TEST_F(SubGameWindowTest, TheHudsGameButtonsReachTheGameInTheWindow) {
+    const struct {
+        const char* control;
+        int event;
+    } cases[] = {
+        {"restart_splash", kGuiDialogCancel},
+        {"left_rotate_btn", kGuiClick},
+        {"right_rotate_btn", kGuiClick},
+        {"template_btn", kGuiClick},
+    };
+    for (const auto& c : cases) {
+        if (g_guiManager.FindGui(kHiddenObjectLayer, c.control) == nullptr) {
+            g_guiManager.layers[kHiddenObjectLayer].Add(std::make_unique<CBaseGui>())->SetName(c.control);
+        }
+    }
+    game.SubscribeHudHandlers();
+    Open();
+    ASSERT_NE(ChildRecord().liveGame, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        const int before = WindowGame::heard;
+        g_guiManager.FindGui(kHiddenObjectLayer, c.control)->FireGuiEvent(c.event);
+        EXPECT_EQ(WindowGame::heard, before + 1);
     }
 }
 

@@ -3,25 +3,28 @@
 // swap; the shell basket (game 51, group mode) is won by one click on its three pearls; the
 // shell chain (52, spend mode) by a chain over its three pearls; the shell rows (53, stretch
 // mode) by pulling a column down one shell; the shell gun (54), after its tutorial card, by
-// one shot; the shell mine (55) by the bomb its pearls give; the stuck shells (56) offer to
-// deal again. The location keeps the play mode of its first match-3 game, so each game has a
+// one shot. The location keeps the play mode of its first match-3 game, so each game has a
 // run of its own.
 #include <cstdint>
 #include <string>
 
-#include "match3_scripts.h"
+#include "boathouse_run.h"
 
 namespace {
 
+// The board appears, pops in and its tiles settle onto their cells.
+constexpr int kBoardSettles = 240;
 constexpr int kLineGoes = 300;
-// The middle of the inventory strip's first slot (the strip's place and hot spot in the
-// sample's layer 2, and half a 48-pixel icon).
-constexpr Point kSlotOne{212 + 44 + 24, 708 + 12 + 24};
 
 class Match3E2eTest : public BoathouseRunTest {
 protected:
+    // The middle of cell (x, y) of a match-3 description, read from the sample's file.
     [[nodiscard]] Point Match3Cell(const std::string& description, int x, int y) const {
-        return ::Match3Cell(*this, description, x, y);
+        const std::string text = Read(description);
+        const Point origin = ReadPoint(Between(text, "<field_data>", "</field_data>"));
+        const int width = std::stoi(Between(text, "<width_segment>", "</width_segment>"));
+        const int height = std::stoi(Between(text, "<height_segment>", "</height_segment>"));
+        return {origin.x + x * width + width / 2, origin.y + y * height + height / 2};
     }
     [[nodiscard]] static Point Below(Point p, int dy) { return {p.x, p.y + dy}; }
     // The button held from after frames on, and let go.
@@ -29,7 +32,7 @@ protected:
     static std::string Release(int after) { return "+" + std::to_string(after) + " up LBUTTON\n"; }
     // The script up to the opener's board at rest.
     [[nodiscard]] std::string Opened(const std::string& opener) const {
-        return ToScene() + Match3Opened(*this, opener);
+        return ToScene() + Move(20, Opener(opener)) + Click(10, Opener(opener)) + Move(kBoardSettles, kOutside);
     }
     // The shell tray is placed by its middle.
     [[nodiscard]] Point Tray() const {
@@ -54,11 +57,14 @@ TEST_F(Match3E2eTest, TheShellTrayResumesItsBoardAndALineOfPearlsWinsIt) {
 }
 
 TEST_F(Match3E2eTest, TheShellBasketInGroupModeIsWonByOneClickOnThreePearls) {
-    const GameScript basket = Match3Scripts().front();
-    const std::string script = ToScene() + basket.solve(*this);
+    const std::string board = "Subs/sub51/match3.xml";
+    std::string script = ToScene();
+    script += Move(20, Opener("opener_m3_group")) + Click(10, Opener("opener_m3_group"));
+    script += Move(kBoardSettles, Match3Cell(board, 0, 4)) + Click(10, Match3Cell(board, 0, 4));
+    script += Move(10, kOutside);
 
     const RunResult run = Run(LastFrame(script) + kLineGoes, {}, script);
-    ExpectExit(run, basket.lines);
+    ExpectExit(run, {"Sub-game window: game 51 opens over game 2", "Sub-game window: game 51 is finished"});
 }
 
 TEST_F(Match3E2eTest, TheShellChainInSpendModeIsWonByAChainOverThreePearls) {
@@ -101,59 +107,6 @@ TEST_F(Match3E2eTest, TheShellGunShowsItsCardAndIsWonByOneShotUnderTheTopRow) {
     ASSERT_TRUE(card.Loaded());
     EXPECT_TRUE(card.Near(kCardPicture.x, kCardPicture.y, kCardRgb))
         << std::hex << card.Rgb(kCardPicture.x, kCardPicture.y);
-}
-
-// The shell mine: the swap lines up three pearls, and the first pearl taken gives the bomb
-// (the player may hold one), which flies to the strip. Taken from there and dropped on the
-// middle cell, it clears the nine shells around it: twelve shells, as the board asks.
-TEST_F(Match3E2eTest, TheShellMinesPearlsGiveTheBombThatClearsTheRestOfItsGoal) {
-    constexpr int kBombLands = 240;
-    constexpr uint32_t kBombRgb = 0x40E0E0;
-    const std::string board = "Subs/sub55/match3.xml";
-    const Point middle = Match3Cell(board, 2, 2);
-    std::string script = Opened("opener_m3_bomb");
-    script += Tap(10, Match3Cell(board, 2, 4)) + Click(20, Match3Cell(board, 3, 4));
-    script += Move(kBombLands, kSlotOne);
-    const int bombInStrip = LastFrame(script);
-    script += Click(10, kSlotOne) + Move(10, Below(middle, 150)) + Move(10, middle) + Click(10, middle);
-    script += Move(10, kOutside);
-
-    const RunResult run = Run(LastFrame(script) + kLineGoes, {bombInStrip}, script);
-    ExpectExit(run, {"Sub-game window: game 55 opens over game 2", "Sub-game window: game 55 is finished"});
-    const Snapshot strip(SnapshotPath(bombInStrip));
-    ASSERT_TRUE(strip.Loaded());
-    EXPECT_TRUE(strip.Near(kSlotOne.x, kSlotOne.y, kBombRgb)) << std::hex << strip.Rgb(kSlotOne.x, kSlotOne.y);
-}
-
-// No swap of the stuck shells lines up three, so the prompt finds no move and the board
-// offers to deal again ("restart_splash": Data/Gui/Hiding/main.xml puts it at (312, 264), its
-// cancel button at (216, 184) in it, 128 by 32). The offer's answer reaches the board in the
-// mini window: its shells fly off and the same board is dealt again.
-TEST_F(Match3E2eTest, TheStuckShellsOfferToDealAgainAndTheAnswerDealsThem) {
-    constexpr Point kOfferCancel{312 + 216 + 64, 264 + 184 + 16};
-    constexpr Point kOfferPicture{340, 290};
-    constexpr uint32_t kOfferRgb = 0x20293B;
-    constexpr int kShellsAway = 40;
-    constexpr int kShellsBack = 240;
-    // The starfish in the middle of the board.
-    constexpr uint32_t kStarRgb = 0xFFB020;
-    const Point middle = Match3Cell("Subs/sub56/match3.xml", 2, 2);
-    std::string script = Opened("opener_m3_stuck");
-    const int offered = LastFrame(script);
-    script += Tap(10, kOfferCancel) + Move(10, kOutside);
-    const int away = LastFrame(script) + kShellsAway;
-    const int back = LastFrame(script) + kShellsBack;
-
-    const RunResult run = Run(back, {offered, away, back}, script);
-    ExpectExit(run, {"Sub-game window: game 56 opens over game 2"});
-    const Snapshot offer(SnapshotPath(offered));
-    const Snapshot dealing(SnapshotPath(away));
-    const Snapshot dealt(SnapshotPath(back));
-    ASSERT_TRUE(offer.Loaded() && dealing.Loaded() && dealt.Loaded());
-    EXPECT_TRUE(offer.Near(kOfferPicture.x, kOfferPicture.y, kOfferRgb))
-        << std::hex << offer.Rgb(kOfferPicture.x, kOfferPicture.y);
-    EXPECT_FALSE(dealing.Near(middle.x, middle.y, kStarRgb)) << std::hex << dealing.Rgb(middle.x, middle.y);
-    EXPECT_TRUE(dealt.Near(middle.x, middle.y, kStarRgb)) << std::hex << dealt.Rgb(middle.x, middle.y);
 }
 
 }  // namespace

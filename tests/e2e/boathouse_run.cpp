@@ -35,6 +35,13 @@ void BoathouseRunTest::SetUp() {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
+void BoathouseRunTest::LeaveOut(const std::string& text) const {
+    const fs::path file = root_ / "game" / kHarbour / "main.xml";
+    std::string content = ReadText(file);
+    Replace(&content, text, "");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+}
+
 std::string BoathouseRunTest::Read(const std::string& file) const {
     return ReadGameFile(kHarbour + file);
 }
@@ -67,4 +74,8 @@ Point BoathouseRunTest::Cell(const std::string& description, int nth, Point offs
 
 std::string BoathouseRunTest::ToScene() {
     return std::string(kToPlay) + std::to_string(kGameShown) + " move " + At(kOutside) + "\n";
+}
+
+std::string BoathouseRunTest::ToSceneAgain() {
+    return std::string(kToPlayAgain) + std::to_string(kGameShown) + " move " + At(kOutside) + "\n";
 }

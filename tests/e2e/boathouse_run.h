@@ -38,8 +38,20 @@ public:
     }
     // The screen place of the nth cell (from 0) of a mini-game's description, plus offset.
     [[nodiscard]] Point Cell(const std::string& description, int nth, Point offset) const;
+    // The first `text` of the location's main.xml in the run's game folder taken out; the
+    // test fails when there is none.
+    void LeaveOut(const std::string& text) const;
     // The script up to the boathouse shown, the pointer resting outside.
     [[nodiscard]] static std::string ToScene();
+    // The same for a returning player, whose name the menu does not ask.
+    [[nodiscard]] static std::string ToSceneAgain();
+
+    using GameRunTest::ExpectExit;
+    using GameRunTest::LastFrame;
+    using GameRunTest::Profiles;
+    using GameRunTest::ReadText;
+    using GameRunTest::Run;
+    using GameRunTest::Text;
 
     static std::string Click(int after, Point p) { return "+" + std::to_string(after) + " click " + At(p) + "\n"; }
     static std::string Move(int after, Point p) { return "+" + std::to_string(after) + " move " + At(p) + "\n"; }

@@ -19,6 +19,9 @@ struct GameScript {
     std::vector<std::string> lines;
     // The sub-location the start game belongs to; the run makes it the location's first.
     int subLocation = 0;
+    // When set, a first run that leaves in the player's files what the game needs; the run
+    // proper then enters the scene as a returning player (ToSceneAgain).
+    void (*prepare)(BoathouseRunTest& run) = nullptr;
 };
 
 // The lines of a game opened in the mini window over a scene and solved there.

@@ -171,15 +171,6 @@ constexpr char kHelpClose[] = "512 552";
 constexpr int kStripX = 512;
 constexpr int kStripY = 736;
 constexpr uint32_t kStripRgb = 0x2B2B3A;
-// The second run's menu has no name to ask for: Play is clicked at the first run's frame.
-constexpr char kToPlayAgain[] = R"(40 click 10 10
-+40 click 10 10
-+40 click 10 10
-+140 move 512 316
-+10 click 512 316
-+200 move 944 656
-+10 click 944 656
-)";
 
 // The player follows the tutorial: the bubble asks for the rope before the first click,
 // for the bottle once the rope is found, and goes once the bottle is found too. Then the
@@ -390,18 +381,6 @@ TEST_F(HarbourE2eTest, TheShellTrayOpensMatch3WhereALineOfPearlsWinsIt) {
 }
 namespace {
 
-// A save text of the puzzle games: the cells of a field of `columns` columns holding the pieces
-// in row-major order.
-std::string Layout(int columns, const std::vector<int>& pieces) {
-    std::string text = "<Serialize size=\"" + std::to_string(pieces.size()) + "\">";
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const int cell = static_cast<int>(i);
-        text += "<coords><x>" + std::to_string(cell % columns) + "</x><y>" + std::to_string(cell / columns) +
-                "</y><i>" + std::to_string(pieces[i]) + "</i></coords>";
-    }
-    return text + "</Serialize>";
-}
-
 // The quay without its tutorial, which holds back every click but the rope's and the bottle's;
 // the compass (game 11, nine pieces to swap) and the lifebuoy (game 12, fifteen
 // tiles and the gap) open in the mini window.
@@ -409,39 +388,13 @@ class QuayPuzzlesE2eTest : public HarbourE2eTest {
 protected:
     void SetUp() override {
         HarbourE2eTest::SetUp();
-        const fs::path file = root_ / "game" / kHarbour / "main.xml";
-        std::string text = ReadText(file);
-        const std::string hints = "<hint_path_name>Data/Maps/Harbour/Hints/game1.xml</hint_path_name>";
-        ASSERT_NE(text.find(hints), std::string::npos);
-        text.erase(text.find(hints), hints.size());
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-        compass_ = ObjectMiddle(*this, "compass");
-        // The lifebuoy is a ring: its middle is no part of it.
-        lifebuoy_ = ObjectMiddle(*this, "lifebuoy");
-        lifebuoy_.y -= 22;
+        LeaveOutTheTutorial(*this);
+        compass_ = CompassMiddle(*this);
+        lifebuoy_ = LifebuoyMiddle(*this);
     }
 
     static std::string ClickAt(int frame, Point p) {
         return std::to_string(frame - 10) + " move " + At(p) + "\n" + std::to_string(frame) + " click " + At(p) + "\n";
-    }
-    // Every stored text of the game with `pieces` pieces in the progress file becomes `layout`.
-    void PlantLayout(int pieces, const std::string& layout) const {
-        const fs::path file = Profiles() / "Anna" / "Anna.save";
-        std::string bytes = ReadText(file);
-        const std::string root = "<Serialize size=\"" + std::to_string(pieces) + "\">";
-        int planted = 0;
-        for (size_t at = bytes.find(root); at != std::string::npos; at = bytes.find(root, at + 1)) {
-            const size_t begin = bytes.rfind("<?xml", at);
-            ASSERT_NE(begin, std::string::npos);
-            ASSERT_GE(begin, 4u);
-            uint32_t length = 0;
-            std::memcpy(&length, bytes.data() + begin - 4, sizeof(length));
-            bytes.replace(begin - 4, 4 + length, Text(layout));
-            at = begin;
-            ++planted;
-        }
-        EXPECT_GT(planted, 0) << "no stored layout of " << pieces << " pieces";
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     }
 
     Point compass_;
@@ -457,10 +410,8 @@ TEST_F(QuayPuzzlesE2eTest, TheCompassAndTheLifebuoyAreSolvedFromSavedLayouts) {
     const RunResult first = Run(shown + 640, {}, script);
     ExpectExit(first, {"Sub-game window: game 11 opens over game 1", "Sub-game window: game 12 opens over game 1"});
 
-    std::vector<int> swapped = {1, 0, 2, 3, 4, 5, 6, 7, 8};
-    PlantLayout(9, Layout(3, swapped));
-    std::vector<int> slid = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 14};
-    PlantLayout(16, Layout(4, slid));
+    PlantCompassLayout(*this);
+    PlantLifebuoyLayout(*this);
     script = std::string(kToPlayAgain) + ClickAt(shown + 20, compass_);
     script += ClickAt(shown + 160, PuzzleCell(*this, "Subs/sub11/puzzle.xml", 0)) +
               ClickAt(shown + 190, PuzzleCell(*this, "Subs/sub11/puzzle.xml", 1));

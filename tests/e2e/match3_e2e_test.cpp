@@ -8,23 +8,16 @@
 #include <cstdint>
 #include <string>
 
-#include "boathouse_run.h"
+#include "match3_scripts.h"
 
 namespace {
 
-// The board appears, pops in and its tiles settle onto their cells.
-constexpr int kBoardSettles = 240;
 constexpr int kLineGoes = 300;
 
 class Match3E2eTest : public BoathouseRunTest {
 protected:
-    // The middle of cell (x, y) of a match-3 description, read from the sample's file.
     [[nodiscard]] Point Match3Cell(const std::string& description, int x, int y) const {
-        const std::string text = Read(description);
-        const Point origin = ReadPoint(Between(text, "<field_data>", "</field_data>"));
-        const int width = std::stoi(Between(text, "<width_segment>", "</width_segment>"));
-        const int height = std::stoi(Between(text, "<height_segment>", "</height_segment>"));
-        return {origin.x + x * width + width / 2, origin.y + y * height + height / 2};
+        return ::Match3Cell(*this, description, x, y);
     }
     [[nodiscard]] static Point Below(Point p, int dy) { return {p.x, p.y + dy}; }
     // The button held from after frames on, and let go.
@@ -32,7 +25,7 @@ protected:
     static std::string Release(int after) { return "+" + std::to_string(after) + " up LBUTTON\n"; }
     // The script up to the opener's board at rest.
     [[nodiscard]] std::string Opened(const std::string& opener) const {
-        return ToScene() + Move(20, Opener(opener)) + Click(10, Opener(opener)) + Move(kBoardSettles, kOutside);
+        return ToScene() + Match3Opened(*this, opener);
     }
     // The shell tray is placed by its middle.
     [[nodiscard]] Point Tray() const {
@@ -57,14 +50,11 @@ TEST_F(Match3E2eTest, TheShellTrayResumesItsBoardAndALineOfPearlsWinsIt) {
 }
 
 TEST_F(Match3E2eTest, TheShellBasketInGroupModeIsWonByOneClickOnThreePearls) {
-    const std::string board = "Subs/sub51/match3.xml";
-    std::string script = ToScene();
-    script += Move(20, Opener("opener_m3_group")) + Click(10, Opener("opener_m3_group"));
-    script += Move(kBoardSettles, Match3Cell(board, 0, 4)) + Click(10, Match3Cell(board, 0, 4));
-    script += Move(10, kOutside);
+    const GameScript basket = Match3Scripts().front();
+    const std::string script = ToScene() + basket.solve(*this);
 
     const RunResult run = Run(LastFrame(script) + kLineGoes, {}, script);
-    ExpectExit(run, {"Sub-game window: game 51 opens over game 2", "Sub-game window: game 51 is finished"});
+    ExpectExit(run, basket.lines);
 }
 
 TEST_F(Match3E2eTest, TheShellChainInSpendModeIsWonByAChainOverThreePearls) {

@@ -20,6 +20,16 @@ inline const std::string kToPlay = std::string(kFirstRunNamed) + R"(+10 move 512
 +10 click 944 656
 )";
 
+// A later run's menu has no name to ask for: Play is clicked at the first run's frame.
+inline constexpr char kToPlayAgain[] = R"(40 click 10 10
++40 click 10 10
++40 click 10 10
++140 move 512 316
++10 click 512 316
++200 move 944 656
++10 click 944 656
+)";
+
 // Frames of 1/60 s after the script's start: the location loads after Play, the global map's
 // OK enters the sub-location and the start scene fades in.
 inline constexpr int kGameShown = 680;

@@ -21,6 +21,18 @@ inline constexpr int kFramesOfVanishing = 400;
 
 std::vector<GameScript> QuayScripts();
 
+// The compass (game 11, nine pieces to swap) and the lifebuoy (game 12, fifteen tiles and the
+// gap) deal at random. Their runs leave out the quay's tutorial, open each game and leave it so
+// that the progress keeps the deal, then put the stored layout one move from solved.
+void LeaveOutTheTutorial(const BoathouseRunTest& run);
+Point CompassMiddle(const BoathouseRunTest& run);
+Point LifebuoyMiddle(const BoathouseRunTest& run);
+// Every stored layout of a puzzle of that many pieces in the player's progress file becomes the
+// one a move from solved: the compass's first two pieces swapped, the lifebuoy's last tile and
+// the gap.
+void PlantCompassLayout(const BoathouseRunTest& run);
+void PlantLifebuoyLayout(const BoathouseRunTest& run);
+
 // The types the quay's find game lists: its "finds" game parameter, "type#count|...".
 std::vector<std::string> QuayFinds(const BoathouseRunTest& run);
 // The middle of an object's sprite on the screen, from its place in the scene (a file under

@@ -240,8 +240,13 @@ TEST_F(SampleMenuTest, TheMainMenuHasWorkingButtonsWithLabels) {
     AddSampleFile("Data/Gui/Authorize/AuthorizeInterface.xml");
     AddSampleFile("Data/Gui/Common/ok_cancel.xml");
     AddSampleFile("Data/Gui/Common/common.res");
-    for (const char* image : {"dialog", "button", "button_hover", "button_pressed", "panel"}) {
+    for (const char* image : {"dialog", "panel"}) {
         Files()[std::string("Data/Gui/Common/") + image + ".png"] = Png(400, 240, 0xFF0000FF);
+    }
+    // The menu's buttons take clicks on their picture's opaque texels, the whole texture's:
+    // the stand-ins are the buttons' size, as the sample's are, so that neighbours don't overlap.
+    for (const char* image : {"button", "button_hover", "button_pressed"}) {
+        Files()[std::string("Data/Gui/Common/") + image + ".png"] = Png(128, 32, 0xFF0000FF);
     }
     ASSERT_TRUE(g_guiManager.LoadLayer(1));
     auto* play = dynamic_cast<CButton*>(g_guiManager.FindGui(1, "Play"));

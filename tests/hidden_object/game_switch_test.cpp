@@ -197,7 +197,8 @@ TEST_F(GameSwitchTest, BackToTheMenuAsksForTheMenuOnceTheScreenIsBlack) {
     EXPECT_EQ(g_sceneManager.requestedKind, 1);
 }
 
-// The fade back to the map: once the screen is black the game is left and the map stage runs.
+// The fade back to the map: once the screen is black the game is left and the map stage runs;
+// this screen has no map dialog, so the stage goes straight on to the game's.
 TEST_F(GameSwitchTest, TheFadeBackToTheMapLeavesTheGameOnceTheScreenIsBlack) {
     ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
     CFindObject* quay = g_currentGame;
@@ -207,7 +208,7 @@ TEST_F(GameSwitchTest, TheFadeBackToTheMapLeavesTheGameOnceTheScreenIsBlack) {
     Play(80);
     EXPECT_EQ(g_transitionMode, kTransitionNone);
     EXPECT_NE(g_currentGame, quay);
-    EXPECT_EQ(game.m_currentStage, kStageGlobalMap);
+    EXPECT_EQ(game.m_currentStage, kStageGame);
 }
 
 // In free play the map stage opens the chooser of the levels reached, filled from the

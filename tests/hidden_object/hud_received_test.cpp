@@ -173,7 +173,7 @@ TEST_F(HudFlowTest, TheSwitchStateStartsThePendingGameAndDropsOneTheSubLocationL
     copy.n = 7;
     copy.liveGame = nullptr;
     g_location.Location.front().Games.push_back(copy);
-    for (const auto& [pending, expected] : {std::pair{7, 7}, std::pair{55, 7}}) {
+    for (const auto& [pending, expected] : {std::pair{7, 7}, std::pair{999, 7}}) {
         SCOPED_TRACE(pending);
         game.m_pendingGame = pending;
         game.m_flowState = CHidingObjectsGame::kFlowSwitchGame;

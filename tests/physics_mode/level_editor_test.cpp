@@ -79,15 +79,10 @@ std::string Instrument(const std::string& name, int category, const std::string&
                                            PhysicsModeTest::Shapes(PhysicsModeTest::Square(0, 0)) + actions);
 }
 
-class LevelEditorTest : public MenuSceneTest {
+class LevelEditorTest : public PhysicsScreenTest {
 protected:
     void SetUp() override {
-        MenuSceneTest::SetUp();
-        InstallPhysicsModeHooks();
-        SharedInputState();
-        savedScreen_ = {g_screenWidth, g_screenHeight};
-        g_screenWidth = 1024;
-        g_screenHeight = 768;
+        PhysicsScreenTest::SetUp();
         Files()["components.xml"] = GuiFile(std::string(kListTemplate) + kStrip);
         Files()["strip.xml"] = GuiFile(kListTemplate);
         Files()["save.xml"] = GuiFile(
@@ -111,15 +106,6 @@ protected:
         Files()["fan.xml"] = Instrument(
             "fan", 2, "<actions size=\"2\"><action>action</action><action>delete</action></actions>");
     }
-    void TearDown() override {
-        g_categoryNames.clear();
-        g_screenWidth = savedScreen_.first;
-        g_screenHeight = savedScreen_.second;
-        MenuSceneTest::TearDown();
-    }
-
-    std::pair<int, int> savedScreen_;
-
     // The scene with the stock given; the component list filled for it.
     CLevelEditor& Start(int boxes, int fans = 0) {
         scene_ = dynamic_cast<CBaseGameScene*>(g_sceneManager.SetScene(kPhysicsLevel, true));

@@ -8,13 +8,24 @@
 #include "scenes/physics_level_list.h"
 #include "scenes/scene_manager.h"
 
-void SamplePhysicsLevelTest::SetUp() {
+void PhysicsScreenTest::SetUp() {
     MenuSceneTest::SetUp();
     InstallPhysicsModeHooks();
     SharedInputState();
     savedScreen_ = {g_screenWidth, g_screenHeight};
     g_screenWidth = 1024;
     g_screenHeight = 768;
+}
+
+void PhysicsScreenTest::TearDown() {
+    g_categoryNames.clear();
+    g_screenWidth = savedScreen_.first;
+    g_screenHeight = savedScreen_.second;
+    MenuSceneTest::TearDown();
+}
+
+void SamplePhysicsLevelTest::SetUp() {
+    PhysicsScreenTest::SetUp();
     for (const char* name : {"Data/Gui/Base/MainIntarface.xml",
                              "Data/Gui/Base/components.xml",
                              "Data/Gui/Base/component_strip.xml",
@@ -51,8 +62,5 @@ void SamplePhysicsLevelTest::TearDown() {
     g_physicsGroupStartLevel = nullptr;
     g_physicsGroup = -1;
     g_levelList.levels.clear();
-    g_categoryNames.clear();
-    g_screenWidth = savedScreen_.first;
-    g_screenHeight = savedScreen_.second;
-    MenuSceneTest::TearDown();
+    PhysicsScreenTest::TearDown();
 }

@@ -213,8 +213,7 @@ TEST_F(GameStartTest, AGameWhoseListIsFoundIsWonAndItsEndStagesFollowTheWait) {
 TEST_F(GameStartTest, AfterTheEndDialogsTheLastGameEndsItsSubLocation) {
     UseProfile(true);
     game.ReturnToMap();
-    CFindObject* won = g_currentGame;
-    ASSERT_NE(won, nullptr);
+    ASSERT_NE(g_currentGame, nullptr);
     g_debugFlags.f2 = true;
     Play(2);
     g_debugFlags.f2 = false;
@@ -234,7 +233,6 @@ TEST_F(GameStartTest, AfterTheEndDialogsTheLastGameEndsItsSubLocation) {
     ASSERT_TRUE(reader.LoadProgress());
     EXPECT_EQ(reader.progress.locationStates.at(0).enteredFlag2, 1);
     // The pier follows with its first game; the screen has no global map to show before it.
-    EXPECT_NE(g_currentGame, won);
     EXPECT_EQ(g_currentSubLocationNumber, 1);
     EXPECT_EQ(g_currentGameNumber, 30);
     EXPECT_TRUE(game.IsPlaying());

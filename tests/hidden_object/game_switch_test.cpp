@@ -201,13 +201,16 @@ TEST_F(GameSwitchTest, BackToTheMenuAsksForTheMenuOnceTheScreenIsBlack) {
 // this screen has no map dialog, so the stage goes straight on to the game's.
 TEST_F(GameSwitchTest, TheFadeBackToTheMapLeavesTheGameOnceTheScreenIsBlack) {
     ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
-    CFindObject* quay = g_currentGame;
+    // A mark only the game being left carries: the next game may take its address again.
+    constexpr int kMark = -4711;
+    g_currentGame->m_money = kMark;
     g_transitionMode = kTransitionReturnToMap;
     game.m_fader.Start(false, false, false);
-    EXPECT_EQ(g_currentGame, quay) << "the game stays until black";
+    EXPECT_EQ(g_currentGame->m_money, kMark) << "the game stays until black";
     Play(80);
     EXPECT_EQ(g_transitionMode, kTransitionNone);
-    EXPECT_NE(g_currentGame, quay);
+    ASSERT_NE(g_currentGame, nullptr);
+    EXPECT_NE(g_currentGame->m_money, kMark);
     EXPECT_EQ(game.m_currentStage, kStageGame);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/pixel_ops.h"
@@ -227,6 +228,20 @@ private:
     EdgeWalk edges_[3];
 };
 
+// Fills by doubling copies: under the address sanitizer a copy is checked once, a store each time.
+template <typename T>
+void FillWith(T* first, size_t count, T value) {
+    if (count == 0) {
+        return;
+    }
+    first[0] = value;
+    for (size_t done = 1; done < count;) {
+        const size_t step = std::min(done, count - done);
+        std::memcpy(first + done, first, step * sizeof(T));
+        done += step;
+    }
+}
+
 // Six vertices that are a quad's two triangles (0, 1, 2) and (0, 2, 3).
 bool IsQuad(const hgeVertex* t) {
     auto same = [](const hgeVertex& a, const hgeVertex& b) {
@@ -242,9 +257,10 @@ void SoftwareRenderer::Clear(uint32_t argb) {
         return;
     }
     auto* pixels = reinterpret_cast<uint32_t*>(surface_.colour->Pixels());
-    std::fill_n(pixels, static_cast<size_t>(surface_.colour->Width()) * surface_.colour->Height(), argb);
-    if (surface_.depth) {
-        std::fill(surface_.depth->begin(), surface_.depth->end(), 1.0f);
+    FillWith(pixels, static_cast<size_t>(surface_.colour->Width()) * surface_.colour->Height(), argb);
+    // Depth only changes by writing draws: an unwritten buffer still holds its cleared 1s.
+    if (surface_.depth && *surface_.depthWritten) {
+        FillWith(surface_.depth->data(), surface_.depth->size(), 1.0f);
         *surface_.depthWritten = false;
     }
 }

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -62,6 +62,35 @@ template <class T, class MT>
 constexpr XmlMember<T, MT, XmlUse::kAttribute> XmlAttribute(const char* name, MT T::*member) {
     return {name, member};
 }
+
+// A record's member table: XmlMembers returns one, listing the members in document order.
+// A flat holder: std::tuple's constructors cost seconds of compile time per table in every
+// unit that sees the records.
+template <std::size_t I, class M>
+struct XmlMemberSlot {
+    M member;
+};
+
+template <class Indices, class... M>
+struct XmlMemberSlots;
+
+template <std::size_t... I, class... M>
+struct XmlMemberSlots<std::index_sequence<I...>, M...> : XmlMemberSlot<I, M>... {
+    // Calls f with every member, in order.
+    template <class F>
+    constexpr decltype(auto) Apply(F&& f) const {
+        return std::forward<F>(f)(static_cast<const XmlMemberSlot<I, M>&>(*this).member...);
+    }
+};
+
+template <class... M>
+struct XmlMemberList : XmlMemberSlots<std::index_sequence_for<M...>, M...> {
+    constexpr explicit XmlMemberList(M... members)
+        : XmlMemberSlots<std::index_sequence_for<M...>, M...>{{members}...} {}
+};
+
+template <class... M>
+XmlMemberList(M...) -> XmlMemberList<M...>;
 
 // Item element names of the lists of scalars; records declare theirs beside their table.
 constexpr const char* XmlItemName(const std::string*) {
@@ -161,8 +190,8 @@ bool XmlEqual(const T& a, const T& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                           [](const auto& x, const auto& y) { return XmlEqual(x, y); });
     } else {
-        return std::apply([&](const auto&... m) { return (XmlEqual(a.*m.member, b.*m.member) && ...); },
-                          MemberTiXmlBinding<T>::kMembers);
+        return MemberTiXmlBinding<T>::kMembers.Apply(
+            [&](const auto&... m) { return (XmlEqual(a.*m.member, b.*m.member) && ...); });
     }
 }
 
@@ -262,16 +291,13 @@ public:
 
     [[gnu::noinline]] bool FromElement(const TiXmlElement& element, T* value, BindParams&) const override {
         const TiXmlElement* child = element.FirstChildElement();
-        return std::apply(
-            [&](const auto&... m) {
-                return (xml_binding_detail::ReadMember(m, element, child, value) && ...);
-            },
-            kMembers);
+        return kMembers.Apply([&](const auto&... m) {
+            return (xml_binding_detail::ReadMember(m, element, child, value) && ...);
+        });
     }
     // Never fails: a member whose write failed is simply missing.
     [[gnu::noinline]] bool ToElement(TiXmlElement& element, const T& value, BindParams&) const override {
-        std::apply([&](const auto&... m) { (xml_binding_detail::WriteMember(m, element, value), ...); },
-                   kMembers);
+        kMembers.Apply([&](const auto&... m) { (xml_binding_detail::WriteMember(m, element, value), ...); });
         return true;
     }
 };

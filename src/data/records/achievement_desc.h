@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -22,15 +21,15 @@ struct TAchievementDesc {
 
 constexpr auto XmlMembers(const TAchievementDesc*) {
     using T = TAchievementDesc;
-    return std::tuple{XmlRequired("name", &T::name),
-                      XmlRequired("sprite", &T::sprite),
-                      XmlRequired("position", &T::position),
-                      XmlOptional("radius", &T::radius),
-                      XmlOptional("points", &T::points),
-                      XmlOptional("title", &T::title),
-                      XmlOptional("description", &T::description),
-                      XmlOptional("effect", &T::effect),
-                      XmlOptional("effect_position", &T::effect_position)};
+    return XmlMemberList{XmlRequired("name", &T::name),
+                         XmlRequired("sprite", &T::sprite),
+                         XmlRequired("position", &T::position),
+                         XmlOptional("radius", &T::radius),
+                         XmlOptional("points", &T::points),
+                         XmlOptional("title", &T::title),
+                         XmlOptional("description", &T::description),
+                         XmlOptional("effect", &T::effect),
+                         XmlOptional("effect_position", &T::effect_position)};
 }
 constexpr const char* XmlItemName(const TAchievementDesc*) {
     return "achievement";
@@ -44,5 +43,5 @@ struct TAchievementsDesc {
 
 constexpr auto XmlMembers(const TAchievementsDesc*) {
     using T = TAchievementsDesc;
-    return std::tuple{XmlRequired("Resources", &T::Resources), XmlRequired("list", &T::list)};
+    return XmlMemberList{XmlRequired("Resources", &T::Resources), XmlRequired("list", &T::list)};
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "core/engine/vector.h"
@@ -12,7 +11,7 @@
 #include "physics/types/math.h"
 
 constexpr auto XmlMembers(const hgeVector*) {
-    return std::tuple{XmlRequired("x", &hgeVector::x), XmlRequired("y", &hgeVector::y)};
+    return XmlMemberList{XmlRequired("x", &hgeVector::x), XmlRequired("y", &hgeVector::y)};
 }
 constexpr const char* XmlItemName(const hgeVector*) {
     return "hge_vector";
@@ -20,18 +19,18 @@ constexpr const char* XmlItemName(const hgeVector*) {
 
 // Physics vectors carry their components as attributes of the element that holds them.
 constexpr auto XmlMembers(const b2Vec2*) {
-    return std::tuple{XmlAttribute("x", &b2Vec2::x), XmlAttribute("y", &b2Vec2::y)};
+    return XmlMemberList{XmlAttribute("x", &b2Vec2::x), XmlAttribute("y", &b2Vec2::y)};
 }
 constexpr const char* XmlItemName(const b2Vec2*) {
     return "vertex";
 }
 
 constexpr auto XmlMembers(const b2Mat22*) {
-    return std::tuple{XmlRequired("clmn1", &b2Mat22::clmn1), XmlRequired("clmn2", &b2Mat22::clmn2)};
+    return XmlMemberList{XmlRequired("clmn1", &b2Mat22::clmn1), XmlRequired("clmn2", &b2Mat22::clmn2)};
 }
 
 constexpr auto XmlMembers(const b2AABB*) {
-    return std::tuple{XmlRequired("min", &b2AABB::min), XmlRequired("max", &b2AABB::max)};
+    return XmlMemberList{XmlRequired("min", &b2AABB::min), XmlRequired("max", &b2AABB::max)};
 }
 
 // An integer rectangle in logical screen pixels.
@@ -43,8 +42,8 @@ struct TRECT {
 };
 
 constexpr auto XmlMembers(const TRECT*) {
-    return std::tuple{XmlRequired("left", &TRECT::left), XmlRequired("top", &TRECT::top),
-                      XmlRequired("right", &TRECT::right), XmlRequired("bottom", &TRECT::bottom)};
+    return XmlMemberList{XmlRequired("left", &TRECT::left), XmlRequired("top", &TRECT::top),
+                         XmlRequired("right", &TRECT::right), XmlRequired("bottom", &TRECT::bottom)};
 }
 constexpr const char* XmlItemName(const TRECT*) {
     return "rect";
@@ -74,19 +73,19 @@ struct TUniVec {
 
 constexpr auto XmlMembers(const TUniVec*) {
     using T = TUniVec;
-    return std::tuple{XmlOptional("int_value", &T::int_value),
-                      XmlOptional("int_value2", &T::int_value2),
-                      XmlOptional("vec_value", &T::vec_value),
-                      XmlOptional("float_value", &T::float_value),
-                      XmlOptional("float_value2", &T::float_value2),
-                      XmlOptional("float_value3", &T::float_value3),
-                      XmlOptional("bool_value", &T::bool_value),
-                      XmlOptional("bool_value2", &T::bool_value2),
-                      XmlOptional("string_value", &T::string_value),
-                      XmlOptional("string_value2", &T::string_value2),
-                      XmlOptional("string_value3", &T::string_value3),
-                      XmlOptional("vec_value2", &T::vec_value2),
-                      XmlOptional("rect1", &T::rect1)};
+    return XmlMemberList{XmlOptional("int_value", &T::int_value),
+                         XmlOptional("int_value2", &T::int_value2),
+                         XmlOptional("vec_value", &T::vec_value),
+                         XmlOptional("float_value", &T::float_value),
+                         XmlOptional("float_value2", &T::float_value2),
+                         XmlOptional("float_value3", &T::float_value3),
+                         XmlOptional("bool_value", &T::bool_value),
+                         XmlOptional("bool_value2", &T::bool_value2),
+                         XmlOptional("string_value", &T::string_value),
+                         XmlOptional("string_value2", &T::string_value2),
+                         XmlOptional("string_value3", &T::string_value3),
+                         XmlOptional("vec_value2", &T::vec_value2),
+                         XmlOptional("rect1", &T::rect1)};
 }
 constexpr const char* XmlItemName(const TUniVec*) {
     return "value";
@@ -99,7 +98,7 @@ struct TPairStr {
 };
 
 constexpr auto XmlMembers(const TPairStr*) {
-    return std::tuple{XmlRequired("first", &TPairStr::first), XmlRequired("second", &TPairStr::second)};
+    return XmlMemberList{XmlRequired("first", &TPairStr::first), XmlRequired("second", &TPairStr::second)};
 }
 constexpr const char* XmlItemName(const TPairStr*) {
     return "pairs";
@@ -112,8 +111,8 @@ struct TPairStrExVec {
 };
 
 constexpr auto XmlMembers(const TPairStrExVec*) {
-    return std::tuple{XmlRequired("mode", &TPairStrExVec::mode),
-                      XmlRequired("vector", &TPairStrExVec::vector)};
+    return XmlMemberList{XmlRequired("mode", &TPairStrExVec::mode),
+                         XmlRequired("vector", &TPairStrExVec::vector)};
 }
 
 // One wind description: its key and the path of its file.
@@ -123,7 +122,7 @@ struct TDeclaration {
 };
 
 constexpr auto XmlMembers(const TDeclaration*) {
-    return std::tuple{XmlRequired("Name", &TDeclaration::Name), XmlRequired("Dir", &TDeclaration::Dir)};
+    return XmlMemberList{XmlRequired("Name", &TDeclaration::Name), XmlRequired("Dir", &TDeclaration::Dir)};
 }
 constexpr const char* XmlItemName(const TDeclaration*) {
     return "declaration";
@@ -135,5 +134,5 @@ struct TDeclarations {
 };
 
 constexpr auto XmlMembers(const TDeclarations*) {
-    return std::tuple{XmlRequired("declaration_array", &TDeclarations::declaration_array)};
+    return XmlMemberList{XmlRequired("declaration_array", &TDeclarations::declaration_array)};
 }

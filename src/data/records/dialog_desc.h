@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -26,17 +25,17 @@ struct TConversation {
 
 constexpr auto XmlMembers(const TConversation*) {
     using T = TConversation;
-    return std::tuple{XmlOptional("image", &T::image),
-                      XmlOptional("Images", &T::Images),
-                      XmlOptional("Particles", &T::Particles),
-                      XmlOptional("Animations", &T::Animations),
-                      XmlOptional("Movies", &T::Movies),
-                      XmlOptional("speech", &T::speech),
-                      XmlOptional("pers_name", &T::pers_name),
-                      XmlOptional("align", &T::align),
-                      XmlOptional("type", &T::type),
-                      XmlOptional("talk_pos", &T::talk_pos),
-                      XmlOptional("time", &T::time)};
+    return XmlMemberList{XmlOptional("image", &T::image),
+                         XmlOptional("Images", &T::Images),
+                         XmlOptional("Particles", &T::Particles),
+                         XmlOptional("Animations", &T::Animations),
+                         XmlOptional("Movies", &T::Movies),
+                         XmlOptional("speech", &T::speech),
+                         XmlOptional("pers_name", &T::pers_name),
+                         XmlOptional("align", &T::align),
+                         XmlOptional("type", &T::type),
+                         XmlOptional("talk_pos", &T::talk_pos),
+                         XmlOptional("time", &T::time)};
 }
 constexpr const char* XmlItemName(const TConversation*) {
     return "Conversation";
@@ -50,9 +49,9 @@ struct TPersDialog {
 
 constexpr auto XmlMembers(const TPersDialog*) {
     using T = TPersDialog;
-    return std::tuple{XmlOptional("Conversations", &T::Conversations),
-                      XmlOptional("no_black_blender", &T::no_black_blender),
-                      XmlOptional("standart_alpha", &T::standart_alpha)};
+    return XmlMemberList{XmlOptional("Conversations", &T::Conversations),
+                         XmlOptional("no_black_blender", &T::no_black_blender),
+                         XmlOptional("standart_alpha", &T::standart_alpha)};
 }
 constexpr const char* XmlItemName(const TPersDialog*) {
     return "Dialog";
@@ -70,12 +69,12 @@ struct TPersDialogs {
 
 constexpr auto XmlMembers(const TPersDialogs*) {
     using T = TPersDialogs;
-    return std::tuple{XmlOptional("Resources", &T::Resources),
-                      XmlOptional("Dialogs", &T::Dialogs),
-                      XmlOptional("Static_Images", &T::Static_Images),
-                      XmlOptional("Static_Particles", &T::Static_Particles),
-                      XmlOptional("Static_Animations", &T::Static_Animations),
-                      XmlOptional("Static_Images_Over", &T::Static_Images_Over)};
+    return XmlMemberList{XmlOptional("Resources", &T::Resources),
+                         XmlOptional("Dialogs", &T::Dialogs),
+                         XmlOptional("Static_Images", &T::Static_Images),
+                         XmlOptional("Static_Particles", &T::Static_Particles),
+                         XmlOptional("Static_Animations", &T::Static_Animations),
+                         XmlOptional("Static_Images_Over", &T::Static_Images_Over)};
 }
 
 struct TDialogHintObjDesc {
@@ -96,19 +95,19 @@ struct TDialogHintObjDesc {
 
 constexpr auto XmlMembers(const TDialogHintObjDesc*) {
     using T = TDialogHintObjDesc;
-    return std::tuple{XmlRequired("Sprite_Back", &T::Sprite_Back),
-                      XmlRequired("first_position", &T::first_position),
-                      XmlRequired("view_position", &T::view_position),
-                      XmlRequired("interpolate_coeff", &T::interpolate_coeff),
-                      XmlRequired("time_view", &T::time_view),
-                      XmlRequired("text_position", &T::text_position),
-                      XmlRequired("width_text", &T::width_text),
-                      XmlRequired("height_text", &T::height_text),
-                      XmlRequired("list_text", &T::list_text),
-                      XmlOptional("text_position_second", &T::text_position_second),
-                      XmlOptional("width_text_second", &T::width_text_second),
-                      XmlOptional("height_text_second", &T::height_text_second),
-                      XmlOptional("list_text_second", &T::list_text_second)};
+    return XmlMemberList{XmlRequired("Sprite_Back", &T::Sprite_Back),
+                         XmlRequired("first_position", &T::first_position),
+                         XmlRequired("view_position", &T::view_position),
+                         XmlRequired("interpolate_coeff", &T::interpolate_coeff),
+                         XmlRequired("time_view", &T::time_view),
+                         XmlRequired("text_position", &T::text_position),
+                         XmlRequired("width_text", &T::width_text),
+                         XmlRequired("height_text", &T::height_text),
+                         XmlRequired("list_text", &T::list_text),
+                         XmlOptional("text_position_second", &T::text_position_second),
+                         XmlOptional("width_text_second", &T::width_text_second),
+                         XmlOptional("height_text_second", &T::height_text_second),
+                         XmlOptional("list_text_second", &T::list_text_second)};
 }
 
 // Root "Desc" of a hint-object file.
@@ -119,7 +118,7 @@ struct TDialogHintObj {
 
 constexpr auto XmlMembers(const TDialogHintObj*) {
     using T = TDialogHintObj;
-    return std::tuple{XmlRequired("Resources", &T::Resources), XmlRequired("Dialog", &T::Dialog)};
+    return XmlMemberList{XmlRequired("Resources", &T::Resources), XmlRequired("Dialog", &T::Dialog)};
 }
 
 // Root "Global_Object": a picture is shown only for a part the profile has collected.
@@ -128,7 +127,7 @@ struct TGlobalObjectStr {
 };
 
 constexpr auto XmlMembers(const TGlobalObjectStr*) {
-    return std::tuple{XmlRequired("Images", &TGlobalObjectStr::Images)};
+    return XmlMemberList{XmlRequired("Images", &TGlobalObjectStr::Images)};
 }
 
 struct TTutorial {
@@ -142,7 +141,7 @@ struct TTutorial {
 
 constexpr auto XmlMembers(const TTutorial*) {
     using T = TTutorial;
-    return std::tuple{
+    return XmlMemberList{
         XmlOptional("game_type", &T::game_type),       XmlOptional("inventory_obj", &T::inventory_obj),
         XmlOptional("text_caption", &T::text_caption), XmlOptional("text_description", &T::text_description),
         XmlOptional("sprite_back", &T::sprite_back),   XmlOptional("anim_name", &T::anim_name)};
@@ -157,7 +156,7 @@ struct TTutorialDesc {
 };
 
 constexpr auto XmlMembers(const TTutorialDesc*) {
-    return std::tuple{XmlRequired("Array", &TTutorialDesc::Array)};
+    return XmlMemberList{XmlRequired("Array", &TTutorialDesc::Array)};
 }
 
 // Root "Credits". Each line's "string_value" is its token and "string_value2" its text;
@@ -170,6 +169,6 @@ struct TCredits {
 
 constexpr auto XmlMembers(const TCredits*) {
     using T = TCredits;
-    return std::tuple{XmlRequired("rect", &T::rect), XmlRequired("params", &T::params),
-                      XmlRequired("pair_string_array", &T::pair_string_array)};
+    return XmlMemberList{XmlRequired("rect", &T::rect), XmlRequired("params", &T::params),
+                         XmlRequired("pair_string_array", &T::pair_string_array)};
 }

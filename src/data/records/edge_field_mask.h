@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 
 #include "data/binding/xml_binding.h"
 #include "data/records/common_records.h"
@@ -30,14 +29,14 @@ struct TEdgeFieldMask {
 
 constexpr auto XmlMembers(const TEdgeFieldMask*) {
     using T = TEdgeFieldMask;
-    return std::tuple{XmlOptional("use", &T::use),
-                      XmlOptional("pos_left", &T::pos_left),
-                      XmlOptional("pos_top", &T::pos_top),
-                      XmlOptional("pos_right", &T::pos_right),
-                      XmlOptional("pos_bottom", &T::pos_bottom),
-                      XmlOptional("left_spt", &T::left_spt),
-                      XmlOptional("top_spt", &T::top_spt),
-                      XmlOptional("right_spt", &T::right_spt),
-                      XmlOptional("bottom_spt", &T::bottom_spt),
-                      XmlOptional("camera_coeff", &T::camera_coeff)};
+    return XmlMemberList{XmlOptional("use", &T::use),
+                         XmlOptional("pos_left", &T::pos_left),
+                         XmlOptional("pos_top", &T::pos_top),
+                         XmlOptional("pos_right", &T::pos_right),
+                         XmlOptional("pos_bottom", &T::pos_bottom),
+                         XmlOptional("left_spt", &T::left_spt),
+                         XmlOptional("top_spt", &T::top_spt),
+                         XmlOptional("right_spt", &T::right_spt),
+                         XmlOptional("bottom_spt", &T::bottom_spt),
+                         XmlOptional("camera_coeff", &T::camera_coeff)};
 }

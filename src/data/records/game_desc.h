@@ -4,7 +4,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -20,8 +19,8 @@ struct TActivateObj {
 
 constexpr auto XmlMembers(const TActivateObj*) {
     using T = TActivateObj;
-    return std::tuple{XmlRequired("type", &T::type), XmlOptional("game_n", &T::game_n),
-                      XmlOptional("special_iter", &T::special_iter)};
+    return XmlMemberList{XmlRequired("type", &T::type), XmlOptional("game_n", &T::game_n),
+                         XmlOptional("special_iter", &T::special_iter)};
 }
 constexpr const char* XmlItemName(const TActivateObj*) {
     return "object";
@@ -34,8 +33,8 @@ struct TEmotionDesc {
 
 constexpr auto XmlMembers(const TEmotionDesc*) {
     using T = TEmotionDesc;
-    return std::tuple{XmlRequired("game_time", &T::game_time),
-                      XmlRequired("emotion_value", &T::emotion_value)};
+    return XmlMemberList{XmlRequired("game_time", &T::game_time),
+                         XmlRequired("emotion_value", &T::emotion_value)};
 }
 constexpr const char* XmlItemName(const TEmotionDesc*) {
     return "emotion";
@@ -51,9 +50,9 @@ struct TInventoryFinish {
 
 constexpr auto XmlMembers(const TInventoryFinish*) {
     using T = TInventoryFinish;
-    return std::tuple{XmlOptional("image", &T::image), XmlOptional("delta_obj", &T::delta_obj),
-                      XmlRequired("list", &T::list), XmlOptional("title_text", &T::title_text),
-                      XmlOptional("desc_text", &T::desc_text)};
+    return XmlMemberList{XmlOptional("image", &T::image), XmlOptional("delta_obj", &T::delta_obj),
+                         XmlRequired("list", &T::list), XmlOptional("title_text", &T::title_text),
+                         XmlOptional("desc_text", &T::desc_text)};
 }
 constexpr const char* XmlItemName(const TInventoryFinish*) {
     return "object";
@@ -86,27 +85,27 @@ struct TSubGameBlock {
 
 constexpr auto XmlMembers(const TSubGameBlock*) {
     using T = TSubGameBlock;
-    return std::tuple{XmlOptional("unique_name", &T::unique_name),
-                      XmlOptional("back_spt", &T::back_spt),
-                      XmlOptional("back_over_spt", &T::back_over_spt),
-                      XmlOptional("back_over_mg_special_spt", &T::back_over_mg_special_spt),
-                      XmlOptional("blur_back_spt", &T::blur_back_spt),
-                      XmlOptional("button_spt_active", &T::button_spt_active),
-                      XmlOptional("button_spt_over", &T::button_spt_over),
-                      XmlOptional("button_spt_press", &T::button_spt_press),
-                      XmlOptional("button_spt_disable", &T::button_spt_disable),
-                      XmlOptional("button_skip_spt_active", &T::button_skip_spt_active),
-                      XmlOptional("button_skip_spt_over", &T::button_skip_spt_over),
-                      XmlOptional("button_skip_spt_press", &T::button_skip_spt_press),
-                      XmlOptional("button_skip_spt_disable", &T::button_skip_spt_disable),
-                      XmlOptional("window_pos", &T::window_pos),
-                      XmlOptional("canvas_pos", &T::canvas_pos),
-                      XmlOptional("canvas_first_frame", &T::canvas_first_frame),
-                      XmlOptional("canvas_first_game", &T::canvas_first_game),
-                      XmlOptional("canvas_last_frame", &T::canvas_last_frame),
-                      XmlOptional("button_delta", &T::button_delta),
-                      XmlOptional("button_skip_delta", &T::button_skip_delta),
-                      XmlRequired("category_mutex", &T::category_mutex)};
+    return XmlMemberList{XmlOptional("unique_name", &T::unique_name),
+                         XmlOptional("back_spt", &T::back_spt),
+                         XmlOptional("back_over_spt", &T::back_over_spt),
+                         XmlOptional("back_over_mg_special_spt", &T::back_over_mg_special_spt),
+                         XmlOptional("blur_back_spt", &T::blur_back_spt),
+                         XmlOptional("button_spt_active", &T::button_spt_active),
+                         XmlOptional("button_spt_over", &T::button_spt_over),
+                         XmlOptional("button_spt_press", &T::button_spt_press),
+                         XmlOptional("button_spt_disable", &T::button_spt_disable),
+                         XmlOptional("button_skip_spt_active", &T::button_skip_spt_active),
+                         XmlOptional("button_skip_spt_over", &T::button_skip_spt_over),
+                         XmlOptional("button_skip_spt_press", &T::button_skip_spt_press),
+                         XmlOptional("button_skip_spt_disable", &T::button_skip_spt_disable),
+                         XmlOptional("window_pos", &T::window_pos),
+                         XmlOptional("canvas_pos", &T::canvas_pos),
+                         XmlOptional("canvas_first_frame", &T::canvas_first_frame),
+                         XmlOptional("canvas_first_game", &T::canvas_first_game),
+                         XmlOptional("canvas_last_frame", &T::canvas_last_frame),
+                         XmlOptional("button_delta", &T::button_delta),
+                         XmlOptional("button_skip_delta", &T::button_skip_delta),
+                         XmlRequired("category_mutex", &T::category_mutex)};
 }
 
 struct TSubGameDesc {
@@ -128,20 +127,20 @@ struct TSubGameDesc {
 
 constexpr auto XmlMembers(const TSubGameDesc*) {
     using T = TSubGameDesc;
-    return std::tuple{XmlRequired("clk_object", &T::clk_object),
-                      XmlOptional("inventory_link", &T::inventory_link),
-                      XmlOptional("game", &T::game),
-                      XmlOptional("sublocation", &T::sublocation),
-                      XmlOptional("state", &T::state),
-                      XmlOptional("particle", &T::particle),
-                      XmlOptional("delta_pos", &T::delta_pos),
-                      XmlOptional("mini_window", &T::mini_window),
-                      XmlOptional("sub_game_block", &T::sub_game_block),
-                      XmlOptional("activated_objects", &T::activated_objects),
-                      XmlOptional("iterate_objects", &T::iterate_objects),
-                      XmlOptional("starting_origin_shift", &T::starting_origin_shift),
-                      XmlOptional("special_scale_delta", &T::special_scale_delta),
-                      XmlOptional("only_cursor", &T::only_cursor)};
+    return XmlMemberList{XmlRequired("clk_object", &T::clk_object),
+                         XmlOptional("inventory_link", &T::inventory_link),
+                         XmlOptional("game", &T::game),
+                         XmlOptional("sublocation", &T::sublocation),
+                         XmlOptional("state", &T::state),
+                         XmlOptional("particle", &T::particle),
+                         XmlOptional("delta_pos", &T::delta_pos),
+                         XmlOptional("mini_window", &T::mini_window),
+                         XmlOptional("sub_game_block", &T::sub_game_block),
+                         XmlOptional("activated_objects", &T::activated_objects),
+                         XmlOptional("iterate_objects", &T::iterate_objects),
+                         XmlOptional("starting_origin_shift", &T::starting_origin_shift),
+                         XmlOptional("special_scale_delta", &T::special_scale_delta),
+                         XmlOptional("only_cursor", &T::only_cursor)};
 }
 constexpr const char* XmlItemName(const TSubGameDesc*) {
     return "subgame";
@@ -220,7 +219,7 @@ struct TGame {
 
     // Kept by the hidden-object controller while the location is played, never in the file.
     CBaseGame* liveGame = nullptr;  // not owned
-    std::string scenePath;  // path_top when it is given, else path
+    std::string scenePath;          // path_top when it is given, else path
     float timerValue = 1000.0f;
     std::set<int> numberSet;
     // The games opened in the sub-game window over this one, by game number; an entry's live
@@ -232,72 +231,72 @@ struct TGame {
 
 constexpr auto XmlMembers(const TGame*) {
     using T = TGame;
-    return std::tuple{XmlRequired("n", &T::n),
-                      XmlOptional("comlex_hidden", &T::comlex_hidden),
-                      XmlRequired("starting_default_game_n", &T::starting_default_game_n),
-                      XmlRequired("return_to_game_n", &T::return_to_game_n),
-                      XmlOptional("chield_game", &T::chield_game),
-                      XmlOptional("pre_cashe_res", &T::pre_cashe_res),
-                      XmlOptional("time_wait_end", &T::time_wait_end),
-                      XmlOptional("next_game", &T::next_game),
-                      XmlOptional("Location", &T::Location),
-                      XmlOptional("in_lab", &T::in_lab),
-                      XmlOptional("no_active_continue", &T::no_active_continue),
-                      XmlOptional("disable_lab", &T::disable_lab),
-                      XmlOptional("alone_game", &T::alone_game),
-                      XmlOptional("unique_name", &T::unique_name),
-                      XmlOptional("sub_game", &T::sub_game),
-                      XmlOptional("sub_game_translate", &T::sub_game_translate),
-                      XmlOptional("level_time", &T::level_time),
-                      XmlRequired("path", &T::path),
-                      XmlOptional("path_inside", &T::path_inside),
-                      XmlOptional("path_top", &T::path_top),
-                      XmlOptional("mini_game_wait_time", &T::mini_game_wait_time),
-                      XmlOptional("hint_dialog", &T::hint_dialog),
-                      XmlRequired("back_width", &T::back_width),
-                      XmlRequired("back_height", &T::back_height),
-                      XmlOptional("mask_exit", &T::mask_exit),
-                      XmlOptional("mask_exit_pos", &T::mask_exit_pos),
-                      XmlOptional("Backgrounds", &T::Backgrounds),
-                      XmlOptional("MusicArrayMandatory", &T::MusicArrayMandatory),
-                      XmlOptional("null_music_reaction", &T::null_music_reaction),
-                      XmlOptional("SoundsBack", &T::SoundsBack),
-                      XmlOptional("game_cursor", &T::game_cursor),
-                      XmlOptional("dialog_before", &T::dialog_before),
-                      XmlOptional("dialog_after", &T::dialog_after),
-                      XmlOptional("comics", &T::comics),
-                      XmlOptional("game_type", &T::game_type),
-                      XmlOptional("game_time", &T::game_time),
-                      XmlOptional("set_reset_pos", &T::set_reset_pos),
-                      XmlOptional("reset_pos", &T::reset_pos),
-                      XmlOptional("game_params", &T::game_params),
-                      XmlOptional("game_behavior", &T::game_behavior),
-                      XmlOptional("palette_on", &T::palette_on),
-                      XmlOptional("inventory_start", &T::inventory_start),
-                      XmlOptional("game_capiton", &T::game_capiton),
-                      XmlOptional("game_desc", &T::game_desc),
-                      XmlOptional("game_desc_local", &T::game_desc_local),
-                      XmlOptional("game_desc_local_inside", &T::game_desc_local_inside),
-                      XmlOptional("game_desc_local_top", &T::game_desc_local_top),
-                      XmlOptional("set_second_font", &T::set_second_font),
-                      XmlOptional("set_text_delta", &T::set_text_delta),
-                      XmlOptional("game_name_desc_global", &T::game_name_desc_global),
-                      XmlOptional("uni_struct", &T::uni_struct),
-                      XmlOptional("subgames", &T::subgames),
-                      XmlOptional("find_open_objects", &T::find_open_objects),
-                      XmlOptional("emotions_control", &T::emotions_control),
-                      XmlOptional("hint_path_name", &T::hint_path_name),
-                      XmlOptional("hint_path_res", &T::hint_path_res),
-                      XmlOptional("wind_name", &T::wind_name),
-                      XmlOptional("inventory_finish", &T::inventory_finish),
-                      XmlOptional("kill_inventory", &T::kill_inventory),
-                      XmlOptional("pre_activated_objects", &T::pre_activated_objects),
-                      XmlOptional("pre_iterated_objects", &T::pre_iterated_objects),
-                      XmlOptional("pre_accepted_objects", &T::pre_accepted_objects),
-                      XmlOptional("activated_objects", &T::activated_objects),
-                      XmlOptional("iterated_objects", &T::iterated_objects),
-                      XmlOptional("accepted_objects", &T::accepted_objects),
-                      XmlOptional("game_desc_cheat", &T::game_desc_cheat)};
+    return XmlMemberList{XmlRequired("n", &T::n),
+                         XmlOptional("comlex_hidden", &T::comlex_hidden),
+                         XmlRequired("starting_default_game_n", &T::starting_default_game_n),
+                         XmlRequired("return_to_game_n", &T::return_to_game_n),
+                         XmlOptional("chield_game", &T::chield_game),
+                         XmlOptional("pre_cashe_res", &T::pre_cashe_res),
+                         XmlOptional("time_wait_end", &T::time_wait_end),
+                         XmlOptional("next_game", &T::next_game),
+                         XmlOptional("Location", &T::Location),
+                         XmlOptional("in_lab", &T::in_lab),
+                         XmlOptional("no_active_continue", &T::no_active_continue),
+                         XmlOptional("disable_lab", &T::disable_lab),
+                         XmlOptional("alone_game", &T::alone_game),
+                         XmlOptional("unique_name", &T::unique_name),
+                         XmlOptional("sub_game", &T::sub_game),
+                         XmlOptional("sub_game_translate", &T::sub_game_translate),
+                         XmlOptional("level_time", &T::level_time),
+                         XmlRequired("path", &T::path),
+                         XmlOptional("path_inside", &T::path_inside),
+                         XmlOptional("path_top", &T::path_top),
+                         XmlOptional("mini_game_wait_time", &T::mini_game_wait_time),
+                         XmlOptional("hint_dialog", &T::hint_dialog),
+                         XmlRequired("back_width", &T::back_width),
+                         XmlRequired("back_height", &T::back_height),
+                         XmlOptional("mask_exit", &T::mask_exit),
+                         XmlOptional("mask_exit_pos", &T::mask_exit_pos),
+                         XmlOptional("Backgrounds", &T::Backgrounds),
+                         XmlOptional("MusicArrayMandatory", &T::MusicArrayMandatory),
+                         XmlOptional("null_music_reaction", &T::null_music_reaction),
+                         XmlOptional("SoundsBack", &T::SoundsBack),
+                         XmlOptional("game_cursor", &T::game_cursor),
+                         XmlOptional("dialog_before", &T::dialog_before),
+                         XmlOptional("dialog_after", &T::dialog_after),
+                         XmlOptional("comics", &T::comics),
+                         XmlOptional("game_type", &T::game_type),
+                         XmlOptional("game_time", &T::game_time),
+                         XmlOptional("set_reset_pos", &T::set_reset_pos),
+                         XmlOptional("reset_pos", &T::reset_pos),
+                         XmlOptional("game_params", &T::game_params),
+                         XmlOptional("game_behavior", &T::game_behavior),
+                         XmlOptional("palette_on", &T::palette_on),
+                         XmlOptional("inventory_start", &T::inventory_start),
+                         XmlOptional("game_capiton", &T::game_capiton),
+                         XmlOptional("game_desc", &T::game_desc),
+                         XmlOptional("game_desc_local", &T::game_desc_local),
+                         XmlOptional("game_desc_local_inside", &T::game_desc_local_inside),
+                         XmlOptional("game_desc_local_top", &T::game_desc_local_top),
+                         XmlOptional("set_second_font", &T::set_second_font),
+                         XmlOptional("set_text_delta", &T::set_text_delta),
+                         XmlOptional("game_name_desc_global", &T::game_name_desc_global),
+                         XmlOptional("uni_struct", &T::uni_struct),
+                         XmlOptional("subgames", &T::subgames),
+                         XmlOptional("find_open_objects", &T::find_open_objects),
+                         XmlOptional("emotions_control", &T::emotions_control),
+                         XmlOptional("hint_path_name", &T::hint_path_name),
+                         XmlOptional("hint_path_res", &T::hint_path_res),
+                         XmlOptional("wind_name", &T::wind_name),
+                         XmlOptional("inventory_finish", &T::inventory_finish),
+                         XmlOptional("kill_inventory", &T::kill_inventory),
+                         XmlOptional("pre_activated_objects", &T::pre_activated_objects),
+                         XmlOptional("pre_iterated_objects", &T::pre_iterated_objects),
+                         XmlOptional("pre_accepted_objects", &T::pre_accepted_objects),
+                         XmlOptional("activated_objects", &T::activated_objects),
+                         XmlOptional("iterated_objects", &T::iterated_objects),
+                         XmlOptional("accepted_objects", &T::accepted_objects),
+                         XmlOptional("game_desc_cheat", &T::game_desc_cheat)};
 }
 constexpr const char* XmlItemName(const TGame*) {
     return "Game";

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "core/engine/vector.h"
@@ -23,7 +22,7 @@ struct TDefSettings {
 // Volumes are stored sound first but written music first.
 constexpr auto XmlMembers(const TDefSettings*) {
     using T = TDefSettings;
-    return std::tuple{
+    return XmlMemberList{
         XmlRequired("music_volume", &T::music_volume), XmlRequired("sound_volume", &T::sound_volume),
         XmlRequired("full_screen", &T::full_screen), XmlRequired("custom_cursor", &T::custom_cursor),
         XmlOptional("wide_screen", &T::wide_screen)};
@@ -37,7 +36,7 @@ struct TThunderStormAuthorize {
 
 constexpr auto XmlMembers(const TThunderStormAuthorize*) {
     using T = TThunderStormAuthorize;
-    return std::tuple{XmlRequired("name", &T::name), XmlRequired("pos", &T::pos)};
+    return XmlMemberList{XmlRequired("name", &T::name), XmlRequired("pos", &T::pos)};
 }
 constexpr const char* XmlItemName(const TThunderStormAuthorize*) {
     return "desc";
@@ -152,7 +151,7 @@ struct TGameParams {
 // Every member is optional.
 constexpr auto XmlMembers(const TGameParams*) {
     using T = TGameParams;
-    return std::tuple{
+    return XmlMemberList{
         XmlOptional("default_player_name", &T::default_player_name),
         XmlOptional("random_list", &T::random_list),
         XmlOptional("max_list_profiles", &T::max_list_profiles),

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -23,7 +22,7 @@ struct TStateGlobalSub {
 
 constexpr auto XmlMembers(const TStateGlobalSub*) {
     using T = TStateGlobalSub;
-    return std::tuple{XmlOptional("sprite", &T::sprite), XmlOptional("font", &T::font)};
+    return XmlMemberList{XmlOptional("sprite", &T::sprite), XmlOptional("font", &T::font)};
 }
 
 struct TTransitionGlobalMap {
@@ -42,7 +41,7 @@ struct TTransitionGlobalMap {
 
 constexpr auto XmlMembers(const TTransitionGlobalMap*) {
     using T = TTransitionGlobalMap;
-    return std::tuple{
+    return XmlMemberList{
         XmlOptional("particle", &T::particle),           XmlOptional("position", &T::position),
         XmlOptional("click_radius", &T::click_radius),   XmlOptional("dst_room", &T::dst_room),
         XmlOptional("sprite_select", &T::sprite_select), XmlOptional("sprite_position", &T::sprite_position)};
@@ -77,22 +76,22 @@ struct TGlobalMapSub {
 
 constexpr auto XmlMembers(const TGlobalMapSub*) {
     using T = TGlobalMapSub;
-    return std::tuple{XmlOptional("name", &T::name),
-                      XmlOptional("sub_location", &T::sub_location),
-                      XmlOptional("start_game", &T::start_game),
-                      XmlOptional("default_name_desc", &T::default_name_desc),
-                      XmlOptional("n", &T::n),
-                      XmlOptional("state_general", &T::state_general),
-                      XmlOptional("state_over", &T::state_over),
-                      XmlOptional("state_inactive", &T::state_inactive),
-                      XmlOptional("position", &T::position),
-                      XmlOptional("text_position", &T::text_position),
-                      XmlOptional("rect", &T::rect),
-                      XmlOptional("disable_caption", &T::disable_caption),
-                      XmlOptional("disable_text", &T::disable_text),
-                      XmlOptional("finish_caption", &T::finish_caption),
-                      XmlOptional("finish_text", &T::finish_text),
-                      XmlOptional("transition", &T::transition)};
+    return XmlMemberList{XmlOptional("name", &T::name),
+                         XmlOptional("sub_location", &T::sub_location),
+                         XmlOptional("start_game", &T::start_game),
+                         XmlOptional("default_name_desc", &T::default_name_desc),
+                         XmlOptional("n", &T::n),
+                         XmlOptional("state_general", &T::state_general),
+                         XmlOptional("state_over", &T::state_over),
+                         XmlOptional("state_inactive", &T::state_inactive),
+                         XmlOptional("position", &T::position),
+                         XmlOptional("text_position", &T::text_position),
+                         XmlOptional("rect", &T::rect),
+                         XmlOptional("disable_caption", &T::disable_caption),
+                         XmlOptional("disable_text", &T::disable_text),
+                         XmlOptional("finish_caption", &T::finish_caption),
+                         XmlOptional("finish_text", &T::finish_text),
+                         XmlOptional("transition", &T::transition)};
 }
 constexpr const char* XmlItemName(const TGlobalMapSub*) {
     return "sub";
@@ -111,9 +110,9 @@ struct TGlobalMapDesc {
 
 constexpr auto XmlMembers(const TGlobalMapDesc*) {
     using T = TGlobalMapDesc;
-    return std::tuple{XmlOptional("room_id", &T::room_id), XmlOptional("transitions", &T::transitions),
-                      XmlOptional("map_desc", &T::map_desc), XmlOptional("back_sprite", &T::back_sprite),
-                      XmlOptional("location", &T::location)};
+    return XmlMemberList{XmlOptional("room_id", &T::room_id), XmlOptional("transitions", &T::transitions),
+                         XmlOptional("map_desc", &T::map_desc), XmlOptional("back_sprite", &T::back_sprite),
+                         XmlOptional("location", &T::location)};
 }
 constexpr const char* XmlItemName(const TGlobalMapDesc*) {
     return "room";
@@ -128,7 +127,7 @@ struct TGlobalRoomDesc {
 
 constexpr auto XmlMembers(const TGlobalRoomDesc*) {
     using T = TGlobalRoomDesc;
-    return std::tuple{XmlOptional("Rooms", &T::Rooms)};
+    return XmlMemberList{XmlOptional("Rooms", &T::Rooms)};
 }
 
 struct TElementGlobalMap {
@@ -141,9 +140,9 @@ struct TElementGlobalMap {
 
 constexpr auto XmlMembers(const TElementGlobalMap*) {
     using T = TElementGlobalMap;
-    return std::tuple{XmlRequired("min_level", &T::min_level), XmlRequired("max_level", &T::max_level),
-                      XmlOptional("back_spt", &T::back_spt), XmlOptional("pos", &T::pos),
-                      XmlOptional("text", &T::text)};
+    return XmlMemberList{XmlRequired("min_level", &T::min_level), XmlRequired("max_level", &T::max_level),
+                         XmlOptional("back_spt", &T::back_spt), XmlOptional("pos", &T::pos),
+                         XmlOptional("text", &T::text)};
 }
 constexpr const char* XmlItemName(const TElementGlobalMap*) {
     return "element";
@@ -158,8 +157,8 @@ struct TGlobalMapAdvanced {
 
 constexpr auto XmlMembers(const TGlobalMapAdvanced*) {
     using T = TGlobalMapAdvanced;
-    return std::tuple{XmlRequired("BackGrounds", &T::BackGrounds), XmlRequired("Arrow_Pos", &T::Arrow_Pos),
-                      XmlRequired("Level_Text", &T::Level_Text), XmlRequired("Movies", &T::Movies)};
+    return XmlMemberList{XmlRequired("BackGrounds", &T::BackGrounds), XmlRequired("Arrow_Pos", &T::Arrow_Pos),
+                         XmlRequired("Level_Text", &T::Level_Text), XmlRequired("Movies", &T::Movies)};
 }
 
 struct TLevelSprite {
@@ -171,7 +170,7 @@ struct TLevelSprite {
 
 constexpr auto XmlMembers(const TLevelSprite*) {
     using T = TLevelSprite;
-    return std::tuple{XmlRequired("spt_name", &T::spt_name), XmlRequired("coord", &T::coord)};
+    return XmlMemberList{XmlRequired("spt_name", &T::spt_name), XmlRequired("coord", &T::coord)};
 }
 constexpr const char* XmlItemName(const TLevelSprite*) {
     return "level_sprite";
@@ -183,5 +182,5 @@ struct TMapLevelSprites {
 
 constexpr auto XmlMembers(const TMapLevelSprites*) {
     using T = TMapLevelSprites;
-    return std::tuple{XmlRequired("map_level_sprites_array", &T::map_level_sprites_array)};
+    return XmlMemberList{XmlRequired("map_level_sprites_array", &T::map_level_sprites_array)};
 }

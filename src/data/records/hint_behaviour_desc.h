@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -102,36 +101,36 @@ struct THintDesc {
 
 constexpr auto XmlMembers(const THintDesc*) {
     using T = THintDesc;
-    return std::tuple{XmlOptional("back_spt", &T::back_spt),
-                      XmlOptional("back_positions", &T::back_positions),
-                      XmlOptional("check_positions", &T::check_positions),
-                      XmlOptional("view_query_skip", &T::view_query_skip),
-                      XmlOptional("query_skip_pos", &T::query_skip_pos),
-                      XmlOptional("image_spt", &T::image_spt),
-                      XmlOptional("image_local_pos", &T::image_local_pos),
-                      XmlOptional("text", &T::text),
-                      XmlOptional("text_local_pos", &T::text_local_pos),
-                      XmlOptional("text_width", &T::text_width),
-                      XmlOptional("text_height", &T::text_height),
-                      XmlOptional("font", &T::font),
-                      XmlOptional("ok_button", &T::ok_button),
-                      XmlOptional("ok_button_pos", &T::ok_button_pos),
-                      XmlOptional("yes_button", &T::yes_button),
-                      XmlOptional("yes_button_pos", &T::yes_button_pos),
-                      XmlOptional("no_button", &T::no_button),
-                      XmlOptional("no_button_pos", &T::no_button_pos),
-                      XmlOptional("array_spt", &T::array_spt),
-                      XmlOptional("array_pos", &T::array_pos),
-                      XmlOptional("array_rotate", &T::array_rotate),
-                      XmlOptional("array_spt2", &T::array_spt2),
-                      XmlOptional("array_pos2", &T::array_pos2),
-                      XmlOptional("array_rotate2", &T::array_rotate2),
-                      XmlOptional("range_arrow_modulations", &T::range_arrow_modulations),
-                      XmlOptional("coeff_speed_arrow_modulations", &T::coeff_speed_arrow_modulations),
-                      XmlOptional("upper_gui", &T::upper_gui),
-                      XmlOptional("global", &T::global),
-                      XmlOptional("time_close", &T::time_close),
-                      XmlOptional("hiding_policy", &T::hiding_policy)};
+    return XmlMemberList{XmlOptional("back_spt", &T::back_spt),
+                         XmlOptional("back_positions", &T::back_positions),
+                         XmlOptional("check_positions", &T::check_positions),
+                         XmlOptional("view_query_skip", &T::view_query_skip),
+                         XmlOptional("query_skip_pos", &T::query_skip_pos),
+                         XmlOptional("image_spt", &T::image_spt),
+                         XmlOptional("image_local_pos", &T::image_local_pos),
+                         XmlOptional("text", &T::text),
+                         XmlOptional("text_local_pos", &T::text_local_pos),
+                         XmlOptional("text_width", &T::text_width),
+                         XmlOptional("text_height", &T::text_height),
+                         XmlOptional("font", &T::font),
+                         XmlOptional("ok_button", &T::ok_button),
+                         XmlOptional("ok_button_pos", &T::ok_button_pos),
+                         XmlOptional("yes_button", &T::yes_button),
+                         XmlOptional("yes_button_pos", &T::yes_button_pos),
+                         XmlOptional("no_button", &T::no_button),
+                         XmlOptional("no_button_pos", &T::no_button_pos),
+                         XmlOptional("array_spt", &T::array_spt),
+                         XmlOptional("array_pos", &T::array_pos),
+                         XmlOptional("array_rotate", &T::array_rotate),
+                         XmlOptional("array_spt2", &T::array_spt2),
+                         XmlOptional("array_pos2", &T::array_pos2),
+                         XmlOptional("array_rotate2", &T::array_rotate2),
+                         XmlOptional("range_arrow_modulations", &T::range_arrow_modulations),
+                         XmlOptional("coeff_speed_arrow_modulations", &T::coeff_speed_arrow_modulations),
+                         XmlOptional("upper_gui", &T::upper_gui),
+                         XmlOptional("global", &T::global),
+                         XmlOptional("time_close", &T::time_close),
+                         XmlOptional("hiding_policy", &T::hiding_policy)};
 }
 
 struct TStepHint {
@@ -162,16 +161,16 @@ struct TStepHint {
 
 constexpr auto XmlMembers(const TStepHint*) {
     using T = TStepHint;
-    return std::tuple{XmlRequired("type_action", &T::type_action),
-                      XmlRequired("close_type", &T::close_type),
-                      XmlOptional("param1", &T::param1),
-                      XmlOptional("param2", &T::param2),
-                      XmlOptional("param3", &T::param3),
-                      XmlOptional("param4", &T::param4),
-                      XmlOptional("param13", &T::param13),
-                      XmlOptional("radius", &T::radius),
-                      XmlOptional("radius_in_pos", &T::radius_in_pos),
-                      XmlOptional("hint_desc", &T::hint_desc)};
+    return XmlMemberList{XmlRequired("type_action", &T::type_action),
+                         XmlRequired("close_type", &T::close_type),
+                         XmlOptional("param1", &T::param1),
+                         XmlOptional("param2", &T::param2),
+                         XmlOptional("param3", &T::param3),
+                         XmlOptional("param4", &T::param4),
+                         XmlOptional("param13", &T::param13),
+                         XmlOptional("radius", &T::radius),
+                         XmlOptional("radius_in_pos", &T::radius_in_pos),
+                         XmlOptional("hint_desc", &T::hint_desc)};
 }
 constexpr const char* XmlItemName(const TStepHint*) {
     return "step";
@@ -184,7 +183,7 @@ struct TBlockHint {
 };
 
 constexpr auto XmlMembers(const TBlockHint*) {
-    return std::tuple{XmlRequired("steps", &TBlockHint::steps)};
+    return XmlMemberList{XmlRequired("steps", &TBlockHint::steps)};
 }
 constexpr const char* XmlItemName(const TBlockHint*) {
     return "Block";
@@ -196,5 +195,5 @@ struct THintBehavior {
 };
 
 constexpr auto XmlMembers(const THintBehavior*) {
-    return std::tuple{XmlRequired("Blocks", &THintBehavior::Blocks)};
+    return XmlMemberList{XmlRequired("Blocks", &THintBehavior::Blocks)};
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 
 #include "core/engine/vector.h"
 #include "data/binding/xml_binding.h"
@@ -38,17 +37,17 @@ struct TImage {
 
 constexpr auto XmlMembers(const TImage*) {
     using T = TImage;
-    return std::tuple{XmlOptional("part_name", &T::part_name),
-                      XmlOptional("sprite", &T::sprite),
-                      XmlOptional("pos", &T::pos),
-                      XmlOptional("start_time", &T::start_time),
-                      XmlOptional("life_time", &T::life_time),
-                      XmlOptional("coeff_int", &T::coeff_int),
-                      XmlOptional("sound", &T::sound),
-                      XmlOptional("video_conversation", &T::video_conversation),
-                      XmlOptional("video_conversation_pos", &T::video_conversation_pos),
-                      XmlOptional("video_loop", &T::video_loop),
-                      XmlOptional("video_loop_pos", &T::video_loop_pos)};
+    return XmlMemberList{XmlOptional("part_name", &T::part_name),
+                         XmlOptional("sprite", &T::sprite),
+                         XmlOptional("pos", &T::pos),
+                         XmlOptional("start_time", &T::start_time),
+                         XmlOptional("life_time", &T::life_time),
+                         XmlOptional("coeff_int", &T::coeff_int),
+                         XmlOptional("sound", &T::sound),
+                         XmlOptional("video_conversation", &T::video_conversation),
+                         XmlOptional("video_conversation_pos", &T::video_conversation_pos),
+                         XmlOptional("video_loop", &T::video_loop),
+                         XmlOptional("video_loop_pos", &T::video_loop_pos)};
 }
 constexpr const char* XmlItemName(const TImage*) {
     return "image";

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -20,8 +19,8 @@ struct TPromt {
 
 constexpr auto XmlMembers(const TPromt*) {
     using T = TPromt;
-    return std::tuple{XmlRequired("token", &T::token), XmlRequired("caption", &T::caption),
-                      XmlRequired("text", &T::text), XmlRequired("position", &T::position)};
+    return XmlMemberList{XmlRequired("token", &T::token), XmlRequired("caption", &T::caption),
+                         XmlRequired("text", &T::text), XmlRequired("position", &T::position)};
 }
 constexpr const char* XmlItemName(const TPromt*) {
     return "promt";
@@ -49,26 +48,27 @@ struct TPlayerBlockDesc {
 
 constexpr auto XmlMembers(const TPlayerBlockDesc*) {
     using T = TPlayerBlockDesc;
-    return std::tuple{XmlRequired("Name", &T::Name),
-                      XmlRequired("player_index", &T::player_index),
-                      XmlOptional("global_map", &T::global_map),
-                      XmlOptional("Promts", &T::Promts),
-                      XmlOptional("game_time", &T::game_time),
-                      XmlOptional("comics", &T::comics),
-                      XmlOptional("comics_end", &T::comics_end),
-                      XmlOptional("splash_title", &T::splash_title),
-                      XmlOptional("splash_desc", &T::splash_desc),
-                      XmlOptional("splash_time", &T::splash_time),
-                      XmlOptional("Default_SubLocation", &T::Default_SubLocation),
-                      XmlOptional("Default_Game", &T::Default_Game),
-                      XmlOptional("start_game", &T::start_game)};
+    return XmlMemberList{XmlRequired("Name", &T::Name),
+                         XmlRequired("player_index", &T::player_index),
+                         XmlOptional("global_map", &T::global_map),
+                         XmlOptional("Promts", &T::Promts),
+                         XmlOptional("game_time", &T::game_time),
+                         XmlOptional("comics", &T::comics),
+                         XmlOptional("comics_end", &T::comics_end),
+                         XmlOptional("splash_title", &T::splash_title),
+                         XmlOptional("splash_desc", &T::splash_desc),
+                         XmlOptional("splash_time", &T::splash_time),
+                         XmlOptional("Default_SubLocation", &T::Default_SubLocation),
+                         XmlOptional("Default_Game", &T::Default_Game),
+                         XmlOptional("start_game", &T::start_game)};
 }
 constexpr const char* XmlItemName(const TPlayerBlockDesc*) {
     return "block";
 }
 
 // The first block whose player_index is index; null when none has it.
-[[nodiscard]] const TPlayerBlockDesc* FindLocationById(const std::vector<TPlayerBlockDesc>& blocks, int index);
+[[nodiscard]] const TPlayerBlockDesc* FindLocationById(const std::vector<TPlayerBlockDesc>& blocks,
+                                                       int index);
 
 struct TSubLocation {
     int n = -1;
@@ -86,13 +86,13 @@ struct TSubLocation {
 
 constexpr auto XmlMembers(const TSubLocation*) {
     using T = TSubLocation;
-    return std::tuple{XmlRequired("n", &T::n),
-                      XmlOptional("player_index", &T::player_index),
-                      XmlOptional("enable_default", &T::enable_default),
-                      XmlOptional("enable_dependes", &T::enable_dependes),
-                      XmlOptional("enable_work_dependes", &T::enable_work_dependes),
-                      XmlOptional("Games", &T::Games),
-                      XmlOptional("game_data", &T::game_data)};
+    return XmlMemberList{XmlRequired("n", &T::n),
+                         XmlOptional("player_index", &T::player_index),
+                         XmlOptional("enable_default", &T::enable_default),
+                         XmlOptional("enable_dependes", &T::enable_dependes),
+                         XmlOptional("enable_work_dependes", &T::enable_work_dependes),
+                         XmlOptional("Games", &T::Games),
+                         XmlOptional("game_data", &T::game_data)};
 }
 constexpr const char* XmlItemName(const TSubLocation*) {
     return "SubLocation";
@@ -112,12 +112,12 @@ struct TLocation {
 
 constexpr auto XmlMembers(const TLocation*) {
     using T = TLocation;
-    return std::tuple{XmlRequired("TechName", &T::TechName),
-                      XmlRequired("Resources", &T::Resources),
-                      XmlOptional("LevelSpritesPath", &T::LevelSpritesPath),
-                      XmlOptional("MusicArray", &T::MusicArray),
-                      XmlRequired("Players_Desc_Blocks", &T::Players_Desc_Blocks),
-                      XmlRequired("Location", &T::Location)};
+    return XmlMemberList{XmlRequired("TechName", &T::TechName),
+                         XmlRequired("Resources", &T::Resources),
+                         XmlOptional("LevelSpritesPath", &T::LevelSpritesPath),
+                         XmlOptional("MusicArray", &T::MusicArray),
+                         XmlRequired("Players_Desc_Blocks", &T::Players_Desc_Blocks),
+                         XmlRequired("Location", &T::Location)};
 }
 
 struct TTask {
@@ -127,7 +127,7 @@ struct TTask {
 
 constexpr auto XmlMembers(const TTask*) {
     using T = TTask;
-    return std::tuple{XmlOptional("name", &T::name), XmlOptional("sub_actions", &T::sub_actions)};
+    return XmlMemberList{XmlOptional("name", &T::name), XmlOptional("sub_actions", &T::sub_actions)};
 }
 constexpr const char* XmlItemName(const TTask*) {
     return "task";
@@ -139,7 +139,7 @@ struct TTaskStruct {
 
 constexpr auto XmlMembers(const TTaskStruct*) {
     using T = TTaskStruct;
-    return std::tuple{XmlOptional("tasks", &T::tasks)};
+    return XmlMemberList{XmlOptional("tasks", &T::tasks)};
 }
 
 struct TCirclesDesc {
@@ -158,17 +158,17 @@ struct TCirclesDesc {
 
 constexpr auto XmlMembers(const TCirclesDesc*) {
     using T = TCirclesDesc;
-    return std::tuple{XmlRequired("Circle_Light1", &T::Circle_Light1),
-                      XmlRequired("Circle_Light2", &T::Circle_Light2),
-                      XmlRequired("Circle_Open", &T::Circle_Open),
-                      XmlRequired("min_random_limit_wait", &T::min_random_limit_wait),
-                      XmlRequired("max_random_limit_wait", &T::max_random_limit_wait),
-                      XmlRequired("min_random_limit_play", &T::min_random_limit_play),
-                      XmlRequired("max_random_limit_play", &T::max_random_limit_play),
-                      XmlOptional("counters_delta", &T::counters_delta),
-                      XmlOptional("Circles1_pos", &T::Circles1_pos),
-                      XmlOptional("Circles2_pos", &T::Circles2_pos),
-                      XmlOptional("Open_Pos", &T::Open_Pos)};
+    return XmlMemberList{XmlRequired("Circle_Light1", &T::Circle_Light1),
+                         XmlRequired("Circle_Light2", &T::Circle_Light2),
+                         XmlRequired("Circle_Open", &T::Circle_Open),
+                         XmlRequired("min_random_limit_wait", &T::min_random_limit_wait),
+                         XmlRequired("max_random_limit_wait", &T::max_random_limit_wait),
+                         XmlRequired("min_random_limit_play", &T::min_random_limit_play),
+                         XmlRequired("max_random_limit_play", &T::max_random_limit_play),
+                         XmlOptional("counters_delta", &T::counters_delta),
+                         XmlOptional("Circles1_pos", &T::Circles1_pos),
+                         XmlOptional("Circles2_pos", &T::Circles2_pos),
+                         XmlOptional("Open_Pos", &T::Open_Pos)};
 }
 
 struct THistoryCommics {
@@ -177,7 +177,7 @@ struct THistoryCommics {
 
 constexpr auto XmlMembers(const THistoryCommics*) {
     using T = THistoryCommics;
-    return std::tuple{XmlRequired("vector", &T::vector)};
+    return XmlMemberList{XmlRequired("vector", &T::vector)};
 }
 
 // The debug dump of the circle-puzzle game; written only.
@@ -187,5 +187,5 @@ struct TButtonsPlay {
 
 constexpr auto XmlMembers(const TButtonsPlay*) {
     using T = TButtonsPlay;
-    return std::tuple{XmlRequired("array", &T::array)};
+    return XmlMemberList{XmlRequired("array", &T::array)};
 }

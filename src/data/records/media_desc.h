@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -22,8 +21,8 @@ struct TCursorDesc {
 
 constexpr auto XmlMembers(const TCursorDesc*) {
     using T = TCursorDesc;
-    return std::tuple{XmlOptional("name", &T::name), XmlOptional("path", &T::path),
-                      XmlOptional("delta", &T::delta)};
+    return XmlMemberList{XmlOptional("name", &T::name), XmlOptional("path", &T::path),
+                         XmlOptional("delta", &T::delta)};
 }
 constexpr const char* XmlItemName(const TCursorDesc*) {
     return "cursor";
@@ -35,7 +34,7 @@ struct TCursorsDesc {
 
 constexpr auto XmlMembers(const TCursorsDesc*) {
     using T = TCursorsDesc;
-    return std::tuple{XmlOptional("cursors", &T::cursors)};
+    return XmlMemberList{XmlOptional("cursors", &T::cursors)};
 }
 
 struct TWindStruct {
@@ -50,10 +49,10 @@ struct TWindStruct {
 
 constexpr auto XmlMembers(const TWindStruct*) {
     using T = TWindStruct;
-    return std::tuple{XmlRequired("Sprites", &T::Sprites),         XmlRequired("density", &T::density),
-                      XmlOptional("coeff_speed", &T::coeff_speed), XmlRequired("gravity", &T::gravity),
-                      XmlOptional("nostandart", &T::nostandart),   XmlOptional("rect", &T::rect),
-                      XmlOptional("max_alpha", &T::max_alpha)};
+    return XmlMemberList{XmlRequired("Sprites", &T::Sprites),         XmlRequired("density", &T::density),
+                         XmlOptional("coeff_speed", &T::coeff_speed), XmlRequired("gravity", &T::gravity),
+                         XmlOptional("nostandart", &T::nostandart),   XmlOptional("rect", &T::rect),
+                         XmlOptional("max_alpha", &T::max_alpha)};
 }
 
 struct TMovieDesc {
@@ -63,7 +62,7 @@ struct TMovieDesc {
 
 constexpr auto XmlMembers(const TMovieDesc*) {
     using T = TMovieDesc;
-    return std::tuple{XmlRequired("Name", &T::Name), XmlRequired("Dir", &T::Dir)};
+    return XmlMemberList{XmlRequired("Name", &T::Name), XmlRequired("Dir", &T::Dir)};
 }
 constexpr const char* XmlItemName(const TMovieDesc*) {
     return "Movie";
@@ -75,7 +74,7 @@ struct TMovieDescStr {
 
 constexpr auto XmlMembers(const TMovieDescStr*) {
     using T = TMovieDescStr;
-    return std::tuple{XmlRequired("Movies_array", &T::Movies_array)};
+    return XmlMemberList{XmlRequired("Movies_array", &T::Movies_array)};
 }
 
 struct TAffineBehavior {
@@ -94,17 +93,17 @@ struct TAffineBehavior {
 
 constexpr auto XmlMembers(const TAffineBehavior*) {
     using T = TAffineBehavior;
-    return std::tuple{XmlOptional("on_time", &T::on_time),
-                      XmlOptional("on_end_last_action", &T::on_end_last_action),
-                      XmlRequired("type", &T::type),
-                      XmlRequired("coeff", &T::coeff),
-                      XmlOptional("start_coeff", &T::start_coeff),
-                      XmlOptional("move_position", &T::move_position),
-                      XmlOptional("rotation", &T::rotation),
-                      XmlOptional("scale", &T::scale),
-                      XmlOptional("smooth_start_value", &T::smooth_start_value),
-                      XmlOptional("acc_off", &T::acc_off),
-                      XmlOptional("slow_off", &T::slow_off)};
+    return XmlMemberList{XmlOptional("on_time", &T::on_time),
+                         XmlOptional("on_end_last_action", &T::on_end_last_action),
+                         XmlRequired("type", &T::type),
+                         XmlRequired("coeff", &T::coeff),
+                         XmlOptional("start_coeff", &T::start_coeff),
+                         XmlOptional("move_position", &T::move_position),
+                         XmlOptional("rotation", &T::rotation),
+                         XmlOptional("scale", &T::scale),
+                         XmlOptional("smooth_start_value", &T::smooth_start_value),
+                         XmlOptional("acc_off", &T::acc_off),
+                         XmlOptional("slow_off", &T::slow_off)};
 }
 constexpr const char* XmlItemName(const TAffineBehavior*) {
     return "action";
@@ -136,27 +135,27 @@ struct TLayerMovie {
 
 constexpr auto XmlMembers(const TLayerMovie*) {
     using T = TLayerMovie;
-    return std::tuple{XmlOptional("resource", &T::resource),
-                      XmlOptional("sprite", &T::sprite),
-                      XmlOptional("create_position", &T::create_position),
-                      XmlOptional("particle", &T::particle),
-                      XmlOptional("create_fx_position", &T::create_fx_position),
-                      XmlOptional("animation", &T::animation),
-                      XmlOptional("anim_loop", &T::anim_loop),
-                      XmlOptional("movie_avi", &T::movie_avi),
-                      XmlOptional("create_anim_position", &T::create_anim_position),
-                      XmlRequired("hot_spot", &T::hot_spot),
-                      XmlOptional("hot_spot_full", &T::hot_spot_full),
-                      XmlOptional("hot_spot_x", &T::hot_spot_x),
-                      XmlOptional("hot_spot_y", &T::hot_spot_y),
-                      XmlRequired("enable_time", &T::enable_time),
-                      XmlRequired("life_time", &T::life_time),
-                      XmlRequired("alpha_enable_coeff", &T::alpha_enable_coeff),
-                      XmlRequired("alpha_disable_coeff", &T::alpha_disable_coeff),
-                      XmlRequired("max_alpha", &T::max_alpha),
-                      XmlOptional("loop", &T::loop),
-                      XmlOptional("affine_behavior", &T::affine_behavior),
-                      XmlOptional("sound", &T::sound)};
+    return XmlMemberList{XmlOptional("resource", &T::resource),
+                         XmlOptional("sprite", &T::sprite),
+                         XmlOptional("create_position", &T::create_position),
+                         XmlOptional("particle", &T::particle),
+                         XmlOptional("create_fx_position", &T::create_fx_position),
+                         XmlOptional("animation", &T::animation),
+                         XmlOptional("anim_loop", &T::anim_loop),
+                         XmlOptional("movie_avi", &T::movie_avi),
+                         XmlOptional("create_anim_position", &T::create_anim_position),
+                         XmlRequired("hot_spot", &T::hot_spot),
+                         XmlOptional("hot_spot_full", &T::hot_spot_full),
+                         XmlOptional("hot_spot_x", &T::hot_spot_x),
+                         XmlOptional("hot_spot_y", &T::hot_spot_y),
+                         XmlRequired("enable_time", &T::enable_time),
+                         XmlRequired("life_time", &T::life_time),
+                         XmlRequired("alpha_enable_coeff", &T::alpha_enable_coeff),
+                         XmlRequired("alpha_disable_coeff", &T::alpha_disable_coeff),
+                         XmlRequired("max_alpha", &T::max_alpha),
+                         XmlOptional("loop", &T::loop),
+                         XmlOptional("affine_behavior", &T::affine_behavior),
+                         XmlOptional("sound", &T::sound)};
 }
 constexpr const char* XmlItemName(const TLayerMovie*) {
     return "Layer";
@@ -170,8 +169,8 @@ struct TTarvicMovie {
 
 constexpr auto XmlMembers(const TTarvicMovie*) {
     using T = TTarvicMovie;
-    return std::tuple{XmlRequired("life_time", &T::life_time), XmlOptional("fast_stop", &T::fast_stop),
-                      XmlRequired("Layers", &T::Layers)};
+    return XmlMemberList{XmlRequired("life_time", &T::life_time), XmlOptional("fast_stop", &T::fast_stop),
+                         XmlRequired("Layers", &T::Layers)};
 }
 
 struct TMagicParticleDescStruct {
@@ -191,12 +190,12 @@ struct TMagicParticleDescStruct {
 
 constexpr auto XmlMembers(const TMagicParticleDescStruct*) {
     using T = TMagicParticleDescStruct;
-    return std::tuple{XmlOptional("name", &T::name),
-                      XmlOptional("position", &T::position),
-                      XmlOptional("loop", &T::loop),
-                      XmlOptional("period_time_min_limit", &T::period_time_min_limit),
-                      XmlOptional("period_time_max_limit", &T::period_time_max_limit),
-                      XmlOptional("sound", &T::sound)};
+    return XmlMemberList{XmlOptional("name", &T::name),
+                         XmlOptional("position", &T::position),
+                         XmlOptional("loop", &T::loop),
+                         XmlOptional("period_time_min_limit", &T::period_time_min_limit),
+                         XmlOptional("period_time_max_limit", &T::period_time_max_limit),
+                         XmlOptional("sound", &T::sound)};
 }
 constexpr const char* XmlItemName(const TMagicParticleDescStruct*) {
     return "instance";
@@ -210,9 +209,9 @@ struct TSceneMagicParticles {
 
 constexpr auto XmlMembers(const TSceneMagicParticles*) {
     using T = TSceneMagicParticles;
-    return std::tuple{XmlOptional("lower_layer", &T::lower_layer),
-                      XmlOptional("middle_layer", &T::middle_layer),
-                      XmlOptional("upper_layer", &T::upper_layer)};
+    return XmlMemberList{XmlOptional("lower_layer", &T::lower_layer),
+                         XmlOptional("middle_layer", &T::middle_layer),
+                         XmlOptional("upper_layer", &T::upper_layer)};
 }
 
 struct TObjectParticles {
@@ -232,13 +231,13 @@ struct TObjectParticles {
 
 constexpr auto XmlMembers(const TObjectParticles*) {
     using T = TObjectParticles;
-    return std::tuple{XmlOptional("particle", &T::particle),
-                      XmlOptional("particle_pos", &T::particle_pos),
-                      XmlOptional("particle_wait_min_limit", &T::particle_wait_min_limit),
-                      XmlOptional("particle_wait_max_limit", &T::particle_wait_max_limit),
-                      XmlOptional("particle_fire_min_limit", &T::particle_fire_min_limit),
-                      XmlOptional("particle_fire_max_limit", &T::particle_fire_max_limit),
-                      XmlOptional("image_fx_spt", &T::image_fx_spt)};
+    return XmlMemberList{XmlOptional("particle", &T::particle),
+                         XmlOptional("particle_pos", &T::particle_pos),
+                         XmlOptional("particle_wait_min_limit", &T::particle_wait_min_limit),
+                         XmlOptional("particle_wait_max_limit", &T::particle_wait_max_limit),
+                         XmlOptional("particle_fire_min_limit", &T::particle_fire_min_limit),
+                         XmlOptional("particle_fire_max_limit", &T::particle_fire_max_limit),
+                         XmlOptional("image_fx_spt", &T::image_fx_spt)};
 }
 constexpr const char* XmlItemName(const TObjectParticles*) {
     return "particle";
@@ -250,7 +249,7 @@ struct TSceneAnimations {
 
 constexpr auto XmlMembers(const TSceneAnimations*) {
     using T = TSceneAnimations;
-    return std::tuple{XmlRequired("Objects", &T::Objects)};
+    return XmlMemberList{XmlRequired("Objects", &T::Objects)};
 }
 
 struct TWorldAnimBind {
@@ -261,8 +260,8 @@ struct TWorldAnimBind {
 
 constexpr auto XmlMembers(const TWorldAnimBind*) {
     using T = TWorldAnimBind;
-    return std::tuple{XmlOptional("name", &T::name), XmlOptional("states", &T::states),
-                      XmlOptional("states_second", &T::states_second)};
+    return XmlMemberList{XmlOptional("name", &T::name), XmlOptional("states", &T::states),
+                         XmlOptional("states_second", &T::states_second)};
 }
 constexpr const char* XmlItemName(const TWorldAnimBind*) {
     return "animation";
@@ -275,8 +274,8 @@ struct TParticleConst {
 
 constexpr auto XmlMembers(const TParticleConst*) {
     using T = TParticleConst;
-    return std::tuple{XmlRequired("particle_constantly", &T::particle_constantly),
-                      XmlRequired("particle_constantly_pos", &T::particle_constantly_pos)};
+    return XmlMemberList{XmlRequired("particle_constantly", &T::particle_constantly),
+                         XmlRequired("particle_constantly_pos", &T::particle_constantly_pos)};
 }
 constexpr const char* XmlItemName(const TParticleConst*) {
     return "particle";

@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -88,7 +87,7 @@ struct TSpriteStates {
     bool moving = false;
     bool move_started = false;
     float move_factor = 0.0f;
-    int display_mode = 0;  // 0 idle, 1 over, 2 pressed, 3 locked, 4 hidden, 5 reset on click
+    int display_mode = 0;           // 0 idle, 1 over, 2 pressed, 3 locked, 4 hidden, 5 reset on click
     int previous_display_mode = 0;  // the look fading out
     float target_alpha = 255.0f;
     float alpha = 255.0f;  // the new look's; the old one's is target_alpha - alpha
@@ -120,58 +119,58 @@ struct TSpriteStates {
 
 constexpr auto XmlMembers(const TSpriteStates*) {
     using T = TSpriteStates;
-    return std::tuple{XmlRequired("States", &T::States),
-                      XmlOptional("States_Over", &T::States_Over),
-                      XmlOptional("States_Press", &T::States_Press),
-                      XmlOptional("States_Finished", &T::States_Finished),
-                      XmlOptional("manual_render", &T::manual_render),
-                      XmlOptional("int_vec_array", &T::int_vec_array),
-                      XmlOptional("flip_x", &T::flip_x),
-                      XmlOptional("flip_x_vec", &T::flip_x_vec),
-                      XmlOptional("super_alpha_coeff", &T::super_alpha_coeff),
-                      XmlOptional("mutex", &T::mutex),
-                      XmlOptional("second_mutex", &T::second_mutex),
-                      XmlOptional("third_mutex", &T::third_mutex),
-                      XmlOptional("dep_positions", &T::dep_positions),
-                      XmlOptional("sequence", &T::sequence),
-                      XmlOptional("brush", &T::brush),
-                      XmlOptional("paint", &T::paint),
-                      XmlOptional("cursor", &T::cursor),
-                      XmlOptional("dialog", &T::dialog),
-                      XmlOptional("movie", &T::movie),
-                      XmlOptional("animation", &T::animation),
-                      XmlOptional("anim_position", &T::anim_position),
-                      XmlOptional("mask_spt", &T::mask_spt),
-                      XmlOptional("font", &T::font),
-                      XmlRequired("position", &T::position),
-                      XmlOptional("special_position", &T::special_position),
-                      XmlOptional("angles_float", &T::angles_float),
-                      XmlOptional("current_angle_index", &T::current_angle_index),
-                      XmlOptional("need_position", &T::need_position),
-                      XmlOptional("min_height", &T::min_height),
-                      XmlOptional("max_height", &T::max_height),
-                      XmlOptional("min_length", &T::min_length),
-                      XmlOptional("first_state", &T::first_state),
-                      XmlOptional("need_state", &T::need_state),
-                      XmlOptional("rotate", &T::rotate),
-                      XmlOptional("need_rotate", &T::need_rotate),
-                      XmlOptional("accept_good_state", &T::accept_good_state),
-                      XmlOptional("angles", &T::angles),
-                      XmlOptional("first_angle", &T::first_angle),
-                      XmlOptional("need_delta_first_angle", &T::need_delta_first_angle),
-                      XmlOptional("icon_spt", &T::icon_spt),
-                      XmlOptional("icon_position", &T::icon_position),
-                      XmlOptional("drop_spt", &T::drop_spt),
-                      XmlOptional("particle_fx", &T::particle_fx),
-                      XmlOptional("particle_fx_delta", &T::particle_fx_delta),
-                      XmlOptional("press_sound", &T::press_sound),
-                      XmlOptional("user_sound1", &T::user_sound1),
-                      XmlOptional("user_sound2", &T::user_sound2),
-                      XmlOptional("fast_state_interpolate", &T::fast_state_interpolate),
-                      XmlOptional("priority_render", &T::priority_render),
-                      XmlOptional("user_float1", &T::user_float1),
-                      XmlOptional("user_float2", &T::user_float2),
-                      XmlOptional("user_float3", &T::user_float3)};
+    return XmlMemberList{XmlRequired("States", &T::States),
+                         XmlOptional("States_Over", &T::States_Over),
+                         XmlOptional("States_Press", &T::States_Press),
+                         XmlOptional("States_Finished", &T::States_Finished),
+                         XmlOptional("manual_render", &T::manual_render),
+                         XmlOptional("int_vec_array", &T::int_vec_array),
+                         XmlOptional("flip_x", &T::flip_x),
+                         XmlOptional("flip_x_vec", &T::flip_x_vec),
+                         XmlOptional("super_alpha_coeff", &T::super_alpha_coeff),
+                         XmlOptional("mutex", &T::mutex),
+                         XmlOptional("second_mutex", &T::second_mutex),
+                         XmlOptional("third_mutex", &T::third_mutex),
+                         XmlOptional("dep_positions", &T::dep_positions),
+                         XmlOptional("sequence", &T::sequence),
+                         XmlOptional("brush", &T::brush),
+                         XmlOptional("paint", &T::paint),
+                         XmlOptional("cursor", &T::cursor),
+                         XmlOptional("dialog", &T::dialog),
+                         XmlOptional("movie", &T::movie),
+                         XmlOptional("animation", &T::animation),
+                         XmlOptional("anim_position", &T::anim_position),
+                         XmlOptional("mask_spt", &T::mask_spt),
+                         XmlOptional("font", &T::font),
+                         XmlRequired("position", &T::position),
+                         XmlOptional("special_position", &T::special_position),
+                         XmlOptional("angles_float", &T::angles_float),
+                         XmlOptional("current_angle_index", &T::current_angle_index),
+                         XmlOptional("need_position", &T::need_position),
+                         XmlOptional("min_height", &T::min_height),
+                         XmlOptional("max_height", &T::max_height),
+                         XmlOptional("min_length", &T::min_length),
+                         XmlOptional("first_state", &T::first_state),
+                         XmlOptional("need_state", &T::need_state),
+                         XmlOptional("rotate", &T::rotate),
+                         XmlOptional("need_rotate", &T::need_rotate),
+                         XmlOptional("accept_good_state", &T::accept_good_state),
+                         XmlOptional("angles", &T::angles),
+                         XmlOptional("first_angle", &T::first_angle),
+                         XmlOptional("need_delta_first_angle", &T::need_delta_first_angle),
+                         XmlOptional("icon_spt", &T::icon_spt),
+                         XmlOptional("icon_position", &T::icon_position),
+                         XmlOptional("drop_spt", &T::drop_spt),
+                         XmlOptional("particle_fx", &T::particle_fx),
+                         XmlOptional("particle_fx_delta", &T::particle_fx_delta),
+                         XmlOptional("press_sound", &T::press_sound),
+                         XmlOptional("user_sound1", &T::user_sound1),
+                         XmlOptional("user_sound2", &T::user_sound2),
+                         XmlOptional("fast_state_interpolate", &T::fast_state_interpolate),
+                         XmlOptional("priority_render", &T::priority_render),
+                         XmlOptional("user_float1", &T::user_float1),
+                         XmlOptional("user_float2", &T::user_float2),
+                         XmlOptional("user_float3", &T::user_float3)};
 }
 constexpr const char* XmlItemName(const TSpriteStates*) {
     return "Sprite";
@@ -189,12 +188,12 @@ struct TMiniGameField {
 
 constexpr auto XmlMembers(const TMiniGameField*) {
     using T = TMiniGameField;
-    return std::tuple{XmlOptional("width", &T::width),
-                      XmlOptional("height", &T::height),
-                      XmlOptional("segments", &T::segments),
-                      XmlOptional("position", &T::position),
-                      XmlOptional("user_data_position", &T::user_data_position),
-                      XmlOptional("length_between_segments", &T::length_between_segments)};
+    return XmlMemberList{XmlOptional("width", &T::width),
+                         XmlOptional("height", &T::height),
+                         XmlOptional("segments", &T::segments),
+                         XmlOptional("position", &T::position),
+                         XmlOptional("user_data_position", &T::user_data_position),
+                         XmlOptional("length_between_segments", &T::length_between_segments)};
 }
 
 // Root "Puzzle" of the tile puzzle, and the field of every word and template game.
@@ -214,17 +213,17 @@ struct TPuzzleDesc {
 
 constexpr auto XmlMembers(const TPuzzleDesc*) {
     using T = TPuzzleDesc;
-    return std::tuple{XmlRequired("field_data", &T::field_data),
-                      XmlOptional("inactive_image", &T::inactive_image),
-                      XmlOptional("active_image", &T::active_image),
-                      XmlOptional("over_image", &T::over_image),
-                      XmlOptional("back_image", &T::back_image),
-                      XmlOptional("back_position", &T::back_position),
-                      XmlOptional("over_back_image", &T::over_back_image),
-                      XmlOptional("over_back_position", &T::over_back_position),
-                      XmlOptional("check_button_pos", &T::check_button_pos),
-                      XmlOptional("user_sound1", &T::user_sound1),
-                      XmlOptional("user_sound2", &T::user_sound2)};
+    return XmlMemberList{XmlRequired("field_data", &T::field_data),
+                         XmlOptional("inactive_image", &T::inactive_image),
+                         XmlOptional("active_image", &T::active_image),
+                         XmlOptional("over_image", &T::over_image),
+                         XmlOptional("back_image", &T::back_image),
+                         XmlOptional("back_position", &T::back_position),
+                         XmlOptional("over_back_image", &T::over_back_image),
+                         XmlOptional("over_back_position", &T::over_back_position),
+                         XmlOptional("check_button_pos", &T::check_button_pos),
+                         XmlOptional("user_sound1", &T::user_sound1),
+                         XmlOptional("user_sound2", &T::user_sound2)};
 }
 
 // Root "Puzzle" of the image jigsaw. Each difficulty 0 to 3 cuts with its own mask pair.
@@ -253,26 +252,26 @@ struct TClassicPuzzleDesc {
 
 constexpr auto XmlMembers(const TClassicPuzzleDesc*) {
     using T = TClassicPuzzleDesc;
-    return std::tuple{XmlRequired("back", &T::back),
-                      XmlRequired("back_delta", &T::back_delta),
-                      XmlRequired("Name_Puzzle", &T::Name_Puzzle),
-                      XmlRequired("mask_alghorithm1", &T::mask_alghorithm1),
-                      XmlRequired("mask_blur1", &T::mask_blur1),
-                      XmlOptional("mask_alghorithm2", &T::mask_alghorithm2),
-                      XmlOptional("mask_blur2", &T::mask_blur2),
-                      XmlOptional("mask_alghorithm3", &T::mask_alghorithm3),
-                      XmlOptional("mask_blur3", &T::mask_blur3),
-                      XmlOptional("mask_alghorithm4", &T::mask_alghorithm4),
-                      XmlOptional("mask_blur4", &T::mask_blur4),
-                      XmlRequired("position", &T::position),
-                      XmlRequired("width", &T::width),
-                      XmlRequired("height", &T::height),
-                      XmlRequired("position_mini", &T::position_mini),
-                      XmlRequired("scale_mini", &T::scale_mini),
-                      XmlRequired("alpha_back", &T::alpha_back),
-                      XmlRequired("particle", &T::particle),
-                      XmlRequired("particle_time", &T::particle_time),
-                      XmlRequired("rects", &T::rects)};
+    return XmlMemberList{XmlRequired("back", &T::back),
+                         XmlRequired("back_delta", &T::back_delta),
+                         XmlRequired("Name_Puzzle", &T::Name_Puzzle),
+                         XmlRequired("mask_alghorithm1", &T::mask_alghorithm1),
+                         XmlRequired("mask_blur1", &T::mask_blur1),
+                         XmlOptional("mask_alghorithm2", &T::mask_alghorithm2),
+                         XmlOptional("mask_blur2", &T::mask_blur2),
+                         XmlOptional("mask_alghorithm3", &T::mask_alghorithm3),
+                         XmlOptional("mask_blur3", &T::mask_blur3),
+                         XmlOptional("mask_alghorithm4", &T::mask_alghorithm4),
+                         XmlOptional("mask_blur4", &T::mask_blur4),
+                         XmlRequired("position", &T::position),
+                         XmlRequired("width", &T::width),
+                         XmlRequired("height", &T::height),
+                         XmlRequired("position_mini", &T::position_mini),
+                         XmlRequired("scale_mini", &T::scale_mini),
+                         XmlRequired("alpha_back", &T::alpha_back),
+                         XmlRequired("particle", &T::particle),
+                         XmlRequired("particle_time", &T::particle_time),
+                         XmlRequired("rects", &T::rects)};
 }
 
 // Root "Letters_Desc". Each letter is "letter|sprite|sprite|sprite" over the script's sprites.
@@ -283,7 +282,7 @@ struct TLettersDesc {
 
 constexpr auto XmlMembers(const TLettersDesc*) {
     using T = TLettersDesc;
-    return std::tuple{XmlRequired("Resources", &T::Resources), XmlRequired("Letters", &T::Letters)};
+    return XmlMemberList{XmlRequired("Resources", &T::Resources), XmlRequired("Letters", &T::Letters)};
 }
 
 // Root "TReadWordsDesc".
@@ -299,11 +298,11 @@ struct TReadWordsDesc {
 
 constexpr auto XmlMembers(const TReadWordsDesc*) {
     using T = TReadWordsDesc;
-    return std::tuple{XmlRequired("Letters", &T::Letters),
-                      XmlRequired("position", &T::position),
-                      XmlRequired("width", &T::width),
-                      XmlRequired("height", &T::height),
-                      XmlRequired("words", &T::words),
-                      XmlRequired("user_sound1", &T::user_sound1),
-                      XmlRequired("user_sound2", &T::user_sound2)};
+    return XmlMemberList{XmlRequired("Letters", &T::Letters),
+                         XmlRequired("position", &T::position),
+                         XmlRequired("width", &T::width),
+                         XmlRequired("height", &T::height),
+                         XmlRequired("words", &T::words),
+                         XmlRequired("user_sound1", &T::user_sound1),
+                         XmlRequired("user_sound2", &T::user_sound2)};
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -20,7 +19,7 @@ struct TMemoryDesc {
 };
 
 constexpr auto XmlMembers(const TMemoryDesc*) {
-    return std::tuple{XmlRequired("name", &TMemoryDesc::name), XmlRequired("cnt", &TMemoryDesc::cnt)};
+    return XmlMemberList{XmlRequired("name", &TMemoryDesc::name), XmlRequired("cnt", &TMemoryDesc::cnt)};
 }
 constexpr const char* XmlItemName(const TMemoryDesc*) {
     return "object_pair";
@@ -36,9 +35,9 @@ struct TBonusDesc {
 
 constexpr auto XmlMembers(const TBonusDesc*) {
     using T = TBonusDesc;
-    return std::tuple{XmlRequired("index", &T::index), XmlRequired("type", &T::type),
-                      XmlRequired("animation", &T::animation), XmlOptional("object_name", &T::object_name),
-                      XmlOptional("param1", &T::param1)};
+    return XmlMemberList{XmlRequired("index", &T::index), XmlRequired("type", &T::type),
+                         XmlRequired("animation", &T::animation), XmlOptional("object_name", &T::object_name),
+                         XmlOptional("param1", &T::param1)};
 }
 constexpr const char* XmlItemName(const TBonusDesc*) {
     return "promt";
@@ -53,8 +52,8 @@ struct TSpecialCounter {
 
 constexpr auto XmlMembers(const TSpecialCounter*) {
     using T = TSpecialCounter;
-    return std::tuple{XmlRequired("type_name", &T::type_name), XmlRequired("x", &T::x),
-                      XmlRequired("y", &T::y), XmlOptional("random", &T::random)};
+    return XmlMemberList{XmlRequired("type_name", &T::type_name), XmlRequired("x", &T::x),
+                         XmlRequired("y", &T::y), XmlOptional("random", &T::random)};
 }
 constexpr const char* XmlItemName(const TSpecialCounter*) {
     return "special_counter";
@@ -70,8 +69,8 @@ struct TCellCounterGui {
 
 constexpr auto XmlMembers(const TCellCounterGui*) {
     using T = TCellCounterGui;
-    return std::tuple{XmlOptional("position", &T::position), XmlRequired("counter_type", &T::counter_type),
-                      XmlOptional("index", &T::index)};
+    return XmlMemberList{XmlOptional("position", &T::position), XmlRequired("counter_type", &T::counter_type),
+                         XmlOptional("index", &T::index)};
 }
 constexpr const char* XmlItemName(const TCellCounterGui*) {
     return "counter";
@@ -83,8 +82,8 @@ struct TSpecialObjectUp {
 };
 
 constexpr auto XmlMembers(const TSpecialObjectUp*) {
-    return std::tuple{XmlOptional("name", &TSpecialObjectUp::name),
-                      XmlOptional("index", &TSpecialObjectUp::index)};
+    return XmlMemberList{XmlOptional("name", &TSpecialObjectUp::name),
+                         XmlOptional("index", &TSpecialObjectUp::index)};
 }
 constexpr const char* XmlItemName(const TSpecialObjectUp*) {
     return "object";
@@ -107,16 +106,16 @@ struct TBonusesSpecArray {
 
 constexpr auto XmlMembers(const TBonusesSpecArray*) {
     using T = TBonusesSpecArray;
-    return std::tuple{XmlOptional("type_bonus", &T::type_bonus),
-                      XmlOptional("type_init", &T::type_init),
-                      XmlOptional("percent", &T::percent),
-                      XmlOptional("max", &T::max),
-                      XmlOptional("special_bonus_cell_fx", &T::special_bonus_cell_fx),
-                      XmlOptional("special_bonus_cell_fx_delta", &T::special_bonus_cell_fx_delta),
-                      XmlOptional("min_limit_start", &T::min_limit_start),
-                      XmlOptional("max_limit_start", &T::max_limit_start),
-                      XmlOptional("no_active_cell_spt", &T::no_active_cell_spt),
-                      XmlOptional("no_active_cell_index", &T::no_active_cell_index)};
+    return XmlMemberList{XmlOptional("type_bonus", &T::type_bonus),
+                         XmlOptional("type_init", &T::type_init),
+                         XmlOptional("percent", &T::percent),
+                         XmlOptional("max", &T::max),
+                         XmlOptional("special_bonus_cell_fx", &T::special_bonus_cell_fx),
+                         XmlOptional("special_bonus_cell_fx_delta", &T::special_bonus_cell_fx_delta),
+                         XmlOptional("min_limit_start", &T::min_limit_start),
+                         XmlOptional("max_limit_start", &T::max_limit_start),
+                         XmlOptional("no_active_cell_spt", &T::no_active_cell_spt),
+                         XmlOptional("no_active_cell_index", &T::no_active_cell_index)};
 }
 constexpr const char* XmlItemName(const TBonusesSpecArray*) {
     return "object";
@@ -225,95 +224,95 @@ struct TWordsDesc {
 
 constexpr auto XmlMembers(const TWordsDesc*) {
     using T = TWordsDesc;
-    return std::tuple{XmlRequired("Puzzle", &T::Puzzle),
-                      XmlOptional("start_origin", &T::start_origin),
-                      XmlOptional("border_spt", &T::border_spt),
-                      XmlOptional("border_local_position", &T::border_local_position),
-                      XmlOptional("dynamic_border_spt", &T::dynamic_border_spt),
-                      XmlOptional("dynamic_border_local_position", &T::dynamic_border_local_position),
-                      XmlOptional("Memory_Desc", &T::Memory_Desc),
-                      XmlOptional("CheckButtonNeed", &T::CheckButtonNeed),
-                      XmlOptional("Sprites_Desc_States", &T::Sprites_Desc_States),
-                      XmlOptional("int_vec_array", &T::int_vec_array),
-                      XmlOptional("user_data_string_array1", &T::user_data_string_array1),
-                      XmlOptional("pre_press_array", &T::pre_press_array),
-                      XmlOptional("points", &T::points),
-                      XmlOptional("Second_Sprites_Desc_States", &T::Second_Sprites_Desc_States),
-                      XmlOptional("final_cells", &T::final_cells),
-                      XmlOptional("coeff_swap", &T::coeff_swap),
-                      XmlOptional("user_particle1", &T::user_particle1),
-                      XmlOptional("user_particle2", &T::user_particle2),
-                      XmlOptional("user_particle_fx_delta", &T::user_particle_fx_delta),
-                      XmlOptional("particle_effect", &T::particle_effect),
-                      XmlOptional("particle_effect_time", &T::particle_effect_time),
-                      XmlOptional("max_count", &T::max_count),
-                      XmlOptional("mask_boiler", &T::mask_boiler),
-                      XmlOptional("fire_anim", &T::fire_anim),
-                      XmlOptional("fire_position", &T::fire_position),
-                      XmlOptional("steam_def_anim", &T::steam_def_anim),
-                      XmlOptional("steam_right_anim", &T::steam_right_anim),
-                      XmlOptional("steam_wrong_anim", &T::steam_wrong_anim),
-                      XmlOptional("steam_position", &T::steam_position),
-                      XmlOptional("steam_time", &T::steam_time),
-                      XmlOptional("wait_press_demo", &T::wait_press_demo),
-                      XmlOptional("wait_demo_step", &T::wait_demo_step),
-                      XmlOptional("mask_spt", &T::mask_spt),
-                      XmlOptional("mask_position", &T::mask_position),
-                      XmlOptional("pause_time", &T::pause_time),
-                      XmlOptional("words", &T::words),
-                      XmlOptional("words_array", &T::words_array),
-                      XmlOptional("matrix_fill", &T::matrix_fill),
-                      XmlOptional("type_no_demo", &T::type_no_demo),
-                      XmlOptional("iterations_matrix", &T::iterations_matrix),
-                      XmlOptional("alpha_matrix", &T::alpha_matrix),
-                      XmlOptional("special_counters_pos", &T::special_counters_pos),
-                      XmlOptional("find_counters_interface_pos", &T::find_counters_interface_pos),
-                      XmlOptional("bonuses_desc_array", &T::bonuses_desc_array),
-                      XmlOptional("bonus_matrix", &T::bonus_matrix),
-                      XmlOptional("spec_obj_matrix", &T::spec_obj_matrix),
-                      XmlOptional("special_objects_up", &T::special_objects_up),
-                      XmlOptional("bonus_special_array", &T::bonus_special_array),
-                      XmlOptional("hint_anim", &T::hint_anim),
-                      XmlOptional("divide_anim_arroy", &T::divide_anim_arroy),
-                      XmlOptional("gun_anim", &T::gun_anim),
-                      XmlOptional("trap_anim", &T::trap_anim),
-                      XmlOptional("arroy_pos", &T::arroy_pos),
-                      XmlOptional("gun_delta_pos", &T::gun_delta_pos),
-                      XmlOptional("gun_delta_pos_kernel", &T::gun_delta_pos_kernel),
-                      XmlOptional("gun_default_strings", &T::gun_default_strings),
-                      XmlOptional("time_spawn_period", &T::time_spawn_period),
-                      XmlOptional("time_gun_spawn", &T::time_gun_spawn),
-                      XmlOptional("arroy_rotation", &T::arroy_rotation),
-                      XmlOptional("divide_min_lim", &T::divide_min_lim),
-                      XmlOptional("divide_max_lim", &T::divide_max_lim),
-                      XmlOptional("divide_life_Time", &T::divide_life_Time),
-                      XmlOptional("accept_particle", &T::accept_particle),
-                      XmlOptional("width", &T::width),
-                      XmlOptional("height", &T::height),
-                      XmlOptional("step", &T::step),
-                      XmlOptional("width_segment", &T::width_segment),
-                      XmlOptional("height_segment", &T::height_segment),
-                      XmlOptional("random_objects", &T::random_objects),
-                      XmlOptional("min_time_limit", &T::min_time_limit),
-                      XmlOptional("max_time_limit", &T::max_time_limit),
-                      XmlOptional("prompt_time_min_limit", &T::prompt_time_min_limit),
-                      XmlOptional("prompt_time_max_limit", &T::prompt_time_max_limit),
-                      XmlOptional("prompt_life_time", &T::prompt_life_time),
-                      XmlOptional("back_counter_spt", &T::back_counter_spt),
-                      XmlOptional("wall_spt", &T::wall_spt),
-                      XmlOptional("back_counter_check_spt1", &T::back_counter_check_spt1),
-                      XmlOptional("back_counter_check_spt2", &T::back_counter_check_spt2),
-                      XmlOptional("back_counter_check_spt3", &T::back_counter_check_spt3),
-                      XmlOptional("back_counter_check_spt4", &T::back_counter_check_spt4),
-                      XmlOptional("back_counter_check_spt5", &T::back_counter_check_spt5),
-                      XmlOptional("back_translate_1", &T::back_translate_1),
-                      XmlOptional("back_translate_2", &T::back_translate_2),
-                      XmlOptional("back_translate_3", &T::back_translate_3),
-                      XmlOptional("back_translate_4", &T::back_translate_4),
-                      XmlOptional("back_translate_5", &T::back_translate_5),
-                      XmlOptional("color_cast", &T::color_cast),
-                      XmlOptional("color_stat", &T::color_stat),
-                      XmlOptional("user_sound1", &T::user_sound1),
-                      XmlOptional("user_sound2", &T::user_sound2),
-                      XmlOptional("super_light", &T::super_light)};
+    return XmlMemberList{XmlRequired("Puzzle", &T::Puzzle),
+                         XmlOptional("start_origin", &T::start_origin),
+                         XmlOptional("border_spt", &T::border_spt),
+                         XmlOptional("border_local_position", &T::border_local_position),
+                         XmlOptional("dynamic_border_spt", &T::dynamic_border_spt),
+                         XmlOptional("dynamic_border_local_position", &T::dynamic_border_local_position),
+                         XmlOptional("Memory_Desc", &T::Memory_Desc),
+                         XmlOptional("CheckButtonNeed", &T::CheckButtonNeed),
+                         XmlOptional("Sprites_Desc_States", &T::Sprites_Desc_States),
+                         XmlOptional("int_vec_array", &T::int_vec_array),
+                         XmlOptional("user_data_string_array1", &T::user_data_string_array1),
+                         XmlOptional("pre_press_array", &T::pre_press_array),
+                         XmlOptional("points", &T::points),
+                         XmlOptional("Second_Sprites_Desc_States", &T::Second_Sprites_Desc_States),
+                         XmlOptional("final_cells", &T::final_cells),
+                         XmlOptional("coeff_swap", &T::coeff_swap),
+                         XmlOptional("user_particle1", &T::user_particle1),
+                         XmlOptional("user_particle2", &T::user_particle2),
+                         XmlOptional("user_particle_fx_delta", &T::user_particle_fx_delta),
+                         XmlOptional("particle_effect", &T::particle_effect),
+                         XmlOptional("particle_effect_time", &T::particle_effect_time),
+                         XmlOptional("max_count", &T::max_count),
+                         XmlOptional("mask_boiler", &T::mask_boiler),
+                         XmlOptional("fire_anim", &T::fire_anim),
+                         XmlOptional("fire_position", &T::fire_position),
+                         XmlOptional("steam_def_anim", &T::steam_def_anim),
+                         XmlOptional("steam_right_anim", &T::steam_right_anim),
+                         XmlOptional("steam_wrong_anim", &T::steam_wrong_anim),
+                         XmlOptional("steam_position", &T::steam_position),
+                         XmlOptional("steam_time", &T::steam_time),
+                         XmlOptional("wait_press_demo", &T::wait_press_demo),
+                         XmlOptional("wait_demo_step", &T::wait_demo_step),
+                         XmlOptional("mask_spt", &T::mask_spt),
+                         XmlOptional("mask_position", &T::mask_position),
+                         XmlOptional("pause_time", &T::pause_time),
+                         XmlOptional("words", &T::words),
+                         XmlOptional("words_array", &T::words_array),
+                         XmlOptional("matrix_fill", &T::matrix_fill),
+                         XmlOptional("type_no_demo", &T::type_no_demo),
+                         XmlOptional("iterations_matrix", &T::iterations_matrix),
+                         XmlOptional("alpha_matrix", &T::alpha_matrix),
+                         XmlOptional("special_counters_pos", &T::special_counters_pos),
+                         XmlOptional("find_counters_interface_pos", &T::find_counters_interface_pos),
+                         XmlOptional("bonuses_desc_array", &T::bonuses_desc_array),
+                         XmlOptional("bonus_matrix", &T::bonus_matrix),
+                         XmlOptional("spec_obj_matrix", &T::spec_obj_matrix),
+                         XmlOptional("special_objects_up", &T::special_objects_up),
+                         XmlOptional("bonus_special_array", &T::bonus_special_array),
+                         XmlOptional("hint_anim", &T::hint_anim),
+                         XmlOptional("divide_anim_arroy", &T::divide_anim_arroy),
+                         XmlOptional("gun_anim", &T::gun_anim),
+                         XmlOptional("trap_anim", &T::trap_anim),
+                         XmlOptional("arroy_pos", &T::arroy_pos),
+                         XmlOptional("gun_delta_pos", &T::gun_delta_pos),
+                         XmlOptional("gun_delta_pos_kernel", &T::gun_delta_pos_kernel),
+                         XmlOptional("gun_default_strings", &T::gun_default_strings),
+                         XmlOptional("time_spawn_period", &T::time_spawn_period),
+                         XmlOptional("time_gun_spawn", &T::time_gun_spawn),
+                         XmlOptional("arroy_rotation", &T::arroy_rotation),
+                         XmlOptional("divide_min_lim", &T::divide_min_lim),
+                         XmlOptional("divide_max_lim", &T::divide_max_lim),
+                         XmlOptional("divide_life_Time", &T::divide_life_Time),
+                         XmlOptional("accept_particle", &T::accept_particle),
+                         XmlOptional("width", &T::width),
+                         XmlOptional("height", &T::height),
+                         XmlOptional("step", &T::step),
+                         XmlOptional("width_segment", &T::width_segment),
+                         XmlOptional("height_segment", &T::height_segment),
+                         XmlOptional("random_objects", &T::random_objects),
+                         XmlOptional("min_time_limit", &T::min_time_limit),
+                         XmlOptional("max_time_limit", &T::max_time_limit),
+                         XmlOptional("prompt_time_min_limit", &T::prompt_time_min_limit),
+                         XmlOptional("prompt_time_max_limit", &T::prompt_time_max_limit),
+                         XmlOptional("prompt_life_time", &T::prompt_life_time),
+                         XmlOptional("back_counter_spt", &T::back_counter_spt),
+                         XmlOptional("wall_spt", &T::wall_spt),
+                         XmlOptional("back_counter_check_spt1", &T::back_counter_check_spt1),
+                         XmlOptional("back_counter_check_spt2", &T::back_counter_check_spt2),
+                         XmlOptional("back_counter_check_spt3", &T::back_counter_check_spt3),
+                         XmlOptional("back_counter_check_spt4", &T::back_counter_check_spt4),
+                         XmlOptional("back_counter_check_spt5", &T::back_counter_check_spt5),
+                         XmlOptional("back_translate_1", &T::back_translate_1),
+                         XmlOptional("back_translate_2", &T::back_translate_2),
+                         XmlOptional("back_translate_3", &T::back_translate_3),
+                         XmlOptional("back_translate_4", &T::back_translate_4),
+                         XmlOptional("back_translate_5", &T::back_translate_5),
+                         XmlOptional("color_cast", &T::color_cast),
+                         XmlOptional("color_stat", &T::color_stat),
+                         XmlOptional("user_sound1", &T::user_sound1),
+                         XmlOptional("user_sound2", &T::user_sound2),
+                         XmlOptional("super_light", &T::super_light)};
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -15,7 +14,7 @@ struct TSerializeIntArray {
 };
 
 constexpr auto XmlMembers(const TSerializeIntArray*) {
-    return std::tuple{XmlRequired("int_array", &TSerializeIntArray::int_array)};
+    return XmlMemberList{XmlRequired("int_array", &TSerializeIntArray::int_array)};
 }
 
 struct TSerializeFloatArray {
@@ -23,7 +22,7 @@ struct TSerializeFloatArray {
 };
 
 constexpr auto XmlMembers(const TSerializeFloatArray*) {
-    return std::tuple{XmlRequired("float_array", &TSerializeFloatArray::float_array)};
+    return XmlMemberList{XmlRequired("float_array", &TSerializeFloatArray::float_array)};
 }
 
 // The drag games keep positions only in cell order; others match cells by their first state
@@ -36,17 +35,17 @@ struct TSerializeHgeVectorArray {
 
 constexpr auto XmlMembers(const TSerializeHgeVectorArray*) {
     using T = TSerializeHgeVectorArray;
-    return std::tuple{XmlRequired("hge_vec_array", &T::hge_vec_array),
-                      XmlRequired("float_val", &T::float_val), XmlRequired("string_array", &T::string_array)};
+    return XmlMemberList{XmlRequired("hge_vec_array", &T::hge_vec_array),
+                         XmlRequired("float_val", &T::float_val),
+                         XmlRequired("string_array", &T::string_array)};
 }
-
 
 struct TSerializeOnlyHgeVectorArray {
     std::vector<hgeVector> hge_vec_array;
 };
 
 constexpr auto XmlMembers(const TSerializeOnlyHgeVectorArray*) {
-    return std::tuple{XmlRequired("hge_vec_array", &TSerializeOnlyHgeVectorArray::hge_vec_array)};
+    return XmlMemberList{XmlRequired("hge_vec_array", &TSerializeOnlyHgeVectorArray::hge_vec_array)};
 }
 
 struct TPulseSerialize {
@@ -55,8 +54,8 @@ struct TPulseSerialize {
 };
 
 constexpr auto XmlMembers(const TPulseSerialize*) {
-    return std::tuple{XmlRequired("object_matrix", &TPulseSerialize::object_matrix),
-                      XmlRequired("link_matrix", &TPulseSerialize::link_matrix)};
+    return XmlMemberList{XmlRequired("object_matrix", &TPulseSerialize::object_matrix),
+                         XmlRequired("link_matrix", &TPulseSerialize::link_matrix)};
 }
 
 struct TSerializePaletteFlower {
@@ -65,8 +64,8 @@ struct TSerializePaletteFlower {
 };
 
 constexpr auto XmlMembers(const TSerializePaletteFlower*) {
-    return std::tuple{XmlRequired("disabled", &TSerializePaletteFlower::disabled),
-                      XmlRequired("current", &TSerializePaletteFlower::current)};
+    return XmlMemberList{XmlRequired("disabled", &TSerializePaletteFlower::disabled),
+                         XmlRequired("current", &TSerializePaletteFlower::current)};
 }
 
 struct TSerializeMedicalGame {
@@ -75,8 +74,8 @@ struct TSerializeMedicalGame {
 };
 
 constexpr auto XmlMembers(const TSerializeMedicalGame*) {
-    return std::tuple{XmlRequired("rotates1", &TSerializeMedicalGame::rotates1),
-                      XmlRequired("rotates2", &TSerializeMedicalGame::rotates2)};
+    return XmlMemberList{XmlRequired("rotates1", &TSerializeMedicalGame::rotates1),
+                         XmlRequired("rotates2", &TSerializeMedicalGame::rotates2)};
 }
 
 struct TSerializeBeerGame {
@@ -88,8 +87,8 @@ struct TSerializeBeerGame {
 
 constexpr auto XmlMembers(const TSerializeBeerGame*) {
     using T = TSerializeBeerGame;
-    return std::tuple{XmlRequired("array1", &T::array1), XmlRequired("array2", &T::array2),
-                      XmlRequired("array3", &T::array3), XmlRequired("array4", &T::array4)};
+    return XmlMemberList{XmlRequired("array1", &T::array1), XmlRequired("array2", &T::array2),
+                         XmlRequired("array3", &T::array3), XmlRequired("array4", &T::array4)};
 }
 
 struct TSerializeCircleFlowerGame {
@@ -102,9 +101,9 @@ struct TSerializeCircleFlowerGame {
 
 constexpr auto XmlMembers(const TSerializeCircleFlowerGame*) {
     using T = TSerializeCircleFlowerGame;
-    return std::tuple{XmlRequired("array1", &T::array1), XmlRequired("array2", &T::array2),
-                      XmlRequired("array3", &T::array3), XmlRequired("array4", &T::array4),
-                      XmlRequired("array5", &T::array5)};
+    return XmlMemberList{XmlRequired("array1", &T::array1), XmlRequired("array2", &T::array2),
+                         XmlRequired("array3", &T::array3), XmlRequired("array4", &T::array4),
+                         XmlRequired("array5", &T::array5)};
 }
 
 // Two members share the element name "state": only their places tell them apart.
@@ -117,8 +116,8 @@ struct TSerializeImPrints {
 
 constexpr auto XmlMembers(const TSerializeImPrints*) {
     using T = TSerializeImPrints;
-    return std::tuple{XmlRequired("rotates", &T::rotates), XmlRequired("state", &T::state),
-                      XmlRequired("positions", &T::positions), XmlRequired("state", &T::states)};
+    return XmlMemberList{XmlRequired("rotates", &T::rotates), XmlRequired("state", &T::state),
+                         XmlRequired("positions", &T::positions), XmlRequired("state", &T::states)};
 }
 
 struct TSVecStringSerialize {
@@ -126,7 +125,7 @@ struct TSVecStringSerialize {
 };
 
 constexpr auto XmlMembers(const TSVecStringSerialize*) {
-    return std::tuple{XmlRequired("serialize_string", &TSVecStringSerialize::serialize_string)};
+    return XmlMemberList{XmlRequired("serialize_string", &TSVecStringSerialize::serialize_string)};
 }
 
 struct TMatch3Serialize {
@@ -142,14 +141,14 @@ struct TMatch3Serialize {
 
 constexpr auto XmlMembers(const TMatch3Serialize*) {
     using T = TMatch3Serialize;
-    return std::tuple{XmlRequired("iteration_matrix", &T::iteration_matrix),
-                      XmlRequired("bonus_iteration_matrix", &T::bonus_iteration_matrix),
-                      XmlRequired("objects_matrix", &T::objects_matrix),
-                      XmlRequired("counters_finding", &T::counters_finding),
-                      XmlRequired("counters_finding_int", &T::counters_finding_int),
-                      XmlRequired("current_clicks", &T::current_clicks),
-                      XmlRequired("accepted_counters", &T::accepted_counters),
-                      XmlRequired("open_hints", &T::open_hints)};
+    return XmlMemberList{XmlRequired("iteration_matrix", &T::iteration_matrix),
+                         XmlRequired("bonus_iteration_matrix", &T::bonus_iteration_matrix),
+                         XmlRequired("objects_matrix", &T::objects_matrix),
+                         XmlRequired("counters_finding", &T::counters_finding),
+                         XmlRequired("counters_finding_int", &T::counters_finding_int),
+                         XmlRequired("current_clicks", &T::current_clicks),
+                         XmlRequired("accepted_counters", &T::accepted_counters),
+                         XmlRequired("open_hints", &T::open_hints)};
 }
 
 // One place of a field's cell map: at column x and row y the value i.
@@ -161,7 +160,7 @@ struct TMiniGameFieldSerialize {
 
 constexpr auto XmlMembers(const TMiniGameFieldSerialize*) {
     using T = TMiniGameFieldSerialize;
-    return std::tuple{XmlRequired("x", &T::x), XmlRequired("y", &T::y), XmlRequired("i", &T::i)};
+    return XmlMemberList{XmlRequired("x", &T::x), XmlRequired("y", &T::y), XmlRequired("i", &T::i)};
 }
 constexpr const char* XmlItemName(const TMiniGameFieldSerialize*) {
     return "coords";
@@ -173,7 +172,7 @@ struct TIndiciesWords {
 };
 
 constexpr auto XmlMembers(const TIndiciesWords*) {
-    return std::tuple{XmlRequired("indicies", &TIndiciesWords::indicies)};
+    return XmlMemberList{XmlRequired("indicies", &TIndiciesWords::indicies)};
 }
 constexpr const char* XmlItemName(const TIndiciesWords*) {
     return "iv";
@@ -187,8 +186,8 @@ struct TMiniGameWordsSerialize {
 
 constexpr auto XmlMembers(const TMiniGameWordsSerialize*) {
     using T = TMiniGameWordsSerialize;
-    return std::tuple{XmlRequired("fields", &T::fields), XmlRequired("findings", &T::findings),
-                      XmlRequired("indicies", &T::indicies)};
+    return XmlMemberList{XmlRequired("fields", &T::fields), XmlRequired("findings", &T::findings),
+                         XmlRequired("indicies", &T::indicies)};
 }
 
 // One object of the memory game's board.
@@ -198,8 +197,8 @@ struct TMemoryCellSave {
 };
 
 constexpr auto XmlMembers(const TMemoryCellSave*) {
-    return std::tuple{XmlRequired("type_obj", &TMemoryCellSave::type_obj),
-                      XmlRequired("index", &TMemoryCellSave::index)};
+    return XmlMemberList{XmlRequired("type_obj", &TMemoryCellSave::type_obj),
+                         XmlRequired("index", &TMemoryCellSave::index)};
 }
 constexpr const char* XmlItemName(const TMemoryCellSave*) {
     return "block";
@@ -213,7 +212,8 @@ bool WriteSerializeHgeVectorArray(TiXmlElement* element, const TSerializeHgeVect
 bool WriteSerializeIntArray(TiXmlElement* element, const TSerializeIntArray& record);
 [[nodiscard]] bool ReadSerializeIntArray(const TiXmlElement* element, TSerializeIntArray* record);
 bool WriteSerializeOnlyHgeVectorArray(TiXmlElement* element, const TSerializeOnlyHgeVectorArray& record);
-[[nodiscard]] bool ReadSerializeOnlyHgeVectorArray(const TiXmlElement* element, TSerializeOnlyHgeVectorArray* record);
+[[nodiscard]] bool ReadSerializeOnlyHgeVectorArray(const TiXmlElement* element,
+                                                   TSerializeOnlyHgeVectorArray* record);
 bool WriteSerializeFloatArray(TiXmlElement* element, const TSerializeFloatArray& record);
 [[nodiscard]] bool ReadSerializeFloatArray(const TiXmlElement* element, TSerializeFloatArray* record);
 bool WriteSerializeImPrints(TiXmlElement* element, const TSerializeImPrints& record);

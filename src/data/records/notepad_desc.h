@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -16,8 +15,8 @@ struct TNotePadNode {
 
 constexpr auto XmlMembers(const TNotePadNode*) {
     using T = TNotePadNode;
-    return std::tuple{XmlOptional("node_num", &T::node_num), XmlOptional("sprite", &T::sprite),
-                      XmlOptional("delta", &T::delta)};
+    return XmlMemberList{XmlOptional("node_num", &T::node_num), XmlOptional("sprite", &T::sprite),
+                         XmlOptional("delta", &T::delta)};
 }
 constexpr const char* XmlItemName(const TNotePadNode*) {
     return "np_node";
@@ -33,9 +32,9 @@ struct TNotePadPage {
 
 constexpr auto XmlMembers(const TNotePadPage*) {
     using T = TNotePadPage;
-    return std::tuple{XmlOptional("block_num", &T::block_num), XmlOptional("desc", &T::desc),
-                      XmlOptional("delta", &T::delta), XmlOptional("is_turn", &T::is_turn),
-                      XmlOptional("nodes", &T::nodes)};
+    return XmlMemberList{XmlOptional("block_num", &T::block_num), XmlOptional("desc", &T::desc),
+                         XmlOptional("delta", &T::delta), XmlOptional("is_turn", &T::is_turn),
+                         XmlOptional("nodes", &T::nodes)};
 }
 constexpr const char* XmlItemName(const TNotePadPage*) {
     return "np_page";
@@ -53,9 +52,10 @@ struct TNodePad {
 
 constexpr auto XmlMembers(const TNodePad*) {
     using T = TNodePad;
-    return std::tuple{XmlOptional("resources", &T::resources),     XmlOptional("delta_left", &T::delta_left),
-                      XmlOptional("delta_right", &T::delta_right), XmlOptional("rect", &T::rect),
-                      XmlOptional("bool_param1", &T::bool_param1), XmlOptional("pages", &T::pages)};
+    return XmlMemberList{
+        XmlOptional("resources", &T::resources),     XmlOptional("delta_left", &T::delta_left),
+        XmlOptional("delta_right", &T::delta_right), XmlOptional("rect", &T::rect),
+        XmlOptional("bool_param1", &T::bool_param1), XmlOptional("pages", &T::pages)};
 }
 
 struct TPaletteElementXML {
@@ -69,12 +69,12 @@ struct TPaletteElementXML {
 
 constexpr auto XmlMembers(const TPaletteElementXML*) {
     using T = TPaletteElementXML;
-    return std::tuple{XmlOptional("type", &T::type),
-                      XmlOptional("mini_sprite", &T::mini_sprite),
-                      XmlOptional("big_sprite", &T::big_sprite),
-                      XmlOptional("position_mini", &T::position_mini),
-                      XmlOptional("position_big", &T::position_big),
-                      XmlOptional("paints", &T::paints)};
+    return XmlMemberList{XmlOptional("type", &T::type),
+                         XmlOptional("mini_sprite", &T::mini_sprite),
+                         XmlOptional("big_sprite", &T::big_sprite),
+                         XmlOptional("position_mini", &T::position_mini),
+                         XmlOptional("position_big", &T::position_big),
+                         XmlOptional("paints", &T::paints)};
 }
 constexpr const char* XmlItemName(const TPaletteElementXML*) {
     return "element";
@@ -93,11 +93,11 @@ struct TPaletteDesc {
 
 constexpr auto XmlMembers(const TPaletteDesc*) {
     using T = TPaletteDesc;
-    return std::tuple{XmlOptional("default_active", &T::default_active),
-                      XmlOptional("back_mini", &T::back_mini),
-                      XmlOptional("back_big", &T::back_big),
-                      XmlOptional("position_mini", &T::position_mini),
-                      XmlOptional("position_big", &T::position_big),
-                      XmlOptional("Brushes", &T::Brushes),
-                      XmlOptional("Paints", &T::Paints)};
+    return XmlMemberList{XmlOptional("default_active", &T::default_active),
+                         XmlOptional("back_mini", &T::back_mini),
+                         XmlOptional("back_big", &T::back_big),
+                         XmlOptional("position_mini", &T::position_mini),
+                         XmlOptional("position_big", &T::position_big),
+                         XmlOptional("Brushes", &T::Brushes),
+                         XmlOptional("Paints", &T::Paints)};
 }

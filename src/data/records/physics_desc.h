@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -46,7 +45,7 @@ struct TAbility {
 
 constexpr auto XmlMembers(const TAbility*) {
     using T = TAbility;
-    return std::tuple{
+    return XmlMemberList{
         XmlRequired("name", &T::name),     XmlOptional("max_radius_effect", &T::max_radius_effect),
         XmlOptional("param1", &T::param1), XmlOptional("param2", &T::param2),
         XmlOptional("param3", &T::param3), XmlOptional("param4", &T::param4),
@@ -69,8 +68,9 @@ struct TBodyEvent {
 
 constexpr auto XmlMembers(const TBodyEvent*) {
     using T = TBodyEvent;
-    return std::tuple{XmlRequired("type", &T::type), XmlOptional("dx", &T::dx), XmlOptional("dy", &T::dy),
-                      XmlOptional("radius", &T::radius), XmlOptional("iniciator_name", &T::iniciator_name)};
+    return XmlMemberList{XmlRequired("type", &T::type), XmlOptional("dx", &T::dx), XmlOptional("dy", &T::dy),
+                         XmlOptional("radius", &T::radius),
+                         XmlOptional("iniciator_name", &T::iniciator_name)};
 }
 constexpr const char* XmlItemName(const TBodyEvent*) {
     return "event";
@@ -81,7 +81,7 @@ struct TBodyEntityDesc {
 };
 
 constexpr auto XmlMembers(const TBodyEntityDesc*) {
-    return std::tuple{XmlOptional("dummy", &TBodyEntityDesc::dummy)};
+    return XmlMemberList{XmlOptional("dummy", &TBodyEntityDesc::dummy)};
 }
 
 struct TJointEntityDesc {
@@ -89,7 +89,7 @@ struct TJointEntityDesc {
 };
 
 constexpr auto XmlMembers(const TJointEntityDesc*) {
-    return std::tuple{XmlOptional("prismatic_limits_shift", &TJointEntityDesc::prismatic_limits_shift)};
+    return XmlMemberList{XmlOptional("prismatic_limits_shift", &TJointEntityDesc::prismatic_limits_shift)};
 }
 
 // The game side of a body or joint. Left out of a written body or joint only when every
@@ -119,18 +119,18 @@ struct TBaseEntityDesc {
 
 constexpr auto XmlMembers(const TBaseEntityDesc*) {
     using T = TBaseEntityDesc;
-    return std::tuple{XmlOptional("body_sprite", &T::body_sprite),
-                      XmlOptional("shadow_sprite", &T::shadow_sprite),
-                      XmlOptional("icon_sprite", &T::icon_sprite),
-                      XmlOptional("used_render_blocks", &T::used_render_blocks),
-                      XmlOptional("render_blocks", &T::render_blocks),
-                      XmlOptional("setting_radius", &T::setting_radius),
-                      XmlOptional("body_data", &T::body_data),
-                      XmlOptional("joint_data", &T::joint_data),
-                      XmlOptional("abilities", &T::abilities),
-                      XmlOptional("body_events", &T::body_events),
-                      XmlOptional("explode", &T::explode),
-                      XmlOptional("render_prior", &T::render_prior)};
+    return XmlMemberList{XmlOptional("body_sprite", &T::body_sprite),
+                         XmlOptional("shadow_sprite", &T::shadow_sprite),
+                         XmlOptional("icon_sprite", &T::icon_sprite),
+                         XmlOptional("used_render_blocks", &T::used_render_blocks),
+                         XmlOptional("render_blocks", &T::render_blocks),
+                         XmlOptional("setting_radius", &T::setting_radius),
+                         XmlOptional("body_data", &T::body_data),
+                         XmlOptional("joint_data", &T::joint_data),
+                         XmlOptional("abilities", &T::abilities),
+                         XmlOptional("body_events", &T::body_events),
+                         XmlOptional("explode", &T::explode),
+                         XmlOptional("render_prior", &T::render_prior)};
 }
 
 struct TCircleShapeDesc {
@@ -139,8 +139,8 @@ struct TCircleShapeDesc {
 };
 
 constexpr auto XmlMembers(const TCircleShapeDesc*) {
-    return std::tuple{XmlRequired("local_pos", &TCircleShapeDesc::local_pos),
-                      XmlRequired("radius", &TCircleShapeDesc::radius)};
+    return XmlMemberList{XmlRequired("local_pos", &TCircleShapeDesc::local_pos),
+                         XmlRequired("radius", &TCircleShapeDesc::radius)};
 }
 
 struct TPolyShapeDesc {
@@ -148,7 +148,7 @@ struct TPolyShapeDesc {
 };
 
 constexpr auto XmlMembers(const TPolyShapeDesc*) {
-    return std::tuple{XmlRequired("Vertices", &TPolyShapeDesc::Vertices)};
+    return XmlMemberList{XmlRequired("Vertices", &TPolyShapeDesc::Vertices)};
 }
 
 struct TShapeDesc {
@@ -174,18 +174,18 @@ struct TShapeDesc {
 
 constexpr auto XmlMembers(const TShapeDesc*) {
     using T = TShapeDesc;
-    return std::tuple{XmlAttribute("type", &T::type),
-                      XmlRequired("pos", &T::pos),
-                      XmlRequired("R", &T::R),
-                      XmlRequired("friction", &T::friction),
-                      XmlRequired("restitution", &T::restitution),
-                      XmlRequired("max_radius", &T::max_radius),
-                      XmlRequired("CBits", &T::CBits),
-                      XmlRequired("MBits", &T::MBits),
-                      XmlRequired("group_index", &T::group_index),
-                      XmlRequired("user_data", &T::user_data),
-                      XmlOptional("data_circle", &T::data_circle),
-                      XmlOptional("data_poly", &T::data_poly)};
+    return XmlMemberList{XmlAttribute("type", &T::type),
+                         XmlRequired("pos", &T::pos),
+                         XmlRequired("R", &T::R),
+                         XmlRequired("friction", &T::friction),
+                         XmlRequired("restitution", &T::restitution),
+                         XmlRequired("max_radius", &T::max_radius),
+                         XmlRequired("CBits", &T::CBits),
+                         XmlRequired("MBits", &T::MBits),
+                         XmlRequired("group_index", &T::group_index),
+                         XmlRequired("user_data", &T::user_data),
+                         XmlOptional("data_circle", &T::data_circle),
+                         XmlOptional("data_poly", &T::data_poly)};
 }
 constexpr const char* XmlItemName(const TShapeDesc*) {
     return "shape";
@@ -210,19 +210,19 @@ struct TRevoluteJointDesc {
 
 constexpr auto XmlMembers(const TRevoluteJointDesc*) {
     using T = TRevoluteJointDesc;
-    return std::tuple{XmlRequired("loc_anchor1", &T::loc_anchor1),
-                      XmlRequired("loc_anchor2", &T::loc_anchor2),
-                      XmlRequired("enable_limit", &T::enable_limit),
-                      XmlRequired("lower_ang", &T::lower_ang),
-                      XmlRequired("upper_ang", &T::upper_ang),
-                      XmlRequired("enable_motor", &T::enable_motor),
-                      XmlRequired("motor_max_torque", &T::motor_max_torque),
-                      XmlRequired("motor_speed", &T::motor_speed),
-                      XmlRequired("limit_state", &T::limit_state),
-                      XmlRequired("ptp_impulse", &T::ptp_impulse),
-                      XmlRequired("motor_impulse", &T::motor_impulse),
-                      XmlRequired("limit_impulse", &T::limit_impulse),
-                      XmlRequired("limit_pos_impulse", &T::limit_pos_impulse)};
+    return XmlMemberList{XmlRequired("loc_anchor1", &T::loc_anchor1),
+                         XmlRequired("loc_anchor2", &T::loc_anchor2),
+                         XmlRequired("enable_limit", &T::enable_limit),
+                         XmlRequired("lower_ang", &T::lower_ang),
+                         XmlRequired("upper_ang", &T::upper_ang),
+                         XmlRequired("enable_motor", &T::enable_motor),
+                         XmlRequired("motor_max_torque", &T::motor_max_torque),
+                         XmlRequired("motor_speed", &T::motor_speed),
+                         XmlRequired("limit_state", &T::limit_state),
+                         XmlRequired("ptp_impulse", &T::ptp_impulse),
+                         XmlRequired("motor_impulse", &T::motor_impulse),
+                         XmlRequired("limit_impulse", &T::limit_impulse),
+                         XmlRequired("limit_pos_impulse", &T::limit_pos_impulse)};
 }
 
 struct TDistanceJointDesc {
@@ -242,17 +242,17 @@ struct TDistanceJointDesc {
 
 constexpr auto XmlMembers(const TDistanceJointDesc*) {
     using T = TDistanceJointDesc;
-    return std::tuple{XmlRequired("loc_anchor1", &T::loc_anchor1),
-                      XmlRequired("loc_anchor2", &T::loc_anchor2),
-                      XmlOptional("length", &T::length),
-                      XmlOptional("stiffness", &T::stiffness),
-                      XmlOptional("springWidth", &T::springWidth),
-                      XmlOptional("springSegments", &T::springSegments),
-                      XmlOptional("dmpRatio", &T::dmpRatio),
-                      XmlOptional("gamma", &T::gamma),
-                      XmlOptional("bias", &T::bias),
-                      XmlRequired("impulse", &T::impulse),
-                      XmlRequired("mass", &T::mass)};
+    return XmlMemberList{XmlRequired("loc_anchor1", &T::loc_anchor1),
+                         XmlRequired("loc_anchor2", &T::loc_anchor2),
+                         XmlOptional("length", &T::length),
+                         XmlOptional("stiffness", &T::stiffness),
+                         XmlOptional("springWidth", &T::springWidth),
+                         XmlOptional("springSegments", &T::springSegments),
+                         XmlOptional("dmpRatio", &T::dmpRatio),
+                         XmlOptional("gamma", &T::gamma),
+                         XmlOptional("bias", &T::bias),
+                         XmlRequired("impulse", &T::impulse),
+                         XmlRequired("mass", &T::mass)};
 }
 
 struct TPrismaticJointDesc {
@@ -280,25 +280,25 @@ struct TPrismaticJointDesc {
 
 constexpr auto XmlMembers(const TPrismaticJointDesc*) {
     using T = TPrismaticJointDesc;
-    return std::tuple{XmlRequired("loc_anchor1", &T::loc_anchor1),
-                      XmlRequired("loc_anchor2", &T::loc_anchor2),
-                      XmlRequired("loc_Xaxis1", &T::loc_Xaxis1),
-                      XmlRequired("loc_Yaxis2", &T::loc_Yaxis2),
-                      XmlRequired("enable_limit", &T::enable_limit),
-                      XmlRequired("lower_trans", &T::lower_trans),
-                      XmlRequired("upper_trans", &T::upper_trans),
-                      XmlRequired("enable_motor", &T::enable_motor),
-                      XmlRequired("motor_max_force", &T::motor_max_force),
-                      XmlRequired("motor_speed", &T::motor_speed),
-                      XmlRequired("limit_state", &T::limit_state),
-                      XmlRequired("limit_impulse", &T::limit_impulse),
-                      XmlRequired("limit_pos_impulse", &T::limit_pos_impulse),
-                      XmlRequired("linear_mass", &T::linear_mass),
-                      XmlRequired("linear_impulse", &T::linear_impulse),
-                      XmlRequired("angular_mass", &T::angular_mass),
-                      XmlRequired("angular_impulse", &T::angular_impulse),
-                      XmlRequired("motor_mass", &T::motor_mass),
-                      XmlRequired("motor_impulse", &T::motor_impulse)};
+    return XmlMemberList{XmlRequired("loc_anchor1", &T::loc_anchor1),
+                         XmlRequired("loc_anchor2", &T::loc_anchor2),
+                         XmlRequired("loc_Xaxis1", &T::loc_Xaxis1),
+                         XmlRequired("loc_Yaxis2", &T::loc_Yaxis2),
+                         XmlRequired("enable_limit", &T::enable_limit),
+                         XmlRequired("lower_trans", &T::lower_trans),
+                         XmlRequired("upper_trans", &T::upper_trans),
+                         XmlRequired("enable_motor", &T::enable_motor),
+                         XmlRequired("motor_max_force", &T::motor_max_force),
+                         XmlRequired("motor_speed", &T::motor_speed),
+                         XmlRequired("limit_state", &T::limit_state),
+                         XmlRequired("limit_impulse", &T::limit_impulse),
+                         XmlRequired("limit_pos_impulse", &T::limit_pos_impulse),
+                         XmlRequired("linear_mass", &T::linear_mass),
+                         XmlRequired("linear_impulse", &T::linear_impulse),
+                         XmlRequired("angular_mass", &T::angular_mass),
+                         XmlRequired("angular_impulse", &T::angular_impulse),
+                         XmlRequired("motor_mass", &T::motor_mass),
+                         XmlRequired("motor_impulse", &T::motor_impulse)};
 }
 
 struct TJointDesc {
@@ -323,16 +323,16 @@ struct TJointDesc {
 
 constexpr auto XmlMembers(const TJointDesc*) {
     using T = TJointDesc;
-    return std::tuple{XmlAttribute("id", &T::id),
-                      XmlRequired("type", &T::type),
-                      XmlRequired("id_body1", &T::id_body1),
-                      XmlRequired("id_body2", &T::id_body2),
-                      XmlRequired("collide_connected", &T::collide_connected),
-                      XmlRequired("island_flag", &T::island_flag),
-                      XmlOptional("entity", &T::entity),
-                      XmlOptional("data_revolute", &T::data_revolute),
-                      XmlOptional("data_distance", &T::data_distance),
-                      XmlOptional("data_prismatic", &T::data_prismatic)};
+    return XmlMemberList{XmlAttribute("id", &T::id),
+                         XmlRequired("type", &T::type),
+                         XmlRequired("id_body1", &T::id_body1),
+                         XmlRequired("id_body2", &T::id_body2),
+                         XmlRequired("collide_connected", &T::collide_connected),
+                         XmlRequired("island_flag", &T::island_flag),
+                         XmlOptional("entity", &T::entity),
+                         XmlOptional("data_revolute", &T::data_revolute),
+                         XmlOptional("data_distance", &T::data_distance),
+                         XmlOptional("data_prismatic", &T::data_prismatic)};
 }
 constexpr const char* XmlItemName(const TJointDesc*) {
     return "joint";
@@ -387,41 +387,41 @@ struct TBodyDesc {
 
 constexpr auto XmlMembers(const TBodyDesc*) {
     using T = TBodyDesc;
-    return std::tuple{XmlAttribute("id", &T::id),
-                      XmlOptional("type_name", &T::type_name),
-                      XmlOptional("name", &T::name),
-                      XmlRequired("ang_damping", &T::ang_damping),
-                      XmlRequired("ang_velocity", &T::ang_velocity),
-                      XmlRequired("center", &T::center),
-                      XmlRequired("flags", &T::flags),
-                      XmlRequired("force", &T::force),
-                      XmlRequired("I", &T::I),
-                      XmlRequired("invI", &T::invI),
-                      XmlRequired("invMass", &T::invMass),
-                      XmlRequired("lin_damping", &T::lin_damping),
-                      XmlRequired("lin_velocity", &T::lin_velocity),
-                      XmlRequired("mass", &T::mass),
-                      XmlRequired("pos", &T::pos),
-                      XmlRequired("pos0", &T::pos0),
-                      XmlRequired("R", &T::R),
-                      XmlRequired("rot", &T::rot),
-                      XmlRequired("rot0", &T::rot0),
-                      XmlRequired("sleep_time", &T::sleep_time),
-                      XmlRequired("torque", &T::torque),
-                      XmlRequired("material_id", &T::material_id),
-                      XmlOptional("category", &T::category),
-                      XmlOptional("enable", &T::enable),
-                      XmlOptional("save_id", &T::save_id),
-                      XmlOptional("save_parrent_id", &T::save_parrent_id),
-                      XmlOptional("save_linker_body_id", &T::save_linker_body_id),
-                      XmlOptional("body_static", &T::body_static),
-                      XmlOptional("entity", &T::entity),
-                      XmlOptional("Shapes", &T::Shapes),
-                      XmlOptional("speed_calc", &T::speed_calc),
-                      XmlOptional("bodies", &T::bodies),
-                      XmlOptional("joints", &T::joints),
-                      XmlOptional("actions", &T::actions),
-                      XmlOptional("mirror", &T::mirror)};
+    return XmlMemberList{XmlAttribute("id", &T::id),
+                         XmlOptional("type_name", &T::type_name),
+                         XmlOptional("name", &T::name),
+                         XmlRequired("ang_damping", &T::ang_damping),
+                         XmlRequired("ang_velocity", &T::ang_velocity),
+                         XmlRequired("center", &T::center),
+                         XmlRequired("flags", &T::flags),
+                         XmlRequired("force", &T::force),
+                         XmlRequired("I", &T::I),
+                         XmlRequired("invI", &T::invI),
+                         XmlRequired("invMass", &T::invMass),
+                         XmlRequired("lin_damping", &T::lin_damping),
+                         XmlRequired("lin_velocity", &T::lin_velocity),
+                         XmlRequired("mass", &T::mass),
+                         XmlRequired("pos", &T::pos),
+                         XmlRequired("pos0", &T::pos0),
+                         XmlRequired("R", &T::R),
+                         XmlRequired("rot", &T::rot),
+                         XmlRequired("rot0", &T::rot0),
+                         XmlRequired("sleep_time", &T::sleep_time),
+                         XmlRequired("torque", &T::torque),
+                         XmlRequired("material_id", &T::material_id),
+                         XmlOptional("category", &T::category),
+                         XmlOptional("enable", &T::enable),
+                         XmlOptional("save_id", &T::save_id),
+                         XmlOptional("save_parrent_id", &T::save_parrent_id),
+                         XmlOptional("save_linker_body_id", &T::save_linker_body_id),
+                         XmlOptional("body_static", &T::body_static),
+                         XmlOptional("entity", &T::entity),
+                         XmlOptional("Shapes", &T::Shapes),
+                         XmlOptional("speed_calc", &T::speed_calc),
+                         XmlOptional("bodies", &T::bodies),
+                         XmlOptional("joints", &T::joints),
+                         XmlOptional("actions", &T::actions),
+                         XmlOptional("mirror", &T::mirror)};
 }
 constexpr const char* XmlItemName(const TBodyDesc*) {
     return "body";
@@ -443,17 +443,17 @@ struct TWorldDesc {
 
 constexpr auto XmlMembers(const TWorldDesc*) {
     using T = TWorldDesc;
-    return std::tuple{XmlRequired("allow_sleep", &T::allow_sleep),
-                      XmlRequired("gravity", &T::gravity),
-                      XmlRequired("worldAABB", &T::worldAABB),
-                      XmlRequired("id_generic_gnd", &T::id_generic_gnd),
-                      XmlRequired("id_original_gnd", &T::id_original_gnd),
-                      XmlRequired("Bodies", &T::Bodies),
-                      XmlRequired("Joints", &T::Joints),
-                      XmlOptional("final_gl_x", &T::final_gl_x),
-                      XmlOptional("final_gl_y", &T::final_gl_y),
-                      XmlOptional("final_radius", &T::final_radius),
-                      XmlOptional("initiator_name", &T::initiator_name)};
+    return XmlMemberList{XmlRequired("allow_sleep", &T::allow_sleep),
+                         XmlRequired("gravity", &T::gravity),
+                         XmlRequired("worldAABB", &T::worldAABB),
+                         XmlRequired("id_generic_gnd", &T::id_generic_gnd),
+                         XmlRequired("id_original_gnd", &T::id_original_gnd),
+                         XmlRequired("Bodies", &T::Bodies),
+                         XmlRequired("Joints", &T::Joints),
+                         XmlOptional("final_gl_x", &T::final_gl_x),
+                         XmlOptional("final_gl_y", &T::final_gl_y),
+                         XmlOptional("final_radius", &T::final_radius),
+                         XmlOptional("initiator_name", &T::initiator_name)};
 }
 constexpr const char* XmlItemName(const TWorldDesc*) {
     return "world";
@@ -467,7 +467,7 @@ struct TB2Description {
 };
 
 constexpr auto XmlMembers(const TB2Description*) {
-    return std::tuple{XmlRequired("Worlds", &TB2Description::Worlds)};
+    return XmlMemberList{XmlRequired("Worlds", &TB2Description::Worlds)};
 }
 
 // How the physics space maps onto the screen.
@@ -482,9 +482,9 @@ struct TSpaceDesc {
 
 constexpr auto XmlMembers(const TSpaceDesc*) {
     using T = TSpaceDesc;
-    return std::tuple{XmlRequired("w_width", &T::w_width),   XmlRequired("w_height", &T::w_height),
-                      XmlRequired("sky_part", &T::sky_part), XmlRequired("gnd_part", &T::gnd_part),
-                      XmlRequired("scale", &T::scale),       XmlRequired("origin", &T::origin)};
+    return XmlMemberList{XmlRequired("w_width", &T::w_width),   XmlRequired("w_height", &T::w_height),
+                         XmlRequired("sky_part", &T::sky_part), XmlRequired("gnd_part", &T::gnd_part),
+                         XmlRequired("scale", &T::scale),       XmlRequired("origin", &T::origin)};
 }
 
 struct TInstrumentDef2 {
@@ -493,8 +493,8 @@ struct TInstrumentDef2 {
 };
 
 constexpr auto XmlMembers(const TInstrumentDef2*) {
-    return std::tuple{XmlRequired("Name", &TInstrumentDef2::Name),
-                      XmlRequired("Count", &TInstrumentDef2::Count)};
+    return XmlMemberList{XmlRequired("Name", &TInstrumentDef2::Name),
+                         XmlRequired("Count", &TInstrumentDef2::Count)};
 }
 constexpr const char* XmlItemName(const TInstrumentDef2*) {
     return "instrument";
@@ -517,6 +517,7 @@ struct TB2Scene {
 
 constexpr auto XmlMembers(const TB2Scene*) {
     using T = TB2Scene;
-    return std::tuple{XmlRequired("Space", &T::Space), XmlRequired("Physics", &T::Physics),
-                      XmlRequired("Quest_Pos", &T::Quest_Pos), XmlOptional("Instruments", &T::Instruments)};
+    return XmlMemberList{XmlRequired("Space", &T::Space), XmlRequired("Physics", &T::Physics),
+                         XmlRequired("Quest_Pos", &T::Quest_Pos),
+                         XmlOptional("Instruments", &T::Instruments)};
 }

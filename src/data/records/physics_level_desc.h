@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -23,10 +22,14 @@ struct TLevelQuest {
 
 constexpr auto XmlMembers(const TLevelQuest*) {
     using T = TLevelQuest;
-    return std::tuple{XmlOptional("type_name", &T::type_name),   XmlOptional("take_text", &T::take_text),
-                      XmlOptional("point", &T::point),           XmlOptional("radius", &T::radius),
-                      XmlOptional("place_text", &T::place_text), XmlOptional("action", &T::action),
-                      XmlOptional("note", &T::note),             XmlOptional("final_text", &T::final_text)};
+    return XmlMemberList{XmlOptional("type_name", &T::type_name),
+                         XmlOptional("take_text", &T::take_text),
+                         XmlOptional("point", &T::point),
+                         XmlOptional("radius", &T::radius),
+                         XmlOptional("place_text", &T::place_text),
+                         XmlOptional("action", &T::action),
+                         XmlOptional("note", &T::note),
+                         XmlOptional("final_text", &T::final_text)};
 }
 
 struct TPhysicsLevelDesc {
@@ -46,12 +49,18 @@ struct TPhysicsLevelDesc {
 
 constexpr auto XmlMembers(const TPhysicsLevelDesc*) {
     using T = TPhysicsLevelDesc;
-    return std::tuple{XmlOptional("time_limit", &T::time_limit), XmlOptional("group_level", &T::group_level),
-                      XmlOptional("number", &T::number),         XmlOptional("group", &T::group),
-                      XmlOptional("help_picture", &T::help_picture), XmlOptional("note", &T::note),
-                      XmlOptional("background", &T::background), XmlOptional("help_text", &T::help_text),
-                      XmlOptional("title", &T::title),           XmlOptional("resources", &T::resources),
-                      XmlRequired("scene", &T::scene),           XmlOptional("quest", &T::quest)};
+    return XmlMemberList{XmlOptional("time_limit", &T::time_limit),
+                         XmlOptional("group_level", &T::group_level),
+                         XmlOptional("number", &T::number),
+                         XmlOptional("group", &T::group),
+                         XmlOptional("help_picture", &T::help_picture),
+                         XmlOptional("note", &T::note),
+                         XmlOptional("background", &T::background),
+                         XmlOptional("help_text", &T::help_text),
+                         XmlOptional("title", &T::title),
+                         XmlOptional("resources", &T::resources),
+                         XmlRequired("scene", &T::scene),
+                         XmlOptional("quest", &T::quest)};
 }
 constexpr const char* XmlItemName(const TPhysicsLevelDesc*) {
     return "level";
@@ -62,5 +71,5 @@ struct TPhysicsLevels {
 };
 
 constexpr auto XmlMembers(const TPhysicsLevels*) {
-    return std::tuple{XmlOptional("levels", &TPhysicsLevels::levels)};
+    return XmlMemberList{XmlOptional("levels", &TPhysicsLevels::levels)};
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -48,29 +47,29 @@ struct THOObject {
 
 constexpr auto XmlMembers(const THOObject*) {
     using T = THOObject;
-    return std::tuple{XmlRequired("name", &T::name),
-                      XmlOptional("click_type", &T::click_type),
-                      XmlOptional("sub_object", &T::sub_object),
-                      XmlOptional("layer", &T::layer),
-                      XmlOptional("loop", &T::loop),
-                      XmlRequired("position", &T::position),
-                      XmlRequired("rotation", &T::rotation),
-                      XmlRequired("hide", &T::hide),
-                      XmlRequired("type", &T::type),
-                      XmlOptional("anim_idle", &T::anim_idle),
-                      XmlOptional("anim_begin", &T::anim_begin),
-                      XmlOptional("hide_type", &T::hide_type),
-                      XmlOptional("receiver_mutex", &T::receiver_mutex),
-                      XmlOptional("combi_mutex", &T::combi_mutex),
-                      XmlOptional("hide_mutex_secret", &T::hide_mutex_secret),
-                      XmlOptional("hide_object_mutex", &T::hide_object_mutex),
-                      XmlOptional("time_secret_last", &T::time_secret_last),
-                      XmlOptional("bonus_score", &T::bonus_score),
-                      XmlOptional("inventory_obj", &T::inventory_obj),
-                      XmlOptional("manual_render", &T::manual_render),
-                      XmlOptional("under_gui", &T::under_gui),
-                      XmlOptional("current_state", &T::current_state),
-                      XmlOptional("disable", &T::disable)};
+    return XmlMemberList{XmlRequired("name", &T::name),
+                         XmlOptional("click_type", &T::click_type),
+                         XmlOptional("sub_object", &T::sub_object),
+                         XmlOptional("layer", &T::layer),
+                         XmlOptional("loop", &T::loop),
+                         XmlRequired("position", &T::position),
+                         XmlRequired("rotation", &T::rotation),
+                         XmlRequired("hide", &T::hide),
+                         XmlRequired("type", &T::type),
+                         XmlOptional("anim_idle", &T::anim_idle),
+                         XmlOptional("anim_begin", &T::anim_begin),
+                         XmlOptional("hide_type", &T::hide_type),
+                         XmlOptional("receiver_mutex", &T::receiver_mutex),
+                         XmlOptional("combi_mutex", &T::combi_mutex),
+                         XmlOptional("hide_mutex_secret", &T::hide_mutex_secret),
+                         XmlOptional("hide_object_mutex", &T::hide_object_mutex),
+                         XmlOptional("time_secret_last", &T::time_secret_last),
+                         XmlOptional("bonus_score", &T::bonus_score),
+                         XmlOptional("inventory_obj", &T::inventory_obj),
+                         XmlOptional("manual_render", &T::manual_render),
+                         XmlOptional("under_gui", &T::under_gui),
+                         XmlOptional("current_state", &T::current_state),
+                         XmlOptional("disable", &T::disable)};
 }
 constexpr const char* XmlItemName(const THOObject*) {
     return "object";
@@ -84,8 +83,8 @@ struct TWorldField {
 
 constexpr auto XmlMembers(const TWorldField*) {
     using T = TWorldField;
-    return std::tuple{XmlRequired("index", &T::index), XmlRequired("rect", &T::rect),
-                      XmlOptional("objects", &T::objects)};
+    return XmlMemberList{XmlRequired("index", &T::index), XmlRequired("rect", &T::rect),
+                         XmlOptional("objects", &T::objects)};
 }
 constexpr const char* XmlItemName(const TWorldField*) {
     return "field";
@@ -104,7 +103,7 @@ struct THOScene {
 
 constexpr auto XmlMembers(const THOScene*) {
     using T = THOScene;
-    return std::tuple{XmlRequired("fields", &T::fields)};
+    return XmlMemberList{XmlRequired("fields", &T::fields)};
 }
 
 struct TGlobalObject {
@@ -118,9 +117,9 @@ struct TGlobalObject {
 
 constexpr auto XmlMembers(const TGlobalObject*) {
     using T = TGlobalObject;
-    return std::tuple{XmlRequired("name", &T::name),   XmlRequired("name_desc", &T::name_desc),
-                      XmlRequired("parts", &T::parts), XmlRequired("sprite", &T::sprite),
-                      XmlRequired("desc", &T::desc),   XmlRequired("scores", &T::scores)};
+    return XmlMemberList{XmlRequired("name", &T::name),   XmlRequired("name_desc", &T::name_desc),
+                         XmlRequired("parts", &T::parts), XmlRequired("sprite", &T::sprite),
+                         XmlRequired("desc", &T::desc),   XmlRequired("scores", &T::scores)};
 }
 
 struct TBlockFindOpen {
@@ -135,13 +134,13 @@ struct TBlockFindOpen {
 
 constexpr auto XmlMembers(const TBlockFindOpen*) {
     using T = TBlockFindOpen;
-    return std::tuple{XmlRequired("find", &T::find),
-                      XmlRequired("open", &T::open),
-                      XmlOptional("empty_click_text", &T::empty_click_text),
-                      XmlOptional("find_click_text", &T::find_click_text),
-                      XmlOptional("open_click_text", &T::open_click_text),
-                      XmlOptional("particle", &T::particle),
-                      XmlOptional("dlg_pos", &T::dlg_pos)};
+    return XmlMemberList{XmlRequired("find", &T::find),
+                         XmlRequired("open", &T::open),
+                         XmlOptional("empty_click_text", &T::empty_click_text),
+                         XmlOptional("find_click_text", &T::find_click_text),
+                         XmlOptional("open_click_text", &T::open_click_text),
+                         XmlOptional("particle", &T::particle),
+                         XmlOptional("dlg_pos", &T::dlg_pos)};
 }
 constexpr const char* XmlItemName(const TBlockFindOpen*) {
     return "block";
@@ -160,14 +159,14 @@ struct TRenderBlockDesc {
 
 constexpr auto XmlMembers(const TRenderBlockDesc*) {
     using T = TRenderBlockDesc;
-    return std::tuple{XmlOptional("active_body_sprite", &T::active_body_sprite),
-                      XmlOptional("active_shadow_sprite", &T::active_shadow_sprite),
-                      XmlOptional("inactive_body_sprite", &T::inactive_body_sprite),
-                      XmlOptional("inactive_shadow_sprite", &T::inactive_shadow_sprite),
-                      XmlOptional("active_body_anim", &T::active_body_anim),
-                      XmlOptional("active_shadow_anim", &T::active_shadow_anim),
-                      XmlOptional("inactive_body_anim", &T::inactive_body_anim),
-                      XmlOptional("inactive_shadow_anim", &T::inactive_shadow_anim)};
+    return XmlMemberList{XmlOptional("active_body_sprite", &T::active_body_sprite),
+                         XmlOptional("active_shadow_sprite", &T::active_shadow_sprite),
+                         XmlOptional("inactive_body_sprite", &T::inactive_body_sprite),
+                         XmlOptional("inactive_shadow_sprite", &T::inactive_shadow_sprite),
+                         XmlOptional("active_body_anim", &T::active_body_anim),
+                         XmlOptional("active_shadow_anim", &T::active_shadow_anim),
+                         XmlOptional("inactive_body_anim", &T::inactive_body_anim),
+                         XmlOptional("inactive_shadow_anim", &T::inactive_shadow_anim)};
 }
 constexpr const char* XmlItemName(const TRenderBlockDesc*) {
     return "render_block";

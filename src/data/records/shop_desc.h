@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -27,10 +26,10 @@ struct TShopingObjectDesc {
 
 constexpr auto XmlMembers(const TShopingObjectDesc*) {
     using T = TShopingObjectDesc;
-    return std::tuple{XmlRequired("name", &T::name),        XmlRequired("name_desc", &T::name_desc),
-                      XmlRequired("sprite", &T::sprite),    XmlRequired("sprite_icon", &T::sprite_icon),
-                      XmlRequired("price", &T::price),      XmlRequired("category", &T::category),
-                      XmlRequired("shop_cnt", &T::shop_cnt)};
+    return XmlMemberList{XmlRequired("name", &T::name),        XmlRequired("name_desc", &T::name_desc),
+                         XmlRequired("sprite", &T::sprite),    XmlRequired("sprite_icon", &T::sprite_icon),
+                         XmlRequired("price", &T::price),      XmlRequired("category", &T::category),
+                         XmlRequired("shop_cnt", &T::shop_cnt)};
 }
 
 struct TGardenField {
@@ -39,7 +38,7 @@ struct TGardenField {
 };
 
 constexpr auto XmlMembers(const TGardenField*) {
-    return std::tuple{XmlRequired("n", &TGardenField::n), XmlRequired("rect", &TGardenField::rect)};
+    return XmlMemberList{XmlRequired("n", &TGardenField::n), XmlRequired("rect", &TGardenField::rect)};
 }
 constexpr const char* XmlItemName(const TGardenField*) {
     return "field";
@@ -51,7 +50,7 @@ struct TGardenDesc {
 };
 
 constexpr auto XmlMembers(const TGardenDesc*) {
-    return std::tuple{XmlRequired("fields", &TGardenDesc::fields)};
+    return XmlMemberList{XmlRequired("fields", &TGardenDesc::fields)};
 }
 
 struct TLabDesc {
@@ -76,16 +75,16 @@ struct TLabDesc {
 
 constexpr auto XmlMembers(const TLabDesc*) {
     using T = TLabDesc;
-    return std::tuple{XmlRequired("name", &T::name),
-                      XmlRequired("icon_spt", &T::icon_spt),
-                      XmlRequired("element_spt", &T::element_spt),
-                      XmlRequired("position", &T::position),
-                      XmlRequired("particle", &T::particle),
-                      XmlOptional("particle_delta", &T::particle_delta),
-                      XmlRequired("money", &T::money),
-                      XmlOptional("dependes_objects", &T::dependes_objects),
-                      XmlOptional("artefact", &T::artefact),
-                      XmlOptional("const_particles", &T::const_particles)};
+    return XmlMemberList{XmlRequired("name", &T::name),
+                         XmlRequired("icon_spt", &T::icon_spt),
+                         XmlRequired("element_spt", &T::element_spt),
+                         XmlRequired("position", &T::position),
+                         XmlRequired("particle", &T::particle),
+                         XmlOptional("particle_delta", &T::particle_delta),
+                         XmlRequired("money", &T::money),
+                         XmlOptional("dependes_objects", &T::dependes_objects),
+                         XmlOptional("artefact", &T::artefact),
+                         XmlOptional("const_particles", &T::const_particles)};
 }
 constexpr const char* XmlItemName(const TLabDesc*) {
     return "object";
@@ -99,6 +98,6 @@ struct TLaboratoryDesc {
 
 constexpr auto XmlMembers(const TLaboratoryDesc*) {
     using T = TLaboratoryDesc;
-    return std::tuple{XmlRequired("Resources", &T::Resources),
-                      XmlRequired("Objects_Descs", &T::Objects_Descs)};
+    return XmlMemberList{XmlRequired("Resources", &T::Resources),
+                         XmlRequired("Objects_Descs", &T::Objects_Descs)};
 }

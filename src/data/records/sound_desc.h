@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -36,9 +35,9 @@ struct TSoundDesc {
 
 constexpr auto XmlMembers(const TSoundDesc*) {
     using T = TSoundDesc;
-    return std::tuple{XmlOptional("name", &T::name), XmlOptional("loop", &T::loop),
-                      XmlOptional("period", &T::period), XmlOptional("period_min", &T::period_min),
-                      XmlOptional("period_max", &T::period_max)};
+    return XmlMemberList{XmlOptional("name", &T::name), XmlOptional("loop", &T::loop),
+                         XmlOptional("period", &T::period), XmlOptional("period_min", &T::period_min),
+                         XmlOptional("period_max", &T::period_max)};
 }
 constexpr const char* XmlItemName(const TSoundDesc*) {
     return "sound";
@@ -52,6 +51,6 @@ struct TSoundArray {
 
 constexpr auto XmlMembers(const TSoundArray*) {
     using T = TSoundArray;
-    return std::tuple{XmlOptional("sounds", &T::sounds), XmlOptional("min_limit_time", &T::min_limit_time),
-                      XmlOptional("max_limit_time", &T::max_limit_time)};
+    return XmlMemberList{XmlOptional("sounds", &T::sounds), XmlOptional("min_limit_time", &T::min_limit_time),
+                         XmlOptional("max_limit_time", &T::max_limit_time)};
 }

@@ -14,7 +14,7 @@ struct TPoint {
 };
 
 constexpr auto XmlMembers(const TPoint*) {
-    return std::tuple{XmlRequired("x", &TPoint::x), XmlRequired("y", &TPoint::y)};
+    return XmlMemberList{XmlRequired("x", &TPoint::x), XmlRequired("y", &TPoint::y)};
 }
 constexpr const char* XmlItemName(const TPoint*) {
     return "point";
@@ -27,8 +27,8 @@ struct TTrack {
 };
 
 constexpr auto XmlMembers(const TTrack*) {
-    return std::tuple{XmlRequired("name", &TTrack::name), XmlOptional("points", &TTrack::points),
-                      XmlRequired("id", &TTrack::id)};
+    return XmlMemberList{XmlRequired("name", &TTrack::name), XmlOptional("points", &TTrack::points),
+                         XmlRequired("id", &TTrack::id)};
 }
 
 // The location loader binds and writes records while the main thread does the same: the

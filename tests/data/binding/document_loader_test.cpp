@@ -19,7 +19,7 @@ struct TSample {
 };
 
 constexpr auto XmlMembers(const TSample*) {
-    return std::tuple{XmlRequired("value", &TSample::value), XmlOptional("name", &TSample::name)};
+    return XmlMemberList{XmlRequired("value", &TSample::value), XmlOptional("name", &TSample::name)};
 }
 
 class DocumentLoader : public testing::Test {

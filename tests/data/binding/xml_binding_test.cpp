@@ -15,7 +15,7 @@ struct TInner {
 };
 
 constexpr auto XmlMembers(const TInner*) {
-    return std::tuple{XmlRequired("a", &TInner::a), XmlOptional("b", &TInner::b)};
+    return XmlMemberList{XmlRequired("a", &TInner::a), XmlOptional("b", &TInner::b)};
 }
 constexpr const char* XmlItemName(const TInner*) {
     return "item";
@@ -34,10 +34,10 @@ struct TOuter {
 
 constexpr auto XmlMembers(const TOuter*) {
     using T = TOuter;
-    return std::tuple{XmlAttribute("id", &T::id),      XmlRequired("count", &T::count),
-                      XmlOptional("flag", &T::flag),   XmlOptional("level", &T::level),
-                      XmlOptional("inner", &T::inner), XmlOptional("items", &T::items),
-                      XmlOptional("scale", &T::scale), XmlRequired("name", &T::name)};
+    return XmlMemberList{XmlAttribute("id", &T::id),      XmlRequired("count", &T::count),
+                         XmlOptional("flag", &T::flag),   XmlOptional("level", &T::level),
+                         XmlOptional("inner", &T::inner), XmlOptional("items", &T::items),
+                         XmlOptional("scale", &T::scale), XmlRequired("name", &T::name)};
 }
 
 // Two members under one tag take the first and the second element of that name.
@@ -47,7 +47,7 @@ struct TTwice {
 };
 
 constexpr auto XmlMembers(const TTwice*) {
-    return std::tuple{XmlRequired("state", &TTwice::first), XmlRequired("state", &TTwice::second)};
+    return XmlMemberList{XmlRequired("state", &TTwice::first), XmlRequired("state", &TTwice::second)};
 }
 
 class Xml {

@@ -40,8 +40,9 @@ constexpr bool IsAttributeMember(const XmlMember<T, MT, U>&) {
 // The number of members written as child elements rather than attributes.
 template <class T>
 constexpr size_t ElementMemberCount() {
-    return std::apply([](const auto&... m) { return (size_t{0} + ... + size_t{!IsAttributeMember(m)}); },
-                      XmlMembers(static_cast<const T*>(nullptr)));
+    return XmlMembers(static_cast<const T*>(nullptr)).Apply([](const auto&... m) {
+        return (size_t{0} + ... + size_t{!IsAttributeMember(m)});
+    });
 }
 
 // Writes a record with every member changed and reads it back whole.

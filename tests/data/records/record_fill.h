@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/binding/xml_binding.h"
@@ -22,17 +21,18 @@ void FillRecord(T* value) {
     } else if constexpr (XmlList<T>) {
         FillRecord(&value->emplace_back());
     } else {
-        std::apply([&](const auto&... m) { (FillRecord(&(value->*m.member)), ...); },
-                   XmlMembers(static_cast<const T*>(nullptr)));
+        XmlMembers(static_cast<const T*>(nullptr)).Apply([&](const auto&... m) {
+            (FillRecord(&(value->*m.member)), ...);
+        });
     }
 }
 
 // True when no bound member of the record equals its initial value.
 template <class T>
 bool EveryMemberDiffers(const T& value) {
-    return std::apply(
-        [&](const auto&... m) { return (!XmlEqual(value.*m.member, XmlInitialValue<T>().*m.member) && ...); },
-        XmlMembers(static_cast<const T*>(nullptr)));
+    return XmlMembers(static_cast<const T*>(nullptr)).Apply([&](const auto&... m) {
+        return (!XmlEqual(value.*m.member, XmlInitialValue<T>().*m.member) && ...);
+    });
 }
 
 inline std::vector<std::string> ChildNames(const TiXmlElement& element) {

@@ -115,6 +115,11 @@ std::array<GameMaker, kGameTypeCount>& Makers() {
     return makers;
 }
 
+GamePreloader& Preloader() {
+    static GamePreloader preloader = nullptr;
+    return preloader;
+}
+
 bool HasClass(int gameType) {
     return gameType >= 0 && gameType < kGameTypeCount && gameType != kNoClassType;
 }
@@ -151,4 +156,12 @@ void RegisterGameClass(int gameType, GameMaker maker) {
 
 const char* GameClassName(int gameType) {
     return HasClass(gameType) ? kClassNames[gameType] : "";
+}
+
+void RegisterGamePreloader(GamePreloader preloader) {
+    Preloader() = preloader;
+}
+
+bool PreloadGameResources(CBaseGame* game, TGame* record) {
+    return Preloader() != nullptr && game != nullptr && record != nullptr && Preloader()(game, record);
 }

@@ -6,8 +6,12 @@
 #include <new>
 
 class CBaseGame;
+struct TGame;
 
 using GameMaker = CBaseGame* (*)();
+// Loads ahead what a neighbour game of the record will need; true when the game holds it
+// (the caller keeps the game until the next preload), false when it has nothing to hold.
+using GamePreloader = bool (*)(CBaseGame* game, TGame* record);
 inline constexpr int kGameTypeCount = 74;
 
 // Allocates first and runs the constructor only on success; a constructor that runs out of
@@ -25,3 +29,6 @@ CBaseGame* MakeGame() {
 void RegisterGameClass(int gameType, GameMaker maker);
 // The class a type names (for log lines and tests); empty for 1 and outside 0..73.
 [[nodiscard]] const char* GameClassName(int gameType);
+// The mini-games set theirs at start-up; null takes it back. With none set, nothing is kept.
+void RegisterGamePreloader(GamePreloader preloader);
+[[nodiscard]] bool PreloadGameResources(CBaseGame* game, TGame* record);

@@ -1,6 +1,7 @@
 // Neighbour preloading: the sprites of the games the current game leads to (its doors and
 // its sub-games) are taken from the shared sprite cache ahead, one game per frame, so that
-// entering one of them finds its pictures loaded and no frame waits for all of them.
+// entering one of them finds its pictures loaded and no frame waits for all of them. A
+// sub-game's pictures are held by a game of its type made ahead.
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -10,13 +11,18 @@
 #include "core/globals.h"
 #include "data/records/scene_desc.h"
 #include "data/records/world_object_desc.h"
+#include "game/base_game.h"
 #include "game/sprite_cache.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "hidden_object/find_object.h"
+#include "hidden_object/game_factory.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
 #include "hidden_object/location_data.h"
+#include "scenes/globals.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
 
 namespace {
 
@@ -72,6 +78,8 @@ void CHidingObjectsGame::PreloadNeighbourSprites(int except) {
         }
     }
     ReconcilePreloadSprites();
+    // The game just started took its own references: what the preloaded games held may go.
+    m_preloadedGames.clear();
 }
 
 void CHidingObjectsGame::PreloadNeighbourGames(bool now) {
@@ -86,9 +94,13 @@ void CHidingObjectsGame::PreloadNeighbourGames(bool now) {
 }
 
 void CHidingObjectsGame::PreloadGameScene(int gameNumber) {
-    // A sub-game's file is its own description, not a room with objects.
     TGame* record = GameOfCurrentSubLocation(gameNumber);
-    if (g_switches.cheatMegaFast || record == nullptr || record->sub_game) {
+    if (g_switches.cheatMegaFast || record == nullptr) {
+        return;
+    }
+    // A sub-game's file is its own description, not a room with objects.
+    if (record->sub_game) {
+        PreloadGame(record);
         return;
     }
     auto cached = m_sceneCache.find(gameNumber);
@@ -108,6 +120,18 @@ void CHidingObjectsGame::PreloadGameScene(int gameNumber) {
                 PreloadSprite(state.sprite_key, gameNumber);
             }
         }
+    }
+}
+
+// A player without a record of the sub-location has not played here: nothing is taken ahead.
+void CHidingObjectsGame::PreloadGame(TGame* record) {
+    const CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr || !profile->progress.locationStates.contains(g_currentSubLocationNumber)) {
+        return;
+    }
+    std::unique_ptr<CBaseGame> game(CreateGame(record->game_type));
+    if (PreloadGameResources(game.get(), record)) {
+        m_preloadedGames.push_back(std::move(game));
     }
 }
 
@@ -175,6 +199,7 @@ void CHidingObjectsGame::ReleaseCachedSprites() {
 
 void CHidingObjectsGame::DropPreload() {
     ReleasePreloadedSprites();
+    m_preloadedGames.clear();
     m_preloadGameNumbers.clear();
     m_neighbourGames.clear();
     m_sceneCache.clear();

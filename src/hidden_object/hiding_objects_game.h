@@ -163,6 +163,9 @@ public:
     // The next neighbour waiting (all of them with `now`).
     void PreloadNeighbourGames(bool now);
     void PreloadGameScene(int gameNumber);
+    // A sub-game neighbour: a game of its type loads its description and pictures, and is
+    // kept until the next preload when it holds them.
+    void PreloadGame(TGame* record);
     // Sprites kept for games that are no neighbours any more are given back.
     void ReconcilePreloadSprites();
     void ReleasePreloadedSprites();
@@ -432,6 +435,7 @@ public:
     std::set<int> m_preloadGameNumbers;
     std::map<uint32_t, PreloadedSprite> m_preloadedSprites;
     std::set<TGame*> m_neighbourGames;
+    std::vector<std::unique_ptr<CBaseGame>> m_preloadedGames;
     // The camera position kept for a game switch, and the outgoing game's for its picture.
     hgeVector m_switchCamera;
     hgeVector m_fadingCamera;

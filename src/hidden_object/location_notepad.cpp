@@ -8,6 +8,7 @@
 #include "data/binding/document_loader.h"
 #include "data/records/notepad_desc.h"
 #include "engine/hge.h"
+#include "game/base_game.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
 

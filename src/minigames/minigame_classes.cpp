@@ -1,5 +1,6 @@
 #include "minigames/minigame_classes.h"
 
+#include "data/records/game_desc.h"
 #include "game/world_object_manager.h"
 #include "hidden_object/game_factory.h"
 #include "minigames/adds_correct.h"
@@ -46,11 +47,23 @@
 #include "minigames/switch_games.h"
 #include "minigames/tag.h"
 #include "minigames/tatoo_game.h"
+#include "minigames/template_mini_game.h"
 #include "minigames/terminal_game.h"
 #include "minigames/triangles_game.h"
 #include "minigames/turning_games.h"
 #include "minigames/turning_maze.h"
 #include "minigames/wheel_game.h"
+
+namespace {
+
+// A template mini-game loads its description and both its picture sets ahead; the other
+// games hold nothing worth keeping.
+bool PreloadTemplateGame(CBaseGame* game, TGame* record) {
+    auto* templateGame = dynamic_cast<CTemplateMiniGame*>(game);
+    return templateGame != nullptr && templateGame->LoadDescription(record->path.c_str());
+}
+
+}  // namespace
 
 void RegisterMiniGameClasses() {
     RegisterGameClass(5, MakeGame<CPuzzleGame>);
@@ -117,4 +130,5 @@ void RegisterMiniGameClasses() {
     RegisterGameClass(72, MakeGame<CColorBallsGame>);
     RegisterGameClass(73, MakeGame<CJapanseCrosswordGame>);
     g_worldObjectManager.match3TileMaker = []() -> CWorldObject* { return new CMatch3WorldObject; };
+    RegisterGamePreloader(PreloadTemplateGame);
 }

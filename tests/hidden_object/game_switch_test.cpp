@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/engine/sprite.h"
 #include "core/services/camera.h"
@@ -26,6 +27,7 @@
 #include "gui/gui_layer.h"
 #include "gui/gui_manager.h"
 #include "hidden_object/find_object.h"
+#include "hidden_object/game_factory.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/location_data.h"
 #include "hidden_object/media_hooks.h"
@@ -332,6 +334,32 @@ TEST_F(GameSwitchTest, TheNeighboursAreTakenOneGamePerFrameAndGivenBack) {
         const auto before = cachedBefore.find(key);
         EXPECT_TRUE(before != cachedBefore.end() && before->second.refs == entry.refs) << std::hex << key;
     }
+}
+
+// A sub-game neighbour is made ahead from its type, but only for a player who has played in
+// the sub-location; the game is kept while it holds what it loaded, until the next start.
+TEST_F(GameSwitchTest, ASubGameNeighbourIsMadeAheadAndKeptUntilTheNextStart) {
+    static std::vector<int> madeAhead;
+    madeAhead.clear();
+    const int wordSearchType = Game(0, 13)->game_type;
+    RegisterGameClass(wordSearchType, MakeGame<CFindObject>);
+    RegisterGamePreloader([](CBaseGame*, TGame* record) {
+        madeAhead.push_back(record->n);
+        return true;
+    });
+    for (const bool played : {false, true}) {
+        SCOPED_TRACE(played);
+        UseProfile(played);
+        ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+        game.PreloadNeighbourGames(true);
+        EXPECT_EQ(std::ranges::count(madeAhead, 13), played ? 1 : 0) << "the logbook's word search";
+        EXPECT_EQ(game.m_preloadedGames.size(), madeAhead.size());
+        ASSERT_TRUE(game.StartGame(0, 2, false, false, true, false));
+        EXPECT_TRUE(game.m_preloadedGames.empty());
+        madeAhead.clear();
+    }
+    RegisterGamePreloader(nullptr);
+    RegisterGameClass(wordSearchType, nullptr);
 }
 
 // Leaving the location frees every sprite still cached, also a reference that was never given

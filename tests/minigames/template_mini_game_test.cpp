@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "gui/base_gui.h"
-#include "word_game_fixture.h"
+#include "hidden_object/game_factory.h"
+#include "minigames/find_words.h"
+#include "minigames/minigame_classes.h"
 #include "minigames/template_mini_game.h"
+#include "word_game_fixture.h"
 
 namespace {
 
@@ -275,6 +278,21 @@ TEST_F(TemplateTest, ASecondLoadReadsNothing) {
     Describe("Other", "");
     EXPECT_TRUE(game_->LoadDescription(record_.path.c_str()));
     EXPECT_EQ(game_->Cells().size(), 3u);
+}
+
+// Made ahead as a neighbour, a template game loads its description and takes its cells'
+// pictures; a word game, which is no template game, keeps nothing.
+TEST_F(TemplateTest, MadeAheadItTakesItsPicturesAndOtherGamesKeepNothing) {
+    Describe("TWordsDesc", Description(kThreeCells));
+    RegisterMiniGameClasses();
+    record_.path = "t/game.xml";
+    TestTemplate ahead;
+    EXPECT_TRUE(PreloadGameResources(&ahead, &record_));
+    ASSERT_EQ(ahead.Cells().size(), 3u);
+    EXPECT_EQ(ahead.Cells()[0].state_sprites.size(), 2u);
+    CFindWords words;
+    EXPECT_FALSE(PreloadGameResources(&words, &record_));
+    RegisterGamePreloader(nullptr);
 }
 
 // A template game's cells build on the loader thread while the main thread plays another.

@@ -119,6 +119,7 @@ public:
     [[nodiscard]] bool CollectOpenableObjects(std::vector<CWorldObject*>* list);
     [[nodiscard]] bool IsObjectPresent(const std::string& name) const;
     [[nodiscard]] bool AllListedObjectsFound(bool onlyPresent);
+    void RetireListEntry(const THidingObjectDesc* desc);
     static bool CollectObjectsByCombiMutex(std::vector<CWorldObject*>* list, int id);
     [[nodiscard]] bool DependsFound(CWorldObject* object) const;
     [[nodiscard]] static bool IsStateNotWaiting(const TStateHidingObjDesc* state);

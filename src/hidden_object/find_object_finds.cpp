@@ -236,6 +236,21 @@ void CFindObject::BookFind(CWorldObject* object, const THidingObjectDesc* desc) 
     } else if (g_currentGame != nullptr && g_currentGame != this) {
         m_foundCounts = g_currentGame->m_foundCounts;
     }
+    if (ListsAllObjects()) {
+        RetireListEntry(desc);
+    }
+}
+
+// A list of every object keeps an entry until it is filled again; once the last object of
+// its type has left play the entry has nothing more to find, so the test right after the find
+// that empties the list sees it done and awards what the list's end earns.
+void CFindObject::RetireListEntry(const THidingObjectDesc* desc) {
+    if (desc == nullptr || m_listBox == nullptr || IsObjectPresent(desc->type)) {
+        return;
+    }
+    if (CListBoxBaseElement* item = m_listBox->FindItemByControl(reinterpret_cast<intptr_t>(desc))) {
+        item->enabled = false;
+    }
 }
 
 void CFindObject::OnObjectFound(CWorldObject* object) {

@@ -102,9 +102,7 @@ constexpr char kToMenuAgain[] = R"(40 click 10 10
 // Every find of the quay vanishes, then the won game waits before the level ends.
 constexpr int kLevelEnds = 600;
 
-// Disabled: the quay done does not yet write "quay_searched" to the progress file, so the menu
-// shows no earned icon; to be mended with the achievement rules of the sample.
-TEST_F(QuayRunTest, DISABLED_TheQuayDoneEarnsTheAchievementTheMenuShowsBesideTheStoryPages) {
+TEST_F(QuayRunTest, TheQuayDoneEarnsTheAchievementTheMenuShowsBesideTheStoryPages) {
     const std::string quay = TutorialDone() + Tap(kFindGap, Placed("shell"));
     const RunResult played = Run(LastFrame(quay) + kLevelEnds, {}, quay);
     std::vector<std::string> lines = kTutorialLines;

@@ -9,6 +9,7 @@
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "hidden_object/globals.h"
+#include "scenes/achievement_list.h"
 #include "scenes/profile_manager.h"
 
 namespace {
@@ -65,6 +66,24 @@ TEST_F(FindsTest, ListedObjectsFoundByClicksCompleteTheLevel) {
     EXPECT_TRUE(game_->m_levelComplete);
     EXPECT_TRUE(game_->IsCompleted());
     EXPECT_EQ(std::count(log.begin(), log.end(), "Find game 1: the level is complete"), 1);
+}
+
+// The find that empties the list earns the list's end at once, though its object still vanishes.
+TEST_F(FindsTest, TheLastFindEarnsTheEndAchievement) {
+    TAchievement earned;
+    earned.name = "listed_all";
+    g_achievementList.records.push_back(earned);
+    Place("key", kKeyX, kRow);
+    Place("ring", kRingX, kRow);
+    ASSERT_TRUE(Start({"finds:key#1|ring#1", "achievements:end#quay%listed_all"}));
+    for (int frame = 0; frame < 60 && game_->m_finds < 2; ++frame) {
+        EXPECT_TRUE(game_->m_awardedAchievements.empty());
+        Play(1);
+    }
+    EXPECT_EQ(game_->m_finds, 2);
+    EXPECT_EQ(game_->m_awardedAchievements, std::set<std::string>{"listed_all"});
+    EXPECT_FALSE(game_->m_levelComplete) << "the ring still vanishes";
+    g_achievementList.Release();
 }
 
 // The score of two finds: the click multiplier, a global object's fivefold click score and the

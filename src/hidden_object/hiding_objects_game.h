@@ -371,9 +371,6 @@ public:
     bool m_replaying = false;
     // The after-game conversation of the end dialogs has been started.
     bool m_endDialogsShown = false;
-    // Where "MainImage" of "Get_Object" stands before the end dialogs move it with the dialog.
-    hgeVector m_receivedImageHome;
-    bool m_receivedImageHomeSet = false;
     // The scene skips its capture of the current game into "GameTexture2" for one frame.
     bool m_skipTargetCapture = false;
     // The fast teleport: the seconds before its emitter may end, the zoom it runs toward,
@@ -524,7 +521,6 @@ private:
     void WinGame();
     void UpdateHintCharge(float dt, bool movieWasPlaying);
     void UpdateEndDialogs();
-    void PlaceReceivedImage();
     void UpdateNextLocation();
     // The HUD pass's steps (hud_drawing.cpp).
     void KeepHudButtonsInStep(CBaseGame* child);

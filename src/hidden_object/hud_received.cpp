@@ -89,6 +89,10 @@ void ShowEntry(CXDialog& dialog, const TInventoryFinish& entry, bool atDialog) {
     CBaseGui* image = dialog.FindChild("MainImage");
     if (image != nullptr && g_locationResources != nullptr) {
         image->SetSprite(g_locationResources->GetSprite(entry.image.c_str()));
+        // Setting a sprite leaves the frame alone: a picture never shown has none yet.
+        if (image->cur_frame < 0) {
+            image->cur_frame = 0;
+        }
         image->SetPosV(atDialog ? entry.delta_obj + dialog.pos : entry.delta_obj);
     }
     for (const auto& [control, key] : {std::pair{"title_desc", &entry.title_text}, std::pair{"text_desc", &entry.desc_text}}) {
@@ -115,7 +119,6 @@ bool CHidingObjectsGame::ShowReceivedObject(TGame* game, bool take, bool atDialo
     if (dialog == nullptr) {
         return true;
     }
-    m_receivedImageHomeSet = false;
     ShowEntry(*dialog, *entry, atDialog);
     CInventoryItemStore* store = LocationStore();
     if (take && !game->sub_game && store != nullptr) {

@@ -272,7 +272,6 @@ void CHidingObjectsGame::UpdateEndDialogs() {
             state->numberSet.insert(g_currentGameRecord->n);
         }
     }
-    PlaceReceivedImage();
     CBaseGui* conversation = HudControl("dialog_dialogs");
     if (!m_endDialogsShown && conversation != nullptr && !conversation->visible) {
         m_endDialogsShown = true;
@@ -285,22 +284,6 @@ void CHidingObjectsGame::UpdateEndDialogs() {
         m_endDialogsShown = false;
         ShowLevelResult();
     }
-}
-
-// "MainImage" stands at its home plus the dialog's position; moving it by the position every
-// frame would carry it off the screen.
-void CHidingObjectsGame::PlaceReceivedImage() {
-    CBaseGui* dialog = HudControl("Get_Object");
-    CBaseGui* image = dialog != nullptr ? dialog->FindChild("MainImage") : nullptr;
-    if (image == nullptr || !dialog->visible) {
-        m_receivedImageHomeSet = false;
-        return;
-    }
-    if (!m_receivedImageHomeSet) {
-        m_receivedImageHome = image->pos;
-        m_receivedImageHomeSet = true;
-    }
-    image->SetPosV(m_receivedImageHome + dialog->pos);
 }
 
 void CHidingObjectsGame::ShowLevelResult() {

@@ -1,6 +1,6 @@
 // The jetty (game 4 of the sample's quay) played by the real program: once its rope is found
-// the won game shows what it gives in "Get_Object", and a press on the dialog takes it and
-// closes the dialog.
+// the won game shows what it gives in "Get_Object", with its picture, and a press on the
+// dialog takes it and closes the dialog.
 #include <string>
 
 #include "boathouse_run.h"
@@ -39,6 +39,8 @@ TEST_F(ReceivedObjectE2eTest, TheWonJettyGivesTheKeyInADialogThatAPressCloses) {
     ASSERT_TRUE(dialog.Loaded() && after.Loaded());
     EXPECT_TRUE(dialog.Near(kOnDialog.x, kOnDialog.y, kDialogRgb))
         << "the dialog " << std::hex << dialog.Rgb(kOnDialog.x, kOnDialog.y);
+    // The light top of the gift's picture (the cover's gradient), above the dialog's middle.
+    EXPECT_GT(dialog.Rgb(512, 250) & 0xFF, 0xB0u) << "the picture " << std::hex << dialog.Rgb(512, 250);
     EXPECT_FALSE(after.Near(kOnDialog.x, kOnDialog.y, kDialogRgb)) << "the dialog closed";
 }
 

@@ -348,8 +348,8 @@ TEST_F(GameStartTest, TheMapDialogTakesWhatNodesTheFirstPageHas) {
     EXPECT_EQ(map->map.pages.size(), 1u) << "the dialog holds its copy of the notepad";
 }
 
-// While the end dialogs wait, "MainImage" of "Get_Object" stands at its home plus the
-// dialog's position, frame after frame, rather than being moved by it every frame.
+// While the end dialogs wait, "MainImage" of "Get_Object" keeps its place on the dialog, frame
+// after frame, rather than being moved by the dialog's position.
 TEST_F(GameStartTest, TheReceivedObjectsPictureStaysPutWhileTheEndDialogsWait) {
     game.ReturnToMap();
     // This test's own dialog stands in for the sample's while it runs.
@@ -375,8 +375,8 @@ TEST_F(GameStartTest, TheReceivedObjectsPictureStaysPutWhileTheEndDialogsWait) {
     game.m_flowState = CHidingObjectsGame::kFlowEndDialogs;
     Play(5);
     EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowEndDialogs);
-    EXPECT_EQ(picture->pos.x, 110.0f);
-    EXPECT_EQ(picture->pos.y, 70.0f);
+    EXPECT_EQ(picture->pos.x, 10.0f);
+    EXPECT_EQ(picture->pos.y, 20.0f);
     std::erase(g_modalDialogs, dialog);
     dialog->visible = false;
     dialog->ForgetChildLayer();

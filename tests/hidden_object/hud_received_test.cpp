@@ -121,6 +121,7 @@ TEST_F(HudFlowTest, TheReceivedEntriesAreShownOneByOneAndThePressAfterTheLastClo
     EXPECT_TRUE(dialog.enable);
     EXPECT_FALSE(g_receivedObjectTaken);
     EXPECT_EQ(dialog.FindChild("MainImage")->pos.x, 10.0f);
+    EXPECT_NE(dialog.FindChild("MainImage")->CurrentSprite(), nullptr) << "the picture drawn";
     EXPECT_TRUE(Holds("anchor"));
     EXPECT_FALSE(Holds("lantern"));
 

@@ -63,6 +63,15 @@ std::string SolveLamps(const BoathouseRunTest& run) {
            BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, scene, 2, {0, 0})) + WindowClosed();
 }
 
+// The pearl (its place is its middle) found, then the float (its place is its top-left
+// corner) taken from the shelf; the window finishes once the float has landed.
+std::string SolveShelf(const BoathouseRunTest& run) {
+    const std::string shelf = "Subs/sub107/shelf.xml";
+    return OpenWindow(run, "opener_alltoinv") +
+           BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, shelf, 0, {0, 0})) +
+           BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, shelf, 1, {24, 24})) + WindowClosed();
+}
+
 // The first buoy let go short of its mark stays there; taken from there onto its mark, then
 // the second buoy onto its own.
 std::string SolveBuoys(const BoathouseRunTest& run) {
@@ -81,7 +90,8 @@ std::string SolveCrates(const BoathouseRunTest& run) {
     const Point firstSquare = PieceMiddle(run, crates, {136, 40});
     const Point secondHome = run.Cell(crates, 1, {32, 32});
     return OpenWindow(run, "opener_grid") + Carry(run.Cell(crates, 0, {32, 32}), firstSquare) +
-           Carry(secondHome, firstSquare) + Carry(secondHome, PieceMiddle(run, crates, {200, 104})) + WindowClosed();
+           Carry(secondHome, firstSquare) + Carry(secondHome, PieceMiddle(run, crates, {200, 104})) +
+           WindowClosed();
 }
 
 std::vector<std::string> WindowLines(int game, std::vector<std::string> during) {
@@ -100,6 +110,7 @@ std::string FindComplete(int game) {
 std::vector<GameScript> NewTypeScripts() {
     return {
         {3, 106, kLoft, SolveCoincidence, WindowLines(106, {FindComplete(106)})},
+        {25, 107, kLoft, SolveShelf, WindowLines(107, {FindComplete(107)})},
         {18, 108, kLoft, SolveLamps, WindowLines(108, {FindComplete(108)})},
         {57, 115, kLoft, SolveBuoys, WindowLines(115, {})},
         {62, 116, kLoft, SolveCrates, WindowLines(116, {})},

@@ -7,6 +7,7 @@ namespace {
 constexpr int kLoft = 3;
 // A find blocks the next click for a moment.
 constexpr int kBetweenFinds = 70;
+constexpr char kShelf[] = "Subs/sub107/shelf.xml";
 
 Point Offset(Point p, Point by) {
     return {p.x + by.x, p.y + by.y};
@@ -63,13 +64,11 @@ std::string SolveLamps(const BoathouseRunTest& run) {
            BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, scene, 2, {0, 0})) + WindowClosed();
 }
 
-// The pearl (its place is its middle) found, then the float (its place is its top-left
-// corner) taken from the shelf; the window finishes once the float has landed.
+// The float (its place is its top-left corner) taken from the shelf once the pearl is found;
+// the window finishes once the float has landed.
 std::string SolveShelf(const BoathouseRunTest& run) {
-    const std::string shelf = "Subs/sub107/shelf.xml";
-    return OpenWindow(run, "opener_alltoinv") +
-           BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, shelf, 0, {0, 0})) +
-           BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, shelf, 1, {24, 24})) + WindowClosed();
+    return FindTheShelfsPearl(run) +
+           BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, kShelf, 1, {24, 24})) + WindowClosed();
 }
 
 // The first buoy let go short of its mark stays there; taken from there onto its mark, then
@@ -106,6 +105,11 @@ std::string FindComplete(int game) {
 }
 
 }  // namespace
+
+std::string FindTheShelfsPearl(const BoathouseRunTest& run) {
+    return OpenWindow(run, "opener_alltoinv") +
+           BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, kShelf, 0, {0, 0}));
+}
 
 std::vector<GameScript> NewTypeScripts() {
     return {

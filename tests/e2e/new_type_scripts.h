@@ -3,8 +3,12 @@
 // sample has.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game_scripts.h"
 
 [[nodiscard]] std::vector<GameScript> NewTypeScripts();
+// The shelf (107) opened and its listed object, the pearl, found (the pearl's place is its
+// middle); the float is left on the shelf.
+[[nodiscard]] std::string FindTheShelfsPearl(const BoathouseRunTest& run);

@@ -53,8 +53,14 @@ float CHidingObjectsGame::RenderFadingGameToTarget(bool skip) {
     return static_cast<float>(static_cast<int>(255.0f - g_gameFadeAlpha));
 }
 
+// A flight moves only while it is drawn: a child's flight left undrawn would never land, and
+// a game that waits for its flights would never finish.
 void CHidingObjectsGame::RenderOverlay() {
     if (g_currentGame != nullptr) {
         g_currentGame->RenderFlyingObjects();
+    }
+    const CameraAtOrigin origin;
+    for (CBaseGame* child : LiveChildGames()) {
+        child->RenderFlyingObjects();
     }
 }

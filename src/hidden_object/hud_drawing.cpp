@@ -70,25 +70,6 @@ bool MenuShown() {
     return g_rightMenu != nullptr && !g_hudSuppressed;
 }
 
-// The camera stands at the origin while the children, drawn in window coordinates, draw.
-class CameraAtOrigin {
-public:
-    CameraAtOrigin() : x_(g_camera.offsetX), y_(g_camera.offsetY) {
-        g_camera.offsetX = 0.0f;
-        g_camera.offsetY = 0.0f;
-    }
-    ~CameraAtOrigin() {
-        g_camera.offsetX = x_;
-        g_camera.offsetY = y_;
-    }
-    CameraAtOrigin(const CameraAtOrigin&) = delete;
-    CameraAtOrigin& operator=(const CameraAtOrigin&) = delete;
-
-private:
-    float x_;
-    float y_;
-};
-
 void DrawEmitterAt(int emitter, const hgeVector& at, bool draw) {
     const float position[2] = {at.x, at.y};
     g_particleManager.MoveTo(emitter, position, true);

@@ -30,8 +30,8 @@ bool IsGameType(int type) {
 
 std::vector<GameScript> EveryGameScript() {
     std::vector<GameScript> scripts;
-    for (std::vector<GameScript> list : {BoathouseScripts(), PierScripts(), LoftScripts(), QuayScripts(), NewTypeScripts(),
-                                               Match3Scripts()}) {
+    for (std::vector<GameScript> list : {BoathouseScripts(), PierScripts(), LoftScripts(), QuayScripts(),
+                                         NewTypeScripts(), Match3Scripts()}) {
         scripts.insert(scripts.end(), list.begin(), list.end());
     }
     return scripts;
@@ -59,10 +59,6 @@ INSTANTIATE_TEST_SUITE_P(Sample, GameTypeTableE2eTest, ::testing::ValuesIn(Every
                                     std::to_string(info.param.game) + "_" + GameClassName(info.param.type);
                          });
 
-// The sample's all-to-inventory game (107) finds its pearl and takes its float, but its window
-// never reports it finished: the type has no script until that is mended.
-constexpr char kTypesAwaitingAFix[] = " 25";
-
 TEST(GameTypeTable, EveryGameTypeHasExactlyOneScript) {
     std::map<int, int> scripts;
     for (const GameScript& script : EveryGameScript()) {
@@ -84,7 +80,7 @@ TEST(GameTypeTable, EveryGameTypeHasExactlyOneScript) {
             unknown << " " << type;
         }
     }
-    EXPECT_EQ(missing.str(), kTypesAwaitingAFix) << "types without a script";
+    EXPECT_EQ(missing.str(), "") << "types without a script";
     EXPECT_EQ(repeated.str(), "") << "types with several scripts";
     EXPECT_EQ(unknown.str(), "") << "scripts of numbers that name no game type";
 }

@@ -7,6 +7,7 @@ namespace {
 constexpr int kLoft = 3;
 // A find blocks the next click for a moment.
 constexpr int kBetweenFinds = 70;
+constexpr char kShelf[] = "Subs/sub107/shelf.xml";
 
 Point Offset(Point p, Point by) {
     return {p.x + by.x, p.y + by.y};
@@ -63,6 +64,13 @@ std::string SolveLamps(const BoathouseRunTest& run) {
            BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, scene, 2, {0, 0})) + WindowClosed();
 }
 
+// The float (its place is its top-left corner) taken from the shelf once the pearl is found;
+// the window finishes once the float has landed.
+std::string SolveShelf(const BoathouseRunTest& run) {
+    return FindTheShelfsPearl(run) +
+           BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, kShelf, 1, {24, 24})) + WindowClosed();
+}
+
 // The first buoy let go short of its mark stays there; taken from there onto its mark, then
 // the second buoy onto its own.
 std::string SolveBuoys(const BoathouseRunTest& run) {
@@ -81,7 +89,8 @@ std::string SolveCrates(const BoathouseRunTest& run) {
     const Point firstSquare = PieceMiddle(run, crates, {136, 40});
     const Point secondHome = run.Cell(crates, 1, {32, 32});
     return OpenWindow(run, "opener_grid") + Carry(run.Cell(crates, 0, {32, 32}), firstSquare) +
-           Carry(secondHome, firstSquare) + Carry(secondHome, PieceMiddle(run, crates, {200, 104})) + WindowClosed();
+           Carry(secondHome, firstSquare) + Carry(secondHome, PieceMiddle(run, crates, {200, 104})) +
+           WindowClosed();
 }
 
 std::vector<std::string> WindowLines(int game, std::vector<std::string> during) {
@@ -97,9 +106,15 @@ std::string FindComplete(int game) {
 
 }  // namespace
 
+std::string FindTheShelfsPearl(const BoathouseRunTest& run) {
+    return OpenWindow(run, "opener_alltoinv") +
+           BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, kShelf, 0, {0, 0}));
+}
+
 std::vector<GameScript> NewTypeScripts() {
     return {
         {3, 106, kLoft, SolveCoincidence, WindowLines(106, {FindComplete(106)})},
+        {25, 107, kLoft, SolveShelf, WindowLines(107, {FindComplete(107)})},
         {18, 108, kLoft, SolveLamps, WindowLines(108, {FindComplete(108)})},
         {57, 115, kLoft, SolveBuoys, WindowLines(115, {})},
         {62, 116, kLoft, SolveCrates, WindowLines(116, {})},

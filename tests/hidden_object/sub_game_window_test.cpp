@@ -7,11 +7,15 @@
 #include <string>
 
 #include "core/engine/sprite.h"
+#include "core/globals.h"
 #include "core/media/game_hooks.h"
 #include "core/media/sprite_drawing.h"
+#include "core/services/camera.h"
 #include "core/services/render_targets.h"
 #include "data/records/world_object_desc.h"
+#include "engine/hge.h"
 #include "game/controller_hooks.h"
+#include "game/flight.h"
 #include "game/game_base_hooks.h"
 #include "game/globals.h"
 #include "game/world_object.h"
@@ -306,6 +310,33 @@ TEST_F(SubGameWindowTest, WaitingObjectsAreForwardedUpToTheirLastState) {
     game.FastForwardWaitingObjects(g_currentGame, true);
     EXPECT_EQ(Chest()->stateIndex, 1);
     EXPECT_FALSE(g_forcingWaitStates);
+}
+
+// A flight moves only while it is drawn: the overlay draws the flights of the game in the
+// window as well, with the camera at the origin, and gives the scene its scroll back.
+TEST_F(SubGameWindowTest, AFlightOfTheGameInTheWindowLandsAsTheOverlayDrawsIt) {
+    Open();
+    Render(40);
+    CBaseGame* child = ChildRecord().liveGame;
+    ASSERT_NE(child, nullptr);
+    hgeSprite icon(nullptr, 0, 0, 48, 48);
+    FlightRequest request;
+    request.start = hgeVector(300.0f, 200.0f);
+    request.sprite = &icon;
+    MoveToInventory("pearl", child, request);
+    ASSERT_EQ(child->m_flyingObjects.size(), 1u);
+    const CameraAtOrigin restoredAfterTheTest;
+    g_camera.offsetX = 120.0f;
+    Frames(400, [this, child](float dt) {
+        if (!child->m_flyingObjects.empty()) {
+            game.UpdateChildGames(dt);
+            g_hge->Gfx_BeginScene();
+            game.RenderOverlay();
+            g_hge->Gfx_EndScene();
+        }
+    });
+    EXPECT_TRUE(child->m_flyingObjects.empty()) << "the flight has landed";
+    EXPECT_EQ(g_camera.offsetX, 120.0f);
 }
 
 // Clicks outside the window: only a new press closes it, never while something else is in

@@ -27,6 +27,26 @@ struct CCamera {
 // Built before start-up; lives for the whole run.
 extern CCamera g_camera;
 
+// The camera stands at the origin for the guard's life, for what draws in window coordinates
+// (the games of the sub-game window), and goes back to its scroll position after.
+class CameraAtOrigin {
+public:
+    CameraAtOrigin() : x_(g_camera.offsetX), y_(g_camera.offsetY) {
+        g_camera.offsetX = 0.0f;
+        g_camera.offsetY = 0.0f;
+    }
+    ~CameraAtOrigin() {
+        g_camera.offsetX = x_;
+        g_camera.offsetY = y_;
+    }
+    CameraAtOrigin(const CameraAtOrigin&) = delete;
+    CameraAtOrigin& operator=(const CameraAtOrigin&) = delete;
+
+private:
+    float x_;
+    float y_;
+};
+
 // Takes the screen size and sets the physics world's fixed extent and the ground line.
 void CameraInit(int screenWidth, int screenHeight);
 [[nodiscard]] float GetWorldScale();

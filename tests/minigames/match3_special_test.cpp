@@ -145,6 +145,40 @@ TEST_F(Match3SpecialTest, BonusesAreRevealedByAClickOrByClearingTheirCell) {
     g_animationManager.Release(handle, false);
 }
 
+// A line over a trap cell (two hits) and a cell hiding a bonus of 40 points.
+TEST_F(Match3SpecialTest, ALineShowsItsTrapsHitAndHandsOverTheBonusOfACellItClears) {
+    WriteBoard(3, 1, "4 1 1", Digits(3, '0'), "2 0 0");
+    StartBoard();
+    match3_->m_noSpawn = true;
+    Lay({"RRR"});
+    match3_->m_desc.back_translate_2 = "m3_base";
+    match3_->m_desc.bonuses_desc_array = {{1, 0, "m3_base", "", "40"}};
+    match3_->m_bonus = {0, 0, 1};
+    match3_->m_bonusState = {0, 0, 0};
+    const int score = g_scoreKeeper.score;
+    ASSERT_TRUE(match3_->FindMatches());
+    match3_->RemoveMatches();
+    ASSERT_EQ(match3_->m_specialAnimations.size(), 1u);
+    EXPECT_EQ(match3_->m_specialAnimations.front().first, 0) << "the trap shows it has one hit left";
+    EXPECT_EQ(match3_->m_bonusState[2], 2);
+    EXPECT_EQ(g_scoreKeeper.score - score, 3 * 50 + 40);
+}
+
+// A hard block keeps no hole: its tile taken away in a line is replaced at once.
+TEST_F(Match3SpecialTest, AHardBlocksTileTakenInALineIsReplacedAtOnce) {
+    WriteBoard(3, 1, "1 3 1", Digits(3, '0'), "0 2 0");
+    StartBoard();
+    match3_->m_noSpawn = true;
+    Lay({"RRR"});
+    CMatch3WorldObject* old = match3_->TileAt(1);
+    ASSERT_TRUE(match3_->FindMatches());
+    match3_->RemoveMatches();
+    EXPECT_EQ(old->m_currentState, CMatch3WorldObject::kAccepted);
+    ASSERT_NE(match3_->TileAt(1), nullptr);
+    EXPECT_NE(match3_->TileAt(1), old);
+    EXPECT_EQ(match3_->RemainingHits(1), 2) << "a hard block takes its hits from its neighbours";
+}
+
 TEST_F(Match3SpecialTest, AHardBlockWaitsForEveryNeighbourToTakeAsManyHits) {
     // The block in the middle needs four hits; its eight neighbours are plain.
     WriteBoard(3, 3, "1 1 1 1 3 1 1 1 1", Digits(9, '0'), "0 0 0 0 4 0 0 0 0");

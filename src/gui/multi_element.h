@@ -74,16 +74,20 @@ public:
     virtual void PlayEffectAt(const hgeVector&) {}
     virtual void DrawFlyEffects() {}
 
-    void AddElement(const std::string& elementName, int count, int index, int subtract, bool flyIn, bool force);
+    void AddElement(const std::string& elementName, int count, int index, int subtract, bool flyIn,
+                    bool force);
     void SetElementCount(const std::string& elementName, int count, int subtract, bool flyIn);
-    void InsertElement(ElementLayer layer, const std::string& elementName, int index, const std::string& elementGroup,
-                       const std::string& nameDesc, int count, bool isDraggable, bool flyIn, int kind);
+    void InsertElement(ElementLayer layer, const std::string& elementName, int index,
+                       const std::string& elementGroup, const std::string& nameDesc, int count,
+                       bool isDraggable, bool flyIn, int kind);
     int RemoveElement(const std::string& elementName);
     void EraseSelectedElement();
     [[nodiscard]] int GetElementCount() const { return static_cast<int>(elements.size()); }
     [[nodiscard]] std::string GetElementName(int i) const;
     [[nodiscard]] int FindElementIndex(const std::string& elementName) const;
     [[nodiscard]] std::string GetSelectedName() const;
+    // The item group of the current game: its record's number for a sub-game, else -1.
+    [[nodiscard]] static int CurrentItemGroup();
     [[nodiscard]] StripElement* GetCurrentElement();
     [[nodiscard]] hgeVector GetCurrentElementPos();
     [[nodiscard]] hgeSprite* GetCurrentElementSprite();
@@ -150,8 +154,6 @@ protected:
     // The slot step along the strip's direction.
     [[nodiscard]] hgeVector SlotStep() const;
     [[nodiscard]] static const THidingObjectDesc* Desc(const std::string& type);
-    // The item group of the current game: its record's number for a sub-game, else -1.
-    [[nodiscard]] static int CurrentItemGroup();
     [[nodiscard]] bool UsesShiftTable() const;
     void ReleaseElementEffects(StripElement& element);
 
@@ -165,8 +167,8 @@ private:
     void DrawIntoTarget();
     void DrawElements(const hgeVector& start, int hover, int shown);
     void DrawElement(int i, const hgeVector& slot, int hover, int shown, int m, int k);
-    void DrawLayer(StripElement& element, ElementLayer& layer, int i, const hgeVector& slot, uint32_t colour, float a,
-                   int m, int k);
+    void DrawLayer(StripElement& element, ElementLayer& layer, int i, const hgeVector& slot, uint32_t colour,
+                   float a, int m, int k);
     // The general object of a part, when the store holds all of its parts.
     bool AssembleGeneral(std::string& elementName, std::string& elementGroup, const THidingObjectDesc& desc);
     static void OnScrollLeft(void* sender, void* strip);

@@ -370,7 +370,12 @@ private:
     [[nodiscard]] bool NoPairOrArtefact() const;
     void CountTile(const CMatch3WorldObject* tile);
     [[nodiscard]] int FreedLook(int cell) const;
+    void PassLookToOverlay(int cell, CMatch3WorldObject* tile, int tileKind, int counter);
     void StartTrapAnimation(int cell);
+    // A tile that carries a reward hands it over as it leaves.
+    void RewardArmedTile(const CMatch3WorldObject& tile);
+    // The accepted look, the trap's hit shown, and one more tile accepted.
+    void AcceptTile(int cell, CMatch3WorldObject* tile, int counter);
     void CollectBonus(int cell);
     [[nodiscard]] const TBonusesSpecArray* RewardEntry(const std::string& itemType, const std::string& tileType) const;
     [[nodiscard]] int LeastNeighbourHits(int cell) const;

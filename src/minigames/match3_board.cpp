@@ -393,12 +393,21 @@ hgeVector CMatch3::BoardToScreen(const hgeVector& local) const {
     return BoardOrigin() + half + rotated;
 }
 
-// The cell's overlay follows the tile's look, but not its hover looks; when the block is
-// freed for the last time the overlay leaves with the accepted look, linked to the tile.
+// A hard block's tile that is accepted leaves, and a new tile takes its cell at once.
 void CMatch3::SetCellTileLook(int cell, CMatch3WorldObject* tile, int tileKind, int counter) {
     if (tile != nullptr) {
         tile->SetTileState(tileKind, counter, false, false);
     }
+    PassLookToOverlay(cell, tile, tileKind, counter);
+    if (tile != nullptr && tileKind == CMatch3WorldObject::kAccepted && EffectiveKind(cell) == kHardBlock &&
+        TileAt(cell) == tile) {
+        SpawnTile(cell);
+    }
+}
+
+// The cell's overlay follows the tile's look, but not its hover looks; when the block is
+// freed for the last time the overlay leaves with the accepted look, linked to the tile.
+void CMatch3::PassLookToOverlay(int cell, CMatch3WorldObject* tile, int tileKind, int counter) {
     const auto overlay = m_overlays.find(cell);
     if (overlay == m_overlays.end() || overlay->second == nullptr || tileKind == CMatch3WorldObject::kOver ||
         tileKind == CMatch3WorldObject::kOverArtefact) {

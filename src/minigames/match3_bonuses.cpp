@@ -59,16 +59,9 @@ void CMatch3::DestroyTileAt(int cell, bool force) {
     const bool keepsTile = IsBlockKind(cell) || EffectiveKind(cell) == kWall;
     if (tile != nullptr) {
         CountTile(tile);
-        if (tile->m_armed) {
-            const THidingObjectDesc* desc = tile->GetDescriptor();
-            GiveSpecialReward(desc != nullptr ? desc->type : std::string(), tile->position);
-        }
+        RewardArmedTile(*tile);
         if (!keepsTile) {
-            SetCellTileLook(cell, tile, CMatch3WorldObject::kAccepted, 0);
-            if (EffectiveKind(cell) == kTrap) {
-                StartTrapAnimation(cell);
-            }
-            ++m_acceptedCounter;
+            AcceptTile(cell, tile, 0);
         }
         if (keepsTile) {
             ++m_doneHits[cell];
@@ -87,6 +80,21 @@ void CMatch3::DestroyTileAt(int cell, bool force) {
     CheckBonusCell(cell);
     m_selected = nullptr;
     m_hovered = nullptr;
+}
+
+void CMatch3::RewardArmedTile(const CMatch3WorldObject& tile) {
+    if (tile.m_armed) {
+        const THidingObjectDesc* desc = tile.GetDescriptor();
+        GiveSpecialReward(desc != nullptr ? desc->type : std::string(), tile.position);
+    }
+}
+
+void CMatch3::AcceptTile(int cell, CMatch3WorldObject* tile, int counter) {
+    SetCellTileLook(cell, tile, CMatch3WorldObject::kAccepted, counter);
+    if (EffectiveKind(cell) == kTrap) {
+        StartTrapAnimation(cell);
+    }
+    ++m_acceptedCounter;
 }
 
 // A trap cell taking a hit shows how many hits it has left.

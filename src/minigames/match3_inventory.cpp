@@ -193,15 +193,18 @@ void CMatch3::DestroyAffected(size_t spared) {
     }
 }
 
-// One of the item leaves the location's list (the list the strip is built from, so it is
-// taken once) and the strip is rebuilt from it, its scroll kept in range.
+// One of the item leaves the location's list, else the list the strip shows (a sub-game
+// played as the location's game has a list of its own); either is the store the strip is
+// built from, so the item is taken once. The strip is rebuilt, its scroll kept in range.
 void CMatch3::UseUpItem(CMultiElement& strip, const std::string& name) {
     CProfile* profile = g_profileManager.GetCurrentProfile();
-    const bool held = profile != nullptr && profile->progress.GetItemStore(g_currentLocationIndex)
-                                                    .FindInventoryItem(name, CInventoryItemStore::kMainList) != nullptr;
-    if (held) {
+    CInventoryItemStore* store =
+        profile != nullptr ? &profile->progress.GetItemStore(g_currentLocationIndex) : nullptr;
+    if (store != nullptr && store->FindInventoryItem(name, CInventoryItemStore::kMainList) != nullptr) {
         static_cast<void>(profile->RemoveLocationItem(name));
         static_cast<void>(strip.RemoveElement(strip.GetSelectedName()));
+    } else if (store != nullptr) {
+        static_cast<void>(store->RemoveItem(name, false, CMultiElement::CurrentItemGroup()));
     }
     strip.Refresh(false);
 }

@@ -119,6 +119,7 @@ void CMatch3::RemoveMatches() {
     }
     std::vector<int> hitCells;
     std::vector<RunElement> withTiles;
+    std::vector<int> acceptedCells;
     int removed = 0;
     for (const Run& run : m_runs) {
         for (const auto& [colour, cell] : run) {
@@ -135,9 +136,10 @@ void CMatch3::RemoveMatches() {
                 hitCells.push_back(cell);
             }
             if (!IsBlockKind(cell) && EffectiveKind(cell) != kWall) {
-                SetCellTileLook(cell, tile->second, CMatch3WorldObject::kAccepted, RemainingHits(cell) - 1);
                 CountTile(tile->second);
-                ++m_acceptedCounter;
+                RewardArmedTile(*tile->second);
+                AcceptTile(cell, tile->second, RemainingHits(cell) - 1);
+                acceptedCells.push_back(cell);
                 ++removed;
             }
         }
@@ -162,6 +164,9 @@ void CMatch3::RemoveMatches() {
     m_fallPlan.clear();
     m_fallTargets.clear();
     m_moved.clear();
+    for (int cell : acceptedCells) {
+        CheckBonusCell(cell);
+    }
     m_runs.clear();
     m_moveState = m_mode == kGun && m_gunStrings <= 0 ? kIdleState : kRemoved;
 }

@@ -3,8 +3,9 @@
 // swap; the shell basket (game 51, group mode) is won by one click on its three pearls; the
 // shell chain (52, spend mode) by a chain over its three pearls; the shell rows (53, stretch
 // mode) by pulling a column down one shell; the shell gun (54), after its tutorial card, by
-// one shot. The location keeps the play mode of its first match-3 game, so each game has a
-// run of its own.
+// one shot; the shell mine (55), opened in the cellar under the boathouse, by the bomb picked
+// up there; the stuck shells (56) offer to deal again. The location keeps the play mode of
+// its first match-3 game, so each game has a run of its own.
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,9 @@
 namespace {
 
 constexpr int kLineGoes = 300;
+// The middle of the inventory strip's first slot (the strip's place and hot spot in the
+// sample's layer 2, and half a 48-pixel icon).
+constexpr Point kSlotOne{212 + 44 + 24, 708 + 12 + 24};
 
 class Match3E2eTest : public BoathouseRunTest {
 protected:
@@ -26,6 +30,12 @@ protected:
     // The script up to the opener's board at rest.
     [[nodiscard]] std::string Opened(const std::string& opener) const {
         return ToScene() + Match3Opened(*this, opener);
+    }
+    // The middle of a 48 by 48 object of the shell cellar (game 57).
+    [[nodiscard]] Point InCellar(const std::string& name) const {
+        const Point place =
+            ReadPoint(Between(Read("Subs/sub0/game57.xml"), "<name>" + name + "</name>", "</position>"));
+        return {place.x + 24, place.y + 24};
     }
     // The shell tray is placed by its middle.
     [[nodiscard]] Point Tray() const {
@@ -45,8 +55,8 @@ TEST_F(Match3E2eTest, TheShellTrayResumesItsBoardAndALineOfPearlsWinsIt) {
     script += Move(10, kOutside);
 
     const RunResult run = Run(LastFrame(script) + kLineGoes, {}, script);
-    ExpectExit(run, {"Sub-game window: game 50 opens over game 2", "Sub-game window: game 50 opens over game 2",
-                     "Sub-game window: game 50 is finished"});
+    ExpectExit(run, {"Sub-game window: game 50 opens over game 2",
+                     "Sub-game window: game 50 opens over game 2", "Sub-game window: game 50 is finished"});
 }
 
 TEST_F(Match3E2eTest, TheShellBasketInGroupModeIsWonByOneClickOnThreePearls) {
@@ -72,7 +82,8 @@ TEST_F(Match3E2eTest, TheShellRowsInStretchModeAreWonByPullingAColumnDown) {
     const std::string board = "Subs/sub53/match3.xml";
     const Point pearl = Match3Cell(board, 2, 3);
     std::string script = Opened("opener_m3_stretch");
-    script += Move(10, pearl) + Press(4) + Move(4, Below(pearl, 12)) + Move(4, Below(pearl, 60)) + Release(10);
+    script +=
+        Move(10, pearl) + Press(4) + Move(4, Below(pearl, 12)) + Move(4, Below(pearl, 60)) + Release(10);
 
     const RunResult run = Run(LastFrame(script) + kLineGoes, {}, script);
     ExpectExit(run, {"Sub-game window: game 53 opens over game 2", "Sub-game window: game 53 is finished"});
@@ -97,6 +108,66 @@ TEST_F(Match3E2eTest, TheShellGunShowsItsCardAndIsWonByOneShotUnderTheTopRow) {
     ASSERT_TRUE(card.Loaded());
     EXPECT_TRUE(card.Near(kCardPicture.x, kCardPicture.y, kCardRgb))
         << std::hex << card.Rgb(kCardPicture.x, kCardPicture.y);
+}
+
+// The hatch in the boathouse leads down to the shell cellar, a sub-game played as the
+// location's game, whose strip shows what is picked up there and stays in view over its mini
+// window. The cellar's bomb flies to the strip; taken from there into the shell mine and
+// dropped on its middle cell, it clears the nine shells around it, as the board asks, and
+// leaves the strip.
+TEST_F(Match3E2eTest, TheBombFromTheCellarClearsTheShellMineAndIsUsedUp) {
+    constexpr int kCellarShown = 150;
+    constexpr int kBombLands = 420;
+    constexpr int kStripRebuilt = 20;
+    constexpr uint32_t kBombRgb = 0x40E0E0;
+    const Point middle = Match3Cell("Subs/sub55/match3.xml", 2, 2);
+    std::string script = ToScene() + Tap(10, Opener("cellar_hatch"));
+    script += Tap(kCellarShown, InCellar("bomb")) + Move(kBombLands, kOutside);
+    const int bombInStrip = LastFrame(script);
+    script += Tap(10, InCellar("opener_m3_bomb")) + Move(kBoardSettles, kOutside);
+    script += Click(10, kSlotOne) + Move(10, Below(middle, 150)) + Move(10, middle) + Click(10, middle);
+    const int bombUsed = LastFrame(script) + kStripRebuilt;
+    script += Move(kStripRebuilt, kOutside);
+
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {bombInStrip, bombUsed}, script);
+    ExpectExit(run, {"Sub-game window: game 55 opens over game 57", "Sub-game window: game 55 is finished"});
+    const Snapshot held(SnapshotPath(bombInStrip));
+    const Snapshot spent(SnapshotPath(bombUsed));
+    ASSERT_TRUE(held.Loaded() && spent.Loaded());
+    EXPECT_TRUE(held.Near(kSlotOne.x, kSlotOne.y, kBombRgb)) << std::hex << held.Rgb(kSlotOne.x, kSlotOne.y);
+    EXPECT_FALSE(spent.Near(kSlotOne.x, kSlotOne.y, kBombRgb))
+        << std::hex << spent.Rgb(kSlotOne.x, kSlotOne.y);
+}
+
+// No swap of the stuck shells lines up three, so the prompt finds no move and the board
+// offers to deal again ("restart_splash": Data/Gui/Hiding/main.xml puts it at (312, 264), its
+// cancel button at (216, 184) in it, 128 by 32). The offer's answer reaches the board in the
+// mini window: its shells fly off and the same board is dealt again.
+TEST_F(Match3E2eTest, TheStuckShellsOfferToDealAgainAndTheAnswerDealsThem) {
+    constexpr Point kOfferCancel{312 + 216 + 64, 264 + 184 + 16};
+    constexpr Point kOfferPicture{340, 290};
+    constexpr uint32_t kOfferRgb = 0x20293B;
+    constexpr int kShellsAway = 40;
+    constexpr int kShellsBack = 240;
+    // The starfish in the middle of the board.
+    constexpr uint32_t kStarRgb = 0xFFB020;
+    const Point middle = Match3Cell("Subs/sub56/match3.xml", 2, 2);
+    std::string script = Opened("opener_m3_stuck");
+    const int offered = LastFrame(script);
+    script += Tap(10, kOfferCancel) + Move(10, kOutside);
+    const int away = LastFrame(script) + kShellsAway;
+    const int back = LastFrame(script) + kShellsBack;
+
+    const RunResult run = Run(back, {offered, away, back}, script);
+    ExpectExit(run, {"Sub-game window: game 56 opens over game 2"});
+    const Snapshot offer(SnapshotPath(offered));
+    const Snapshot dealing(SnapshotPath(away));
+    const Snapshot dealt(SnapshotPath(back));
+    ASSERT_TRUE(offer.Loaded() && dealing.Loaded() && dealt.Loaded());
+    EXPECT_TRUE(offer.Near(kOfferPicture.x, kOfferPicture.y, kOfferRgb))
+        << std::hex << offer.Rgb(kOfferPicture.x, kOfferPicture.y);
+    EXPECT_FALSE(dealing.Near(middle.x, middle.y, kStarRgb)) << std::hex << dealing.Rgb(middle.x, middle.y);
+    EXPECT_TRUE(dealt.Near(middle.x, middle.y, kStarRgb)) << std::hex << dealt.Rgb(middle.x, middle.y);
 }
 
 }  // namespace

@@ -36,28 +36,31 @@ std::string TileBody(const std::string& extra) {
 void Match3Test::SetUp() {
     MiniGameTest::SetUp();
     Files()["a/Animations.xml"] = kAnimations;
-    Files()["a/base.xml"] = R"(<Animation><Resource path="a/m3.res"><part><name>m3_loop</name></part></Resource></Animation>)";
-    Files()["a/once.xml"] = R"(<Animation><Resource path="a/m3.res"><part><name>m3_run</name></part></Resource></Animation>)";
+    Files()["a/base.xml"] =
+        R"(<Animation><Resource path="a/m3.res"><part><name>m3_loop</name></part></Resource></Animation>)";
+    Files()["a/once.xml"] =
+        R"(<Animation><Resource path="a/m3.res"><part><name>m3_run</name></part></Resource></Animation>)";
     Files()["a/m3.res"] = R"(Texture m3tex { filename = "t/green.png" }
 Animation m3_loop { texture = m3tex rect = 0,0,16,16 frames = 2 fps = 10 mode = FORWARD,LOOP }
 Animation m3_run { texture = m3tex rect = 0,0,16,16 frames = 2 fps = 10 mode = FORWARD })";
     g_animationManager.LoadAnimations("a/Animations.xml");
     g_worldObjectManager.Clear();
+    // A colour's sprite is what a reward it carries shows on its way to the strip.
     for (const char* name : {"red", "green", "blue", "yellow"}) {
-        AddDescription(name, "<type>" + std::string(name) + "</type>" + TileBody(""));
+        AddDescription(name, "<type>" + std::string(name) + "</type><sprite>lamp</sprite>" + TileBody(""));
     }
-    AddDescription("stone", "<type>stone</type>" +
-                                TileBody("<animation><name>base_block</name><states><s>m3_block0</s><s>m3_block1</s>"
-                                         "<s>m3_block2</s></states></animation>"
-                                         "<animation><name>blocked_free</name><states><s>m3_once</s></states>"
-                                         "</animation>"));
+    AddDescription("stone",
+                   "<type>stone</type>" +
+                       TileBody("<animation><name>base_block</name><states><s>m3_block0</s><s>m3_block1</s>"
+                                "<s>m3_block2</s></states></animation>"
+                                "<animation><name>blocked_free</name><states><s>m3_once</s></states>"
+                                "</animation>"));
     // Descriptor flags come last: members are read in the record's order, and the flags
     // follow the layer and alpha that AddDescription closes with.
     const auto AddFlagged = [](const std::string& name, const std::string& type, const std::string& flags) {
-        Files()["data/Maps/Test/" + name + ".xml"] = "<object><name>" + name + "</name><name_desc>" + name +
-                                                     "_title</name_desc><type>" + type + "</type>" + TileBody("") +
-                                                     "<layer>1</layer><hide_alpha>255</hide_alpha>" + flags +
-                                                     "</object>";
+        Files()["data/Maps/Test/" + name + ".xml"] =
+            "<object><name>" + name + "</name><name_desc>" + name + "_title</name_desc><type>" + type +
+            "</type>" + TileBody("") + "<layer>1</layer><hide_alpha>255</hide_alpha>" + flags + "</object>";
     };
     AddFlagged("pair", "pair", "<mutex>5</mutex>");
     AddFlagged("relic", "relic", "<artefact>1</artefact>");
@@ -67,8 +70,8 @@ Animation m3_run { texture = m3tex rect = 0,0,16,16 frames = 2 fps = 10 mode = F
     AddFlagged("destroyer", "destroyer", "<radius_effect>2</radius_effect>");
     AddFlagged("big_bomb", "bomb", "<radius_effect>1</radius_effect>");
     AddDescription("pearl", "<type>pearl</type><sprite>lamp</sprite><sprite_icon>lamp</sprite_icon>");
-    ListDescriptions({"lever", "red", "green", "blue", "yellow", "stone", "pair", "relic", "bomb", "rocket", "tri",
-                      "color_destroy", "destroyer", "big_bomb", "pearl"});
+    ListDescriptions({"lever", "red", "green", "blue", "yellow", "stone", "pair", "relic", "bomb", "rocket",
+                      "tri", "color_destroy", "destroyer", "big_bomb", "pearl"});
     LoadLocation();
     RegisterMiniGameClasses();
     SetDifficulty(0);
@@ -98,16 +101,22 @@ std::string Match3Test::Digits(int count, char digit) {
 void Match3Test::WriteBoard(int width, int height, const std::string& words, const std::string& fill,
                             const std::string& iterations) {
     // The members in the order of the record.
-    Files()[kBoardPath] = "<TWordsDesc><Puzzle><field_data><width>" + std::to_string(width * kSegment) +
-                          "</width><height>" + std::to_string(height * kSegment) +
-                          "</height><segments>1</segments><position><x>100</x><y>100</y></position></field_data>"
-                          "</Puzzle><words>" + words + "</words><matrix_fill>" + fill + "</matrix_fill>"
-                          "<iterations_matrix>" + iterations + "</iterations_matrix><time_spawn_period>5"
-                          "</time_spawn_period><width>" + std::to_string(width) + "</width><height>" +
-                          std::to_string(height) + "</height><width_segment>32</width_segment><height_segment>32"
-                          "</height_segment><random_objects><o>red</o><o>green</o><o>blue</o><o>yellow</o>"
-                          "<o>stone</o></random_objects><min_time_limit>50</min_time_limit>"
-                          "<max_time_limit>60</max_time_limit></TWordsDesc>";
+    Files()[kBoardPath] =
+        "<TWordsDesc><Puzzle><field_data><width>" + std::to_string(width * kSegment) + "</width><height>" +
+        std::to_string(height * kSegment) +
+        "</height><segments>1</segments><position><x>100</x><y>100</y></position></field_data>"
+        "</Puzzle><words>" +
+        words + "</words><matrix_fill>" + fill +
+        "</matrix_fill>"
+        "<iterations_matrix>" +
+        iterations +
+        "</iterations_matrix><time_spawn_period>5"
+        "</time_spawn_period><width>" +
+        std::to_string(width) + "</width><height>" + std::to_string(height) +
+        "</height><width_segment>32</width_segment><height_segment>32"
+        "</height_segment><random_objects><o>red</o><o>green</o><o>blue</o><o>yellow</o>"
+        "<o>stone</o></random_objects><min_time_limit>50</min_time_limit>"
+        "<max_time_limit>60</max_time_limit></TWordsDesc>";
 }
 
 void Match3Test::StartBoard(std::vector<std::string> params, TLocationState* resume) {
@@ -125,8 +134,8 @@ void Match3Test::AddSpecialColours() {
 void Match3Test::Settle(int limit) {
     for (int frame = 0; frame < limit; ++frame) {
         Run(1);
-        if (match3_->m_moveState == CMatch3::kIdleState && !match3_->m_tilesMoving && match3_->m_fallSpeed == 1.0f &&
-            !match3_->FindMatches()) {
+        if (match3_->m_moveState == CMatch3::kIdleState && !match3_->m_tilesMoving &&
+            match3_->m_fallSpeed == 1.0f && !match3_->FindMatches()) {
             return;
         }
     }

@@ -5,6 +5,9 @@
 
 #include "dialogs/dialog_classes.h"
 #include "core/globals.h"
+#include "core/inventory_item_store.h"
+#include "data/records/game_params.h"
+#include "data/records/globals.h"
 #include "engine/hge.h"
 #include "dialogs/tutorial_dialog.h"
 #include "gui/gui_manager.h"
@@ -324,6 +327,30 @@ TEST_F(Match3HudTest, TheLevelEndSolvesAtOnceRewardsOnceAndTakesTheBoardAway) {
         EXPECT_EQ(tile->alpha, 0.0f);
         EXPECT_TRUE(tile->position.x < 0.0f || tile->position.x > 1024.0f);
     }
+}
+
+// Each red tile carries the bomb; the player may hold one, and a flight already counts.
+TEST_F(Match3HudTest, ALineOfArmedTilesGivesTheirItemUpToWhatThePlayerMayHold) {
+    const TGameParams saved = g_gameParams;
+    g_gameParams.match3_elements_objects_inventory = {"bomb"};
+    StartMode(CMatch3::kClassic, 3, 2, {"RRR", "GBY"});
+    TBonusesSpecArray reward;
+    reward.type_bonus = "bomb";
+    reward.type_init = "red";
+    reward.max = 1;
+    match3_->m_desc.bonus_special_array = {reward};
+    for (int x = 0; x < 3; ++x) {
+        match3_->TileAt(match3_->CellIndex(x, 0))->OnMatch3Event(0.0f);
+    }
+    ASSERT_TRUE(match3_->FindMatches());
+    match3_->RemoveMatches();
+    EXPECT_EQ(match3_->m_flyingObjects.size(), 1u);
+    const InventoryItem* bomb = g_profileManager.GetCurrentProfile()
+                                    ->progress.GetItemStore(g_currentLocationIndex)
+                                    .FindInventoryItem("bomb", CInventoryItemStore::kMainList);
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_EQ(bomb->count + bomb->count2, 1);
+    g_gameParams = saved;
 }
 
 TEST_F(Match3HudTest, ANewModeAndANewItemShowTheirTutorialsOncePerProfile) {

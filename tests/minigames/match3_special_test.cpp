@@ -7,8 +7,10 @@
 #include <numbers>
 
 #include "core/media/animation_manager.h"
+#include "data/records/game_desc.h"
 #include "game/world_object_manager.h"
 #include "gui/multi_element.h"
+#include "gui/play_hooks.h"
 #include "match3_fixture.h"
 #include "minigames/match3_tile.h"
 #include "scenes/globals.h"
@@ -92,11 +94,13 @@ TEST_F(Match3SpecialTest, ARocketOnATurnedBoardHitsAColumnThatIsAScreenRow) {
 
 TEST_F(Match3SpecialTest, TheItemIsUsedUpOnlyWhenItHitsSomething) {
     StartPlain(3, 3, {"RGB", "GBY", "..."});
-    CInventoryItemStore& store = g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex);
+    CInventoryItemStore& store =
+        g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex);
     ASSERT_TRUE(store.AddItem("bomb", -1, 2, 0, CInventoryItemStore::kMainList));
     CMultiElement strip;
     Drop("bomb", 1, 2, strip);
-    EXPECT_EQ(store.FindInventoryItem("bomb", CInventoryItemStore::kMainList)->count, 2) << "an empty cell: kept";
+    EXPECT_EQ(store.FindInventoryItem("bomb", CInventoryItemStore::kMainList)->count, 2)
+        << "an empty cell: kept";
 
     Drop("bomb", 1, 1, strip);
     ASSERT_NE(store.FindInventoryItem("bomb", CInventoryItemStore::kMainList), nullptr);
@@ -104,6 +108,25 @@ TEST_F(Match3SpecialTest, TheItemIsUsedUpOnlyWhenItHitsSomething) {
         << "one bomb taken from the location's list, once";
     EXPECT_EQ(match3_->TileAt(match3_->CellIndex(1, 1)), nullptr);
     EXPECT_EQ(match3_->m_item, nullptr);
+}
+
+// A sub-game played as the location's game keeps what is picked up in it in a list of its
+// own, which the strip shows: a bomb from there is taken from that list.
+TEST_F(Match3SpecialTest, AnItemFromASubGamesOwnListIsTakenFromThatList) {
+    static TGame cellar;
+    cellar.n = 57;
+    cellar.sub_game = true;
+    const auto saved = g_playHooks.currentGameRecord;
+    g_playHooks.currentGameRecord = [] { return static_cast<const TGame*>(&cellar); };
+    StartPlain(3, 3, {"RGB", "GBY", "BYR"});
+    CInventoryItemStore& store =
+        g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex);
+    ASSERT_TRUE(store.AddItem("bomb", -1, 1, 0, cellar.n));
+    CMultiElement strip;
+    Drop("bomb", 1, 1, strip);
+    EXPECT_EQ(store.FindInventoryItem("bomb", cellar.n), nullptr);
+    EXPECT_EQ(strip.FindElementIndex("bomb"), -1);
+    g_playHooks.currentGameRecord = saved;
 }
 
 TEST_F(Match3SpecialTest, SidePairsVanishTogetherDiagonalOnesStay) {
@@ -143,6 +166,40 @@ TEST_F(Match3SpecialTest, BonusesAreRevealedByAClickOrByClearingTheirCell) {
     EXPECT_EQ(match3_->m_bonusState[1], 2);
     EXPECT_EQ(g_scoreKeeper.score, 250 + 40);
     g_animationManager.Release(handle, false);
+}
+
+// A line over a trap cell (two hits) and a cell hiding a bonus of 40 points.
+TEST_F(Match3SpecialTest, ALineShowsItsTrapsHitAndHandsOverTheBonusOfACellItClears) {
+    WriteBoard(3, 1, "4 1 1", Digits(3, '0'), "2 0 0");
+    StartBoard();
+    match3_->m_noSpawn = true;
+    Lay({"RRR"});
+    match3_->m_desc.back_translate_2 = "m3_base";
+    match3_->m_desc.bonuses_desc_array = {{1, 0, "m3_base", "", "40"}};
+    match3_->m_bonus = {0, 0, 1};
+    match3_->m_bonusState = {0, 0, 0};
+    const int score = g_scoreKeeper.score;
+    ASSERT_TRUE(match3_->FindMatches());
+    match3_->RemoveMatches();
+    ASSERT_EQ(match3_->m_specialAnimations.size(), 1u);
+    EXPECT_EQ(match3_->m_specialAnimations.front().first, 0) << "the trap shows it has one hit left";
+    EXPECT_EQ(match3_->m_bonusState[2], 2);
+    EXPECT_EQ(g_scoreKeeper.score - score, 3 * 50 + 40);
+}
+
+// A hard block keeps no hole: its tile taken away in a line is replaced at once.
+TEST_F(Match3SpecialTest, AHardBlocksTileTakenInALineIsReplacedAtOnce) {
+    WriteBoard(3, 1, "1 3 1", Digits(3, '0'), "0 2 0");
+    StartBoard();
+    match3_->m_noSpawn = true;
+    Lay({"RRR"});
+    CMatch3WorldObject* old = match3_->TileAt(1);
+    ASSERT_TRUE(match3_->FindMatches());
+    match3_->RemoveMatches();
+    EXPECT_EQ(old->m_currentState, CMatch3WorldObject::kAccepted);
+    ASSERT_NE(match3_->TileAt(1), nullptr);
+    EXPECT_NE(match3_->TileAt(1), old);
+    EXPECT_EQ(match3_->RemainingHits(1), 2) << "a hard block takes its hits from its neighbours";
 }
 
 TEST_F(Match3SpecialTest, AHardBlockWaitsForEveryNeighbourToTakeAsManyHits) {
@@ -231,11 +288,37 @@ TEST_F(Match3GoalTest, EachGoalKindHasItsTest) {
     } cases[] = {
         {"scores at 0", 0, 0, {"RG", "GR"}, [](CMatch3&) {}, true},
         {"scores short", 0, 100, {"RG", "GR"}, [](CMatch3&) {}, false},
-        {"clear cells with a block", 1, 0, {"RG", "GR"}, [](CMatch3& g) { g.m_cellKinds[0] = 2; g.m_requiredHits[0] = 1; }, false},
-        {"clear cells with a wall", 1, 0, {"RG", "GR"}, [](CMatch3& g) { g.m_cellKinds[0] = 5; g.m_requiredHits[0] = 1; }, true},
+        {"clear cells with a block",
+         1,
+         0,
+         {"RG", "GR"},
+         [](CMatch3& g) {
+             g.m_cellKinds[0] = 2;
+             g.m_requiredHits[0] = 1;
+         },
+         false},
+        {"clear cells with a wall",
+         1,
+         0,
+         {"RG", "GR"},
+         [](CMatch3& g) {
+             g.m_cellKinds[0] = 5;
+             g.m_requiredHits[0] = 1;
+         },
+         true},
         {"find objects without counters", 2, 0, {"RG", "GR"}, [](CMatch3&) {}, true},
-        {"find objects short", 2, 0, {"RG", "GR"}, [](CMatch3& g) { g.m_counters["red"] = {1, 2}; }, false},
-        {"find objects done", 2, 0, {"RG", "GR"},
+        {"find objects short",
+         2,
+         0,
+         {"RG", "GR"},
+         [](CMatch3& g) {
+             g.m_counters["red"] = {1, 2};
+         },
+         false},
+        {"find objects done",
+         2,
+         0,
+         {"RG", "GR"},
          [](CMatch3& g) {
              g.m_counters["red"] = {1, 2};
              g.CountObject("red");
@@ -248,7 +331,10 @@ TEST_F(Match3GoalTest, EachGoalKindHasItsTest) {
         {"pair cells with a pair", 5, 0, {"RP", "GR"}, [](CMatch3&) {}, false},
         {"pair cells none", 5, 0, {"RG", "GR"}, [](CMatch3&) {}, true},
         {"bonus not found", 6, 0, {"RG", "GR"}, [](CMatch3& g) { g.m_bonus[0] = 1; }, false},
-        {"bonus found", 6, 0, {"RG", "GR"},
+        {"bonus found",
+         6,
+         0,
+         {"RG", "GR"},
          [](CMatch3& g) {
              g.m_bonus[0] = 1;
              g.m_bonusState[0] = 1;
@@ -333,9 +419,10 @@ TEST_F(Match3SaveTest, ARefusedSaveDealsAfresh) {
     WriteBoard(3, 1, Digits(3, '1'), Digits(3, '0'));
     const auto text = [](const std::string& hits, const std::string& bonus, const std::string& colours) {
         return "<?xml version=\"1.0\" ?><Serialize><iteration_matrix>" + hits +
-               "</iteration_matrix><bonus_iteration_matrix>" + bonus + "</bonus_iteration_matrix><objects_matrix>" +
-               colours + "</objects_matrix><counters_finding/><counters_finding_int/><current_clicks>3"
-                         "</current_clicks><accepted_counters>4</accepted_counters><open_hints/></Serialize>";
+               "</iteration_matrix><bonus_iteration_matrix>" + bonus +
+               "</bonus_iteration_matrix><objects_matrix>" + colours +
+               "</objects_matrix><counters_finding/><counters_finding_int/><current_clicks>3"
+               "</current_clicks><accepted_counters>4</accepted_counters><open_hints/></Serialize>";
     };
     const auto list = [](std::initializer_list<int> values) {
         std::string out;
@@ -363,7 +450,8 @@ TEST_F(Match3SaveTest, ARefusedSaveDealsAfresh) {
         state.stateText4 = c.save;
         StartBoard({}, &state);
         EXPECT_EQ(match3_->m_currentClicks, c.restored ? 3 : 0);
-        EXPECT_EQ(match3_->m_doneHits, c.restored ? (std::vector<int32_t>{0, 1, 0}) : (std::vector<int32_t>{0, 0, 0}));
+        EXPECT_EQ(match3_->m_doneHits,
+                  c.restored ? (std::vector<int32_t>{0, 1, 0}) : (std::vector<int32_t>{0, 0, 0}));
         EXPECT_EQ(match3_->m_tiles.size(), 3u) << "a full board either way";
         game_.reset();
         match3_ = nullptr;
@@ -375,9 +463,12 @@ TEST_F(Match3SaveTest, ColoursOutOfRangeAreDealtAfreshTheRestKept) {
     WriteBoard(3, 1, Digits(3, '1'), Digits(3, '0'));
     TLocationState state;
     state.stateText4 =
-        "<?xml version=\"1.0\" ?><Serialize><iteration_matrix><param>0</param><param>2</param><param>0</param></iteration_matrix>"
-        "<bonus_iteration_matrix><param>0</param><param>0</param><param>0</param></bonus_iteration_matrix><objects_matrix><param>0</param><param>99</param>"
-        "<param>1</param></objects_matrix><counters_finding/><counters_finding_int/><current_clicks>2</current_clicks>"
+        "<?xml version=\"1.0\" "
+        "?><Serialize><iteration_matrix><param>0</param><param>2</param><param>0</param></iteration_matrix>"
+        "<bonus_iteration_matrix><param>0</param><param>0</param><param>0</param></"
+        "bonus_iteration_matrix><objects_matrix><param>0</param><param>99</param>"
+        "<param>1</param></objects_matrix><counters_finding/><counters_finding_int/><current_clicks>2</"
+        "current_clicks>"
         "<accepted_counters>0</accepted_counters><open_hints/></Serialize>";
     StartBoard({}, &state);
     EXPECT_EQ(match3_->m_doneHits, (std::vector<int32_t>{0, 2, 0}));

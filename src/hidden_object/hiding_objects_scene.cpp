@@ -21,6 +21,7 @@
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/task_list.h"
+#include "os/os.h"
 #include "scenes/globals.h"
 #include "scenes/profile_manager.h"
 #include "video/interface/video_theora_manager.h"
@@ -40,6 +41,14 @@ void OnExitConfirmed(void*, void*) {
     PostQuitMessage(0);
 }
 
+// A headless run counts frames, not time: the scene, not the loader, says when the location
+// has loaded, at a fixed frame, so that an input script meets the same screen on every run
+// however busy the machine is.
+bool LoadsByFrames() {
+    static const bool byFrames = os::Headless();
+    return byFrames;
+}
+
 void StopLoadingClip() {
     g_introVideo.Stop(false);
     if (g_videoManager != nullptr) {
@@ -51,7 +60,9 @@ void StopLoadingClip() {
 
 void LoadLocationThread(CHidingObjectsScene* scene, const std::atomic<bool>& stop) {
     scene->game.LoadLocation(stop);
-    g_locationLoaded.store(true, std::memory_order_release);
+    if (!LoadsByFrames()) {
+        g_locationLoaded.store(true, std::memory_order_release);
+    }
 }
 
 CHidingObjectsScene::~CHidingObjectsScene() {
@@ -152,6 +163,18 @@ void CHidingObjectsScene::Tick(float dt) {
     }
     game.m_fader.Update(dt);
     fader.Update(dt);
+    if (LoadsByFrames()) {
+        AwaitLoaderAfterFadeIn();
+    }
+}
+
+// After the loading screen's fade-in, as a real load takes at least that long; the frame
+// callback takes the location over on the next frame, as it does when a loader finishes.
+void CHidingObjectsScene::AwaitLoaderAfterFadeIn() {
+    if (g_locationLoadThread && fader.GetState() == CBlackBlender::kIdle) {
+        g_locationLoadThread->Join();
+        g_locationLoaded.store(true, std::memory_order_release);
+    }
 }
 
 void CHidingObjectsScene::Update(float dt) {

@@ -54,6 +54,8 @@ private:
     // Joins the finished loader when the frame callback has not, writes a new game's
     // progress, binds the edit menu and sets the play rate.
     void FinishLoading();
+    // In a headless run: waits for the loader and marks the location loaded.
+    void AwaitLoaderAfterFadeIn();
     void DrawProgressLine(float x, float y) const;
     void CaptureGames();
 

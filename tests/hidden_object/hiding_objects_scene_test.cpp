@@ -1,5 +1,6 @@
 // The hidden-object screen: the loading screen with its bar, the loader thread started,
-// finished through either path, and stopped when the screen is released mid-load.
+// finished through either path, and stopped when the screen is released mid-load; headless,
+// the location counts as loaded at a fixed frame, however fast the loader.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -43,11 +44,17 @@ protected:
     static CHidingObjectsScene* Start() {
         return dynamic_cast<CHidingObjectsScene*>(g_sceneManager.SetScene(4, true));
     }
-    static void WaitForLoader() {
-        while (!g_locationLoaded) {
-            std::this_thread::yield();
-        }
+    // A headless run's scene says the location is loaded once the loading screen has faded in.
+    void WaitForLoader() {
+        Frames(kFadeInFrames, [](float dt) {
+            if (!g_locationLoaded) {
+                g_sceneManager.Tick(dt);
+            }
+        });
+        ASSERT_TRUE(g_locationLoaded);
     }
+    // 255 alpha units at 300 a second, with frames to spare.
+    static constexpr int kFadeInFrames = 30;
     [[nodiscard]] int FrameRate() const { return hge_->System_GetState(HGE_FPS); }
 };
 
@@ -75,6 +82,24 @@ TEST_F(HidingObjectsScene, TheUpdateAfterTheFrameCallbackJoinedSetsTheFrameRate)
     EXPECT_EQ(FrameRate(), 0);
     g_sceneManager.Update(kDt);
     EXPECT_EQ(FrameRate(), kPlayFrameRate);
+}
+
+TEST_F(HidingObjectsScene, HeadlessTheLoadedLocationWaitsForTheLoadingScreenToFadeIn) {
+    CHidingObjectsScene* scene = Start();
+    ASSERT_NE(scene, nullptr);
+    while (g_locationLoadThread->Running()) {
+        std::this_thread::yield();
+    }
+    int frames = 0;
+    Frames(kFadeInFrames, [&](float dt) {
+        if (scene->fader.GetState() != CBlackBlender::kIdle) {
+            EXPECT_FALSE(g_locationLoaded) << "frame " << frames;
+            g_sceneManager.Tick(dt);
+            ++frames;
+        }
+    });
+    EXPECT_TRUE(g_locationLoaded);
+    EXPECT_GT(frames, 10);
 }
 
 TEST_F(HidingObjectsScene, ReleasedWhileLoadingTheLoaderStopsAndNothingStays) {

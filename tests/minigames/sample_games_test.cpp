@@ -102,8 +102,8 @@ TEST_F(SampleGamesTest, TheBoathouseShelfOpensADragGameOfEachKind) {
     }
 }
 
-// The boathouse's shell tray opens the match-3 board (game 50): five by five cells whose top
-// row is fixed by hand, pearls and starfish that are never dealt at random.
+// The boathouse's shell tray opens the match-3 board (game 50): five by five cells, all laid
+// by hand; the bottom row's pearls and starfish are fixed, never dealt at random.
 TEST_F(SampleGamesTest, TheBoathouseTrayOpensTheMatch3Board) {
     AddSampleFile("Data/Maps/Harbour/main.xml");
     TLocation harbour;
@@ -125,7 +125,8 @@ TEST_F(SampleGamesTest, TheBoathouseTrayOpensTheMatch3Board) {
     AddSampleFile(record->path);
     ASSERT_TRUE(match3->LoadDescription(record->path.c_str()));
     EXPECT_EQ(match3->CellCount(), 25);
-    EXPECT_EQ(match3->m_desc.special_counters_pos.size(), 5u);
+    EXPECT_EQ(match3->m_desc.special_counters_pos.size(), 25u);
+    EXPECT_EQ(std::ranges::count(match3->m_desc.special_counters_pos, false, &TSpecialCounter::random), 5);
     EXPECT_EQ(match3->m_specialCounterTypes, (std::set<std::string>{"m3_pearl", "m3_star"}));
     EXPECT_EQ(match3->GetGameParam("game_accept"), "accepted_cells_cnt");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/game_log.h"
 #include "core/globals.h"
 #include "core/text.h"
 #include "data/records/world_object_desc.h"
@@ -24,13 +25,6 @@ TWorldField BoardField() {
     return field;
 }
 const hgeVector kFieldProbe(10.0f, 10.0f);
-
-template <class... Values>
-void Log(const char* format, Values... values) {
-    if (g_hge != nullptr) {
-        g_hge->System_Log(format, values...);
-    }
-}
 
 void SetFaceUp(CWorldObject* card, bool up) {
     if (auto* sprite = dynamic_cast<CSpriteWorldObject*>(card)) {
@@ -90,7 +84,7 @@ void CMemoryGame::BuildCards(const std::vector<TMemoryCellSave>* saved) {
     if (saved != nullptr) {
         for (const TMemoryCellSave& card : *saved) {
             if (card.index < 0 || card.index >= places || m_cards[static_cast<size_t>(card.index)] != nullptr) {
-                Log("Memory game: a saved card at place %d is outside the deck or on a taken place; it is dropped",
+                GameLog("Memory game: a saved card at place %d is outside the deck or on a taken place; it is dropped",
                     card.index);
                 continue;
             }

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kMenuLayer = 1;
 
 // In the order the group is shown, hidden, enabled and disabled.
 constexpr const char* kMenuButtons[] = {"Play",     "Exit", "Settings",    "ch_profile", "MGames", "Rating",

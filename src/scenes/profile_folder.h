@@ -47,6 +47,10 @@ using ProfileFileMap = std::map<std::wstring, std::string, Utf16Less>;
 int WalkProfileFolder(const std::string& folder, const std::wstring* sub, int flags,
                       ProfileFileMap* found = nullptr);
 int DeleteFolderTree(const std::string& folder);
+// Removes "<folder>/<name><extension>" of the player's folder, never through a symbolic link;
+// nothing for a name that is not valid.
+void RemovePlayerFile(const std::wstring& name, const char* extension);
 // Removes the player's folder in "Profiles" with everything in it; nothing for a name that
-// is not valid.
+// is not valid. The ".prf" goes first, in one step: a deletion cut short leaves no profile
+// behind without the rest of its files.
 void DeleteProfileFolder(const std::wstring& name);

@@ -184,6 +184,14 @@ std::optional<std::string> PlayerFolder(const std::wstring& name) {
     return ProfilesFolder() + "/" + leaf;
 }
 
+void MakePlayerFolderIfMissing(const std::wstring& name) {
+    if (const std::optional<std::string> folder = PlayerFolder(name)) {
+        if (MakeFolderError(ProfilesFolder(), true) == 0) {
+            MakeFolderError(*folder, false);
+        }
+    }
+}
+
 std::optional<std::string> MakePlayerFolder(const std::wstring& name) {
     std::optional<std::string> folder = PlayerFolder(name);
     if (!folder) {

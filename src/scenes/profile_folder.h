@@ -31,6 +31,9 @@ inline constexpr size_t kMaxProfileNameUnits = 64;
 // Creates "Profiles" and the player's folder; none for a name that is not valid or when the
 // folder is anything but a real folder (nothing is written through a symbolic link).
 [[nodiscard]] std::optional<std::string> MakePlayerFolder(const std::wstring& name);
+// The same folders for a reader, which has nothing to lose: made when missing, without a word
+// when they cannot be.
+void MakePlayerFolderIfMissing(const std::wstring& name);
 // A file of the player's folder named after the player: "<folder>/<name><extension>".
 [[nodiscard]] std::optional<std::string> PlayerFile(const std::wstring& name, const char* extension);
 

@@ -22,6 +22,7 @@
 #include "scenes/menu_hooks.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_gui.h"
+#include "scenes/unsaved_notice.h"
 #include "scenes/wide_text.h"
 
 namespace {
@@ -108,6 +109,7 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
     SubscribeHandlers();
     UpdatePlayButtons();
     OpenFirstRunProfileDialog();
+    ShowOwedUnsavedNotice();
     g_soundManager.PlaySoundByName("GameStart", false, SoundVolume(), 1);
     CSoundManager::UpdateMusicMix(0.01f);
     OpenCreditsAfterLastLocation();

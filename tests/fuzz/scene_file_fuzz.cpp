@@ -3,9 +3,9 @@
 // freed. None of it may crash or hang.
 #include <cstdint>
 
-#include "data/records/scene_loader.h"
 #include "fuzz_input_engine.h"
 #include "fuzz_input_vfs.h"
+#include "game/scene_loader.h"
 #include "game/world_object_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,7 +7,11 @@ void InputState::BeginFrame() {
     wentUp_ = releaseNextFrame_;
     held_ &= ~releaseNextFrame_;
     releaseNextFrame_.reset();
-    frameKey_ = frameChar_ = wheel_ = 0;
+    frameKey_ = wheel_ = 0;
+    // The last frame's character has been handed out.
+    if (!typed_.empty()) {
+        typed_.pop_front();
+    }
 }
 
 void InputState::PressKey(int key) {
@@ -41,8 +45,8 @@ void InputState::ReleaseKey(int key) {
 }
 
 void InputState::TypeChar(int utf16Unit) {
-    if (frameChar_ == 0 && utf16Unit > 0 && utf16Unit <= 0xFFFF) {
-        frameChar_ = utf16Unit;
+    if (utf16Unit > 0 && utf16Unit <= 0xFFFF && typed_.size() < kMaxTyped) {
+        typed_.push_back(static_cast<uint16_t>(utf16Unit));
     }
 }
 

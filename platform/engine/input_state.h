@@ -3,6 +3,8 @@
 #pragma once
 
 #include <bitset>
+#include <cstdint>
+#include <deque>
 
 class InputState {
 public:
@@ -14,6 +16,7 @@ public:
     // A key that went down in this frame stays held until the next frame, so a tap shorter
     // than a frame is still seen by the frame that reads the keys.
     void ReleaseKey(int key);
+    // Characters typed faster than the frame rate wait in a queue: each frame hands out one.
     void TypeChar(int utf16Unit);
     // Window pixels.
     void MoveMouseTo(float x, float y);
@@ -32,16 +35,19 @@ public:
     [[nodiscard]] bool KeyUp(int key) const { return Valid(key) && wentUp_[key]; }
     [[nodiscard]] bool KeyHeld(int key) const { return Valid(key) && held_[key]; }
     [[nodiscard]] int FrameKey() const { return frameKey_; }
-    [[nodiscard]] int FrameChar() const { return frameChar_; }
+    [[nodiscard]] int FrameChar() const { return typed_.empty() ? 0 : typed_.front(); }
     void SetMouseSpeed(float factor) { speed_ = factor; }
     [[nodiscard]] float MouseSpeed() const { return speed_; }
 
 private:
     static bool Valid(int key) { return key > 0 && key < kKeys; }
     static constexpr int kKeys = 256;
+    // More waiting characters than any typist makes between two frames are dropped.
+    static constexpr size_t kMaxTyped = 256;
 
     std::bitset<kKeys> held_, wentDown_, wentUp_, releaseNextFrame_;
-    int frameKey_ = 0, frameChar_ = 0, wheel_ = 0;
+    std::deque<uint16_t> typed_;
+    int frameKey_ = 0, wheel_ = 0;
     float mouseX_ = 0, mouseY_ = 0, speed_ = 1;
     bool mouseOver_ = true;
 };

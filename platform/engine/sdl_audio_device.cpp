@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace {
 
 // SDL's last subsystem out shuts SDL down, so that it lets go of its D-Bus connection.
@@ -12,6 +17,31 @@ void QuitSubSystem(Uint32 subsystem) {
     }
 }
 
+// The kernel's list of sound cards; none when it is missing or says so.
+bool SoundCardListed() {
+    std::ifstream cards("/proc/asound/cards");
+    const std::string text((std::istreambuf_iterator<char>(cards)), std::istreambuf_iterator<char>());
+    return !text.empty() && text.find("no soundcards") == std::string::npos;
+}
+
+// Without a sound card ALSA's library writes its failures to the terminal, where the game's
+// own log already says that sound is mixed without output: only the sound servers are asked
+// then, and false means there is none to ask. A driver the user chose is left alone.
+bool LeaveOutAlsaWithoutCard() {
+    if (std::getenv("SDL_AUDIODRIVER") != nullptr || SoundCardListed()) {
+        return true;
+    }
+    std::string servers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string driver = SDL_GetAudioDriver(i);
+        if (driver == "pipewire" || driver == "pulseaudio" || driver == "jack") {
+            servers += (servers.empty() ? "" : ",") + driver;
+        }
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, servers.c_str());
+    return !servers.empty();
+}
+
 constexpr int kChannels = 2;
 constexpr Uint16 kBufferFrames = 1024;
 
@@ -19,7 +49,7 @@ constexpr Uint16 kBufferFrames = 1024;
 
 bool SdlAudioDevice::Open(RenderFunc render) {
     Close();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!LeaveOutAlsaWithoutCard() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
     render_ = std::move(render);

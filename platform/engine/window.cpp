@@ -20,11 +20,6 @@ void QuitSubSystem(Uint32 subsystem) {
 
 constexpr int kDefaultRefreshRate = 60;
 
-Uint32 FullScreenFlag(const WindowMode& mode) {
-    // The desktop's own mode: no mode switch on the display, the screen is fitted with bars.
-    return mode.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-}
-
 std::string Utf8FromWide(const std::wstring& text) {
     std::string out;
     for (wchar_t wc : text) {
@@ -122,7 +117,7 @@ std::unique_ptr<Window> Window::Open(const WindowMode& mode, bool openGl, std::s
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     }
-    const Uint32 flags = FullScreenFlag(mode) | (openGl ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_ALLOW_HIGHDPI;
+    const Uint32 flags = (openGl ? SDL_WINDOW_OPENGL : 0) | SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Window* window =
         SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width, mode.height, flags);
     if (!window) {
@@ -131,7 +126,12 @@ std::unique_ptr<Window> Window::Open(const WindowMode& mode, bool openGl, std::s
         return nullptr;
     }
     SDL_StartTextInput();
-    return std::unique_ptr<Window>(new Window(window, mode));
+    std::unique_ptr<Window> opened(new Window(window, {mode.width, mode.height, true}));
+    if (!mode.windowed && !opened->SetMode(mode)) {
+        *error = SDL_GetError();
+        return nullptr;
+    }
+    return opened;
 }
 
 Window::~Window() {
@@ -143,13 +143,40 @@ bool Window::SetMode(const WindowMode& mode) {
     if (mode == mode_) {
         return true;
     }
-    if (SDL_SetWindowFullscreen(window_, FullScreenFlag(mode)) != 0) {
+    bool set = true;
+    if (mode.windowed && mode_.windowed) {
+        SDL_SetWindowSize(window_, mode.width, mode.height);
+    } else if (mode.windowed) {
+        set = LeaveFullScreen(mode);
+    } else if (mode_.windowed) {
+        set = EnterFullScreen();
+    }
+    if (set) {
+        mode_ = mode;
+    }
+    return set;
+}
+
+bool Window::EnterFullScreen() {
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) {
         return false;
     }
-    if (mode.windowed) {
-        SDL_SetWindowSize(window_, mode.width, mode.height);
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    // The desktop's own mode: no mode switch on the display, the screen is fitted with bars.
+    return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+bool Window::LeaveFullScreen(const WindowMode& mode) {
+    if (SDL_SetWindowFullscreen(window_, 0) != 0) {
+        return false;
     }
-    mode_ = mode;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, mode.width, mode.height);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
     return true;
 }
 

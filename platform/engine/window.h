@@ -58,9 +58,18 @@ public:
 private:
     Window(SDL_Window* window, const WindowMode& mode) : window_(window), mode_(mode) {}
     void ToScreen(int windowX, int windowY, float* x, float* y) const;
+    // Full screen covers the display even without a window manager (which would leave the
+    // window where it was): the window is first made borderless at the display's place and
+    // size, then flagged full screen for the managers that honour that.
+    bool EnterFullScreen();
+    // Back to a framed window of the mode's size where the window was before full screen.
+    bool LeaveFullScreen(const WindowMode& mode);
 
     SDL_Window* window_;
     WindowMode mode_;
+    // Where the framed window was before full screen.
+    int windowedX_ = 0;
+    int windowedY_ = 0;
 };
 
 // The desktop's size from the display, for os::DesktopSize while the engine lives.

@@ -5,6 +5,7 @@
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
 #include "core/media/particle_manager.h"
+#include "core/media/sprite_drawing.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 #include "game/anim_world_object.h"
@@ -266,8 +267,13 @@ void CWorldObjectManager::DetachGameEmitters(CBaseGame* game) {
 
 bool CWorldObjectManager::SkipsFieldOf(const CBaseGame* owner) const {
     // The current game updates and draws its own objects while the sub-game window covers
-    // the scene completely.
-    return g_subGameWindowAlpha == 255.0f && owner != nullptr && owner == g_controllerHooks.currentGame();
+    // the scene completely: opaque, and what it drew (the last frame's extent) spanning the
+    // screen. Around a small window the scene stays drawn.
+    const bool windowCoversScreen = g_drawnArea.minX <= 0.0f && g_drawnArea.minY <= 0.0f &&
+                                    g_drawnArea.maxX >= static_cast<float>(g_screenWidth) &&
+                                    g_drawnArea.maxY >= static_cast<float>(g_screenHeight);
+    return g_subGameWindowAlpha == 255.0f && windowCoversScreen && owner != nullptr &&
+           owner == g_controllerHooks.currentGame();
 }
 
 void CWorldObjectManager::LoadGameObjectSprites(CBaseGame* game) {

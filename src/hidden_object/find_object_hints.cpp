@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <set>
 
+#include "core/globals.h"
 #include "core/media/particle_manager.h"
 #include "core/services/camera.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "data/records/scene_desc.h"
 #include "data/records/world_object_desc.h"
+#include "engine/hge.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/list_box.h"
@@ -113,6 +115,10 @@ bool CFindObject::ShowHint() {
     if (!arrow) {
         m_hintArrowOn = false;
         if (primary != nullptr) {
+            if (m_hintEmitters[0] == -1) {
+                g_hge->System_Log(
+                    "Hint: no particle effect \"Get_Hint\" is declared; nothing marks the hinted object");
+            }
             g_particleManager.Start(m_hintEmitters[0]);
             m_hintTarget1 = primary;
         }

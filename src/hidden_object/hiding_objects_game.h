@@ -502,6 +502,7 @@ private:
     void SaveParentList();
     void PutParentListBack();
     void RestoreParentList();
+    void UpdateParentOnItsList(float seconds);
     void FadeSubGameWindow(bool windowOpen);
     void FinishChildGame(TGame& record, bool wasClosing);
     void CloseOpenDrawer();

@@ -426,9 +426,25 @@ void CHidingObjectsGame::SettleSubGames(bool finishAll) {
             }
         }
     }
-    if (g_currentGame != nullptr) {
-        g_currentGame->Update(kParentStepSeconds);
+    UpdateParentOnItsList(kParentStepSeconds);
+}
+
+// The list on the panel may be the open window's (a word search's words): the scene's game
+// steps against its own, or it would read the window's list as its own all found.
+void CHidingObjectsGame::UpdateParentOnItsList(float seconds) {
+    if (g_currentGame == nullptr) {
+        return;
     }
+    CBaseListBox* list = HudSearchList();
+    if (list == nullptr || !m_parentListSaved) {
+        g_currentGame->Update(seconds);
+        return;
+    }
+    const std::vector<CListBoxBaseElement> windowItems(list->items.begin(), list->items.end());
+    list->items.assign(m_parentListItems.begin(), m_parentListItems.end());
+    g_currentGame->Update(seconds);
+    m_parentListItems.assign(list->items.begin(), list->items.end());
+    list->items.assign(windowItems.begin(), windowItems.end());
 }
 
 void CHidingObjectsGame::ApplyChildGameResults(CBaseGame* game) {

@@ -355,6 +355,105 @@ TEST_F(HarbourE2eTest, TheQuayLeadsThroughTheMapToThePierAndItsFirstVariant) {
     EXPECT_TRUE(IsBackground(pier.Rgb(512, 100))) << std::hex << pier.Rgb(512, 100);
 }
 
+// What the player sees of the logbook: the quay's tutorial done, the logbook opened.
+class LogbookViewTest : public HarbourE2eTest {
+protected:
+    // The script up to the word search open and faded in; opened_ is its first frame.
+    std::string OpenTheLogbook() {
+        std::string script = ClickObjects({"rope", "bottle"});
+        script += std::to_string(LastFrame(script) + 120) + " move 512 100\n";
+        script += Tap(30, ObjectMiddle(*this, "logbook"));
+        opened_ = LastFrame(script) + kWindowFade + 30;
+        return script;
+    }
+
+    int opened_ = 0;
+};
+
+// The ink of a letter: dark, where the grid's cells are cream.
+bool IsInk(uint32_t rgb) {
+    return ((rgb >> 16) & 0xFF) < 0xA0 && ((rgb >> 8) & 0xFF) < 0x80;
+}
+
+// The word search shows its sixteen letters, each in its 40-pixel cell, and the quay stays
+// drawn around the small window in every frame: the shell still to find and the compass.
+TEST_F(LogbookViewTest, TheWordSearchShowsItsLettersOverTheQuay) {
+    const std::string script = OpenTheLogbook();
+    const std::vector<int> frames = {opened_, opened_ + 1, opened_ + 2};
+    const RunResult run = Run(opened_ + 3, frames, script);
+    std::vector<std::string> lines = kTutorialLines;
+    lines.push_back("Sub-game window: game 13 opens over game 1");
+    ExpectExit(run, lines);
+    const Point field = Field("Subs/sub13/words.xml");
+    for (const int frame : frames) {
+        SCOPED_TRACE(frame);
+        const Snapshot shot(SnapshotPath(frame));
+        ASSERT_TRUE(shot.Loaded());
+        for (int cell = 0; cell < 16; ++cell) {
+            int ink = 0;
+            for (int y = 4; y < 36; ++y) {
+                for (int x = 4; x < 36; ++x) {
+                    ink += IsInk(shot.Rgb(field.x + 40 * (cell % 4) + x, field.y + 40 * (cell / 4) + y)) ? 1 : 0;
+                }
+            }
+            EXPECT_GT(ink, 15) << "no letter in cell " << cell;
+        }
+        for (const char* type : {"shell", "compass"}) {
+            const Point at = ObjectMiddle(*this, type);
+            EXPECT_FALSE(IsBackground(shot.Rgb(at.x, at.y))) << type << " " << std::hex << shot.Rgb(at.x, at.y);
+        }
+    }
+}
+
+// A click outside the word search closes it without ending the quay's level: the shell is
+// still to find, and once found it ends the level.
+TEST_F(LogbookViewTest, AClickOutsideClosesTheWordSearchAndTheQuayPlaysOn) {
+    const std::string opened = OpenTheLogbook();
+    const std::string closed = opened + std::to_string(opened_) + " click " + At(kOutside) + "\n" +
+                               Move(kWindowFade + 60, {512, 100});
+    std::vector<std::string> lines = kTutorialLines;
+    lines.push_back("Sub-game window: game 13 opens over game 1");
+    const RunResult left = Run(LastFrame(closed) + 10, {}, closed);
+    ExpectExit(left, lines);
+
+    // The same from a new player's first run, the shell clicked once the window has closed.
+    ForgetUserData();
+    const std::string found = closed + Tap(10, ObjectMiddle(*this, "shell")) + Move(10, {512, 100});
+    const RunResult run = Run(LastFrame(found) + kFramesOfVanishing, {}, found);
+    lines.push_back("Find game 1: the level is complete");
+    ExpectExit(run, lines);
+}
+
+// The hint button, once the tutorial lets go, makes the hint's sparkle appear at the shell,
+// the one object left to find.
+TEST_F(HarbourE2eTest, TheHintSparklesAtTheShell) {
+    constexpr Point kHintButton{896, 736};
+    std::string script = ClickObjects({"rope", "bottle"});
+    const int before = LastFrame(script) + 120;
+    script += std::to_string(before) + " move " + At(kHintButton) + "\n+10 click " + At(kHintButton) +
+              "\n+10 move 512 100\n";
+    const int after = LastFrame(script) + 30;
+    const RunResult run = Run(after + 1, {before, after}, script);
+    ExpectExit(run, kTutorialLines);
+    const Point shell = ObjectMiddle(*this, "shell");
+    const auto sparkles = [&shell](const Snapshot& shot) {
+        int count = 0;
+        for (int y = shell.y - 48; y <= shell.y + 48; ++y) {
+            for (int x = shell.x - 48; x <= shell.x + 48; ++x) {
+                const uint32_t rgb = shot.Rgb(x, y);
+                count += std::min({(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF}) >= 0xE8 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const Snapshot plain(SnapshotPath(before));
+    const Snapshot hinted(SnapshotPath(after));
+    ASSERT_TRUE(plain.Loaded());
+    ASSERT_TRUE(hinted.Loaded());
+    EXPECT_EQ(sparkles(plain), 0);
+    EXPECT_GT(sparkles(hinted), 0);
+}
+
 }  // namespace
 
 // The shell tray in the boathouse opens the match-3 board in the mini window. Its bottom row
@@ -464,3 +563,4 @@ TEST_F(HarbourE2eTest, KilledAtRandomMomentsItLeavesAProgressThatLoads) {
 }
 
 }  // namespace
+

@@ -1,5 +1,8 @@
 #include "imagegen/image_recipe.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "imagegen/image_kinds.h"
 
 namespace tools {
@@ -7,6 +10,7 @@ namespace tools {
 namespace {
 
 constexpr int kMaxSide = 4096;
+constexpr const char* kOptions[] = {"fg", "bg", "frames", "hot", "text", "size", "ink", "cells"};
 
 bool ReadColour(const ManifestEntry& entry, const char* key, Rgba* colour, std::string* error) {
     auto text = entry.Option(key);
@@ -21,6 +25,64 @@ bool ReadColour(const ManifestEntry& entry, const char* key, Rgba* colour, std::
     return true;
 }
 
+// UTF-8 to code points, "_" to a space and "|" to a line break; false for a broken sequence.
+bool DecodeText(const std::string& utf8, std::u32string* text) {
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + extra >= utf8.size()) {
+            return false;
+        }
+        char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        i += extra + 1;
+        text->push_back(code == U'_' ? U' ' : code == U'|' ? U'\n' : code);
+    }
+    return true;
+}
+
+bool ReadText(const ManifestEntry& entry, ImageRecipe* recipe, std::string* error) {
+    const std::string text = entry.Option("text");
+    if (text.empty()) {
+        return true;
+    }
+    if (!DecodeText(text, &recipe->text)) {
+        *error = "text is not UTF-8: '" + text + "'";
+        return false;
+    }
+    if (recipe->frames != 1 || recipe->IsCursorFile()) {
+        *error = "text goes on a one-frame image only";
+        return false;
+    }
+    auto size = ParseInt(entry.Option("size", "20"));
+    if (!size || *size < 4 || *size > 256) {
+        *error = "bad text size '" + entry.Option("size") + "'";
+        return false;
+    }
+    recipe->textSize = *size;
+    recipe->ink = recipe->fg;
+    if (!ReadColour(entry, "ink", &recipe->ink, error)) {
+        return false;
+    }
+    if (auto cells = entry.Option("cells"); !cells.empty()) {
+        auto grid = ParsePair(cells, 'x');
+        if (!grid || grid->first < 1 || grid->second < 1) {
+            *error = "bad cells '" + cells + "'";
+            return false;
+        }
+        recipe->cellColumns = grid->first;
+        recipe->cellRows = grid->second;
+    }
+    return true;
+}
+
+
 }  // namespace
 
 bool ImageRecipe::IsCursorFile() const {
@@ -31,7 +93,7 @@ std::optional<ImageRecipe> ImageRecipeFromEntry(const ManifestEntry& entry, std:
     ImageRecipe recipe;
     recipe.path = entry.path;
     for (const auto& [key, value] : entry.options) {
-        if (key != "fg" && key != "bg" && key != "frames" && key != "hot") {
+        if (std::find(std::begin(kOptions), std::end(kOptions), key) == std::end(kOptions)) {
             *error = "unknown option '" + key + "'";
             return std::nullopt;
         }
@@ -74,6 +136,8 @@ std::optional<ImageRecipe> ImageRecipeFromEntry(const ManifestEntry& entry, std:
         *error = "a cursor file holds one image of at most 256x256";
         return std::nullopt;
     }
+    if (!ReadText(entry, &recipe, error))
+        return std::nullopt;
     return recipe;
 }
 

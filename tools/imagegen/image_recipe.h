@@ -8,8 +8,11 @@
 
 namespace tools {
 
-// One image of the manifest: "path WxH kind [fg=RRGGBBAA] [bg=RRGGBBAA] [frames=N] [hot=X,Y]".
+// One image of the manifest: "path WxH kind [fg=RRGGBBAA] [bg=RRGGBBAA] [frames=N] [hot=X,Y]
+// [text=LINE|LINE...] [size=PIXELS] [ink=RRGGBBAA] [cells=CxR]".
 // An animation strip is frames cells of W x H side by side; a ".cur" path gets a cursor file.
+// The text (UTF-8, "_" for a space, "|" between lines) is written over a one-frame image in
+// ink (fg unless given), its lines centred, or one character in each of C x R cells.
 struct ImageRecipe {
     std::string path;
     std::string kind;
@@ -20,6 +23,11 @@ struct ImageRecipe {
     Rgba bg = {0, 0, 0, 0};
     int hotX = 0;
     int hotY = 0;
+    std::u32string text;  // lines apart by '\n'
+    int textSize = 20;
+    Rgba ink = {1, 1, 1, 1};
+    int cellColumns = 0;  // 0: the text is lines
+    int cellRows = 0;
 
     [[nodiscard]] bool IsCursorFile() const;
 };

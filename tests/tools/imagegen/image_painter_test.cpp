@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "imagegen/image_kinds.h"
 #include "imagegen/png_file.h"
+#include "imagegen/text_painter.h"
 
 namespace tools {
 namespace {
@@ -44,7 +49,9 @@ TEST(ImagePainterTest, RefusesBadLines) {
     for (const char* line :
          {"a.png 0x5 disc", "a.png 5000x5 disc", "a.png 5x5 blob", "a.png 5x5", "a.png 5x5 disc frames=0",
           "a.png 1024x8 disc frames=8", "a.png 5x5 disc fg=red", "a.png 5x5 disc colour=FF0000",
-          "a.cur 8x8 arrow frames=2", "a.cur 300x300 arrow", "a.cur 8x8 arrow hot=8,0"}) {
+          "a.cur 8x8 arrow frames=2", "a.cur 300x300 arrow", "a.cur 8x8 arrow hot=8,0",
+          "a.png 8x8 pulse frames=2 text=A", "a.png 8x8 solid text=A size=2", "a.png 8x8 solid text=A cells=0x1",
+          "a.png 8x8 solid text=\xFF"}) {
         SCOPED_TRACE(line);
         std::string error;
         EXPECT_FALSE(ImageRecipeFromEntry(ParseManifest(line).at(0), &error));
@@ -127,6 +134,41 @@ TEST(ImagePainterTest, BlendComposesStraightAlpha) {
     clear.Blend(0, 0, {1, 1, 1, 0.5f}, 1.0f);
     EXPECT_NEAR(clear.At(0, 0).a, 0.5f, 0.01f);
     EXPECT_NEAR(clear.At(0, 0).r, 1.0f, 0.01f);  // no darkening from the empty pixel below
+}
+
+// A capital I in white over black: the stroke in the middle of the image, or of each cell.
+TEST(ImagePainterTest, TextIsWrittenInItsInkCentredInTheImageOrInEachCell) {
+    const struct {
+        const char* line;
+        std::vector<int> inkAt;  // columns on the middle row
+        std::vector<int> blackAt;
+    } cases[] = {
+        {"t.png 64x32 solid fg=000000 text=I size=24 ink=FFFFFF", {32}, {4, 20, 44, 60}},
+        {"t.png 64x32 solid fg=000000 text=II size=24 ink=FFFFFF cells=2x1", {16, 48}, {4, 32, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ImageRecipe recipe = Recipe(c.line);
+        Canvas canvas = PaintImage(recipe);
+        std::string error;
+        ASSERT_TRUE(PaintText(recipe, KELMORA_TEST_FONT, &canvas, &error)) << error;
+        for (int x : c.inkAt) {
+            EXPECT_GT(std::max(canvas.At(x, 16).r, canvas.At(x - 1, 16).r), 0.8f) << x;
+        }
+        for (int x : c.blackAt) {
+            EXPECT_LT(canvas.At(x, 16).r, 0.1f) << x;
+        }
+    }
+}
+
+TEST(ImagePainterTest, TextWithoutAUsableFontIsAnError) {
+    const ImageRecipe recipe = Recipe("t.png 16x16 solid text=A");
+    Canvas canvas = PaintImage(recipe);
+    for (const char* font : {"", "/nonexistent/font.ttf"}) {
+        std::string error;
+        EXPECT_FALSE(PaintText(recipe, font, &canvas, &error)) << font;
+        EXPECT_FALSE(error.empty());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+// Every GUI file of the sample laid out with its real font and pictures on the headless
+// engine: a text must fit its control, a picture a control names must exist in the file's
+// resources (and its texture file on disk), and a button must show a picture or a label.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/engine/font.h"
+#include "core/engine/resource_manager.h"
+#include "core/engine/sprite.h"
+#include "core/text.h"
+#include "engine/hge.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    [[nodiscard]] bool Covers(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+std::string ChildText(const TiXmlElement& element, const char* name) {
+    const TiXmlElement* child = element.FirstChildElement(name);
+    return child != nullptr && child->GetText() != nullptr ? child->GetText() : "";
+}
+
+float ChildNumber(const TiXmlElement& element, const char* name) {
+    return static_cast<float>(std::atof(ChildText(element, name).c_str()));
+}
+
+Box BoxOf(const TiXmlElement& ctrl) {
+    Box box;
+    if (const TiXmlElement* pos = ctrl.FirstChildElement("pos")) {
+        double x = 0, y = 0;
+        pos->Attribute("x", &x);
+        pos->Attribute("y", &y);
+        box.x = static_cast<float>(x);
+        box.y = static_cast<float>(y);
+    }
+    box.w = ChildNumber(ctrl, "width");
+    box.h = ChildNumber(ctrl, "height");
+    return box;
+}
+
+class SampleGuiLayoutTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previousFolder_ = fs::current_path();
+        fs::current_path(KELMORA_GAME_DIR);
+        logFolder_ = fs::temp_directory_path() / ("kelmora_gui_layout_" + std::to_string(getpid()));
+        fs::create_directories(logFolder_);
+        hge_ = hgeCreate(0x180);
+        hge_->System_SetState(HGE_LOGFILE, logFolder_.c_str());
+        ASSERT_TRUE(hge_->System_Initiate());
+        global_ = std::make_unique<hgeResourceManager>("Data/main.res");
+    }
+
+    void TearDown() override {
+        global_.reset();
+        hge_->System_Shutdown();
+        hge_->Release();
+        fs::current_path(previousFolder_);
+        fs::remove_all(logFolder_);
+    }
+
+    // The faults of one GUI file, one line each.
+    [[nodiscard]] std::vector<std::string> FaultsOf(const fs::path& file) const {
+        std::vector<std::string> faults;
+        TiXmlDocument document(file.string());
+        if (!document.LoadFile() || document.RootElement() == nullptr) {
+            return {"cannot be read"};
+        }
+        const std::string script = ChildText(*document.RootElement(), "Resources");
+        hgeResourceManager resources(script.empty() ? nullptr : script.c_str());
+        const TiXmlElement* ctrls = document.RootElement()->FirstChildElement("ctrls");
+        std::vector<const TiXmlElement*> all;
+        for (const TiXmlElement* ctrl = ctrls != nullptr ? ctrls->FirstChildElement("ctrl") : nullptr; ctrl != nullptr;
+             ctrl = ctrl->NextSiblingElement("ctrl")) {
+            all.push_back(ctrl);
+        }
+        for (const TiXmlElement* ctrl : all) {
+            const std::string name = ChildText(*ctrl, "name");
+            for (std::string fault : PictureFaults(*ctrl, resources)) {
+                faults.push_back(name + ": " + fault);
+            }
+            if (std::string fault = TextFault(*ctrl); !fault.empty()) {
+                faults.push_back(name + ": " + fault);
+            }
+            if (ChildText(*ctrl, "type") == "Button" && !ShowsSomething(*ctrl, all)) {
+                faults.push_back(name + ": a button with neither a picture nor a label");
+            }
+        }
+        return faults;
+    }
+
+private:
+    // Every named picture exists in the file's resources, its texture file on disk.
+    static std::vector<std::string> PictureFaults(const TiXmlElement& ctrl, hgeResourceManager& resources) {
+        std::vector<std::string> faults;
+        const TiXmlElement* sprites = ctrl.FirstChildElement("sprites");
+        for (const TiXmlElement* spt = sprites != nullptr ? sprites->FirstChildElement("spt") : nullptr; spt != nullptr;
+             spt = spt->NextSiblingElement("spt")) {
+            const std::string sprite = spt->GetText() != nullptr ? spt->GetText() : "";
+            hgeSprite* picture = sprite.empty() ? nullptr : resources.GetSprite(sprite.c_str());
+            if (picture == nullptr) {
+                faults.push_back("no picture \"" + sprite + "\" in its resources");
+            } else if (picture->GetTexture() == 0) {
+                faults.push_back("the texture of \"" + sprite + "\" does not load");
+            }
+        }
+        return faults;
+    }
+
+    // A text wider or taller than its control, drawn with its font.
+    [[nodiscard]] std::string TextFault(const TiXmlElement& ctrl) const {
+        const std::string text = ChildText(ctrl, "default_text");
+        const std::string fontName = ChildText(ctrl, "font_name");
+        if (text.empty() || fontName.empty()) {
+            return "";
+        }
+        hgeFont* font = global_->GetFont(fontName.c_str());
+        if (font == nullptr) {
+            return "no font \"" + fontName + "\"";
+        }
+        std::wstring wide;
+        ToWide(text, wide);
+        const Box box = BoxOf(ctrl);
+        const float width = font->GetStringWidth(wide.c_str());
+        const float height = font->GetHeight() + ChildNumber(ctrl, "text_dy");
+        if (width > box.w || height > box.h) {
+            return "\"" + text + "\" needs " + std::to_string(static_cast<int>(width)) + "x" +
+                   std::to_string(static_cast<int>(height)) + ", the control is " + std::to_string(static_cast<int>(box.w)) +
+                   "x" + std::to_string(static_cast<int>(box.h));
+        }
+        return "";
+    }
+
+    // A picture of its own, or a text control with a text over its middle.
+    static bool ShowsSomething(const TiXmlElement& button, const std::vector<const TiXmlElement*>& all) {
+        if (const TiXmlElement* sprites = button.FirstChildElement("sprites");
+            sprites != nullptr && sprites->FirstChildElement("spt") != nullptr) {
+            return true;
+        }
+        const Box box = BoxOf(button);
+        for (const TiXmlElement* other : all) {
+            if (ChildText(*other, "type") == "Text" && !ChildText(*other, "default_text").empty() &&
+                BoxOf(*other).Covers(box.x + box.w / 2, box.y + box.h / 2)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    fs::path previousFolder_;
+    fs::path logFolder_;
+    HGE* hge_ = nullptr;
+    std::unique_ptr<hgeResourceManager> global_;
+};
+
+TEST_F(SampleGuiLayoutTest, EveryGuiFileFitsItsTextsAndFindsItsPictures) {
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator("Data/Gui")) {
+        if (entry.path().extension() != ".xml") {
+            continue;
+        }
+        ++files;
+        for (const std::string& fault : FaultsOf(entry.path())) {
+            ADD_FAILURE() << entry.path().string() << ": " << fault;
+        }
+    }
+    EXPECT_GT(files, 10);
+}
+
+}  // namespace

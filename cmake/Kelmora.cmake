@@ -13,8 +13,19 @@ endif()
 # Same floating-point results on every machine: no fused multiply-add.
 add_compile_options(-Wall -Wextra -ffp-contract=off)
 add_compile_definitions($<$<CONFIG:Debug>:KELMORA_DEBUG>)
-set(CMAKE_CXX_FLAGS_DEBUG "-O1 -g")
-set(CMAKE_C_FLAGS_DEBUG "-O1 -g")
+# Line tables (-g1) are enough for sanitizer reports and cost a third less to compile.
+set(KELMORA_DEBUG_INFO "-g" CACHE STRING "Debug information of Debug builds: -g or -g1")
+set(CMAKE_CXX_FLAGS_DEBUG "-O1 ${KELMORA_DEBUG_INFO}")
+set(CMAKE_C_FLAGS_DEBUG "-O1 ${KELMORA_DEBUG_INFO}")
+
+# The sources of each library and test program compile in batches of one translation unit,
+# so the shared headers are parsed once a batch: file-local names must differ within a target.
+if(NOT DEFINED CMAKE_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+endif()
+if(NOT DEFINED CMAKE_UNITY_BUILD_BATCH_SIZE)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+endif()
 
 if(KELMORA_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -14,7 +14,7 @@ jobs=$(nproc)
 
 configure() { # dir, extra cmake arguments...
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELMORA_DEBUG_INFO=-g1 "$@" >/dev/null
 }
 
 configure build/debug -DKELMORA_SANITIZE=address

@@ -11,6 +11,10 @@
 // The encoded file, shared by the loaded sound and every channel decoding it.
 using AudioBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
+// Sample rates a decoder accepts; anything else marks a broken or hostile file.
+inline constexpr int kMinSampleRate = 1000;
+inline constexpr int kMaxSampleRate = 384000;
+
 class AudioSource {
 public:
     virtual ~AudioSource() = default;

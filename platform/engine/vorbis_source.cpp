@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr long kMinRate = 1000;
-constexpr long kMaxRate = 384000;
 
 size_t ReadBytes(void* out, size_t size, size_t count, void* source) {
     auto* reader = static_cast<VorbisSource::Reader*>(source);
@@ -72,7 +70,7 @@ std::unique_ptr<VorbisSource> VorbisSource::Open(const AudioBytes& bytes, std::s
     }
     source->open_ = true;
     const vorbis_info* info = ov_info(source->file_.get(), -1);
-    if (info == nullptr || info->channels < 1 || info->rate < kMinRate || info->rate > kMaxRate) {
+    if (info == nullptr || info->channels < 1 || info->rate < kMinSampleRate || info->rate > kMaxSampleRate) {
         *error = "Ogg Vorbis stream with an unusable format";
         return nullptr;
     }

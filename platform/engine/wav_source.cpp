@@ -8,8 +8,6 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
-constexpr int kMinRate = 1000;
-constexpr int kMaxRate = 384000;
 
 uint32_t ReadLe(const uint8_t* at, int bytes) {
     uint32_t value = 0;
@@ -57,7 +55,7 @@ std::optional<Format> ReadFormat(const Chunk& chunk) {
     Format format;
     format.tag = static_cast<uint16_t>(ReadLe(chunk.data, 2));
     format.channels = static_cast<int>(ReadLe(chunk.data + 2, 2));
-    format.sampleRate = static_cast<int>(std::min<uint32_t>(ReadLe(chunk.data + 4, 4), kMaxRate + 1));
+    format.sampleRate = static_cast<int>(std::min<uint32_t>(ReadLe(chunk.data + 4, 4), kMaxSampleRate + 1));
     format.blockAlign = static_cast<int>(ReadLe(chunk.data + 12, 2));
     format.bits = static_cast<int>(ReadLe(chunk.data + 14, 2));
     if (format.tag == kFormatExtensible) {
@@ -96,7 +94,7 @@ const char* CheckFormat(const Format& format) {
     if (format.channels < 1) {
         return "no channels";
     }
-    if (format.sampleRate < kMinRate || format.sampleRate > kMaxRate) {
+    if (format.sampleRate < kMinSampleRate || format.sampleRate > kMaxSampleRate) {
         return "unusable sample rate";
     }
     if (format.blockAlign != format.channels * (format.bits / 8)) {

@@ -7,6 +7,7 @@
 #include "core/data_files.h"
 #include "core/globals.h"
 #include "core/text.h"
+#include "core/xml_text.h"
 
 CLocalizationTable g_localizationTable;
 
@@ -30,7 +31,7 @@ void CLocalizationTable::Load(const char* path) {
         return;
     }
     TiXmlDocument document;
-    document.Parse(text);
+    ParsePaddedXml(&document, text);
     VfsFreeFile(text);
     const TiXmlElement* root = document.RootElement();
     if (root == nullptr || std::strcmp(root->Value(), "Localization") != 0) {

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kHiddenObjectLayer = 2;
 constexpr float kBlackSpeed = 300.0f;
 constexpr float kDefaultContinueDelay = 4.0f;
 constexpr int kNarration = 1;

@@ -1,4 +1,5 @@
 #include "dialogs/global_map_dialog.h"
+#include "gui/gui_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kPhysicsLayer = 0;
 constexpr int kMainMenu = 1;
 constexpr const char* kLevelsFile = "Data/Gui/Dialogs/Global_Map_Dialog/MainMapLevels.xml";
 constexpr int kLastGroup = CGlobalMapDialog::kGroups - 1;

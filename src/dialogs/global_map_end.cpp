@@ -1,6 +1,7 @@
 // The global map's road out of a location: the end dialog's close, the end comics, the fade
 // and the next location or, after the last one, the main menu.
 #include "core/media/scene_background.h"
+#include "gui/gui_manager.h"
 #include "data/records/globals.h"
 #include "dialogs/comics_dialog.h"
 #include "dialogs/global_map_hiding_dialog.h"
@@ -15,11 +16,9 @@
 
 namespace {
 
-constexpr int kHudLayer = 2;
-constexpr int kMainMenuScene = 1;
 constexpr int kNextLocationScene = 5;
 constexpr int kFadeModeMainMenu = 1;
-constexpr int kFadeModeGameCompleted = 3;
+constexpr int kEndFadeModeGameCompleted = 3;
 
 }  // namespace
 
@@ -53,7 +52,7 @@ void CGlobalMapHidingDialog::LeaveLocation() {
         profile->progress.gameFinished = 1;
         static_cast<void>(profile->SerializeProgress(true));
     }
-    g_globalMapHooks.setScreenFadeMode(kFadeModeGameCompleted);
+    g_globalMapHooks.setScreenFadeMode(kEndFadeModeGameCompleted);
     g_sceneManager.SetScene(kMainMenuScene, false);
 }
 
@@ -67,7 +66,7 @@ void CGlobalMapHidingDialog::ShowEndComics() {
         g_hge->System_Log("Global map: location '%s' has no player block %d", location.TechName.c_str(),
                           g_currentLocationIndex);
     }
-    auto* comics = dynamic_cast<CComicsDialog*>(FindLayerDialog(kHudLayer, "comics_dialog"));
+    auto* comics = dynamic_cast<CComicsDialog*>(FindLayerDialog(kHiddenObjectLayer, "comics_dialog"));
     if (block == nullptr || block->comics_end.empty() || comics == nullptr) {
         GoToNextLocation();
         return;
@@ -81,7 +80,7 @@ void CGlobalMapHidingDialog::ShowEndComics() {
 void CGlobalMapHidingDialog::OnEndComicsClosed() {
     if (end_comics_state == kEndComicsShowing) {
         GoToNextLocation();
-        g_globalMapHooks.setScreenFadeMode(kFadeModeGameCompleted);
+        g_globalMapHooks.setScreenFadeMode(kEndFadeModeGameCompleted);
     }
 }
 

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kHudLayer = 2;
 
 // The map is drawn and played only where the game has a global map or in free play.
 bool MapInUse() {
@@ -61,11 +60,11 @@ bool CGlobalMapHidingDialog::Load() {
     }
     g_eventDispatcher.Subscribe(kFaderEvents, kFaderBlack, static_cast<CBlackBlender*>(this), this, FadedBlack);
     name_label = FindChild("desc_name");
-    end_dialog = FindLayerDialog(kHudLayer, "end_location_dialog");
+    end_dialog = FindLayerDialog(kHiddenObjectLayer, "end_location_dialog");
     if (end_dialog != nullptr) {
         for (const int event : {kGuiDialogOk, kGuiDialogCancel}) {
             g_eventDispatcher.Subscribe(0, event, end_dialog, this, EndDialogClosed);
-            if (CXDialog* comics = FindLayerDialog(kHudLayer, "comics_dialog")) {
+            if (CXDialog* comics = FindLayerDialog(kHiddenObjectLayer, "comics_dialog")) {
                 g_eventDispatcher.Subscribe(0, event, comics, this, EndComicsClosed);
             }
         }
@@ -291,7 +290,7 @@ void CGlobalMapHidingDialog::PressEntry(const hgeVector& mouse) {
 }
 
 void CGlobalMapHidingDialog::ShowFinishTexts(const TGlobalMapSub& entry) {
-    CXDialog* help = FindLayerDialog(kHudLayer, "help_dialog");
+    CXDialog* help = FindLayerDialog(kHiddenObjectLayer, "help_dialog");
     if (help == nullptr) {
         return;
     }

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr const char* kPartsFile = "Data/Scripts/Global_Object/Global_Object.xml";
-constexpr int kMainMenuScene = 1;
 
 bool IsCollected(const TProfileProgress& progress, const std::string& part) {
     return std::any_of(progress.globalObjectsFound.begin(), progress.globalObjectsFound.end(),

@@ -27,16 +27,15 @@ CHintBehavior g_hintBehavior;
 
 namespace {
 
-constexpr int kHidingLayer = 2;
 constexpr const char* kSplashName = "hint_splash";
 constexpr const char* kSplashButtons[] = {"button_ok", "button_yes", "button_no"};
 
 CHintDialog* HintSplash() {
-    return dynamic_cast<CHintDialog*>(g_guiManager.FindGui(kHidingLayer, kSplashName));
+    return dynamic_cast<CHintDialog*>(g_guiManager.FindGui(kHiddenObjectLayer, kSplashName));
 }
 
 bool LayerControl(const char* name, bool CBaseGui::*flag) {
-    const CBaseGui* control = g_guiManager.FindGui(kHidingLayer, name);
+    const CBaseGui* control = g_guiManager.FindGui(kHiddenObjectLayer, name);
     return control != nullptr && control->*flag;
 }
 
@@ -66,7 +65,7 @@ bool WaitingForOtherDialogs() {
     if (Visible("dialog_dialogs") || Visible("dialog_dialogs_obj")) {
         return true;
     }
-    const CXDialog* pickUp = FindLayerDialog(kHidingLayer, "Get_Object");
+    const CXDialog* pickUp = FindLayerDialog(kHiddenObjectLayer, "Get_Object");
     return pickUp != nullptr && pickUp->state != CXDialog::kClosed;
 }
 

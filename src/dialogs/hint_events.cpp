@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kHidingLayer = 2;
 
 using EventTest = bool (*)(HintEventContext&);
 
@@ -40,7 +39,7 @@ int Number(const std::string& text) {
 }
 
 bool ControlEnabled(const char* name) {
-    const CBaseGui* control = g_guiManager.FindGui(kHidingLayer, name);
+    const CBaseGui* control = g_guiManager.FindGui(kHiddenObjectLayer, name);
     return control != nullptr && control->enable;
 }
 
@@ -91,12 +90,12 @@ bool FirstPlay(HintEventContext& c, bool* note) {
 }
 
 CMultiElement* InventoryStrip() {
-    return dynamic_cast<CMultiElement*>(g_guiManager.FindGui(kHidingLayer, "inventory"));
+    return dynamic_cast<CMultiElement*>(g_guiManager.FindGui(kHiddenObjectLayer, "inventory"));
 }
 
 // The step needs the inventory: its panel is opened when it rests closed.
 void OpenInventoryForStep() {
-    const CBaseGui* button = g_guiManager.FindGui(kHidingLayer, "InventoryBtn2");
+    const CBaseGui* button = g_guiManager.FindGui(kHiddenObjectLayer, "InventoryBtn2");
     const CMultiElement* strip = InventoryStrip();
     if (button != nullptr && button->visible && strip != nullptr && strip->IsAtTarget()) {
         g_hintHooks.openInventoryPanel();
@@ -240,7 +239,7 @@ bool GiveInventoryObject(HintEventContext& c) {
     if (!Noted(g_hintGivenInventoryObject, c.a)) {
         return false;
     }
-    if (CBaseGui* searchList = g_guiManager.FindGui(kHidingLayer, "SearchListBtn")) {
+    if (CBaseGui* searchList = g_guiManager.FindGui(kHiddenObjectLayer, "SearchListBtn")) {
         searchList->SetEnabled(true);
     }
     return true;

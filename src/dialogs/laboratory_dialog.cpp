@@ -19,7 +19,6 @@
 namespace {
 
 constexpr const char* kLaboratoryFile = "Data/Scripts/Game/Laboratory/Laboratory.xml";
-constexpr int kHiddenObjectLayer = 2;
 constexpr hgeVector kArtefactTarget{1124.0f, 868.0f};  // beyond the lower right corner
 constexpr hgeVector kElementTextOffset{-15.0f, 20.0f};
 

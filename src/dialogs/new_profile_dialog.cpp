@@ -51,9 +51,8 @@ bool CNewProfileDialog::AcceptTypedName() {
         edit_->PlaceCaret();
         return false;
     }
-    RemoveReplacedProfiles();
-    g_profileManager.CreateProfile(name, FirstRankTitle());
-    g_profileManager.SelectProfile(name);
+    // A file that cannot be written has been logged and told by then.
+    g_profileManager.ReplaceProfiles(name, FirstRankTitle(), ReplacedProfiles());
     return true;
 }
 
@@ -63,15 +62,17 @@ bool CNewProfileDialog::ReplacesStartUpProfile(const std::wstring& name, NameChe
            g_profileManager.FindProfile(name) == g_profileManager.GetCurrentProfile();
 }
 
-void CNewProfileDialog::RemoveReplacedProfiles() {
+std::vector<std::wstring> CNewProfileDialog::ReplacedProfiles() const {
     CProfileManager& manager = g_profileManager;
+    std::vector<std::wstring> names;
     if (g_profilesMissing) {
         if (const CProfile* startUp = manager.GetCurrentProfile()) {
-            manager.DeleteProfile(std::wstring(startUp->name));
+            names.push_back(startUp->name);
         }
-        return;
+    } else if (replace_profiles) {
+        for (const auto& [name, profile] : manager.profiles) {
+            names.push_back(name);
+        }
     }
-    while (replace_profiles && !manager.profiles.empty()) {
-        manager.DeleteProfile(std::wstring(manager.profiles.begin()->first));
-    }
+    return names;
 }

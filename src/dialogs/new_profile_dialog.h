@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "dialogs/profile_names.h"
 #include "gui/dialog.h"
@@ -16,7 +17,9 @@ public:
 
     bool Load() override;
     // OK creates the typed player and makes it current; OK with an empty, taken or invalid
-    // name and cancel while there is no player at all leave the dialog open.
+    // name and cancel while there is no player at all leave the dialog open. A player whose
+    // file cannot be written is still current for this run, the players it was to replace
+    // are kept, and the notice "profile_not_saved_dialog" tells the player.
     void Close(int result) override;
     // Opens with an empty name, ready for typing.
     void Show() override;
@@ -30,7 +33,9 @@ private:
     // True when the typed name became the current player.
     [[nodiscard]] bool AcceptTypedName();
     [[nodiscard]] static bool ReplacesStartUpProfile(const std::wstring& name, NameCheck check);
-    void RemoveReplacedProfiles();
+    // The profiles the typed one replaces once it is written: the start-up one, or with the
+    // replace flag every one there is.
+    [[nodiscard]] std::vector<std::wstring> ReplacedProfiles() const;
     static void OnEditCommitted(void* sender, void* dialog);
 
     CEditField* edit_ = nullptr;

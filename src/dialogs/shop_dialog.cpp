@@ -26,7 +26,6 @@ constexpr const char* kPurchasesResources = "Data/Scripts/Shoping/Purchases.res"
 constexpr const char* kGardenFile = "Data/Scripts/Shoping/Garden.xml";
 constexpr const char* kCategoriesFile = "data/scripts/game/Categories.xml";
 constexpr const char* kBuyQuestion = "cast_shop_dialog";
-constexpr int kHiddenObjectLayer = 2;
 constexpr hgeVector kCountShift{60.0f, 25.0f};
 constexpr uint32_t kPlacedColour = 0xFFFFFFFF;
 constexpr uint32_t kUnderKillerColour = 0xFF00FF00;

@@ -17,12 +17,11 @@
 
 namespace {
 
-constexpr int kHudLayer = 2;
 constexpr int kMatch3GameType = 14;
 constexpr int kReverseXoGameType = 43;
 
 void HideControl(const char* name) {
-    if (CBaseGui* control = g_guiManager.FindGui(kHudLayer, name)) {
+    if (CBaseGui* control = g_guiManager.FindGui(kHiddenObjectLayer, name)) {
         control->SetVisible(false);
         control->SetEnabled(false);
     }
@@ -57,7 +56,7 @@ bool CBaseGame::Init() {
     m_money = std::atoi(GetGameParam("money").c_str());
     ParsePrompts(GetGameParam("promts"));
     ParseAchievements(GetGameParam("achievements"));
-    m_rightMenu = g_guiManager.FindGui(kHudLayer, "right_menu");
+    m_rightMenu = g_guiManager.FindGui(kHiddenObjectLayer, "right_menu");
     if (m_rightMenu != nullptr) {
         m_remainingCounter = m_rightMenu->FindChild("remaining_obj");
         m_listBox = dynamic_cast<CBaseListBox*>(m_rightMenu->FindChild("list_game"));

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kHudLayer = 2;
 constexpr float kDefaultStartScale = 1.4f;
 // Slots follow the order of the inventory's own objects when its type is 2.
 constexpr int kSlottedInventory = 2;
@@ -27,7 +26,7 @@ constexpr int kSlottedInventory = 2;
 const hgeVector kBelowInventoryButton{0.0f, 180.0f};
 
 CInventory* HudStrip() {
-    return dynamic_cast<CInventory*>(g_guiManager.FindGui(kHudLayer, "inventory"));
+    return dynamic_cast<CInventory*>(g_guiManager.FindGui(kHiddenObjectLayer, "inventory"));
 }
 
 const THidingObjectDesc* DescOf(const std::string& name) {
@@ -216,7 +215,7 @@ const CBaseGui* FirstUseButton() {
         profile->settings.inventoryOption != 0) {
         return nullptr;
     }
-    return g_guiManager.FindGui(kHudLayer, "InventoryBtn2");
+    return g_guiManager.FindGui(kHiddenObjectLayer, "InventoryBtn2");
 }
 
 void CountLanded(CInventory& strip, const FlyingObject& flight, int others) {
@@ -244,7 +243,7 @@ bool CBaseGame::UpdateFlyingObjects(float dt) {
     if (strip == nullptr) {
         return false;
     }
-    const auto* dialog = dynamic_cast<const CXDialog*>(g_guiManager.FindGui(kHudLayer, "Get_Object"));
+    const auto* dialog = dynamic_cast<const CXDialog*>(g_guiManager.FindGui(kHiddenObjectLayer, "Get_Object"));
     const TGame* record = g_controllerHooks.currentGameRecord();
     const CBaseGui* button = FirstUseButton();
     for (const auto& flight : m_flyingObjects) {

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kHudLayer = 2;
 constexpr int kPictureType = 0;
 constexpr int kDialogType = 2;
 // The picture is scaled about this point of the window.
@@ -51,7 +50,7 @@ CBaseGui* ChildOf(CBaseGui* parent, const char* name) {
 }
 
 void BindHud(CBaseGui* rightMenu) {
-    const auto layer = [](const char* name) { return g_guiManager.FindGui(kHudLayer, name); };
+    const auto layer = [](const char* name) { return g_guiManager.FindGui(kHiddenObjectLayer, name); };
     g_hud = {layer("InventoryBtn2"),          layer("InventoryBtn"),
              layer("SearchListBtn"),          ChildOf(rightMenu, "ButtonMenu"),
              ChildOf(rightMenu, "ButtonHint"), ChildOf(rightMenu, "ButtonTask"),
@@ -93,8 +92,8 @@ bool HitsPixels(CBaseGui* control, const hgeVector& mouse, bool onlyVisible) {
 
 bool OverDialogAlone(const hgeVector& mouse) {
     CBaseGui* found = nullptr;
-    const bool overControl = g_guiManager.HitTest(mouse, kHudLayer, kPictureType, &found);
-    return overControl && !g_guiManager.HitTest(mouse, kHudLayer, kDialogType, &found);
+    const bool overControl = g_guiManager.HitTest(mouse, kHiddenObjectLayer, kPictureType, &found);
+    return overControl && !g_guiManager.HitTest(mouse, kHiddenObjectLayer, kDialogType, &found);
 }
 
 bool AnyHudHit(CBaseGui* rightMenu, const hgeVector& mouse) {

@@ -252,12 +252,13 @@ void CWorldObjectManager::UnregisterGame(CBaseGame* game) {
 }
 
 void CWorldObjectManager::DetachGameEmitters(CBaseGame* game) {
-    for (auto& [id, field] : fields) {
-        if (field.owner != game) {
+    for (auto& entry : fields) {
+        const auto& objects = entry.second.objects;
+        if (entry.second.owner != game) {
             continue;
         }
-        std::erase_if(g_attachedEmitters, [&field](const auto& entry) {
-            return field.objects.contains(const_cast<CWorldObject*>(entry.first));
+        std::erase_if(g_attachedEmitters, [&objects](const auto& emitter) {
+            return objects.contains(const_cast<CWorldObject*>(emitter.first));
         });
         return;
     }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float kAlphaThreshold = 0.1f;
+constexpr float kButtonAlphaThreshold = 0.1f;
 constexpr float kHoverFadeSpeed = 800.0f;
 constexpr int kMainMenuLayer = 1;
 constexpr const char* kDefaultCursor = "spt_cursor_hand-finger";
@@ -98,7 +98,7 @@ bool CButton::HitTestPixel(float x, float y, bool useMask) {
     }
     hgeVector hotSpot;
     sprite->GetHotSpot(&hotSpot.x, &hotSpot.y);
-    return HitTestSpritePixel(sprite, hgeVector(x, y) - pos + hotSpot, 0.0f, kAlphaThreshold, false, false, 0, false,
+    return HitTestSpritePixel(sprite, hgeVector(x, y) - pos + hotSpot, 0.0f, kButtonAlphaThreshold, false, false, 0, false,
                               true);
 }
 

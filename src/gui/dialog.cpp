@@ -1,4 +1,5 @@
 #include "gui/dialog.h"
+#include "gui/mouse_input.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,10 +39,6 @@ void CloseWithOk(void*, void* dialog) {
 
 void CloseWithCancel(void*, void* dialog) {
     static_cast<CXDialog*>(dialog)->Close(0);
-}
-
-bool LeftButtonDown() {
-    return g_hge->Input_GetKeyState(HGEK_LBUTTON);
 }
 
 CBaseGui* FirstPicture(const CGuiLayer& layer) {

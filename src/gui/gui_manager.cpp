@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/engine/resource_manager.h"
+#include "core/globals.h"
 #include "gui/dialog.h"
 #include "gui/globals.h"
 #include "gui/gui_file.h"
@@ -208,4 +210,8 @@ void CGuiManager::Release() {
         layer.Clear(true);
     }
     current_layer = -1;
+}
+
+hgeSprite* GlobalSprite(const std::string& name) {
+    return g_resourceManager != nullptr && !name.empty() ? g_resourceManager->GetSprite(name.c_str()) : nullptr;
 }

@@ -8,6 +8,14 @@
 
 #include "gui/gui_layer.h"
 
+inline constexpr int kPhysicsLayer = 0;
+inline constexpr int kMenuLayer = 1;
+inline constexpr int kHiddenObjectLayer = 2;
+
+class hgeSprite;
+// The global resource manager's sprite of that name; null for an empty name or none.
+[[nodiscard]] hgeSprite* GlobalSprite(const std::string& name);
+
 class CXDialog;
 class hgeFont;
 

@@ -24,13 +24,7 @@
 
 namespace {
 
-constexpr int kHiddenObjectLayer = 2;
-constexpr int kRevertXoKind = 2;
 constexpr const char* kSnapshotFile = "fast_snap.jpg";
-
-hgeSprite* GlobalSprite(const std::string& name) {
-    return g_resourceManager != nullptr && !name.empty() ? g_resourceManager->GetSprite(name.c_str()) : nullptr;
-}
 
 CBaseGui* DescriptionText() {
     CBaseGui* inventory = g_guiManager.FindGui(kHiddenObjectLayer, "inventory");

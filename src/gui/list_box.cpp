@@ -33,10 +33,6 @@ uint32_t White(int a) {
     return static_cast<uint32_t>(std::clamp(a, 0, 255)) << 24 | 0x00FFFFFFu;
 }
 
-float Distance(const hgeVector& a, const hgeVector& b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 bool ButtonHeld(CBaseGui* control) {
     const auto* button = dynamic_cast<CButton*>(control);
     return button != nullptr && (button->state == CButton::kPressed || button->state == CButton::kPressedHover);

@@ -16,3 +16,7 @@ inline hgeVector MousePosition() {
 inline bool LeftButtonDown() {
     return g_hge->Input_GetKeyState(HGEK_LBUTTON);
 }
+
+inline bool KeyHeld(int key) {
+    return g_hge != nullptr && g_hge->Input_GetKeyState(key);
+}

@@ -33,8 +33,6 @@ constexpr float kCombiAlphaSpeed = 400.0f;
 constexpr float kFadeSpeed = 300.0f;
 constexpr float kFadedAlpha = 0.0001f;
 constexpr float kFlySeconds = 2.0f;
-constexpr int kHiddenObjectLayer = 2;
-constexpr int kRevertXoKind = 2;
 constexpr const char* kInventoryButtons[] = {"InventoryBtn2", "InventoryBtn", "SearchListBtn"};
 
 uint32_t Colour(float a, uint32_t rgb = 0x00FFFFFFu) {

@@ -9,19 +9,16 @@
 #include "data/binding/document_loader.h"
 #include "data/records/game_desc.h"
 #include "engine/hge.h"
+#include "gui/gui_manager.h"
 #include "gui/mouse_input.h"
 #include "gui/play_hooks.h"
 
 namespace {
 
-constexpr float kPixelThreshold = 0.5f;
+constexpr float kPalettePixelThreshold = 0.5f;
 // The brush tip, from the top-left corner of the carried brush's picture.
 constexpr hgeVector kBrushTip{20.0f, 15.0f};
-constexpr int kOpaque = 255;
-
-hgeSprite* GlobalSprite(const std::string& name) {
-    return g_resourceManager != nullptr && !name.empty() ? g_resourceManager->GetSprite(name.c_str()) : nullptr;
-}
+constexpr int kPaletteOpaque = 255;
 
 PaletteElement Resolve(const TPaletteElementXML& record) {
     PaletteElement element{record.type,          GlobalSprite(record.mini_sprite), GlobalSprite(record.big_sprite),
@@ -46,7 +43,7 @@ const PaletteElement* FindByType(const std::vector<PaletteElement>& elements, in
 }
 
 bool HitsSprite(hgeSprite* sprite, const hgeVector& point, const hgeVector& at) {
-    return sprite != nullptr && HitTestSpritePixel(sprite, point - at, 0.0f, kPixelThreshold, false, false, 0, false, false);
+    return sprite != nullptr && HitTestSpritePixel(sprite, point - at, 0.0f, kPalettePixelThreshold, false, false, 0, false, false);
 }
 
 void DrawSprite(hgeSprite* sprite, const hgeVector& at, uint32_t colour) {
@@ -224,8 +221,8 @@ void CXPalette::Render() {
     if (!g_playHooks.paletteCollection(collection) || !collection.enabled) {
         return;
     }
-    const int shown = mini ? kOpaque : static_cast<int>(g_playHooks.subGameWindowAlpha());
-    const uint32_t colour = static_cast<uint32_t>(std::clamp(shown, 0, kOpaque)) << 24 | 0x00FFFFFFu;
+    const int shown = mini ? kPaletteOpaque : static_cast<int>(g_playHooks.subGameWindowAlpha());
+    const uint32_t colour = static_cast<uint32_t>(std::clamp(shown, 0, kPaletteOpaque)) << 24 | 0x00FFFFFFu;
     CBaseGui::Render();
     DrawSprite(mini ? desc.back_mini : desc.back_big, pos + (mini ? desc.position_mini : desc.position_big), colour);
     const PaletteElement* carried = pick_state == kCarried || pick_state == kDipped ? brush : nullptr;

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// The special game kind whose scene swaps the inventory and the found objects.
+inline constexpr int kRevertXoKind = 2;
+
 class CInventoryItemStore;
 class hgeSprite;
 struct TGame;

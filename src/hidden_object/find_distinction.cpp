@@ -7,7 +7,7 @@
 #include "core/mouse.h"
 #include "core/services/cursor_manager.h"
 #include "data/records/scene_desc.h"
-#include "data/records/scene_loader.h"
+#include "game/scene_loader.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
 #include "gui/globals.h"

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kHudLayer = 2;
 constexpr int kGlobalObjectScoreFactor = 5;
 // A find at most this many seconds after the previous one is quick.
 constexpr float kQuickFindSeconds = 20.0f;
@@ -36,7 +35,7 @@ constexpr float kFindEffectSeconds = 3.0f;
 constexpr int kAchievementFindsAll = 4;
 
 bool StripCarriesItem() {
-    const auto* strip = dynamic_cast<const CMultiElement*>(g_guiManager.FindGui(kHudLayer, "inventory"));
+    const auto* strip = dynamic_cast<const CMultiElement*>(g_guiManager.FindGui(kHiddenObjectLayer, "inventory"));
     return strip != nullptr && strip->drag_state != CMultiElement::kIdle;
 }
 
@@ -134,7 +133,7 @@ CFindObject::ClickPrompt CFindObject::ShowClickPrompt(CWorldObject* object) {
     ClickPrompt prompt;
     prompt.firstName = block->find == desc->type;
     prompt.alreadyFound = hit && !prompt.firstName;
-    auto* dialog = dynamic_cast<CPromtDialog*>(g_guiManager.FindGui(kHudLayer, "promt_dialog1"));
+    auto* dialog = dynamic_cast<CPromtDialog*>(g_guiManager.FindGui(kHiddenObjectLayer, "promt_dialog1"));
     if (!text.empty() && dialog != nullptr) {
         TPromt record;
         record.text = text;

@@ -21,14 +21,13 @@
 #include "gui/text.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
+#include "hidden_object/location_data.h"
 #include "scenes/globals.h"
 #include "scenes/profile_manager.h"
 
 namespace {
 
-constexpr int kHudLayer = 2;
 // The game of a location's global objects: no inventory or HUD events of its own.
-constexpr int kGlobalObjectsGame = 999;
 constexpr int kInventoryUseEvent = 14;
 // The achievement kinds judged when the search list is done: "end", "attentiveness",
 // "false_clicks" and "speed".
@@ -95,7 +94,7 @@ bool CFindObject::Init() {
         ParseFindList(finds);
     }
     m_elapsed = 0.0f;
-    m_subLocationDialog = g_guiManager.FindGui(kHudLayer, "subsublocation_dlg");
+    m_subLocationDialog = g_guiManager.FindGui(kHiddenObjectLayer, "subsublocation_dlg");
     OnLeave();
     // A button held while the game starts is no click.
     m_buttonWasDown = g_hge->Input_GetKeyState(HGEK_LBUTTON);
@@ -131,8 +130,8 @@ void CFindObject::SubscribeHudEvents() {
     if (m_owner != nullptr && m_owner->n == kGlobalObjectsGame) {
         return;
     }
-    Subscribe(g_guiManager.FindGui(kHudLayer, "inventory"), kInventoryUseEvent, this, OnInventoryUse);
-    if (CBaseGui* dialog = g_guiManager.FindGui(kHudLayer, "Get_Object")) {
+    Subscribe(g_guiManager.FindGui(kHiddenObjectLayer, "inventory"), kInventoryUseEvent, this, OnInventoryUse);
+    if (CBaseGui* dialog = g_guiManager.FindGui(kHiddenObjectLayer, "Get_Object")) {
         Subscribe(dialog->FindChild("button_ok"), kGuiClick, this, OnGetObjectButton);
         Subscribe(dialog->FindChild("MainBackGround"), kGuiPress, this, OnGetObjectBackground);
     }
@@ -179,7 +178,7 @@ void CFindObject::UpdateFlyEffects(float dt) {
 }
 
 void CFindObject::FinishObjectConversation() {
-    const CBaseGui* dialog = g_guiManager.FindGui(kHudLayer, "dialog_dialogs_obj");
+    const CBaseGui* dialog = g_guiManager.FindGui(kHiddenObjectLayer, "dialog_dialogs_obj");
     if (dialog == nullptr || dialog->visible || m_dialogObject == nullptr) {
         return;
     }

@@ -15,11 +15,11 @@
 #include "gui/multi_element.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
+#include "hidden_object/location_data.h"
 
 namespace {
 
 // The game of a location's global objects: a press only ends a composite drag there.
-constexpr int kGlobalObjectsGame = 999;
 constexpr int kRevertXoGameKind = 2;
 constexpr float kOpaque = 255.0f;
 constexpr float kPartOverlapThreshold = 0.2f;

@@ -25,6 +25,7 @@
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
+#include "hidden_object/hud_controls.h"
 #include "scenes/globals.h"
 #include "scenes/profile_manager.h"
 
@@ -45,16 +46,12 @@ float FloatOf(const std::string& text) {
     return static_cast<float>(std::atof(text.c_str()));
 }
 
-CBaseGui* HudChild(const char* name) {
-    return g_guiManager.FindGui(kHiddenObjectLayer, name);
-}
-
 CDialogsDialog* ObjectConversationDialog() {
-    return dynamic_cast<CDialogsDialog*>(HudChild("dialog_dialogs_obj"));
+    return dynamic_cast<CDialogsDialog*>(HudControl("dialog_dialogs_obj"));
 }
 
 void HideHudChild(const char* name) {
-    if (CBaseGui* child = HudChild(name)) {
+    if (CBaseGui* child = HudControl(name)) {
         child->SetVisible(false);
     }
 }
@@ -85,7 +82,7 @@ CMultiElement* CFindObject::InventoryStrip() {
 }
 
 CHintObjectDialog* CFindObject::ShowObjectDescription(const std::string& file) {
-    auto* dialog = dynamic_cast<CHintObjectDialog*>(HudChild("hint_obj_dialog"));
+    auto* dialog = dynamic_cast<CHintObjectDialog*>(HudControl("hint_obj_dialog"));
     if (dialog == nullptr || file.empty() || !dialog->LoadDesc(file.c_str())) {
         return nullptr;
     }
@@ -301,7 +298,7 @@ void CFindObject::ConversationAction(CWorldObject* object, ClickOutcome* outcome
 
 void CFindObject::NextLocationAction(CWorldObject* object) {
     HideHudChild("ButtonTask");
-    const CBaseGui* portrait = HudChild("korum_dialog");
+    const CBaseGui* portrait = HudControl("korum_dialog");
     if (object->IsBusy() || (portrait != nullptr && portrait->visible)) {
         return;
     }
@@ -411,7 +408,7 @@ void CFindObject::GiveMapAction(CWorldObject* object, ClickOutcome* outcome) {
 
 void CFindObject::MemoryAction(CWorldObject* object) {
     HideHudChild("ButtonTask");
-    if (auto* portrait = dynamic_cast<CXDialog*>(HudChild("korum_dialog"))) {
+    if (auto* portrait = dynamic_cast<CXDialog*>(HudControl("korum_dialog"))) {
         portrait->Show();
     }
     AdvanceObjectState(object);
@@ -432,7 +429,7 @@ CScaleFadeEffect::Settings CFindObject::FlySettings(const hgeVector& target) {
 hgeVector CFindObject::HudButtonPoint(const char* name) const {
     CBaseGui* button = m_rightMenu != nullptr ? m_rightMenu->FindChild(name) : nullptr;
     if (button == nullptr) {
-        button = HudChild(name);
+        button = HudControl(name);
         return button != nullptr ? button->pos : hgeVector();
     }
     return button->pos + m_rightMenu->pos;

@@ -24,23 +24,19 @@
 #include "gui/text.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
+#include "hidden_object/hud_controls.h"
 #include "hidden_object/location_edit_menu.h"
 #include "scenes/globals.h"
 #include "scenes/profile_manager.h"
 
 namespace {
 
-constexpr int kHudLayer = 2;
 constexpr int kDialogKind = 2;
 constexpr int kDoorCursor = 6;
 constexpr int kNoCursor = -1;
 // Free-play visibility of a scene object.
 constexpr int kOnlyInFreePlay = 1;
 constexpr int kOnlyOutsideFreePlay = 2;
-
-CBaseGui* HudControl(const char* name) {
-    return g_guiManager.FindGui(kHudLayer, name);
-}
 
 // The hint splash waits for its button.
 bool HintSplashShown() {
@@ -154,7 +150,7 @@ bool CFindObject::OverHud(const hgeVector& mouse, const CWorldObject* candidate,
     CBaseGui* menuButton = m_rightMenu != nullptr ? m_rightMenu->FindChild("ButtonMenu") : nullptr;
     const bool over = IsMouseOverHudButtons() || (menuButton != nullptr && menuButton->HitTest(mouse)) ||
                       (m_rightMenu != nullptr && m_rightMenu->HitTest(mouse)) ||
-                      g_guiManager.HitTest(mouse, kHudLayer, kDialogKind, &found) ||
+                      g_guiManager.HitTest(mouse, kHiddenObjectLayer, kDialogKind, &found) ||
                       OverVisiblePixels("InventoryBtn2", mouse) || OverStripElement();
     if (over) {
         input->clickFree = false;

@@ -6,7 +6,7 @@
 #include "core/mouse.h"
 #include "data/binding/document_loader.h"
 #include "data/records/game_desc.h"
-#include "data/records/scene_loader.h"
+#include "game/scene_loader.h"
 #include "data/records/world_object_desc.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"

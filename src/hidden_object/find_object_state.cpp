@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "data/binding/document_loader.h"
 #include "data/records/game_desc.h"
-#include "data/records/scene_loader.h"
+#include "game/scene_loader.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 #include "game/progress_use.h"
@@ -17,6 +17,7 @@
 #include "game/world_object_manager.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
+#include "hidden_object/location_data.h"
 #include "scenes/location_state.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
@@ -40,11 +41,6 @@ void PutIntoCache(std::vector<StoredGameScene>* cache, std::vector<TWorldField> 
     if (!replaced) {
         cache->push_back({std::move(fields), game});
     }
-}
-
-const TSubLocation* FindSubLocation(int number) {
-    const auto found = std::ranges::find_if(g_location.Location, [number](const TSubLocation& s) { return s.n == number; });
-    return found != g_location.Location.end() ? &*found : nullptr;
 }
 
 const TLocationState* StateOf(const LocationStateMap* states, int subLocation) {

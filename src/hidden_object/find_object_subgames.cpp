@@ -17,13 +17,13 @@
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
 #include "hidden_object/hud_controls.h"
+#include "hidden_object/location_data.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 
 namespace {
 
-constexpr int kGlobalGameNumber = 999;
 constexpr int kSubGameCursor = 5;
 
 CInventoryItemStore* LocationItems() {
@@ -150,7 +150,7 @@ bool CFindObject::MayOpenSubGame(bool clickEdge) {
     const SubGameChoice& choice = m_subGameChoice;
     CWorldObject* hovered = m_hoverObject;
     const bool autoItem = !choice.autoItem.empty();
-    if (m_owner == nullptr || m_owner->n == kGlobalGameNumber || choice.record == nullptr || choice.index == -1 ||
+    if (m_owner == nullptr || m_owner->n == kGlobalObjectsGame || choice.record == nullptr || choice.index == -1 ||
         !choice.open || choice.index == m_owner->n) {
         return false;
     }

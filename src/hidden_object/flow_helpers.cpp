@@ -29,10 +29,6 @@ TLocationState* CurrentSubLocationState() {
     return found == states.end() ? nullptr : &found->second;
 }
 
-TGame* GameOfCurrentSubLocation(int number) {
-    return g_currentSubLocation != nullptr ? FindGameDesc(g_currentSubLocation->Games, number) : nullptr;
-}
-
 }  // namespace
 
 // The location entry's name with the sub-location and the game, each number after a "_":

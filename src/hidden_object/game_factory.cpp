@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/game_log.h"
 #include "core/globals.h"
 #include "engine/hge.h"
 #include "hidden_object/all_to_inventory_game.h"
@@ -124,13 +125,6 @@ bool HasClass(int gameType) {
     return gameType >= 0 && gameType < kGameTypeCount && gameType != kNoClassType;
 }
 
-template <class... Values>
-void Log(const char* format, Values... values) {
-    if (g_hge != nullptr) {
-        g_hge->System_Log(format, values...);
-    }
-}
-
 }  // namespace
 
 CBaseGame* CreateGame(int gameType) {
@@ -139,7 +133,7 @@ CBaseGame* CreateGame(int gameType) {
     }
     const GameMaker maker = Makers()[gameType];
     if (maker == nullptr) {
-        Log("Games: game type %d (%s) is not built yet; the game is not started", gameType,
+        GameLog("Games: game type %d (%s) is not built yet; the game is not started", gameType,
             kClassNames[gameType]);
         return nullptr;
     }
@@ -148,7 +142,7 @@ CBaseGame* CreateGame(int gameType) {
 
 void RegisterGameClass(int gameType, GameMaker maker) {
     if (!HasClass(gameType)) {
-        Log("Games: game type %d names no class; nothing is registered", gameType);
+        GameLog("Games: game type %d names no class; nothing is registered", gameType);
         return;
     }
     Makers()[gameType] = maker;

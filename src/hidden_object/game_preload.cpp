@@ -26,10 +26,6 @@
 
 namespace {
 
-TGame* GameOfCurrentSubLocation(int number) {
-    return g_currentSubLocation != nullptr ? FindGameDesc(g_currentSubLocation->Games, number) : nullptr;
-}
-
 // The games the current game's objects can still lead to: a state at or after the object's
 // own that teleports; games of other sub-locations are not in the list.
 void AddTeleportTargets(std::set<TGame*>* out) {

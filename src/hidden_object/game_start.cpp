@@ -38,17 +38,7 @@
 
 namespace {
 
-constexpr int kGlobalGameNumber = 999;
 constexpr float kHintTimerAtStart = 1000.0f;
-
-TSubLocation* FindSubLocation(int n) {
-    for (TSubLocation& sub : g_location.Location) {
-        if (sub.n == n) {
-            return &sub;
-        }
-    }
-    return nullptr;
-}
 
 // Player block `index` of the location; -1 as its start game when it is missing (0 for the
 // first player, who always has one).
@@ -313,10 +303,10 @@ void CHidingObjectsGame::MakeGlobalGame() {
     // Only the first start of a location tries, and only when the location has the game.
     globalGameTried_ = true;
     TSubLocation* first = FindSubLocation(0);
-    if (first == nullptr || FindGameDesc(first->Games, kGlobalGameNumber) == nullptr) {
+    if (first == nullptr || FindGameDesc(first->Games, kGlobalObjectsGame) == nullptr) {
         return;
     }
-    if (StartGame(0, kGlobalGameNumber, false, false, true, false)) {
+    if (StartGame(0, kGlobalObjectsGame, false, false, true, false)) {
         g_globalGame = g_currentGame;
     }
     g_currentGame = nullptr;

@@ -22,12 +22,7 @@
 
 namespace {
 
-constexpr int kMainMenuScene = 1;
 constexpr float kSwitchFadeSpeed = 600.0f;
-
-CHidingObjectsGame& Controller(void* owner) {
-    return *static_cast<CHidingObjectsGame*>(owner);
-}
 
 TLocationState* SubLocationState(CProfile* profile, int subLocation) {
     if (profile == nullptr) {

@@ -26,6 +26,7 @@
 #include "core/media/sprite_drawing.h"
 #include "core/media/theora_object.h"
 #include "data/records/scene_desc.h"
+#include "gui/gui_manager.h"
 #include "gui/list_box.h"
 
 class CBaseGame;
@@ -47,7 +48,6 @@ struct TSubLocation;
 struct TNodePad;
 
 // The GUI layer of the hidden-object screen.
-inline constexpr int kHiddenObjectLayer = 2;
 
 class CHidingObjectsGame {
 public:
@@ -588,3 +588,8 @@ class hgeVector;
 // The i-th open anchor circle's position plus the circles' counter offset; false for an i
 // outside the open circles.
 [[nodiscard]] bool GetCircleAnchor(int i, hgeVector* out);
+
+// The controller an event handler or a GUI callback was registered with.
+inline CHidingObjectsGame& Controller(void* owner) {
+    return *static_cast<CHidingObjectsGame*>(owner);
+}

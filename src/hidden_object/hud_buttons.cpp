@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr int kMainMenuScene = 1;
-
-CHidingObjectsGame& Controller(void* owner) {
-    return *static_cast<CHidingObjectsGame*>(owner);
-}
 
 CXDialog* HudDialog(const char* name) {
     return dynamic_cast<CXDialog*>(HudControl(name));

@@ -21,10 +21,6 @@ namespace {
 constexpr int kHintChildGameType = 19;
 constexpr float kWindowHintArrowAngle = 3.14f;
 
-CHidingObjectsGame& Controller(void* controller) {
-    return *static_cast<CHidingObjectsGame*>(controller);
-}
-
 // Asks the child game in the window; one on its play frame with a hint dialog shows that
 // instead. True when a hint was given.
 bool AskChildGame(CBaseGame& child) {

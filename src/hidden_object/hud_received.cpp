@@ -26,7 +26,7 @@ namespace {
 
 constexpr char kReceivedDialog[] = "Get_Object";
 const hgeVector kScreenCentre{512.0f, 384.0f};
-constexpr int kOpaqueAlpha = 255;
+constexpr int kReceivedOpaqueAlpha = 255;
 constexpr float kPanelSettleSeconds = 1.0f;
 
 CXDialog* ReceivedDialog() {
@@ -129,7 +129,7 @@ bool CHidingObjectsGame::ShowReceivedObject(TGame* game, bool take, bool atDialo
     if (!dialog->enable) {
         dialog->Show();
         if (g_inventoryPanel.control != nullptr) {
-            g_inventoryPanel.control->SetAlpha(kOpaqueAlpha);
+            g_inventoryPanel.control->SetAlpha(kReceivedOpaqueAlpha);
             g_inventoryPanel.control->Update(kPanelSettleSeconds);
         }
     }

@@ -40,7 +40,6 @@ namespace {
 constexpr float kSlowCrossFadeSpeed = 470.0f;
 constexpr float kInstantCrossFadeSpeed = 80000.0f;
 constexpr float kNextLocationFadeSpeed = 500.0f;
-constexpr int kMainMenuScene = 1;
 constexpr int kNextLocationScene = 5;
 constexpr float kTeleportEmitterSeconds = 0.5f;
 constexpr float kTeleportZoomStart = 100.0f;

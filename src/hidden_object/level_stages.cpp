@@ -15,7 +15,6 @@ const std::vector<std::string> GameStageNames = {
 
 namespace {
 
-constexpr int kMainMenuScene = 1;
 
 // Exact names only: "Game" or "game " name no stage.
 int StageNumber(const std::string& name) {

@@ -11,6 +11,7 @@
 #include "data/records/location_desc.h"
 #include "engine/hge.h"
 #include "game/world_object_manager.h"
+#include "hidden_object/globals.h"
 #include "scenes/globals.h"
 
 namespace {
@@ -121,6 +122,15 @@ bool LoadLocationData(int type, const std::string& location, const std::string& 
 TGame* FindGameDesc(std::vector<TGame>& games, int n) {
     const auto found = std::ranges::find(games, n, &TGame::n);
     return found == games.end() ? nullptr : &*found;
+}
+
+TGame* GameOfCurrentSubLocation(int number) {
+    return g_currentSubLocation != nullptr ? FindGameDesc(g_currentSubLocation->Games, number) : nullptr;
+}
+
+TSubLocation* FindSubLocation(int number) {
+    const auto found = std::ranges::find(g_location.Location, number, &TSubLocation::n);
+    return found != g_location.Location.end() ? &*found : nullptr;
 }
 
 int GetBackgroundSprites(const TGame& game, hgeResourceManager* resources, std::vector<hgeSprite*>* out) {

@@ -23,8 +23,15 @@ inline constexpr const char* kWholeLocation = "-1";
 // A missing or broken main.xml is logged and answers false: there is no location to play.
 [[nodiscard]] bool LoadLocationData(int type, const std::string& location, const std::string& subLocation,
                                     TLocation* out);
+// The game number of the location's global objects, which no sub-location plays.
+inline constexpr int kGlobalObjectsGame = 999;
+
 // The first game numbered n; null when none is.
 [[nodiscard]] TGame* FindGameDesc(std::vector<TGame>& games, int n);
+// The current sub-location's game numbered n; null without a sub-location or such a game.
+[[nodiscard]] TGame* GameOfCurrentSubLocation(int number);
+// The loaded location's sub-location numbered n; null when none is.
+[[nodiscard]] TSubLocation* FindSubLocation(int number);
 // The sprites of the game's Backgrounds that the resources hold, in order, in place of what
 // out held; returns the number of names. Without resources 0, and out is left as it was.
 int GetBackgroundSprites(const TGame& game, hgeResourceManager* resources, std::vector<hgeSprite*>* out);

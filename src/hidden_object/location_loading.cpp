@@ -10,7 +10,7 @@
 #include "core/services/render_targets.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
-#include "data/records/scene_loader.h"
+#include "game/scene_loader.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "game/world_object_manager.h"
@@ -30,15 +30,10 @@
 
 namespace {
 
-constexpr int kMainMenuScene = 1;
 constexpr int kPanelInventoryType = 2;
 constexpr float kSharedObjectsProgress = 10.0f;
 constexpr const char* kDefaultScene = "data/maps/default.xml";
 constexpr const char* kCirclesFile = "data/Scripts/Game/Circles.xml";
-
-hgeSprite* GlobalSprite(const std::string& name) {
-    return g_resourceManager != nullptr && !name.empty() ? g_resourceManager->GetSprite(name.c_str()) : nullptr;
-}
 
 // -1 for an effect the game parameters leave empty.
 int NewEmitter(const std::string& effect) {

@@ -10,11 +10,6 @@
 
 namespace {
 
-constexpr int kMainMenuScene = 1;
-
-CHidingObjectsGame& Controller(void* controller) {
-    return *static_cast<CHidingObjectsGame*>(controller);
-}
 
 }  // namespace
 

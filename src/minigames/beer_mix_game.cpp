@@ -19,7 +19,7 @@ namespace {
 enum Interaction { kInteractionIdle = 0, kInteractionReset = 5 };
 
 constexpr int kGlowAlpha = 60;
-constexpr float kOpaque = 255.0f;
+constexpr float kBeerOpaque = 255.0f;
 constexpr float kSourceFadeIn = 700.0f;
 constexpr float kSourceFadeOut = 1000.0f;
 constexpr float kLevelFadeSpeed = 170.0f;
@@ -56,7 +56,7 @@ void DrawWithAlpha(hgeSprite* sprite, const hgeVector& at, const TSpriteStates& 
     if (sprite == nullptr) {
         return;
     }
-    const float capped = std::clamp(std::round(std::min(alpha, g_subGameWindowAlpha)), 0.0f, kOpaque);
+    const float capped = std::clamp(std::round(std::min(alpha, g_subGameWindowAlpha)), 0.0f, kBeerOpaque);
     const uint32_t colour = (static_cast<uint32_t>(capped) << 24) | 0x00FFFFFFu;
     DrawSpriteAt(sprite, at, cell.current_angle, cell.scale, cell.scale, &colour);
 }
@@ -121,7 +121,7 @@ void CBeerMixGame::Restart() {
     m_source = m_destination = m_picture = nullptr;
     m_fadeVessel = nullptr;
     m_oldLevelSprite = m_newLevelSprite = nullptr;
-    m_sourceAlpha = kOpaque;
+    m_sourceAlpha = kBeerOpaque;
     m_framesSinceLock = 0;
     m_solveArmed = false;
     for (size_t i = 0; i < m_vessels.size() && i < m_initialLevels.size(); ++i) {
@@ -219,14 +219,14 @@ void CBeerMixGame::UpdateFade(float dt) {
             m_newLevelSprite = nullptr;
         }
     } else if (m_oldLevelSprite != nullptr) {
-        if (!ApproachValue(&m_fadeAlpha, kOpaque, m_fadeSpeed)) {
+        if (!ApproachValue(&m_fadeAlpha, kBeerOpaque, m_fadeSpeed)) {
             m_oldLevelSprite = nullptr;
         }
     }
 }
 
 void CBeerMixGame::UpdateIdle(const hgeVector& mouse) {
-    if (m_source != nullptr && !ApproachValue(&m_sourceAlpha, kOpaque, kSourceFadeIn)) {
+    if (m_source != nullptr && !ApproachValue(&m_sourceAlpha, kBeerOpaque, kSourceFadeIn)) {
         m_source = nullptr;
         if (m_picture != nullptr) {
             m_picture->manual_render = false;
@@ -278,7 +278,7 @@ void CBeerMixGame::Pour() {
     m_oldLevelSprite = LevelSprite(*m_destination, before);
     m_newLevelSprite = LevelSprite(*m_destination, m_destination->current_state);
     m_fadeDelay = kLevelFadeDelay;
-    m_fadeAlpha = kOpaque;
+    m_fadeAlpha = kBeerOpaque;
     m_fadeSpeed = kLevelFadeSpeed;
     StartClip();
     m_pourState = kClip;
@@ -444,12 +444,12 @@ void CBeerMixGame::RenderVessel(TSpriteStates* vessel) {
     GetCellDrawPosition(vessel, &at, false);
     hgeSprite* empty = LevelSprite(*vessel, 0);
     if (m_newLevelSprite != nullptr) {
-        DrawWithAlpha(empty, at, *vessel, kOpaque);
+        DrawWithAlpha(empty, at, *vessel, kBeerOpaque);
         DrawWithAlpha(m_oldLevelSprite, at, *vessel, m_fadeAlpha);
-        DrawWithAlpha(m_newLevelSprite, at, *vessel, kOpaque - m_fadeAlpha);
+        DrawWithAlpha(m_newLevelSprite, at, *vessel, kBeerOpaque - m_fadeAlpha);
         return;
     }
-    DrawWithAlpha(empty, at, *vessel, kOpaque - m_fadeAlpha);
+    DrawWithAlpha(empty, at, *vessel, kBeerOpaque - m_fadeAlpha);
     RenderCellAlways(vessel);
 }
 

@@ -16,12 +16,12 @@ namespace {
 enum CircleRole { kTurnRight = 1, kTurnLeft = 2, kWheel = 7, kHub = 8, kPiece = 9 };
 
 constexpr float kSixthTurn = 1.0471976f;
-constexpr float kTurnSpeed = 3500.0f;
+constexpr float kCircleTurnSpeed = 3500.0f;
 constexpr float kSlideSpeed = 500.0f;  // pixels per second
 constexpr float kSameAngle = 0.01f;
 constexpr float kSolvedAngle = 0.02f;
 // Saved angles beyond this many radians come from no play.
-constexpr float kMaxSavedAngle = 1000.0f;
+constexpr float kCircleMaxSavedAngle = 1000.0f;
 
 // An inward piece's stops run toward the hub from "second_mutex" down to "third_mutex".
 bool Inward(const TSpriteStates& piece) {
@@ -119,7 +119,7 @@ void CCirclePuzzleGame::Update(float dt) {
     PlayQueuedTurnSound();
     for (TSpriteStates* turning : {parts.hub, parts.wheel}) {
         if (turning != nullptr) {
-            RotateCellToTarget(turning, kTurnSpeed, nullptr);
+            RotateCellToTarget(turning, kCircleTurnSpeed, nullptr);
         }
     }
     MovePieces(parts, left && !m_leftWasDown);
@@ -134,7 +134,7 @@ void CCirclePuzzleGame::Update(float dt) {
 void CCirclePuzzleGame::MovePieces(const Parts& parts, bool newClick) {
     bool earlierHit = false;
     for (TSpriteStates* piece : parts.pieces) {
-        RotateCellToTarget(piece, kTurnSpeed, nullptr);
+        RotateCellToTarget(piece, kCircleTurnSpeed, nullptr);
         ApproachCellValue(piece, kSlideSpeed);
         if (parts.hub != nullptr) {
             const hgeVector spoke = parts.hub->home_position - piece->home_position;
@@ -231,9 +231,9 @@ bool CCirclePuzzleGame::Deserialize(const std::string& text) {
         const hgeVector& place = record.array4.hge_vec_array[j];
         const bool fits = SavedFloatFits(record.array1.float_array[j], kMaxSavedCoordinate) &&
                           SavedFloatFits(record.array2.float_array[j], kMaxSavedCoordinate) &&
-                          SavedFloatFits(record.array3.float_array[j], kMaxSavedAngle) &&
+                          SavedFloatFits(record.array3.float_array[j], kCircleMaxSavedAngle) &&
                           SavedFloatFits(place.x, kMaxSavedCoordinate) && SavedFloatFits(place.y, kMaxSavedCoordinate) &&
-                          SavedFloatFits(record.array5.float_array[j], kMaxSavedAngle);
+                          SavedFloatFits(record.array5.float_array[j], kCircleMaxSavedAngle);
         if (!fits) {
             LogRefusedSave("a circle cell's value is out of range", std::to_string(j).c_str());
             return false;

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kHiddenObjectLayer = 2;
 constexpr float kSnapDistance = 20.0f;
 constexpr float kPieceAlpha = 0.5f;
 constexpr float kQuarterTurn = 1.5707964f;

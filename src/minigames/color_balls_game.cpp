@@ -16,7 +16,7 @@ namespace {
 
 enum BallsRole { kSelector = 1, kArrow = 2, kBall = 22, kBlock = 24, kIndicator = 30, kEffect = 12345 };
 
-constexpr int kChosen = 5;  // the press state of the selector of the selected ball
+constexpr int kBallChosen = 5;  // the press state of the selector of the selected ball
 constexpr float kSlowDistance = 52.0f;
 constexpr float kFastDistance = 152.0f;
 constexpr float kSlowSpeed = 35.0f;  // x 100
@@ -159,7 +159,7 @@ void CColorBallsGame::OnCellAction(int index) {
             cell.display_mode = 0;
         }
     }
-    Cells()[static_cast<size_t>(index)].display_mode = kChosen;
+    Cells()[static_cast<size_t>(index)].display_mode = kBallChosen;
 }
 
 void CColorBallsGame::Update(float dt) {
@@ -188,7 +188,7 @@ void CColorBallsGame::Update(float dt) {
 
 void CColorBallsGame::HandlePress() {
     for (TSpriteStates& cell : Cells()) {
-        if (cell.display_mode == kChosen || !IsCellActive(&cell) || !HitTestCell(&cell, nullptr, nullptr, false)) {
+        if (cell.display_mode == kBallChosen || !IsCellActive(&cell) || !HitTestCell(&cell, nullptr, nullptr, false)) {
             continue;
         }
         if (cell.mutex == kArrow) {
@@ -210,7 +210,7 @@ void CColorBallsGame::SelectBall(TSpriteStates* ball) {
     m_selectedBall = ball;
     for (TSpriteStates& cell : Cells()) {
         if (cell.mutex == kSelector) {
-            cell.display_mode = cell.second_mutex == ball->second_mutex ? kChosen : 0;
+            cell.display_mode = cell.second_mutex == ball->second_mutex ? kBallChosen : 0;
         }
     }
 }

@@ -15,14 +15,10 @@ constexpr int kGear = 0;
 constexpr int kPeg = 1;
 constexpr float kFarAway = 1000.0f;
 constexpr int kTrack = 0;
-constexpr int kBlock = 1;
+constexpr int kBlockRole = 1;
 constexpr int kTrap = 2;
 constexpr int kResetButton = 3;
 constexpr double kEighth = std::numbers::pi / 4.0;
-
-float Distance(const hgeVector& a, const hgeVector& b) {
-    return (a - b).Length();
-}
 
 float HalfWidth(const TSpriteStates& cell) {
     return cell.state_sprites.empty() ? 0.0f : cell.state_sprites.front()->GetWidth() / 2.0f;
@@ -300,7 +296,7 @@ bool CTable::LoadDescription(const char* path) {
     for (TSpriteStates& cell : Cells()) {
         if (cell.mutex == kTrack) {
             m_track = &cell;
-        } else if (cell.mutex == kBlock) {
+        } else if (cell.mutex == kBlockRole) {
             m_block = &cell;
         }
     }

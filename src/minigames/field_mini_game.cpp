@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kHudLayer = 2;
 constexpr int kTopFrame = 0;
 constexpr int kPlayFrame = 1;
 constexpr int kInsideFrame = 2;
@@ -58,7 +57,7 @@ bool CFieldMiniGame::Init() {
     m_pieceSpeed = static_cast<float>(std::atof(GetGameParam("effect_coeff").c_str()));
     m_trailOffset = hgeVector(static_cast<float>(std::atof(GetGameParam("effect_dx").c_str())),
                               static_cast<float>(std::atof(GetGameParam("effect_dy").c_str())));
-    if (CBaseGui* skip = g_guiManager.FindGui(kHudLayer, "SkipMiniWindowBtn")) {
+    if (CBaseGui* skip = g_guiManager.FindGui(kHiddenObjectLayer, "SkipMiniWindowBtn")) {
         const CProfile* profile = g_profileManager.GetCurrentProfile();
         skip->SetEnabled(profile != nullptr && profile->settings.assistFlag3 != 0);
         skip->SetVisible(true);
@@ -78,10 +77,10 @@ void CFieldMiniGame::CacheControls() {
         m_placeDescControl = m_rightMenu->FindChild("place_desc");
     }
     if (m_closeButton == nullptr) {
-        m_closeButton = g_guiManager.FindGui(kHudLayer, "CloseMiniWindowBtn");
+        m_closeButton = g_guiManager.FindGui(kHiddenObjectLayer, "CloseMiniWindowBtn");
     }
     if (m_skipButton == nullptr) {
-        m_skipButton = g_guiManager.FindGui(kHudLayer, "SkipMiniWindowBtn");
+        m_skipButton = g_guiManager.FindGui(kHiddenObjectLayer, "SkipMiniWindowBtn");
     }
 }
 
@@ -127,7 +126,7 @@ void CFieldMiniGame::DropHeldItem() {
     if (g_selectedInventoryItem.empty()) {
         return;
     }
-    if (auto* strip = dynamic_cast<CMultiElement*>(g_guiManager.FindGui(kHudLayer, "inventory"))) {
+    if (auto* strip = dynamic_cast<CMultiElement*>(g_guiManager.FindGui(kHiddenObjectLayer, "inventory"))) {
         strip->held = -1;
         strip->drag_state = CMultiElement::kIdle;
     }

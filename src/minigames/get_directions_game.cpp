@@ -13,7 +13,7 @@
 namespace {
 
 enum RouteRole { kRoute = 1, kSign = 2, kIndicator3 = 3, kIndicator4 = 4, kFrame = 667 };
-enum PressState { kIdle = 0, kReset = 5 };
+enum DirectionPressState { kDirectionIdle = 0, kDirectionReset = 5 };
 
 constexpr float kDim = 128.0f;
 constexpr float kLit = 255.0f;
@@ -30,7 +30,7 @@ void Show(TSpriteStates* cell, bool visible) {
 }
 
 void SetLook(TSpriteStates* cell, int state, float level, float target) {
-    cell->previous_display_mode = kIdle;
+    cell->previous_display_mode = kDirectionIdle;
     cell->display_mode = state;
     cell->alpha = level;
     cell->target_alpha = target;
@@ -126,7 +126,7 @@ bool CGetDirectionsGame::IsCellActive(TSpriteStates* cell) {
     // next one.
     const hgeVector mouse = MousePosition();
     for (int i = std::min(m_step, static_cast<int>(m_route.size()) - 1); i >= 0; --i) {
-        if (m_route[static_cast<size_t>(i)]->display_mode == kReset) {
+        if (m_route[static_cast<size_t>(i)]->display_mode == kDirectionReset) {
             if (HitTestCellNear(mouse, m_route[static_cast<size_t>(i)])) {
                 return false;
             }
@@ -137,7 +137,7 @@ bool CGetDirectionsGame::IsCellActive(TSpriteStates* cell) {
 }
 
 bool CGetDirectionsGame::CellSetsCursor(TSpriteStates* cell) {
-    return m_mode == kInput && IsCellActive(cell) && cell->display_mode != kReset && cell->mutex != kSign;
+    return m_mode == kInput && IsCellActive(cell) && cell->display_mode != kDirectionReset && cell->mutex != kSign;
 }
 
 bool CGetDirectionsGame::StopCellScan(TSpriteStates* cell) {
@@ -146,8 +146,8 @@ bool CGetDirectionsGame::StopCellScan(TSpriteStates* cell) {
 
 void CGetDirectionsGame::OnCellScanStopped() {
     for (TSpriteStates* cell : m_routeCells) {
-        if (cell->display_mode != kIdle && cell->display_mode != kReset) {
-            cell->display_mode = kIdle;
+        if (cell->display_mode != kDirectionIdle && cell->display_mode != kDirectionReset) {
+            cell->display_mode = kDirectionIdle;
             cell->alpha = 0.0f;
         }
     }
@@ -161,15 +161,15 @@ void CGetDirectionsGame::OnCellAction(int index) {
     if (clicked->mutex == kSign) {
         return;
     }
-    SetLook(clicked, kReset, kLit, kLit);
+    SetLook(clicked, kDirectionReset, kLit, kLit);
     PlayCellSound(m_wordsDesc.user_sound1);
     // A stage without a route, or one walked to its end, expects nothing more.
     TSpriteStates* expected =
         m_step >= 0 && static_cast<size_t>(m_step) < m_route.size() ? m_route[static_cast<size_t>(m_step)] : nullptr;
     const bool pressedOnExpected = expected != nullptr && HitTestCellNear(m_lastPressPoint, expected);
     if (pressedOnExpected) {
-        SetLook(clicked, kIdle, 0.0f, kDim);
-        SetLook(expected, kReset, kLit, kLit);
+        SetLook(clicked, kDirectionIdle, 0.0f, kDim);
+        SetLook(expected, kDirectionReset, kLit, kLit);
     }
     if (expected != nullptr && (clicked == expected || pressedOnExpected)) {
         OnRightClick(expected);
@@ -241,7 +241,7 @@ void CGetDirectionsGame::PrepareDemonstration() {
 void CGetDirectionsGame::LightRoute(float dt) {
     bool lit = true;
     for (size_t i = 0; i < m_route.size(); ++i) {
-        m_route[i]->display_mode = kReset;
+        m_route[i]->display_mode = kDirectionReset;
         m_delays[i] -= dt;
         if (m_delays[i] <= 0.0f) {
             ApproachValue(&m_levels[i], kLit, kDemoSpeed);
@@ -274,7 +274,7 @@ void CGetDirectionsGame::FadeRoute(bool newClick, float dt) {
     }
     bool faded = true;
     for (size_t i = static_cast<size_t>(std::max(m_checkpoint, 0)); i < m_route.size(); ++i) {
-        m_route[i]->display_mode = kReset;
+        m_route[i]->display_mode = kDirectionReset;
         m_delays[i] -= dt;
         if (m_delays[i] <= 0.0f) {
             ApproachValue(&m_levels[i], 0.0f, kDemoSpeed);
@@ -292,7 +292,7 @@ void CGetDirectionsGame::ResumeInput() {
         cell->target_alpha = kDim;
     }
     for (TSpriteStates* cell : m_route) {
-        SetLook(cell, kIdle, 0.0f, kDim);
+        SetLook(cell, kDirectionIdle, 0.0f, kDim);
         Show(cell, true);
     }
     for (TSpriteStates* sign : m_signs) {
@@ -300,7 +300,7 @@ void CGetDirectionsGame::ResumeInput() {
     }
     const size_t kept = std::min(static_cast<size_t>(std::max(m_checkpoint, 0)), m_route.size());
     for (size_t i = 0; i < kept; ++i) {
-        SetLook(m_route[i], kReset, m_route[i]->alpha, kLit);
+        SetLook(m_route[i], kDirectionReset, m_route[i]->alpha, kLit);
         if (TSpriteStates* sign = SignOf(m_route[i]); sign != nullptr) {
             Show(sign, true);
         }

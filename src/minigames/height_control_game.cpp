@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kGlideSpeed = 0.2f;
 constexpr float kStillBeforeSilence = 0.05f;
-constexpr int kLocked = 3;
+constexpr int kHeightLocked = 3;
 constexpr int kHovered = 1;
 
 float Distance(const TSpriteStates& cell) {
@@ -84,7 +84,7 @@ void CHeightControlGame::TakeSlider(const hgeVector& mouse) {
     if (cell == nullptr || cell->mutex != kSliderKind) {
         return;
     }
-    if (cell->display_mode == kLocked) {
+    if (cell->display_mode == kHeightLocked) {
         cell->display_mode = kHovered;
     }
     m_selectedCell = cell;

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr float kFadeSpeed = 700.0f;  // alpha per second
-constexpr float kOpaque = 255.0f;
+constexpr float kImprintFadeSpeed = 700.0f;  // alpha per second
+constexpr float kImprintOpaque = 255.0f;
 constexpr float kKnobTravel = 5.0f;  // pixels per radian
-constexpr float kMaxSavedAngle = 1000.0f;
+constexpr float kImprintMaxSavedAngle = 1000.0f;
 constexpr int kLampDark = 0;
 constexpr int kLampLit = 1;
 constexpr int kLampDone = 2;
@@ -88,9 +88,9 @@ void CImPrintsGame::CrossFade() {
         return;
     }
     const float gone = 0.0f;
-    m_fading = ApproachValueSnap(&m_fadeAlpha, &gone, kFadeSpeed);
+    m_fading = ApproachValueSnap(&m_fadeAlpha, &gone, kImprintFadeSpeed);
     for (const auto& [stage, alpha] :
-         {std::pair{Stage(), m_fadeAlpha}, std::pair{Stage() + 1, kOpaque - m_fadeAlpha}}) {
+         {std::pair{Stage(), m_fadeAlpha}, std::pair{Stage() + 1, kImprintOpaque - m_fadeAlpha}}) {
         const Pair pair = StagePair(stage);
         for (TSpriteStates* cell : {pair.target, pair.loose}) {
             if (cell != nullptr) {
@@ -117,7 +117,7 @@ bool CImPrintsGame::CheckStage() {
     m_matched = true;
     if (m_turnState != kCrossFading) {
         m_turnState = kCrossFading;
-        m_fadeAlpha = kOpaque;
+        m_fadeAlpha = kImprintOpaque;
         m_fading = true;
     }
     if (m_fading) {
@@ -176,7 +176,7 @@ bool CImPrintsGame::Deserialize(const std::string& text) {
         const int names = std::max(1, static_cast<int>(Cells()[i].States.size()));
         const int state = record.states.int_array[i];
         if (!SavedFloatFits(place.x, kMaxSavedCoordinate) || !SavedFloatFits(place.y, kMaxSavedCoordinate) ||
-            !SavedFloatFits(record.rotates.float_array[i], kMaxSavedAngle) || state < 0 || state >= names) {
+            !SavedFloatFits(record.rotates.float_array[i], kImprintMaxSavedAngle) || state < 0 || state >= names) {
             LogRefusedSave("a cell's value is out of range", std::to_string(i).c_str());
             return false;
         }

@@ -11,7 +11,7 @@
 namespace {
 
 enum CrosswordRole { kSquare = 0, kClue = 1 };
-enum PressState { kHovered = 1 };
+enum CrosswordPressState { kCrosswordHovered = 1 };
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void CJapanseCrosswordGame::FlipSquares(bool newClick) {
             continue;
         }
         if (newClick && HitTestCell(square, nullptr, nullptr, false)) {
-            square->display_mode = kHovered;
+            square->display_mode = kCrosswordHovered;
             square->current_state = square->current_state == 0 ? 1 : 0;
             PlayCellSound(m_wordsDesc.user_sound1);
         }

@@ -15,7 +15,7 @@
 namespace {
 
 enum KeyRole { kRackIcon = 0, kKey = 1, kUpperPin = 100, kLowerPin = 101 };
-enum KeyState { kIdle = 0, kCarrying = 1, kSliding = 2 };
+enum KeyState { kKeyIdle = 0, kKeyCarrying = 1, kKeySliding = 2 };
 enum CellState { kOnRack = 0, kTaken = 1 };
 
 constexpr int kLastActiveRole = 10;
@@ -76,10 +76,10 @@ void CKeyGame::Update(float dt) {
     m_soundGap += dt;
     PlacePins();
     switch (m_keyState) {
-        case kIdle: UpdateIdle(mouse, left, right); break;
-        case kCarrying: Carry(mouse, left); break;
-        case kSliding: mouse = Slide(mouse, left); break;
-        default: m_keyState = kIdle; break;
+        case kKeyIdle: UpdateIdle(mouse, left, right); break;
+        case kKeyCarrying: Carry(mouse, left); break;
+        case kKeySliding: mouse = Slide(mouse, left); break;
+        default: m_keyState = kKeyIdle; break;
     }
     m_leftWasDown = left;
     m_previousMouse = mouse;
@@ -110,7 +110,7 @@ void CKeyGame::UpdateIdle(const hgeVector& mouse, bool left, bool right) {
     const bool onA = left && m_keyA != nullptr && HitTestCell(m_keyA, nullptr, &mouse, false);
     const bool onB = left && !onA && m_keyB != nullptr && HitTestCell(m_keyB, nullptr, &mouse, false);
     if (onA || onB) {
-        m_keyState = kSliding;
+        m_keyState = kKeySliding;
         m_slidingSlot = onA ? 0 : 1;
         m_pressPoint = mouse;
         return;
@@ -134,12 +134,12 @@ void CKeyGame::TakeFromRack(const hgeVector& mouse) {
     key->current_state = kTaken;
     key->position = mouse - m_puzzleDesc.field_data.position;
     m_carried = key;
-    m_keyState = kCarrying;
+    m_keyState = kKeyCarrying;
 }
 
 void CKeyGame::Carry(const hgeVector& mouse, bool left) {
     if (m_carried == nullptr) {
-        m_keyState = kIdle;
+        m_keyState = kKeyIdle;
         return;
     }
     m_carried->position = mouse - m_puzzleDesc.field_data.position;
@@ -165,13 +165,13 @@ void CKeyGame::DropCarried() {
         m_iconA = icon;
     }
     m_carried = nullptr;
-    m_keyState = kIdle;
+    m_keyState = kKeyIdle;
 }
 
 hgeVector CKeyGame::Slide(const hgeVector& mouse, bool left) {
     TSpriteStates* key = m_slidingSlot == 0 ? m_keyA : m_keyB;
     if (!left || key == nullptr) {
-        m_keyState = kIdle;
+        m_keyState = kKeyIdle;
         return mouse;
     }
     g_cursorVisible = false;
@@ -292,7 +292,7 @@ void CKeyGame::OnCellArrived(TSpriteStates* cell) {
 }
 
 bool CKeyGame::IsSolved() {
-    if (m_keyState != kIdle || m_upperPins.empty()) {
+    if (m_keyState != kKeyIdle || m_upperPins.empty()) {
         m_fieldSolved = false;
         return false;
     }
@@ -308,7 +308,7 @@ bool CKeyGame::IsCellActive(TSpriteStates* cell) {
 void CKeyGame::Restart() {
     m_iconA = m_keyA = m_iconB = m_keyB = nullptr;
     m_carried = nullptr;
-    m_keyState = kIdle;
+    m_keyState = kKeyIdle;
 }
 
 void CKeyGame::RenderBackground() {

@@ -10,7 +10,7 @@
 
 namespace {
 
-enum CodeRole { kButton = 1, kWheel = 2 };
+enum CodeRole { kCodeButton = 1, kCodeWheel = 2 };
 
 constexpr float kStepUnits = 100.0f;
 constexpr float kRollSpeed = 5.0f * 100.0f;
@@ -61,7 +61,7 @@ CLockCodeGame::~CLockCodeGame() {
 
 bool CLockCodeGame::Init() {
     CFindWords::Init();
-    static_cast<void>(CollectCellsByMutex(kWheel, &m_wheels));
+    static_cast<void>(CollectCellsByMutex(kCodeWheel, &m_wheels));
     for (TSpriteStates* wheel : m_wheels) {
         wheel->current_state = wheel->first_state;
     }
@@ -69,7 +69,7 @@ bool CLockCodeGame::Init() {
 }
 
 bool CLockCodeGame::IsCellActive(TSpriteStates* cell) {
-    return cell != nullptr && cell->mutex == kButton;
+    return cell != nullptr && cell->mutex == kCodeButton;
 }
 
 void CLockCodeGame::OnCellAction(int index) {

@@ -17,7 +17,7 @@ constexpr int kMaxAngles = 3600;
 constexpr float kFullTurnNear = 0.01f;
 // Mouse travel per radian grows with the distance from the centre by this factor.
 constexpr float kDragRatio = 1.28f;
-constexpr float kSoundHold = 0.04f;
+constexpr float kCircleSoundHold = 0.04f;
 constexpr float kSolvedEffectTime = 2.0f;
 // Settling runs on the angle in thousandths at this speed per second.
 constexpr float kSettleScale = 1000.0f;
@@ -184,7 +184,7 @@ void CMagicCircles::FollowMouse(bool down, const hgeVector& mouse, float dt) {
     TurnByMouse(mouse);
     if ((m_previousMouse - mouse).Length() > 0.0f) {
         m_turnSound.Play();
-        m_soundHold = kSoundHold;
+        m_soundHold = kCircleSoundHold;
     } else {
         m_soundHold -= dt;
         if (m_soundHold <= 0.0f) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/event_dispatcher.h"
+#include "core/game_log.h"
 #include "core/globals.h"
 #include "core/media/animation_manager.h"
 #include "data/records/scene_desc.h"
@@ -18,13 +19,6 @@ const std::array<const char*, 8> MatchAcceptTypes = {"scores",       "clear_cell
                                                      "find_bonus",   "solve_all_problems"};
 
 namespace {
-
-template <class... Values>
-void Log(const char* format, Values... values) {
-    if (g_hge != nullptr) {
-        g_hge->System_Log(format, values...);
-    }
-}
 
 // The value at position i of a matrix text, read the way atoi reads it from there.
 int ValueAt(const std::string& text, size_t i) {
@@ -343,7 +337,7 @@ CMatch3WorldObject* CMatch3::CreateTile(int cell, int colour) {
     auto* tile = dynamic_cast<CMatch3WorldObject*>(
         g_worldObjectManager.CreateObject(name.c_str(), CWorldObject::kMatch3Tile, m_tileField, 0, 1));
     if (tile == nullptr) {
-        Log("Match-3: the tile \"%s\" could not be made", name.c_str());
+        GameLog("Match-3: the tile \"%s\" could not be made", name.c_str());
         return nullptr;
     }
     tile->m_colour = colour;

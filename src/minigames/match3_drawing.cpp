@@ -15,6 +15,7 @@
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "game/world_object_manager.h"
+#include "gui/mouse_input.h"
 #include "minigames/match3.h"
 #include "minigames/match3_tile.h"
 
@@ -30,10 +31,6 @@ hgeSprite* Sprite(const std::string& name) {
 
 uint32_t WithAlpha(float alpha) {
     return (static_cast<uint32_t>(std::clamp(alpha, 0.0f, 255.0f)) << 24) | 0xFFFFFFu;
-}
-
-bool KeyHeld(int key) {
-    return g_hge != nullptr && g_hge->Input_GetKeyState(key);
 }
 
 }  // namespace

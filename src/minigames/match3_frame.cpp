@@ -16,18 +16,18 @@
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
+#include "gui/mouse_input.h"
 #include "gui/text.h"
 #include "minigames/match3.h"
 #include "minigames/match3_tile.h"
 
 namespace {
 
-constexpr int kHudLayer = 2;
 constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2.0f;
 constexpr float kSwapSpeed = 0.7f;
 constexpr float kFallSpeedScale = 1.1f;
 constexpr float kSlowFallScale = 0.01f;
-constexpr float kTurnSpeed = 10.0f;
+constexpr float kBoardTurnSpeed = 10.0f;
 constexpr float kTurnTolerance = 0.1f;
 constexpr float kLeavingBottom = 1000.0f;
 
@@ -35,12 +35,8 @@ void PlaySound(const char* name) {
     g_soundManager.PlaySoundByName(name, false, SoundVolume(), 0);
 }
 
-bool KeyHeld(int key) {
-    return g_hge != nullptr && g_hge->Input_GetKeyState(key);
-}
-
 CBaseGui* Hud(const char* name) {
-    return g_guiManager.FindGui(kHudLayer, name);
+    return g_guiManager.FindGui(kHiddenObjectLayer, name);
 }
 
 // The hint splash is up and waits for its button (its bubble alone lets play go on).
@@ -113,7 +109,7 @@ void CMatch3::UpdateNormalPlay(float dt) {
     UpdateBoardScale();
     hgeVector angle(m_angle * 1000.0f, 0.0f);
     const hgeVector target(m_targetAngle * 1000.0f, 0.0f);
-    static_cast<void>(ApproachPoint(&angle, &target, kTurnSpeed));
+    static_cast<void>(ApproachPoint(&angle, &target, kBoardTurnSpeed));
     m_angle = angle.x / 1000.0f;
     for (auto& [bonus, handle] : m_bonusAnimations) {
         g_animationManager.Update(handle, dt);

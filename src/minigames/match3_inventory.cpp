@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kHudLayer = 2;
 // The share of the tiles under a destroyer that it destroys, in percent.
 constexpr int kDestroyerPercent = 30;
 
@@ -72,7 +71,7 @@ CMatch3::TileSet CMatch3::PickSquare(int centre, int radius) {
 CMatch3::TileSet CMatch3::PickAffected(const THidingObjectDesc& item) {
     TileSet set;
     CBaseGui* control = nullptr;
-    if (g_guiManager.HitTest(m_mouse, kHudLayer, -1, &control) && control != nullptr) {
+    if (g_guiManager.HitTest(m_mouse, kHiddenObjectLayer, -1, &control) && control != nullptr) {
         return set;
     }
     const int centre = CellAtPoint(m_mouse);
@@ -109,7 +108,7 @@ CMatch3::TileSet CMatch3::PickAffected(const THidingObjectDesc& item) {
 }
 
 bool CMatch3::UseInventoryBonus() {
-    auto* strip = dynamic_cast<CMultiElement*>(g_guiManager.FindGui(kHudLayer, "inventory"));
+    auto* strip = dynamic_cast<CMultiElement*>(g_guiManager.FindGui(kHiddenObjectLayer, "inventory"));
     if (strip == nullptr) {
         return false;
     }

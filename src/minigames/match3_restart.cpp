@@ -24,14 +24,13 @@
 
 namespace {
 
-constexpr int kHudLayer = 2;
-constexpr std::array<const char*, 5> kModeButtons = {"classic_btn", "group_btn", "spend_btn", "stretch_btn", "gun_btn"};
+constexpr std::array<const char*, 5> kAllModeButtons = {"classic_btn", "group_btn", "spend_btn", "stretch_btn", "gun_btn"};
 // The pop-in's stages: the board scale x 1000 and the speed toward it.
 constexpr std::array<std::pair<float, float>, 4> kPopStages = {{{800.0f, 1400.0f}, {1100.0f, 1200.0f},
                                                                 {950.0f, 1100.0f}, {1000.0f, 1100.0f}}};
 constexpr float kPopAlphaSpeed = 400.0f;
 constexpr float kOldBoardNear = 500.0f;
-constexpr float kFadeSpeed = 500.0f;
+constexpr float kRestartFadeSpeed = 500.0f;
 constexpr float kOfferPause = 15.0f;
 
 bool Within(const hgeVector& a, const hgeVector& b, float distance) {
@@ -66,8 +65,8 @@ bool CMatch3::UpdatePopIn(float dt) {
 }
 
 void CMatch3::SubscribeModeButtons() {
-    for (const char* name : kModeButtons) {
-        SubscribeControl(g_guiManager.FindGui(kHudLayer, name), kGuiClick, &CMatch3::OnModeButton, this);
+    for (const char* name : kAllModeButtons) {
+        SubscribeControl(g_guiManager.FindGui(kHiddenObjectLayer, name), kGuiClick, &CMatch3::OnModeButton, this);
     }
 }
 
@@ -87,8 +86,8 @@ void CMatch3::OnRestartSplash() {
 
 void CMatch3::Restart(const char* button) {
     int mode = m_mode;
-    for (size_t i = 0; button != nullptr && i < kModeButtons.size(); ++i) {
-        if (std::strcmp(button, kModeButtons[i]) == 0) {
+    for (size_t i = 0; button != nullptr && i < kAllModeButtons.size(); ++i) {
+        if (std::strcmp(button, kAllModeButtons[i]) == 0) {
             mode = static_cast<int>(i);
         }
     }
@@ -186,10 +185,10 @@ void CMatch3::UpdateRestart() {
             PlaceNewOnOld();
             bool fading = false;
             for (CMatch3WorldObject* tile : m_oldTiles) {
-                fading = ApproachValue(&tile->alpha, 0.0f, kFadeSpeed) || fading;
+                fading = ApproachValue(&tile->alpha, 0.0f, kRestartFadeSpeed) || fading;
             }
             for (CMatch3WorldObject* tile : NewTilesInOrder()) {
-                fading = ApproachValue(&tile->alpha, 255.0f, kFadeSpeed) || fading;
+                fading = ApproachValue(&tile->alpha, 255.0f, kRestartFadeSpeed) || fading;
             }
             if (!fading) {
                 for (CMatch3WorldObject* tile : m_oldTiles) {
@@ -220,7 +219,7 @@ void CMatch3::UpdateRestartOffer(float dt) {
     if (!m_restartOffer || m_offerTimer > 0.0f) {
         return;
     }
-    if (auto* dialog = dynamic_cast<CXDialog*>(g_guiManager.FindGui(kHudLayer, "restart_splash"))) {
+    if (auto* dialog = dynamic_cast<CXDialog*>(g_guiManager.FindGui(kHiddenObjectLayer, "restart_splash"))) {
         dialog->Show();
     }
     m_offerTimer = kOfferPause;

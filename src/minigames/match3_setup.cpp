@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "core/game_log.h"
 #include "core/globals.h"
 #include "core/media/animation_manager.h"
 #include "core/media/sound_manager.h"
@@ -25,22 +26,14 @@
 
 namespace {
 
-constexpr char kDescriptionRoot[] = "TWordsDesc";
-constexpr int kHudLayer = 2;
+constexpr char kMatch3DescriptionRoot[] = "TWordsDesc";
 // The mode buttons of modes 0 to 3 in mode order, and the names "skip_types" may hold.
-constexpr std::array<const char*, 4> kModeButtons = {"classic_btn", "group_btn", "spend_btn", "stretch_btn"};
+constexpr std::array<const char*, 4> kDealModeButtons = {"classic_btn", "group_btn", "spend_btn", "stretch_btn"};
 constexpr std::array<const char*, 4> kModeNames = {"classic", "group", "spend", "stretch"};
 constexpr float kFirstSettleSpeed = 1000.0f;
 // Tiles wait off screen for the pop-in: left or above the centre at -10, else at 1034.
 constexpr float kOffBoardNear = -10.0f;
 constexpr float kOffBoardFar = 1034.0f;
-
-template <class... Values>
-void Log(const char* format, Values... values) {
-    if (g_hge != nullptr) {
-        g_hge->System_Log(format, values...);
-    }
-}
 
 float RandomBetween(float low, float high) {
     return g_hge != nullptr ? g_hge->Random_Float(low, high) : low;
@@ -69,8 +62,8 @@ int* SavedMode() {
 bool CMatch3::ReadDescription(const char* path) {
     std::lock_guard lock(g_descriptionLock);
     TWordsDesc desc;
-    if (path == nullptr || *path == '\0' || !LoadXmlWithPackFallback(path, kDescriptionRoot, &desc)) {
-        Log("Match-3: no description \"%s\" with the root \"%s\"", path != nullptr ? path : "", kDescriptionRoot);
+    if (path == nullptr || *path == '\0' || !LoadXmlWithPackFallback(path, kMatch3DescriptionRoot, &desc)) {
+        GameLog("Match-3: no description \"%s\" with the root \"%s\"", path != nullptr ? path : "", kMatch3DescriptionRoot);
         return false;
     }
     m_desc = std::move(desc);
@@ -92,7 +85,7 @@ bool CMatch3::LoadDescription(const char* path) {
     BuildMatrices(m_desc.words, m_desc.iterations_matrix, m_desc.bonus_matrix, m_desc.alpha_matrix,
                   m_desc.spec_obj_matrix, m_desc.matrix_fill);
     if (CellCount() != m_desc.width * m_desc.height) {
-        Log("Match-3: \"%s\" gives %d cells for a board of %d by %d", path, CellCount(), m_desc.width,
+        GameLog("Match-3: \"%s\" gives %d cells for a board of %d by %d", path, CellCount(), m_desc.width,
             m_desc.height);
     }
     m_puzzleDesc = m_desc.Puzzle;
@@ -162,7 +155,7 @@ void CMatch3::ChooseMode() {
     const std::string skipped = GetGameParam("skip_types");
     std::vector<int> allowed;
     for (int mode = kClassic; mode <= kStretch; ++mode) {
-        CBaseGui* button = g_guiManager.FindGui(kHudLayer, kModeButtons[mode]);
+        CBaseGui* button = g_guiManager.FindGui(kHiddenObjectLayer, kDealModeButtons[mode]);
         if (button == nullptr) {
             continue;
         }
@@ -180,7 +173,7 @@ void CMatch3::ChooseMode() {
         }
     }
     if (m_mode >= kClassic && m_mode <= kStretch) {
-        if (auto* box = dynamic_cast<CCheckBox*>(g_guiManager.FindGui(kHudLayer, kModeButtons[m_mode]))) {
+        if (auto* box = dynamic_cast<CCheckBox*>(g_guiManager.FindGui(kHiddenObjectLayer, kDealModeButtons[m_mode]))) {
             box->SetChecked(true);
         }
     }
@@ -194,7 +187,7 @@ bool CMatch3::Init() {
         m_resourcesPending = false;
         CreateDescriptionResources();
     }
-    if (auto* splash = g_guiManager.FindGui(kHudLayer, "exit_splash")) {
+    if (auto* splash = g_guiManager.FindGui(kHiddenObjectLayer, "exit_splash")) {
         if (CBaseGui* ok = splash->FindChild("button_ok")) {
             ok->SetEnabled(m_owner == nullptr || !m_owner->no_active_continue);
         }
@@ -202,7 +195,7 @@ bool CMatch3::Init() {
     g_animationManager.Release(m_arrowSpendAnim, false);
     m_arrowSpendAnim = StartedAnimation("arrow_spend");
     for (const char* name : {"left_rotate_btn", "right_rotate_btn"}) {
-        if (CBaseGui* button = g_guiManager.FindGui(kHudLayer, name)) {
+        if (CBaseGui* button = g_guiManager.FindGui(kHiddenObjectLayer, name)) {
             button->SetVisible(m_mode != kGun);
             button->SetEnabled(false);
         }

@@ -16,10 +16,9 @@
 
 namespace {
 
-constexpr int kHudLayer = 2;
 
 CBaseGui* Hud(const char* name) {
-    return g_guiManager.FindGui(kHudLayer, name);
+    return g_guiManager.FindGui(kHiddenObjectLayer, name);
 }
 
 bool Shown(const char* name) {

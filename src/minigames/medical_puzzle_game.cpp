@@ -17,12 +17,12 @@ constexpr float kRightWithin = 0.05f;
 constexpr float kWrapSlack = 0.0001f;
 // Angles turn in thousandths of a radian, 8 radians per second.
 constexpr float kAngleScale = 1000.0f;
-constexpr float kTurnSpeed = 8000.0f;
+constexpr float kMedicalTurnSpeed = 8000.0f;
 constexpr int kGroupCount = 3;
 constexpr int kGroupStep = 1000;  // the groups are 1000, 2000 and 3000
 constexpr int kSignalKinds[] = {10, 11, 12, 20, 21, 22};
 // Saved angles beyond this many radians come from no play.
-constexpr float kMaxSavedAngle = 1000.0f;
+constexpr float kMedicalMaxSavedAngle = 1000.0f;
 
 bool InGroup(const TSpriteStates& element, int group) {
     const int id = (group + 1) * kGroupStep;
@@ -75,7 +75,7 @@ void CMedicalPuzzleGame::Update(float dt) {
     CPressButtonsGame::Update(dt);
     for (TSpriteStates* element : m_elements) {
         float scaled = element->current_angle * kAngleScale;
-        const bool turning = ApproachValue(&scaled, element->target_angle * kAngleScale, kTurnSpeed);
+        const bool turning = ApproachValue(&scaled, element->target_angle * kAngleScale, kMedicalTurnSpeed);
         element->current_angle = turning ? scaled / kAngleScale : element->target_angle;
         if (element->current_angle >= kFullTurn - kWrapSlack) {
             element->current_angle = element->target_angle = 0.0f;
@@ -145,7 +145,7 @@ bool CMedicalPuzzleGame::Deserialize(const std::string& text) {
     const std::vector<float>& targets = record.rotates2.float_array;
     const size_t count = std::min({Cells().size(), angles.size(), targets.size()});
     for (size_t j = 0; j < count; ++j) {
-        if (!SavedFloatFits(angles[j], kMaxSavedAngle) || !SavedFloatFits(targets[j], kMaxSavedAngle)) {
+        if (!SavedFloatFits(angles[j], kMedicalMaxSavedAngle) || !SavedFloatFits(targets[j], kMedicalMaxSavedAngle)) {
             LogRefusedSave("a cell's angle is out of range", std::to_string(j).c_str());
             return false;
         }

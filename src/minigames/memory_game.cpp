@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/game_log.h"
 #include "core/globals.h"
 #include "core/text.h"
 #include "data/records/world_object_desc.h"
@@ -24,13 +25,6 @@ TWorldField BoardField() {
     return field;
 }
 const hgeVector kFieldProbe(10.0f, 10.0f);
-
-template <class... Values>
-void Log(const char* format, Values... values) {
-    if (g_hge != nullptr) {
-        g_hge->System_Log(format, values...);
-    }
-}
 
 void SetFaceUp(CWorldObject* card, bool up) {
     if (auto* sprite = dynamic_cast<CSpriteWorldObject*>(card)) {
@@ -83,9 +77,9 @@ bool CMemoryGame::SavedPlacesFit(const std::vector<TMemoryCellSave>& saved) cons
     std::vector<bool> taken(static_cast<size_t>(places), false);
     for (const TMemoryCellSave& card : saved) {
         if (card.index < 0 || card.index >= places || taken[static_cast<size_t>(card.index)]) {
-            Log("Memory game: a saved card lies at place %d, outside the deck of %d or on a taken place; "
-                "the cards are dealt afresh",
-                card.index, places);
+            GameLog("Memory game: a saved card lies at place %d, outside the deck of %d or on a taken place; "
+                    "the cards are dealt afresh",
+                    card.index, places);
             return false;
         }
         taken[static_cast<size_t>(card.index)] = true;

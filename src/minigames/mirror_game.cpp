@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/engine/sprite.h"
+#include "core/engine/vector.h"
 #include "core/globals.h"
 #include "core/media/approach.h"
 #include "core/media/particle_manager.h"
@@ -20,10 +21,9 @@
 namespace {
 
 constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2.0f;
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 // Angles turn at 10 radians a second, moved as hundredths.
-constexpr float kTurnSpeed = 1000.0f;
-constexpr float kTurnScale = 100.0f;
+constexpr float kMirrorTurnSpeed = 1000.0f;
+constexpr float kMirrorTurnScale = 100.0f;
 constexpr float kFullTurnSnap = 0.01f;
 constexpr float kCompletionDelay = 1.0f;
 constexpr float kExtension = 30.0f;
@@ -48,7 +48,7 @@ hgeSprite* FirstPicture(const TSpriteStates& cell) {
     return cell.state_sprites.empty() ? nullptr : cell.state_sprites.front();
 }
 
-void Log(const char* format, const char* path) {
+void LogBadPath(const char* format, const char* path) {
     if (g_hge != nullptr) {
         g_hge->System_Log(format, path);
     }
@@ -100,7 +100,7 @@ int CMirrorGame::CellAt(const hgeVector& point) const {
 void CMirrorGame::BuildGrid() {
     const std::vector<hgeVector>& points = m_wordsDesc.points;
     if (points.size() < 2 || points[1].x <= 0.0f || points[1].y <= 0.0f) {
-        Log("Mirror game: \"%s\" gives no grid origin and cell size; the grid stays empty",
+        LogBadPath("Mirror game: \"%s\" gives no grid origin and cell size; the grid stays empty",
             m_owner != nullptr ? m_owner->path.c_str() : "");
         m_width = m_height = 0;
     } else {
@@ -201,9 +201,9 @@ void CMirrorGame::TurnCell(int index) {
 // A full turn comes back to 0, keeping any turn still to go.
 void CMirrorGame::TurnCellsToTarget() {
     for (TSpriteStates& cell : Cells()) {
-        float scaled = cell.current_angle * kTurnScale;
-        static_cast<void>(ApproachValue(&scaled, cell.target_angle * kTurnScale, kTurnSpeed));
-        cell.current_angle = scaled / kTurnScale;
+        float scaled = cell.current_angle * kMirrorTurnScale;
+        static_cast<void>(ApproachValue(&scaled, cell.target_angle * kMirrorTurnScale, kMirrorTurnSpeed));
+        cell.current_angle = scaled / kMirrorTurnScale;
         if (std::fabs(kTwoPi - cell.current_angle) < kFullTurnSnap) {
             cell.current_angle = 0.0f;
             cell.target_angle = std::max(cell.target_angle - kTwoPi, 0.0f);

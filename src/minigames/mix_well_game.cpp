@@ -18,10 +18,10 @@ constexpr float kEffectHold = 10.0f;
 constexpr float kWrongMixDelay = 0.5f;
 constexpr float kWrongFadeSpeed = 770.0f;
 constexpr float kRightFadeSpeed = 170.0f;
-constexpr float kOpaque = 255.0f;
+constexpr float kMixOpaque = 255.0f;
 
 uint32_t White(float alpha) {
-    const float capped = std::clamp(std::round(alpha), 0.0f, std::min(g_subGameWindowAlpha, kOpaque));
+    const float capped = std::clamp(std::round(alpha), 0.0f, std::min(g_subGameWindowAlpha, kMixOpaque));
     return (static_cast<uint32_t>(capped) << 24) | 0x00FFFFFFu;
 }
 
@@ -199,7 +199,7 @@ void CMixWellGame::UpdateWell() {
     if (state != old && old != 0) {
         m_fadePicture1 = WellPicture(old);
         m_fadePicture2 = WellPicture(m_lastIndex);
-        m_fadeAlpha = kOpaque;
+        m_fadeAlpha = kMixOpaque;
     }
 }
 
@@ -255,7 +255,7 @@ void CMixWellGame::RenderWell() {
         }
     }
     if (hgeSprite* picture = WellPicture(m_well->current_state)) {
-        const uint32_t colour = White(kOpaque - m_fadeAlpha);
+        const uint32_t colour = White(kMixOpaque - m_fadeAlpha);
         DrawSpriteAt(picture, at, angle, 1.0f, 1.0f, &colour);
     }
 }

@@ -13,10 +13,9 @@
 
 namespace {
 
-constexpr int kHudLayer = 2;
 
 void SetControl(const char* name, bool on) {
-    if (CBaseGui* control = g_guiManager.FindGui(kHudLayer, name)) {
+    if (CBaseGui* control = g_guiManager.FindGui(kHiddenObjectLayer, name)) {
         control->SetVisible(on);
         control->SetEnabled(on);
     }

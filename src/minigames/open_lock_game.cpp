@@ -9,23 +9,19 @@
 
 namespace {
 
-constexpr int kLocked = 3;
-constexpr int kSelected = 5;
+constexpr int kLockLocked = 3;
+constexpr int kLockSelected = 5;
 constexpr float kOnSlot = 0.0001f;
 // Angles turn at 7.5 radians per second, approached as hundredths.
-constexpr float kTurnScale = 100.0f;
-constexpr float kTurnSpeed = 750.0f;
+constexpr float kLockTurnScale = 100.0f;
+constexpr float kLockTurnSpeed = 750.0f;
 constexpr float kFlightSpeed = 10.0f;
-
-float Distance(const hgeVector& a, const hgeVector& b) {
-    return (a - b).Length();
-}
 
 // False once the angle has arrived.
 bool TurnToward(TSpriteStates* cell, float angle) {
-    float scaled = cell->current_angle * kTurnScale;
-    const bool turning = ApproachValue(&scaled, angle * kTurnScale, kTurnSpeed);
-    cell->current_angle = scaled / kTurnScale;
+    float scaled = cell->current_angle * kLockTurnScale;
+    const bool turning = ApproachValue(&scaled, angle * kLockTurnScale, kLockTurnSpeed);
+    cell->current_angle = scaled / kLockTurnScale;
     return turning;
 }
 
@@ -33,7 +29,7 @@ bool TurnToward(TSpriteStates* cell, float angle) {
 
 void COpenLockGame::TurnRestingPieces() {
     for (TSpriteStates& cell : Cells()) {
-        if (&cell != m_selectedCell && cell.display_mode != kLocked) {
+        if (&cell != m_selectedCell && cell.display_mode != kLockLocked) {
             TurnToward(&cell, cell.rotate);
         }
     }
@@ -70,8 +66,8 @@ void COpenLockGame::BeforePick() {
                                           [&cell](const hgeVector& slot) {
                                               return Distance(cell.position, slot) < cell.min_length;
                                           });
-        const bool fading = cell.alpha != cell.target_alpha && cell.display_mode != kSelected;
-        if (nearSlot && cell.display_mode != kLocked && !fading) {
+        const bool fading = cell.alpha != cell.target_alpha && cell.display_mode != kLockSelected;
+        if (nearSlot && cell.display_mode != kLockLocked && !fading) {
             LockCell(&cell);
         }
     }
@@ -104,7 +100,7 @@ void COpenLockGame::PickPiece(const hgeVector& mouse) {
     if (piece == nullptr) {
         return;
     }
-    if (piece->display_mode == kLocked) {
+    if (piece->display_mode == kLockLocked) {
         m_selectedCell = piece;
         m_carrying = kFlyingHome;
         return;

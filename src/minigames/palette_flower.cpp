@@ -12,11 +12,10 @@
 
 namespace {
 
-constexpr int kHiddenObjectLayer = 2;
-constexpr int kIdle = 0;
-constexpr int kPressed = 2;
+constexpr int kFlowerIdle = 0;
+constexpr int kFlowerPressed = 2;
 constexpr int kPainted = 3;
-constexpr float kEffectSeconds = 2.0f;
+constexpr float kFlowerEffectSeconds = 2.0f;
 // A part of a later stage shows its press picture without being pressed: held so, the press
 // machine never releases it and never reports a press of it.
 constexpr float kHeld = std::numeric_limits<float>::infinity();
@@ -37,7 +36,7 @@ void CPaletteFlower::Restart() {
 }
 
 void CPaletteFlower::SetLook(TSpriteStates* cell, int pressState) {
-    cell->press_timer = pressState == kPressed ? kHeld : 0.0f;
+    cell->press_timer = pressState == kFlowerPressed ? kHeld : 0.0f;
     if (cell->display_mode != pressState) {
         cell->previous_display_mode = cell->display_mode;
         cell->display_mode = pressState;
@@ -46,7 +45,7 @@ void CPaletteFlower::SetLook(TSpriteStates* cell, int pressState) {
 }
 
 void CPaletteFlower::ShowPainted(TSpriteStates* cell) {
-    SetLook(cell, cell->mutex <= m_stage ? kPainted : kPressed);
+    SetLook(cell, cell->mutex <= m_stage ? kPainted : kFlowerPressed);
 }
 
 void CPaletteFlower::BuildStage(int excluded) {
@@ -57,10 +56,10 @@ void CPaletteFlower::BuildStage(int excluded) {
             continue;
         }
         if (cell.mutex == m_stage) {
-            SetLook(&cell, kIdle);
+            SetLook(&cell, kFlowerIdle);
             m_target.push_back(static_cast<int>(j));
         } else {
-            SetLook(&cell, cell.mutex < m_stage ? kPainted : kPressed);
+            SetLook(&cell, cell.mutex < m_stage ? kPainted : kFlowerPressed);
         }
     }
 }
@@ -79,7 +78,7 @@ void CPaletteFlower::RestartEffect(int handle) {
     g_particleManager.Stop(m_wordsDesc.user_particle1_handle, true);
     g_particleManager.Stop(m_wordsDesc.user_particle2_handle, true);
     g_particleManager.Start(handle);
-    m_effectTimer = kEffectSeconds;
+    m_effectTimer = kFlowerEffectSeconds;
 }
 
 void CPaletteFlower::OnCellAction(int index) {
@@ -107,7 +106,7 @@ void CPaletteFlower::OnCellAction(int index) {
             // Painted out of order: it stays painted, the stage's others start again.
             for (TSpriteStates& cell : Cells()) {
                 if (cell.mutex == m_stage) {
-                    SetLook(&cell, kIdle);
+                    SetLook(&cell, kFlowerIdle);
                 }
             }
             ShowPainted(part);

@@ -12,10 +12,10 @@
 namespace {
 
 constexpr int kButtonLimit = 100;  // cells with a "mutex" below this are buttons
-constexpr int kPressed = 2;
-constexpr int kLocked = 3;
+constexpr int kButtonPressed = 2;
+constexpr int kButtonLocked = 3;
 constexpr float kFlashSpeed = 500.0f;  // mask alpha per second
-constexpr float kEffectSeconds = 2.0f;
+constexpr float kButtonEffectSeconds = 2.0f;
 constexpr float kReplayStep = 0.1f;
 
 }  // namespace
@@ -137,7 +137,7 @@ void CPressButtonsGame::PlayEffect(int handle) {
     g_particleManager.Stop(m_wordsDesc.user_particle1_handle, true);
     g_particleManager.Stop(m_wordsDesc.user_particle2_handle, true);
     g_particleManager.Start(handle);
-    m_effectTimer = kEffectSeconds;
+    m_effectTimer = kButtonEffectSeconds;
 }
 
 void CPressButtonsGame::PressDemoCell(int step) {
@@ -150,11 +150,11 @@ void CPressButtonsGame::PressDemoCell(int step) {
     }
     TSpriteStates& cell = Cells()[static_cast<size_t>(index)];
     PlayCellSound(cell.press_sound);
-    if (cell.display_mode != kLocked) {
-        if (cell.display_mode != kPressed) {
+    if (cell.display_mode != kButtonLocked) {
+        if (cell.display_mode != kButtonPressed) {
             cell.previous_display_mode = cell.display_mode;
         }
-        cell.display_mode = kPressed;
+        cell.display_mode = kButtonPressed;
         cell.alpha = 0.0f;
     }
     cell.press_timer = m_wordsDesc.wait_press_demo;
@@ -166,7 +166,7 @@ void CPressButtonsGame::Restart() {
     m_state = kDemonstrating;
     // A cell the reset released will never report its demonstrated press.
     std::erase_if(m_demoPending, [this](int index) {
-        return Cells()[static_cast<size_t>(index)].display_mode != kPressed;
+        return Cells()[static_cast<size_t>(index)].display_mode != kButtonPressed;
     });
 }
 

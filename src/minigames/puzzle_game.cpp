@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/engine/sprite.h"
+#include "core/game_log.h"
 #include "core/localization_table.h"
 #include "core/media/sprite_drawing.h"
 #include "data/binding/document_loader.h"
@@ -22,13 +23,6 @@ namespace {
 constexpr int kPuzzleKind = 5;
 constexpr char kDescriptionRoot[] = "Puzzle";
 enum CellLayer { kLayerHome = 0, kLayerAway = 1, kLayerLit = 2 };
-
-template <class... Values>
-void Log(const char* format, Values... values) {
-    if (g_hge != nullptr) {
-        g_hge->System_Log(format, values...);
-    }
-}
 
 int IntParam(const CBaseGame& game, const char* key) {
     return std::atoi(game.GetGameParam(key).c_str());
@@ -111,7 +105,7 @@ bool CPuzzleGame::LoadSceneFromGame(TGame* record) {
     }
     const bool loaded = LoadDescription(record->path.c_str());
     if (!loaded) {
-        Log("Puzzle: the description \"%s\" could not be read; the game can only be skipped",
+        GameLog("Puzzle: the description \"%s\" could not be read; the game can only be skipped",
             record->path.c_str());
     }
     BuildCellLayers();
@@ -156,7 +150,7 @@ bool CPuzzleGame::Activate(TLocationState* record, bool flag) {
     // The saved text is the player's file: a layout that does not deal every piece once
     // is refused, and the game is dealt afresh.
     if (!FitsField(m_savedLayout, m_puzzleDesc.field_data)) {
-        Log("Puzzle: the saved layout of game %d does not fit \"%s\"; the pieces are dealt afresh", m_owner->n,
+        GameLog("Puzzle: the saved layout of game %d does not fit \"%s\"; the pieces are dealt afresh", m_owner->n,
             m_owner->path.c_str());
         m_savedLayout.clear();
         return false;

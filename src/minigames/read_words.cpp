@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr char kDescriptionRoot[] = "TReadWordsDesc";
+constexpr char kReadWordsDescriptionRoot[] = "TReadWordsDesc";
 constexpr char kLettersRoot[] = "Letters_Desc";
 
 std::vector<std::string> SplitAtBars(const std::string& text) {
@@ -39,7 +39,7 @@ std::wstring Lower(const std::wstring& text) {
     return lower;
 }
 
-void Log(const char* what, const std::string& value) {
+void LogBadValue(const char* what, const std::string& value) {
     if (g_hge != nullptr) {
         g_hge->System_Log("Word unscrambling: %s \"%s\"", what, value.c_str());
     }
@@ -58,8 +58,8 @@ bool CReadWords::LoadSceneFromGame(TGame* record) {
 
 bool CReadWords::LoadDescription(const char* path) {
     TReadWordsDesc desc;
-    if (path == nullptr || !LoadXmlWithPackFallback(path, kDescriptionRoot, &desc)) {
-        Log("no description with the root \"TReadWordsDesc\" in", path != nullptr ? path : "");
+    if (path == nullptr || !LoadXmlWithPackFallback(path, kReadWordsDescriptionRoot, &desc)) {
+        LogBadValue("no description with the root \"TReadWordsDesc\" in", path != nullptr ? path : "");
         return false;
     }
     m_desc = std::move(desc);
@@ -72,7 +72,7 @@ bool CReadWords::LoadDescription(const char* path) {
 bool CReadWords::LoadLetters() {
     TLettersDesc letters;
     if (!LoadXmlWithPackFallback(m_desc.Letters.c_str(), kLettersRoot, &letters)) {
-        Log("no letters with the root \"Letters_Desc\" in", m_desc.Letters);
+        LogBadValue("no letters with the root \"Letters_Desc\" in", m_desc.Letters);
         return false;
     }
     m_letters.clear();
@@ -92,7 +92,7 @@ bool CReadWords::LoadLetters() {
         // Every letter needs its normal and highlighted looks, and the highlighted one gives
         // the cell size: an entry without them is left out.
         if (letter.normal == nullptr || letter.highlighted == nullptr) {
-            Log("a letter lacks its pictures and is left out:", entry);
+            LogBadValue("a letter lacks its pictures and is left out:", entry);
             continue;
         }
         m_letterWidth = letter.highlighted->GetWidth();
@@ -125,7 +125,7 @@ void CReadWords::BuildRows() {
         for (wchar_t c : ShuffleWord(row.word)) {
             const auto letter = m_letters.find(static_cast<wchar_t>(std::towlower(c)));
             if (letter == m_letters.end()) {
-                Log("a word has a character without a letter picture and is left out:", narrow);
+                LogBadValue("a word has a character without a letter picture and is left out:", narrow);
                 spelled = false;
                 break;
             }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/engine/sprite.h"
+#include "core/engine/vector.h"
 #include "core/globals.h"
 #include "core/media/approach.h"
 #include "core/media/theora_object.h"
@@ -13,12 +14,11 @@
 namespace {
 
 enum SensorRole { kSensor = 0, kHandle = 1, kButton = 2, kNeedle = 3, kPart4 = 4, kPart5 = 5, kRunner = 10 };
-enum PressState { kLookIdle = 0, kLookHovered = 1, kLookSelected = 5 };
+enum SensorLook { kLookIdle = 0, kLookHovered = 1, kLookSelected = 5 };
 
 constexpr int kShuffleSwaps = 30;
 constexpr float kCaughtDelay = 0.2f;
 constexpr float kDangerMargin = 0.15f;
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kWrapTurn = 6.28f;
 constexpr float kPixelsPerSpeed = 333.0f;
 constexpr float kSpinTarget = 10.0f;

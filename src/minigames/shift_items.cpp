@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kProbesPerDiagonal = 6;
-constexpr float kSoundHold = 0.04f;
+constexpr float kShiftSoundHold = 0.04f;
 constexpr uint32_t kOutlineColour = 0xFFFF0000u;
 constexpr float kOutlineWidth = 3.0f;
 
@@ -154,7 +154,7 @@ void CShiftItems::EndDrag() {
 hgeVector CShiftItems::Drag(const hgeVector& mouse, const hgeVector& delta, float dt) {
     if (delta.Length() > 0.0f) {
         m_dragSound.Play();
-        m_soundHold = kSoundHold;
+        m_soundHold = kShiftSoundHold;
     } else {
         m_soundHold -= dt;
         if (m_soundHold <= 0.0f) {

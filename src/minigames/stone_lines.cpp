@@ -23,10 +23,6 @@ constexpr float kMaxStep = 30.0f;
 constexpr float kNoAngle = 100.0f;
 constexpr float kPickAlpha = 0.1f;
 
-float Distance(const hgeVector& a, const hgeVector& b) {
-    return (b - a).Length();
-}
-
 }  // namespace
 
 bool CStoneLines::Init() {

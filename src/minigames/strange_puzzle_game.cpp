@@ -18,8 +18,8 @@
 namespace {
 
 constexpr int kFixedCell = 666;
-constexpr int kLocked = 3;
-constexpr int kSelected = 5;
+constexpr int kStrangeLocked = 3;
+constexpr int kStrangeSelected = 5;
 constexpr float kOnTarget = 0.01f;
 constexpr float kOverlapThreshold = 0.2f;
 constexpr float kHintSeconds = 3.0f;
@@ -28,16 +28,6 @@ constexpr float kScreenWidth = 1280.0f;
 constexpr float kScreenHeight = 800.0f;
 constexpr int kAdditiveBlend = 0;
 constexpr int kAlphaBlend = 2;
-
-float Distance(const hgeVector& a, const hgeVector& b) {
-    return (a - b).Length();
-}
-
-hgeVector HotSpot(const hgeSprite* sprite) {
-    hgeVector spot;
-    sprite->GetHotSpot(&spot.x, &spot.y);
-    return spot;
-}
 
 hgeSprite* First(const std::vector<hgeSprite*>& pictures) {
     return pictures.empty() ? nullptr : pictures.front();
@@ -78,14 +68,14 @@ bool CStrangePuzzleGame::Init() {
 
 void CStrangePuzzleGame::LockCell(TSpriteStates* cell) {
     cell->previous_display_mode = cell->display_mode;
-    cell->display_mode = kLocked;
+    cell->display_mode = kStrangeLocked;
     cell->alpha = 0.0f;
 }
 
 void CStrangePuzzleGame::BeforePick() {
     for (TSpriteStates& cell : Cells()) {
-        const bool fading = cell.alpha != cell.target_alpha && cell.display_mode != kSelected;
-        if (IsCellSettled(cell) && cell.display_mode != kLocked && !fading) {
+        const bool fading = cell.alpha != cell.target_alpha && cell.display_mode != kStrangeSelected;
+        if (IsCellSettled(cell) && cell.display_mode != kStrangeLocked && !fading) {
             LockCell(&cell);
         }
     }

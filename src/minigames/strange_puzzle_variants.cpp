@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kLocked = 3;
-constexpr int kFixedCell = 666;
+constexpr int kVariantLocked = 3;
+constexpr int kVariantFixedCell = 666;
 constexpr float kQuarterTurn = 1.5707964f;
 constexpr float kFullTurn = 6.2831855f;
 constexpr float kSlotReach = 0.75f;
@@ -26,7 +26,7 @@ hgeVector Turned(hgeVector v, float angle) {
 }  // namespace
 
 bool CStrangePuzzleGameTryEdit::CellSetsCursor(TSpriteStates* cell) {
-    return cell->display_mode != kLocked;
+    return cell->display_mode != kVariantLocked;
 }
 
 void CStrangePuzzleGameTryEdit::OnDropped(TSpriteStates* piece) {
@@ -127,7 +127,7 @@ bool CStrangePuzzleStaticPosGame::AcceptDrop(TSpriteStates* piece) {
     const int columns = static_cast<int>(footprint.size.x / static_cast<float>(step));
     const int rows = static_cast<int>(footprint.size.y / static_cast<float>(rise));
     for (TSpriteStates& other : Cells()) {
-        if (&other == piece || (other.position == other.home_position && other.mutex != kFixedCell)) {
+        if (&other == piece || (other.position == other.home_position && other.mutex != kVariantFixedCell)) {
             continue;
         }
         for (int column = 0; column < columns; ++column) {

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kIdle = 0;
-constexpr int kLocked = 3;
+constexpr int kCounterIdle = 0;
+constexpr int kCounterLocked = 3;
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void CSwapCounters::OnCellAction(int index) {
     if (m_swapping != 0 || piece == nullptr) {
         return;
     }
-    piece->display_mode = kLocked;
+    piece->display_mode = kCounterLocked;
     TSpriteStates* first = CellAt(m_first);
     if (first == nullptr) {
         m_first = index;
@@ -70,7 +70,7 @@ void CSwapCounters::Update(float dt) {
     }
     if (m_fieldSolved) {
         for (TSpriteStates& cell : Cells()) {
-            cell.display_mode = kLocked;
+            cell.display_mode = kCounterLocked;
         }
         return;
     }
@@ -80,7 +80,7 @@ void CSwapCounters::Update(float dt) {
     }
     TSpriteStates* selected = CellAt(m_first);
     if (selected != nullptr && g_hge->Input_GetKeyState(HGEK_LBUTTON) && CellIndexUnderMouse() == m_first) {
-        selected->display_mode = kIdle;
+        selected->display_mode = kCounterIdle;
         m_first = -1;
     }
 }
@@ -98,8 +98,8 @@ void CSwapCounters::Glide() {
     if (firstMoving || secondMoving) {
         return;
     }
-    first->display_mode = kIdle;
-    second->display_mode = kIdle;
+    first->display_mode = kCounterIdle;
+    second->display_mode = kCounterIdle;
     m_swapping = 0;
     m_first = m_second = -1;
     for (int trail : m_trails) {

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kBoard = 0;
 constexpr int kJudgedTrio = 3;
-constexpr int kHiddenObjectLayer = 2;
 constexpr int kFirstHalfSwitches = 0;
 constexpr int kSecondHalfSwitches = 1;
 constexpr int kResetCell = 2;

@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr int kIdle = 0;
-constexpr int kLocked = 3;
-constexpr float kOpaque = 255.0f;
+constexpr int kTatooIdle = 0;
+constexpr int kTatooLocked = 3;
+constexpr float kTatooOpaque = 255.0f;
 
 void SetLocked(TSpriteStates* button, bool locked) {
     if (button != nullptr) {
-        button->display_mode = locked ? kLocked : kIdle;
+        button->display_mode = locked ? kTatooLocked : kTatooIdle;
     }
 }
 
@@ -112,7 +112,7 @@ void CNotePadGame::RenderBackground() {
     // The buttons switch looks at once: a locked button never fades in.
     for (TSpriteStates* button : {m_previousButton, m_nextButton}) {
         if (button != nullptr) {
-            button->alpha = kOpaque;
+            button->alpha = kTatooOpaque;
         }
     }
     CTemplateMiniGame::RenderBackground();

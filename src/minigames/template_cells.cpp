@@ -34,12 +34,6 @@ hgeSprite* PictureAt(const std::vector<hgeSprite*>& pictures, int index) {
     return index >= 0 && static_cast<size_t>(index) < pictures.size() ? pictures[static_cast<size_t>(index)] : nullptr;
 }
 
-hgeVector HotSpot(const hgeSprite* sprite) {
-    hgeVector spot;
-    sprite->GetHotSpot(&spot.x, &spot.y);
-    return spot;
-}
-
 hgeVector FlipOffset(const TSpriteStates& cell) {
     return cell.flip_x ? cell.flip_x_vec : hgeVector();
 }

@@ -19,7 +19,7 @@ constexpr float kDisplacedEpsilon = 0.001f;
 constexpr float kGlowDivisor = 1.5f;
 // Colour multiply with alpha add: the glow brightens what it covers.
 constexpr int kGlowBlend = 0;
-constexpr int kOpaque = 255;
+constexpr int kCellOpaque = 255;
 
 uint32_t White(float alpha) {
     const float capped = std::clamp(std::round(alpha), 0.0f, std::min(g_subGameWindowAlpha, 255.0f));
@@ -128,7 +128,7 @@ void CTemplateMiniGame::RenderCell(TSpriteStates* cell, bool forced) {
         }
     }
     cell->glow_target = cell->highlight ? static_cast<int>(std::min(drawn / kGlowDivisor, cell->highlight_max)) : 0;
-    DrawGlow(cell, picture, at, kOpaque);
+    DrawGlow(cell, picture, at, kCellOpaque);
 }
 
 void CTemplateMiniGame::RenderSettled(TSpriteStates* cell) {

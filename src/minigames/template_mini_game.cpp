@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kHiddenObjectLayer = 2;
 // Where the check button goes when the description wants none: off the screen.
 const hgeVector kCheckButtonAway(-10000.0f, 0.0f);
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kOpaque = 0.1f;
+constexpr float kPuzzleAlphaThreshold = 0.1f;
 constexpr double kTurn = 2.0 * std::numbers::pi;
 // The readings take π as 3.14, as the descriptions' angles were written for it.
 constexpr float kReadingPi = 3.14f;
@@ -52,7 +52,7 @@ hgeSprite* CTemplatePuzzleGame::FirstPicture(const TSpriteStates& cell) {
 }
 
 bool CTemplatePuzzleGame::OpaqueAt(hgeSprite* picture, const hgeVector& corner, const hgeVector& point) {
-    return picture != nullptr && HitTestSpritePixel(picture, point - corner, 0.0f, kOpaque, false, false, 0, false, false);
+    return picture != nullptr && HitTestSpritePixel(picture, point - corner, 0.0f, kPuzzleAlphaThreshold, false, false, 0, false, false);
 }
 
 hgeVector CTemplatePuzzleGame::TurnedBackPoint(const TSpriteStates& cell, const hgeVector& point) const {

@@ -7,6 +7,7 @@
 
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
+#include "core/engine/vector.h"
 #include "core/media/alpha_overlap.h"
 #include "core/media/approach.h"
 #include "core/media/particle_manager.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr int kHiddenObjectLayer = 2;
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kAngleSnap = 0.001f;
 constexpr float kAngleSettle = 0.002f;
 constexpr float kAngleZero = 0.02f;
@@ -31,16 +30,10 @@ constexpr float kMoveFactorRate = 200.0f;
 constexpr float kGroupSpeedRate = 80.0f;
 constexpr float kGroupProgressRate = 170.0f;
 constexpr float kGlowSpeed = 10000.0f;
-constexpr float kFadeSpeed = 1000.0f;
-constexpr float kFastFadeSpeed = 100000.0f;
-constexpr float kPictureThreshold = 0.1f;
+constexpr float kRoutineFadeSpeed = 1000.0f;
+constexpr float kRoutineFastFadeSpeed = 100000.0f;
+constexpr float kRoutinePictureThreshold = 0.1f;
 constexpr float kTouchThreshold = 0.2f;
-
-hgeVector HotSpot(const hgeSprite* sprite) {
-    hgeVector spot;
-    sprite->GetHotSpot(&spot.x, &spot.y);
-    return spot;
-}
 
 // The normal picture at the state index, with no fallback.
 hgeSprite* StatePicture(const TSpriteStates& cell) {
@@ -276,13 +269,13 @@ int CTemplateMiniGame::CellIndexUnderMouse() {
     const hgeVector mouse = MousePosition();
     for (int index = static_cast<int>(Cells().size()) - 1; index >= 0; --index) {
         TSpriteStates& cell = Cells()[static_cast<size_t>(index)];
-        ApproachValue(&cell.alpha, cell.target_alpha, cell.fast_state_interpolate ? kFastFadeSpeed : kFadeSpeed);
+        ApproachValue(&cell.alpha, cell.target_alpha, cell.fast_state_interpolate ? kRoutineFastFadeSpeed : kRoutineFadeSpeed);
         hgeSprite* picture = GetCellSprite(&cell);
         if (picture == nullptr) {
             continue;
         }
         const hgeVector local = mouse - (cell.position + m_puzzleDesc.field_data.position - HotSpot(picture));
-        if (HitTestSpritePixel(picture, local, 0.0f, kPictureThreshold, false, false, 0, false, false)) {
+        if (HitTestSpritePixel(picture, local, 0.0f, kRoutinePictureThreshold, false, false, 0, false, false)) {
             return index;
         }
     }

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi_v<float>;
-constexpr double kTurn = 2.0 * kPi;
+constexpr double kHalfTurn = std::numbers::pi_v<float>;
+constexpr double kTurn = 2.0 * kHalfTurn;
 constexpr float kTurnF = 2.0f * std::numbers::pi_v<float>;
 constexpr int kHoursOnDial = 12;
 constexpr double kHalfHour = 0.2617994;  // π/12: each hour reaches this far either side
@@ -26,7 +26,7 @@ constexpr int kDiscPositions = 8;
 constexpr int kSphereTiles = 7;
 
 float FromDegrees(int degrees) {
-    return static_cast<float>(degrees * kPi / 180.0);
+    return static_cast<float>(degrees * kHalfTurn / 180.0);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ bool DialInWindow(float* angle, int target, float from, float to) {
     if (*angle < 0.0f) {
         *angle += kTurnF;
     }
-    const int degrees = static_cast<int>(std::trunc(*angle * 180.0 / kPi)) % 360;
+    const int degrees = static_cast<int>(std::trunc(*angle * 180.0 / kHalfTurn)) % 360;
     const int lo = static_cast<int>(std::trunc(target + from));
     const int hi = static_cast<int>(std::trunc(target + to));
     const int span = hi - lo;
@@ -240,10 +240,10 @@ void CDoorAdel::TurnDial() {
         double now = ScreenAngle(centre, m_mouse);
         double before = ScreenAngle(centre, m_previousMouse);
         // Across the 0° line the two angles are compared as one continuous turn.
-        if (now < kPi / 2.0 && before > 3.0 * kPi / 2.0) {
+        if (now < kHalfTurn / 2.0 && before > 3.0 * kHalfTurn / 2.0) {
             now += kTurn;
         }
-        if (before < kPi / 2.0 && now > 3.0 * kPi / 2.0) {
+        if (before < kHalfTurn / 2.0 && now > 3.0 * kHalfTurn / 2.0) {
             before += kTurn;
         }
         if (now > before) {

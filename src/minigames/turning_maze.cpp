@@ -4,6 +4,7 @@
 
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
+#include "core/engine/vector.h"
 #include "core/globals.h"
 #include "core/mouse.h"
 #include "data/records/minigame_save.h"
@@ -20,11 +21,10 @@ constexpr float kWallAlpha = 0.1f;
 // The two points above the ball that a turn must keep clear of walls.
 constexpr float kClearSide = 3.0f;
 constexpr float kClearAbove = 10.0f;
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kQuarter = 1.5707964f;
 constexpr float kThreeQuarters = 4.712389f;
 
-float ScreenAngle(const hgeVector& point, const hgeVector& centre) {
+float PointAngle(const hgeVector& point, const hgeVector& centre) {
     const float a = std::atan2(point.y - centre.y, point.x - centre.x);
     return a < 0.0f ? a + kTwoPi : a;
 }
@@ -108,8 +108,8 @@ bool CMaze::BallOut() const {
 
 float CMaze::DragTurn(const hgeVector& mouse) const {
     const hgeVector centre = m_puzzleDesc.field_data.position + m_maze->position;
-    float now = ScreenAngle(mouse, centre);
-    float before = ScreenAngle(m_previousMouse, centre);
+    float now = PointAngle(mouse, centre);
+    float before = PointAngle(m_previousMouse, centre);
     // Across the zero line the two angles are compared on the same turn.
     if (before < kQuarter && now > kThreeQuarters) {
         before += kTwoPi;

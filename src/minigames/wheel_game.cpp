@@ -5,12 +5,12 @@
 #include <numbers>
 
 #include "core/engine/sprite.h"
+#include "core/engine/vector.h"
 #include "core/globals.h"
 #include "engine/hge.h"
 
 namespace {
 
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 // RotateCellToTarget turns by a thousandth of its speed per second.
 constexpr float kWheelSpeed = 4.0f * 1000.0f;
 constexpr float kSpinSpeed = 2.05f * 1000.0f;

@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int kPhysicsLayer = 0;
 constexpr int kMainMenu = 1;
 constexpr const char* kWorldFile = "Data/Maps/World.xml";
 constexpr const char* kInstrumentResources = "Data/Scripts/Objects/Instruments.res";

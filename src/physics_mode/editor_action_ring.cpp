@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kChainKind = 4;
 constexpr int kActionCount = 6;
 constexpr int kSwitchIndex = 1;  // the "action" button
 constexpr float kRingSpeed = 300.0f;
@@ -70,7 +69,7 @@ void CLevelEditor::SelectBody(b2Body* body) {
     const bool getsRing = body->m_parent == nullptr || editing;
     if (body != selectedBody) {
         selectedBody = body;
-        if (getsRing || FindAbility(body, kChainKind) != nullptr) {
+        if (getsRing || FindAbility(body, kChainAbility) != nullptr) {
             RestartGrowth();
             LayoutActionRing();
             ringState = kRingOpen;

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kPhysicsLayer = 0;
-constexpr int kChainKind = 4;
 constexpr int kDialogType = 2;  // GUI type "Dialog"
 const hgeVector kCountTextOffset(60.0f, 25.0f);
 
@@ -38,7 +36,7 @@ CBodyTemplate* TemplateOf(const CListBoxBaseElement& element) {
 }
 
 bool HasChain(const b2Body* body) {
-    return FindAbility(body, kChainKind) != nullptr;
+    return FindAbility(body, kChainAbility) != nullptr;
 }
 
 hgeVector MouseOnScreen() {
@@ -189,7 +187,7 @@ void CLevelEditor::StartPlacement(CBaseListBox* list) {
     CreateFromTemplate(bodyTemplate, at.x, at.y, body, false, false);
     body->m_rotation = 0.0f;
     body->m_rotation0 = 0.0f;
-    if (auto* chain = dynamic_cast<CChainAbility*>(FindAbility(body, kChainKind))) {
+    if (auto* chain = dynamic_cast<CChainAbility*>(FindAbility(body, kChainAbility))) {
         chain->StartLaying();
     }
     RebuildList();

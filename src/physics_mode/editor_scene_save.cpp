@@ -7,7 +7,7 @@
 
 #include "core/globals.h"
 #include "core/text.h"
-#include "data/records/scene_loader.h"
+#include "game/scene_loader.h"
 #include "engine/hge.h"
 #include "gui/dialog.h"
 #include "gui/edit_field.h"

@@ -6,6 +6,7 @@
 
 #include "core/engine/particle_system.h"
 #include "core/engine/sprite.h"
+#include "core/engine/vector.h"
 #include "core/globals.h"
 #include "core/media/approach.h"
 #include "core/services/camera.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kProbeHalfWidth = 2.0f;
 constexpr float kOutlineHalfWidth = 1.0f;
 constexpr float kNoHit = 999999.0f;

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kPhysicsLayer = 0;
 constexpr uint32_t kSelectedEventColour = 0xFFFF0000;
 constexpr uint32_t kGoalColour = 0xFF0000FF;
 constexpr int kEditorCircleEvent = 1;

@@ -4,6 +4,7 @@
 
 #include "core/engine/particle_system.h"
 #include "core/engine/sprite.h"
+#include "core/engine/vector.h"
 #include "core/media/approach.h"
 #include "core/media/particle_system_cache.h"
 #include "core/services/camera.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 // The incidence angles of the front: a quarter turn either side of the mirror's face.
 constexpr float kFrontFrom = kPi / 2.0f;
 constexpr float kFrontTo = 4.712389f;

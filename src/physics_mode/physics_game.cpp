@@ -38,7 +38,6 @@
 
 namespace {
 
-constexpr int kPhysicsLayer = 0;
 constexpr int kMainMenu = 1;
 constexpr int kChapters = 5;
 constexpr int kPromptOff = 0;

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kMenuLayer = 1;
 constexpr int kHiddenObjectScene = 4;
 
 CAuthorizeScene& Scene(void* owner) {

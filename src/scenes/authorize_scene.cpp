@@ -22,11 +22,11 @@
 #include "scenes/menu_hooks.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_gui.h"
+#include "scenes/unsaved_notice.h"
 #include "scenes/wide_text.h"
 
 namespace {
 
-constexpr int kMenuLayer = 1;
 
 // In the order the group is shown, hidden, enabled and disabled.
 constexpr const char* kMenuButtons[] = {"Play",     "Exit", "Settings",    "ch_profile", "MGames", "Rating",
@@ -109,6 +109,7 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
     SubscribeHandlers();
     UpdatePlayButtons();
     OpenFirstRunProfileDialog();
+    ShowOwedUnsavedNotice();
     g_soundManager.PlaySoundByName("GameStart", false, SoundVolume(), 1);
     CSoundManager::UpdateMusicMix(0.01f);
     OpenCreditsAfterLastLocation();

@@ -85,8 +85,7 @@ bool CProfile::Create(const std::wstring& newName, const std::string& newRankTit
     name = newName;
     rankTitle = newRankTitle;
     SetDefaultOptions();
-    Save();
-    return true;
+    return Save();
 }
 
 bool CProfile::Save() {

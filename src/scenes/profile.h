@@ -36,8 +36,8 @@ struct TProfileSettings : ProfileOptions {
 
 class CProfile {
 public:
-    // False for an invalid or over-long name; else names the profile, takes the game's
-    // default options and writes it.
+    // False for an invalid or over-long name, with nothing changed; else names the profile,
+    // takes the game's default options and writes it, and is false when it cannot be written.
     bool Create(const std::wstring& newName, const std::string& newRankTitle);
     // Writes the ".prf", then "options.cfg". False when the ".prf" cannot be written.
     bool Save();

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include "core/text.h"
 #include "data/records/globals.h"
 #include "os/os.h"
+#include "scenes/unsaved_notice.h"
 #include "scenes/user_log.h"
 
 std::wstring g_appDataFolderCache;
@@ -129,6 +132,15 @@ int CollectWalk(const std::string& folder, const std::wstring* sub, ProfileFileM
     return 1;
 }
 
+// 0 when the folder was made or was there; else why not. With parents, the folder's own
+// creation tells the reason.
+int MakeFolderError(const std::string& folder, bool withParents) {
+    if (withParents && os::CreateFolder(folder)) {
+        return 0;
+    }
+    return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST ? 0 : errno;
+}
+
 }  // namespace
 
 std::wstring GetAppDataFolder(std::wstring* studioFolder) {
@@ -172,19 +184,34 @@ std::optional<std::string> PlayerFolder(const std::wstring& name) {
     return ProfilesFolder() + "/" + leaf;
 }
 
+void MakePlayerFolderIfMissing(const std::wstring& name) {
+    if (const std::optional<std::string> folder = PlayerFolder(name)) {
+        if (MakeFolderError(ProfilesFolder(), true) == 0) {
+            MakeFolderError(*folder, false);
+        }
+    }
+}
+
 std::optional<std::string> MakePlayerFolder(const std::wstring& name) {
     std::optional<std::string> folder = PlayerFolder(name);
     if (!folder) {
         return std::nullopt;
     }
-    os::CreateFolder(ProfilesFolder());
-    ::mkdir(folder->c_str(), 0755);
-    struct stat info {};
-    if (lstat(folder->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        LogUserFile("User data: %s is not a folder; the profile is not written", folder->c_str());
-        return std::nullopt;
+    int error = MakeFolderError(ProfilesFolder(), true);
+    if (error == 0) {
+        error = MakeFolderError(*folder, false);
     }
-    return folder;
+    struct stat info {};
+    if (lstat(folder->c_str(), &info) != 0) {
+        LogUserFile("User data: the folder %s cannot be made (%s); the profile is not saved", folder->c_str(),
+                    std::strerror(error != 0 ? error : errno));
+    } else if (!S_ISDIR(info.st_mode)) {
+        LogUserFile("User data: %s is not a folder; the profile is not saved", folder->c_str());
+    } else {
+        return folder;
+    }
+    NoteUserFileWritten(false);
+    return std::nullopt;
 }
 
 std::optional<std::string> PlayerFile(const std::wstring& name, const char* extension) {
@@ -209,8 +236,21 @@ int DeleteFolderTree(const std::string& folder) {
     return WalkProfileFolder(folder, nullptr, kWalkDelete);
 }
 
+void RemovePlayerFile(const std::wstring& name, const char* extension) {
+    const std::optional<std::string> folder = PlayerFolder(name);
+    if (!folder) {
+        return;
+    }
+    const int fd = ::open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        unlinkat(fd, (EncodeUtf8(name) + extension).c_str(), 0);
+        ::close(fd);
+    }
+}
+
 void DeleteProfileFolder(const std::wstring& name) {
     if (const std::optional<std::string> folder = PlayerFolder(name)) {
+        RemovePlayerFile(name, ".prf");
         DeleteFolderTree(*folder);
     }
 }

@@ -31,6 +31,9 @@ inline constexpr size_t kMaxProfileNameUnits = 64;
 // Creates "Profiles" and the player's folder; none for a name that is not valid or when the
 // folder is anything but a real folder (nothing is written through a symbolic link).
 [[nodiscard]] std::optional<std::string> MakePlayerFolder(const std::wstring& name);
+// The same folders for a reader, which has nothing to lose: made when missing, without a word
+// when they cannot be.
+void MakePlayerFolderIfMissing(const std::wstring& name);
 // A file of the player's folder named after the player: "<folder>/<name><extension>".
 [[nodiscard]] std::optional<std::string> PlayerFile(const std::wstring& name, const char* extension);
 
@@ -47,6 +50,10 @@ using ProfileFileMap = std::map<std::wstring, std::string, Utf16Less>;
 int WalkProfileFolder(const std::string& folder, const std::wstring* sub, int flags,
                       ProfileFileMap* found = nullptr);
 int DeleteFolderTree(const std::string& folder);
+// Removes "<folder>/<name><extension>" of the player's folder, never through a symbolic link;
+// nothing for a name that is not valid.
+void RemovePlayerFile(const std::wstring& name, const char* extension);
 // Removes the player's folder in "Profiles" with everything in it; nothing for a name that
-// is not valid.
+// is not valid. The ".prf" goes first, in one step: a deletion cut short leaves no profile
+// behind without the rest of its files.
 void DeleteProfileFolder(const std::wstring& name);

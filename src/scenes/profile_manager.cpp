@@ -101,9 +101,7 @@ void CProfileManager::Init() {
     const std::wstring player = DecodeUtf8(g_gameParams.default_player_name);
     if (g_switches.newProfile) {
         for (const char* extension : {".prf", ".save"}) {
-            if (const std::optional<std::string> file = PlayerFile(player, extension)) {
-                ::unlink(file->c_str());
-            }
+            RemovePlayerFile(player, extension);
         }
     }
     CreateProfile(player, ranks.empty() ? std::string() : ranks.front().Name);
@@ -215,16 +213,42 @@ void CProfileManager::SelectProfile(const std::wstring& name) {
     }
 }
 
-CProfile* CProfileManager::CreateProfile(const std::wstring& name, const std::string& rankTitle) {
+CProfile* CProfileManager::CreateProfile(const std::wstring& name, const std::string& rankTitle, bool* written) {
     cachedCurrent = nullptr;
-    CProfile profile;
-    if (!profile.Create(name, rankTitle)) {
+    if (!IsValidNewProfileName(name)) {
         LogUserFile("User data: \"%s\" cannot be a player's name; no profile is made", EncodeUtf8(name).c_str());
         return nullptr;
+    }
+    CProfile profile;
+    const bool saved = profile.Create(name, rankTitle);
+    if (written != nullptr) {
+        *written = saved;
     }
     CProfile& stored = GetOrAddProfile(name);
     stored = profile;
     return &stored;
+}
+
+bool CProfileManager::ReplaceProfiles(const std::wstring& name, const std::string& rankTitle,
+                                      const std::vector<std::wstring>& replaced) {
+    bool written = false;
+    if (CreateProfile(name, rankTitle, &written) == nullptr) {
+        return false;
+    }
+    SelectProfile(name);
+    if (!written) {
+        LogUserFile("User data: the new profile \"%s\" is not saved; the profiles it was to replace are kept",
+                    EncodeUtf8(name).c_str());
+        return false;
+    }
+    for (const std::wstring& old : replaced) {
+        if (old != name) {
+            DeleteProfile(old);
+        } else {
+            RemovePlayerFile(name, ".save");
+        }
+    }
+    return true;
 }
 
 void CProfileManager::DeleteProfile(const std::wstring& name) {

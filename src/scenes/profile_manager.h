@@ -56,8 +56,15 @@ public:
     CProfile& GetOrAddProfile(const std::wstring& name);
     void CheckCurrentProfile();
     void SelectProfile(const std::wstring& name);
-    // The stored profile, or null for an invalid name. Does not change the current name.
-    CProfile* CreateProfile(const std::wstring& name, const std::string& rankTitle);
+    // The stored profile, or null for an invalid name. Does not change the current name. A
+    // profile whose file cannot be written is still stored, for this run; written tells.
+    CProfile* CreateProfile(const std::wstring& name, const std::string& rankTitle, bool* written = nullptr);
+    // Creates the profile and makes it current; only once its file is written are the
+    // replaced profiles deleted (one of the same name is written over, its progress dropped),
+    // so no moment is without a profile on disk. False, with every replaced profile kept, for
+    // an invalid name or a file that cannot be written.
+    bool ReplaceProfiles(const std::wstring& name, const std::string& rankTitle,
+                         const std::vector<std::wstring>& replaced);
     void DeleteProfile(const std::wstring& name);
     // Moves the profile with its folder and progress; false when the new name is taken or
     // invalid, the old one is unknown, or the new files cannot be written.

@@ -110,7 +110,7 @@ bool CProfile::WriteProgress() {
 }
 
 bool CProfile::ReadProgress() {
-    static_cast<void>(MakePlayerFolder(name));
+    MakePlayerFolderIfMissing(name);
     totalScore = 0;
     const std::optional<std::string> path = PlayerFile(name, ".save");
     UserFileReader file;

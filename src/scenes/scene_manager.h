@@ -11,6 +11,7 @@
 // location, 6 intro.
 inline constexpr int kFirstSceneKind = 1;
 inline constexpr int kLastSceneKind = 6;
+inline constexpr int kMainMenuScene = 1;
 
 using SceneMaker = std::unique_ptr<CBaseScene> (*)();
 // The libraries above the scenes (the hidden-object play, the physics mode) give their

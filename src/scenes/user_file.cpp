@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "scenes/unsaved_notice.h"
 #include "scenes/user_log.h"
 #include "scenes/wide_text.h"
 
@@ -45,6 +46,29 @@ void SyncFolderOf(const std::string& path) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// Writes the bytes to the temporary file, flushes it and renames it over the path.
+bool WriteAndReplace(const std::string& bytes, const std::string& path, const std::string& temporary) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        LogUserFile("User data: %s cannot be written (%s); %s is not saved", temporary.c_str(), std::strerror(errno),
+                    path.c_str());
+        return false;
+    }
+    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        LogUserFile("%s could not be written in full (%s); %s is kept as it was", temporary.c_str(),
+                    std::strerror(errno), path.c_str());
+    } else if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        LogUserFile("%s cannot be replaced (%s); it is kept as it was", path.c_str(), std::strerror(errno));
+    } else {
+        SyncFolderOf(path);
+        return true;
+    }
+    ::unlink(temporary.c_str());
+    return false;
 }
 
 }  // namespace
@@ -159,23 +183,7 @@ void UserFileWriter::WriteFloat(float value) {
 }
 
 bool UserFileWriter::Commit(const std::string& path, const std::string& temporaryPath) const {
-    const std::string temporary = temporaryPath.empty() ? path + ".tmp" : temporaryPath;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        LogUserFile("%s cannot be written (%s)", temporary.c_str(), std::strerror(errno));
-        return false;
-    }
-    const bool written = WriteAll(fd, bytes_) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        LogUserFile("%s could not be written in full (%s); %s is kept as it was", temporary.c_str(),
-                    std::strerror(errno), path.c_str());
-    } else if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        LogUserFile("%s cannot be replaced (%s); it is kept as it was", path.c_str(), std::strerror(errno));
-    } else {
-        SyncFolderOf(path);
-        return true;
-    }
-    ::unlink(temporary.c_str());
-    return false;
+    const bool written = WriteAndReplace(bytes_, path, temporaryPath.empty() ? path + ".tmp" : temporaryPath);
+    NoteUserFileWritten(written);
+    return written;
 }

@@ -9,11 +9,11 @@ namespace {
 
 std::function<void()> g_frame;
 std::function<void()> g_render;
-int g_framesLeft = 0;
+int g_headlessFramesLeft = 0;
 
-bool Frame() {
+bool HeadlessFrame() {
     g_frame();
-    return --g_framesLeft <= 0;
+    return --g_headlessFramesLeft <= 0;
 }
 
 bool Render() {
@@ -46,8 +46,8 @@ void HeadlessEngine::StartEngine(const Environment& environment) {
 void HeadlessEngine::RunFrames(int frames, std::function<void()> frame, std::function<void()> render) {
     g_frame = std::move(frame);
     g_render = std::move(render);
-    g_framesLeft = frames;
-    g_hge->System_SetState(HGE_FRAMEFUNC, Frame);
+    g_headlessFramesLeft = frames;
+    g_hge->System_SetState(HGE_FRAMEFUNC, HeadlessFrame);
     g_hge->System_SetState(HGE_RENDERFUNC, Render);
     ASSERT_TRUE(g_hge->System_Start());
 }

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kFramesPerSecond = 16;
 // The fade to black at 300 per second, and the frame that fires its black.
 constexpr int kFadeFrames = 17;
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kFramesPerSecond = 16;
-
 struct Phrase {
     const char* sprite;
     int type;

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kDialogFiles[] = {"dialogs.res",         "knob.xml",           "new_profile.xml",
                                         "profile_delete.xml",  "profile_exists.xml", "profile_invalid.xml",
                                         "profile_lines.xml",   "profiles.xml",       "settings.xml",
-                                        "window_denied.xml"};
+                                        "window_denied.xml",   "profile_not_saved.xml"};
 
 // The sample game's main-menu layer with its player and options dialogs (pictures of plain
 // colours). The menu opens "new_profile_dialog" itself on a first run; here the test does.
@@ -68,7 +68,7 @@ TEST_F(DemoProfileDialogsTest, EveryDialogOfTheMenuIsThereWithItsControls) {
         {"setting_dialog", "ch_fullscreen_up"},     {"setting_dialog", "ch_widescreen"},
         {"delete_profile_confirm_dialog", "confirm_composite_profile"},
         {"profile_already_exist_dialog", "button_ok"}, {"invalid_profile_name_dialog", "button_ok"},
-        {"window_denide_dialog", "button_ok"},
+        {"window_denide_dialog", "button_ok"},      {"profile_not_saved_dialog", "button_ok"},
     };
     for (const auto& e : expected) {
         CXDialog* dialog = MenuDialog(e.dialog);

@@ -20,7 +20,7 @@ constexpr uint32_t kTiny = 0xFF00C000;
 constexpr uint32_t kPoint = 0xFFC0C000;
 constexpr uint32_t kBack = 0xFF404040;
 constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kSegmentRed = 0xFFFF0000;
 
 // Three levels of part 1, two of part 2 and one of part 5, with a part given by a text that
 // is no number and elements that are no levels.
@@ -58,7 +58,7 @@ protected:
         Files()["point.png"] = Png(32, 32, kPoint);
         Files()["back.png"] = Png(240, 30, kBack);
         Files()["segment_blue.png"] = Png(24, 24, kBlue);
-        Files()["segment_red.png"] = Png(24, 24, kRed);
+        Files()["segment_red.png"] = Png(24, 24, kSegmentRed);
         UseMainResources(R"(Font fnt { filename = "fnt.fnt" }
             Font fnt_main { filename = "fnt.fnt" }
             Texture tex_cloud { filename = "cloud.png" }

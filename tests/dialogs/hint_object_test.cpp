@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kFramesPerSecond = 16;
 // Without a translation table a key is its own text: this one is 40 characters long.
 const std::string kFortyChars(40, 'A');
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kFramesPerSecond = 16;
-
 class KorumTest : public StoryTest {
 protected:
     void SetUp() override {

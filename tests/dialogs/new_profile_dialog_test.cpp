@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "dialogs/new_profile_dialog.h"
 #include "gui/edit_field.h"
 #include "profile_dialog_fixture.h"
+#include "read_only_folder.h"
 #include "scenes/profile_manager.h"
 
 namespace {
@@ -143,6 +146,27 @@ TEST_F(NewProfileDialogTest, TheStartUpPlayerMayBeRetypedButNoOtherPlayerTaken) 
     dialog->Close(1);
     EXPECT_TRUE(IsOpen("profile_already_exist_dialog")) << "another player is never overwritten";
     EXPECT_EQ(PlayerNames(), L"Boris,Player");
+}
+
+// The first-run dialog in a user-data folder that cannot be written: the start-up player is
+// kept on disk, the typed one plays this run, and the player reads that it is not saved.
+TEST_F(TypedAnnaTest, AnUnwritableFolderKeepsTheStartUpPlayerAndTellsThePlayer) {
+    MakePlayers({L"Player"});
+    dialog->replace_profiles = true;
+    const ReadOnlyFolder readOnly(PlayerFile(L"Player").parent_path().parent_path());
+    dialog->Show();
+    const std::vector<std::string> log = LogOf([&] { LayerFrames(12); });
+    EXPECT_FALSE(IsOpen("new_profile_dialog"));
+    EXPECT_TRUE(IsOpen("profile_not_saved_dialog"));
+    EXPECT_EQ(PlayerNames(), L"Anna,Player");
+    EXPECT_EQ(g_profileManager.GetCurrentProfile()->name, L"Anna");
+    EXPECT_TRUE(std::filesystem::exists(PlayerFile(L"Player")));
+    EXPECT_FALSE(std::filesystem::exists(PlayerFile(L"Anna").parent_path()));
+    const auto names = [](const char* text) {
+        return [text](const std::string& line) { return line.find(text) != std::string::npos; };
+    };
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), names("Anna cannot be made (Permission denied)")), 1) << log.size();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), names("the profiles it was to replace are kept")), 1);
 }
 
 }  // namespace

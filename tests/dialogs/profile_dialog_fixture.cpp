@@ -103,6 +103,7 @@ void ProfileDialogTest::LoadProfileMenu() {
              MenuDialogCtrl("CNewProfileDialog", "new_profile_dialog", "new_profile.xml", 2, 3) +
              MenuDialogCtrl("CXDialog", "profile_already_exist_dialog", "notice.xml", 1, -1) +
              MenuDialogCtrl("CXDialog", "invalid_profile_name_dialog", "notice.xml", 1, -1) +
+             MenuDialogCtrl("CXDialog", "profile_not_saved_dialog", "notice.xml", 1, -1) +
              MenuDialogCtrl("CXDialog", "delete_profile_confirm_dialog", "question.xml", 1, 2));
 }
 

@@ -9,6 +9,9 @@
 
 using Fired = std::vector<std::pair<std::string, int>>;
 
+// The fixture's frames of 1/16 s.
+inline constexpr int kFramesPerSecond = 16;
+
 class StoryTest : public GuiTest {
 protected:
     void SetUp() override;

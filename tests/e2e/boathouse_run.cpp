@@ -7,8 +7,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kHarbour = "Data/Maps/Harbour/";
-
 void Replace(std::string* text, const std::string& from, const std::string& to) {
     const size_t at = text->find(from);
     ASSERT_NE(at, std::string::npos) << from;

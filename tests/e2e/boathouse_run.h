@@ -15,6 +15,9 @@ inline constexpr int kFinishedWindowCloses = 240;
 inline constexpr int kFinishLogged = 90;
 inline constexpr int kBetweenClicks = 12;
 
+// The harbour's folder in the game's data.
+inline const std::string kHarbour = "Data/Maps/Harbour/";
+
 // Away from the boathouse's objects and the mini windows: a click there closes a window.
 inline constexpr Point kOutside{700, 100};
 

@@ -9,9 +9,6 @@ namespace {
 using Run = BoathouseRunTest;
 using Solve = std::string (*)(const Run& run);
 
-// Frames of 1/60 s. The pointer comes to the first opener of a run before its click.
-constexpr int kPointerArrives = 20;
-
 Point operator+(Point a, Point b) {
     return {a.x + b.x, a.y + b.y};
 }

@@ -24,6 +24,10 @@ struct GameScript {
     void (*prepare)(BoathouseRunTest& run) = nullptr;
 };
 
+// Frames of 1/60 s. The pointer comes to the first opener of a run, or to a game's opener
+// after the scene shows or a window closes, this long before its click.
+inline constexpr int kPointerArrives = 20;
+
 // The lines of a game opened in the mini window over a scene and solved there.
 inline std::vector<std::string> SolvedInWindow(int game, int scene = 2) {
     const std::string window = "Sub-game window: game " + std::to_string(game);

@@ -29,7 +29,6 @@ namespace {
 constexpr int kPlayFrame = 270;
 constexpr int kMapOkFrame = kPlayFrame + 210;
 constexpr int kQuayShown = kMapOkFrame + 200;
-const std::string kHarbour = "Data/Maps/Harbour/";
 
 // A point of the bubble's plain picture, clear of its text.
 constexpr int kBubbleX = 60;

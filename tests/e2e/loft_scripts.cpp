@@ -17,8 +17,6 @@ constexpr int kPegsSolve = 150;
 constexpr int kPullSteps = 34;
 constexpr int kPullStep = 4;
 constexpr int kDragStep = 3;
-// The pointer comes to a game's opener this long after the scene shows or a window closes.
-constexpr int kPointerArrives = 20;
 
 using Run = BoathouseRunTest;
 
@@ -90,7 +88,7 @@ Point Paint(const Run& run, int type) {
 }
 
 // The middle of the nth object of a scene file, its picture size given.
-Point SceneObject(const Run& run, const std::string& scene, int nth, Point size) {
+Point SceneObjectMiddle(const Run& run, const std::string& scene, int nth, Point size) {
     const std::string text = run.Read(scene);
     size_t at = 0;
     for (int i = 0; i <= nth; ++i) {
@@ -184,7 +182,7 @@ std::string SolveThePairs(const Run& run) {
     const std::string pairs = "Subs/sub103/pairs.xml";
     std::string script = OpenInLoft(run, "opener_pairs") + Run::Move(kWindowFade, kOutside);
     for (int nth : {0, 3, 1, 2}) {
-        script += Run::Click(kBetweenClicks, SceneObject(run, pairs, nth, {48, 48}));
+        script += Run::Click(kBetweenClicks, SceneObjectMiddle(run, pairs, nth, {48, 48}));
     }
     return script;
 }
@@ -197,8 +195,8 @@ std::string SolveTheRevertGame(const Run& run) {
 std::string SolveTheShiftGame(const Run& run) {
     const std::string shift = "Subs/sub105/shift.xml";
     return OpenInLoft(run, "opener_shift") +
-           Drag(kWindowFade, SceneObject(run, shift, 1, {32, 32}), {25, 0}, 4) +
-           Run::Tap(20, SceneObject(run, shift, 0, {16, 16}));
+           Drag(kWindowFade, SceneObjectMiddle(run, shift, 1, {32, 32}), {25, 0}, 4) +
+           Run::Tap(20, SceneObjectMiddle(run, shift, 0, {16, 16}));
 }
 
 // The last mirror turned once sends the beam up into the receiver.
@@ -305,7 +303,7 @@ std::string OpenTheRevertGame(const Run& run) {
 }
 
 std::string UseTheRevertShell(const Run& run) {
-    const Point place = SceneObject(run, "Subs/sub104/revert.xml", 0, {48, 48});
+    const Point place = SceneObjectMiddle(run, "Subs/sub104/revert.xml", 0, {48, 48});
     return Run::Click(kBetweenClicks, kStripFirstSlot) + Run::Move(10, Offset(place, -100, 100)) +
            Run::Tap(10, place);
 }

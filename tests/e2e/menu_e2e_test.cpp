@@ -4,6 +4,7 @@
 // starts a new game, darkening the menu before the first location is asked for. Not a line
 // may reach the log on the way.
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "game_run.h"
@@ -86,4 +87,46 @@ TEST_F(MenuE2eTest, WithoutTheStudioFolderTheSplashStillEndsInTheMenu) {
     EXPECT_TRUE(menu.Near(312, 380, 0xC8B48A)) << "the name dialog's border";
 }
 
+// A file stands where the folder "Profiles" belongs, so no player's file can be written: over
+// the first run's name dialog the player reads that the profile is not saved, closes the
+// notice, and the typed name still plays the run. The log names what was not written.
+TEST_F(MenuE2eTest, AnUnwritableProfilesFolderIsToldOverTheNameDialog) {
+    AddLooseFiles();
+    std::filesystem::create_directories(Profiles().parent_path());
+    std::ofstream(Profiles()) << "not a folder";
+    constexpr char kUnsavedScript[] = R"(40 click 10 10
++40 click 10 10
++40 click 10 10
++120 move 512 472
++10 click 512 472
++20 move 432 464
++1 type Anna
++9 click 432 464
+)";
+    constexpr int kNotice = 240;
+    constexpr int kNameDialog = 270;
+    constexpr int kNamed = 330;
+    const RunResult run = Run(kNamed, {kNotice, kNameDialog, kNamed}, kUnsavedScript);
+    const Snapshot notice(SnapshotPath(kNotice));
+    const Snapshot nameDialog(SnapshotPath(kNameDialog));
+    const Snapshot named(SnapshotPath(kNamed));
+    ASSERT_TRUE(notice.Loaded() && nameDialog.Loaded() && named.Loaded());
+    const Point ok{505, 460};
+    EXPECT_TRUE(Bright(notice.Rgb(ok.x, ok.y))) << "the notice's OK over the name dialog";
+    EXPECT_FALSE(Bright(nameDialog.Rgb(ok.x, ok.y))) << "closed: the name dialog shows no button there";
+    EXPECT_FALSE(named.Near(600, 300, 0x1B2233)) << "the typed name closed the dialog";
+    EXPECT_TRUE(std::filesystem::is_regular_file(Profiles())) << "nothing replaced the player's file";
+    const std::string profiles = Profiles().string();
+    const auto folder = [&](const char* name) {
+        return "User data: the folder " + profiles + "/" + name + " cannot be made (Not a directory); the profile is not saved";
+    };
+    const std::string options = "User data: " + profiles + "/options.cfg.tmp cannot be written (Not a directory); " +
+                                profiles + "/options.cfg is not saved";
+    // The start-up player is written twice (made, then saved by the menu); each failed write
+    // has its line.
+    ExpectExit(run, {folder("Player"), options, folder("Player"), folder("Anna"), options,
+                     "User data: the new profile \"Anna\" is not saved; the profiles it was to replace are kept"});
+}
+
 }  // namespace
+

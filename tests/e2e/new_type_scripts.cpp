@@ -14,7 +14,7 @@ Point Offset(Point p, Point by) {
 }
 
 // The place of the nth object (from 0) of a scene file, plus offset.
-Point SceneObject(const BoathouseRunTest& run, const std::string& scene, int nth, Point offset) {
+Point SceneObjectPlus(const BoathouseRunTest& run, const std::string& scene, int nth, Point offset) {
     const std::string text = run.Read(scene);
     size_t at = 0;
     for (int i = 0; i <= nth; ++i) {
@@ -37,7 +37,7 @@ std::string WindowClosed() {
 std::string TapEach(const BoathouseRunTest& run, const std::string& scene, int count, Point offset) {
     std::string script;
     for (int nth = 0; nth < count; ++nth) {
-        script += BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, scene, nth, offset));
+        script += BoathouseRunTest::Tap(kBetweenFinds, SceneObjectPlus(run, scene, nth, offset));
     }
     return script;
 }
@@ -61,14 +61,14 @@ std::string SolveCoincidence(const BoathouseRunTest& run) {
 std::string SolveLamps(const BoathouseRunTest& run) {
     const std::string scene = "Subs/sub108/lamps.xml";
     return OpenWindow(run, "opener_actions") + TapEach(run, scene, 2, {24, 24}) +
-           BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, scene, 2, {0, 0})) + WindowClosed();
+           BoathouseRunTest::Tap(kBetweenFinds, SceneObjectPlus(run, scene, 2, {0, 0})) + WindowClosed();
 }
 
 // The float (its place is its top-left corner) taken from the shelf once the pearl is found;
 // the window finishes once the float has landed.
 std::string SolveShelf(const BoathouseRunTest& run) {
     return FindTheShelfsPearl(run) +
-           BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, kShelf, 1, {24, 24})) + WindowClosed();
+           BoathouseRunTest::Tap(kBetweenFinds, SceneObjectPlus(run, kShelf, 1, {24, 24})) + WindowClosed();
 }
 
 // The first buoy let go short of its mark stays there; taken from there onto its mark, then
@@ -108,7 +108,7 @@ std::string FindComplete(int game) {
 
 std::string FindTheShelfsPearl(const BoathouseRunTest& run) {
     return OpenWindow(run, "opener_alltoinv") +
-           BoathouseRunTest::Tap(kBetweenFinds, SceneObject(run, kShelf, 0, {0, 0}));
+           BoathouseRunTest::Tap(kBetweenFinds, SceneObjectPlus(run, kShelf, 0, {0, 0}));
 }
 
 std::vector<GameScript> NewTypeScripts() {

@@ -6,14 +6,14 @@ namespace {
 
 // Frames of 1/60 s. A batch of the serial game is followed by a pause of 1.4 s, so its clicks
 // are two seconds apart; a found object takes a few seconds to vanish.
-constexpr int kFramesBetweenFinds = 70;
+constexpr int kPierFramesBetweenFinds = 70;
 constexpr int kFramesAfterBatch = 120;
 constexpr int kFramesOfVanishing = 400;
 constexpr int kPier = 1;
 
 // The objects at the points (their middles in the scene's files) clicked in turn; the level
 // ends once the last has vanished.
-std::string FindAt(const std::vector<Point>& points, int framesBetweenClicks = kFramesBetweenFinds) {
+std::string FindAt(const std::vector<Point>& points, int framesBetweenClicks = kPierFramesBetweenFinds) {
     std::string script;
     for (const Point& p : points) {
         script += BoathouseRunTest::Tap(framesBetweenClicks - 10, p);

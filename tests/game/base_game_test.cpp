@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr char kMagic[] = R"(<magic_particles><array>
+constexpr char kHintMagic[] = R"(<magic_particles><array>
     <particle><name>Get_Hint</name><dir>t/hint.ptc</dir></particle></array></magic_particles>)";
 constexpr char kHint[] = R"(magic_particles 1
 folder t { emitter Get_Hint { image square 4 rate 100 life 0.1 0.1 speed 0 0 size 4 4 } })";
@@ -21,7 +21,7 @@ class BaseGameTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        Files()["t/magic.xml"] = kMagic;
+        Files()["t/magic.xml"] = kHintMagic;
         Files()["t/hint.ptc"] = kHint;
         g_particleManager.Init();
         g_particleManager.LoadDeclarations("t/magic.xml");

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr char kLayer[] = R"(<gui name="hud"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
+constexpr char kHudLayer[] = R"(<gui name="hud"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
     <ctrl><class_name>CInventory</class_name><name>inventory</name><pos x="8" y="100"/><width>80</width>
       <height>20</height><ext_path>t/inventory.xml</ext_path><horizontal>1</horizontal>
       <width_segment>20</width_segment><max_visible>2</max_visible><left_button_id>1</left_button_id>
@@ -49,7 +49,7 @@ constexpr char kInventory[] = R"(<gui name="inv"><Resources>t/gui.res</Resources
     <ctrl><type>Button</type><name>right</name><id>2</id><pos x="80" y="0"/><width>8</width><height>8</height></ctrl>
   </ctrls></gui>)";
 
-constexpr char kMenu[] = R"(<gui name="menu"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
+constexpr char kHudMenu[] = R"(<gui name="menu"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
     <ctrl><type>ListBox</type><name>list_game</name><id>1</id><pos x="0" y="0"/><width>28</width><height>20</height></ctrl>
     <ctrl><type>Button</type><name>ButtonLock</name><id>2</id><pos x="-100" y="60"/><width>16</width><height>16</height>
       <subtype>box</subtype><sprites><spt>blue</spt></sprites></ctrl>
@@ -57,7 +57,7 @@ constexpr char kMenu[] = R"(<gui name="menu"><Resources>t/gui.res</Resources><po
       <subtype>box</subtype><sprites><spt>blue</spt></sprites></ctrl>
   </ctrls></gui>)";
 
-constexpr char kGuiResources[] = R"(Texture tex_gui { filename = "t/blue.png" }
+constexpr char kHudGuiResources[] = R"(Texture tex_gui { filename = "t/blue.png" }
 Sprite blue { texture = tex_gui rect = 0,0,16,16 })";
 
 }  // namespace
@@ -81,11 +81,11 @@ void HudTest::SetUp() {
                    "<type>bare</type>" + States(State("<sprite>lamp</sprite>")) + "<sprite>lamp</sprite>");
     ListDescriptions({"key", "ring", "lamp", "bare"});
     LoadLocation();
-    Files()["Data/Gui/Hiding/main.xml"] = kLayer;
+    Files()["Data/Gui/Hiding/main.xml"] = kHudLayer;
     Files()["t/inventory.xml"] = kInventory;
-    Files()["t/menu.xml"] = kMenu;
+    Files()["t/menu.xml"] = kHudMenu;
     Files()["t/get_object.xml"] = kGetObject;
-    Files()["t/gui.res"] = kGuiResources;
+    Files()["t/gui.res"] = kHudGuiResources;
     ASSERT_TRUE(g_guiManager.LoadLayer(2));
     game_ = std::make_unique<TestGame>();
     game_->SetOwner(&record_);

@@ -4,7 +4,7 @@
 
 #include "data/binding/document_loader.h"
 #include "data/records/scene_desc.h"
-#include "data/records/scene_loader.h"
+#include "game/scene_loader.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "test_game.h"

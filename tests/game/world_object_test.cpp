@@ -32,7 +32,7 @@ TEST(StateModeNumber, EarlierTableEntryWinsWhateverTheTextOrder) {
 }
 
 // An effect that emits white squares for as long as it plays.
-constexpr char kMagic[] = R"(<magic_particles><array>
+constexpr char kGlintMagic[] = R"(<magic_particles><array>
     <particle><name>glint</name><dir>t/glint.ptc</dir></particle></array></magic_particles>)";
 constexpr char kGlint[] = R"(magic_particles 1
 folder t { emitter glint { image square 4 rate 100 life 0.1 0.1 speed 0 0 size 4 4 } })";
@@ -41,7 +41,7 @@ class WorldObjectTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        Files()["t/magic.xml"] = kMagic;
+        Files()["t/magic.xml"] = kGlintMagic;
         Files()["t/glint.ptc"] = kGlint;
         g_particleManager.Init();
         g_particleManager.LoadDeclarations("t/magic.xml");

@@ -334,8 +334,6 @@ TEST_F(ListBoxTest, AnAdoptedGeometryIsGivenBack) {
     EXPECT_EQ(linked->pos.x, 0.0f);
 }
 
-}  // namespace
-
 TEST_F(ListBoxTest, EnableChainSwitchesTheListAndItsLinkedBox) {
     CBaseListBox* list = LoadList(std::string(kTemplate) + kLinked, "<listbox_id>3</listbox_id>");
     CBaseListBox* linked = list->LinkedBox();
@@ -356,3 +354,5 @@ TEST_F(ListBoxTest, EnableChainSwitchesTheListAndItsLinkedBox) {
     EXPECT_FALSE(tmpl->enable);
     EXPECT_TRUE(list->enable);
 }
+
+}  // namespace

@@ -22,21 +22,21 @@
 
 namespace {
 
-constexpr char kLayer[] = R"(<gui name="hud"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
+constexpr char kFindLayer[] = R"(<gui name="hud"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
     <ctrl><type>BackGround</type><name>right_menu</name><pos x="900" y="0"/><width>124</width><height>100</height>
       <ext_path>t/menu.xml</ext_path><sprites><spt>blue</spt></sprites></ctrl>
     <ctrl><type>BackGround</type><name>back_inv</name><pos x="0" y="700"/><width>100</width><height>68</height>
       <sprites><spt>blue</spt></sprites></ctrl>
   </ctrls></gui>)";
 
-constexpr char kMenu[] = R"(<gui name="menu"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
+constexpr char kFindMenu[] = R"(<gui name="menu"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
     <ctrl><type>ListBox</type><name>list_game</name><id>1</id><pos x="0" y="0"/><width>100</width><height>60</height></ctrl>
     <ctrl><type>Text</type><name>remaining_obj</name><id>2</id><pos x="0" y="60"/><width>40</width><height>16</height></ctrl>
     <ctrl><type>Button</type><name>ButtonMenu</name><id>3</id><pos x="50" y="70"/><width>16</width><height>16</height>
       <sprites><spt>blue</spt></sprites></ctrl>
   </ctrls></gui>)";
 
-constexpr char kGuiResources[] = R"(Texture tex_gui { filename = "t/blue.png" }
+constexpr char kFindGuiResources[] = R"(Texture tex_gui { filename = "t/blue.png" }
 Sprite blue { texture = tex_gui rect = 0,0,16,16 })";
 
 // A description of the 16 by 16 "lamp" whose one state has the given members; an object to
@@ -63,9 +63,9 @@ void FindGameTest::SetUp() {
     Describe("lever", "<cursor>spt_cursor_link</cursor>", true);
     ListDescriptions({"key", "ring", "coin", "rock", "lock", "lever"});
     LoadLocation();
-    Files()["Data/Gui/Hiding/main.xml"] = kLayer;
-    Files()["t/menu.xml"] = kMenu;
-    Files()["t/gui.res"] = kGuiResources;
+    Files()["Data/Gui/Hiding/main.xml"] = kFindLayer;
+    Files()["t/menu.xml"] = kFindMenu;
+    Files()["t/gui.res"] = kFindGuiResources;
     ASSERT_TRUE(g_guiManager.LoadLayer(2));
     game_ = std::make_unique<CFindObject>();
     g_currentGame = game_.get();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "find_game_fixture.h"
+#include "find_helpers.h"
 #include "dialogs/globals.h"
 #include "dialogs/hint_behavior.h"
 #include "game/world_object.h"
@@ -13,23 +14,6 @@
 #include "scenes/profile_manager.h"
 
 namespace {
-
-// Objects lie on one row; a click at (x + 8, 308) hits the one placed at x.
-constexpr float kRow = 300.0f;
-constexpr float kKeyX = 100.0f;
-constexpr float kRingX = 200.0f;
-
-std::string ClickAt(int frame, float x, float y = kRow + 8.0f) {
-    return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-std::string ClickOn(int frame, float objectX) {
-    return ClickAt(frame, objectX + 8.0f);
-}
-
-bool InPlay(const CWorldObject* object) {
-    return g_worldObjectManager.IsRegisteredObject(object);
-}
 
 CProfile& Player() {
     return *g_profileManager.GetCurrentProfile();

@@ -16,7 +16,7 @@
 
 namespace {
 
-THidingObjectDesc& Desc(const char* type) {
+THidingObjectDesc& DescOfType(const char* type) {
     return *g_worldObjectManager.FindObjectDescByType(type);
 }
 
@@ -35,8 +35,8 @@ protected:
     }
     void TearDown() override {
         for (const char* type : {"key", "ring"}) {
-            Desc(type).inventory_combi.clear();
-            Desc(type).combi_result.clear();
+            DescOfType(type).inventory_combi.clear();
+            DescOfType(type).combi_result.clear();
         }
         FindObjectTest::TearDown();
     }
@@ -55,10 +55,10 @@ TEST_F(CombineTest, ItemsNamingEachOtherCombineIntoTheSecondsResultElseTheFirsts
     for (const Case c : {Case{"ring", "", "lamp", "bare", "bare"}, Case{"", "key", "lamp", "", "lamp"},
                          Case{"ring", "key", "lamp", "bare", "bare"}}) {
         SCOPED_TRACE(c.result);
-        Desc("key").inventory_combi = c.keyCombi;
-        Desc("ring").inventory_combi = c.ringCombi;
-        Desc("key").combi_result = c.keyResult;
-        Desc("ring").combi_result = c.ringResult;
+        DescOfType("key").inventory_combi = c.keyCombi;
+        DescOfType("ring").inventory_combi = c.ringCombi;
+        DescOfType("key").combi_result = c.keyResult;
+        DescOfType("ring").combi_result = c.ringResult;
         int a = 0;
         int b = 0;
         std::string result;
@@ -77,8 +77,8 @@ TEST_F(CombineTest, ItemsNamingEachOtherCombineIntoTheSecondsResultElseTheFirsts
 }
 
 TEST_F(CombineTest, ItemsThatDoNotNameEachOtherStayAndTheFirstIsHeld) {
-    Desc("key").inventory_combi = "lamp";
-    Desc("ring").combi_result = "bare";
+    DescOfType("key").inventory_combi = "lamp";
+    DescOfType("ring").combi_result = "bare";
     int a = 0;
     int b = 0;
     std::string result = "x";
@@ -94,7 +94,7 @@ TEST_F(CombineTest, ItemsThatDoNotNameEachOtherStayAndTheFirstIsHeld) {
 }
 
 TEST_F(CombineTest, LockedInventoryKeepsTheItemInTheHand) {
-    Desc("key").inventory_combi = "ring";
+    DescOfType("key").inventory_combi = "ring";
     g_inventoryLocked = true;
     Strip()->drop_handled = true;
     find_->OnInventoryClick(Strip());
@@ -126,9 +126,9 @@ TEST_F(FindObjectTest, CarriedItemTargetsTheObjectThatTakesItUnderIt) {
 }
 
 TEST_F(FindObjectTest, ItemGoesBackUnlessALaterStateStillTakesIt) {
-    Desc("key").states.resize(3);
-    Desc("key").states[2].inventory_cast_obj = "lamp";
-    Desc("key").states[1].auto_play = true;
+    DescOfType("key").states.resize(3);
+    DescOfType("key").states[2].inventory_cast_obj = "lamp";
+    DescOfType("key").states[1].auto_play = true;
     CWorldObject* key = Place("key", {});
     struct Case {
         bool autoPlay;
@@ -136,23 +136,23 @@ TEST_F(FindObjectTest, ItemGoesBackUnlessALaterStateStillTakesIt) {
     };
     // The first later state that waits for the player decides.
     for (const Case c : {Case{true, false}, Case{false, true}}) {
-        Desc("key").states[1].auto_play = c.autoPlay;
+        DescOfType("key").states[1].auto_play = c.autoPlay;
         Strip()->drop_handled = false;
         find_->ReleaseItemIfUnused(key, "lamp");
         EXPECT_EQ(Strip()->drop_handled, c.dropHandled);
     }
-    Desc("ring").states.at(0).inventory_cast_obj = "lamp";
+    DescOfType("ring").states.at(0).inventory_cast_obj = "lamp";
     Place("ring", {});
     Strip()->drop_handled = false;
     find_->ReleaseItemIfUnused(key, "lamp");
     EXPECT_FALSE(Strip()->drop_handled) << "the ring still takes it";
-    Desc("ring").states.at(0).inventory_cast_obj.clear();
-    Desc("key").states.resize(1);
+    DescOfType("ring").states.at(0).inventory_cast_obj.clear();
+    DescOfType("key").states.resize(1);
 }
 
 TEST_F(CombineTest, CombinableItemsAreHintedOnceOnTheStrip) {
     EXPECT_FALSE(find_->HintCombinableItems(0)) << "no pair";
-    Desc("ring").inventory_combi = "key";
+    DescOfType("ring").inventory_combi = "key";
     ASSERT_TRUE(find_->HintCombinableItems(0));
     EXPECT_EQ(Strip()->hint_index, (std::array<int, 2>{0, 1}));
     EXPECT_EQ(Strip()->hint_time, 3.0f);
@@ -176,7 +176,7 @@ TEST_F(FindObjectTest, ObjectDialogButtonsCloseItUnlessItsEffectRuns) {
 }
 
 TEST_F(FindObjectTest, ObjectDialogShowsTheTakenObjectAtItsWindowPlace) {
-    THidingObjectDesc& key = Desc("key");
+    THidingObjectDesc& key = DescOfType("key");
     key.window_spt = "lamp2";
     key.window_spt_delta = {3.0f, 4.0f};
     key.on_get_title = "Key";

@@ -9,6 +9,7 @@
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 #include "find_object_fixture.h"
+#include "find_helpers.h"
 #include "game/progress_use.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
@@ -18,18 +19,6 @@
 #include "hidden_object/globals.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
-
-namespace {
-
-bool InPlay(const CWorldObject* object) {
-    return g_worldObjectManager.IsRegisteredObject(object);
-}
-
-bool Holds(const std::string& item) {
-    return CurrentItemStore()->FindInventoryItem(item, CInventoryItemStore::kMainList) != nullptr;
-}
-
-}  // namespace
 
 // Descriptions of the modes' objects, made beside the fixture's own; each is the 16 by 16
 // "lamp" unless it says otherwise.

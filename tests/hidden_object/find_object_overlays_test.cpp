@@ -8,15 +8,12 @@
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "find_object_fixture.h"
+#include "find_helpers.h"
 #include "game/globals.h"
 #include "game/world_object.h"
 #include "hidden_object/globals.h"
 
 namespace {
-
-constexpr int kScreenW = 1024;
-constexpr int kScreenH = 768;
-constexpr uint32_t kBlack = 0xFF000000;
 
 // One looping effect of white squares for the hint emitters.
 constexpr char kParticles[] = R"(<magic_particles><array>

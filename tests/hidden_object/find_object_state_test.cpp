@@ -5,20 +5,13 @@
 
 #include "data/records/world_object_desc.h"
 #include "find_object_fixture.h"
+#include "find_helpers.h"
 #include "game/progress_use.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "hidden_object/globals.h"
 #include "scenes/location_state.h"
 #include "scenes/profile.h"
-
-namespace {
-
-bool Holds(const std::string& item) {
-    return CurrentItemStore()->FindInventoryItem(item, CInventoryItemStore::kMainList) != nullptr;
-}
-
-}  // namespace
 
 // The records and gifts of states, and the room's stored scene.
 class FindStateTest : public FindObjectTest {

@@ -14,6 +14,7 @@
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 #include "find_game_fixture.h"
+#include "find_helpers.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/list_box.h"
@@ -26,22 +27,8 @@
 
 namespace {
 
-constexpr float kRow = 300.0f;
-
-std::string ClickAt(int frame, float x, float y = kRow + 8.0f) {
-    return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-std::string ClickOn(int frame, float objectX) {
-    return ClickAt(frame, objectX + 8.0f);
-}
-
-THidingObjectDesc& Desc(const char* name) {
+THidingObjectDesc& DescNamed(const char* name) {
     return *g_worldObjectManager.FindObjectDesc(name);
-}
-
-bool InPlay(const CWorldObject* object) {
-    return g_worldObjectManager.IsRegisteredObject(object);
 }
 
 int Money() {
@@ -64,7 +51,7 @@ protected:
         silhouette_ = g_worldObjectManager.GetObjectSprite("lamp2");
         ASSERT_NE(silhouette_, nullptr);
         for (const char* name : {"key", "coin"}) {
-            Desc(name).silhouette_sprite = silhouette_;
+            DescNamed(name).silhouette_sprite = silhouette_;
         }
     }
     [[nodiscard]] std::string InputScript() const override { return ClickOn(3, 100.0f); }
@@ -97,7 +84,7 @@ TEST_F(SilhouetteTest, ListsASilhouetteRowForEachDescriptionWithObjectsLeft) {
         ASSERT_TRUE(Start({"finds:key#2|ring#1|coin#3"}));
         std::vector<const THidingObjectDesc*> expected;
         for (const char* name : c.rows) {
-            expected.push_back(&Desc(name));
+            expected.push_back(&DescNamed(name));
         }
         ASSERT_EQ(Rows(*variant_->m_listBox), expected);
         EXPECT_EQ(variant_->m_listedQuantity, c.listed);
@@ -121,15 +108,15 @@ TEST_F(SilhouetteTest, EntriesNameDescriptionsWithObjectsAndFindsAreCountedByNam
         EXPECT_FALSE(variant_->IsRegisteredGlobal(name)) << name;
     }
     int count = -1;
-    EXPECT_TRUE(variant_->CountObjectsOfDesc(&Desc("key"), &count));
+    EXPECT_TRUE(variant_->CountObjectsOfDesc(&DescNamed("key"), &count));
     EXPECT_EQ(count, 2);
-    EXPECT_FALSE(variant_->CountObjectsOfDesc(&Desc("coin"), &count));
+    EXPECT_FALSE(variant_->CountObjectsOfDesc(&DescNamed("coin"), &count));
     EXPECT_EQ(count, 0);
     variant_->m_listBox->height_step = 10.0f;
     Play(10);
     EXPECT_FALSE(InPlay(key));
     EXPECT_EQ(variant_->m_foundCounts, (std::map<std::string, int>{{"key", 1}}));
-    EXPECT_EQ(variant_->GetObjectFindCount(&Desc("key")), 1);
+    EXPECT_EQ(variant_->GetObjectFindCount(&DescNamed("key")), 1);
     EXPECT_EQ(Money(), 0) << "the silhouette find adds no money";
     EXPECT_EQ(variant_->m_listBox->height_step, 75.0f) << "set again every frame";
 }
@@ -149,7 +136,7 @@ TEST_F(PairTest, ANameOnTwoObjectsIsAPairAndOneObjectIsNone) {
     EXPECT_EQ(std::set<CWorldObject*>(pair.begin(), pair.end()), (std::set<CWorldObject*>{first, second}));
     EXPECT_FALSE(variant_->IsRegisteredGlobal("ring"));
     EXPECT_FALSE(variant_->m_listBox->visible);
-    const CListBoxBaseElement* ring = variant_->m_listBox->FindItemByControl(reinterpret_cast<intptr_t>(&Desc("ring")));
+    const CListBoxBaseElement* ring = variant_->m_listBox->FindItemByControl(reinterpret_cast<intptr_t>(&DescNamed("ring")));
     EXPECT_TRUE(ring == nullptr || !ring->enabled) << "the single ring is not asked for";
     Play(40);
     EXPECT_FALSE(InPlay(first));
@@ -178,7 +165,7 @@ TEST_F(SerialTest, NothingIsFoundDuringThePauseAfterABatchAndTheNextBatchFollows
     Place("key", 100.0f, kRow);
     CWorldObject* ring = Place("ring", 200.0f, kRow);
     ASSERT_TRUE(Start({"find_count:1", "finds:key#1|ring#1"}));
-    ASSERT_EQ(Rows(*variant_->m_listBox), (std::vector<const THidingObjectDesc*>{&Desc("key")}));
+    ASSERT_EQ(Rows(*variant_->m_listBox), (std::vector<const THidingObjectDesc*>{&DescNamed("key")}));
     Play(8);
     EXPECT_EQ(variant_->m_finds, 1);
     EXPECT_TRUE(variant_->m_batchComplete);
@@ -189,7 +176,7 @@ TEST_F(SerialTest, NothingIsFoundDuringThePauseAfterABatchAndTheNextBatchFollows
     EXPECT_FALSE(variant_->IsJustCompleted());
     Play(16);
     EXPECT_FALSE(variant_->m_batchComplete);
-    const CListBoxBaseElement* listed = variant_->m_listBox->FindItemByControl(reinterpret_cast<intptr_t>(&Desc("ring")));
+    const CListBoxBaseElement* listed = variant_->m_listBox->FindItemByControl(reinterpret_cast<intptr_t>(&DescNamed("ring")));
     ASSERT_NE(listed, nullptr);
     EXPECT_TRUE(listed->enabled);
     Play(8);
@@ -202,7 +189,7 @@ TEST_F(SerialTest, NothingIsFoundDuringThePauseAfterABatchAndTheNextBatchFollows
 
 // A listed object, or one a listed object depends on, may be found.
 TEST_F(SerialTest, OnlyListedObjectsAndTheirDependenciesMayBeFound) {
-    Desc("key").states[0].dependes = {"coin"};
+    DescNamed("key").states[0].dependes = {"coin"};
     CWorldObject* key = Place("key", 100.0f, kRow);
     CWorldObject* coin = Place("coin", 200.0f, kRow);
     CWorldObject* ring = Place("ring", 300.0f, kRow);
@@ -214,7 +201,7 @@ TEST_F(SerialTest, OnlyListedObjectsAndTheirDependenciesMayBeFound) {
     EXPECT_TRUE(variant_->CanUseObject(key, false));
     EXPECT_FALSE(variant_->CanUseObject(ring, false));
     EXPECT_FALSE(variant_->CanUseObject(nullptr, false));
-    Desc("ring").states[0].xo_exception = true;
+    DescNamed("ring").states[0].xo_exception = true;
     EXPECT_TRUE(variant_->CanUseObject(ring, false));
     variant_->m_listBox->ClearItems();
     EXPECT_FALSE(variant_->CanFindObject(key)) << "an empty list";
@@ -225,7 +212,7 @@ TEST_F(SerialTest, OnlyListedObjectsAndTheirDependenciesMayBeFound) {
 TEST_F(SerialTest, SerialAcceptLeftInACurrentOrLaterStateKeepsTheGameGoing) {
     CWorldObject* rock = Place("rock", 500.0f, kRow);
     ASSERT_TRUE(Start({"find_count:1", "finds:key#1"}));
-    std::vector<TStateHidingObjDesc>& states = Desc("rock").states;
+    std::vector<TStateHidingObjDesc>& states = DescNamed("rock").states;
     states.resize(2);
     struct Case {
         bool first, second;

@@ -9,6 +9,7 @@
 #include "core/localization_table.h"
 #include "data/records/world_object_desc.h"
 #include "find_game_fixture.h"
+#include "find_helpers.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
@@ -20,15 +21,6 @@
 #include "hidden_object/globals.h"
 
 namespace {
-
-constexpr float kRow = 300.0f;
-constexpr float kKeyX = 100.0f;
-constexpr float kRingX = 200.0f;
-
-std::string ClickOn(int frame, float objectX) {
-    return std::to_string(frame) + " click " + std::to_string(objectX + 8.0f) + " " +
-           std::to_string(kRow + 8.0f) + "\n";
-}
 
 // The key is found by a click; the rock, a decor object, is made to wait for the inventory.
 class AllToInventoryTest : public FindVariantTest<CAllToInventoryGame> {

@@ -17,6 +17,7 @@
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "find_game_fixture.h"
+#include "find_helpers.h"
 #include "game/world_object_manager.h"
 #include "gui/dialog.h"
 #include "gui/globals.h"
@@ -26,11 +27,6 @@
 
 namespace {
 
-constexpr int kScreenW = 1024;
-constexpr int kScreenH = 768;
-constexpr float kKeyX = 100.0f;
-constexpr float kRow = 300.0f;
-constexpr uint32_t kBlack = 0xFF000000;
 constexpr char kTargets[] = R"(<Targets><Item name="LupaEmulation" Width="1024" Height="768"/></Targets>)";
 
 struct Probe {

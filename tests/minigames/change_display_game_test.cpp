@@ -13,14 +13,14 @@
 
 namespace {
 
-struct Cell {
+struct DisplayCell {
     int mutex = 0;
     int second = 0;
     int third = 0;
     int x = -1;  // -1: 64 pixels per place in the list
 };
 
-std::string Description(const std::vector<Cell>& cells) {
+std::string DisplayDescription(const std::vector<DisplayCell>& cells) {
     std::string list;
     for (size_t i = 0; i < cells.size(); ++i) {
         list += "<Sprite><States><action>cell</action><action>cell_done</action></States><mutex>" +
@@ -45,13 +45,13 @@ using Game = CChangeDisplayGame;
 
 // A display of group 1 needing two links; its source reaches links 7 (cells 2 and 3, by
 // either id); cell 4 is a link no source reaches; cell 5 the power switch.
-const std::vector<Cell> kBoard = {{Game::kDisplay, 1, 2}, {Game::kSource, 1, 7}, {Game::kLink, 7, 0},
+const std::vector<DisplayCell> kDisplayBoard = {{Game::kDisplay, 1, 2}, {Game::kSource, 1, 7}, {Game::kLink, 7, 0},
                                   {Game::kLink, 0, 7},    {Game::kLink, 9, 9},   {Game::kPowerSwitch, 0, 0}};
 
 class DisplayGameTest : public WordGameTest {
 protected:
-    void Start(const std::vector<Cell>& cells) {
-        Describe("TWordsDesc", Description(cells));
+    void Start(const std::vector<DisplayCell>& cells) {
+        Describe("TWordsDesc", DisplayDescription(cells));
         record_.game_type = 53;
         game_ = std::make_unique<Game>();
         Own(*game_, {});
@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_F(WiringTest, LinksWiredWithThePowerOffShowWhenItComesOn) {
-    Start(kBoard);
+    Start(kDisplayBoard);
     ASSERT_EQ(game_->m_displayMap.size(), 1u);
     EXPECT_EQ(game_->m_displayMap.begin()->second.size(), 2u) << "the unreached link is not the display's";
     Play(*game_, 4);
@@ -138,19 +138,19 @@ TEST_F(LinkClickTest, WithoutASwitchDisplaysFollowTheLinksAtOnce) {
 }
 
 TEST_F(DisplayGameTest, TheLinksSurviveASaveAndHostileTextsAreRefused) {
-    Start(kBoard);
+    Start(kDisplayBoard);
     game_->Cells()[2].current_state = 1;
     TLocationState host;
     ASSERT_TRUE(game_->StoreState(&host));
     EXPECT_NE(host.stateText4.find("<int_array size=\"6\">"), std::string::npos) << host.stateText4;
 
-    Start(kBoard);
+    Start(kDisplayBoard);
     EXPECT_TRUE(game_->Activate(&host, false));
     EXPECT_EQ(StateOf(2), 1);
     for (const char* hostile : {"<Serialize><int_array><param>0</param><param>5</param></int_array></Serialize>",
                                 "<Other><int_array/></Other>", "<Serialize>"}) {
         SCOPED_TRACE(hostile);
-        Start(kBoard);
+        Start(kDisplayBoard);
         host.stateText4 = hostile;
         EXPECT_FALSE(game_->Activate(&host, false));
         EXPECT_EQ(StateOf(1), 0);

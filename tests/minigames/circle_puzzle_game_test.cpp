@@ -35,7 +35,7 @@ constexpr char kGlint[] = R"(magic_particles 1
 folder t { emitter glint { image square 4 rate 100 life 0.1 0.1 speed 0 0 size 4 4 loop 0 duration 0.25 } })";
 
 // The members follow the record's order: "mutex" and the stops before "position", the rest after.
-std::string Cell(float x, float y, const std::string& before, const std::string& after = {}) {
+std::string CircleCell(float x, float y, const std::string& before, const std::string& after = {}) {
     return "<Sprite><States><action>cell</action></States>" + before + "<position><x>" + std::to_string(x) +
            "</x><y>" + std::to_string(y) + "</y></position>" + after + "</Sprite>";
 }
@@ -45,14 +45,14 @@ std::string Mutex(int value) {
 }
 
 // A piece at height y on the spoke whose stops are 60 and third (inward: below 60).
-std::string Piece(float y, int third = 0, const std::string& after = {}) {
-    return Cell(200, y,
+std::string CirclePiece(float y, int third = 0, const std::string& after = {}) {
+    return CircleCell(200, y,
                 Mutex(9) + "<second_mutex>60</second_mutex><third_mutex>" + std::to_string(third) + "</third_mutex>",
                 after);
 }
 
-std::string Description(const std::vector<std::string>& pieces, const std::string& after = {}) {
-    std::string cells = Cell(0, 0, Mutex(1)) + Cell(64, 0, Mutex(2)) + Cell(150, 150, Mutex(7)) + Cell(200, 200, Mutex(8));
+std::string CircleDescription(const std::vector<std::string>& pieces, const std::string& after = {}) {
+    std::string cells = CircleCell(0, 0, Mutex(1)) + CircleCell(64, 0, Mutex(2)) + CircleCell(150, 150, Mutex(7)) + CircleCell(200, 200, Mutex(8));
     for (const std::string& piece : pieces) {
         cells += piece;
     }
@@ -100,7 +100,7 @@ protected:
 };
 
 TEST_F(CircleClickTest, PiecesSlideUnlessTheirSpokeBlocksThem) {
-    Start(Description({Piece(100), Piece(60, 10), Piece(20)}));
+    Start(CircleDescription({CirclePiece(100), CirclePiece(60, 10), CirclePiece(20)}));
     Play(*game_, 4);
     EXPECT_EQ(PieceAt(2).dial_target, 0.0f) << "two pieces nearer the hub block the outermost";
     Play(*game_, 3);
@@ -115,7 +115,7 @@ TEST_F(CircleClickTest, PiecesSlideUnlessTheirSpokeBlocksThem) {
 }
 
 TEST_F(CircleTest, TheWheelTurnsTheSlidInPiecesAndLeavesTheParkedOnes) {
-    Start(Description({Piece(100), Piece(60)}));
+    Start(CircleDescription({CirclePiece(100), CirclePiece(60)}));
     PieceAt(0).dial_value = PieceAt(0).dial_target = 60.0f;
     game_->OnCellAction(static_cast<int>(kRightButton));
     EXPECT_FLOAT_EQ(At(kWheel).target_angle, kSixth);
@@ -135,7 +135,7 @@ TEST_F(CircleTest, TheWheelTurnsTheSlidInPiecesAndLeavesTheParkedOnes) {
 }
 
 TEST_F(CircleTest, TurnSoundsQueueUpToThree) {
-    Start(Description({Piece(100)}, "<user_sound1>no_such_sound</user_sound1>"));
+    Start(CircleDescription({CirclePiece(100)}, "<user_sound1>no_such_sound</user_sound1>"));
     for (int i = 0; i < 5; ++i) {
         game_->OnCellAction(static_cast<int>(kRightButton));
     }
@@ -147,7 +147,7 @@ TEST_F(CircleTest, TurnSoundsQueueUpToThree) {
 }
 
 TEST_F(CircleTest, SolvedOnlyOnceTheSolvedEffectHasPlayed) {
-    Start(Description({Piece(100, 0, "<need_rotate>0</need_rotate>")}, "<user_particle1>glint</user_particle1>"));
+    Start(CircleDescription({CirclePiece(100, 0, "<need_rotate>0</need_rotate>")}, "<user_particle1>glint</user_particle1>"));
     Play(*game_, 2);
     EXPECT_FALSE(game_->m_fieldSolved);
     EXPECT_FALSE(game_->m_solvedEffectStarted);
@@ -160,7 +160,7 @@ TEST_F(CircleTest, SolvedOnlyOnceTheSolvedEffectHasPlayed) {
 }
 
 TEST_F(CircleTest, TheSaveRestoresEveryCellAndRefusesHostileValues) {
-    Start(Description({Piece(100), Piece(60)}));
+    Start(CircleDescription({CirclePiece(100), CirclePiece(60)}));
     PieceAt(0).dial_value = 30.0f;
     PieceAt(0).dial_target = 60.0f;
     PieceAt(0).current_angle = 0.5f;
@@ -202,7 +202,7 @@ protected:
 
 TEST_P(CircleEditorTest, WritesIntoTheUserDataFolderOnlyWithCheats) {
     g_cheatsOn = GetParam();
-    Start(Description({Piece(100)}));
+    Start(CircleDescription({CirclePiece(100)}));
     const std::filesystem::path file = EncodeUtf8(GetAppDataFolder()) + "/circle.xml";
     Play(*game_, 11);
     EXPECT_FALSE(std::filesystem::exists("circle.xml")) << "never into the working folder";

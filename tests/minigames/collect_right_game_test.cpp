@@ -9,7 +9,7 @@
 
 namespace {
 
-enum Cell : size_t { kLeft, kRight, kStill };
+enum CollectCell : size_t { kLeft, kRight, kStill };
 
 std::string Tile(float x, float y, float needX, float needY) {
     return PuzzleCell("<s>tile</s>", x, y, {},

@@ -25,37 +25,37 @@ constexpr size_t kBlock = 2;
 constexpr size_t kSelector = 7;
 constexpr size_t kIndicator = 8;
 
-std::string V(const char* name, float x, float y) {
+std::string BallsVector(const char* name, float x, float y) {
     return std::string("<") + name + "><x>" + std::to_string(x) + "</x><y>" + std::to_string(y) + "</y></" + name + ">";
 }
 
 // The members follow the record's order.
-std::string Cell(int mutex, int id, int third, hgeVector position, const std::string& after = {},
+std::string BallsCell(int mutex, int id, int third, hgeVector position, const std::string& after = {},
                  const std::string& entries = {}) {
     return "<Sprite><States><action>cell</action><action>cell</action></States>" + entries + "<mutex>" +
            std::to_string(mutex) + "</mutex><second_mutex>" + std::to_string(id) + "</second_mutex><third_mutex>" +
-           std::to_string(third) + "</third_mutex>" + V("position", position.x, position.y) + after + "</Sprite>";
+           std::to_string(third) + "</third_mutex>" + BallsVector("position", position.x, position.y) + after + "</Sprite>";
 }
 
 std::string Cells() {
-    std::string cells = Cell(22, 1, 0, {0, 0}, V("need_position", 3, 0)) +
-                        Cell(22, 2, 3, {0, 2}, V("special_position", 400, 130) + V("need_position", 3, 2),
+    std::string cells = BallsCell(22, 1, 0, {0, 0}, BallsVector("need_position", 3, 0)) +
+                        BallsCell(22, 2, 3, {0, 2}, BallsVector("special_position", 400, 130) + BallsVector("need_position", 3, 2),
                              "<int_vec_array><v><int_value>1</int_value></v></int_vec_array>") +
-                        Cell(24, 0, 0, {2, 1}, V("need_position", 180, 90));
+                        BallsCell(24, 0, 0, {2, 1}, BallsVector("need_position", 180, 90));
     for (int direction = 0; direction < 4; ++direction) {
-        cells += Cell(2, direction, 0, {static_cast<float>(40 * direction), 300});
+        cells += BallsCell(2, direction, 0, {static_cast<float>(40 * direction), 300});
     }
-    return cells + Cell(1, 1, 0, {200, 300}) + Cell(30, 0, 0, {300, 300});
+    return cells + BallsCell(1, 1, 0, {200, 300}) + BallsCell(30, 0, 0, {300, 300});
 }
 
-std::string Description(const std::string& walls = {}, const std::string& shape = "1 1 0") {
+std::string BallsDescription(const std::string& walls = {}, const std::string& shape = "1 1 0") {
     std::istringstream factors(shape);
     float rows = 0, widen = 0, shift = 0;
     factors >> rows >> widen >> shift;
     return "<Puzzle><field_data><position><x>100</x><y>100</y></position></field_data></Puzzle>"
-           "<Sprites_Desc_States>" + Cells() + "</Sprites_Desc_States><int_vec_array><v>" + V("vec_value", 100, 50) +
+           "<Sprites_Desc_States>" + Cells() + "</Sprites_Desc_States><int_vec_array><v>" + BallsVector("vec_value", 100, 50) +
            "<float_value>" + std::to_string(rows) + "</float_value><float_value2>" + std::to_string(widen) +
-           "</float_value2><float_value3>" + std::to_string(shift) + "</float_value3>" + V("vec_value2", 0, 130) +
+           "</float_value2><float_value3>" + std::to_string(shift) + "</float_value3>" + BallsVector("vec_value2", 0, 130) +
            "</v><v><float_value>1</float_value><float_value2>0.5</float_value2></v></int_vec_array><points>" + walls +
            "</points><width>4</width><height>3</height><width_segment>40</width_segment>"
            "<height_segment>40</height_segment>";
@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_F(ColorBallsClickTest, AClickedBallRollsToTheArrowsSideAndLightsTheIndicator) {
-    Start(Description());
+    Start(BallsDescription());
     Play(*game_, 4);
     EXPECT_EQ(game_->m_selectedBall, &At(kR));
     EXPECT_EQ(At(kSelector).display_mode, 5) << "its selector shows it chosen";
@@ -106,7 +106,7 @@ TEST_F(ColorBallsClickTest, AClickedBallRollsToTheArrowsSideAndLightsTheIndicato
 }
 
 TEST_F(ColorBallsTest, BallsStopAtWallsBlocksBallsAndTheEdge) {
-    Start(Description(V("v", 2, 2)));
+    Start(BallsDescription(BallsVector("v", 2, 2)));
     struct Case {
         const char* what;
         size_t ball;
@@ -136,7 +136,7 @@ TEST_F(ColorBallsTest, BallsStopAtWallsBlocksBallsAndTheEdge) {
 }
 
 TEST_F(ColorBallsTest, TheExitBallLeavesOnlyWhenLitAndItsWayIsFree) {
-    Start(Description());
+    Start(BallsDescription());
     Roll(kE, 2);
     EXPECT_EQ(Board(kE), hgeVector(3, 2)) << "dark: it stops at the edge, on its exit cell";
     Roll(kE, 0);
@@ -164,7 +164,7 @@ TEST_F(ColorBallsTest, TheExitBallLeavesOnlyWhenLitAndItsWayIsFree) {
 }
 
 TEST_F(ColorBallsTest, ABallOffTheBoardComesBackOnlyThroughItsDirection) {
-    Start(Description());
+    Start(BallsDescription());
     Roll(kR, 2);
     Roll(kE, 2);
     ASSERT_EQ(Board(kE), hgeVector(-1, -1));
@@ -180,7 +180,7 @@ TEST_F(ColorBallsTest, ABallOffTheBoardComesBackOnlyThroughItsDirection) {
 }
 
 TEST_F(ColorBallsTest, TheBoardWidensAndShiftsTowardTheLastRowAndBallsShrink) {
-    Start(Description({}, "1 1.5 20"));
+    Start(BallsDescription({}, "1 1.5 20"));
     EXPECT_EQ(game_->BoardPoint({2, 0}), hgeVector(180, 50));
     EXPECT_EQ(game_->BoardPoint({2, 1}), hgeVector(190, 90)) << "spacing 50, shifted by 10";
     EXPECT_EQ(game_->BoardPoint({2, 2}), hgeVector(200, 130));
@@ -193,7 +193,7 @@ TEST_F(ColorBallsTest, TheBoardWidensAndShiftsTowardTheLastRowAndBallsShrink) {
 }
 
 TEST_F(ColorBallsTest, SavedCellsAreRestoredAndClampedToTheBoard) {
-    Start(Description());
+    Start(BallsDescription());
     Roll(kR, 2);
     Roll(kE, 2);
     TLocationState host;

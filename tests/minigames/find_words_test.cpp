@@ -21,13 +21,13 @@ constexpr char kGrid[] = R"(<Puzzle><field_data><width>96</width><height>96</hei
     <inactive_image>letters</inactive_image><active_image>letters</active_image><over_image>letters</over_image>
   </Puzzle><words>catownwod</words>)";
 
-float Centre(int index) {
+float LetterCentre(int index) {
     return 100.0f + 32.0f * static_cast<float>(index) + 16.0f;
 }
 
 // A line from one letter to another: a click on each.
 std::string Line(int frame, int fromColumn, int fromRow, int toColumn, int toRow) {
-    return ClickAt(frame, Centre(fromColumn), Centre(fromRow)) + ClickAt(frame + 3, Centre(toColumn), Centre(toRow));
+    return ClickAt(frame, LetterCentre(fromColumn), LetterCentre(fromRow)) + ClickAt(frame + 3, LetterCentre(toColumn), LetterCentre(toRow));
 }
 
 std::vector<std::wstring> Items(const CBaseListBox* list) {
@@ -101,8 +101,8 @@ TEST_F(WordCompletionTest, TheLastWordSolvesTheField) {
 class WordSelectionTest : public WordSearchTest {
 protected:
     [[nodiscard]] std::string InputScript() const override {
-        return ClickAt(3, Centre(2), Centre(0)) + "6 move " + std::to_string(Centre(0)) + " " +
-               std::to_string(Centre(2)) + "\n";
+        return ClickAt(3, LetterCentre(2), LetterCentre(0)) + "6 move " + std::to_string(LetterCentre(0)) + " " +
+               std::to_string(LetterCentre(2)) + "\n";
     }
 };
 
@@ -111,7 +111,7 @@ TEST_F(WordSelectionTest, TheSelectionFollowsThePointer) {
     Play(*game_, 8);
     EXPECT_EQ(game_->m_lineState, 1);
     EXPECT_EQ(game_->m_selection, (std::vector<int>{2, 4, 6}));
-    EXPECT_EQ(game_->m_lineEnd, hgeVector(Centre(0), Centre(2)));
+    EXPECT_EQ(game_->m_lineEnd, hgeVector(LetterCentre(0), LetterCentre(2)));
 }
 
 TEST_F(WordSearchTest, TheSaveTextKeepsTheFoundWords) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-enum Cell : size_t { kRunner, kGate, kScenery };
+enum BoxCell : size_t { kRunner, kGate, kScenery };
 
 // On the screen: the box (100, 100)-(500, 400), the exit (400, 180)-(500, 260) at its right
 // edge and a wall (290, 330)-(350, 340) under the gate. The runner (an escaping horizontal

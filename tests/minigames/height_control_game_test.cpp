@@ -43,8 +43,6 @@ protected:
     TSpriteStates& Second() { return Piece(1); }
 };
 
-}  // namespace
-
 TEST_F(SliderTest, LinkedSlidersFollowOneLevelDeepClampAndHoldThePointerOnTheLine) {
     Start(std::make_unique<CHeightControlGame>(), DragDescription(Sliders(), SnapDistance(5)));
     Play(7);
@@ -79,3 +77,5 @@ TEST_F(DragGameTest, WithoutASnapDistanceSlidersNeverGlideYetCountWithinTheirTol
     EXPECT_FLOAT_EQ(Piece(0).position.y, 97.5f);
     EXPECT_TRUE(game_->m_fieldSolved);
 }
+
+}  // namespace

@@ -22,7 +22,7 @@ constexpr size_t kLamp0 = 4;
 constexpr size_t kLamp1 = 5;
 constexpr size_t kKnobX = 6;
 
-std::string Cell(int mutex, int second, float x, float y, const std::string& picture = "cell",
+std::string ImprintsCell(int mutex, int second, float x, float y, const std::string& picture = "cell",
                  int states = 1) {
     std::string names;
     for (int i = 0; i < states; ++i) {
@@ -33,7 +33,7 @@ std::string Cell(int mutex, int second, float x, float y, const std::string& pic
            std::to_string(x) + "</x><y>" + std::to_string(y) + "</y></position></Sprite>";
 }
 
-std::string Description(const std::vector<std::string>& cells) {
+std::string ImprintsDescription(const std::vector<std::string>& cells) {
     std::string list;
     for (const std::string& cell : cells) {
         list += cell;
@@ -44,16 +44,16 @@ std::string Description(const std::vector<std::string>& cells) {
 }
 
 // Stage 0's loose imprint 10 pixels left of its target, stage 1's 20 above.
-std::vector<std::string> TwoStages() {
-    return {Cell(0, 0, 60, 50),
-            Cell(0, 1, 50, 50),
-            Cell(1, 0, 80, 80),
-            Cell(1, 1, 80, 60),
-            Cell(10, 0, 10, 300, "cell", 3),
-            Cell(10, 1, 50, 300, "cell", 3),
-            Cell(666, 0, 300, 200),
-            Cell(666, 1, 400, 200),
-            Cell(123, 0, 0, 0, "spt_words_active")};
+std::vector<std::string> ImprintsTwoStages() {
+    return {ImprintsCell(0, 0, 60, 50),
+            ImprintsCell(0, 1, 50, 50),
+            ImprintsCell(1, 0, 80, 80),
+            ImprintsCell(1, 1, 80, 60),
+            ImprintsCell(10, 0, 10, 300, "cell", 3),
+            ImprintsCell(10, 1, 50, 300, "cell", 3),
+            ImprintsCell(666, 0, 300, 200),
+            ImprintsCell(666, 1, 400, 200),
+            ImprintsCell(123, 0, 0, 0, "spt_words_active")};
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ protected:
         WordGameTest::TearDown();
     }
     void Start(const std::vector<std::string>& cells) {
-        Describe("TWordsDesc", Description(cells));
+        Describe("TWordsDesc", ImprintsDescription(cells));
         game_ = std::make_unique<CImPrintsGame>();
         record_.game_type = 50;
         Own(*game_, {});
@@ -92,7 +92,7 @@ protected:
 };
 
 TEST_F(ImPrintsKnobTest, KnobsMoveTheLooseImprintAndAReleaseLeavesThemWhereTheyAre) {
-    Start(TwoStages());
+    Start(ImprintsTwoStages());
     Play(*game_, 8);
     const float turned = At(kKnobX).current_angle;
     EXPECT_NEAR(turned, 1.2113673f, 1e-4f);
@@ -106,7 +106,7 @@ TEST_F(ImPrintsKnobTest, KnobsMoveTheLooseImprintAndAReleaseLeavesThemWhereTheyA
 }
 
 TEST_F(ImPrintsTest, AMatchCrossFadesIntoTheNextStageAndTheLastOneSolves) {
-    Start(TwoStages());
+    Start(ImprintsTwoStages());
     Play(*game_, 1);
     EXPECT_FALSE(At(kTarget1).input_enabled) << "the next stage waits unseen";
     EXPECT_EQ(At(kLamp0).current_state, 1);
@@ -144,7 +144,7 @@ TEST_F(ImPrintsTest, AMatchCrossFadesIntoTheNextStageAndTheLastOneSolves) {
 TEST_F(ImPrintsTest, StagesThatCannotBeMatched) {
     {
         SCOPED_TRACE("a later stage's target listed first blocks the game");
-        std::vector<std::string> cells = TwoStages();
+        std::vector<std::string> cells = ImprintsTwoStages();
         std::swap(cells[kTarget0], cells[kTarget1]);
         Start(cells);
         At(kLoose0).position = At(kTarget1).position;
@@ -153,7 +153,7 @@ TEST_F(ImPrintsTest, StagesThatCannotBeMatched) {
     }
     {
         SCOPED_TRACE("a stage without a loose imprint");
-        Start({Cell(0, 0, 60, 50), Cell(666, 0, 300, 200)});
+        Start({ImprintsCell(0, 0, 60, 50), ImprintsCell(666, 0, 300, 200)});
         Play(*game_, 40);
         EXPECT_EQ(game_->Stage(), 0);
         EXPECT_FALSE(game_->m_fieldSolved);
@@ -173,12 +173,12 @@ TEST_F(ImPrintsTest, TheFrameHoldsTheLooseImprintInside) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Start(TwoStages());
+        Start(ImprintsTwoStages());
         At(kLoose0).position = c.place;
         Play(*game_, 1);
         EXPECT_EQ(At(kLoose0).position, c.held);
     }
-    std::vector<std::string> unframed = TwoStages();
+    std::vector<std::string> unframed = ImprintsTwoStages();
     unframed.pop_back();
     Start(unframed);
     At(kLoose0).position = hgeVector(-500, 50);
@@ -187,7 +187,7 @@ TEST_F(ImPrintsTest, TheFrameHoldsTheLooseImprintInside) {
 }
 
 TEST_F(ImPrintsTest, TheSaveKeepsTheStageInTheFirstStateAndTheCellStatesInTheSecond) {
-    Start(TwoStages());
+    Start(ImprintsTwoStages());
     Match(kTarget0, kLoose0);
     At(kLoose1).position = hgeVector(70, 45);
     TLocationState host;
@@ -219,7 +219,7 @@ TEST_F(ImPrintsTest, TheSaveKeepsTheStageInTheFirstStateAndTheCellStatesInTheSec
 }
 
 TEST_F(ImPrintsTest, ASaveTakenDuringTheFadeMatchesAgainAtOnce) {
-    Start(TwoStages());
+    Start(ImprintsTwoStages());
     At(kLoose0).position = At(kTarget0).position;
     Play(*game_, 3);
     ASSERT_EQ(game_->m_turnState, CMagicCircles::kCrossFading);

@@ -9,7 +9,7 @@
 
 namespace {
 
-enum Cell : size_t { kIconA, kIconB, kKeyA, kKeyB, kUpperPin, kLowerPin };
+enum KeyLockCell : size_t { kIconA, kIconB, kKeyA, kKeyB, kUpperPin, kLowerPin };
 
 const hgeVector kSlotA(110, 105);
 const hgeVector kSlotB(200, 105);

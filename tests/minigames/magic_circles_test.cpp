@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr float kQuarter = 1.5707964f;
+constexpr float kCircleQuarter = 1.5707964f;
 // The drag of the scripts below: from (305, 320) to (280, 320), then to (270, 300), the ring
 // turned by 1.2114 radians (towards increasing angles).
 constexpr float kDragged = 1.2113673f;
@@ -29,7 +29,7 @@ std::string Ring(int angles, int firstAngle, int needDelta, int mutex = 0) {
            std::to_string(needDelta) + "</need_delta_first_angle></Sprite>";
 }
 
-std::string Description(const std::vector<std::string>& rings) {
+std::string MagicCirclesDescription(const std::vector<std::string>& rings) {
     std::string cells;
     for (const std::string& ring : rings) {
         cells += ring;
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(MagicCirclesDragTest, TheDraggedRingFollowsTheMouseThenSnapsToTheNearerStepAndSolves) {
-    Start(Description({Ring(4, 0, 0), Ring(4, 0, 1)}));
+    Start(MagicCirclesDescription({Ring(4, 0, 0), Ring(4, 0, 1)}));
     Play(*game_, 5);
     EXPECT_EQ(game_->m_turnState, CMagicCircles::kTurning);
     EXPECT_NEAR(At(1).current_angle, kDragged, 1e-4f);
@@ -76,10 +76,10 @@ TEST_F(MagicCirclesDragTest, TheDraggedRingFollowsTheMouseThenSnapsToTheNearerSt
 
     Play(*game_, 2);
     EXPECT_EQ(game_->m_turnState, CMagicCircles::kSettling);
-    EXPECT_EQ(At(1).target_angle, kQuarter) << "the upper step is nearer than 0";
+    EXPECT_EQ(At(1).target_angle, kCircleQuarter) << "the upper step is nearer than 0";
     Play(*game_, 30);
     EXPECT_EQ(game_->m_turnState, CMagicCircles::kIdle);
-    EXPECT_EQ(At(1).current_angle, kQuarter);
+    EXPECT_EQ(At(1).current_angle, kCircleQuarter);
     EXPECT_EQ(game_->m_selectedCell, nullptr);
     EXPECT_TRUE(game_->m_fieldSolved) << "one step past ring 0";
     EXPECT_TRUE(game_->m_solved);
@@ -90,20 +90,20 @@ TEST_F(MagicCirclesDragTest, TheDraggedRingFollowsTheMouseThenSnapsToTheNearerSt
 }
 
 TEST_F(MagicCirclesDragTest, TheSuperCirclesTurnTheLinkedRingBackByAsMuch) {
-    Start(Description({Ring(4, 0, 0), Ring(4, 0, 2), Ring(4, 0, 2, 1)}), true);
+    Start(MagicCirclesDescription({Ring(4, 0, 0), Ring(4, 0, 2), Ring(4, 0, 2, 1)}), true);
     Play(*game_, 5);
     EXPECT_NEAR(At(2).current_angle, kDragged, 1e-4f);
     EXPECT_NEAR(At(1).current_angle, -kDragged, 1e-4f) << "the linked ring is not folded into the turn";
     Play(*game_, 32);
-    EXPECT_EQ(At(2).current_angle, kQuarter);
-    EXPECT_FLOAT_EQ(At(1).current_angle, -kQuarter) << "it settles with the turned ring";
+    EXPECT_EQ(At(2).current_angle, kCircleQuarter);
+    EXPECT_FLOAT_EQ(At(1).current_angle, -kCircleQuarter) << "it settles with the turned ring";
     EXPECT_EQ(At(0).current_angle, 0.0f);
 }
 
 TEST_F(MagicCirclesDragTest, TheCirclesOfType23LeaveTheRingTheirMutexNamesAlone) {
-    Start(Description({Ring(4, 0, 0), Ring(4, 0, 2), Ring(4, 0, 2, 1)}));
+    Start(MagicCirclesDescription({Ring(4, 0, 0), Ring(4, 0, 2), Ring(4, 0, 2, 1)}));
     Play(*game_, 37);
-    EXPECT_EQ(At(2).current_angle, kQuarter);
+    EXPECT_EQ(At(2).current_angle, kCircleQuarter);
     EXPECT_EQ(At(1).current_angle, 0.0f);
     EXPECT_EQ(At(1).target_angle, 0.0f);
 }
@@ -112,9 +112,9 @@ TEST_F(MagicCirclesDragTest, TheCirclesOfType23LeaveTheRingTheirMutexNamesAlone)
 class MagicCirclesBadLinkTest : public MagicCirclesDragTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MagicCirclesBadLinkTest, IsIgnoredAndTheRingTurnsAlone) {
-    Start(Description({Ring(4, 0, 0), Ring(4, 0, 2), Ring(4, 0, 2, GetParam())}), true);
+    Start(MagicCirclesDescription({Ring(4, 0, 0), Ring(4, 0, 2), Ring(4, 0, 2, GetParam())}), true);
     Play(*game_, 37);
-    EXPECT_EQ(At(2).current_angle, kQuarter);
+    EXPECT_EQ(At(2).current_angle, kCircleQuarter);
     EXPECT_EQ(At(0).current_angle, 0.0f);
     EXPECT_EQ(At(1).current_angle, 0.0f);
 }
@@ -122,10 +122,10 @@ TEST_P(MagicCirclesBadLinkTest, IsIgnoredAndTheRingTurnsAlone) {
 INSTANTIATE_TEST_SUITE_P(Links, MagicCirclesBadLinkTest, ::testing::Values(3, 99, -1, 2));
 
 TEST_F(MagicCirclesTest, RingsStartAtTheirFirstStepAndASingleRingIsSolved) {
-    Start(Description({Ring(8, 3, 0), Ring(12, 6, 6)}));
+    Start(MagicCirclesDescription({Ring(8, 3, 0), Ring(12, 6, 6)}));
     EXPECT_EQ(At(0).current_angle, static_cast<float>(CMagicCircles::kFullTurn / 8) * 3);
     EXPECT_EQ(At(0).target_angle, At(0).current_angle);
-    Start(Description({Ring(4, 4, 0)}));
+    Start(MagicCirclesDescription({Ring(4, 4, 0)}));
     EXPECT_EQ(At(0).current_angle, 0.0f) << "a full turn is the start";
     Play(*game_, 1);
     EXPECT_TRUE(game_->m_fieldSolved);
@@ -150,7 +150,7 @@ TEST_F(MagicCirclesTest, ARightPositionSolvesDespiteRounding) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Start(Description({Ring(12, 0, 0), Ring(12, 0, c.need)}));
+        Start(MagicCirclesDescription({Ring(12, 0, 0), Ring(12, 0, c.need)}));
         At(0).current_angle = c.first;
         At(1).current_angle = c.second;
         EXPECT_EQ(game_->IsSolved(), c.solved);
@@ -159,7 +159,7 @@ TEST_F(MagicCirclesTest, ARightPositionSolvesDespiteRounding) {
 
 TEST_F(MagicCirclesTest, TheSkipActionSetsEveryRingToItsSolution) {
     // The third ring's solution lies more than a turn past ring 0.
-    Start(Description({Ring(8, 1, 0), Ring(4, 3, 2), Ring(6, 0, 7), Ring(8, 2, 0)}));
+    Start(MagicCirclesDescription({Ring(8, 1, 0), Ring(4, 3, 2), Ring(6, 0, 7), Ring(8, 2, 0)}));
     Play(*game_, 1);
     EXPECT_FALSE(game_->m_fieldSolved);
     game_->SyncRings();
@@ -167,14 +167,14 @@ TEST_F(MagicCirclesTest, TheSkipActionSetsEveryRingToItsSolution) {
     Play(*game_, 1);
     EXPECT_TRUE(game_->m_fieldSolved);
     EXPECT_EQ(At(3).current_angle, At(0).current_angle);
-    EXPECT_NEAR(At(1).current_angle, At(0).current_angle + kQuarter * 2, 1e-5f);
+    EXPECT_NEAR(At(1).current_angle, At(0).current_angle + kCircleQuarter * 2, 1e-5f);
 }
 
 // "angles" that give no usable step: the ring neither turns nor counts, and loading ends.
 TEST_F(MagicCirclesTest, RingsWithoutUsableStepsAreLeftOut) {
     for (int angles : {0, -4, 3601, 100000}) {
         SCOPED_TRACE(angles);
-        Start(Description({Ring(4, 0, 0), Ring(angles, 1, 1), Ring(4, 1, 0)}));
+        Start(MagicCirclesDescription({Ring(4, 0, 0), Ring(angles, 1, 1), Ring(4, 1, 0)}));
         EXPECT_TRUE(std::isfinite(At(1).current_angle));
         EXPECT_FALSE(game_->CanRotateCell(&At(1)));
         EXPECT_TRUE(game_->CanRotateCell(&At(2)));
@@ -184,7 +184,7 @@ TEST_F(MagicCirclesTest, RingsWithoutUsableStepsAreLeftOut) {
 }
 
 TEST_F(MagicCirclesTest, TheSaveRestoresBothAnglesAndRefusesHostileOnes) {
-    Start(Description({Ring(4, 0, 0), Ring(4, 1, 2), Ring(4, 0, 0)}));
+    Start(MagicCirclesDescription({Ring(4, 0, 0), Ring(4, 1, 2), Ring(4, 0, 0)}));
     At(1).current_angle = 0.75f;
     TLocationState host;
     ASSERT_TRUE(game_->StoreState(&host));

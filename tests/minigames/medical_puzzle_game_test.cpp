@@ -17,7 +17,7 @@ namespace {
 constexpr float kQuarter = 1.5707964f;
 constexpr float kHalf = 3.1415927f;
 
-struct Cell {
+struct MedicalCell {
     int mutex = 0;
     int second = 0;
     int third = 0;
@@ -25,10 +25,10 @@ struct Cell {
     std::string picture = "cell";
 };
 
-std::string Description(const std::vector<Cell>& cells) {
+std::string MedicalDescription(const std::vector<MedicalCell>& cells) {
     std::string list;
     for (size_t i = 0; i < cells.size(); ++i) {
-        const Cell& c = cells[i];
+        const MedicalCell& c = cells[i];
         list += "<Sprite><States><action>" + c.picture + "</action><action>cell</action></States><mutex>" +
                 std::to_string(c.mutex) + "</mutex><second_mutex>" + std::to_string(c.second) +
                 "</second_mutex><third_mutex>" + std::to_string(c.third) + "</third_mutex><position><x>" +
@@ -45,7 +45,7 @@ constexpr int kElement = CMedicalPuzzleGame::kElement;
 // Element 0 in groups 1000 and 3000, right at a quarter turn; element 1 in group 2000,
 // right as it is; element 2 symmetric in group 2000, right at a quarter turn; element 3
 // ignored (negative need); then indicators 10, 11, 12 and lamps 20, 21, 22.
-const std::vector<Cell> kBoard = {
+const std::vector<MedicalCell> kMedicalBoard = {
     {kElement, 1000, 3000, kQuarter}, {kElement, 2000, 0, 0.0f}, {kElement, 0, 2000, kQuarter, "cell_done"},
     {kElement, 1000, 2000, -1.0f},    {10},                      {11},
     {12},                             {20},                      {21},
@@ -53,8 +53,8 @@ const std::vector<Cell> kBoard = {
 
 class MedicalGameTest : public WordGameTest {
 protected:
-    void Start(const std::vector<Cell>& cells) {
-        Describe("TWordsDesc", Description(cells));
+    void Start(const std::vector<MedicalCell>& cells) {
+        Describe("TWordsDesc", MedicalDescription(cells));
         record_.game_type = 54;
         game_ = std::make_unique<CMedicalPuzzleGame>();
         Own(*game_, {});
@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_F(ElementClickTest, AClickTurnsAnElementAQuarterAndOnlyElementsTurn) {
-    Start(kBoard);
+    Start(kMedicalBoard);
     Play(*game_, 10);
     EXPECT_FLOAT_EQ(At(0).target_angle, kQuarter);
     EXPECT_FLOAT_EQ(At(0).current_angle, kQuarter) << "8 radians a second";
@@ -103,7 +103,7 @@ TEST_F(ElementClickTest, AClickTurnsAnElementAQuarterAndOnlyElementsTurn) {
 }
 
 TEST_F(MedicalGameTest, ThreeGroupsShowOnIndicatorsAndLamps) {
-    Start(kBoard);
+    Start(kMedicalBoard);
     Play(*game_, 1);
     // Indicators 10, 11, 12 show groups 3000, 2000, 1000; lamps 20, 21, 22 groups 1000, 2000, 3000.
     EXPECT_EQ(Signals(), (std::vector<int>{0, 0, 0, 0, 0, 0}));
@@ -139,14 +139,14 @@ TEST_F(MedicalGameTest, GroupsWithoutElementsAreRightAndNoElementsIsNoGame) {
 }
 
 TEST_F(MedicalGameTest, AnglesSurviveASaveAndHostileTextsAreRefused) {
-    Start(kBoard);
+    Start(kMedicalBoard);
     Turn(0, 1);
     game_->OnCellAction(2);
     TLocationState host;
     ASSERT_TRUE(game_->StoreState(&host));
     EXPECT_NE(host.stateText4.find("<rotates1>"), std::string::npos) << host.stateText4;
 
-    Start(kBoard);
+    Start(kMedicalBoard);
     EXPECT_TRUE(game_->Activate(&host, false));
     // Saved angles keep the save text's precision.
     EXPECT_NEAR(At(0).current_angle, kQuarter, 1e-4);
@@ -160,7 +160,7 @@ TEST_F(MedicalGameTest, AnglesSurviveASaveAndHostileTextsAreRefused) {
           "<Serialize><rotates1><float_array><param>1e30</param></float_array></rotates1>" + lists,
           "<Serialize><rotates1><float_array/></rotates1></Serialize>", std::string("<Other/>")}) {
         SCOPED_TRACE(hostile);
-        Start(kBoard);
+        Start(kMedicalBoard);
         host.stateText4 = hostile;
         EXPECT_FALSE(game_->Activate(&host, false));
         EXPECT_EQ(At(0).current_angle, 0.0f);

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr char kLayer[] = R"(<gui name="hud"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
+constexpr char kMiniGameLayer[] = R"(<gui name="hud"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
     <ctrl><type>BackGround</type><name>right_menu</name><pos x="900" y="0"/><width>124</width><height>100</height>
       <ext_path>t/menu.xml</ext_path><sprites><spt>blue</spt></sprites></ctrl>
     <ctrl><type>Button</type><name>CloseMiniWindowBtn</name><pos x="700" y="700"/><width>16</width><height>16</height>
@@ -29,13 +29,13 @@ constexpr char kLayer[] = R"(<gui name="hud"><Resources>t/gui.res</Resources><po
       <visible>0</visible><sprites><spt>blue</spt></sprites></ctrl>
   </ctrls></gui>)";
 
-constexpr char kMenu[] = R"(<gui name="menu"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
+constexpr char kMiniGameMenu[] = R"(<gui name="menu"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
     <ctrl><type>ListBox</type><name>list_game</name><id>1</id><pos x="0" y="0"/><width>100</width><height>60</height></ctrl>
     <ctrl><type>Text</type><name>remaining_obj</name><id>2</id><pos x="0" y="60"/><width>40</width><height>16</height></ctrl>
     <ctrl><type>Text</type><name>place_desc</name><id>3</id><pos x="0" y="80"/><width>100</width><height>16</height></ctrl>
   </ctrls></gui>)";
 
-constexpr char kGuiResources[] = R"(Texture tex_gui { filename = "t/blue.png" }
+constexpr char kMiniGameGuiResources[] = R"(Texture tex_gui { filename = "t/blue.png" }
 Sprite blue { texture = tex_gui rect = 0,0,16,16 })";
 
 constexpr char kPictureResources[] = R"(
@@ -60,9 +60,9 @@ void MiniGameTest::SetUp() {
                                 "<sprite>lamp</sprite>");
     ListDescriptions({"lever"});
     LoadLocation();
-    Files()["Data/Gui/Hiding/main.xml"] = kLayer;
-    Files()["t/menu.xml"] = kMenu;
-    Files()["t/gui.res"] = kGuiResources;
+    Files()["Data/Gui/Hiding/main.xml"] = kMiniGameLayer;
+    Files()["t/menu.xml"] = kMiniGameMenu;
+    Files()["t/gui.res"] = kMiniGameGuiResources;
     ASSERT_TRUE(g_guiManager.LoadLayer(2));
     savedHooks_ = g_controllerHooks;
     InstallGameBaseHooks();

@@ -16,12 +16,12 @@ namespace {
 
 constexpr int kColumns = 5;
 
-std::string Point(float x, float y) {
+std::string MirrorPoint(float x, float y) {
     return "<hge_vector><x>" + std::to_string(x) + "</x><y>" + std::to_string(y) + "</y></hge_vector>";
 }
 
 // A grid object at column, row.
-std::string Piece(int role, int column, int row, int state = 0) {
+std::string MirrorPiece(int role, int column, int row, int state = 0) {
     return CellText(static_cast<float>(column), static_cast<float>(row), Roles(role), Tag("first_state", state));
 }
 
@@ -33,7 +33,7 @@ std::string Between(int role, int a, int b) {
 std::string Grid(const std::string& cells, int points = 2) {
     std::string list = "<points>";
     for (int i = 0; i < points; ++i) {
-        list += i == 0 ? Point(0, 0) : Point(32, 32);
+        list += i == 0 ? MirrorPoint(0, 0) : MirrorPoint(32, 32);
     }
     list += "</points>";
     return FieldWith(cells, Links(Entry("<string_value>cell</string_value>")) + list + Tag("width", kColumns) +
@@ -47,10 +47,10 @@ int Index(int column, int row) {
 // The source at (0, 1) shines right into a splitter that sends one branch up to the target
 // and the other down, round two mirrors and up into the receiver at (3, 1).
 std::string SplitBoard(int lastMirror) {
-    return Grid(Piece(CMirrorGame::kSource, 0, 1, CMirrorGame::kRight) + Piece(CMirrorGame::kSplitter, 2, 1, 2) +
-                Piece(CMirrorGame::kTarget, 2, 0) + Piece(CMirrorGame::kMirror, 2, 2, 2) +
-                Piece(CMirrorGame::kMirror, 3, 2, lastMirror) + Piece(CMirrorGame::kReceiver, 3, 1) +
-                Piece(CMirrorGame::kLitSign, 4, 0));
+    return Grid(MirrorPiece(CMirrorGame::kSource, 0, 1, CMirrorGame::kRight) + MirrorPiece(CMirrorGame::kSplitter, 2, 1, 2) +
+                MirrorPiece(CMirrorGame::kTarget, 2, 0) + MirrorPiece(CMirrorGame::kMirror, 2, 2, 2) +
+                MirrorPiece(CMirrorGame::kMirror, 3, 2, lastMirror) + MirrorPiece(CMirrorGame::kReceiver, 3, 1) +
+                MirrorPiece(CMirrorGame::kLitSign, 4, 0));
 }
 
 }  // namespace
@@ -96,9 +96,9 @@ TEST_F(MirrorTest, TheGameIsSolvedOneSecondAfterTheBeamCompletes) {
 // Four splitters that only turn the beam send it round a square for ever; the trace ends the
 // branch when it comes back into a splitter the way it came before.
 TEST_F(MirrorTest, ABeamRunningRoundSplittersEnds) {
-    Start(Grid(Piece(CMirrorGame::kSource, 0, 2, CMirrorGame::kRight) + Piece(CMirrorGame::kSplitter, 1, 2, 3) +
-               Piece(CMirrorGame::kSplitter, 1, 0, 2) + Piece(CMirrorGame::kSplitter, 3, 0, 1) +
-               Piece(CMirrorGame::kSplitter, 3, 2, 2)));
+    Start(Grid(MirrorPiece(CMirrorGame::kSource, 0, 2, CMirrorGame::kRight) + MirrorPiece(CMirrorGame::kSplitter, 1, 2, 3) +
+               MirrorPiece(CMirrorGame::kSplitter, 1, 0, 2) + MirrorPiece(CMirrorGame::kSplitter, 3, 0, 1) +
+               MirrorPiece(CMirrorGame::kSplitter, 3, 2, 2)));
     EXPECT_FALSE(game_->m_complete);
     for (int corner : {Index(1, 2), Index(1, 0), Index(3, 0), Index(3, 2)}) {
         EXPECT_TRUE(Reached(corner)) << corner;
@@ -108,8 +108,8 @@ TEST_F(MirrorTest, ABeamRunningRoundSplittersEnds) {
 // Column and row are tested apart: at the right edge the beam leaves the grid instead of
 // running on into the next row's first cell.
 TEST_F(MirrorTest, ABeamLeavingTheRightEdgeDoesNotWrapIntoTheNextRow) {
-    Start(Grid(Piece(CMirrorGame::kSource, 2, 0, CMirrorGame::kRight) + Piece(CMirrorGame::kClear, 3, 0) +
-               Piece(CMirrorGame::kTarget, 0, 1)));
+    Start(Grid(MirrorPiece(CMirrorGame::kSource, 2, 0, CMirrorGame::kRight) + MirrorPiece(CMirrorGame::kClear, 3, 0) +
+               MirrorPiece(CMirrorGame::kTarget, 0, 1)));
     EXPECT_TRUE(Reached(Index(3, 0)));
     EXPECT_FALSE(Reached(Index(0, 1)));
     ASSERT_FALSE(game_->m_traced.empty());
@@ -123,9 +123,9 @@ TEST_F(MirrorTest, ABeamLeavingTheRightEdgeDoesNotWrapIntoTheNextRow) {
 TEST_F(MirrorTest, ASwitchOpensTheDoorsButNoWall) {
     for (int role : {static_cast<int>(CMirrorGame::kDoor), static_cast<int>(CMirrorGame::kWall)}) {
         SCOPED_TRACE(role);
-        Start(Grid(Piece(CMirrorGame::kSource, 0, 1, CMirrorGame::kRight) + Piece(CMirrorGame::kSplitter, 1, 1, 2) +
-                   Piece(CMirrorGame::kSwitch, 1, 0) + Piece(CMirrorGame::kMirror, 1, 2, 2) +
-                   Between(role, Index(2, 2), Index(3, 2)) + Piece(CMirrorGame::kTarget, 3, 2)));
+        Start(Grid(MirrorPiece(CMirrorGame::kSource, 0, 1, CMirrorGame::kRight) + MirrorPiece(CMirrorGame::kSplitter, 1, 1, 2) +
+                   MirrorPiece(CMirrorGame::kSwitch, 1, 0) + MirrorPiece(CMirrorGame::kMirror, 1, 2, 2) +
+                   Between(role, Index(2, 2), Index(3, 2)) + MirrorPiece(CMirrorGame::kTarget, 3, 2)));
         const bool door = role == CMirrorGame::kDoor;
         EXPECT_FALSE(game_->m_doorsClosed);
         EXPECT_EQ(Reached(Index(3, 2)), door);
@@ -172,8 +172,8 @@ TEST_F(MirrorClickTest, APressTurnsTheMirrorUnderThePointerAtOnce) {
 TEST_F(MirrorTest, AGridWithoutItsTwoPointsIsRefusedAndTracesNothing) {
     for (int points : {0, 1}) {
         SCOPED_TRACE(points);
-        const auto log = LogOf([&] { Start(Grid(Piece(CMirrorGame::kSource, 0, 0, CMirrorGame::kRight) +
-                                                    Piece(CMirrorGame::kTarget, 2, 0),
+        const auto log = LogOf([&] { Start(Grid(MirrorPiece(CMirrorGame::kSource, 0, 0, CMirrorGame::kRight) +
+                                                    MirrorPiece(CMirrorGame::kTarget, 2, 0),
                                                 points)); });
         EXPECT_TRUE(std::ranges::any_of(log, [](const std::string& l) { return l.find("Mirror game") != std::string::npos; }));
         EXPECT_TRUE(game_->m_traced.empty());

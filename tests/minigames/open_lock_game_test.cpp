@@ -34,8 +34,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(LockTest, PiecesSnapIntoFreeSlotsFlyHomeOtherwiseAndTheLockOpensForOneKind) {
     Start(std::make_unique<COpenLockGame>(), Lock());
     TSpriteStates& first = Piece(0);
@@ -76,3 +74,5 @@ TEST_F(DragGameTest, ALockWithoutSlotsNeverOpensAndSaysSoOnce) {
                             [](const std::string& line) { return line.find("has no slots") != std::string::npos; }),
               1);
 }
+
+}  // namespace

@@ -30,7 +30,7 @@ std::string CellXml(const CellSpec& spec) {
            std::to_string(spec.x) + "</x><y>0</y></position>" + spec.after + "</Sprite>";
 }
 
-std::string Description(const std::vector<CellSpec>& cells) {
+std::string SafeDescription(const std::vector<CellSpec>& cells) {
     std::string list;
     for (const CellSpec& cell : cells) {
         list += CellXml(cell);
@@ -54,7 +54,7 @@ template <class Game>
 class DialGameTest : public WordGameTest {
 protected:
     void Start(Game& game, const std::vector<CellSpec>& cells, int gameType) {
-        Describe("TWordsDesc", Description(cells));
+        Describe("TWordsDesc", SafeDescription(cells));
         record_.game_type = gameType;
         Own(game, {});
         ASSERT_TRUE(game.LoadDescription(record_.path.c_str()));

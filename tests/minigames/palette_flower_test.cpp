@@ -31,7 +31,7 @@ struct Part {
     int paint;  // the brush is 1 for every part
 };
 
-std::string Description(const std::vector<Part>& parts, bool noDemo = true) {
+std::string FlowerDescription(const std::vector<Part>& parts, bool noDemo = true) {
     std::string list;
     for (size_t j = 0; j < parts.size(); ++j) {
         list += CellText(64.0f * static_cast<float>(j), 0.0f,
@@ -59,7 +59,7 @@ protected:
         WordGameTest::TearDown();
     }
     void Start(const std::vector<Part>& parts, const std::string& saved = {}, bool noDemo = true) {
-        Describe("TWordsDesc", Description(parts, noDemo));
+        Describe("TWordsDesc", FlowerDescription(parts, noDemo));
         record_.game_type = 44;
         game_ = std::make_unique<CPaletteFlower>();
         Own(*game_, {});

@@ -53,7 +53,7 @@ Order Phrases(std::vector<std::string> phrases, bool replay = false, float press
     return order;
 }
 
-std::string Description(const Order& order, int buttons) {
+std::string PressDescription(const Order& order, int buttons) {
     std::string body = "<Puzzle><field_data><position><x>100</x><y>100</y></position></field_data></Puzzle>"
                        "<Sprites_Desc_States>" + Buttons(buttons) + Buttons(1, 100) + "</Sprites_Desc_States>";
     if (order.replay) {
@@ -75,7 +75,7 @@ std::string Description(const Order& order, int buttons) {
 class PressGameTest : public WordGameTest {
 protected:
     void Start(const Order& order, int buttons = 3) {
-        Describe("TWordsDesc", Description(order, buttons));
+        Describe("TWordsDesc", PressDescription(order, buttons));
         record_.game_type = 21;
         game_ = std::make_unique<CPressButtonsGame>();
         Own(*game_, {});

@@ -21,7 +21,7 @@ std::string Maps(const std::string& goal, const std::string& start, const std::s
            Tag("width_segment", 32) + Tag("height_segment", 32);
 }
 
-std::string Board() {
+std::string PulseBoard() {
     const std::string blocks = CellText(0, 0, Roles(1)) + CellText(0, 0, Roles(1)) + CellText(0, 0, Roles(3)) +
                                CellText(0, 0, Roles(3)) + CellText(0, 0, Roles(3)) + CellText(0, 0, Roles(2));
     return FieldWith(blocks, Maps("0 0 1 1 3 3 3 0 2 0 0 0", "1 1 0 0 3 3 3 0 2 0 0 0", "1 1 1 1 1 1 1 0 1 1 1 1",
@@ -42,7 +42,7 @@ protected:
         WordGameTest::TearDown();
     }
     void Start(const std::string& saved = {}) {
-        Describe("TWordsDesc", Board());
+        Describe("TWordsDesc", PulseBoard());
         record_.game_type = 56;
         game_ = std::make_unique<CPulseGame>();
         Own(*game_, {});

@@ -19,30 +19,30 @@ namespace {
 
 constexpr size_t kLeftPan = 1;
 constexpr size_t kRightPan = 2;
-constexpr size_t kA = 3;
-constexpr size_t kB = 4;
+constexpr size_t kWeightA = 3;
+constexpr size_t kWeightB = 4;
 constexpr size_t kF = 5;
 constexpr float kTilt = 0.2f;
 
-std::string V(const char* name, float x, float y) {
+std::string ScalesVector(const char* name, float x, float y) {
     return std::string("<") + name + "><x>" + std::to_string(x) + "</x><y>" + std::to_string(y) + "</y></" + name + ">";
 }
 
-std::string Cell(int mutex, int second, hgeVector position, const std::string& entries = {}) {
+std::string ScalesCell(int mutex, int second, hgeVector position, const std::string& entries = {}) {
     return "<Sprite><States><action>cell</action></States>" + entries + "<mutex>" + std::to_string(mutex) +
            "</mutex><second_mutex>" + std::to_string(second) + "</second_mutex>" +
-           V("position", position.x, position.y) + "</Sprite>";
+           ScalesVector("position", position.x, position.y) + "</Sprite>";
 }
 
 std::string Weight(hgeVector home, float leftX, float mass, bool fixed = false) {
-    return Cell(1, 0, home,
-                "<int_vec_array><v>" + V("vec_value", leftX, 140) + "<float_value>" + std::to_string(mass) +
+    return ScalesCell(1, 0, home,
+                "<int_vec_array><v>" + ScalesVector("vec_value", leftX, 140) + "<float_value>" + std::to_string(mass) +
                     "</float_value><bool_value>" + (fixed ? "1" : "0") + "</bool_value></v><v>" +
-                    V("vec_value", leftX + 200, 140) + "</v></int_vec_array>");
+                    ScalesVector("vec_value", leftX + 200, 140) + "</v></int_vec_array>");
 }
 
-std::string Description(bool withFixed = true) {
-    std::string cells = Cell(2, 1, {200, 100}) + Cell(3, 0, {100, 150}) + Cell(4, 0, {300, 150}) +
+std::string ScalesDescription(bool withFixed = true) {
+    std::string cells = ScalesCell(2, 1, {200, 100}) + ScalesCell(3, 0, {100, 150}) + ScalesCell(4, 0, {300, 150}) +
                         Weight({0, 300}, 100, 2) + Weight({50, 300}, 110, 1);
     if (withFixed) {
         cells += Weight({120, 140}, 120, 1, true);
@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(ScalesTest, TheBeamSwingsTowardTheHeavierSideWithAKickThatEasesOff) {
-    Start(Description());
+    Start(ScalesDescription());
     Play(*game_, 1);
     EXPECT_FLOAT_EQ(game_->m_targetAngle, -kTilt) << "all the mass lies on the left pan";
     EXPECT_EQ(game_->m_beamAngle, 0.0f) << "a new swing moves from the next frame on";
@@ -89,24 +89,24 @@ TEST_F(ScalesTest, TheBeamSwingsTowardTheHeavierSideWithAKickThatEasesOff) {
 }
 
 TEST_F(ScalesTest, EmptyPansWeighHalfAndHalfAndACarriedWeightCountsNowhere) {
-    Start(Description(false));
+    Start(ScalesDescription(false));
     float left = -1.0f;
     float right = -1.0f;
     EXPECT_EQ(game_->LeftSharePercent(&left, &right), 50.0f);
     EXPECT_EQ(left, -1.0f) << "not written without mass";
-    At(kA).position = hgeVector(100, 140);
-    At(kB).position = hgeVector(310, 140);
+    At(kWeightA).position = hgeVector(100, 140);
+    At(kWeightB).position = hgeVector(310, 140);
     EXPECT_NEAR(game_->LeftSharePercent(&left, &right), 200.0f / 3.0f, 1e-4f);
     EXPECT_EQ(left, 2.0f);
     EXPECT_EQ(right, 1.0f);
-    game_->m_carriedWeight = &At(kA);
+    game_->m_carriedWeight = &At(kWeightA);
     EXPECT_EQ(game_->LeftSharePercent(&left, &right), 0.0f);
     Play(*game_, 1);
     EXPECT_FLOAT_EQ(game_->m_targetAngle, kTilt) << "the beam swings toward the others' balance";
 }
 
 TEST_F(ScalesTest, ADropLandsOnThePanWithin90PixelsOfItsShownSpot) {
-    Start(Description());
+    Start(ScalesDescription());
     game_->m_beamAngle = -kTilt;
     const hgeVector offset = game_->PanOffset();
     struct Case {
@@ -121,16 +121,16 @@ TEST_F(ScalesTest, ADropLandsOnThePanWithin90PixelsOfItsShownSpot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game_->m_carriedWeight = &At(kA);
-        At(kA).position = c.at;
+        game_->m_carriedWeight = &At(kWeightA);
+        At(kWeightA).position = c.at;
         game_->DropWeight();
-        EXPECT_EQ(At(kA).position, c.lands);
+        EXPECT_EQ(At(kWeightA).position, c.lands);
     }
-    At(kA).int_vec_array[1].vec_value = hgeVector(180, 140);
-    At(kA).position = hgeVector(140, 140);
-    game_->m_carriedWeight = &At(kA);
+    At(kWeightA).int_vec_array[1].vec_value = hgeVector(180, 140);
+    At(kWeightA).position = hgeVector(140, 140);
+    game_->m_carriedWeight = &At(kWeightA);
     game_->DropWeight();
-    EXPECT_EQ(At(kA).position, hgeVector(100, 140)) << "near both spots: the left one is tried first";
+    EXPECT_EQ(At(kWeightA).position, hgeVector(100, 140)) << "near both spots: the left one is tried first";
 }
 
 // A is taken at its home (104, 410), carried by (300, -160) and let go over the right pan;
@@ -143,14 +143,14 @@ protected:
 };
 
 TEST_F(ScalesDragTest, AWeightCarriedOverAPanLiesOnItAndTheFixedOneStays) {
-    Start(Description());
+    Start(ScalesDescription());
     Play(*game_, 3);
     EXPECT_EQ(game_->m_dragState, CScalesGame::kCarrying);
-    EXPECT_EQ(game_->m_carriedWeight, &At(kA));
+    EXPECT_EQ(game_->m_carriedWeight, &At(kWeightA));
     Play(*game_, 3);
     EXPECT_EQ(game_->m_dragState, CScalesGame::kPutDown);
-    EXPECT_EQ(At(kA).position, hgeVector(300, 140));
-    EXPECT_EQ(game_->WhichPan(&At(kA)), 2);
+    EXPECT_EQ(At(kWeightA).position, hgeVector(300, 140));
+    EXPECT_EQ(game_->WhichPan(&At(kWeightA)), 2);
     Play(*game_, 1);
     EXPECT_EQ(game_->m_dragState, CScalesGame::kIdle);
     Play(*game_, 5);
@@ -159,11 +159,11 @@ TEST_F(ScalesDragTest, AWeightCarriedOverAPanLiesOnItAndTheFixedOneStays) {
 }
 
 TEST_F(ScalesTest, SolvedWhenEveryWeightLiesOnAPanBalancedAndTheBeamRestsLevel) {
-    Start(Description());
-    At(kA).position = hgeVector(300, 140);
+    Start(ScalesDescription());
+    At(kWeightA).position = hgeVector(300, 140);
     Play(*game_, 20);
     EXPECT_FALSE(game_->m_fieldSolved) << "B is on no pan";
-    At(kB).position = hgeVector(110, 140);
+    At(kWeightB).position = hgeVector(110, 140);
     Play(*game_, 1);
     EXPECT_FALSE(game_->IsSolved()) << "balanced, but the beam still swings";
     Play(*game_, 20);
@@ -171,19 +171,19 @@ TEST_F(ScalesTest, SolvedWhenEveryWeightLiesOnAPanBalancedAndTheBeamRestsLevel) 
     EXPECT_TRUE(game_->m_fieldSolved);
 
     At(kF).position = hgeVector(120, 300);
-    At(kB).int_vec_array[0].float_value = 2.0f;
+    At(kWeightB).int_vec_array[0].float_value = 2.0f;
     Play(*game_, 30);
     EXPECT_EQ(game_->m_beamAngle, 0.0f);
     EXPECT_FALSE(game_->IsSolved()) << "balanced and level, but the fixed weight lies on no pan";
 }
 
 TEST_F(ScalesTest, RestartSendsTheWeightsHomeAndTheBeamSwingsBack) {
-    Start(Description(false));
-    At(kA).position = hgeVector(100, 140);
+    Start(ScalesDescription(false));
+    At(kWeightA).position = hgeVector(100, 140);
     Play(*game_, 20);
     ASSERT_FLOAT_EQ(game_->m_beamAngle, -kTilt);
     game_->ResetToStart();
-    EXPECT_EQ(At(kA).position, hgeVector(0, 300));
+    EXPECT_EQ(At(kWeightA).position, hgeVector(0, 300));
     EXPECT_EQ(game_->m_targetAngle, 0.0f);
     EXPECT_FLOAT_EQ(game_->m_beamAngle, -kTilt) << "no jump";
     Play(*game_, 20);
@@ -191,8 +191,8 @@ TEST_F(ScalesTest, RestartSendsTheWeightsHomeAndTheBeamSwingsBack) {
 }
 
 TEST_F(ScalesTest, TheSaveKeepsPlacesAndAnglesAndRefusesOrClampsHostileOnes) {
-    Start(Description());
-    At(kA).position = hgeVector(300, 140);
+    Start(ScalesDescription());
+    At(kWeightA).position = hgeVector(300, 140);
     Play(*game_, 3);
     TLocationState host;
     ASSERT_TRUE(game_->StoreState(&host));
@@ -208,7 +208,7 @@ TEST_F(ScalesTest, TheSaveKeepsPlacesAndAnglesAndRefusesOrClampsHostileOnes) {
         EXPECT_TRUE(game_->Init());
     };
     restore(host.stateText4);
-    EXPECT_EQ(At(kA).position, hgeVector(300, 140));
+    EXPECT_EQ(At(kWeightA).position, hgeVector(300, 140));
     EXPECT_NEAR(game_->m_beamAngle, beam, 1e-5f);
     EXPECT_FALSE(game_->m_settleAtOnce) << "a resumed game goes on from its angle";
 
@@ -225,7 +225,7 @@ TEST_F(ScalesTest, TheSaveKeepsPlacesAndAnglesAndRefusesOrClampsHostileOnes) {
     hostile.replace(value, end - value, "inf");
     restore(hostile);
     EXPECT_TRUE(game_->m_settleAtOnce);
-    EXPECT_EQ(At(kA).position, hgeVector(0, 300)) << "the description's layout";
+    EXPECT_EQ(At(kWeightA).position, hgeVector(0, 300)) << "the description's layout";
     Play(*game_, 1);
     EXPECT_FLOAT_EQ(game_->m_beamAngle, -kTilt) << "the beam shows its tilt at once";
 
@@ -236,6 +236,6 @@ TEST_F(ScalesTest, TheSaveKeepsPlacesAndAnglesAndRefusesOrClampsHostileOnes) {
     ASSERT_NE(size, std::string::npos);
     short_angles.replace(size, 8, "size=\"1\"");
     restore(short_angles);
-    EXPECT_EQ(At(kA).position, hgeVector(300, 140)) << "the places still count";
+    EXPECT_EQ(At(kWeightA).position, hgeVector(300, 140)) << "the places still count";
     EXPECT_TRUE(game_->m_settleAtOnce) << "one angle is no pair: the beam takes its tilt at once";
 }

@@ -18,12 +18,12 @@
 
 namespace {
 
-constexpr size_t kA = 0;
-constexpr size_t kB = 1;
+constexpr size_t kSquareA = 0;
+constexpr size_t kSquareB = 1;
 constexpr size_t kC = 2;
 constexpr size_t kFixed = 3;
 
-std::string Piece(int mutex, int id, int kind, float x, float y) {
+std::string SquarePiece(int mutex, int id, int kind, float x, float y) {
     return "<Sprite><States><action>cell</action></States><mutex>" + std::to_string(mutex) + "</mutex><second_mutex>" +
            std::to_string(id) + "</second_mutex><third_mutex>" + std::to_string(kind) +
            "</third_mutex><position><x>" + std::to_string(x) + "</x><y>" + std::to_string(y) +
@@ -32,7 +32,7 @@ std::string Piece(int mutex, int id, int kind, float x, float y) {
 
 constexpr char kGridOrigin[] = "<int_vec_array><v><vec_value><x>200</x><y>0</y></vec_value></v></int_vec_array>";
 
-std::string Description(const std::string& pieces, const std::string& origin = kGridOrigin,
+std::string SquaresDescription(const std::string& pieces, const std::string& origin = kGridOrigin,
                         const std::string& map = "1 2 3 2 1 3") {
     return "<Puzzle><field_data><position><x>100</x><y>100</y></position></field_data></Puzzle>"
            "<Sprites_Desc_States>" + pieces + "</Sprites_Desc_States>" + origin + "<words>" + map +
@@ -41,7 +41,7 @@ std::string Description(const std::string& pieces, const std::string& origin = k
 }
 
 std::string FourPieces() {
-    return Piece(1, 1, 1, 0, 100) + Piece(1, 2, 1, 0, 150) + Piece(1, 3, 2, 50, 100) + Piece(2, 3, 2, 2, 1);
+    return SquarePiece(1, 1, 1, 0, 100) + SquarePiece(1, 2, 1, 0, 150) + SquarePiece(1, 3, 2, 50, 100) + SquarePiece(2, 3, 2, 2, 1);
 }
 
 }  // namespace
@@ -85,24 +85,24 @@ protected:
 };
 
 TEST_F(SquaresDragTest, APieceCarriedOntoItsSpotLandsOnTheCorner) {
-    Start(Description(FourPieces()));
+    Start(SquaresDescription(FourPieces()));
     EXPECT_EQ(At(kFixed).position, Corner(2, 1)) << "the fixed piece stands on the spot its position names";
     Play(*game_, 6);
     EXPECT_EQ(game_->m_dragState, CSquaersGame::kDragging);
-    EXPECT_EQ(At(kA).position, hgeVector(200, 0));
+    EXPECT_EQ(At(kSquareA).position, hgeVector(200, 0));
     Play(*game_, 1);
-    EXPECT_EQ(At(kA).position, hgeVector(202, 0)) << "the piece follows the mouse for one more update";
+    EXPECT_EQ(At(kSquareA).position, hgeVector(202, 0)) << "the piece follows the mouse for one more update";
     EXPECT_EQ(game_->m_dragState, CSquaersGame::kDragging);
     Play(*game_, 1);
     EXPECT_EQ(game_->m_dragState, CSquaersGame::kIdle);
-    EXPECT_EQ(At(kA).position, Corner(0, 0));
+    EXPECT_EQ(At(kSquareA).position, Corner(0, 0));
     EXPECT_TRUE(game_->m_conflictSigns.empty());
 }
 
 TEST_F(SquaresTest, ConflictsOfTheSpotItsRowAndItsColumnEachGetASign) {
-    Start(Description(FourPieces()));
-    Drop(kA, Corner(0, 0));
-    ASSERT_EQ(At(kA).position, Corner(0, 0));
+    Start(SquaresDescription(FourPieces()));
+    Drop(kSquareA, Corner(0, 0));
+    ASSERT_EQ(At(kSquareA).position, Corner(0, 0));
     struct Case {
         const char* what;
         size_t piece;
@@ -110,11 +110,11 @@ TEST_F(SquaresTest, ConflictsOfTheSpotItsRowAndItsColumnEachGetASign) {
         std::vector<hgeVector> signs;
     };
     const Case cases[] = {
-        {"another id on the map, the spot empty", kA, 1, 0, {Corner(1, 0)}},
-        {"a piece of the kind in the row", kB, 1, 0, {Corner(0, 0)}},
-        {"a piece of the kind in the column", kB, 0, 1, {Corner(0, 0)}},
+        {"another id on the map, the spot empty", kSquareA, 1, 0, {Corner(1, 0)}},
+        {"a piece of the kind in the row", kSquareB, 1, 0, {Corner(0, 0)}},
+        {"a piece of the kind in the column", kSquareB, 0, 1, {Corner(0, 0)}},
         {"the fixed piece of the kind in the column", kC, 2, 0, {Corner(2, 1)}},
-        {"another id on the map and the spot taken: one sign", kB, 2, 1, {Corner(2, 1)}},
+        {"another id on the map and the spot taken: one sign", kSquareB, 2, 1, {Corner(2, 1)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,23 +123,23 @@ TEST_F(SquaresTest, ConflictsOfTheSpotItsRowAndItsColumnEachGetASign) {
         EXPECT_EQ(game_->m_conflictSigns, c.signs);
         EXPECT_EQ(game_->m_dragState, CSquaersGame::kIdle);
         EXPECT_NE(At(c.piece).position, Corner(c.column, c.row) + hgeVector(3, 3)) << "sent back";
-        if (c.piece == kA) {
-            At(kA).home_position = home;
-            At(kA).position = Corner(0, 0);
+        if (c.piece == kSquareA) {
+            At(kSquareA).home_position = home;
+            At(kSquareA).position = Corner(0, 0);
         }
     }
 }
 
 TEST_F(SquaresTest, ARefusedPieceFliesToTheNearestFreeStartPlace) {
-    Start(Description(FourPieces()));
-    Drop(kA, Corner(0, 0));
-    Drop(kB, Corner(1, 0), 0);
+    Start(SquaresDescription(FourPieces()));
+    Drop(kSquareA, Corner(0, 0));
+    Drop(kSquareB, Corner(1, 0), 0);
     EXPECT_EQ(game_->m_dragState, CSquaersGame::kFlyingBack);
     EXPECT_FALSE(game_->IsSolved()) << "never while a piece flies";
-    EXPECT_EQ(At(kB).home_position, hgeVector(0, 100)) << "A's start place is nearer than B's own";
-    EXPECT_EQ(At(kA).home_position, hgeVector(0, 150));
+    EXPECT_EQ(At(kSquareB).home_position, hgeVector(0, 100)) << "A's start place is nearer than B's own";
+    EXPECT_EQ(At(kSquareA).home_position, hgeVector(0, 150));
     Play(*game_, 4);
-    EXPECT_EQ(At(kB).position, hgeVector(0, 100));
+    EXPECT_EQ(At(kSquareB).position, hgeVector(0, 100));
     EXPECT_EQ(game_->m_dragState, CSquaersGame::kIdle);
 
     Drop(kC, hgeVector(60, 100));
@@ -149,8 +149,8 @@ TEST_F(SquaresTest, ARefusedPieceFliesToTheNearestFreeStartPlace) {
 }
 
 TEST_F(SquaresTest, SolvedOnceEveryMovablePieceHasLeftItsStartPlace) {
-    Start(Description(Piece(1, 1, 1, 0, 100) + Piece(1, 3, 2, 50, 100) + Piece(2, 3, 2, 2, 1)));
-    Drop(kA, Corner(0, 0));
+    Start(SquaresDescription(SquarePiece(1, 1, 1, 0, 100) + SquarePiece(1, 3, 2, 50, 100) + SquarePiece(2, 3, 2, 2, 1)));
+    Drop(kSquareA, Corner(0, 0));
     EXPECT_FALSE(game_->m_fieldSolved);
     Drop(1, Corner(2, 0));
     EXPECT_FALSE(game_->m_fieldSolved) << "refused: the fixed piece of its kind in the column";
@@ -160,26 +160,26 @@ TEST_F(SquaresTest, SolvedOnceEveryMovablePieceHasLeftItsStartPlace) {
     EXPECT_TRUE(game_->m_fieldSolved);
 
     game_->ResetToStart();
-    EXPECT_EQ(At(kA).position, hgeVector(0, 100));
+    EXPECT_EQ(At(kSquareA).position, hgeVector(0, 100));
     EXPECT_EQ(At(2).position, Corner(2, 1)) << "the fixed piece placed again";
     EXPECT_FALSE(game_->IsSolved());
 }
 
 TEST_F(SquaresTest, NeverSolvedWithoutMovablePieces) {
-    Start(Description(Piece(2, 3, 2, 2, 1)));
+    Start(SquaresDescription(SquarePiece(2, 3, 2, 2, 1)));
     Play(*game_, 2);
     EXPECT_FALSE(game_->IsSolved());
     EXPECT_FALSE(game_->m_fieldSolved);
 }
 
 TEST_F(SquaresTest, AShortGridMapAndNoOriginReadAsNoPieceAndTheFieldCorner) {
-    Start(Description(FourPieces(), "", "1 2"));
+    Start(SquaresDescription(FourPieces(), "", "1 2"));
     EXPECT_EQ(game_->m_gridOrigin, hgeVector());
     EXPECT_EQ(game_->AllowedId(1, 0), 2);
     EXPECT_EQ(game_->AllowedId(2, 0), -1) << "past the map's end";
     EXPECT_EQ(game_->AllowedId(0, 1), -1);
     EXPECT_EQ(game_->AllowedId(3, 0), -1) << "outside the grid";
-    Drop(kB, Corner(0, 1));
+    Drop(kSquareB, Corner(0, 1));
     EXPECT_EQ(game_->m_conflictSigns, std::vector<hgeVector>{Corner(0, 1)});
 }
 
@@ -210,9 +210,9 @@ TEST_F(SquaresTest, AGridMapOfAnotherLengthThanTheGridIsLogged) {
 }
 
 TEST_F(SquaresTest, TheSaveKeepsPositionsAndTheStartPlacesLeftFree) {
-    Start(Description(FourPieces()));
-    Drop(kA, Corner(0, 0));
-    Drop(kB, Corner(1, 0));
+    Start(SquaresDescription(FourPieces()));
+    Drop(kSquareA, Corner(0, 0));
+    Drop(kSquareB, Corner(1, 0));
     TLocationState host;
     ASSERT_TRUE(game_->StoreState(&host));
     EXPECT_NE(host.stateText4.find("<hge_vec_array size=\"4\">"), std::string::npos) << host.stateText4;
@@ -222,9 +222,9 @@ TEST_F(SquaresTest, TheSaveKeepsPositionsAndTheStartPlacesLeftFree) {
     Own(*game_, {});
     EXPECT_FALSE(game_->Activate(&host, false)) << "the controller builds the rest";
     ASSERT_TRUE(game_->Init());
-    EXPECT_EQ(At(kA).position, Corner(0, 0));
-    EXPECT_EQ(At(kB).position, hgeVector(0, 100));
-    EXPECT_EQ(At(kB).home_position, hgeVector(0, 100)) << "B rests on A's start place, which is its home now";
+    EXPECT_EQ(At(kSquareA).position, Corner(0, 0));
+    EXPECT_EQ(At(kSquareB).position, hgeVector(0, 100));
+    EXPECT_EQ(At(kSquareB).home_position, hgeVector(0, 100)) << "B rests on A's start place, which is its home now";
     game_->m_gridMap = {1, 3, 3, 2, 1, 3};
     Drop(kC, Corner(1, 0));
     EXPECT_EQ(At(kC).position, Corner(1, 0));
@@ -239,6 +239,6 @@ TEST_F(SquaresTest, TheSaveKeepsPositionsAndTheStartPlacesLeftFree) {
         Own(*game_, {});
         ASSERT_TRUE(game_->LoadDescription(record_.path.c_str()));
         EXPECT_FALSE(game_->Deserialize(text));
-        EXPECT_EQ(At(kA).position, hgeVector(0, 100)) << "the layout of the description";
+        EXPECT_EQ(At(kSquareA).position, hgeVector(0, 100)) << "the layout of the description";
     }
 }

@@ -23,18 +23,18 @@ std::string Vector(const hgeVector& v) {
     return "<x>" + std::to_string(v.x) + "</x><y>" + std::to_string(v.y) + "</y>";
 }
 
-std::string Cell(int mutex, const hgeVector& at, bool mask = true) {
+std::string StonesCell(int mutex, const hgeVector& at, bool mask = true) {
     return "<Sprite><States><action>cell</action></States><mutex>" + std::to_string(mutex) + "</mutex>" +
            (mask ? "<mask_spt>cell</mask_spt>" : "") + "<position>" + Vector(at) + "</position></Sprite>";
 }
 
-std::string Description(const std::vector<hgeVector>& stones, bool masks = true) {
+std::string StonesDescription(const std::vector<hgeVector>& stones, bool masks = true) {
     std::string cells;
     for (int line = 0; line < CStoneLines::kLineCount; ++line) {
-        cells += Cell(0, {0, 0}, false);
+        cells += StonesCell(0, {0, 0}, false);
     }
     for (const hgeVector& stone : stones) {
-        cells += Cell(1, stone, masks);
+        cells += StonesCell(1, stone, masks);
     }
     std::string points;
     for (const hgeVector& p : kPoints) {
@@ -52,7 +52,7 @@ class StoneLinesTest : public WordGameTest {
 protected:
     bool Start(const std::vector<hgeVector>& stones, bool masks = true) {
         game_ = std::make_unique<CStoneLines>();
-        Describe("TWordsDesc", Description(stones, masks));
+        Describe("TWordsDesc", StonesDescription(stones, masks));
         record_.game_type = 32;
         Own(*game_, {});
         if (!game_->LoadDescription(record_.path.c_str())) {

@@ -55,8 +55,6 @@ protected:
     [[nodiscard]] std::string InputScript() const override { return GridScript(); }
 };
 
-}  // namespace
-
 TEST_F(CarryTest, APieceSnapsOntoItsTargetGoesBackOtherwiseAndStaysOnceSnapped) {
     const std::string pieces = PieceXml("cell", 0, 0, 100, 0, 1) + PieceXml("cell", 0, 200, 0, 200, 0, "", "<mutex>666</mutex>") +
                                PieceXml("cell_over", 0, 0, 300, 300, 1);
@@ -193,3 +191,5 @@ TEST_F(DragGameTest, AGameWithoutPiecesIsNeverSolvedAndSaysSoOnce) {
                             [](const std::string& line) { return line.find("has no pieces") != std::string::npos; }),
               1);
 }
+
+}  // namespace

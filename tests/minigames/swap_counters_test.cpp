@@ -28,8 +28,6 @@ protected:
     CSwapCounters& Game() { return static_cast<CSwapCounters&>(*game_); }
 };
 
-}  // namespace
-
 TEST_F(SwapTest, TwoClickedPiecesGlideToEachOthersPlacesAndASaveFinishesTheSwap) {
     Start(std::make_unique<CSwapCounters>(), Row());
     Play(29);
@@ -62,3 +60,5 @@ TEST_F(SwapTest, TwoClickedPiecesGlideToEachOthersPlacesAndASaveFinishesTheSwap)
     EXPECT_EQ(Game().m_first, -1) << "holding the button on the selected piece lets it go";
     EXPECT_EQ(Piece(2).display_mode, 0);
 }
+
+}  // namespace

@@ -33,13 +33,13 @@ std::string Cells(const std::vector<Role>& roles) {
 
 // Group 1: variants 0 (id 7) and 1 (id 1), previews 4 (id 7) and 5 (id 1); group 2: variants
 // 2 (id 2) and 3 (id 3), preview 6 (id 3).
-const std::vector<Role> kBoard = {{kVariant, 1, 7}, {kVariant, 1, 1}, {kVariant, 2, 2}, {kVariant, 2, 3},
+const std::vector<Role> kTatooBoard = {{kVariant, 1, 7}, {kVariant, 1, 1}, {kVariant, 2, 2}, {kVariant, 2, 3},
                                   {kPreview, 1, 7}, {kPreview, 1, 1}, {kPreview, 2, 3}};
 
 class ChoiceGameTest : public WordGameTest {
 protected:
     void Start(const std::string& words, bool noDemo = true) {
-        Describe("TWordsDesc", FieldWith(Cells(kBoard), "<wait_press_demo>0.1</wait_press_demo><wait_demo_step>0.2</"
+        Describe("TWordsDesc", FieldWith(Cells(kTatooBoard), "<wait_press_demo>0.1</wait_press_demo><wait_demo_step>0.2</"
                                                         "wait_demo_step><words>" + words + "</words>" +
                                                             (noDemo ? "<type_no_demo>1</type_no_demo>" : "")));
         record_.game_type = 52;

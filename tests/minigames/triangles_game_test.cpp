@@ -14,18 +14,18 @@
 
 namespace {
 
-std::string Point(float x, float y) {
+std::string TrianglePoint(float x, float y) {
     return "<x>" + std::to_string(x) + "</x><y>" + std::to_string(y) + "</y>";
 }
 
-std::string Piece(float x, int kind, float needX, int group = 5) {
-    return CellText(x, 0.0f, Roles(kind, group), "<need_position>" + Point(needX, 0.0f) + "</need_position>");
+std::string TrianglePiece(float x, int kind, float needX, int group = 5) {
+    return CellText(x, 0.0f, Roles(kind, group), "<need_position>" + TrianglePoint(needX, 0.0f) + "</need_position>");
 }
 
 std::string Button(float x, const std::vector<float>& ring) {
     std::string places;
     for (const float at : ring) {
-        places += "<hge_vector>" + Point(at, 0.0f) + "</hge_vector>";
+        places += "<hge_vector>" + TrianglePoint(at, 0.0f) + "</hge_vector>";
     }
     return CellText(x, 200.0f, Tag("mutex", CTrianglesGame::kRotationButton) + "<dep_positions>" + places +
                                    "</dep_positions>");
@@ -34,17 +34,17 @@ std::string Button(float x, const std::vector<float>& ring) {
 // Pieces 0 (kind 0), 1 and 2 (kind 1) at home on 0, 64 and 128; button 3 turns the ring
 // 0, 64, 128 (and an empty place at 400); button 4 turns 64 and 128; indicator 5 shows
 // group 5, indicator 6 group 9 (a piece of its own at 600, at home).
-std::string Board(const std::string& scramble) {
-    const std::string cells = Piece(0, 0, 0) + Piece(64, 1, 64) + Piece(128, 1, 128) + Button(0, {0, 64, 400, 128}) +
+std::string TrianglesBoard(const std::string& scramble) {
+    const std::string cells = TrianglePiece(0, 0, 0) + TrianglePiece(64, 1, 64) + TrianglePiece(128, 1, 128) + Button(0, {0, 64, 400, 128}) +
                               Button(64, {64, 128}) + CellText(200, 100, Roles(CTrianglesGame::kIndicator, 5)) +
-                              CellText(300, 100, Roles(CTrianglesGame::kIndicator, 9)) + Piece(600, 2, 600, 9);
+                              CellText(300, 100, Roles(CTrianglesGame::kIndicator, 9)) + TrianglePiece(600, 2, 600, 9);
     return FieldWith(cells, "<pre_press_array>" + scramble + "</pre_press_array>");
 }
 
 class TrianglesTest : public WordGameTest {
 protected:
     void Start(const std::string& scramble, const std::string& saved = {}) {
-        Describe("TWordsDesc", Board(scramble));
+        Describe("TWordsDesc", TrianglesBoard(scramble));
         record_.game_type = 49;
         game_ = std::make_unique<CTrianglesGame>();
         Own(*game_, {});
@@ -129,7 +129,7 @@ TEST_F(TrianglesTest, PositionsAreSavedWithGlidesFinishedAndALoadDoesNotScramble
 
     Start("<param>3</param>", saved);
     EXPECT_EQ(Places(), (std::vector<float>{128, 0, 64}));
-    Start("<param>3</param>", "<Serialize><hge_vec_array><hge_vector>" + Point(1e9f, 0) +
+    Start("<param>3</param>", "<Serialize><hge_vec_array><hge_vector>" + TrianglePoint(1e9f, 0) +
                               "</hge_vector></hge_vec_array><float_val/><string_array/></Serialize>");
     EXPECT_EQ(Places(), (std::vector<float>{64, 128, 0})) << "a place off the field refuses the text";
 }

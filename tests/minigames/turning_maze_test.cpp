@@ -12,13 +12,13 @@
 
 namespace {
 
-std::string Cell(int mutex, float x, float y) {
+std::string MazeCell(int mutex, float x, float y) {
     return "<Sprite><States><action>cell</action></States><mutex>" + std::to_string(mutex) +
            "</mutex><position><x>" + std::to_string(x) + "</x><y>" + std::to_string(y) +
            "</y></position></Sprite>";
 }
 
-std::string Description(const std::string& cells, bool points = true) {
+std::string MazeDescription(const std::string& cells, bool points = true) {
     return "<Puzzle><field_data><position><x>100</x><y>100</y></position></field_data></Puzzle>"
            "<Sprites_Desc_States>" +
            cells + "</Sprites_Desc_States>" +
@@ -26,8 +26,8 @@ std::string Description(const std::string& cells, bool points = true) {
 }
 
 std::string Maze(float ballX, float ballY) {
-    return Description(Cell(0, 200, 200) + Cell(1, ballX, ballY) + Cell(3, 4, 0) + Cell(5, 40, 0) +
-                       Cell(6, 80, 0));
+    return MazeDescription(MazeCell(0, 200, 200) + MazeCell(1, ballX, ballY) + MazeCell(3, 4, 0) + MazeCell(5, 40, 0) +
+                       MazeCell(6, 80, 0));
 }
 
 }  // namespace
@@ -81,9 +81,9 @@ TEST_F(MazeTest, AMazeWithoutItsPartsIsNotLoaded) {
         const char* what;
         std::string description;
     } cases[] = {
-        {"no ball", Description(Cell(0, 200, 200))},
-        {"no maze", Description(Cell(1, 200, 200))},
-        {"no points", Description(Cell(0, 200, 200) + Cell(1, 50, 50), false)},
+        {"no ball", MazeDescription(MazeCell(0, 200, 200))},
+        {"no maze", MazeDescription(MazeCell(1, 200, 200))},
+        {"no points", MazeDescription(MazeCell(0, 200, 200) + MazeCell(1, 50, 50), false)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

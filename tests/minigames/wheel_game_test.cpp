@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/vector.h"
 #include "minigames/wheel_game.h"
 #include "template_cell_text.h"
 #include "described_game_fixture.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 std::string Angles(const std::vector<float>& angles) {
     std::string list = "<angles_float>";

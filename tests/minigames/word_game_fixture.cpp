@@ -18,19 +18,19 @@
 
 namespace {
 
-constexpr char kLayer[] = R"(<gui name="hud"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
+constexpr char kWordLayer[] = R"(<gui name="hud"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
     <ctrl><type>BackGround</type><name>right_menu</name><pos x="900" y="0"/><width>124</width><height>100</height>
       <ext_path>t/menu.xml</ext_path><sprites><spt>blue</spt></sprites></ctrl>
     <ctrl><type>Button</type><name>template_btn</name><pos x="0" y="700"/><width>16</width><height>16</height>
       <sprites><spt>blue</spt></sprites></ctrl>
   </ctrls></gui>)";
 
-constexpr char kMenu[] = R"(<gui name="menu"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
+constexpr char kWordMenu[] = R"(<gui name="menu"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
     <ctrl><type>ListBox</type><name>list_game</name><id>1</id><pos x="0" y="0"/><width>100</width><height>60</height></ctrl>
     <ctrl><type>Text</type><name>remaining_obj</name><id>2</id><pos x="0" y="60"/><width>40</width><height>16</height></ctrl>
   </ctrls></gui>)";
 
-constexpr char kGuiResources[] = R"(Texture tex_gui { filename = "t/blue.png" }
+constexpr char kWordGuiResources[] = R"(Texture tex_gui { filename = "t/blue.png" }
 Sprite blue { texture = tex_gui rect = 0,0,16,16 })";
 
 constexpr char kGameSprites[] = R"(
@@ -61,9 +61,9 @@ void WordGameTest::SetUp() {
     AddPictures();
     ListDescriptions({});
     LoadLocation();
-    Files()["Data/Gui/Hiding/main.xml"] = kLayer;
-    Files()["t/menu.xml"] = kMenu;
-    Files()["t/gui.res"] = kGuiResources;
+    Files()["Data/Gui/Hiding/main.xml"] = kWordLayer;
+    Files()["t/menu.xml"] = kWordMenu;
+    Files()["t/gui.res"] = kWordGuiResources;
     ASSERT_TRUE(g_guiManager.LoadLayer(2));
     Files()["t/main.res"] = R"(Texture tex_line { filename = "t/cell.png" }
 Sprite spt_word_line { texture = tex_line rect = 0,0,16,4 })";

@@ -5,11 +5,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/engine/vector.h"
 #include "physics/test_world.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 TEST(BodyTest, AnOffsetCircleMovesTheCentreOfMass) {
     TestWorld world;

@@ -6,20 +6,11 @@
 #include <vector>
 
 #include "physics/globals.h"
+#include "physics/recording_entity.h"
 #include "physics/test_world.h"
 #include "physics_mode/entity.h"
 
 namespace {
-
-class RecordingEntity : public CBodyEntity {
-public:
-    RecordingEntity(b2Body* owner, std::vector<std::pair<b2Body*, int>>* draws)
-        : CBodyEntity(owner), draws_(draws) {}
-    void Draw() override { draws_->emplace_back(owner, g_physicsRenderer.treeFlag); }
-
-private:
-    std::vector<std::pair<b2Body*, int>>* draws_;
-};
 
 TEST(DrawEntityTreeTest, DrawsABodyBeforeItsChildrenWithTheTreeFlagSet) {
     std::vector<std::pair<b2Body*, int>> draws;

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr b2Vec2 kGravity{0.0f, -10.0f};
-
 class JointTest : public testing::Test {
 protected:
     JointTest() : world(kGravity), ground(*world.World().m_groundBody) {}

@@ -16,6 +16,7 @@
 #include "physics/body_strips.h"
 #include "physics/globals.h"
 #include "physics/manager_fixture.h"
+#include "physics/recording_entity.h"
 #include "physics_mode/entity.h"
 
 namespace {
@@ -122,17 +123,6 @@ TEST_F(RendererTest, QueuesAreDroppedWithTheWorld) {
     g_physicsManager.DestroyWorlds(true);
     EXPECT_TRUE(g_physicsRenderer.sprites.empty());
 }
-
-using Draws = std::vector<std::pair<b2Body*, int>>;
-
-class RecordingEntity : public CBodyEntity {
-public:
-    RecordingEntity(b2Body* owner, Draws* draws) : CBodyEntity(owner), draws_(draws) {}
-    void Draw() override { draws_->emplace_back(owner, g_physicsRenderer.treeFlag); }
-
-private:
-    Draws* draws_;
-};
 
 TEST_F(RendererTest, ThePassDrawsTheWorldThenTheLinkingTreeHighlighted) {
     Draws draws;

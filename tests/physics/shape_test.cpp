@@ -3,12 +3,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/engine/vector.h"
 #include "physics/shapes/collision_filter.h"
 #include "physics/test_world.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 void ExpectNear(const b2Vec2& actual, const b2Vec2& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f);

@@ -11,6 +11,9 @@
 #include "physics/shapes/circle_shape.h"
 #include "physics/shapes/poly_shape.h"
 
+// The gravity of the tests' falling worlds: 10 along -y.
+inline constexpr b2Vec2 kGravity{0.0f, -10.0f};
+
 class TestWorld {
 public:
     explicit TestWorld(b2Vec2 gravity = {}, bool doSleep = false)

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr b2Vec2 kGravity{0.0f, -10.0f};
-
 // Records what the world tells; answers boundary violations with `answer`.
 class RecordingListener : public b2WorldListener {
 public:

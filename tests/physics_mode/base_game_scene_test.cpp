@@ -24,12 +24,6 @@
 
 namespace {
 
-constexpr int kPhysicsLevel = 2;
-constexpr int kMainMenu = 1;
-constexpr int kPhysicsLayer = 0;
-constexpr const char* kLayerFile = "Data/Gui/Base/MainIntarface.xml";
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kBrown = 0xFF804020;
 
 // A 16 by 16 control at (x, y) whose looks are red but for blue in state 2.

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "ability_fixture.h"
+#include "core/engine/vector.h"
 #include "core/globals.h"
 #include "engine/hge.h"
 #include "physics_mode/entity.h"
@@ -13,8 +14,6 @@
 #include "physics_mode/level_scoring.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 class BeamTest : public AbilityTest {
 protected:

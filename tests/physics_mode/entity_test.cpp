@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kGreen = 0xFF00FF00;
 
 // A 16 pixels wide PNG whose rows take the colours of the bands, top first.

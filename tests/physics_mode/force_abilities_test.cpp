@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr uint16_t kDynamicCategory = 0x0004;
 constexpr uint16_t kDynamicMask = 0x03FD;
 

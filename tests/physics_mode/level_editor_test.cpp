@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "core/services/camera.h"
 #include "core/services/categories.h"
-#include "data/records/scene_loader.h"
+#include "game/scene_loader.h"
 #include "gui/button.h"
 #include "gui/dialog.h"
 #include "gui/edit_field.h"
@@ -36,10 +36,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kPhysicsLevel = 2;
-constexpr int kPhysicsLayer = 0;
-constexpr const char* kLayerFile = "Data/Gui/Base/MainIntarface.xml";
 
 // "action" is a toggle, as in the game's file.
 std::string Button(const std::string& name) {

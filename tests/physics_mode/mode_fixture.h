@@ -3,12 +3,21 @@
 // empty object library for the test to load.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/media/media_fixture.h"
 #include "physics/manager_fixture.h"
 
 struct CInputState;
+
+// The scene manager's physics level and main menu, and the physics layer's GUI file.
+inline constexpr int kPhysicsLevel = 2;
+inline constexpr int kMainMenu = 1;
+inline constexpr const char* kLayerFile = "Data/Gui/Base/MainIntarface.xml";
+// Opaque colours of the drawn pictures.
+inline constexpr uint32_t kRed = 0xFFFF0000;
+inline constexpr uint32_t kBlue = 0xFF0000FF;
 
 // The program's one input state, made on first use and kept for the whole run as start-up
 // keeps it: the body tool registers with it only once per process. Its active tool and the

@@ -43,10 +43,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPhysicsLevel = 2;
-constexpr int kMainMenu = 1;
-constexpr int kPhysicsLayer = 0;
-constexpr const char* kLayerFile = "Data/Gui/Base/MainIntarface.xml";
 constexpr float kBoxMass = 1.0f;
 
 std::string Button(const std::string& name, bool toggle = false) {

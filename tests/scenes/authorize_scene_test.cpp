@@ -9,10 +9,13 @@
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "menu_scene_fixture.h"
+#include "read_only_folder.h"
 #include "scenes/globals.h"
 #include "scenes/menu_hooks.h"
 #include "scenes/profile_manager.h"
+#include "scenes/profile_folder.h"
 #include "scenes/scene_manager.h"
+#include "scenes/unsaved_notice.h"
 
 namespace {
 
@@ -210,6 +213,22 @@ TEST_F(AuthorizeSceneTest, TheFirstRunAsksForTheNameOnce) {
                            [](const std::string& line) { return line.find("new_profile_dialog") != std::string::npos; }),
               log.end());
     EXPECT_FALSE(g_profilesMissing);
+}
+
+// A player's file that could not be written before the menu had a layer (at start-up) is
+// told when the menu opens, once.
+TEST_F(AuthorizeSceneTest, AnUnsavedPlayerIsToldWhenTheMenuOpens) {
+    CProfile& player = AddPlayer(L"Player");
+    {
+        const ReadOnlyFolder readOnly(*PlayerFolder(L"Player"));
+        EXPECT_FALSE(player.Save());
+    }
+    ASSERT_NE(StartMenu(DialogCtrl(kUnsavedNoticeDialog)), nullptr);
+    EXPECT_NE(Dialog(kUnsavedNoticeDialog)->state, CXDialog::kClosed);
+    Dialog(kUnsavedNoticeDialog)->Close(1);
+    SceneFrames(2);
+    ASSERT_NE(StartMenu(DialogCtrl(kUnsavedNoticeDialog)), nullptr);
+    EXPECT_EQ(Dialog(kUnsavedNoticeDialog)->state, CXDialog::kClosed);
 }
 
 // After the last location the menu opens with the credits, without their appear effect.

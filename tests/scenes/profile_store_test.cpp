@@ -1,17 +1,42 @@
+#include <unistd.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "profile_fixture.h"
+#include "read_only_folder.h"
 #include "scenes/profile_manager.h"
+#include "scenes/user_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 CProfileManager& m = g_profileManager;
+
+// What the disk held each time a file's bytes were written: which of the players' profiles.
+std::vector<std::string> g_profilesOnDiskAtWrites;
+fs::path g_watchedProfiles;
+bool g_writesFail = false;
+
+ssize_t WatchingWrite(int fd, const void* data, size_t size) {
+    std::string seen;
+    for (const char* name : {"Player", "Boris", "Anna"}) {
+        if (fs::exists(g_watchedProfiles / name / (std::string(name) + ".prf"))) {
+            seen += seen.empty() ? name : std::string(",") + name;
+        }
+    }
+    g_profilesOnDiskAtWrites.push_back(seen);
+    if (g_writesFail) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return ::write(fd, data, size);
+}
 
 TEST_F(ProfileTest, AFirstRunMakesTheDefaultPlayerAndRemembersIt) {
     StartGame();
@@ -275,6 +300,79 @@ TEST_F(ProfileTest, DeletingNeverFollowsSymbolicLinks) {
     EXPECT_FALSE(fs::exists(Profiles() / "Player"));
     EXPECT_FALSE(fs::is_symlink(Profiles() / "Eve"));
     EXPECT_EQ(ReadFile(outside / "keep.txt"), "keep");
+}
+
+// The typed player replaces the others only once its file is written: a kill at any moment
+// leaves a profile on disk, and a write that fails between the two steps loses none.
+TEST_F(ProfileTest, ReplacingWritesTheNewProfileBeforeTheOldOnesGo) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the write fails" : "the write succeeds");
+        fs::remove_all(Profiles());
+        StartGame();
+        m.CreateProfile(L"Boris", "Novice");
+        g_profilesOnDiskAtWrites.clear();
+        g_watchedProfiles = Profiles();
+        g_writesFail = fails;
+        g_userFileWrite = WatchingWrite;
+        testing::internal::CaptureStderr();
+        const bool replaced = m.ReplaceProfiles(L"Anna", "Novice", {L"Player", L"Boris"});
+        const std::string log = testing::internal::GetCapturedStderr();
+        g_userFileWrite = ::write;
+        EXPECT_EQ(replaced, !fails);
+        ASSERT_FALSE(g_profilesOnDiskAtWrites.empty());
+        EXPECT_EQ(g_profilesOnDiskAtWrites.front(), "Player,Boris") << "Anna's file is written first";
+        EXPECT_EQ(m.GetCurrentProfile()->name, L"Anna") << "the typed player plays this run either way";
+        EXPECT_EQ(fs::exists(Profiles() / "Anna" / "Anna.prf"), !fails);
+        EXPECT_EQ(fs::exists(Profiles() / "Player" / "Player.prf"), fails);
+        EXPECT_EQ(fs::exists(Profiles() / "Boris" / "Boris.prf"), fails);
+        EXPECT_EQ(m.profiles.size(), fails ? 3u : 1u);
+        EXPECT_EQ(log.find("Anna.prf.tmp could not be written in full") != std::string::npos, fails) << log;
+        StartGame();
+        EXPECT_EQ(m.profiles.size(), fails ? 2u : 1u) << "the next run finds what the disk kept";
+    }
+    g_writesFail = false;
+}
+
+// The start-up player retyped under its own name is written over, and its progress goes.
+TEST_F(ProfileTest, ReplacingAPlayerByItsOwnNameStartsItAfresh) {
+    StartGame();
+    WriteFile(Profiles() / "Player" / "Player.save", "progress");
+    EXPECT_TRUE(m.ReplaceProfiles(L"Player", "Novice", {L"Player"}));
+    EXPECT_TRUE(fs::exists(Profiles() / "Player" / "Player.prf"));
+    EXPECT_FALSE(fs::exists(Profiles() / "Player" / "Player.save"));
+    EXPECT_EQ(m.profiles.size(), 1u);
+}
+
+// Nothing can be written into the game's user-data folder: every failed write names its file
+// in the log, the players on disk stay as they were, and the run goes on with them in memory.
+TEST_F(ProfileTest, AReadOnlyUserDataFolderLosesNothingSilently) {
+    StartGame();
+    const std::string prf = ReadFile(Profiles() / "Player" / "Player.prf");
+    {
+        const ReadOnlyFolder readOnly(Profiles() / "Player");
+        const ReadOnlyFolder readOnlyProfiles(Profiles());
+        testing::internal::CaptureStderr();
+        m.GetCurrentProfile()->settings.playMode = 2;
+        EXPECT_FALSE(m.GetCurrentProfile()->Save());
+        EXPECT_EQ(m.CreateProfile(L"Anna", "Novice")->name, L"Anna");
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("Player.prf.tmp cannot be written (Permission denied)"), std::string::npos) << log;
+        EXPECT_NE(log.find("Profiles/Anna cannot be made (Permission denied); the profile is not saved"),
+                  std::string::npos)
+            << log;
+    }
+    EXPECT_EQ(ReadFile(Profiles() / "Player" / "Player.prf"), prf);
+    EXPECT_FALSE(fs::exists(Profiles() / "Anna"));
+
+    fs::remove_all(game_);
+    fs::create_directories(game_);
+    const ReadOnlyFolder readOnly(game_);
+    testing::internal::CaptureStderr();
+    StartGame();
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(m.GetCurrentProfile(), nullptr) << "a first run in a read-only folder still plays";
+    EXPECT_EQ(m.GetCurrentProfile()->name, L"Player");
+    EXPECT_NE(log.find("Profiles/Player cannot be made (Permission denied)"), std::string::npos) << log;
 }
 
 }  // namespace

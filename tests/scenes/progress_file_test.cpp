@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CProfileManager& m = g_profileManager;
-
 // Offsets in the file of an empty progress: fields 25, 43 and 51 (list counts).
 constexpr size_t kField25 = 80;
 constexpr size_t kField43 = 152;
@@ -40,7 +38,7 @@ protected:
     void SetUp() override {
         ProfileTest::SetUp();
         StartGame();
-        profile = m.GetCurrentProfile();
+        profile = g_profileManager.GetCurrentProfile();
         ASSERT_NE(profile, nullptr);
     }
     void TearDown() override {
@@ -74,7 +72,7 @@ TEST_F(ProgressFileTest, AFullyPopulatedProgressRoundTrips) {
     EXPECT_EQ(profile->rankTitle, "Master") << "the title follows the written score";
     EXPECT_FALSE(fs::exists(Profiles() / "Player" / "Player.save_rev"));
     StartGame();
-    CProfile* again = m.GetCurrentProfile();
+    CProfile* again = g_profileManager.GetCurrentProfile();
     ASSERT_TRUE(again->LoadProgress());
     EXPECT_TRUE(again->progress == FullProgress());
     EXPECT_EQ(again->totalScore, 5400);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/engine/engine_ref.h"
+#include "core/engine/vector.h"
 #include "engine/hge.h"
 
 class hgeSprite {
@@ -61,3 +62,9 @@ protected:
     float hotX_ = 0.0f, hotY_ = 0.0f;
     bool flipX_ = false, flipY_ = false, flipHotSpot_ = false;
 };
+
+inline hgeVector HotSpot(const hgeSprite* sprite) {
+    hgeVector spot;
+    sprite->GetHotSpot(&spot.x, &spot.y);
+    return spot;
+}

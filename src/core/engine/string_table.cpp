@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr char kTag[] = "[HGESTRINGTABLE]";
-constexpr size_t kTagLength = sizeof(kTag) - 1;
+constexpr char kStringTableTag[] = "[HGESTRINGTABLE]";
+constexpr size_t kStringTableTagLength = sizeof(kStringTableTag) - 1;
 
 // As the C library's isspace in the "C" locale, whatever locale the program runs in.
 bool IsSpace(char c) {
@@ -130,12 +130,12 @@ hgeStringTable::hgeStringTable(const char* fileName) {
     }
     const std::string text(static_cast<const char*>(data), size);
     hge_->Resource_Free(data);
-    if (text.size() < kTagLength || text.compare(0, kTagLength, kTag) != 0) {
+    if (text.size() < kStringTableTagLength || text.compare(0, kStringTableTagLength, kStringTableTag) != 0) {
         hge_->System_Log("String table %s has incorrect format.", fileName);
         return;
     }
     // The character after the tag (its line break) is skipped unread.
-    Reader(*this, fileName, text.c_str() + std::min(text.size(), kTagLength + 1)).ReadAll();
+    Reader(*this, fileName, text.c_str() + std::min(text.size(), kStringTableTagLength + 1)).ReadAll();
 }
 
 const char* hgeStringTable::GetString(const char* name) const {

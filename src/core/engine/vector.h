@@ -1,6 +1,8 @@
 // The 2D vector of positions, offsets and sizes.
 #pragma once
 
+#include <numbers>
+
 // Fast approximate 1/sqrt(v): one Newton step with 0.4999, so InvSqrt(4) is about 0.4991.
 // Callers rely on exactly this approximation (particle accelerations, vector angles).
 [[nodiscard]] float InvSqrt(float v);
@@ -35,4 +37,11 @@ public:
 
 inline hgeVector operator*(float s, const hgeVector& v) {
     return v * s;
+}
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
+inline constexpr float kTwoPi = 2.0f * kPi;
+
+inline float Distance(const hgeVector& a, const hgeVector& b) {
+    return (a - b).Length();
 }

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/engine/vector.h"
 #include "core/globals.h"
 #include "engine/hge.h"
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kTwoPi = 2.0f * kPi;
 
 float FrameDelta() {
     return g_hge->Timer_GetDelta();

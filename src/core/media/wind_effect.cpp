@@ -6,6 +6,7 @@
 #include "core/data_files.h"
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
+#include "core/engine/vector.h"
 #include "core/globals.h"
 #include "core/media/approach.h"
 #include "core/media/sprite_drawing.h"
@@ -17,7 +18,6 @@ std::map<std::string, TWindStruct> g_windDeclarations;
 
 namespace {
 
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 // Wind positions are placed as if the camera had not scrolled.
 template <class Map>

@@ -11,6 +11,7 @@
 
 #include "core/data_files.h"
 #include "core/globals.h"
+#include "core/xml_text.h"
 #include "data/binding/globals.h"
 #include "engine/hge.h"
 
@@ -66,7 +67,7 @@ bool ParseGuarded(TiXmlDocument* document, const char* text, const char* source,
         LogXml("XML: %s is nested too deeply to parse%s", source, consequence);
         return false;
     }
-    document->Parse(text);
+    ParsePaddedXml(document, text);
     if (document->Error()) {
         LogXml("XML: %s is not well-formed (%s, line %d)%s", source, document->ErrorDesc(),
                document->ErrorRow(), consequence);

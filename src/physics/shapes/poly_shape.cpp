@@ -5,7 +5,7 @@
 
 namespace {
 
-int32_t Next(int32_t i, int32_t count) {
+int32_t NextVertex(int32_t i, int32_t count) {
     return i + 1 < count ? i + 1 : 0;
 }
 
@@ -72,7 +72,7 @@ void b2PolyShape::ComputeBoundsAndNormals() {
     m_localOBB.center = 0.5f * (minVertex + maxVertex);
     m_localOBB.extents = 0.5f * (maxVertex - minVertex);
     for (int32_t i = 0; i < m_vertexCount; ++i) {
-        const b2Vec2 edge = m_vertices[Next(i, m_vertexCount)] - m_vertices[i];
+        const b2Vec2 edge = m_vertices[NextVertex(i, m_vertexCount)] - m_vertices[i];
         m_normals[i] = b2Cross(edge, 1.0f);
         m_normals[i].Normalize();
     }

@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+using probe_colours::kBlue;
+using probe_colours::kRed;
 
 class DistortionMeshTest : public EngineTest {
 protected:

@@ -48,6 +48,15 @@ private:
     std::string folder_;
 };
 
+// Opaque colours the drawing tests paint with and probe for.
+namespace probe_colours {
+inline constexpr uint32_t kRed = 0xFFFF0000;
+inline constexpr uint32_t kGreen = 0xFF00FF00;
+inline constexpr uint32_t kBlue = 0xFF0000FF;
+inline constexpr uint32_t kWhite = 0xFFFFFFFF;
+inline constexpr uint32_t kBg = EngineTest::kBackground;
+}  // namespace probe_colours
+
 // Channel values of an ARGB colour, for probes with a tolerance.
 struct Argb {
     int a, r, g, b;

@@ -8,8 +8,10 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
-constexpr uint32_t kBg = EngineTest::kBackground;
+using probe_colours::kBg;
+using probe_colours::kBlue;
+using probe_colours::kGreen;
+using probe_colours::kRed;
 
 // Glyph blocks 8 high: "a" red 4 wide (pre 1, post 1), "b" green 2 wide (post 2),
 // U+0410 blue 4 wide, declared by its Windows-1251 code C0.

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000;
+using probe_colours::kRed;
 
 using GuiTest = EngineTest;
 

@@ -6,8 +6,11 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
-constexpr uint32_t kBg = EngineTest::kBackground;
+using probe_colours::kBg;
+using probe_colours::kBlue;
+using probe_colours::kGreen;
+using probe_colours::kRed;
+using probe_colours::kWhite;
 
 // 8 by 8: red top-left, green top-right, blue bottom-right, white bottom-left.
 uint32_t Quadrants(int x, int y) {

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 TEST(InvSqrt, IsTheOneStepApproximation) {
     EXPECT_NEAR(InvSqrt(4.0f), 0.4991f, 0.0001f);
     EXPECT_NE(InvSqrt(4.0f), 0.5f);

@@ -3,13 +3,12 @@
 #include <limits>
 #include <numbers>
 
+#include "core/engine/vector.h"
 #include "core/headless_engine.h"
 #include "core/media/approach.h"
 #include "core/media/geometry.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // Every case runs inside a frame of half a second.
 class ApproachTest : public HeadlessEngine {

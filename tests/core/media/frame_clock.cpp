@@ -7,11 +7,11 @@
 namespace {
 
 std::function<void(float)> g_step;
-int g_framesLeft = 0;
+int g_clockFramesLeft = 0;
 
-bool Frame() {
+bool ClockFrame() {
     g_step(FrameClockTest::kDt);
-    return --g_framesLeft <= 0;
+    return --g_clockFramesLeft <= 0;
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ void FrameClockTest::Frames(int frames, const std::function<void(float)>& step) 
         return;
     }
     g_step = step;
-    g_framesLeft = frames;
-    hge_->System_SetState(HGE_FRAMEFUNC, Frame);
+    g_clockFramesLeft = frames;
+    hge_->System_SetState(HGE_FRAMEFUNC, ClockFrame);
     ASSERT_TRUE(hge_->System_Start());
 }

@@ -14,16 +14,16 @@
 namespace {
 
 SoundTest* g_test = nullptr;
-int g_framesLeft = 0;
+int g_soundFramesLeft = 0;
 std::function<void(float)>* g_everyFrame = nullptr;
 
-bool Frame() {
+bool SoundFrame() {
     const float dt = g_hge->Timer_GetDelta();
     if (*g_everyFrame) {
         (*g_everyFrame)(dt);
     }
     UpdateSound(dt);
-    return --g_framesLeft <= 0;
+    return --g_soundFramesLeft <= 0;
 }
 
 }  // namespace
@@ -81,8 +81,8 @@ void SoundTest::Declare(const std::vector<SoundItem>& items) {
 }
 
 void SoundTest::RunFrames(int frames) {
-    g_framesLeft = frames;
-    hge->System_SetState(HGE_FRAMEFUNC, Frame);
+    g_soundFramesLeft = frames;
+    hge->System_SetState(HGE_FRAMEFUNC, SoundFrame);
     ASSERT_TRUE(hge->System_Start());
 }
 

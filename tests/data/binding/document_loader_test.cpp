@@ -1,10 +1,13 @@
 #include "data/binding/document_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -190,6 +193,64 @@ TEST(DocumentText, EachPrintReplacesThePreviousText) {
     EXPECT_NE(copy.find("<A>"), std::string::npos);
     EXPECT_NE(std::string(second).find("<B>"), std::string::npos);
     EXPECT_EQ(std::string(second).find("<A>"), std::string::npos);
+}
+
+// A text whose terminator is the last byte before a page that cannot be read: a parser that
+// reads past the terminator stops the test program.
+class TextBeforeGuardPage {
+public:
+    explicit TextBeforeGuardPage(const std::string& text) {
+        const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+        size_ = 2 * page;
+        base_ = static_cast<char*>(::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        ::mprotect(base_ + page, page, PROT_NONE);
+        text_ = base_ + page - text.size() - 1;
+        std::memcpy(text_, text.c_str(), text.size() + 1);
+    }
+    ~TextBeforeGuardPage() { ::munmap(base_, size_); }
+    TextBeforeGuardPage(const TextBeforeGuardPage&) = delete;
+    TextBeforeGuardPage& operator=(const TextBeforeGuardPage&) = delete;
+
+    [[nodiscard]] const char* Text() const { return text_; }
+
+private:
+    char* base_ = nullptr;
+    char* text_ = nullptr;
+    size_t size_ = 0;
+};
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+TEST(DocumentText, TextEndingInsideACharacterIsNotReadPastItsEnd) {
+    const std::string found = FileBytes(KELMORA_FUZZ_FINDS "/xml-overread-game-params.bin");
+    ASSERT_EQ(found.size(), 145u);
+    const std::string cases[] = {
+        found,
+        "<?xml version=\"1.0\"?><S><value>1\xC3",
+        "<?xml version=\"1.0\"?><S><value>1\xE5",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><S><value>1\xF0\x9F",
+        "<?xml version=\"1.0\"?><S name=\"\xE5",
+        "<?xml version=\"1.0\"?><S>\xE5",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        const TextBeforeGuardPage guarded(text);
+        TSample sample;
+        EXPECT_FALSE(LoadXmlText(guarded.Text(), "S", &sample));
+        EXPECT_EQ(sample.value, -1);
+    }
+}
+
+TEST(DocumentText, MultiByteTextStillReadsWhole) {
+    const TextBeforeGuardPage guarded(
+        "<?xml version=\"1.0\"?><S><value>3</value><name>Sch\xC3\xB6n \xE5\xA4\xA7 \xF0\x9F\x8E\xB2</name></S>");
+    TSample sample;
+    ASSERT_TRUE(LoadXmlText(guarded.Text(), "S", &sample));
+    EXPECT_EQ(sample.value, 3);
+    EXPECT_EQ(sample.name, "Sch\xC3\xB6n \xE5\xA4\xA7 \xF0\x9F\x8E\xB2");
 }
 
 TEST(DocumentText, BrokenTextDoesNotLoad) {

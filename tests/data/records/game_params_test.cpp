@@ -12,17 +12,9 @@
 #include "core/globals.h"
 #include "core/memory_file_system.h"
 #include "data/records/globals.h"
+#include "record_fill.h"
 
 namespace {
-
-std::vector<std::string> ChildNames(const TiXmlElement& element) {
-    std::vector<std::string> names;
-    for (const TiXmlElement* child = element.FirstChildElement(); child;
-         child = child->NextSiblingElement()) {
-        names.emplace_back(child->Value());
-    }
-    return names;
-}
 
 bool ReadText(const char* text, TGameParams* params) {
     TiXmlDocument document;

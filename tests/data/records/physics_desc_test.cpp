@@ -5,7 +5,7 @@
 #include <set>
 
 #include "data/binding/document_loader.h"
-#include "data/records/physics_scene_saver.h"
+#include "physics_mode/physics_scene_saver.h"
 #include "description_fill.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "data/records/edge_field_mask.h"
-#include "data/records/scene_loader.h"
+#include "game/scene_loader.h"
 #include "record_fill.h"
 #include "scene_stand_in.h"
 

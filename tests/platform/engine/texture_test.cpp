@@ -137,7 +137,7 @@ std::vector<uint8_t> g_servedFile;
 uint8_t* g_decodedRows = nullptr;
 bool g_rowsFreed = false;
 
-char* ReadHook(const char* name, uint32_t* size) {
+char* LogoReadHook(const char* name, uint32_t* size) {
     if (std::string(name) != "Data\\logo.png") {
         return nullptr;
     }
@@ -147,7 +147,7 @@ char* ReadHook(const char* name, uint32_t* size) {
     return copy;
 }
 
-int FreeHook(char* buffer) {
+int LogoFreeHook(char* buffer) {
     delete[] buffer;
     return 1;
 }
@@ -167,8 +167,8 @@ void ImageFreeHook(uint8_t* rows) {
 
 TEST_F(TextureTest, FilesAndPngsGoThroughTheGamesHooks) {
     g_servedFile = PngOf(1, 1, {0xFF000000});
-    hge->System_SetState(HGE_FILEREADFUNC, ReadHook);
-    hge->System_SetState(HGE_FILEFREEFUNC, FreeHook);
+    hge->System_SetState(HGE_FILEREADFUNC, LogoReadHook);
+    hge->System_SetState(HGE_FILEFREEFUNC, LogoFreeHook);
     hge->System_SetState(HGE_IMAGEDECODEFUNC, DecodeHook);
     hge->System_SetState(HGE_IMAGEFREEFUNC, ImageFreeHook);
 

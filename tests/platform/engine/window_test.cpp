@@ -225,9 +225,6 @@ TEST_F(WindowTest, GpuDrawsWhatTheSoftwareRendererDraws) {
     }
 }
 
-}  // namespace
-
-namespace {
 
 // The X window behind the engine's window handle (an SDL window).
 unsigned long XWindowOf(HGE* hge) {
@@ -250,7 +247,6 @@ void DrawFlags(HGE* hge) {
     hge->Gfx_EndScene();
 }
 
-}  // namespace
 
 TEST_F(WindowTest, TheWindowShowsTheScreen) {
     for (const char* renderer : {"gl", "software"}) {
@@ -285,8 +281,6 @@ TEST_F(WindowTest, TheWindowShowsTheScreen) {
         unsetenv("KELMORA_RENDERER");
     }
 }
-
-namespace {
 
 struct Seen {
     std::u16string chars;
@@ -347,7 +341,6 @@ bool AskedToClose() {
     return !g_seen.refuseClose;
 }
 
-}  // namespace
 
 TEST_F(WindowTest, TypedTextAndClicksReachTheGame) {
     g_seen = Seen();
@@ -418,3 +411,5 @@ TEST_F(WindowTest, SoundReachesTheAudioDevice) {
     EXPECT_GT(peak, 0.25f);
     EXPECT_LE(peak, 1.0f);
 }
+
+}  // namespace

@@ -1,4 +1,4 @@
-#include "data/records/physics_scene_saver.h"
+#include "physics_mode/physics_scene_saver.h"
 
 #include "data/binding/document_loader.h"
 #include "data/records/physics_desc.h"

@@ -1,4 +1,4 @@
-#include "data/records/scene_loader.h"
+#include "game/scene_loader.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-// Scene descriptions read from files and texts into world objects, and written back.
+// Scene descriptions read from files and texts into the game's world objects, and written back.
 #pragma once
 
 #include "data/records/scene_desc.h"

@@ -198,7 +198,7 @@ TEST_F(SquaresTest, AGridMapOfAnotherLengthThanTheGridIsLogged) {
     for (const auto& map : maps) {
         SCOPED_TRACE(map.map);
         game_ = std::make_unique<CSquaersGame>();
-        const auto log = LogOf([&] { Start(Description(FourPieces(), kGridOrigin, map.map)); });
+        const auto log = LogOf([&] { Start(SquaresDescription(FourPieces(), kGridOrigin, map.map)); });
         EXPECT_EQ(game_->m_gridMap.size(), map.read);
         const auto squares = std::ranges::count_if(log, [](const std::string& l) { return l.starts_with("Squares:"); });
         EXPECT_EQ(squares, map.logged == nullptr ? 0 : 1);

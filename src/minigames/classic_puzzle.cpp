@@ -196,12 +196,15 @@ std::pair<int, int> CClassicPuzzle::OffsetOf(const hgeSprite* piece) const {
     return {0, 0};
 }
 
+// Both texts, and true: the window keeps a game's text only then, so the placed pieces are
+// there when the player comes back.
 bool CClassicPuzzle::StoreState(TLocationState* record) {
     const std::string text = Serialize();
-    if (record != nullptr && !text.empty()) {
-        record->stateText4 = text;
+    if (record == nullptr || text.empty()) {
+        return false;
     }
-    return false;
+    record->stateText1 = record->stateText4 = text;
+    return true;
 }
 
 bool CClassicPuzzle::Activate(TLocationState* record, bool /*flag*/) {

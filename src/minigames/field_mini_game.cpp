@@ -27,6 +27,9 @@ constexpr int kTopFrame = 0;
 constexpr int kPlayFrame = 1;
 constexpr int kInsideFrame = 2;
 
+// The achievement kinds judged when the field is solved: "end" and "speed".
+constexpr int kEndAchievements[] = {0, 5};
+
 // The "place_desc" text is shown only when it says something.
 void ShowPlaceDescription(CBaseGui* control) {
     if (const auto* text = dynamic_cast<const CText*>(control); text != nullptr) {
@@ -157,10 +160,20 @@ void CFieldMiniGame::UpdateMiniWindow(float dt) {
         AdvanceGameFrame(m_owner->n);
         CObjectActionGame::Update(dt);
         Init();
+        // The play frame has a search list of its own (or none): the HUD shows it now.
+        if (g_hidingObjectsGame != nullptr) {
+            g_hidingObjectsGame->RefreshSearchList(this, true);
+        }
     }
     ShowButton(m_closeButton, true);
     if (!IsGameOnPlayFrame(this)) {
         ShowButton(m_skipButton, false);
+    }
+}
+
+void CFieldMiniGame::CheckEndAchievements() {
+    for (const int kind : kEndAchievements) {
+        CheckAchievement(kind);
     }
 }
 

@@ -145,4 +145,6 @@ protected:
     CellKey* FindPieceCell(int pieceId, CellKey* out);
     void AddMovingPiece(const FieldCell& carrier, int id, const hgeVector& from, const hgeVector& to);
     void ShowMiniWindowButtons(bool skipVisible);
+    // The achievements of the kinds "end" and "speed", judged when the field is solved.
+    void CheckEndAchievements();
 };

@@ -70,7 +70,27 @@ hgeVector CMemoryGame::PlacePosition(int place) const {
            hgeVector(static_cast<float>(m_wordsDesc.width_segment * column), static_cast<float>(m_wordsDesc.height_segment * row));
 }
 
-void CMemoryGame::BuildCards(const std::vector<TMemoryCellSave>* saved) {
+// A saved board must put each card on a place of its own within the deck: a card dropped
+// from it would leave its partner one that can never pair.
+bool CMemoryGame::SavedPlacesFit(const std::vector<TMemoryCellSave>& saved) const {
+    const int places = PlaceCount();
+    std::vector<bool> taken(static_cast<size_t>(places), false);
+    for (const TMemoryCellSave& card : saved) {
+        if (card.index < 0 || card.index >= places || taken[static_cast<size_t>(card.index)]) {
+            GameLog("Memory game: a saved card lies at place %d, outside the deck of %d or on a taken place; "
+                    "the cards are dealt afresh",
+                    card.index, places);
+            return false;
+        }
+        taken[static_cast<size_t>(card.index)] = true;
+    }
+    return true;
+}
+
+bool CMemoryGame::BuildCards(const std::vector<TMemoryCellSave>* saved) {
+    if (saved != nullptr && !SavedPlacesFit(*saved)) {
+        return false;
+    }
     const int places = PlaceCount();
     // Only this game's field goes: other games keep their objects.
     g_worldObjectManager.UnregisterGame(this);
@@ -83,11 +103,6 @@ void CMemoryGame::BuildCards(const std::vector<TMemoryCellSave>* saved) {
     };
     if (saved != nullptr) {
         for (const TMemoryCellSave& card : *saved) {
-            if (card.index < 0 || card.index >= places || m_cards[static_cast<size_t>(card.index)] != nullptr) {
-                GameLog("Memory game: a saved card at place %d is outside the deck or on a taken place; it is dropped",
-                    card.index);
-                continue;
-            }
             m_cards[static_cast<size_t>(card.index)] = make(card.type_obj);
         }
     } else {
@@ -107,6 +122,7 @@ void CMemoryGame::BuildCards(const std::vector<TMemoryCellSave>* saved) {
             m_cards[place]->SetPosition(at.x, at.y);
         }
     }
+    return true;
 }
 
 void CMemoryGame::RemoveCard(CWorldObject* card) {
@@ -212,9 +228,5 @@ std::string CMemoryGame::Serialize() {
 
 bool CMemoryGame::Deserialize(const std::string& text) {
     std::vector<TMemoryCellSave> records;
-    if (!ReadSaveRecord(text, &records)) {
-        return false;
-    }
-    BuildCards(&records);
-    return true;
+    return ReadSaveRecord(text, &records) && BuildCards(&records);
 }

@@ -32,9 +32,9 @@ public:
     [[nodiscard]] std::string Serialize() override;
     bool Deserialize(const std::string& text) override;
 
-    // The cards, from the saved list or dealt at random (saved null). Saved places outside
-    // the deck or taken twice are dropped with a log line.
-    void BuildCards(const std::vector<TMemoryCellSave>* saved);
+    // The cards, from the saved list or dealt at random (saved null). A saved list with a
+    // card outside the deck or on a place another card takes builds nothing: false.
+    bool BuildCards(const std::vector<TMemoryCellSave>* saved);
     void RemoveCard(CWorldObject* card);
     void HideAllCards();
     [[nodiscard]] int PlaceCount() const;
@@ -50,6 +50,9 @@ public:
     bool m_buttonWasDown = false;
 
 private:
+    // Every saved card on a place of the deck that no other saved card takes; else false
+    // with one log line.
+    [[nodiscard]] bool SavedPlacesFit(const std::vector<TMemoryCellSave>& saved) const;
     [[nodiscard]] static bool SameKind(const CWorldObject* a, const CWorldObject* b);
     void ShowRemaining();
     void HideSearchList();

@@ -65,7 +65,6 @@ protected:
     void ClickPiece(int pieceId);
     void ScoreSwap(int homeCount);
     void PayTimeBonus();
-    void CheckEndAchievements();
     void ShowPuzzleHud();
     void BuildLayersFrom(const FieldLayout& layout);
 };

@@ -13,13 +13,6 @@
 #include "minigames/puzzle_game.h"
 #include "scenes/score_keeper.h"
 
-namespace {
-
-// The achievement kinds judged when the picture is whole: "end" and "speed".
-constexpr int kEndAchievements[] = {0, 5};
-
-}  // namespace
-
 void CPuzzleGame::Update(float dt) {
     CFieldMiniGame::Update(dt);
     const bool down = g_hge->Input_GetKeyState(HGEK_LBUTTON);
@@ -111,10 +104,4 @@ void CPuzzleGame::PayTimeBonus() {
         points = m_secondBestBonus;
     }
     g_scoreKeeper.AddPoints(points, false);
-}
-
-void CPuzzleGame::CheckEndAchievements() {
-    for (const int kind : kEndAchievements) {
-        CheckAchievement(kind);
-    }
 }

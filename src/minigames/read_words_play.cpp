@@ -18,6 +18,7 @@
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "gui/base_gui.h"
+#include "gui/globals.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
 #include "hidden_object/game_frame.h"
@@ -188,12 +189,18 @@ void CReadWords::UpdateFade() {
 
 void CReadWords::Update(float dt) {
     CFieldMiniGame::Update(dt);
+    // The game base keeps the play time that the "speed" achievement judges.
+    CBaseGame::Update(dt);
     m_completed = false;
     if (m_isSubGame) {
         m_completed = m_rows.empty();
     } else if (m_listBox != nullptr) {
         m_listBox->SetVisible(false);
         m_completed = m_listBox->ItemCount() == 0;
+    }
+    if (m_completed) {
+        CheckEndAchievements();
+        m_completed = g_modalDialogs.empty();
     }
     if (m_placeDescControl != nullptr) {
         m_placeDescControl->SetVisible(true);

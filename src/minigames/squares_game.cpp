@@ -45,13 +45,26 @@ bool CSquaersGame::Init() {
         piece->manual_render = true;
     }
     ParseIntList(m_wordsDesc.words, &m_gridMap);
-    const size_t spots = static_cast<size_t>(std::max(0, m_wordsDesc.width)) * std::max(0, m_wordsDesc.height);
-    if (m_gridMap.size() < spots && g_hge != nullptr) {
-        g_hge->System_Log("Squares: the grid map of \"%s\" has %d of %d spots; the rest take no piece",
-                          m_owner != nullptr ? m_owner->path.c_str() : "", static_cast<int>(m_gridMap.size()),
-                          static_cast<int>(spots));
-    }
+    LogGridMapSize();
     return true;
+}
+
+// The map is read a digit at a time, one id per spot: a shorter map leaves spots that take no
+// piece, a longer one holds an id of two digits, read as two ids.
+void CSquaersGame::LogGridMapSize() const {
+    const size_t spots = static_cast<size_t>(std::max(0, m_wordsDesc.width)) * std::max(0, m_wordsDesc.height);
+    if (m_gridMap.size() == spots || g_hge == nullptr) {
+        return;
+    }
+    const char* path = m_owner != nullptr ? m_owner->path.c_str() : "";
+    if (m_gridMap.size() < spots) {
+        g_hge->System_Log("Squares: the grid map of \"%s\" has %d of %d spots; the rest take no piece", path,
+                          static_cast<int>(m_gridMap.size()), static_cast<int>(spots));
+    } else {
+        g_hge->System_Log("Squares: the grid map of \"%s\" has %d ids for %d spots; an id of two digits is read "
+                          "as two, one digit each",
+                          path, static_cast<int>(m_gridMap.size()), static_cast<int>(spots));
+    }
 }
 
 void CSquaersGame::PlaceFixedPieces() {

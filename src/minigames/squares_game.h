@@ -54,6 +54,7 @@ protected:
 
 private:
     void PlaceFixedPieces();
+    void LogGridMapSize() const;
     void PickPiece(bool pressed);
     void DragPiece(const hgeVector& mouse, bool pressed);
     void JudgeDrop();

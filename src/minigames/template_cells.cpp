@@ -111,7 +111,9 @@ void CTemplateMiniGame::UpdateCells(float dt) {
             cell->skip_once = false;
             continue;
         }
-        if (NormalPicture(*cell) == nullptr && cell->mask_sprite == nullptr) {
+        // A cell without pictures is neither drawn nor hit; its mask alone does not make it one.
+        if (cell->state_sprites.empty() ||
+            (cell->mask_sprite == nullptr && PictureAt(cell->state_sprites, cell->current_state) == nullptr)) {
             continue;
         }
         bool hit = false;

@@ -531,21 +531,29 @@ std::string Maze(const Run& run) {
            Run::Move(kBallLeaves, kOutside);
 }
 
-// The piece dragged onto its place, then turned a quarter at a time (the right button) and
-// dropped again until it lies upright and snaps in.
-std::string Jigsaw(const Run& run) {
-    const std::string jigsaw = run.Read("Subs/sub84/jigsaw.xml");
-    const Point dealt = ReadPoint("<x>" + Between(jigsaw, "<left>", "</left>") + "</x><y>" +
-                                  Between(jigsaw, "<top>", "</top>") + "</y>");
-    const Point frame = ReadPoint(Between(jigsaw, "<position>", "</position>"));
-    const Point snap = frame + Point{std::stoi(Between(jigsaw, "<width>", "</width>")) / 2,
-                                     std::stoi(Between(jigsaw, "<height>", "</height>")) / 2};
-    std::string script = Open(run, "opener_jigsaw") + Run::Move(kWindowFade, dealt) + Down(10) +
-                         Run::Move(3, snap) + Up(3);
+// The jigsaw's picture is cut into two rings round a middle square. The three pieces are
+// dealt with their middles on one point, each turned at random, and snap in with their
+// middles on the frame's middle. Each is taken where no piece still dealt lies, whatever its
+// turn: the outer ring 48 pixels right of its middle, the inner ring 28, the square at its
+// middle.
+constexpr Point kOuterRingGrip{48, 0};
+constexpr Point kInnerRingGrip{28, 0};
+constexpr Point kSquareGrip{0, 0};
+
+// The piece taken at `grip` from its middle and dragged onto its place, then turned a quarter
+// at a time (the right button) and dropped again until it lies upright and snaps in.
+std::string PlacePiece(const Run& run, Point grip, int after) {
+    const JigsawPlaces at = JigsawAt(run);
+    std::string script = Run::Move(after, at.dealt + grip) + Down(10) + Run::Move(3, at.snap + grip) + Up(3);
     for (int turn = 0; turn < 3; ++turn) {
         script += Down(10, "RBUTTON") + Up(2, "RBUTTON") + Down(4) + Up(4);
     }
     return script;
+}
+
+std::string Jigsaw(const Run& run) {
+    return JigsawRingPlacedAndReopened(run) + PlacePiece(run, kInnerRingGrip, kWindowFade) +
+           PlacePiece(run, kSquareGrip, kBetweenClicks);
 }
 
 // Each row shows its two letters exchanged; once the first is found it fades and the second
@@ -688,7 +696,7 @@ std::vector<GameScript> BoathouseScripts() {
         InWindow(33, 80, templates::Locker),
         InWindow(32, 82, puzzles::Stones),
         InWindow(34, 83, puzzles::Maze),
-        InWindow(13, 84, puzzles::Jigsaw),
+        Resumed(13, 84, puzzles::Jigsaw),
         InWindow(12, 85, puzzles::Words),
         InWindow(22, 86, clicks::Herb),
         InWindow(66, 87, clicks::LampLock),
@@ -698,6 +706,28 @@ std::vector<GameScript> BoathouseScripts() {
         InWindow(73, 91, clicks::Crossword),
         InWindow(67, 92, clicks::Sensors),
     };
+}
+
+JigsawPlaces JigsawAt(const BoathouseRunTest& run) {
+    const std::string jigsaw = run.Read("Subs/sub84/jigsaw.xml");
+    const Point dealt = ReadPoint("<x>" + Between(jigsaw, "<left>", "</left>") + "</x><y>" +
+                                  Between(jigsaw, "<top>", "</top>") + "</y>");
+    const Point frame = ReadPoint(Between(jigsaw, "<position>", "</position>"));
+    return {dealt, frame + Point{std::stoi(Between(jigsaw, "<width>", "</width>")) / 2,
+                                 std::stoi(Between(jigsaw, "<height>", "</height>")) / 2}};
+}
+
+std::string JigsawRingPlacedAndReopened(const BoathouseRunTest& run) {
+    return Open(run, "opener_jigsaw") + puzzles::PlacePiece(run, puzzles::kOuterRingGrip, kWindowFade) +
+           resumed::LeaveAndReopen(run, kBetweenClicks, "opener_jigsaw");
+}
+
+Point JigsawOuterRingPlaced(const BoathouseRunTest& run) {
+    return JigsawAt(run).snap + puzzles::kOuterRingGrip;
+}
+
+Point JigsawOuterRingDealt(const BoathouseRunTest& run) {
+    return JigsawAt(run).dealt + puzzles::kOuterRingGrip;
 }
 
 std::vector<GameScript> BoathouseScripts(const std::vector<int>& games) {

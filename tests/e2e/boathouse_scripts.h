@@ -21,6 +21,20 @@ inline constexpr int kBallRolls = 90;
 // The middle of the red ball on the nth column of the balls' top row.
 [[nodiscard]] Point RedBallOnColumn(const BoathouseRunTest& run, int column);
 
+// The jigsaw (game 84): where its pieces are dealt (their middles on one point) and where
+// they snap in.
+struct JigsawPlaces {
+    Point dealt;
+    Point snap;
+};
+[[nodiscard]] JigsawPlaces JigsawAt(const BoathouseRunTest& run);
+// The first half of the jigsaw's script: the window opened, the outer ring placed, the window
+// left and opened again.
+[[nodiscard]] std::string JigsawRingPlacedAndReopened(const BoathouseRunTest& run);
+// A point of the outer ring placed in the frame, and the same point of it as dealt.
+[[nodiscard]] Point JigsawOuterRingPlaced(const BoathouseRunTest& run);
+[[nodiscard]] Point JigsawOuterRingDealt(const BoathouseRunTest& run);
+
 // The run that plays several games of the boathouse in turn.
 class BoathouseGamesRunTest : public BoathouseRunTest {
 protected:

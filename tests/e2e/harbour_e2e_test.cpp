@@ -499,22 +499,25 @@ protected:
     Point lifebuoy_;
 };
 
-// Both puzzles are opened and left, so that the progress keeps their deals; the layouts are
-// then put one move from solved, and a second run finishes each with that move.
-TEST_F(QuayPuzzlesE2eTest, TheCompassAndTheLifebuoyAreSolvedFromSavedLayouts) {
+// Both puzzles are opened and left, so that the progress keeps their deals. A second run solves
+// the compass from its deal; the lifebuoy, whose deal may have no solution, is put one move
+// from solved and finished with that move.
+TEST_F(QuayPuzzlesE2eTest, TheCompassIsSolvedFromItsDealAndTheLifebuoyFromASavedLayout) {
     const int shown = kQuayShown + 1;
     std::string script = std::string(kToPlay) + ClickAt(shown + 20, compass_) + ClickAt(shown + 180, {700, 100});
     script += ClickAt(shown + 340, lifebuoy_) + ClickAt(shown + 500, {700, 100});
     const RunResult first = Run(shown + 640, {}, script);
     ExpectExit(first, {"Sub-game window: game 11 opens over game 1", "Sub-game window: game 12 opens over game 1"});
 
-    PlantCompassLayout(*this);
+    const std::vector<int> deal = StoredCompassDeal(*this);
+    for (size_t cell = 0; cell < deal.size(); ++cell) {
+        EXPECT_NE(deal[cell], static_cast<int>(cell)) << "a deal leaves no piece at home";
+    }
     PlantLifebuoyLayout(*this);
-    script = std::string(kToPlayAgain) + ClickAt(shown + 20, compass_);
-    script += ClickAt(shown + 160, PuzzleCell(*this, "Subs/sub11/puzzle.xml", 0)) +
-              ClickAt(shown + 190, PuzzleCell(*this, "Subs/sub11/puzzle.xml", 1));
-    script += ClickAt(shown + 500, lifebuoy_) + ClickAt(shown + 640, PuzzleCell(*this, "Subs/sub12/tag.xml", 15));
-    const RunResult again = Run(shown + 760, {}, script);
+    script = std::string(kToPlayAgain) + ClickAt(shown + 20, compass_) + SwapsThatSolveTheCompass(*this, deal, 130);
+    script += Move(kFinishedWindowCloses, kOutside) + Tap(20, lifebuoy_) +
+              Tap(130, PuzzleCell(*this, "Subs/sub12/tag.xml", 15));
+    const RunResult again = Run(LastFrame(script) + kFinishedWindowCloses, {}, script);
     ExpectExit(again, {"Sub-game window: game 11 opens over game 1", "Sub-game window: game 11 is finished",
                        "Sub-game window: game 12 opens over game 1", "Sub-game window: game 12 is finished"});
 }

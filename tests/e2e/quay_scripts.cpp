@@ -36,9 +36,14 @@ std::string Layout(int columns, const std::vector<int>& pieces) {
     return text + "</Serialize>";
 }
 
+// The player's progress file.
+std::filesystem::path ProgressFile(const Run& run) {
+    return run.Profiles() / "Anna" / "Anna.save";
+}
+
 // Every stored text of the game with that many pieces in the progress file becomes `layout`.
 void PlantLayout(const Run& run, int pieces, const std::string& layout) {
-    const std::filesystem::path file = run.Profiles() / "Anna" / "Anna.save";
+    const std::filesystem::path file = ProgressFile(run);
     std::string bytes = Run::ReadText(file);
     const std::string root = "<Serialize size=\"" + std::to_string(pieces) + "\">";
     int planted = 0;
@@ -56,28 +61,27 @@ void PlantLayout(const Run& run, int pieces, const std::string& layout) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// The first run: the game opened over the quay and left, its deal stored, then the layout
-// planted.
-void OpenAndLeave(Run& run, Point opener, int game, void (*plant)(const Run&)) {
+// The first run: the game opened over the quay and left, its deal stored.
+void OpenAndLeave(Run& run, Point opener, int game) {
     LeaveOutTheTutorial(run);
     const std::string script = run.ToScene() + Run::Tap(20, opener) + Run::Tap(150, kOutside);
     const RunResult first = run.Run(Run::LastFrame(script) + 120, {}, script);
     run.ExpectExit(first, {"Sub-game window: game " + std::to_string(game) + " opens over game 1"});
-    plant(run);
 }
 
 void PrepareCompass(Run& run) {
-    OpenAndLeave(run, CompassMiddle(run), 11, PlantCompassLayout);
+    OpenAndLeave(run, CompassMiddle(run), 11);
 }
 
 void PrepareLifebuoy(Run& run) {
-    OpenAndLeave(run, LifebuoyMiddle(run), 12, PlantLifebuoyLayout);
+    OpenAndLeave(run, LifebuoyMiddle(run), 12);
+    PlantLifebuoyLayout(run);
 }
 
-// The planted layout's one move: two pieces swapped by a click on each.
+// The compass opened again and its stored deal solved.
 std::string SolveTheCompass(const Run& run) {
-    return Run::Tap(20, CompassMiddle(run)) + Run::Tap(130, PuzzleCell(run, "Subs/sub11/puzzle.xml", 0)) +
-           Run::Tap(20, PuzzleCell(run, "Subs/sub11/puzzle.xml", 1)) + Run::Move(kFinishedWindowCloses, kOutside);
+    return Run::Tap(20, CompassMiddle(run)) + SwapsThatSolveTheCompass(run, StoredCompassDeal(run), 130) +
+           Run::Move(kFinishedWindowCloses, kOutside);
 }
 
 // The planted layout's one move: the last tile slid into the gap.
@@ -187,8 +191,39 @@ Point LifebuoyMiddle(const Run& run) {
     return {middle.x, middle.y - 22};
 }
 
-void PlantCompassLayout(const Run& run) {
-    PlantLayout(run, 9, Layout(3, {1, 0, 2, 3, 4, 5, 6, 7, 8}));
+std::vector<int> StoredCompassDeal(const Run& run) {
+    const std::string stored = Between(Run::ReadText(ProgressFile(run)), "<Serialize size=\"9\">", "</Serialize>");
+    std::vector<int> deal(9, -1);
+    for (size_t at = stored.find("<coords>"); at != std::string::npos; at = stored.find("<coords>", at + 1)) {
+        const int column = std::stoi(Between(stored, "<x>", "</x>", at));
+        const int row = std::stoi(Between(stored, "<y>", "</y>", at));
+        const int cell = column + 3 * row;
+        if (cell >= 0 && cell < 9) {
+            deal[static_cast<size_t>(cell)] = std::stoi(Between(stored, "<i>", "</i>", at));
+        }
+    }
+    std::vector<int> sorted = deal;
+    std::ranges::sort(sorted);
+    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8})) << "no stored deal of the compass";
+    return deal;
+}
+
+// Cell by cell: a cell whose piece is not its own is clicked, then the cell holding its piece,
+// and the two exchange their pieces. A piece at home takes no clicks.
+std::string SwapsThatSolveTheCompass(const Run& run, std::vector<int> deal, int firstAfter) {
+    const auto cell = [&run](int nth) { return PuzzleCell(run, "Subs/sub11/puzzle.xml", nth); };
+    std::string script;
+    int after = firstAfter;
+    for (int home = 0; home < static_cast<int>(deal.size()); ++home) {
+        const auto holder = std::ranges::find(deal, home);
+        if (deal[static_cast<size_t>(home)] == home || holder == deal.end()) {
+            continue;
+        }
+        script += Run::Tap(after, cell(home)) + Run::Tap(20, cell(static_cast<int>(holder - deal.begin())));
+        std::iter_swap(deal.begin() + home, holder);
+        after = kPiecesGlide;
+    }
+    return script;
 }
 
 void PlantLifebuoyLayout(const Run& run) {

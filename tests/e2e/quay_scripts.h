@@ -23,14 +23,21 @@ std::vector<GameScript> QuayScripts();
 
 // The compass (game 11, nine pieces to swap) and the lifebuoy (game 12, fifteen tiles and the
 // gap) deal at random. Their runs leave out the quay's tutorial, open each game and leave it so
-// that the progress keeps the deal, then put the stored layout one move from solved.
+// that the progress keeps the deal. The compass is then solved from its deal. The lifebuoy's
+// stored layout is put one move from solved instead: the tag never tests whether its deal
+// can be solved, and a random deal may have no solution.
 void LeaveOutTheTutorial(const BoathouseRunTest& run);
 Point CompassMiddle(const BoathouseRunTest& run);
 Point LifebuoyMiddle(const BoathouseRunTest& run);
-// Every stored layout of a puzzle of that many pieces in the player's progress file becomes the
-// one a move from solved: the compass's first two pieces swapped, the lifebuoy's last tile and
-// the gap.
-void PlantCompassLayout(const BoathouseRunTest& run);
+// The compass's deal as the player's progress file keeps it: the piece of each cell, row by
+// row; the test fails when there is none.
+std::vector<int> StoredCompassDeal(const BoathouseRunTest& run);
+// The clicks that solve the deal, the first `firstAfter` frames after the script's last line.
+// A swap's pieces glide for kPiecesGlide frames before the next click.
+inline constexpr int kPiecesGlide = 40;
+std::string SwapsThatSolveTheCompass(const BoathouseRunTest& run, std::vector<int> deal, int firstAfter);
+// Every stored layout of the lifebuoy in the player's progress file becomes the one a move
+// from solved: the last tile and the gap exchanged.
 void PlantLifebuoyLayout(const BoathouseRunTest& run);
 
 // The types the quay's find game lists: its "finds" game parameter, "type#count|...".

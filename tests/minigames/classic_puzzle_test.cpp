@@ -176,8 +176,9 @@ TEST_F(ClassicPuzzleTest, ASavedLayoutOfAnotherModeIsIgnored) {
     game_->m_heldPiece = Piece(0, 0);
     game_->DropPiece();
     TLocationState state;
-    game_->StoreState(&state);
+    EXPECT_TRUE(game_->StoreState(&state)) << "the window keeps only a text given with true";
     ASSERT_NE(state.stateText4.find("<mode>0</mode>"), std::string::npos) << state.stateText4;
+    EXPECT_EQ(state.stateText1, state.stateText4);
 
     Start();
     EXPECT_TRUE(game_->Deserialize(state.stateText4));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/records/world_object_desc.h"
@@ -20,11 +21,11 @@
 
 namespace {
 
-std::string Deck() {
+std::string Deck(int height = 2) {
     return "<Puzzle><field_data><position><x>100</x><y>100</y></position></field_data></Puzzle>"
            "<Memory_Desc><object_pair><name>shell</name><cnt>1</cnt></object_pair>"
            "<object_pair><name>pearl_card</name><cnt>1</cnt></object_pair></Memory_Desc>"
-           "<width>2</width><height>2</height><width_segment>40</width_segment><height_segment>40</height_segment>";
+           "<width>2</width><height>" + std::to_string(height) + "</height><width_segment>40</width_segment><height_segment>40</height_segment>";
 }
 
 bool FaceUp(const CWorldObject* card) {
@@ -161,14 +162,60 @@ TEST_F(MemoryTest, ASavedGameComesBackWithItsCardsAtTheirPlaces) {
     EXPECT_FALSE(FaceUp(Card(pearls[0])));
 }
 
-TEST_F(MemoryTest, AHostileSaveKeepsOnlyUsablePlacesAndAnUnreadableOneDealsAfresh) {
-    const std::vector<TMemoryCellSave> records = {
-        {"shell", 0}, {"shell", 9}, {"pearl_card", -1}, {"pearl_card", 0}, {"pearl_card", 3}};
-    const auto log = LogOf([&] { EXPECT_TRUE(Resume(WriteSaveRecord(records))); });
-    EXPECT_EQ(NameOf(Card(0)), "shell");
-    EXPECT_EQ(NameOf(Card(3)), "pearl_card");
-    EXPECT_EQ(Card(1), nullptr);
-    EXPECT_EQ(std::ranges::count_if(log, [](const std::string& l) { return l.find("Memory game") != std::string::npos; }), 3);
+namespace {
+
+// A save text of the cards given as (description, place) with the place written as is.
+std::string SavedCards(const std::vector<std::pair<std::string, std::string>>& cards) {
+    std::string text = "<Serialize size=\"" + std::to_string(cards.size()) + "\">";
+    for (const auto& [name, place] : cards) {
+        text += "<block><type_obj>" + name + "</type_obj><index>" + place + "</index></block>";
+    }
+    return text + "</Serialize>";
+}
+
+struct SavedBoardCase {
+    const char* what;
+    std::string text;
+    bool kept;  // the saved board comes back; else the cards are dealt afresh
+};
+
+}  // namespace
+
+// The grid of the deck is 2 by 2 here; the last case narrows it to 2 by 1, so places 2 and 3
+// lie past the grid but inside the deck of four.
+TEST_F(MemoryTest, ASavedBoardWithACardOffTheDeckOrOnATakenPlaceIsDealtAfresh) {
+    const SavedBoardCase cases[] = {
+        {"a repeated place", SavedCards({{"shell", "0"}, {"shell", "1"}, {"pearl_card", "2"}, {"pearl_card", "2"}}),
+         false},
+        {"a place at the deck size", SavedCards({{"shell", "0"}, {"shell", "1"}, {"pearl_card", "2"}, {"pearl_card", "4"}}),
+         false},
+        {"a negative place", SavedCards({{"shell", "-1"}, {"shell", "1"}}), false},
+        {"a non-number place, read as the taken place 0",
+         SavedCards({{"shell", "0"}, {"shell", "1"}, {"pearl_card", "2"}, {"pearl_card", "x"}}), false},
+        {"places past the grid inside the deck",
+         SavedCards({{"shell", "0"}, {"shell", "1"}, {"pearl_card", "2"}, {"pearl_card", "3"}}), true},
+    };
+    for (const SavedBoardCase& board : cases) {
+        SCOPED_TRACE(board.what);
+        if (board.kept) {
+            Describe("TWordsDesc", Deck(1));
+        }
+        bool restored = false;
+        const auto log = LogOf([&] { restored = Resume(board.text); });
+        EXPECT_EQ(restored, board.kept);
+        EXPECT_EQ(std::ranges::count_if(log, [](const std::string& l) { return l.find("Memory game") != std::string::npos; }),
+                  board.kept ? 0 : 1);
+        ASSERT_EQ(game_->m_cards.size(), 4u);
+        EXPECT_EQ(std::ranges::count(game_->m_cards, nullptr), 0) << "every card has a partner";
+        EXPECT_EQ(PlacesOf("shell").size(), 2u);
+        if (board.kept) {
+            EXPECT_EQ(PlacesOf("pearl_card"), (std::vector<size_t>{2, 3}));
+            EXPECT_EQ(Card(3)->GetPosition(), hgeVector(60, 60)) << "column -1, row -1";
+        }
+    }
+}
+
+TEST_F(MemoryTest, ATextThatDoesNotReadDealsAfresh) {
     for (const char* text : {"", "<Serialize><block/>", "<Other/>"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(Resume(text));

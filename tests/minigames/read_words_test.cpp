@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "gui/globals.h"
 #include "gui/list_box.h"
+#include "gui/dialog.h"
 #include "minigames/read_words.h"
+#include "scenes/achievement_list.h"
 #include "scenes/location_state.h"
 #include "scenes/progress_hooks.h"
 #include "scenes/score_keeper.h"
@@ -51,7 +54,7 @@ protected:
         Files()["t/letters.xml"] = Letters(kAlphabet);
     }
     // child: the game opened in a window over another game, whose list the HUD shows.
-    bool Start(const std::vector<std::string>& words, bool child = false) {
+    bool Start(const std::vector<std::string>& words, bool child = false, const std::string& achievements = "") {
         game_ = std::make_unique<CReadWords>();
         game_->m_isSubGame = child;
         Describe("TReadWordsDesc",
@@ -59,7 +62,7 @@ protected:
                  "<width>320</width><height>200</height><words>" +
                      Items(words) + "</words><user_sound1></user_sound1><user_sound2></user_sound2>");
         record_.game_type = 12;
-        Own(*game_, {"char_score:5", "fade_out_coeff:1000", "effect_coeff:2"});
+        Own(*game_, {"char_score:5", "fade_out_coeff:1000", "effect_coeff:2", "achievements:" + achievements});
         const bool loaded = game_->LoadSceneFromGame(&record_);
         game_->Init();
         return loaded;
@@ -189,4 +192,30 @@ TEST_F(ReadWordsTest, FoundWordsAreSavedAsUtf8AndLeaveTheRowsOnResume) {
     EXPECT_EQ(game_->m_rows[0].word, L"ab");
     EXPECT_EQ(game_->GetProgressText(), "(1/2)");
     EXPECT_FALSE(game_->Deserialize("<Serialize><broken"));
+}
+
+// The play time runs with the game, so "speed" is judged on it; an open dialog holds the
+// finish back.
+TEST_F(ReadWordsTest, ASolvedGameJudgesItsEndAndSpeedAndWaitsForAnOpenDialog) {
+    for (const char* name : {"solved", "quick"}) {
+        TAchievement achievement;
+        achievement.name = name;
+        g_achievementList.records.push_back(achievement);
+    }
+    ASSERT_TRUE(Start({"ab"}, false, "end#x%solved|speed$1#100%quick"));
+    Play(*game_, 90);
+    EXPECT_GT(game_->m_playTime, 1.0f);
+    Click(0, 0);
+    Click(0, 1);
+    Play(*game_, 60);
+    ASSERT_TRUE(game_->m_rows.empty());
+    CXDialog dialog;
+    g_modalDialogs.push_back(&dialog);
+    game_->Update(1.0f / 60.0f);
+    EXPECT_FALSE(game_->IsCompleted()) << "held back while the dialog is open";
+    std::erase(g_modalDialogs, &dialog);
+    game_->Update(1.0f / 60.0f);
+    EXPECT_TRUE(game_->IsCompleted());
+    EXPECT_EQ(game_->m_awardedAchievements, std::set<std::string>{"solved"}) << "two seconds are too slow for quick";
+    g_achievementList.Release();
 }

@@ -5,6 +5,7 @@
 // kind 2) at (50, 100); the fixed piece F (id 3, kind 2) stands on spot (2, 1).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +181,32 @@ TEST_F(SquaresTest, AShortGridMapAndNoOriginReadAsNoPieceAndTheFieldCorner) {
     EXPECT_EQ(game_->AllowedId(3, 0), -1) << "outside the grid";
     Drop(kSquareB, Corner(0, 1));
     EXPECT_EQ(game_->m_conflictSigns, std::vector<hgeVector>{Corner(0, 1)});
+}
+
+// The map is read a digit at a time; a map of another length than the grid's 6 spots is
+// logged, and is used as read.
+TEST_F(SquaresTest, AGridMapOfAnotherLengthThanTheGridIsLogged) {
+    const struct {
+        const char* map;
+        size_t read;
+        const char* logged;  // a part of the line, or null for none
+    } maps[] = {
+        {"1 2 3 2 1 3", 6, nullptr},
+        {"1 2", 2, "has 2 of 6 spots"},
+        {"1 2 3 2 1 12", 7, "has 7 ids for 6 spots"},
+    };
+    for (const auto& map : maps) {
+        SCOPED_TRACE(map.map);
+        game_ = std::make_unique<CSquaersGame>();
+        const auto log = LogOf([&] { Start(SquaresDescription(FourPieces(), kGridOrigin, map.map)); });
+        EXPECT_EQ(game_->m_gridMap.size(), map.read);
+        const auto squares = std::ranges::count_if(log, [](const std::string& l) { return l.starts_with("Squares:"); });
+        EXPECT_EQ(squares, map.logged == nullptr ? 0 : 1);
+        if (map.logged != nullptr) {
+            EXPECT_TRUE(std::ranges::any_of(log, [&](const std::string& l) { return l.find(map.logged) != std::string::npos; }));
+        }
+    }
+    EXPECT_EQ(game_->AllowedId(2, 1), 12) << "the two digits of the last id read as 12 and 2";
 }
 
 TEST_F(SquaresTest, TheSaveKeepsPositionsAndTheStartPlacesLeftFree) {

@@ -273,6 +273,28 @@ TEST_F(TemplateTest, MissingPicturesKeepTheCellButLeaveItUndrawnAndNoCellsIsNotS
     EXPECT_FALSE(empty.m_fieldSolved) << "nothing to solve is not solved";
 }
 
+// The first cell has a mask but no pictures, the second pictures but none at its state index
+// and no mask: neither takes part in the cell pass, so neither pressed cell is released.
+TEST_F(TemplateTest, ACellWithoutAPictureToHitIsLeftOutOfTheCellPass) {
+    Start(Description(kThreeCells));
+    std::vector<hgeSprite*> pictures;
+    pictures.swap(Cell(0).state_sprites);
+    Cell(0).mask_sprite = Cell(2).state_sprites[0];
+    Cell(1).current_state = 5;
+    for (int i = 0; i < 3; ++i) {
+        Cell(i).display_mode = 2;
+        Cell(i).press_timer = 0.0f;
+        Cell(i).alpha = Cell(i).target_alpha = 255.0f;
+    }
+    Play(*game_, 1);
+    EXPECT_EQ(game_->actions, std::vector<int>{2});
+    EXPECT_EQ(Cell(0).display_mode, 2);
+    EXPECT_EQ(Cell(1).display_mode, 2);
+    // Handed back: the game releases what it acquired.
+    Cell(0).mask_sprite = nullptr;
+    pictures.swap(Cell(0).state_sprites);
+}
+
 TEST_F(TemplateTest, ASecondLoadReadsNothing) {
     Start(Description(kThreeCells));
     Describe("Other", "");

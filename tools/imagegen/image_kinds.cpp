@@ -148,6 +148,20 @@ void PaintPanel(Frame& f) {
     }
 }
 
+// A jigsaw mask of nested pieces: fg lines 4 pixels wide round the edge and again every sixth
+// of the shorter side inward, on bg; the bg between them is two rings round a middle piece.
+void PaintRings(Frame& f) {
+    constexpr int kLine = 4;
+    const int step = std::max(kLine + 1, std::min(f.Width(), f.Height()) / 6);
+    for (int y = 0; y < f.Height(); ++y) {
+        for (int x = 0; x < f.Width(); ++x) {
+            const int inset = std::min({x, y, f.Width() - 1 - x, f.Height() - 1 - y});
+            const bool line = inset < 3 * step && inset % step < kLine;
+            f.canvas.Set(f.left + x, y, line ? f.recipe.fg : f.recipe.bg);
+        }
+    }
+}
+
 // A horizontal capsule in fg, lighter at the top, on bg: progress bars and buttons.
 void PaintBar(Frame& f) {
     FillBackground(f);
@@ -231,7 +245,7 @@ struct Kind {
     void (*paint)(Frame&);
 };
 
-constexpr std::array<Kind, 15> kKinds = {{
+constexpr std::array<Kind, 16> kKinds = {{
     {"solid", PaintSolid},
     {"vgradient", [](Frame& f) { PaintGradient(f, true); }},
     {"hgradient", [](Frame& f) { PaintGradient(f, false); }},
@@ -240,6 +254,7 @@ constexpr std::array<Kind, 15> kKinds = {{
     {"disc", PaintDisc},
     {"ring", PaintRing},
     {"panel", PaintPanel},
+    {"rings", PaintRings},
     {"bar", PaintBar},
     {"arrow", PaintArrow},
     {"crosshair", PaintCrosshair},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imagegen/image_kinds.h"
@@ -100,7 +101,7 @@ TEST(ImagePainterTest, ShadeIsClearAtTheMiddleAndForegroundAtTheCorners) {
 
 TEST(ImagePainterTest, EveryKindPaintsSomething) {
     for (const char* kind : {"solid", "vgradient", "hgradient", "glow", "shade", "disc", "ring", "panel", "bar",
-                             "arrow", "crosshair", "magnifier", "hand", "pulse", "spinner"}) {
+                             "arrow", "crosshair", "magnifier", "hand", "pulse", "spinner", "rings"}) {
         SCOPED_TRACE(kind);
         auto canvas = PaintImage(Recipe(std::string("k.png 24x24 ") + kind + " bg=10203040"));
         int visible = 0;
@@ -108,6 +109,23 @@ TEST(ImagePainterTest, EveryKindPaintsSomething) {
             for (int x = 0; x < 24; ++x)
                 visible += canvas.At(x, y).a > 0 ? 1 : 0;
         EXPECT_GT(visible, 0);
+    }
+}
+
+// 120 pixels: lines at insets 0, 20 and 40, each 4 wide; the rings lie between them and the
+// middle piece within inset 44.
+TEST(ImagePainterTest, RingsNestTwoRingsRoundAMiddlePiece) {
+    auto canvas = PaintImage(Recipe("r.png 120x120 rings fg=000000 bg=FFFFFF"));
+    const struct {
+        int inset;
+        bool line;
+    } cases[] = {{0, true}, {3, true}, {4, false}, {19, false}, {20, true}, {23, true},
+                 {24, false}, {40, true}, {43, true}, {44, false}, {59, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inset);
+        for (const auto& [x, y] : {std::pair{c.inset, 60}, {60, c.inset}, {119 - c.inset, 60}, {60, 119 - c.inset}}) {
+            EXPECT_EQ(canvas.At(x, y).r < 0.5f, c.line) << x << "," << y;
+        }
     }
 }
 

@@ -211,3 +211,51 @@ TEST_F(PhysicsE2eTest, TheFifthGroupsPlankIsLaidOnThePlate) {
 }
 
 }  // namespace
+
+namespace {
+
+// The designer's editor in a game without a pack: E lists every instrument of every
+// category (the ball, plank and iron at x0 beside the box), 2 puts the sample's laser at the
+// world's (150, 400), a double click on the box's entry opens the text dialog, the typed 5
+// becomes its stock, and E again shows the play list with the box alone.
+constexpr char kDesignerCount[] = R"(+30 key E
++20 key 2
++30 move 850 170
++10 click 850 170
++5 click 850 170
++20 move 500 378
++10 click 500 378
++10 type 5
++20 move 432 464
++10 click 432 464
++30 key E
+)";
+
+constexpr int kDesigning = 525;
+constexpr int kCountDialog = 590;
+constexpr int kPlayingAgain = 660;
+constexpr uint32_t kBall = 0x3070D0;
+constexpr uint32_t kLaser = 0x7080A0;
+
+TEST_F(PhysicsE2eTest, TheDesignerListsEveryInstrumentAndTakesAStockCount) {
+    AddLooseFiles();
+    const RunResult run = Run(kPlayingAgain + 20, {kDesigning, kCountDialog, kPlayingAgain},
+                              kIntoTheFirstPhysicsLevel + kDesignerCount);
+    ExpectCleanExit(run);
+
+    const Snapshot designing(SnapshotPath(kDesigning));
+    ASSERT_TRUE(designing.Loaded());
+    EXPECT_TRUE(designing.Near(847, 96, kBall)) << "the ball's icon first, though the level stocks none";
+    EXPECT_TRUE(designing.Near(850, 396, 0xFFFFFF)) << "the third category, empty, listed all the same";
+    EXPECT_TRUE(designing.Near(662, 330, kLaser)) << "the laser of the 2 key";
+    const Snapshot dialog(SnapshotPath(kCountDialog));
+    ASSERT_TRUE(dialog.Loaded());
+    EXPECT_TRUE(dialog.Near(330, 400, 0x1B2233)) << "the text dialog for the box's count";
+    const Snapshot playing(SnapshotPath(kPlayingAgain));
+    ASSERT_TRUE(playing.Loaded());
+    EXPECT_TRUE(playing.Near(847, 96, kBox)) << "the play list: the box first, in stock";
+    EXPECT_FALSE(playing.Near(850, 396, 0xFFFFFF)) << "no empty category";
+    EXPECT_TRUE(playing.Near(662, 330, kLaser)) << "the laser stays";
+}
+
+}  // namespace

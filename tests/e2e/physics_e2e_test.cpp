@@ -200,6 +200,7 @@ TEST_F(PhysicsE2eTest, TheFifthGroupsPlankIsLaidOnThePlate) {
     const Snapshot icon(SnapshotPath(kPlankIcon));
     ASSERT_TRUE(icon.Loaded());
     EXPECT_TRUE(icon.Near(850, 80, kPlank)) << "the plank's icon in the list";
+    EXPECT_TRUE(icon.Near(600, 700, 0x416248)) << "no lesson: no pointer at the foot of the screen";
     const Snapshot placed(SnapshotPath(kPlankPlaced));
     ASSERT_TRUE(placed.Loaded());
     EXPECT_TRUE(placed.Near(380, 400, kPlank)) << "the plank where it was dropped";

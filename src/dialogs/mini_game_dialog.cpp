@@ -65,8 +65,9 @@ void CMiniGameDialog::Show() {
 }
 
 // Each group's first flagged record up to and including the saved level. Nothing keeps a
-// saved level yet, so a player without one has got to the list's first group level: the
-// mode is entered from here alone.
+// saved level yet, so a player without one reaches every group the list holds, each at its
+// first level: the mode is entered from here alone, and a group's last level leads back to
+// the menu, where the next group waits.
 void CMiniGameDialog::FindReachedGroups() {
     for (int group = 1; group <= kGroups; ++group) {
         groups[group] = nullptr;
@@ -76,14 +77,6 @@ void CMiniGameDialog::FindReachedGroups() {
         return;
     }
     const CPhysicsLevel* saved = profile->GetSavedPhysicsLevel();
-    if (saved == nullptr) {
-        const auto first = std::find_if(g_levelList.levels.begin(), g_levelList.levels.end(),
-                                        [](const CPhysicsLevel& level) { return level.flag != 0; });
-        saved = first != g_levelList.levels.end() ? &*first : nullptr;
-    }
-    if (saved == nullptr) {
-        return;
-    }
     for (CPhysicsLevel& level : g_levelList.levels) {
         if (level.flag != 0 && groups.count(level.group) != 0 && groups[level.group] == nullptr) {
             groups[level.group] = &level;

@@ -495,12 +495,9 @@ void CBaseListBox::Update(float dt) {
         default:
             break;
     }
+    // The linked box keeps the full form its own update set: inline below an item its
+    // entries show their icons (an instrument's or a shop article's picture).
     draw_mode = kFull;
-    // The linked box drew itself in the full form during its own update; inline below an
-    // item it shows the reduced form.
-    if (CBaseListBox* linked = LinkedBox()) {
-        linked->draw_mode = kReduced;
-    }
     button_down_at_update = down;
 }
 

@@ -190,6 +190,19 @@ void CLevelEditor::ShowRingToolTip(const hgeVector& mouse) {
     }
 }
 
+// The running level freezes the editor: a ring still growing or shrinking would stay on
+// screen half-faded until the level stops.
+void CLevelEditor::HideActionRing() {
+    if (ringState == kRingHidden) {
+        return;
+    }
+    ShowActionButtons(false);
+    ringState = kRingHidden;
+    ringRadius = kClosedRadius;
+    ringOvershoot = true;
+    selectedBody = nullptr;
+}
+
 void CLevelEditor::ClearActiveTool() {
     if (g_inputState != nullptr) {
         g_inputState->ClearActiveTool();

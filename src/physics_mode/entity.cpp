@@ -137,10 +137,8 @@ void CBodyEntity::DrawAnimation(const PartKey& key) {
     }
     const hgeVector screen = WorldToScreen({owner->m_position.x, owner->m_position.y});
     const float rotation = -owner->m_rotation;
-    // The part renderer takes the alpha of the entity's colour.
-    const int alpha = static_cast<int>(colour >> 24);
     state->forward = animationFlag != 0;
-    g_animationManager.RenderPart(key, screen.x, screen.y, rotation, nullptr, &alpha);
+    g_animationManager.RenderPartTinted(key, screen.x, screen.y, rotation, colour);
     if (g_physicsManager.paused || !state->playing) {
         return;
     }

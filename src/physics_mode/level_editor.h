@@ -58,6 +58,8 @@ public:
     void StartQuest(const TLevelQuest& quest);
 
     void SelectBody(b2Body* body);
+    // While the level runs the editor is not updated: the ring goes at once.
+    void HideActionRing();
     // Only while idle or at the start; the quest pointer hears every action performed.
     void DoAction(int code, float angle, b2Body* body);
     // The selected instrument goes back into stock.

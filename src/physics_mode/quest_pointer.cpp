@@ -111,9 +111,11 @@ void StartQuest(const TLevelQuest& quest) {
     }
 }
 
+// A level without a lesson names no type: the ground and the level's unnamed bodies are no
+// instruments, or the pointer would stand on the ground for the use step's fifteen seconds.
 bool FindQuestTargets(std::set<b2Body*>* targets) {
     const b2World* world = g_physicsManager.mainWorld;
-    if (world == nullptr) {
+    if (world == nullptr || g_currentQuest.type_name.empty()) {
         return false;
     }
     bool found = false;

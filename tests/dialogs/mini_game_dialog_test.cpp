@@ -59,15 +59,16 @@ protected:
     }
 };
 
-// Nothing keeps a saved level: a player has got to the list's first group level, and its
-// group alone opens; without a player every group stays locked.
-TEST_F(MiniGameTest, WithoutASavedPhysicsLevelOnlyTheFirstGroupLevelIsReached) {
+// Nothing keeps a saved level: a player reaches every group the list holds, each at its
+// first flagged level; without a player every group stays locked.
+TEST_F(MiniGameTest, WithoutASavedPhysicsLevelEveryGroupOpensAtItsFirstLevel) {
     g_levelList.levels.push_back(PhysicsLevel(0, 1, 3, "free", "Free"));
     g_levelList.levels.push_back(PhysicsLevel(1, 1, 2, "first", "Cogs"));
     g_levelList.levels.push_back(PhysicsLevel(1, 2, 2, "second", "Cogs 2"));
-    g_levelList.levels.push_back(PhysicsLevel(1, 1, 1, "later", "Boxes"));
+    g_levelList.levels.push_back(PhysicsLevel(1, 1, 5, "later", "Planks"));
     CMiniGameDialog* games = LoadGames();
     ASSERT_NE(games, nullptr);
+    const std::wstring captions[] = {L"", L"", L"Cogs (1/2)", L"", L"", L"Planks (1/1)", L""};
     for (const bool withProfile : {false, true}) {
         SCOPED_TRACE(withProfile ? "a profile without a saved level" : "no profile");
         if (withProfile) {
@@ -78,19 +79,19 @@ TEST_F(MiniGameTest, WithoutASavedPhysicsLevelOnlyTheFirstGroupLevelIsReached) {
         games->Show();
         for (int group = 1; group <= CMiniGameDialog::kGroups; ++group) {
             SCOPED_TRACE(group);
-            const bool open = withProfile && group == 2;
+            const bool open = withProfile && !captions[group].empty();
             const CBaseGui* button = games->FindChild(("G" + std::to_string(group)).c_str());
             EXPECT_EQ(games->HasGroup(group), open);
             EXPECT_EQ(button->enable, open);
             EXPECT_EQ(button->cur_anim, open ? 0 : 1);
             EXPECT_EQ(dynamic_cast<CText*>(games->FindChild(("GT" + std::to_string(group)).c_str()))->text,
-                      open ? L"Cogs (1/2)" : L"");
+                      open ? captions[group] : L"");
         }
         Click(*games, "G1");
-        EXPECT_EQ(g_sceneManager.state, CSceneManager::kRunning) << "a locked group is not started";
+        EXPECT_EQ(g_sceneManager.state, CSceneManager::kRunning) << "a group without levels is not started";
     }
-    Click(*games, "G2");
-    EXPECT_EQ(g_physicsGroupStartLevel, &g_levelList.levels[1]);
+    Click(*games, "G5");
+    EXPECT_EQ(g_physicsGroupStartLevel, &g_levelList.levels[3]);
 }
 
 TEST_F(MiniGameTest, OnlyTheExactGroupButtonNamesStartTheirGroup) {

@@ -1,7 +1,7 @@
 // The main menu's mini-games and help dialogs in the real program, played headless: after
-// the first run's name is confirmed, "MGames" opens the physics groups (for a new player only
-// the first is open) and "Help" darkens the menu and opens the help book. Not a line may
-// reach the log.
+// the first run's name is confirmed, "MGames" opens the physics groups (for a new player
+// every group that has levels is open) and "Help" darkens the menu and opens the help book.
+// Not a line may reach the log.
 #include <string>
 
 #include "game_run.h"

@@ -12,6 +12,9 @@
 namespace {
 
 // Frames of 1/60 s (the way into the level: play_script.h).
+constexpr int kHelpOpen = 419;
+constexpr int kCarried = 500;
+constexpr int kRunning = 545;
 constexpr int kPlaced = 525;
 constexpr int kLanded = 595;
 constexpr int kWon = 670;
@@ -21,14 +24,27 @@ constexpr int kFrames = 690;
 // middle: the plate at the world's (-100, 100) shows at (412, 630).
 constexpr uint32_t kBox = 0xC08040;
 constexpr uint32_t kPlate = 0x50C050;
+constexpr uint32_t kRingTop = 0x9892C9;  // the "action" button, half grown
+constexpr uint32_t kButton = 0x58ACE4;
 
 class PhysicsE2eTest : public GameRunTest {};
 
 TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
     AddLooseFiles();
-    const RunResult run =
-        Run(kFrames, {kPlaced, kLanded, kWon}, kIntoTheFirstPhysicsLevel + kBoxToTheLessonSpot + kPhysicsGo);
+    const RunResult run = Run(kFrames, {kHelpOpen, kCarried, kPlaced, kRunning, kLanded, kWon},
+                              kIntoTheFirstPhysicsLevel + kBoxToTheLessonSpot + kPhysicsGo);
     ExpectCleanExit(run);
+
+    const Snapshot help(SnapshotPath(kHelpOpen));
+    ASSERT_TRUE(help.Loaded());
+    EXPECT_TRUE(help.Near(400, 326, 0xFFFFFF)) << "the level's help text, \"Place the box on the target.\"";
+    EXPECT_TRUE(help.Near(850, 100, kBox)) << "the box's icon below its category";
+    const Snapshot carried(SnapshotPath(kCarried));
+    ASSERT_TRUE(carried.Loaded());
+    EXPECT_TRUE(carried.Near(500, 255, kRingTop)) << "the action ring's top button around the carried box";
+    const Snapshot running(SnapshotPath(kRunning));
+    ASSERT_TRUE(running.Loaded());
+    EXPECT_FALSE(running.Near(500, 255, kRingTop)) << "no ring left on screen while the level runs";
 
     const Snapshot placed(SnapshotPath(kPlaced));
     ASSERT_TRUE(placed.Loaded());
@@ -45,6 +61,8 @@ TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
     const Snapshot won(SnapshotPath(kWon));
     ASSERT_TRUE(won.Loaded());
     EXPECT_TRUE(won.Near(330, 400, 0x1B2233)) << "the level-end dialog";
+    EXPECT_TRUE(won.Near(400, 470, kButton)) << "its OK button under its label";
+    EXPECT_FALSE(won.Near(376, 280, kButton)) << "not in the dialog's corner";
 }
 
 // The same level with its lesson followed and the cable tried: the pointer waits at the list,
@@ -141,6 +159,104 @@ TEST_F(PhysicsE2eTest, TheLessonIsFollowedAndTheTransformerIsLinkedToTheEngine) 
     ASSERT_TRUE(won.Loaded());
     EXPECT_TRUE(won.Near(420, 590, kBox)) << "the turned box on the plate";
     EXPECT_TRUE(won.Near(330, 400, 0x1B2233)) << "the level-end dialog";
+}
+
+}  // namespace
+
+namespace {
+
+// Group 5 from the mini-games list: "G5" starts "Planks 1", whose plank is laid above the
+// plate from its icon; "Go" drops it onto the plate, which wins the group's goal ("doska").
+const std::string kIntoThePlanks = std::string(kFirstRunNamed) + R"(+10 move 512 466
++10 click 512 466
++70 move 400 424
++10 click 400 424
++90 move 512 432
++10 click 512 432
+)";
+constexpr char kPlankAboveThePlate[] = R"(+30 move 860 80
++10 down LBUTTON
++4 move 700 200
++4 move 500 300
++4 move 420 400
++6 up LBUTTON
+)";
+
+constexpr int kPlanksHelp = 419;
+constexpr int kPlankIcon = 470;
+constexpr int kPlankPlaced = 525;
+constexpr int kPlanksWon = 700;
+constexpr uint32_t kPlank = 0xC0A073;
+
+TEST_F(PhysicsE2eTest, TheFifthGroupsPlankIsLaidOnThePlate) {
+    AddLooseFiles();
+    const RunResult run = Run(kPlanksWon + 20, {kPlanksHelp, kPlankIcon, kPlankPlaced, kPlanksWon},
+                              kIntoThePlanks + kPlankAboveThePlate + kPhysicsGo);
+    ExpectCleanExit(run);
+
+    const Snapshot help(SnapshotPath(kPlanksHelp));
+    ASSERT_TRUE(help.Loaded());
+    EXPECT_TRUE(help.Near(330, 400, 0x1B2233)) << "the level's help";
+    const Snapshot icon(SnapshotPath(kPlankIcon));
+    ASSERT_TRUE(icon.Loaded());
+    EXPECT_TRUE(icon.Near(850, 80, kPlank)) << "the plank's icon in the list";
+    EXPECT_TRUE(icon.Near(600, 700, 0x416248)) << "no lesson: no pointer at the foot of the screen";
+    const Snapshot placed(SnapshotPath(kPlankPlaced));
+    ASSERT_TRUE(placed.Loaded());
+    EXPECT_TRUE(placed.Near(380, 400, kPlank)) << "the plank where it was dropped";
+    EXPECT_FALSE(placed.Near(420, 609, kPlank)) << "not yet on the plate";
+    const Snapshot won(SnapshotPath(kPlanksWon));
+    ASSERT_TRUE(won.Loaded());
+    EXPECT_TRUE(won.Near(420, 609, kPlank)) << "the plank lies on the plate";
+    EXPECT_TRUE(won.Near(330, 400, 0x1B2233)) << "the level-end dialog: the group's goal is met";
+}
+
+}  // namespace
+
+namespace {
+
+// The designer's editor in a game without a pack: E lists every instrument of every
+// category (the ball, plank and iron at x0 beside the box), 2 puts the sample's laser at the
+// world's (150, 400), a double click on the box's entry opens the text dialog, the typed 5
+// becomes its stock, and E again shows the play list with the box alone.
+constexpr char kDesignerCount[] = R"(+30 key E
++20 key 2
++30 move 850 170
++10 click 850 170
++5 click 850 170
++20 move 500 378
++10 click 500 378
++10 type 5
++20 move 432 464
++10 click 432 464
++30 key E
+)";
+
+constexpr int kDesigning = 525;
+constexpr int kCountDialog = 590;
+constexpr int kPlayingAgain = 660;
+constexpr uint32_t kBall = 0x3070D0;
+constexpr uint32_t kLaser = 0x7080A0;
+
+TEST_F(PhysicsE2eTest, TheDesignerListsEveryInstrumentAndTakesAStockCount) {
+    AddLooseFiles();
+    const RunResult run = Run(kPlayingAgain + 20, {kDesigning, kCountDialog, kPlayingAgain},
+                              kIntoTheFirstPhysicsLevel + kDesignerCount);
+    ExpectCleanExit(run);
+
+    const Snapshot designing(SnapshotPath(kDesigning));
+    ASSERT_TRUE(designing.Loaded());
+    EXPECT_TRUE(designing.Near(847, 96, kBall)) << "the ball's icon first, though the level stocks none";
+    EXPECT_TRUE(designing.Near(850, 396, 0xFFFFFF)) << "the third category, empty, listed all the same";
+    EXPECT_TRUE(designing.Near(662, 330, kLaser)) << "the laser of the 2 key";
+    const Snapshot dialog(SnapshotPath(kCountDialog));
+    ASSERT_TRUE(dialog.Loaded());
+    EXPECT_TRUE(dialog.Near(330, 400, 0x1B2233)) << "the text dialog for the box's count";
+    const Snapshot playing(SnapshotPath(kPlayingAgain));
+    ASSERT_TRUE(playing.Loaded());
+    EXPECT_TRUE(playing.Near(847, 96, kBox)) << "the play list: the box first, in stock";
+    EXPECT_FALSE(playing.Near(850, 396, 0xFFFFFF)) << "no empty category";
+    EXPECT_TRUE(playing.Near(662, 330, kLaser)) << "the laser stays";
 }
 
 }  // namespace

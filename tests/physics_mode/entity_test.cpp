@@ -219,3 +219,16 @@ TEST_F(EntityAnimationTest, RunningDrawsAreRecordedAndTheFramesAdvanceOnlyWhileE
 }
 
 }  // namespace
+
+namespace {
+
+// The entity's colour tints its animations whole, not only their alpha: a half grey entity
+// shows the red frame dark red.
+TEST_F(EntityAnimationTest, AnAnimationTakesTheEntitysWholeColour) {
+    g_physicsManager.paused = 0;
+    entity->colour = 0xFF808080;
+    Draw([&] { entity->DrawBodyLayer(true); });
+    ExpectProbes({{44, 44, 0xFF800000}});
+}
+
+}  // namespace

@@ -134,7 +134,7 @@ TEST_F(LevelTest, TheSampleLevelsLoadAndShowTheirPictures) {
     Files()["Data/Maps/Physics/back.png"] = Png(8, 8);
     Files()["Data/Maps/Physics/help.png"] = Png(8, 8);
     ASSERT_TRUE(g_levelList.Load("Data/Scripts/Game/PhysicsLevels.xml"));
-    ASSERT_EQ(g_levelList.levels.size(), 2u);
+    ASSERT_EQ(g_levelList.levels.size(), 3u);
     CPhysicsLevel& first = g_levelList.levels[0];
     EXPECT_EQ(first.Title(), "Boxes 1");
     EXPECT_EQ(first.group, 1);

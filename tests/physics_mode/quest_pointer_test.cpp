@@ -91,6 +91,17 @@ TEST_F(QuestPointerTest, TargetsAreTheMovableBodiesOfTheType) {
     EXPECT_EQ(targets, std::set<b2Body*>{fan});
 }
 
+// A level without a lesson: no body is its instrument, the ground's unnamed body neither, so
+// the steps pass within a few frames and the pointer is gone.
+TEST_F(QuestPointerTest, ALevelWithoutALessonPassesThroughAtOnce) {
+    AddInstrument(0, 0, "");
+    StartQuest(TLevelQuest());
+    EXPECT_FALSE(FindQuestTargets(nullptr));
+    Steps(6);
+    EXPECT_EQ(g_questStep, kQuestNone);
+    EXPECT_FALSE(pointer_->visible);
+}
+
 // Take: the pointer waits at the list; place: on the spot until a fan stands strictly inside
 // it; use: on the fan until its action; finish: at the foot for about four seconds.
 TEST_F(QuestPointerTest, TheLessonWalksFromTheListToTheSpotAndTheInstrument) {

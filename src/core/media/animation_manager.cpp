@@ -477,6 +477,15 @@ void CAnimationManager::ContinueSequence(AnimationDesc* desc, hgeAnimation* ende
 
 void CAnimationManager::RenderPart(const PartKey& key, float x, float y, float rotation, const float* scale,
                                    const int* alpha) {
+    const uint32_t colour = alpha != nullptr ? (static_cast<uint32_t>(*alpha) << 24) | 0xFFFFFF : 0xFFFFFFFF;
+    DrawPart(key, x, y, rotation, scale != nullptr ? *scale : 1.0f, colour);
+}
+
+void CAnimationManager::RenderPartTinted(const PartKey& key, float x, float y, float rotation, uint32_t colour) {
+    DrawPart(key, x, y, rotation, 1.0f, colour);
+}
+
+void CAnimationManager::DrawPart(const PartKey& key, float x, float y, float rotation, float s, uint32_t colour) {
     PartState* state = FindState(key);
     if (state == nullptr || !state->playing) {
         return;
@@ -487,8 +496,7 @@ void CAnimationManager::RenderPart(const PartKey& key, float x, float y, float r
     }
     // The current frame's own texture rectangle is drawn: the rectangle taken when the
     // resources were made would show one frame for ever.
-    anim->SetColor(alpha != nullptr ? (static_cast<uint32_t>(*alpha) << 24) | 0xFFFFFF : 0xFFFFFFFF);
-    const float s = scale != nullptr ? *scale : 1.0f;
+    anim->SetColor(colour);
     anim->RenderEx(x, y, rotation, s, s);
     TrackDrawnArea(*anim, hgeVector(x, y));
     StorePartState(state);

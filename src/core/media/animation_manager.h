@@ -3,6 +3,7 @@
 // integer handle (-1: none), the physics mode's running parts by a part key.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -90,6 +91,8 @@ public:
     void UpdatePart(const PartKey& key, float dt);
     void RenderPart(const PartKey& key, float x, float y, float rotation, const float* scale,
                     const int* alpha);
+    // The part with the whole colour on its vertices (a tinted body), unscaled.
+    void RenderPartTinted(const PartKey& key, float x, float y, float rotation, uint32_t colour);
     void RemovePart(const PartKey& key);
     void FlushReleased();
     // The physics renderer's drawing of every running part.
@@ -116,6 +119,7 @@ private:
     static void ResetParts(AnimationDesc* desc);
     bool FillPartState(AnimationDesc* desc, PartState* state);
     PartState* FindState(const PartKey& key);
+    void DrawPart(const PartKey& key, float x, float y, float rotation, float s, uint32_t colour);
     Instance* FindInstance(int handle);
     // The state's current part animation, set up from the state; null when missing.
     hgeAnimation* ApplyPartState(const PartState& state);

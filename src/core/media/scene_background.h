@@ -25,8 +25,9 @@ public:
     void ClearObjects();
 
     hgeSprite* sprite = nullptr;  // not owned
-    float textureWidth = 1.0f;
-    float textureHeight = 1.0f;
+    // A scene that has not given its texture yet is laid out for one of 1024 x 1024.
+    float textureWidth = 1024.0f;
+    float textureHeight = 1024.0f;
     float zoom = 1.0f;
     hgeQuad quad{};
     float valueA = 0.0f;  // kept for the layout of the current game

@@ -69,6 +69,15 @@ TEST_F(SceneBackgroundTest, TextureWindowFollowsTheCameraAndTheZoom) {
     g_hge->Texture_Free(texture);
 }
 
+TEST_F(SceneBackgroundTest, WithoutATextureTheWindowIsLaidOutForA1024Square) {
+    EXPECT_EQ(background_.zoom, 1.0f);
+    g_camera.offsetX = 512.0f;
+    g_camera.offsetY = -256.0f;
+    background_.Layout();
+    EXPECT_EQ(hgeVector(background_.quad.v[0].tx, background_.quad.v[0].ty), hgeVector(0.5f, 0.25f));
+    EXPECT_EQ(hgeVector(background_.quad.v[2].tx, background_.quad.v[2].ty), hgeVector(1.5f, 1.0f));
+}
+
 TEST_F(SceneBackgroundTest, ZoomedPassScalesTheOffsetsForTheGameOnly) {
     ZoomWatchingGame game;
     g_currentGame = &game;

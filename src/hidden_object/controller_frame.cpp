@@ -23,6 +23,7 @@ constexpr float kBlurScale = 4.0f;
 constexpr float kDimShare = 0.5f;
 constexpr int kMainMenuLayer = 1;
 constexpr int kArrowCursor = 0;
+constexpr int kOpaqueAlpha = 255;
 
 // The blur of the last open child that brings one.
 hgeSprite* ChildBlurSprite() {
@@ -105,6 +106,12 @@ void CHidingObjectsGame::DrawSubGameBackdrop() {
     CBaseGui* hovered = nullptr;
     if (g_guiManager.HitTest(mouse, kMainMenuLayer, 0, &hovered) || g_mouseOverButton) {
         g_cursorManager.SetCursorKind(kArrowCursor);
+    }
+    // A cut scene plays over black: the scene is covered until its conversation ends.
+    if (g_currentGame != nullptr && g_currentGame->m_cutSceneOn && g_fadeSprite != nullptr) {
+        g_fadeSprite->SetColor(WhiteWithAlpha(kOpaqueAlpha));
+        g_fadeSprite->RenderEx(0.0f, 0.0f, 0.0f, kFadeSpriteScale);
+        return;
     }
     hgeSprite* blur = ChildBlurSprite();
     if (blur != nullptr) {

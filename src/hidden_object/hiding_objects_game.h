@@ -528,6 +528,7 @@ private:
     void PrepareExitSplash() const;
     void UpdateCrossFade(float dt, bool updateCurrent);
     void FollowTeleport();
+    void FollowGameRequests(CFindObject& game);
     void MoveTeleportCamera();
     void WinGame();
     void UpdateHintCharge(float dt, bool movieWasPlaying);

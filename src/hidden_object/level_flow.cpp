@@ -248,6 +248,15 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
         m_flowState = kFlowIdle;
         return;
     }
+    FollowGameRequests(*g_currentGame);
+    for (CBaseGame* child : LiveChildGames()) {
+        if (auto* find = dynamic_cast<CFindObject*>(child)) {
+            FollowGameRequests(*find);
+        }
+    }
+    if (m_flowState == kFlowNextLocation) {
+        return;
+    }
     if (g_currentGame->m_pendingSubGame >= 0) {
         FollowTeleport();
         return;
@@ -265,6 +274,29 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
         PlaySound("game_results");
     } else {
         CheckFinishedChildGames();
+    }
+}
+
+// What a find game's state actions asked of the controller: the next location, a quake of
+// the asked strength, the sub-game window's close, the notepad button's effect.
+void CHidingObjectsGame::FollowGameRequests(CFindObject& game) {
+    if (game.m_nextLocationRequested) {
+        game.m_nextLocationRequested = false;
+        StartNextLocation();
+    }
+    if (game.m_shakeSeconds > 0.0f) {
+        StartEarthquake(game.m_shakeSeconds);
+        game.m_shakeSeconds = 0.0f;
+    }
+    if (game.m_closeMiniWindowRequested) {
+        game.m_closeMiniWindowRequested = false;
+        if (HasOpenSubGame()) {
+            RequestWindowClose();
+        }
+    }
+    if (game.m_notepadEffectRequested) {
+        game.m_notepadEffectRequested = false;
+        StartNotebookEmitter();
     }
 }
 

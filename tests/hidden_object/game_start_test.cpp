@@ -262,6 +262,32 @@ TEST_F(GameStartTest, TheLighthousesSecondGameFollowsItsFirstAndThenItIsFinished
     EXPECT_EQ(state.enteredFlag2, 1);
 }
 
+// What a state action of the find game asks is followed on the controller's next frame of
+// play, and cleared: the quake starts, the notepad effect and a close with no window open do
+// nothing more, and the next location's fade takes over the flow.
+TEST_F(GameStartTest, TheFindGamesRequestsAreFollowedOnTheNextFrame) {
+    UseProfile(true);
+    game.ReturnToMap();
+    ASSERT_NE(g_currentGame, nullptr);
+    Play(1);
+    g_currentGame->m_shakeSeconds = 2.0f;
+    g_currentGame->m_notepadEffectRequested = true;
+    g_currentGame->m_closeMiniWindowRequested = true;
+    Play(1);
+    EXPECT_TRUE(g_quakeActive);
+    EXPECT_EQ(g_currentGame->m_shakeSeconds, 0.0f);
+    EXPECT_FALSE(g_currentGame->m_notepadEffectRequested);
+    EXPECT_FALSE(g_currentGame->m_closeMiniWindowRequested);
+    EXPECT_FALSE(game.m_closeRequested) << "no window to close";
+    g_currentGame->m_nextLocationRequested = true;
+    Play(1);
+    EXPECT_FALSE(g_currentGame->m_nextLocationRequested);
+    EXPECT_EQ(g_transitionMode, kTransitionNextLocation);
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowNextLocation);
+    g_transitionMode = kTransitionNone;
+    g_quakeActive = false;
+}
+
 // The finds of the last game of a sub-location join the profile's counters by type when the
 // sub-location ends, and the progress file keeps them.
 TEST_F(GameStartTest, TheLastGamesFindsAreCountedIntoTheProfile) {

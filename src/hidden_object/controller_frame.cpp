@@ -1,12 +1,42 @@
 // The passes with which the hidden-object screen draws the games.
+#include "core/engine/sprite.h"
 #include "core/globals.h"
+#include "core/mouse.h"
 #include "core/services/camera.h"
+#include "core/services/cursor_manager.h"
 #include "core/services/render_targets.h"
+#include "dialogs/dialog_helpers.h"
 #include "engine/hge.h"
+#include "game/globals.h"
 #include "game/world_object_manager.h"
+#include "gui/globals.h"
+#include "gui/gui_manager.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
+
+namespace {
+
+// The fade sprite is a small square that covers the screen at this scale.
+constexpr float kFadeSpriteScale = 64.0f;
+constexpr float kBlurScale = 4.0f;
+constexpr float kDimShare = 0.5f;
+constexpr int kMainMenuLayer = 1;
+constexpr int kArrowCursor = 0;
+constexpr int kOpaqueAlpha = 255;
+
+// The blur of the last open child that brings one.
+hgeSprite* ChildBlurSprite() {
+    hgeSprite* blur = nullptr;
+    for (CBaseGame* child : LiveChildGames()) {
+        if (child->m_blurBackSprite != nullptr) {
+            blur = child->m_blurBackSprite;
+        }
+    }
+    return blur;
+}
+
+}  // namespace
 
 void DrawGameIntoTarget(const char* target, CBaseGame* game) {
     RenderTargetEntry* entry = g_renderTargets.Find(target);
@@ -62,5 +92,33 @@ void CHidingObjectsGame::RenderOverlay() {
     const CameraAtOrigin origin;
     for (CBaseGame* child : LiveChildGames()) {
         child->RenderFlyingObjects();
+    }
+}
+
+// Behind the sub-game window the scene dims with the window (or a child's blur covers it);
+// over a button of the menu layer the pointer is the plain arrow.
+void CHidingObjectsGame::DrawSubGameBackdrop() {
+    if (g_transitionMode == kTransitionMainMenu || g_transitionMode == kTransitionNextLocation) {
+        g_screenFadeAlpha = m_fader.GetAlpha();
+    }
+    hgeVector mouse;
+    GetMousePos(&mouse.x, &mouse.y);
+    CBaseGui* hovered = nullptr;
+    if (g_guiManager.HitTest(mouse, kMainMenuLayer, 0, &hovered) || g_mouseOverButton) {
+        g_cursorManager.SetCursorKind(kArrowCursor);
+    }
+    // A cut scene plays over black: the scene is covered until its conversation ends.
+    if (g_currentGame != nullptr && g_currentGame->m_cutSceneOn && g_fadeSprite != nullptr) {
+        g_fadeSprite->SetColor(WhiteWithAlpha(kOpaqueAlpha));
+        g_fadeSprite->RenderEx(0.0f, 0.0f, 0.0f, kFadeSpriteScale);
+        return;
+    }
+    hgeSprite* blur = ChildBlurSprite();
+    if (blur != nullptr) {
+        blur->SetColor(WhiteWithAlpha(static_cast<int>(g_subGameWindowAlpha)));
+        blur->RenderEx(-g_camera.offsetX, g_camera.offsetY, 0.0f, kBlurScale);
+    } else if (g_fadeSprite != nullptr && g_subGameWindowAlpha > 0.0f) {
+        g_fadeSprite->SetColor(WhiteWithAlpha(static_cast<int>(g_subGameWindowAlpha * kDimShare)));
+        g_fadeSprite->RenderEx(0.0f, 0.0f, 0.0f, kFadeSpriteScale);
     }
 }

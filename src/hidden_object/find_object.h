@@ -406,6 +406,7 @@ public:
     int m_ambientIndex = 0;
     bool m_itemClickBlocked = false;  // the held-item block
     hgeSprite* m_heldItemIcon = nullptr;  // of the held item, taken when the strip let it go
+    void SwitchPanelsToSearchList();
     // What the state actions ask of the controller, which reads and clears them.
     bool m_fastTeleport = false;
     bool m_nextLocationRequested = false;

@@ -184,6 +184,8 @@ void CFindObject::FinishObjectConversation() {
     }
     AdvanceObjectState(m_dialogObject);
     m_dialogObject = nullptr;
+    // The cut scene's black ends with its conversation.
+    m_cutSceneOn = false;
 }
 
 void CFindObject::CollectUnlinkedObjects() {

@@ -17,7 +17,7 @@
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
-#include "scenes/profile_manager.h"
+#include "hidden_object/task_list.h"
 
 namespace {
 
@@ -69,10 +69,9 @@ void CFindObject::ApplyStateEffects(CWorldObject* object) {
         m_pendingSubGame = state->teleport_to_game;
         m_fastTeleport = state->fast_teleport;
     }
+    // "ButtonTask" drops the done sub-action at once; the profile keeps it for later loads.
     if (!state->task.empty() && !state->sub_task.empty()) {
-        if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
-            profile->progress.taskActions[state->task].insert(state->sub_task);
-        }
+        CompleteTaskAction(state->task, state->sub_task, true);
     }
 }
 

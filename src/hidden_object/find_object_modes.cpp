@@ -292,8 +292,16 @@ void CFindObject::ConversationAction(CWorldObject* object, ClickOutcome* outcome
     dialog->SetConversationFile(state->mode_param);
     dialog->startFromBlack = IntOf(state->mode_param2) != 0;
     dialog->Show();
+    SwitchPanelsToSearchList();
     m_dialogObject = object;
     m_closeMiniWindowRequested = true;
+}
+
+// A conversation over the scene: the bottom panel shows the search list.
+void CFindObject::SwitchPanelsToSearchList() {
+    if (g_hidingObjectsGame != nullptr) {
+        g_hidingObjectsGame->AutoSwitchPanels(true, false);
+    }
 }
 
 void CFindObject::NextLocationAction(CWorldObject* object) {
@@ -355,6 +363,7 @@ void CFindObject::CutSceneAction(CWorldObject* object, ClickOutcome* outcome) {
         dialog->stopMusic = IntOf(state->mode_param5) != 0;
         dialog->SetContinueDelay(FloatOf(state->mode_param3));
         dialog->Show();
+        SwitchPanelsToSearchList();
     }
     m_dialogObject = object;
     if (IntOf(state->mode_param4) != 0) {

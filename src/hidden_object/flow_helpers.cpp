@@ -1,6 +1,7 @@
 // The small operations the level flow, the stage runner and the HUD share: the stage key,
 // the games that follow one another, the entries of the objects a finished game gives, the
 // player buttons and a few dialogs.
+#include <algorithm>
 #include <string>
 
 #include "core/media/particle_manager.h"
@@ -53,6 +54,10 @@ bool CHidingObjectsGame::MayFinishGame() {
     return CBaseGame::AllLocationsCompleted();
 }
 
+// The walk goes by the games' places in the sub-location's list, which the location data
+// numbers from 0. A game whose number is not its place (the harbour's quay, whose rooms are
+// entered by doors) has no next game: its sub-location ends with it. After the last game the
+// next sub-location of the list follows, -1 after the last one.
 void CHidingObjectsGame::AdvanceToNextGame() {
     std::vector<TSubLocation>& subs = g_location.Location;
     if (subs.empty()) {
@@ -62,20 +67,24 @@ void CHidingObjectsGame::AdvanceToNextGame() {
         g_currentSubLocationNumber = subs.front().n;
         return;
     }
-    if (g_currentSubLocationNumber < 0 || g_currentSubLocationNumber >= static_cast<int>(subs.size())) {
-        g_currentSubLocationNumber = -1;
-        return;
-    }
-    const std::vector<TGame>& games = subs[static_cast<size_t>(g_currentSubLocationNumber)].Games;
-    while (g_currentGameNumber < static_cast<int>(games.size()) - 1) {
-        ++g_currentGameNumber;
-        if (!games[static_cast<size_t>(g_currentGameNumber)].sub_game) {
-            return;
+    const auto sub =
+        std::ranges::find_if(subs, [](const TSubLocation& s) { return s.n == g_currentSubLocationNumber; });
+    if (sub != subs.end()) {
+        const std::vector<TGame>& games = sub->Games;
+        const int count = static_cast<int>(games.size());
+        int place = g_currentGameNumber;
+        const bool numberedByPlace =
+            place >= 0 && place < count && games[static_cast<size_t>(place)].n == place;
+        while (numberedByPlace && place < count - 1) {
+            ++place;
+            if (!games[static_cast<size_t>(place)].sub_game) {
+                g_currentGameNumber = place;
+                return;
+            }
         }
     }
     g_currentGameNumber = 0;
-    const bool notLast = g_currentSubLocationNumber + 1 < static_cast<int>(subs.size());
-    g_currentSubLocationNumber = notLast ? subs[static_cast<size_t>(g_currentSubLocationNumber)].n + 1 : -1;
+    g_currentSubLocationNumber = sub != subs.end() && sub + 1 != subs.end() ? (sub + 1)->n : -1;
 }
 
 // The finds of a finished game join the profile's running tally per object type, which

@@ -23,11 +23,13 @@
 #include "gui/dialog.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
+#include "gui/multi_element.h"
 #include "hidden_object/find_object.h"
 #include "hidden_object/game_factory.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
 #include "hidden_object/hud_controls.h"
+#include "hidden_object/inventory_panel.h"
 #include "hidden_object/location_data.h"
 #include "hidden_object/music_choice.h"
 #include "scenes/globals.h"
@@ -212,6 +214,32 @@ void LoadHintScript(const TGame& record) {
     static_cast<void>(g_hintBehavior.Load(record.hint_path_name, record.hint_path_res, g_currentGame));
 }
 
+// The strip shows the store of the game now played; the element it last named stays named.
+void RebuildInventoryStrip() {
+    auto* strip = dynamic_cast<CMultiElement*>(g_inventoryPanel.control);
+    if (strip == nullptr) {
+        return;
+    }
+    const std::string lastName = strip->last_name;
+    strip->Refresh(false);
+    strip->last_name = lastName;
+}
+
+// A game drawn over its background comes back where the player left its view.
+void RestoreCamera(const CProfile* profile, const TGame& record) {
+    if (profile == nullptr || g_currentGame == nullptr || g_currentGame->BackgroundOnTop()) {
+        return;
+    }
+    const TLocationState* state = profile->progress.FindLocationState(g_currentSubLocationNumber);
+    if (state == nullptr) {
+        return;
+    }
+    if (const auto stored = state->cameraPositions.find(record.n); stored != state->cameraPositions.end()) {
+        g_camera.offsetX = stored->second.first;
+        g_camera.offsetY = stored->second.second;
+    }
+}
+
 }  // namespace
 
 bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool replay, bool immediate,
@@ -269,6 +297,7 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
     const bool restored = RestoreOrLoad(profile, *record, subLocation, replay, fresh);
     ApplyRecord(*g_currentGame, *record);
     g_currentGame->Init();
+    RebuildInventoryStrip();
     if (m_flowState != kFlowResumed) {
         m_flowState = kFlowIdle;
     }
@@ -288,6 +317,7 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
         m_flowState = kFlowResumed;
     }
     AddItemsPerCreate(profile);
+    RestoreCamera(profile, *record);
     FinishStart(profile, *record, subLocation, replay, restored);
     SetControlText(HudChild("level_name"), GetCurrentLevelTitle());
     RefreshSearchList(g_currentGame, false);

@@ -7,7 +7,9 @@
 #include "core/media/animation_manager.h"
 #include "core/media/particle_manager.h"
 #include "core/media/scene_background.h"
+#include "core/media/theora_object.h"
 #include "data/records/game_desc.h"
+#include "dialogs/hint_behavior.h"
 #include "game/globals.h"
 #include "game/world_object_manager.h"
 #include "hidden_object/find_object.h"
@@ -66,15 +68,22 @@ void CHidingObjectsGame::StoreGamesOnLeaving(CProfile* profile) {
 void CHidingObjectsGame::Shutdown() {
     // The next location binds the HUD controls of its own screen again.
     g_hudButtonsBound = false;
+    CloseSubGame();
+    for (CTheoraObject* movie : {&m_hintChargeMovie, &g_hoVideo, &m_hintChargeMovie2}) {
+        movie->Stop(false);
+    }
     DropPreload();
     g_shuttingDown = true;
     // A load stopped half-way has not read the progress: writing it would lose saved play.
     if (CProfile* profile = g_profileManager.GetCurrentProfile(); profile != nullptr && loaded_) {
         profile->progress.currentLocation = g_currentLocationIndex;
+        FinishCompletedGame(profile);
         StoreGamesOnLeaving(profile);
     }
     g_eventDispatcher.RemoveSubscriber(this);
     g_sceneBackground.ClearObjects();
+    // The location's animations go with their last reference.
+    g_freeAnimationsOnRelease = true;
     ReleaseGames();
     delete g_locationResources;
     g_locationResources = nullptr;
@@ -82,7 +91,9 @@ void CHidingObjectsGame::Shutdown() {
     ReleaseCachedSprites();
     ReleaseCircles();
     ReleaseHandles();
+    g_freeAnimationsOnRelease = false;
     g_shuttingDown = false;
+    g_hintBehavior.Clear();
     m_mapResources.reset();
     g_rightMenu = nullptr;
     g_inventoryButton = nullptr;
@@ -91,9 +102,23 @@ void CHidingObjectsGame::Shutdown() {
     g_inventoryPanel.control = nullptr;
     g_conversationDialog = nullptr;
     g_objectConversationDialog = nullptr;
+    // The render callback's fade is free again on the next screen.
+    g_hoScreenState = 0;
     loaded_ = false;
     progressStarted_ = false;
     profile_ = nullptr;
+}
+
+// A game left completed (the player quit while it waited for its end) is finished now, so
+// the next run goes on with what follows it.
+void CHidingObjectsGame::FinishCompletedGame(CProfile* profile) {
+    if (g_currentGame == nullptr || !g_currentGame->IsCompleted()) {
+        return;
+    }
+    if (TLocationState* state = profile->progress.FindLocationState(g_currentSubLocationNumber)) {
+        state->enteredFlag = 0;
+    }
+    FinishGame();
 }
 
 void CHidingObjectsGame::RecordMapVisit() {

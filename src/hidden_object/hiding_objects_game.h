@@ -290,6 +290,12 @@ public:
     // the result is the alpha its captured picture is shown with.
     float RenderFadingGameToTarget(bool skip);
     void RenderOverlay();
+    // After the games' pictures: the scene dims behind the sub-game window, the menu layer's
+    // buttons take the arrow pointer, and the fades to the menu or the next location show
+    // the fader's alpha over the whole scene.
+    void DrawSubGameBackdrop();
+    // The host scene's question: a won sub-game waits with no modal dialog open.
+    [[nodiscard]] bool IsWonSubGameWaiting() const;
     // The HUD pass (hud_drawing.cpp): the menus, the bottom panel, the sub-game window's
     // picture with its buttons and skip movie, the hint charge, the emitters and the dimming;
     // it also keeps the HUD controls' states in step with the play.
@@ -516,8 +522,14 @@ private:
     void ShakeAxis(QuakeAxis axis, float speed) const;
     [[nodiscard]] bool InventoryActionPending();
     void UpdateWon(float dt);
+    void UpdateFlowState(float dt, bool movieWasPlaying);
+    void KeepLockButton();
+    [[nodiscard]] bool UpdateScreenVideos(float dt);
+    void UpdateMapReveal();
+    void PrepareExitSplash() const;
     void UpdateCrossFade(float dt, bool updateCurrent);
     void FollowTeleport();
+    void FollowGameRequests(CFindObject& game);
     void MoveTeleportCamera();
     void WinGame();
     void UpdateHintCharge(float dt, bool movieWasPlaying);
@@ -542,11 +554,12 @@ private:
     void UpdateTeleportZoom(float dt);
     void SwitchToPendingGameState();
     void EnterPendingSubLocationState();
-    [[nodiscard]] bool IsLastGameOfSubLocation() const;
+    void MoveToNextGame(CProfile* profile);
     void LeaveSubLocation(CProfile* profile);
     [[nodiscard]] const TSubLocation* NextOpenSubLocation(CProfile* profile) const;
 
     void PrepareScreen();
+    void PreloadBlurSprites();
     void LoadSharedObjects();
     void ReadProgressSprites();
     [[nodiscard]] const std::string* ChooseLocation() const;
@@ -557,6 +570,7 @@ private:
     void ArrangePanels();
     void ReleaseHandles();
     void StoreGamesOnLeaving(CProfile* profile);
+    void FinishCompletedGame(CProfile* profile);
 
     CProfile* profile_ = nullptr;
     bool progressRead_ = false;

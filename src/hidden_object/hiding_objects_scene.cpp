@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/media/scene_background.h"
 #include "core/media/theora_object.h"
+#include "core/services/camera.h"
 #include "core/services/render_targets.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
@@ -211,9 +212,13 @@ void CHidingObjectsScene::RenderMiddle() {
             entry->sprite->Render(0.0f, 0.0f);
         }
     }
+    game.DrawSubGameBackdrop();
 }
 
 void CHidingObjectsScene::RenderMain() {
+    if (playing_) {
+        game.DrawSubGameBackdrop();
+    }
     if (CFindObject* current = g_currentGame) {
         current->UpdateMatchPanel();
     }
@@ -231,6 +236,21 @@ void CHidingObjectsScene::RenderTop() {
     game.m_fader.Render();
 }
 
+bool CHidingObjectsScene::HasSubGames() {
+    return CHidingObjectsGame::HasOpenSubGame();
+}
+
+bool CHidingObjectsScene::IsMiniGameOpen() {
+    return game.IsWonSubGameWaiting();
+}
+
+void CHidingObjectsScene::Refresh() {
+    if (playing_) {
+        static_cast<void>(
+            game.StartGame(g_currentSubLocationNumber, g_currentGameNumber, false, false, false, false));
+    }
+}
+
 void CHidingObjectsScene::Release() {
     StopLoader();
     game.Shutdown();
@@ -244,6 +264,9 @@ float CHidingObjectsScene::LoadingPercent() {
 void CHidingObjectsScene::RenderLast() {
     if (back_ != nullptr && canvas_ != nullptr && line_ != nullptr && !g_locationReady) {
         back_->Render(0.0f, 0.0f);
+        // The previous location's camera would carry the clip off the screen.
+        g_camera.offsetX = 0.0f;
+        g_camera.offsetY = 0.0f;
         g_introVideo.x = 0.0f;
         g_introVideo.y = 0.0f;
         g_introVideo.Render();

@@ -33,6 +33,12 @@ public:
     void RenderOverlay() override;
     // The controller's fade.
     void RenderTop() override;
+    // A sub-game window is open.
+    [[nodiscard]] bool HasSubGames() override;
+    // A won sub-game waits for its end: the render callback fades the screen.
+    [[nodiscard]] bool IsMiniGameOpen() override;
+    // The current game starts again.
+    void Refresh() override;
     // Stops and joins a loader still running, then the controller leaves the location.
     void Release() override;
     // While the location loads: the loading clip and the fades; a finished loader is joined.

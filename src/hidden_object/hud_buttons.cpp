@@ -8,6 +8,7 @@
 #include "hidden_object/find_object.h"
 #include "hidden_object/hud_controls.h"
 #include "hidden_object/inventory_panel.h"
+#include "scenes/display_type.h"
 #include "scenes/scene_gui.h"
 #include "scenes/scene_manager.h"
 
@@ -173,6 +174,26 @@ void OnHelpButton(void*, void*) {
     ShowDialog("help_global");
 }
 
+// "ButtonSkip" of a mini-game played as the location's game, and the level end's replay.
+void OnSkipButton(void*, void* owner) {
+    Controller(owner).SkipGame();
+}
+
+void OnReplayButton(void*, void* owner) {
+    Controller(owner).ReplayGame();
+}
+
+// The in-game settings' offer: OK keeps the chosen display and shows the task button,
+// cancel keeps the other display.
+void OnOfferAccepted(void*, void* owner) {
+    SetDisplayType(0);
+    Controller(owner).ShowTaskButton();
+}
+
+void OnOfferDeclined(void*, void*) {
+    SetDisplayType(1);
+}
+
 struct ButtonHandler {
     const char* control;
     CEventDispatcher::Handler handler;
@@ -197,6 +218,7 @@ constexpr ButtonHandler kButtonHandlers[] = {
     {"SkipMiniWindowBtn", OnSkipMiniWindow},
     {"ButtonHelp", OnHelpButton},
     {"ButtonGameMap", OnGameMapButton},
+    {"ButtonSkip", OnSkipButton},
 };
 
 // Handlers of the buttons inside dialogs, by dialog.
@@ -212,6 +234,7 @@ constexpr DialogButtonHandler kDialogButtonHandlers[] = {
     {"menu_dialog", "button_settings", OnSettingsButton},
     {"menu_dialog", "button_resume", OnResumeButton},
     {"menu_dialog", "button_exit", OnExitButton},
+    {"exit_splash", "button_replay", OnReplayButton},
 };
 
 }  // namespace
@@ -227,6 +250,8 @@ void CHidingObjectsGame::SubscribeHudHandlers() {
         {"global_map_dialog", kGuiDialogCancel, OnMenuButton},
         {"shop_dialog", kGuiDialogCancel, OnShopClosed},
         {"restart_splash", kGuiDialogCancel, OnRestartSplash},
+        {"offer_dialog2", kGuiDialogOk, OnOfferAccepted},
+        {"offer_dialog2", kGuiDialogCancel, OnOfferDeclined},
     };
     SubscribeLayerHandlers(kHiddenObjectLayer, dialogs, this);
 }

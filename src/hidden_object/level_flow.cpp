@@ -8,6 +8,7 @@
 #include "core/media/particle_manager.h"
 #include "core/media/scene_background.h"
 #include "core/media/sound_manager.h"
+#include "core/media/theora_object.h"
 #include "core/mouse.h"
 #include "core/services/camera.h"
 #include "data/records/game_params.h"
@@ -15,11 +16,13 @@
 #include "dialogs/comics_dialog.h"
 #include "dialogs/global_map_rules.h"
 #include "dialogs/globals.h"
+#include "dialogs/level_end_dialog.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
+#include "gui/button.h"
 #include "gui/dialog.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
@@ -49,6 +52,9 @@ constexpr float kTeleportZoomSpeed = 700.0f;
 constexpr float kThousandths = 1000.0f;
 constexpr float kTeleportScaleSpeed = 1300.0f;
 constexpr float kTeleportLeanDivisor = 100.0f;
+// A sub-game keeps a second record under its sub-location's number plus this.
+constexpr int kSubGameStateKeyOffset = 10000;
+constexpr float kSplashRunOutSpeed = 1000.0f;
 
 void PlaySound(const char* name) {
     g_soundManager.PlaySoundByName(name, false, 100, 0);
@@ -92,6 +98,8 @@ void ScaleObjectsOf(const CBaseGame* game, float scale) {
 
 void CHidingObjectsGame::Update(float dt) {
     g_musicDelay -= dt;
+    KeepLockButton();
+    const bool movieWasPlaying = UpdateScreenVideos(dt);
     g_particleManager.Update(dt, g_scaleEmitter);
     for (const int emitter : {m_menuEmitter, m_hintReadyEmitter, m_hintNotReadyEmitter}) {
         g_particleManager.Update(dt, emitter);
@@ -100,11 +108,6 @@ void CHidingObjectsGame::Update(float dt) {
     m_fader.Update(dt);
     g_animationManager.Update(g_lostArrowAnimation, dt);
     g_particleManager.Update(dt, g_falseClickEmitter);
-    const bool movieWasPlaying = m_hintChargeMovie.IsPlaying();
-    m_hintChargeMovie2.Update(dt);
-    if (!m_hintChargeMovie2.IsPlaying()) {
-        m_hintChargeMovie.Update(dt);
-    }
     UpdateHudPanels(dt);
     PreloadNeighbourGames(false);
     m_teleportDelay -= dt;
@@ -113,10 +116,22 @@ void CHidingObjectsGame::Update(float dt) {
     RenderSubGameWindow();
     g_drawnArea.tracking = false;
     m_windowArea = g_drawnArea;
+    UpdateMapReveal();
     const bool childOnPlay = HasChildOnPlayFrame();
     const float openTarget =
         childOnPlay || m_miniWindowOpen > g_subGameWindowAlpha ? g_gameParams.mini_window_coeff_open : 0.0f;
     ApproachValue(&m_miniWindowOpen, openTarget, g_gameParams.mini_window_coeff_open);
+    UpdateFlowState(dt, movieWasPlaying);
+    if (m_hintButton != nullptr && IsModalDialogOpen()) {
+        m_hintButton->SetEnabled(false);
+    }
+    m_mouseWasDown = g_hge->Input_GetKeyState(HGEK_LBUTTON);
+    // The render callback holds its fade while the screen fades to the menu (1) or out of
+    // the completed game (3): the screen's state follows the transition's purpose.
+    g_hoScreenState = g_transitionMode;
+}
+
+void CHidingObjectsGame::UpdateFlowState(float dt, bool movieWasPlaying) {
     switch (m_flowState) {
         case kFlowPlay:
         case kFlowResumed:
@@ -147,10 +162,52 @@ void CHidingObjectsGame::Update(float dt) {
         default:
             break;
     }
-    if (m_hintButton != nullptr && IsModalDialogOpen()) {
-        m_hintButton->SetEnabled(false);
+}
+
+// The progress keeps the lock button's state; the button shows only with the drawer's button.
+void CHidingObjectsGame::KeepLockButton() {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr || m_lockButton == nullptr) {
+        return;
     }
-    m_mouseWasDown = g_hge->Input_GetKeyState(HGEK_LBUTTON);
+    profile->progress.lockButtonChecked = m_lockButton->IsChecked() ? 1 : 0;
+    if (g_inventoryButton2 != nullptr) {
+        m_lockButton->SetVisible(g_inventoryButton2->visible);
+    }
+}
+
+// The screen's video (the skip movie) and the hint-charge movies; the result: the charge
+// movie was playing at the start of the frame. The skip movie's end sounds like a charge.
+bool CHidingObjectsGame::UpdateScreenVideos(float dt) {
+    const bool screenVideoWasPlaying = g_hoVideo.IsPlaying();
+    g_hoVideo.Update(dt);
+    if (screenVideoWasPlaying && !g_hoVideo.IsPlaying()) {
+        PlaySound("hint_charge");
+    }
+    const bool movieWasPlaying = m_hintChargeMovie.IsPlaying();
+    m_hintChargeMovie2.Update(dt);
+    if (!m_hintChargeMovie2.IsPlaying()) {
+        m_hintChargeMovie.Update(dt);
+    }
+    return movieWasPlaying;
+}
+
+// The map revealed after a story stage: the current location's splash runs out at 1000 per
+// second, and the visit is recorded once it has while the map is shown.
+void CHidingObjectsGame::UpdateMapReveal() {
+    if (!m_mapRevealPending) {
+        return;
+    }
+    auto& blocks = g_location.Players_Desc_Blocks;
+    const auto block = std::ranges::find_if(
+        blocks, [](const TPlayerBlockDesc& b) { return b.player_index == g_currentLocationIndex; });
+    if (block != blocks.end() && ApproachValue(&block->splash_time, 0.0f, kSplashRunOutSpeed)) {
+        return;
+    }
+    m_mapRevealPending = false;
+    if (IsShown("global_map_dialog")) {
+        RecordMapVisit();
+    }
 }
 
 void CHidingObjectsGame::UpdateCrossFade(float dt, bool updateCurrent) {
@@ -190,6 +247,15 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
         m_flowState = kFlowIdle;
         return;
     }
+    FollowGameRequests(*g_currentGame);
+    for (CBaseGame* child : LiveChildGames()) {
+        if (auto* find = dynamic_cast<CFindObject*>(child)) {
+            FollowGameRequests(*find);
+        }
+    }
+    if (m_flowState == kFlowNextLocation) {
+        return;
+    }
     if (g_currentGame->m_pendingSubGame >= 0) {
         FollowTeleport();
         return;
@@ -208,6 +274,34 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
     } else {
         CheckFinishedChildGames();
     }
+}
+
+// What a find game's state actions asked of the controller: the next location, a quake of
+// the asked strength, the sub-game window's close, the notepad button's effect.
+void CHidingObjectsGame::FollowGameRequests(CFindObject& game) {
+    if (game.m_nextLocationRequested) {
+        game.m_nextLocationRequested = false;
+        StartNextLocation();
+    }
+    if (game.m_shakeSeconds > 0.0f) {
+        StartEarthquake(game.m_shakeSeconds);
+        game.m_shakeSeconds = 0.0f;
+    }
+    if (game.m_closeMiniWindowRequested) {
+        game.m_closeMiniWindowRequested = false;
+        if (HasOpenSubGame()) {
+            RequestWindowClose();
+        }
+    }
+    if (game.m_notepadEffectRequested) {
+        game.m_notepadEffectRequested = false;
+        StartNotebookEmitter();
+    }
+}
+
+bool CHidingObjectsGame::IsWonSubGameWaiting() const {
+    const TGame* record = g_currentGame != nullptr ? g_currentGame->m_owner : nullptr;
+    return record != nullptr && record->sub_game && m_flowState == kFlowWon && !IsModalDialogOpen();
 }
 
 bool CHidingObjectsGame::IsHintCharged() const {
@@ -235,28 +329,60 @@ void CHidingObjectsGame::UpdateHintCharge(float dt, bool movieWasPlaying) {
 
 void CHidingObjectsGame::WinGame() {
     const TGame* record = g_currentGame->m_owner;
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    // A sub-game played as the location's game is finished in its sub-location's record.
+    if (TLocationState* state = CurrentLocationState(profile);
+        state != nullptr && record != nullptr && record->sub_game) {
+        state->numberSet.insert(record->n);
+        state->isSubGame = 1;
+    }
     PlaySound("level_end");
     m_endWaitTimer = record != nullptr && record->time_wait_end > 0.0f ? record->time_wait_end
                                                                        : g_gameParams.wait_time_for_game_end;
     m_flowState = kFlowWon;
     g_levelEndFlag = true;
-    if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
+    if (profile != nullptr) {
         profile->progress.score += g_scoreKeeper.score;
     }
     ShowReceivedObject(g_currentGameRecord, true, false);
 }
 
+// The level end's answers: continue, unless the game forbids it; no replay, no bonus here.
+void CHidingObjectsGame::PrepareExitSplash() const {
+    auto* splash = dynamic_cast<CXDialog*>(HudControl("exit_splash"));
+    if (splash == nullptr) {
+        return;
+    }
+    const TGame* record = g_currentGameRecord;
+    if (CBaseGui* ok = splash->FindChild("button_ok")) {
+        ok->SetVisible(true);
+        ok->SetEnabled(record == nullptr || !record->no_active_continue);
+    }
+    for (const char* name : {"button_replay", "button_bonus"}) {
+        ShowControl(splash->FindChild(name), false);
+    }
+}
+
 void CHidingObjectsGame::UpdateWon(float dt) {
+    PrepareExitSplash();
     UpdateCrossFade(dt, true);
     if (g_currentGame != nullptr && !g_currentGame->m_flyingObjects.empty()) {
         g_currentGame->UpdateEffects(dt);
+    }
+    for (CBaseGame* child : LiveChildGames()) {
+        child->Update(dt);
+        child->UpdateEffects(dt);
     }
     m_endWaitTimer -= dt;
     const TGame* record = g_currentGame != nullptr ? g_currentGame->m_owner : nullptr;
     if (m_endWaitTimer > 0.0f && (record == nullptr || record->return_to_game_n == -1)) {
         return;
     }
+    if (g_currentGame != nullptr && g_currentGame->HasSearchList() && !g_gameParams.inventory_always_on_top) {
+        ShowSearchList(true, false);
+    }
     m_flowState = kFlowIdle;
+    g_hintLevelAccepted = true;
     m_firstStage = false;
     m_gameEndPending = true;
     PlaySound("game_end");
@@ -292,15 +418,11 @@ void CHidingObjectsGame::ShowLevelResult() {
         EndLevel(true);
         return;
     }
-    splash->Show();
-}
-
-bool CHidingObjectsGame::IsLastGameOfSubLocation() const {
-    if (g_currentSubLocation == nullptr || g_currentGameRecord == nullptr) {
-        return true;
+    if (auto* result = dynamic_cast<CLevelEndDialog*>(splash)) {
+        result->score = g_scoreKeeper.score;
+        result->time = g_currentGame->GetPlayTime();
     }
-    const TGame* record = g_currentGameRecord;
-    return record->return_to_game_n == -1 && record->next_game <= 0 && !record->sub_game;
+    splash->Show();
 }
 
 void CHidingObjectsGame::EndLevel(bool withResult) {
@@ -315,7 +437,7 @@ void CHidingObjectsGame::EndLevel(bool withResult) {
         if (profile != nullptr) {
             profile->progress.score += g_scoreKeeper.score;
         }
-        if (!IsLastGameOfSubLocation() || CBaseGame::AllLocationsCompleted() || g_gameParams.global_map) {
+        if (MayFinishGame() || g_gameParams.global_map) {
             FinishGame();
         } else {
             m_flowState = kFlowResumed;
@@ -349,8 +471,7 @@ void CHidingObjectsGame::ReplayGame() {
 }
 
 void CHidingObjectsGame::SkipGame() {
-    if (g_gameParams.global_map || g_freePlay || !IsLastGameOfSubLocation() ||
-        CBaseGame::AllLocationsCompleted()) {
+    if (g_gameParams.global_map || g_freePlay || MayFinishGame()) {
         FinishGame();
     }
 }
@@ -365,9 +486,12 @@ void CHidingObjectsGame::FinishGame() {
     g_worldObjectManager.DestroyUnlinkedObjects();
     CProfile* profile = g_profileManager.GetCurrentProfile();
     TGame* record = g_currentGameRecord;
-    if (record != nullptr && record->sub_game) {
-        if (TLocationState* state = CurrentLocationState(profile)) {
-            state->gameStateTexts.clear();
+    if (record != nullptr && record->sub_game && profile != nullptr) {
+        for (const int key :
+             {g_currentSubLocationNumber, g_currentSubLocationNumber + kSubGameStateKeyOffset}) {
+            if (TLocationState* state = profile->progress.FindLocationState(key)) {
+                state->gameStateTexts.clear();
+            }
         }
     }
     const int following = record == nullptr                ? -1
@@ -384,22 +508,43 @@ void CHidingObjectsGame::FinishGame() {
         }
         BeginGameSwitchNow();
     } else {
-        LeaveSubLocation(profile);
+        MoveToNextGame(profile);
     }
     g_locationStateReady = true;
     g_finishingGame = false;
 }
 
-// The last game of the sub-location is done: the sub-location counts as completed and its
-// state is stored; the next sub-location of the location starts (its games may show the map
-// first), or the map follows after the last one.
-void CHidingObjectsGame::LeaveSubLocation(CProfile* profile) {
+// The finished game is stored and the walk over the location's games decides: the next game
+// of the sub-location starts, or the sub-location is done.
+void CHidingObjectsGame::MoveToNextGame(CProfile* profile) {
     if (TLocationState* state = CurrentLocationState(profile)) {
         state->enteredFlag = 0;
     }
     CountStoredObjects();
+    RecordLinkedGameNames(g_currentGameRecord);
+    StoreCurrentGame(true);
+    const int subLocation = g_currentSubLocationNumber;
+    const int finished = g_currentGameNumber;
+    AdvanceToNextGame();
+    if (g_currentSubLocationNumber == subLocation && g_currentGameNumber != finished) {
+        if (profile != nullptr) {
+            profile->progress.currentLevel = subLocation;
+        }
+        StartGame(subLocation, g_currentGameNumber, true, false, false, false);
+        StoreCurrentGame(true);
+        return;
+    }
+    g_currentSubLocationNumber = subLocation;
+    g_currentGameNumber = finished;
+    LeaveSubLocation(profile);
+}
+
+// The last game of the sub-location is done: the sub-location counts as completed and
+// visited (its map entry shows it finished) and its state is stored; the next sub-location of
+// the location starts (its games may show the map first), or the map follows after the last one.
+void CHidingObjectsGame::LeaveSubLocation(CProfile* profile) {
     if (g_currentSubLocation != nullptr) {
-        g_currentSubLocation->enteredFlag = 0;
+        g_currentSubLocation->enteredFlag = 1;
         g_currentSubLocation->enteredFlag2 = 1;
     }
     m_stages.clear();
@@ -408,6 +553,7 @@ void CHidingObjectsGame::LeaveSubLocation(CProfile* profile) {
     }
     StoreCurrentGame(true);
     if (TLocationState* state = CurrentLocationState(profile)) {
+        state->enteredFlag = 1;
         state->enteredFlag2 = 1;
         static_cast<void>(profile->SaveProgress());
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/engine/resource_manager.h"
+#include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/media/animation_manager.h"
 #include "core/media/particle_manager.h"
@@ -31,6 +32,8 @@
 namespace {
 
 constexpr int kPanelInventoryType = 2;
+// Seconds of quiet before the location's first track.
+constexpr float kMusicDelayAfterLoad = 5.0f;
 constexpr float kSharedObjectsProgress = 10.0f;
 constexpr const char* kDefaultScene = "data/maps/default.xml";
 constexpr const char* kCirclesFile = "data/Scripts/Game/Circles.xml";
@@ -86,6 +89,11 @@ void CHidingObjectsGame::LoadLocation(const std::atomic<bool>& stop) {
 
 void CHidingObjectsGame::PrepareScreen() {
     m_miniGameTarget = g_renderTargets.Find("MiniGameTexture1");
+    // The counter's target is drawn like the games' pictures.
+    if (RenderTargetEntry* counter = g_renderTargets.Find("StandartCounter");
+        counter != nullptr && counter->sprite != nullptr) {
+        counter->sprite->SetBlendMode(BLEND_ALPHABLEND);
+    }
     g_scaleEmitter = NewEmitter(g_gameParams.scale_particle);
     g_lostArrowAnimation = g_animationManager.Create("hint_arrow_lost_screen");
     g_animationManager.Start(g_lostArrowAnimation, true, false, false);
@@ -169,7 +177,23 @@ bool CHidingObjectsGame::LoadLocationFiles(const std::string& name) {
             static_cast<void>(desc.rooms.LoadGlobalRooms(desc.global_map.c_str()));
         }
     }
+    PreloadBlurSprites();
     return true;
+}
+
+// The blurred backdrops of the first sub-location's sub-game windows are fetched ahead.
+void CHidingObjectsGame::PreloadBlurSprites() {
+    const TSubLocation* first = g_location.FindSubLocation(0);
+    if (first == nullptr || g_locationResources == nullptr) {
+        return;
+    }
+    for (const TGame& game : first->Games) {
+        for (const TSubGameDesc& sub : game.subgames) {
+            if (!sub.sub_game_block.blur_back_spt.empty()) {
+                static_cast<void>(g_locationResources->GetSprite(sub.sub_game_block.blur_back_spt.c_str()));
+            }
+        }
+    }
 }
 
 // A new game in this profile: the players start at their blocks' first games. The main
@@ -217,6 +241,7 @@ void CHidingObjectsGame::BindDialogs() {
     m_hintGreenSprite = GlobalSprite("spt_hint_green");
     m_hintTextSprite = GlobalSprite("spt_hint_text");
     m_resetButton = HudControl("reset_btn");
+    ShowPlayerButtons(profile_ != nullptr ? profile_->progress.currentPlayer : 0);
     g_falseClickEmitter = NewEmitter(g_gameParams.false_clicks_fx);
 }
 
@@ -246,4 +271,5 @@ void CHidingObjectsGame::ArrangePanels() {
     m_hintReadyEmitter = NewEmitter(g_gameParams.particle_get_hint_active);
     m_hintNotReadyEmitter = NewEmitter(g_gameParams.particle_get_hint_no_active);
     g_particleManager.Start(m_hintReadyEmitter);
+    g_musicDelay = kMusicDelayAfterLoad;
 }

@@ -1,5 +1,7 @@
 #include "hidden_object/media_hooks.h"
 
+#include <mutex>
+
 #include "core/media/game_hooks.h"
 #include "dialogs/global_map_hooks.h"
 #include "dialogs/hint_hooks.h"
@@ -51,8 +53,13 @@ void InstallHiddenObjectHooks() {
     g_controllerHooks.gameFrame = [](const CBaseGame* game) {
         return GameFrameOf(const_cast<CBaseGame*>(game));
     };
-    // The finished location's music list goes with it; the menu starts without one.
-    g_menuHooks.forgetFinishedLocation = [] { g_location.MusicArray.clear(); };
+    // The finished location's music list and stored rooms go with it; the menu starts without
+    // a music list.
+    g_menuHooks.forgetFinishedLocation = [] {
+        g_location.MusicArray.clear();
+        const std::lock_guard lock(g_storedGameScenesLock);
+        g_storedGameScenes.clear();
+    };
     g_menuHooks.resetPlayForMenu = [] { g_location.MusicArray.clear(); };
     g_globalMapHooks.screenFadeMode = [] { return g_transitionMode; };
     g_globalMapHooks.setScreenFadeMode = [](int mode) { g_transitionMode = mode; };

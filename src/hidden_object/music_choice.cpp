@@ -8,6 +8,7 @@
 #include "data/records/game_desc.h"
 #include "engine/hge.h"
 #include "hidden_object/globals.h"
+#include "scenes/globals.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ const std::string& RandomTrack(const std::vector<std::string>& tracks) {
 }  // namespace
 
 bool PickNextMusic(std::string& name) {
-    if (g_musicDelay > 0.0f) {
+    // No new track while a dialog holds the screen.
+    if (g_musicDelay > 0.0f || g_hudSuppressed) {
         return false;
     }
     const std::vector<std::string>& list = CurrentMusicList();

@@ -182,7 +182,7 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     std::vector<TPromt> prompts;
     ExpectFullyRead(harbour.Players_Desc_Blocks[0].Promts, "Promts", &prompts);
     EXPECT_EQ(prompts.size(), 1u);
-    ASSERT_EQ(harbour.Location.size(), 2u);
+    ASSERT_EQ(harbour.Location.size(), 3u);
     ASSERT_GE(harbour.Location[0].Games.size(), 2u);
     // The quay's scenes (a find scene may be a sub-game too), and the mini-games it opens in
     // the mini window.
@@ -204,8 +204,12 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     ExpectFullyRead<THintBehavior>(harbour.Location[0].Games[0].hint_path_name, "hint_behavior");
     // The second sub-location: the pier and one game of each find variant.
     EXPECT_EQ(harbour.Location[1].Games.size(), 8u) << "the pier and one game of each find variant";
-    for (const TGame& game : harbour.Location[1].Games) {
-        ExpectFullyRead<THOScene>(game.path, "Scene");
+    // The third: the lighthouse's two find games, numbered by their places.
+    ASSERT_EQ(harbour.Location[2].Games.size(), 2u);
+    for (const size_t sub : {1u, 2u}) {
+        for (const TGame& game : harbour.Location[sub].Games) {
+            ExpectFullyRead<THOScene>(game.path, "Scene");
+        }
     }
     ExpectFullyRead<TNodePad>("Data/Scripts/Map/Harbour/map.xml", "NotePad");
     ExpectFullyRead<TCirclesDesc>("Data/Scripts/Game/Circles.xml", "Circles_desc");
@@ -218,7 +222,7 @@ TEST(SampleDataTest, TheHarbourGlobalMapIsFullyRead) {
     TGlobalRoomDesc rooms;
     ExpectFullyRead(harbour.Players_Desc_Blocks[0].global_map, "map", &rooms);
     ASSERT_EQ(rooms.Rooms.size(), 1u);
-    EXPECT_EQ(rooms.Rooms[0].location.size(), 2u);
+    EXPECT_EQ(rooms.Rooms[0].location.size(), 3u);
     ExpectFullyRead<TMapLevelSprites>(harbour.LevelSpritesPath, "map_level_sprites");
     ExpectFullyRead<TGlobalMapAdvanced>("Data/Scripts/Game/GlobalMap.xml", "Global_Map_Desc");
 }

@@ -223,7 +223,7 @@ TEST_F(GameStartTest, AfterTheEndDialogsTheLastGameEndsItsSubLocation) {
     ASSERT_NE(profile, nullptr);
     const TLocationState& state = profile->progress.locationStates.at(0);
     EXPECT_EQ(state.enteredFlag2, 1) << "the sub-location is completed";
-    EXPECT_EQ(state.enteredFlag, 0);
+    EXPECT_EQ(state.enteredFlag, 1) << "and visited: its map entry is finished";
     EXPECT_TRUE(state.numberSet.contains(1)) << "game 1 is among the finished games";
     EXPECT_FALSE(g_finishingGame);
     EXPECT_TRUE(g_locationStateReady);
@@ -237,6 +237,55 @@ TEST_F(GameStartTest, AfterTheEndDialogsTheLastGameEndsItsSubLocation) {
     EXPECT_EQ(g_currentGameNumber, 30);
     EXPECT_TRUE(game.IsPlaying());
     EXPECT_FALSE(g_levelEndFlag) << "the next game starts a new level";
+}
+
+// The sample's lighthouse numbers its two games by their places: the first done, the second
+// starts in the same sub-location; the second done, the lighthouse is completed and visited,
+// and the progress file keeps it so.
+TEST_F(GameStartTest, TheLighthousesSecondGameFollowsItsFirstAndThenItIsFinished) {
+    UseProfile(true);
+    ASSERT_TRUE(game.StartGame(2, 0, true, false, true, false));
+    game.FinishGame();
+    EXPECT_EQ(g_currentSubLocationNumber, 2);
+    EXPECT_EQ(g_currentGameNumber, 1);
+    ASSERT_NE(g_currentGameRecord, nullptr);
+    EXPECT_EQ(g_currentGameRecord->n, 1);
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->progress.locationStates.at(2).enteredFlag, 0) << "not finished after the first";
+    game.FinishGame();
+    CProfile reader = *profile;
+    reader.progress = {};
+    ASSERT_TRUE(reader.LoadProgress());
+    const TLocationState& state = reader.progress.locationStates.at(2);
+    EXPECT_EQ(state.enteredFlag, 1);
+    EXPECT_EQ(state.enteredFlag2, 1);
+}
+
+// What a state action of the find game asks is followed on the controller's next frame of
+// play, and cleared: the quake starts, the notepad effect and a close with no window open do
+// nothing more, and the next location's fade takes over the flow.
+TEST_F(GameStartTest, TheFindGamesRequestsAreFollowedOnTheNextFrame) {
+    UseProfile(true);
+    game.ReturnToMap();
+    ASSERT_NE(g_currentGame, nullptr);
+    Play(1);
+    g_currentGame->m_shakeSeconds = 2.0f;
+    g_currentGame->m_notepadEffectRequested = true;
+    g_currentGame->m_closeMiniWindowRequested = true;
+    Play(1);
+    EXPECT_TRUE(g_quakeActive);
+    EXPECT_EQ(g_currentGame->m_shakeSeconds, 0.0f);
+    EXPECT_FALSE(g_currentGame->m_notepadEffectRequested);
+    EXPECT_FALSE(g_currentGame->m_closeMiniWindowRequested);
+    EXPECT_FALSE(game.m_closeRequested) << "no window to close";
+    g_currentGame->m_nextLocationRequested = true;
+    Play(1);
+    EXPECT_FALSE(g_currentGame->m_nextLocationRequested);
+    EXPECT_EQ(g_transitionMode, kTransitionNextLocation);
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowNextLocation);
+    g_transitionMode = kTransitionNone;
+    g_quakeActive = false;
 }
 
 // The finds of the last game of a sub-location join the profile's counters by type when the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <filesystem>
@@ -174,6 +175,63 @@ TEST_F(LevelStages, WithoutAProfileTheMenuStillFollows) {
     game.FinishGameAndLeave();
     EXPECT_EQ(g_transitionMode, kTransitionGameCompleted);
     EXPECT_EQ(g_sceneManager.requestedKind, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TGame GameNumbered(int n, bool subGame) {
+    TGame game;
+    game.n = n;
+    game.sub_game = subGame;
+    return game;
+}
+
+TSubLocation SubLocationOf(int n, std::vector<TGame> games) {
+    TSubLocation sub;
+    sub.n = n;
+    sub.Games = std::move(games);
+    return sub;
+}
+
+// The walk over the location's games: by their places, past sub-games, on to the next
+// sub-location after the last game, and to -1 after the last sub-location. A game whose
+// number is not its place (the sample quay's rooms) ends its sub-location.
+TEST(AdvanceToNextGame, WalksTheGamesByPlaceAndTheSubLocationsInOrder) {
+    const TLocation saved = g_location;
+    g_location.Location = {
+        SubLocationOf(0, {GameNumbered(0, false), GameNumbered(1, true), GameNumbered(2, false)}),
+        SubLocationOf(1, {GameNumbered(0, false)}),
+        SubLocationOf(2, {GameNumbered(5, false), GameNumbered(6, false)}),
+    };
+    struct Case {
+        int subLocation, game;
+        int nextSubLocation, nextGame;
+    };
+    const Case cases[] = {
+        {-1, 7, 0, 7},  // no sub-location yet: the first one, the game untouched
+        {0, 0, 0, 2},   // the sub-game between is passed over
+        {0, 2, 1, 0},   // the last game leads to the next sub-location's first
+        {1, 0, 2, 0},   // a single game: the same number, another sub-location
+        {2, 5, -1, 0},  // numbered off its place: the last sub-location ends
+        {9, 0, -1, 0},  // no such sub-location
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.subLocation) + "/" + std::to_string(c.game));
+        g_currentSubLocationNumber = c.subLocation;
+        g_currentGameNumber = c.game;
+        CHidingObjectsGame::AdvanceToNextGame();
+        EXPECT_EQ(g_currentSubLocationNumber, c.nextSubLocation);
+        EXPECT_EQ(g_currentGameNumber, c.nextGame);
+    }
+    g_location.Location.clear();
+    g_currentSubLocationNumber = 4;
+    CHidingObjectsGame::AdvanceToNextGame();
+    EXPECT_EQ(g_currentSubLocationNumber, 4) << "a location without sub-locations walks nowhere";
+    g_location = saved;
+    g_currentSubLocationNumber = -1;
+    g_currentGameNumber = -1;
 }
 
 }  // namespace

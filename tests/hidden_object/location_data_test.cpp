@@ -35,7 +35,7 @@ TEST_F(LocationData, TheHarbourReadsWithItsPromptsObjectsAndTexts) {
     log = LogOf([&] { EXPECT_TRUE(LoadLocationData(kPlayLocationData, "Harbour", kWholeLocation, &location)); });
     EXPECT_EQ(location.TechName, "Harbour");
     EXPECT_EQ(location.Resources, "Data/Maps/Harbour/Harbour.res");
-    ASSERT_EQ(location.Location.size(), 2u);
+    ASSERT_EQ(location.Location.size(), 3u);
     ASSERT_GE(location.Location[0].Games.size(), 2u);
     EXPECT_EQ(location.Location[0].Games[0].scenePath, "Data/Maps/Harbour/Subs/sub0/game1.xml");
     EXPECT_EQ(location.Location[0].Games[1].scenePath, "Data/Maps/Harbour/Subs/sub0/game2.xml");

@@ -131,7 +131,7 @@ private:
 // Built before start-up; its declarations are released at shutdown.
 extern CAnimationManager g_animationManager;
 // Set by the hidden-object controller while it frees a location's resources: releasing the
-// last reference of a named animation then frees its resources. Not built yet: nothing sets it.
+// last reference of a named animation then frees its resources.
 extern bool g_freeAnimationsOnRelease;
 // The physics renderer's pause flag: while set, no quads are queued and the animation
 // manager records no drawn parts. Not built yet: the renderer that sets it.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test and runs them all:
-#   build/debug  AddressSanitizer + UndefinedBehaviorSanitizer, every GoogleTest suite
+#   build/debug  AddressSanitizer + UndefinedBehaviorSanitizer, every GoogleTest suite and
+#                each fuzz target for a few seconds (our mutation driver; scripts/fuzz.sh
+#                runs them with libFuzzer in a clang tree)
 #   build/tsan   ThreadSanitizer, the suites that drive real threads
-#   build/fuzz   clang + libFuzzer, each fuzz target for a few seconds
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -19,17 +20,15 @@ configure() { # dir, extra cmake arguments...
 
 configure build/debug -DKELMORA_SANITIZE=address
 cmake --build build/debug -j "$jobs"
-# The other two trees run only some programs: build those and what they need.
+# The thread tree runs only some programs: build those and what they need.
 configure build/tsan -DKELMORA_SANITIZE=thread
 cmake --build build/tsan -j "$jobs" --target kelmora_tests
-configure build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELMORA_FUZZ=ON
-cmake --build build/fuzz -j "$jobs" --target kelmora_tests
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 status=0
-for dir in build/debug build/tsan build/fuzz; do
+for dir in build/debug build/tsan; do
   echo "== tests in $dir"
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=ignore || status=1
 done

@@ -4,8 +4,9 @@
 // shell chain (52, spend mode) by a chain over its three pearls; the shell rows (53, stretch
 // mode) by pulling a column down one shell; the shell gun (54), after its tutorial card, by
 // one shot; the shell mine (55), opened in the cellar under the boathouse, by the bomb picked
-// up there; the stuck shells (56) offer to deal again. The location keeps the play mode of
-// its first match-3 game, so each game has a run of its own.
+// up there; the stuck shells (56) offer to deal again; the shell reef (58) is solved whole by
+// one line over its traps and its hidden bonus. The location keeps the play mode of its first
+// match-3 game, so each game has a run of its own.
 #include <cstdint>
 #include <string>
 
@@ -168,6 +169,30 @@ TEST_F(Match3E2eTest, TheStuckShellsOfferToDealAgainAndTheAnswerDealsThem) {
         << std::hex << offer.Rgb(kOfferPicture.x, kOfferPicture.y);
     EXPECT_FALSE(dealing.Near(middle.x, middle.y, kStarRgb)) << std::hex << dealing.Rgb(middle.x, middle.y);
     EXPECT_TRUE(dealt.Near(middle.x, middle.y, kStarRgb)) << std::hex << dealt.Rgb(middle.x, middle.y);
+}
+
+// The reef's two traps lie under the pearls at the left of the bottom row, their cells drawn
+// red; the starfish beside them hides a bonus. One swap lines up three pearls over them: the
+// traps take their hit and their cells turn plain, the bonus is handed over and the reef is
+// solved whole. The corner of a cell shows its background beside the round shell.
+TEST_F(Match3E2eTest, TheShellReefsLineHitsItsTrapsAndHandsOverItsBonus) {
+    constexpr uint32_t kTrapCellRgb = 0x7A2A20;
+    constexpr uint32_t kPlainCellRgb = 0x1E3A4A;
+    const std::string board = "Subs/sub58/match3.xml";
+    const Point trap = Match3Cell(board, 0, 4);
+    const Point corner{trap.x - 18, trap.y - 18};
+    std::string script = Opened("opener_m3_reef");
+    const int laid = LastFrame(script);
+    script += Click(10, Match3Cell(board, 2, 4)) + Click(20, Match3Cell(board, 3, 4)) + Move(10, kOutside);
+    const int hit = LastFrame(script) + 60;
+
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {laid, hit}, script);
+    ExpectExit(run, {"Sub-game window: game 58 opens over game 2", "Sub-game window: game 58 is finished"});
+    const Snapshot before(SnapshotPath(laid));
+    const Snapshot after(SnapshotPath(hit));
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    EXPECT_TRUE(before.Near(corner.x, corner.y, kTrapCellRgb)) << std::hex << before.Rgb(corner.x, corner.y);
+    EXPECT_TRUE(after.Near(corner.x, corner.y, kPlainCellRgb)) << std::hex << after.Rgb(corner.x, corner.y);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // mode) by pulling a column down one shell; the shell gun (54), after its tutorial card, by
 // one shot; the shell mine (55), opened in the cellar under the boathouse, by the bomb picked
 // up there; the stuck shells (56) offer to deal again; the shell reef (58) is solved whole by
-// one line over its traps and its hidden bonus. The location keeps the play mode of its first
+// one line over its traps and its hidden bonus; the shell drift (59), opened in the cellar,
+// gives its seven kelps to the tri picked up there. The location keeps the play mode of its first
 // match-3 game, so each game has a run of its own.
 #include <cstdint>
 #include <string>
@@ -193,6 +194,36 @@ TEST_F(Match3E2eTest, TheShellReefsLineHitsItsTrapsAndHandsOverItsBonus) {
     ASSERT_TRUE(before.Loaded() && after.Loaded());
     EXPECT_TRUE(before.Near(corner.x, corner.y, kTrapCellRgb)) << std::hex << before.Rgb(corner.x, corner.y);
     EXPECT_TRUE(after.Near(corner.x, corner.y, kPlainCellRgb)) << std::hex << after.Rgb(corner.x, corner.y);
+}
+
+// The tri picked up in the cellar, dropped on a kelp of the shell drift, takes all seven kelps
+// the board asks for at once; the kelp under it is gone and the strip is empty again.
+TEST_F(Match3E2eTest, TheTriFromTheCellarTakesEveryKelpOfTheShellDrift) {
+    constexpr int kCellarShown = 150;
+    constexpr int kTriLands = 420;
+    constexpr int kKelpsGone = 60;
+    constexpr uint32_t kTriRgb = 0xF070F0;
+    constexpr uint32_t kKelpRgb = 0x40A050;
+    const Point kelp = Match3Cell("Subs/sub59/match3.xml", 1, 0);
+    std::string script = ToScene() + Tap(10, Opener("cellar_hatch"));
+    script += Tap(kCellarShown, InCellar("tri")) + Move(kTriLands, kOutside);
+    const int triInStrip = LastFrame(script);
+    script += Tap(10, InCellar("opener_m3_drift")) + Move(kBoardSettles, kOutside);
+    const int boardLaid = LastFrame(script);
+    script += Click(10, kSlotOne) + Move(10, Below(kelp, 150)) + Move(10, kelp) + Click(10, kelp);
+    const int kelpsGone = LastFrame(script) + kKelpsGone;
+    script += Move(kKelpsGone, kOutside);
+
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {triInStrip, boardLaid, kelpsGone}, script);
+    ExpectExit(run, {"Sub-game window: game 59 opens over game 57", "Sub-game window: game 59 is finished"});
+    const Snapshot held(SnapshotPath(triInStrip));
+    const Snapshot laid(SnapshotPath(boardLaid));
+    const Snapshot gone(SnapshotPath(kelpsGone));
+    ASSERT_TRUE(held.Loaded() && laid.Loaded() && gone.Loaded());
+    EXPECT_TRUE(held.Near(kSlotOne.x, kSlotOne.y, kTriRgb)) << std::hex << held.Rgb(kSlotOne.x, kSlotOne.y);
+    EXPECT_TRUE(laid.Near(kelp.x, kelp.y, kKelpRgb)) << std::hex << laid.Rgb(kelp.x, kelp.y);
+    EXPECT_FALSE(gone.Near(kelp.x, kelp.y, kKelpRgb)) << std::hex << gone.Rgb(kelp.x, kelp.y);
+    EXPECT_FALSE(gone.Near(kSlotOne.x, kSlotOne.y, kTriRgb)) << std::hex << gone.Rgb(kSlotOne.x, kSlotOne.y);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 // one shot; the shell mine (55), opened in the cellar under the boathouse, by the bomb picked
 // up there; the stuck shells (56) offer to deal again; the shell reef (58) is solved whole by
 // one line over its traps and its hidden bonus; the shell drift (59), opened in the cellar,
-// gives its seven kelps to the tri picked up there. The location keeps the play mode of its first
+// gives its seven kelps to the tri picked up there; the twin shells (117) leave together once
+// a swap kept by the click limit brings them side by side; the anchor (118) sinks off the
+// board under a line. The location keeps the play mode of its first
 // match-3 game, so each game has a run of its own.
 #include <cstdint>
 #include <string>
@@ -224,6 +226,50 @@ TEST_F(Match3E2eTest, TheTriFromTheCellarTakesEveryKelpOfTheShellDrift) {
     EXPECT_TRUE(laid.Near(kelp.x, kelp.y, kKelpRgb)) << std::hex << laid.Rgb(kelp.x, kelp.y);
     EXPECT_FALSE(gone.Near(kelp.x, kelp.y, kKelpRgb)) << std::hex << gone.Rgb(kelp.x, kelp.y);
     EXPECT_FALSE(gone.Near(kSlotOne.x, kSlotOne.y, kTriRgb)) << std::hex << gone.Rgb(kSlotOne.x, kSlotOne.y);
+}
+
+// The twins lie in the bottom row with a coral between them. With a click limit a swap that
+// makes no line stays, so swapping the left twin with the coral brings the twins together,
+// and they leave together, as the board asks.
+TEST_F(Match3E2eTest, TheTwinShellsLeaveTogetherOnceASwapBringsThemSideBySide) {
+    constexpr uint32_t kTwinRgb = 0xF0E040;
+    const std::string board = "Subs/sub117/match3.xml";
+    const Point rightTwin = Match3Cell(board, 2, 4);
+    std::string script = Opened("opener_m3_twins");
+    const int laid = LastFrame(script);
+    script += Click(10, Match3Cell(board, 0, 4)) + Click(20, Match3Cell(board, 1, 4)) + Move(10, kOutside);
+    const int gone = LastFrame(script) + 90;
+
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {laid, gone}, script);
+    ExpectExit(run, {"Sub-game window: game 117 opens over game 2", "Sub-game window: game 117 is finished"});
+    const Snapshot before(SnapshotPath(laid));
+    const Snapshot after(SnapshotPath(gone));
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    EXPECT_TRUE(before.Near(rightTwin.x, rightTwin.y, kTwinRgb)) << std::hex << before.Rgb(rightTwin.x, rightTwin.y);
+    EXPECT_FALSE(after.Near(rightTwin.x, rightTwin.y, kTwinRgb)) << std::hex << after.Rgb(rightTwin.x, rightTwin.y);
+}
+
+// The anchor starts above the bottom left pearl (a cell of kind 7). The swap that lines up
+// three pearls under it lets it fall to the bottom and sink off the board.
+TEST_F(Match3E2eTest, TheAnchorSinksOffTheBoardUnderALine) {
+    constexpr uint32_t kAnchorRgb = 0x606870;
+    const std::string board = "Subs/sub118/match3.xml";
+    const Point start = Match3Cell(board, 0, 3);
+    const Point bottom = Match3Cell(board, 0, 4);
+    std::string script = Opened("opener_m3_anchor");
+    const int laid = LastFrame(script);
+    script += Click(10, Match3Cell(board, 2, 4)) + Click(20, Match3Cell(board, 3, 4)) + Move(10, kOutside);
+    const int sunk = LastFrame(script) + 120;
+
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {laid, sunk}, script);
+    ExpectExit(run, {"Sub-game window: game 118 opens over game 2", "Sub-game window: game 118 is finished"});
+    const Snapshot before(SnapshotPath(laid));
+    const Snapshot after(SnapshotPath(sunk));
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    EXPECT_TRUE(before.Near(start.x, start.y, kAnchorRgb)) << std::hex << before.Rgb(start.x, start.y);
+    for (const Point& p : {start, bottom}) {
+        EXPECT_FALSE(after.Near(p.x, p.y, kAnchorRgb)) << std::hex << after.Rgb(p.x, p.y);
+    }
 }
 
 }  // namespace

@@ -148,7 +148,11 @@ TEST_F(Match3RulesTest, AModeButtonPressedDuringARestartIsIgnored) {
     EXPECT_EQ(match3_->m_mode, CMatch3::kGroup);
     Run(400);
     EXPECT_EQ(match3_->m_restartPhase, CMatch3::kPlaying);
-    EXPECT_EQ(match3_->m_tileField->objects.size(), match3_->m_tiles.size()) << "no tile of an old board is left";
+    size_t objects = 0;
+    for (const auto& [id, field] : g_worldObjectManager.fields) {
+        objects += field.owner == match3_ ? field.objects.size() : 0;
+    }
+    EXPECT_EQ(objects, match3_->m_tiles.size()) << "no tile of an old board is left";
 }
 
 // The gun deals a new string of tiles only once no shot flies.

@@ -41,6 +41,10 @@ protected:
         params.emplace_back("no_spawn:1");
         StartBoard(std::move(params));
         ASSERT_EQ(match3_->m_mode, mode);
+        // The board has grown to its size: the cells stand still.
+        while (match3_->m_popInActive) {
+            Run(1);
+        }
         Lay(rows);
     }
     void EndGame() {
@@ -158,11 +162,14 @@ TEST_F(Match3RulesTest, AModeButtonPressedDuringARestartIsIgnored) {
 // The gun deals a new string of tiles only once no shot flies.
 TEST_F(Match3RulesTest, TheGunsSpawnTimerWaitsForTheShot) {
     StartLaid(CMatch3::kGun, {"...", "...", "..."});
+    ASSERT_NE(match3_->m_shot, nullptr) << "loaded";
     match3_->m_spawnTimer = 0.01f;
     match3_->m_shotFlying = true;
-    Run(1);
-    EXPECT_LE(match3_->m_spawnTimer, 0.0f) << "held while the shot flies";
-    ASSERT_FALSE(match3_->m_shotFlying) << "a flight without a projectile ends";
+    for (int frame = 0; frame < 200 && match3_->m_shotFlying; ++frame) {
+        Run(1);
+        EXPECT_LE(match3_->m_spawnTimer, 0.0f) << "held while the shot flies";
+    }
+    ASSERT_FALSE(match3_->m_shotFlying) << "the shot landed";
     Run(1);
     EXPECT_GT(match3_->m_spawnTimer, 0.0f) << "restarted";
 }
@@ -173,6 +180,7 @@ TEST_F(Match3RulesTest, ThePromptBlinksAtThreeHundredAlphaASecond) {
     StartLaid(CMatch3::kClassic, {"RRG", "GBR", "BYG"});
     match3_->m_desc.prompt_life_time = 100.0f;
     match3_->RestartPromptBlink(g_worldObjectManager.GetObjectSprite("lamp"));
+    match3_->m_promptShowing = false;
     match3_->m_promptTimer = 0.0f;
     Run(1);
     ASSERT_TRUE(match3_->m_promptShowing);

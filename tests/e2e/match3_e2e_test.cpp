@@ -187,7 +187,7 @@ TEST_F(Match3E2eTest, TheShellReefsLineHitsItsTrapsAndHandsOverItsBonus) {
     std::string script = Opened("opener_m3_reef");
     const int laid = LastFrame(script);
     script += Click(10, Match3Cell(board, 2, 4)) + Click(20, Match3Cell(board, 3, 4)) + Move(10, kOutside);
-    const int hit = LastFrame(script) + 60;
+    const int hit = LastFrame(script) + 30;
 
     const RunResult run = Run(LastFrame(script) + kLineGoes, {laid, hit}, script);
     ExpectExit(run, {"Sub-game window: game 58 opens over game 2", "Sub-game window: game 58 is finished"});

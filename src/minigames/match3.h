@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/engine/vector.h"
+#include "core/media/sprite_effects.h"
 #include "data/records/minigame_desc.h"
 #include "data/records/minigame_save.h"
 #include "minigames/puzzle_game.h"
@@ -53,6 +54,17 @@ public:
     };
     enum MoveState { kIdleState = 0, kSwapping = 1, kSwappingBack = 2, kRemoved = 3, kFalling = 4 };
     enum PlayMode { kClassic = 0, kGroup = 1, kSpend = 2, kStretch = 3, kGun = 4 };
+    // The goal kinds, by their index in MatchAcceptTypes.
+    enum GoalKind {
+        kGoalScores = 0,
+        kGoalClearCells = 1,
+        kGoalFindObjects = 2,
+        kGoalAcceptedCells = 3,
+        kGoalFallenCells = 4,
+        kGoalPairCells = 5,
+        kGoalFindBonus = 6,
+        kGoalSolveAll = 7,
+    };
     // One element of a match run: a colour (-1 a break) and its cell.
     using RunElement = std::pair<int, int>;
     using Run = std::vector<RunElement>;
@@ -116,6 +128,8 @@ public:
 
     // The board mechanics.
     [[nodiscard]] int MinimumRun() const;
+    // A group or chain of count tiles is removed: at least the minimum run, with a profile.
+    [[nodiscard]] bool ReachesMinimumRun(size_t count) const;
     bool FindMatches();
     void RemoveMatches();
     bool ApplyGravity();
@@ -191,6 +205,8 @@ public:
     using Move = std::array<int, 4>;
     void ComputePrompt();
     void UpdatePrompt(float dt);
+    // The prompt's cells blink from the start again, with that sprite.
+    void RestartPromptBlink(hgeSprite* sprite);
 
     // Restarts: the board built afresh, in the mode of the clicked button (null: the
     // current one); the old board flies out as the new one comes in.
@@ -210,6 +226,8 @@ public:
     [[nodiscard]] bool LevelEndExitRuns() const;
     // The first time a play mode or a bonus item is met, its tutorial card is shown.
     void UpdateTutorials(float dt);
+    // A goal of fallen objects or of pairs raises its hint the first time the profile meets it.
+    void RaiseGoalTutorial();
 
     // Description and parameters.
     TWordsDesc m_desc;
@@ -237,6 +255,8 @@ public:
     std::vector<int32_t> m_fill;
     std::vector<int32_t> m_bonus;
     std::vector<int32_t> m_bonusState;
+    // Non-zero while a found bonus waits to be collected: its cell blocks falls, spawns and lines.
+    std::vector<int32_t> m_bonusActive;
     std::map<int, CMatch3WorldObject*> m_tiles;
     std::map<int, CMatch3WorldObject*> m_overlays;
     std::set<int> m_hardBlocks;
@@ -293,6 +313,8 @@ public:
     Move m_suggested{-1, -1, -1, -1};
     std::vector<Move> m_promptList;
     bool m_restartOffer = false;
+    // The blinking of the prompt's cells.
+    CWinkingEffect m_promptWink;
 
     // Restarts and the pop-in.
     int m_restartPhase = kPlaying;
@@ -337,7 +359,9 @@ public:
     hgeVector m_swapTargetB;
     bool m_buttonDown = false;
     bool m_buttonWasDown = false;
+    // The mouse in the game's world (shifted by the camera offset) and on the screen.
     hgeVector m_mouse;
+    hgeVector m_screenMouse;
     hgeVector m_lastDrag;
     int m_gunStrings = 0;
     float m_spawnTimer = 0.0f;
@@ -345,6 +369,10 @@ public:
     // The description was read off the main thread: its animations wait for Init.
     bool m_resourcesPending = false;
     bool m_movedIntoEmpty = false;
+    // A bonus item is dragged over the board this frame.
+    bool m_itemDragged = false;
+    // The tiles a "color_destroy" shuffled fly to their new cells.
+    bool m_shuffleSettling = false;
 
     // Timers and animations.
     float m_dividerTimer = 10.0f;
@@ -409,6 +437,8 @@ private:
     [[nodiscard]] bool HasActiveBonus(int cell) const;
     void PruneTiles();
     void UpdateClickCounters();
+    void ReadMouse();
+    bool UpdateItemStep();
     void UpdateNormalPlay(float dt);
     void RunMoveState(float dt);
     void MoveLeavingTiles();

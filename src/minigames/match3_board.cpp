@@ -151,7 +151,8 @@ int CMatch3::ColourAt(int x, int y) const {
 
 void CMatch3::BuildMatrices(const std::string& words, const std::string& iterations, const std::string& bonus,
                             const std::string& alpha, const std::string& special, const std::string& fill) {
-    for (auto* array : {&m_cellKinds, &m_requiredHits, &m_bonus, &m_hidden, &m_specialObjects, &m_fill}) {
+    for (auto* array :
+         {&m_cellKinds, &m_requiredHits, &m_bonus, &m_hidden, &m_specialObjects, &m_fill, &m_bonusActive}) {
         array->clear();
     }
     if (!m_restoring) {
@@ -175,6 +176,7 @@ void CMatch3::BuildMatrices(const std::string& words, const std::string& iterati
             m_doneHits.push_back(0);
         }
         m_bonus.push_back(ValueAt(bonus, i));
+        m_bonusActive.push_back(0);
         if (!m_restoring) {
             m_bonusState.push_back(0);
         }
@@ -205,10 +207,7 @@ void CMatch3::AssignInitialColours(std::vector<int>& colours, std::vector<int>& 
     const std::vector<int> randomColours = RandomColours();
     for (int cell = 0; cell < CellCount(); ++cell) {
         const int kind = kinds[cell];
-        const bool bonusShown = std::ranges::any_of(m_bonusAnimations, [this, cell](const auto& entry) {
-            return entry.second != -1 && entry.first == m_bonus[cell];
-        });
-        if (kind <= kNoCell || kind == kHole || bonusShown) {
+        if (kind <= kNoCell || kind == kHole || HasActiveBonus(cell)) {
             continue;
         }
         std::vector<int> candidates;
@@ -300,15 +299,16 @@ void CMatch3::BuildBoard() {
 }
 
 void CMatch3::PlaceInitialTile(int cell, int colour, int kind) {
-    if (m_mode == kGun) {
+    // A restored board stands as it was left, whatever the fill.
+    const bool restored = m_restoring && !m_saved.objects_matrix.empty();
+    // The gun fills a new board by its shots; a restored one keeps what it held.
+    if (m_mode == kGun && (!restored || colour == -1)) {
         return;
     }
     if (kind == kHardBlock) {
         m_hardBlocks.insert(cell);
     }
-    // A restored board stands as it was left, whatever the fill.
-    const bool filled = (m_restoring && !m_saved.objects_matrix.empty()) ||
-                        (cell < static_cast<int>(m_fill.size()) && m_fill[cell] != 0);
+    const bool filled = restored || (cell < static_cast<int>(m_fill.size()) && m_fill[cell] != 0);
     if (filled && colour != -1) {
         CreateTile(cell, colour);
     }

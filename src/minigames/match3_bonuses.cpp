@@ -114,19 +114,22 @@ void CMatch3::StartTrapAnimation(int cell) {
 }
 
 bool CMatch3::RevealBonus(int cell) {
-    if (cell < 0 || cell >= CellCount() || !HasActiveBonus(cell)) {
+    if (!HasActiveBonus(cell)) {
         return false;
     }
+    m_bonusActive[cell] = 0;
     CollectBonus(cell);
     return true;
 }
 
+// The bonus of a cell with no hits left comes to light and is handed over in the same step.
 void CMatch3::CheckBonusCell(int cell) {
-    if (cell < 0 || cell >= CellCount() || RemainingHits(cell) > 0 || m_bonus[cell] == 0 || m_bonusState[cell] != 0 ||
-        HasActiveBonus(cell)) {
+    if (cell < 0 || cell >= CellCount() || RemainingHits(cell) > 0 || m_bonus[cell] == 0 ||
+        m_bonusState[cell] == 1 || m_bonusState[cell] == 2 || HasActiveBonus(cell)) {
         return;
     }
-    CollectBonus(cell);
+    m_bonusActive[cell] = 1;
+    static_cast<void>(RevealBonus(cell));
     m_bonusState[cell] = 2;
 }
 

@@ -23,7 +23,6 @@ namespace {
 
 constexpr float kHiddenCellAlpha = 128.0f;
 constexpr float kCellAlphaSpeed = 2.0f;
-constexpr float kPromptBlinkSpeed = 4.0f;
 
 hgeSprite* Sprite(const std::string& name) {
     return name.empty() ? nullptr : g_worldObjectManager.GetObjectSprite(name.c_str());
@@ -70,7 +69,7 @@ void CMatch3::RenderMain() {
     const bool looking = KeyHeld(HGEK_CTRL);
     hgeSprite* prompt = Sprite("spt_prompt_cell");
     hgeSprite* wall = Sprite(m_desc.wall_spt);
-    const float blink = 127.5f + 127.5f * std::sin(m_promptLife * kPromptBlinkSpeed * 3.14159f);
+    const float blink = m_promptWink.GetAlpha();
     for (int cell = 0; cell < CellCount(); ++cell) {
         float alpha = m_commonAlpha;
         if (!looking) {

@@ -7,8 +7,10 @@
 #include "core/globals.h"
 #include "core/media/animation_manager.h"
 #include "core/media/approach.h"
+#include "core/media/particle_manager.h"
 #include "core/media/sound_manager.h"
 #include "core/profile_settings.h"
+#include "core/services/camera.h"
 #include "core/text.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
@@ -94,14 +96,53 @@ void CMatch3::UpdateClickCounters() {
     ShowControl(Hud("clicks_text2"), limited, limited);
 }
 
+// The mouse in the game's world: tiles stand there and are drawn shifted by the camera offset.
+void CMatch3::ReadMouse() {
+    float x = 0.0f;
+    float y = 0.0f;
+    g_hge->Input_GetMousePos(&x, &y);
+    m_screenMouse = hgeVector(x, y);
+    m_mouse = hgeVector(x + g_camera.offsetX, y - g_camera.offsetY);
+    m_buttonDown = KeyHeld(HGEK_LBUTTON);
+}
+
+// The bonus items: true when the frame ends here. Shuffled tiles settle first; while an item
+// is dragged, and after a tile moved into an empty cell, play goes on only while lines wait
+// or tiles move.
+bool CMatch3::UpdateItemStep() {
+    if (m_shuffleSettling) {
+        if (!SettleTiles()) {
+            for (auto& [cell, tile] : m_tiles) {
+                g_particleManager.Stop(tile->m_moveEmitter, false);
+            }
+            m_shuffleSettling = false;
+        }
+        return true;
+    }
+    ReadMouse();
+    m_itemDragged = UseInventoryBonus();
+    if ((!m_itemDragged || m_moveState != kIdleState) && !m_movedIntoEmpty) {
+        return false;
+    }
+    if (FindMatches() || SettleTiles()) {
+        return false;
+    }
+    m_movedIntoEmpty = false;
+    return true;
+}
+
 void CMatch3::UpdateNormalPlay(float dt) {
+    if (UpdateItemStep()) {
+        m_buttonWasDown = m_buttonDown;
+        return;
+    }
     const bool turnable = m_mode != kGun && !m_noSpawn;
     const bool turned = std::abs(m_targetAngle - m_angle) <= kTurnTolerance;
     for (const char* name : {"left_rotate_btn", "right_rotate_btn"}) {
         ShowControl(Hud(name), turnable, turnable && !m_rotationDisabled && turned && m_moveState == kIdleState);
     }
     m_spawnTimer -= dt;
-    if (m_spawnTimer <= 0.0f) {
+    if (m_spawnTimer <= 0.0f && !m_shotFlying && !m_gunRising) {
         m_gunStrings = 1;
         m_spawnTimer = m_desc.time_spawn_period;
     }
@@ -111,6 +152,7 @@ void CMatch3::UpdateNormalPlay(float dt) {
     const hgeVector target(m_targetAngle * 1000.0f, 0.0f);
     static_cast<void>(ApproachPoint(&angle, &target, kBoardTurnSpeed));
     m_angle = angle.x / 1000.0f;
+    m_promptWink.Update(dt);
     for (auto& [bonus, handle] : m_bonusAnimations) {
         g_animationManager.Update(handle, dt);
     }
@@ -257,10 +299,7 @@ void CMatch3::UpdateDivider(float dt) {
 }
 
 void CMatch3::UpdateIdle(bool settle) {
-    float x = 0.0f;
-    float y = 0.0f;
-    g_hge->Input_GetMousePos(&x, &y);
-    m_mouse = hgeVector(x, y);
+    ReadMouse();
     const bool settling = settle && SettleTiles();
     UpdateHover();
     for (auto& [cell, overlay] : m_overlays) {
@@ -268,7 +307,7 @@ void CMatch3::UpdateIdle(bool settle) {
             overlay->position = tile->position;
         }
     }
-    if (!UseInventoryBonus()) {
+    if (!m_itemDragged) {
         ModeInput();
     }
     SpawnEntering();

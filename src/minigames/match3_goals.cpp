@@ -13,21 +13,6 @@
 #include "minigames/match3_tile.h"
 #include "scenes/score_keeper.h"
 
-namespace {
-
-enum GoalKind {
-    kGoalScores = 0,
-    kGoalClearCells = 1,
-    kGoalFindObjects = 2,
-    kGoalAcceptedCells = 3,
-    kGoalFallenCells = 4,
-    kGoalPairCells = 5,
-    kGoalFindBonus = 6,
-    kGoalSolveAll = 7,
-};
-
-}  // namespace
-
 bool CMatch3::ClearCellsTest() const {
     for (int cell = 0; cell < CellCount(); ++cell) {
         if (RemainingHits(cell) > 0 && (IsBlockKind(cell) || EffectiveKind(cell) == kTrap)) {

@@ -69,7 +69,7 @@ void CMatch3::UpdateGun(float dt) {
     }
     m_shot->position = GunPosition() + m_desc.gun_delta_pos_kernel;
     CBaseGui* control = nullptr;
-    const bool overControl = g_guiManager.HitTest(m_mouse, kHiddenObjectLayer, -1, &control) && control != nullptr;
+    const bool overControl = g_guiManager.HitTest(m_screenMouse, kHiddenObjectLayer, -1, &control) && control != nullptr;
     if (m_buttonDown && m_gunLatch && !overControl && TileAt(CellIndex(GunColumn(), m_desc.height - 1)) == nullptr) {
         m_shotFlying = true;
         m_gunLoaded = false;

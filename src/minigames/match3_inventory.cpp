@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/media/particle_manager.h"
 #include "core/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "data/records/world_object_desc.h"
@@ -71,7 +72,7 @@ CMatch3::TileSet CMatch3::PickSquare(int centre, int radius) {
 CMatch3::TileSet CMatch3::PickAffected(const THidingObjectDesc& item) {
     TileSet set;
     CBaseGui* control = nullptr;
-    if (g_guiManager.HitTest(m_mouse, kHiddenObjectLayer, -1, &control) && control != nullptr) {
+    if (g_guiManager.HitTest(m_screenMouse, kHiddenObjectLayer, -1, &control) && control != nullptr) {
         return set;
     }
     const int centre = CellAtPoint(m_mouse);
@@ -91,7 +92,7 @@ CMatch3::TileSet CMatch3::PickAffected(const THidingObjectDesc& item) {
                 MarkAffected(cell, tile, set);
             }
         }
-    } else if (item.type == "rocket" && centre != -1) {
+    } else if (item.type == "rocket" && under != nullptr) {
         const bool row = m_rotation == 0 || m_rotation == 2;
         const int length = row ? m_desc.width : m_desc.height;
         for (int i = 0; i < length; ++i) {
@@ -168,13 +169,14 @@ void CMatch3::ShuffleAffected() {
         pairs.erase(second);
         m_tiles[a.first] = b.second;
         m_tiles[b.first] = a.second;
-        for (CMatch3WorldObject* tile : {a.second, b.second}) {
-            tile->StartEmitter();
+        for (const CMatch3WorldObject* tile : {a.second, b.second}) {
+            g_particleManager.Start(tile->m_moveEmitter);
         }
     }
     for (const auto& [cell, tile] : m_affected) {
         SetBaseLook(cell);
     }
+    m_shuffleSettling = true;
 }
 
 // spared pairs drawn at random keep their tiles; the rest are destroyed, each for points.

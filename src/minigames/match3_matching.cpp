@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kBlockedCellPoints = 100;
 constexpr float kSettleSpeed = 2.0f;
+constexpr float kShuffleSettleSpeed = 1.0f;
 
 // Down and right on the board for each quarter turn: tiles fall along down.
 struct Direction {
@@ -48,13 +49,14 @@ int CMatch3::MinimumRun() const {
     return profile != nullptr ? profile->settings.gameMode + 3 : 0;
 }
 
+// Without a profile nothing is long enough, as no line is matched.
+bool CMatch3::ReachesMinimumRun(size_t count) const {
+    const int minimum = MinimumRun();
+    return minimum > 0 && static_cast<int>(count) >= minimum;
+}
+
 bool CMatch3::HasActiveBonus(int cell) const {
-    if (cell < 0 || cell >= CellCount() || m_bonus[cell] == 0 || m_bonusState[cell] != 0) {
-        return false;
-    }
-    return std::ranges::any_of(m_bonusAnimations, [this, cell](const auto& entry) {
-        return entry.first == m_bonus[cell] && entry.second != -1;
-    });
+    return cell >= 0 && cell < static_cast<int>(m_bonusActive.size()) && m_bonusActive[cell] != 0;
 }
 
 bool CMatch3::IsBreaker(int cell) const {
@@ -66,7 +68,7 @@ bool CMatch3::IsBreaker(int cell) const {
         return true;
     }
     const THidingObjectDesc* desc = tile->GetDescriptor();
-    if (desc != nullptr && (desc->fallen_down || desc->artefact)) {
+    if (desc != nullptr && (desc->fallen_down || desc->artefact || desc->mutex != 0)) {
         return true;
     }
     const int kind = EffectiveKind(cell);
@@ -305,7 +307,9 @@ bool CMatch3::SettleTiles() {
     bool moving = false;
     for (auto& [cell, tile] : m_tiles) {
         const hgeVector target = CellCentre(cell);
-        moving = ApproachPoint(&tile->position, &target, kSettleSpeed * m_restartSpeed) || moving;
+        // Shuffled tiles fly to their new cells at half the speed.
+        const float speed = (m_shuffleSettling ? kShuffleSettleSpeed : kSettleSpeed) * m_restartSpeed;
+        moving = ApproachPoint(&tile->position, &target, speed) || moving;
     }
     m_tilesMoving = moving;
     return moving;

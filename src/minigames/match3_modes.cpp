@@ -84,7 +84,7 @@ void CMatch3::GroupInput() {
         for (int member : ConnectedGroup(cell, true)) {
             m_group.push_back(TileAt(member));
         }
-        if (static_cast<int>(m_group.size()) >= MinimumRun()) {
+        if (ReachesMinimumRun(m_group.size())) {
             for (CMatch3WorldObject* tile : m_group) {
                 const int at = CellOfTile(tile);
                 if (EffectiveKind(at) != kBlock && EffectiveKind(at) != kWall) {
@@ -97,7 +97,7 @@ void CMatch3::GroupInput() {
         return;
     }
     ChargeClick();
-    if (static_cast<int>(m_group.size()) >= MinimumRun()) {
+    if (ReachesMinimumRun(m_group.size())) {
         ChargeClick();
         const std::vector<CMatch3WorldObject*> group = std::move(m_group);
         m_group.clear();
@@ -180,7 +180,7 @@ void CMatch3::ReleaseChain() {
         group = m_chain;
     }
     DropChain();
-    if (static_cast<int>(group.size()) >= MinimumRun()) {
+    if (ReachesMinimumRun(group.size())) {
         RemoveGroup(group);
     }
 }

@@ -13,6 +13,10 @@
 namespace {
 
 constexpr int kNone = -1;
+// The prompt's cells blink between these alphas at this speed per second.
+constexpr float kBlinkAlphaLow = 0.0f;
+constexpr float kBlinkAlphaHigh = 255.0f;
+constexpr float kBlinkSpeed = 300.0f;
 
 }  // namespace
 
@@ -31,7 +35,12 @@ void CMatch3::UpdatePrompt(float dt) {
         m_promptLife = m_desc.prompt_life_time;
         ComputePrompt();
         m_promptShowing = true;
+        RestartPromptBlink(m_promptWink.sprite);
     }
+}
+
+void CMatch3::RestartPromptBlink(hgeSprite* sprite) {
+    m_promptWink = CWinkingEffect(sprite, kBlinkAlphaLow, kBlinkAlphaHigh, kBlinkSpeed);
 }
 
 void CMatch3::EndPrompt() {

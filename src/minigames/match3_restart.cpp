@@ -70,9 +70,11 @@ void CMatch3::SubscribeModeButtons() {
     }
 }
 
+// The mode buttons take no click while a restart runs: its old board is still flying out.
 void CMatch3::OnModeButton(void* sender, void* game) {
-    if (sender != nullptr && game != nullptr) {
-        static_cast<CMatch3*>(game)->Restart(static_cast<CBaseGui*>(sender)->GetName().c_str());
+    auto* match3 = static_cast<CMatch3*>(game);
+    if (sender != nullptr && match3 != nullptr && match3->m_restartPhase == kPlaying) {
+        match3->Restart(static_cast<CBaseGui*>(sender)->GetName().c_str());
     }
 }
 

@@ -12,7 +12,9 @@
 #include "core/services/camera.h"
 #include "data/binding/document_loader.h"
 #include "data/records/game_desc.h"
+#include "dialogs/globals.h"
 #include "engine/hge.h"
+#include "game/world_object_manager.h"
 #include "gui/button.h"
 #include "gui/gui_manager.h"
 #include "hidden_object/globals.h"
@@ -107,6 +109,7 @@ void CMatch3::CreateDescriptionResources() {
     m_dividerAnim = StartedAnimation(m_desc.divide_anim_arroy);
     m_gunAnim = StartedAnimation(m_desc.gun_anim);
     m_trapAnim = StartedAnimation(m_desc.trap_anim);
+    RestartPromptBlink(g_worldObjectManager.GetObjectSprite("spt_prompt_cell"));
     for (int bonus : m_bonus) {
         if (bonus == 0) {
             continue;
@@ -128,6 +131,7 @@ void CMatch3::ReadParameters() {
     const auto kind = std::ranges::find_if(MatchAcceptTypes, [&accept](const char* name) { return accept == name; });
     m_goalKind = kind != MatchAcceptTypes.end() ? static_cast<int>(kind - MatchAcceptTypes.begin()) : -1;
     m_goalNumber = IntParam(*this, "game_accept_param");
+    g_hintLevelAccepted = false;
     m_mode = IntParam(*this, "game_type");
     if (int* saved = SavedMode()) {
         if (*saved == -1) {
@@ -222,6 +226,7 @@ bool CMatch3::Init() {
         static_cast<void>(profile->SerializeProgress(true));
     }
     g_soundManager.PlaySoundByName("level_start", false, SoundVolume(), 0);
+    RaiseGoalTutorial();
     g_camera.offsetX = m_desc.start_origin.x;
     g_camera.offsetY = -m_desc.start_origin.y;
     return true;

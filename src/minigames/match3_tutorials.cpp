@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/globals.h"
 #include "dialogs/tutorial_dialog.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
@@ -16,6 +17,9 @@
 
 namespace {
 
+// The profile's keys of the goals whose hint the player has met.
+constexpr char kFirstFallenKey[] = "match3_first_fallen_cells";
+constexpr char kFirstPairKey[] = "match3_first_pair_cells";
 
 CBaseGui* Hud(const char* name) {
     return g_guiManager.FindGui(kHiddenObjectLayer, name);
@@ -57,5 +61,16 @@ void CMatch3::UpdateTutorials(float dt) {
             card != nullptr && card->ShowByItemName(element->name)) {
             card->Show();
         }
+    }
+}
+
+void CMatch3::RaiseGoalTutorial() {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    const bool fallen = m_goalKind == kGoalFallenCells;
+    if (profile == nullptr || (!fallen && m_goalKind != kGoalPairCells)) {
+        return;
+    }
+    if (profile->progress.extraKeys.insert(fallen ? kFirstFallenKey : kFirstPairKey).second) {
+        (fallen ? g_hintFirstFallenGame : g_hintFirstPairGame) = true;
     }
 }

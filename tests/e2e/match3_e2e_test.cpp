@@ -4,8 +4,12 @@
 // shell chain (52, spend mode) by a chain over its three pearls; the shell rows (53, stretch
 // mode) by pulling a column down one shell; the shell gun (54), after its tutorial card, by
 // one shot; the shell mine (55), opened in the cellar under the boathouse, by the bomb picked
-// up there; the stuck shells (56) offer to deal again. The location keeps the play mode of
-// its first match-3 game, so each game has a run of its own.
+// up there; the stuck shells (56) offer to deal again; the shell reef (58) is solved whole by
+// one line over its traps and its hidden bonus; the shell drift (59), opened in the cellar,
+// gives its seven kelps to the tri picked up there; the twin shells (117) leave together once
+// a swap kept by the click limit brings them side by side; the anchor (118) sinks off the
+// board under a line. The location keeps the play mode of its first
+// match-3 game, so each game has a run of its own.
 #include <cstdint>
 #include <string>
 
@@ -168,6 +172,104 @@ TEST_F(Match3E2eTest, TheStuckShellsOfferToDealAgainAndTheAnswerDealsThem) {
         << std::hex << offer.Rgb(kOfferPicture.x, kOfferPicture.y);
     EXPECT_FALSE(dealing.Near(middle.x, middle.y, kStarRgb)) << std::hex << dealing.Rgb(middle.x, middle.y);
     EXPECT_TRUE(dealt.Near(middle.x, middle.y, kStarRgb)) << std::hex << dealt.Rgb(middle.x, middle.y);
+}
+
+// The reef's two traps lie under the pearls at the left of the bottom row, their cells drawn
+// red; the starfish beside them hides a bonus. One swap lines up three pearls over them: the
+// traps take their hit and their cells turn plain, the bonus is handed over and the reef is
+// solved whole. The corner of a cell shows its background beside the round shell.
+TEST_F(Match3E2eTest, TheShellReefsLineHitsItsTrapsAndHandsOverItsBonus) {
+    constexpr uint32_t kTrapCellRgb = 0x7A2A20;
+    constexpr uint32_t kPlainCellRgb = 0x1E3A4A;
+    const std::string board = "Subs/sub58/match3.xml";
+    const Point trap = Match3Cell(board, 0, 4);
+    const Point corner{trap.x - 18, trap.y - 18};
+    std::string script = Opened("opener_m3_reef");
+    const int laid = LastFrame(script);
+    script += Click(10, Match3Cell(board, 2, 4)) + Click(20, Match3Cell(board, 3, 4)) + Move(10, kOutside);
+    const int hit = LastFrame(script) + 30;
+
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {laid, hit}, script);
+    ExpectExit(run, {"Sub-game window: game 58 opens over game 2", "Sub-game window: game 58 is finished"});
+    const Snapshot before(SnapshotPath(laid));
+    const Snapshot after(SnapshotPath(hit));
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    EXPECT_TRUE(before.Near(corner.x, corner.y, kTrapCellRgb)) << std::hex << before.Rgb(corner.x, corner.y);
+    EXPECT_TRUE(after.Near(corner.x, corner.y, kPlainCellRgb)) << std::hex << after.Rgb(corner.x, corner.y);
+}
+
+// The tri picked up in the cellar, dropped on a kelp of the shell drift, takes all seven kelps
+// the board asks for at once; the kelp under it is gone and the strip is empty again.
+TEST_F(Match3E2eTest, TheTriFromTheCellarTakesEveryKelpOfTheShellDrift) {
+    constexpr int kCellarShown = 150;
+    constexpr int kTriLands = 420;
+    constexpr int kKelpsGone = 60;
+    constexpr uint32_t kTriRgb = 0xF070F0;
+    constexpr uint32_t kKelpRgb = 0x40A050;
+    const Point kelp = Match3Cell("Subs/sub59/match3.xml", 1, 0);
+    std::string script = ToScene() + Tap(10, Opener("cellar_hatch"));
+    script += Tap(kCellarShown, InCellar("tri")) + Move(kTriLands, kOutside);
+    const int triInStrip = LastFrame(script);
+    script += Tap(10, InCellar("opener_m3_drift")) + Move(kBoardSettles, kOutside);
+    const int boardLaid = LastFrame(script);
+    script += Click(10, kSlotOne) + Move(10, Below(kelp, 150)) + Move(10, kelp) + Click(10, kelp);
+    const int kelpsGone = LastFrame(script) + kKelpsGone;
+    script += Move(kKelpsGone, kOutside);
+
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {triInStrip, boardLaid, kelpsGone}, script);
+    ExpectExit(run, {"Sub-game window: game 59 opens over game 57", "Sub-game window: game 59 is finished"});
+    const Snapshot held(SnapshotPath(triInStrip));
+    const Snapshot laid(SnapshotPath(boardLaid));
+    const Snapshot gone(SnapshotPath(kelpsGone));
+    ASSERT_TRUE(held.Loaded() && laid.Loaded() && gone.Loaded());
+    EXPECT_TRUE(held.Near(kSlotOne.x, kSlotOne.y, kTriRgb)) << std::hex << held.Rgb(kSlotOne.x, kSlotOne.y);
+    EXPECT_TRUE(laid.Near(kelp.x, kelp.y, kKelpRgb)) << std::hex << laid.Rgb(kelp.x, kelp.y);
+    EXPECT_FALSE(gone.Near(kelp.x, kelp.y, kKelpRgb)) << std::hex << gone.Rgb(kelp.x, kelp.y);
+    EXPECT_FALSE(gone.Near(kSlotOne.x, kSlotOne.y, kTriRgb)) << std::hex << gone.Rgb(kSlotOne.x, kSlotOne.y);
+}
+
+// The twins lie in the bottom row with a coral between them. With a click limit a swap that
+// makes no line stays, so swapping the left twin with the coral brings the twins together,
+// and they leave together, as the board asks.
+TEST_F(Match3E2eTest, TheTwinShellsLeaveTogetherOnceASwapBringsThemSideBySide) {
+    constexpr uint32_t kTwinRgb = 0xF0E040;
+    const std::string board = "Subs/sub117/match3.xml";
+    const Point rightTwin = Match3Cell(board, 2, 4);
+    std::string script = Opened("opener_m3_twins");
+    const int laid = LastFrame(script);
+    script += Click(10, Match3Cell(board, 0, 4)) + Click(20, Match3Cell(board, 1, 4)) + Move(10, kOutside);
+    const int gone = LastFrame(script) + 90;
+
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {laid, gone}, script);
+    ExpectExit(run, {"Sub-game window: game 117 opens over game 2", "Sub-game window: game 117 is finished"});
+    const Snapshot before(SnapshotPath(laid));
+    const Snapshot after(SnapshotPath(gone));
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    EXPECT_TRUE(before.Near(rightTwin.x, rightTwin.y, kTwinRgb)) << std::hex << before.Rgb(rightTwin.x, rightTwin.y);
+    EXPECT_FALSE(after.Near(rightTwin.x, rightTwin.y, kTwinRgb)) << std::hex << after.Rgb(rightTwin.x, rightTwin.y);
+}
+
+// The anchor starts above the bottom left pearl (a cell of kind 7). The swap that lines up
+// three pearls under it lets it fall to the bottom and sink off the board.
+TEST_F(Match3E2eTest, TheAnchorSinksOffTheBoardUnderALine) {
+    constexpr uint32_t kAnchorRgb = 0x606870;
+    const std::string board = "Subs/sub118/match3.xml";
+    const Point start = Match3Cell(board, 0, 3);
+    const Point bottom = Match3Cell(board, 0, 4);
+    std::string script = Opened("opener_m3_anchor");
+    const int laid = LastFrame(script);
+    script += Click(10, Match3Cell(board, 2, 4)) + Click(20, Match3Cell(board, 3, 4)) + Move(10, kOutside);
+    const int sunk = LastFrame(script) + 120;
+
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {laid, sunk}, script);
+    ExpectExit(run, {"Sub-game window: game 118 opens over game 2", "Sub-game window: game 118 is finished"});
+    const Snapshot before(SnapshotPath(laid));
+    const Snapshot after(SnapshotPath(sunk));
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    EXPECT_TRUE(before.Near(start.x, start.y, kAnchorRgb)) << std::hex << before.Rgb(start.x, start.y);
+    for (const Point& p : {start, bottom}) {
+        EXPECT_FALSE(after.Near(p.x, p.y, kAnchorRgb)) << std::hex << after.Rgb(p.x, p.y);
+    }
 }
 
 }  // namespace

@@ -148,24 +148,48 @@ TEST_F(Match3SpecialTest, PinnedTilesResistPlainItemsButNotForce) {
     }
 }
 
-TEST_F(Match3SpecialTest, BonusesAreRevealedByAClickOrByClearingTheirCell) {
-    StartPlain(3, 1, {"RGB"});
-    match3_->m_desc.bonuses_desc_array = {{1, 0, "m3_base", "", "250"}, {2, 0, "m3_base", "", "40"}};
-    match3_->m_bonus = {1, 2, 0};
-    // The first cell's bonus waits with its animation: a click collects it.
-    int handle = g_animationManager.Create("m3_base");
-    match3_->m_bonusAnimations = {{1, handle}};
-    EXPECT_FALSE(match3_->RevealBonus(match3_->CellIndex(3, 0)));
-    EXPECT_FALSE(match3_->RevealBonus(1)) << "no bonus waits there";
-    EXPECT_TRUE(match3_->RevealBonus(0));
-    EXPECT_EQ(match3_->m_bonusState[0], 1);
-    EXPECT_EQ(g_scoreKeeper.score, 250);
-    EXPECT_FALSE(match3_->RevealBonus(0)) << "collected once";
-    // The second is handed over when its tile goes.
-    match3_->DestroyTileAt(1, false);
+// The bonuses of the description (40 points each, with an animation) lie under the middle
+// cell of the top row, which needs no hit, and of the bottom row, which needs two. Hidden,
+// they block nothing; a cell cleared of its hits hands its bonus over at once.
+TEST_F(Match3SpecialTest, AHiddenBonusBlocksNothingAndIsHandedOverOnceItsCellIsCleared) {
+    WriteBoard(3, 2, Digits(6, '1'), Digits(6, '0'), "0 0 0 0 2 0");
+    std::string& board = Files()[kBoardPath];
+    board.insert(board.find("<time_spawn_period>"),
+                 "<bonuses_desc_array><b><index>1</index><type>0</type><animation>m3_base</animation>"
+                 "<param1>40</param1></b></bonuses_desc_array><bonus_matrix>0 1 0 0 1 0</bonus_matrix>");
+    StartBoard({"game_accept:find_bonus"});
+    match3_->m_noSpawn = true;
+    ASSERT_EQ(match3_->m_bonusAnimations.size(), 2u);
+    Lay({".G.", "R.B"});
+    ASSERT_TRUE(match3_->ApplyGravity());
+    EXPECT_EQ(match3_->m_fallPlan, (std::map<int, int>{{1, 4}})) << "a tile falls onto a hidden bonus";
+    EXPECT_FALSE(match3_->RevealBonus(4)) << "nothing to collect by a click";
+
+    Lay({"RRR", "GBY"});
+    const int score = g_scoreKeeper.score;
+    ASSERT_TRUE(match3_->FindMatches()) << "the bonus cell is no break in the line";
+    match3_->RemoveMatches();
     EXPECT_EQ(match3_->m_bonusState[1], 2);
-    EXPECT_EQ(g_scoreKeeper.score, 250 + 40);
-    g_animationManager.Release(handle, false);
+    EXPECT_EQ(g_scoreKeeper.score - score, 3 * 50 + 40);
+    EXPECT_FALSE(match3_->FindBonusTest()) << "one bonus still hidden";
+
+    match3_->DestroyTileAt(4, false);
+    EXPECT_EQ(match3_->m_bonusState[4], 0) << "one hit of two";
+    Lay({"...", ".B."});
+    match3_->DestroyTileAt(4, false);
+    EXPECT_EQ(match3_->m_bonusState[4], 2);
+    EXPECT_EQ(g_scoreKeeper.score - score, 3 * 50 + 40 + 40);
+    EXPECT_TRUE(match3_->FindBonusTest());
+}
+
+// A bonus index without an entry gives nothing but still counts as found.
+TEST_F(Match3SpecialTest, ABonusWithoutAnEntryIsFoundAndGivesNothing) {
+    StartPlain(2, 1, {"RG"});
+    match3_->m_bonus = {7, 0};
+    const int score = g_scoreKeeper.score;
+    match3_->DestroyTileAt(0, false);
+    EXPECT_EQ(match3_->m_bonusState[0], 2);
+    EXPECT_EQ(g_scoreKeeper.score - score, 0);
 }
 
 // A line over a trap cell (two hits) and a cell hiding a bonus of 40 points.

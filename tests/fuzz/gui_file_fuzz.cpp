@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kMenuLayer = 1;
 constexpr char kLayerFile[] = "Data/Gui/Authorize/AuthorizeInterface.xml";
 
 }  // namespace

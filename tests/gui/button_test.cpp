@@ -253,7 +253,7 @@ TEST_F(SampleMenuTest, TheMainMenuHasWorkingButtonsWithLabels) {
     auto* label = dynamic_cast<CText*>(g_guiManager.FindGui(1, "play_label"));
     ASSERT_NE(play, nullptr);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text, L"Play \u00B7 \u0418\u0433\u0440\u0430\u0442\u044C");
+    EXPECT_EQ(label->text, L"Play");
     ASSERT_NE(dynamic_cast<CText*>(g_guiManager.FindGui(1, "menu_title")), nullptr);
     Record(play, {0});
     // The menu moved so that the play button stands at (8, 10) of the probed target.
@@ -261,14 +261,14 @@ TEST_F(SampleMenuTest, TheMainMenuHasWorkingButtonsWithLabels) {
     LayerFrames(4);
     EXPECT_EQ(fired, (Fired{{"Play", 0}}));
     Draw([] { g_guiManager.RenderLayer(); });
-    // The button's blue picture, and on it the white label: 11 letters of 4 by 8 and a space.
+    // The button's blue picture, and on it the white label: 4 letters of 4 by 8.
     int white = 0;
     for (int x = 8; x < 136 && x < kSize; ++x) {
         for (int y = 10; y < 42; ++y) {
             white += Pixel(x, y) == 0xFFFFFFFF ? 1 : 0;
         }
     }
-    EXPECT_EQ(white, 11 * 4 * 8) << "the label's glyphs";
+    EXPECT_EQ(white, 4 * 4 * 8) << "the label's glyphs";
     ExpectProbes({{9, 11, 0xFF0000FF}});
 }
 

@@ -21,9 +21,8 @@ namespace {
 constexpr float kFadeSpriteScale = 64.0f;
 constexpr float kBlurScale = 4.0f;
 constexpr float kDimShare = 0.5f;
-constexpr int kMainMenuLayer = 1;
 constexpr int kArrowCursor = 0;
-constexpr int kOpaqueAlpha = 255;
+constexpr int kOpaqueBackdropAlpha = 255;
 
 // The blur of the last open child that brings one.
 hgeSprite* ChildBlurSprite() {
@@ -104,12 +103,12 @@ void CHidingObjectsGame::DrawSubGameBackdrop() {
     hgeVector mouse;
     GetMousePos(&mouse.x, &mouse.y);
     CBaseGui* hovered = nullptr;
-    if (g_guiManager.HitTest(mouse, kMainMenuLayer, 0, &hovered) || g_mouseOverButton) {
+    if (g_guiManager.HitTest(mouse, kMenuLayer, 0, &hovered) || g_mouseOverButton) {
         g_cursorManager.SetCursorKind(kArrowCursor);
     }
     // A cut scene plays over black: the scene is covered until its conversation ends.
     if (g_currentGame != nullptr && g_currentGame->m_cutSceneOn && g_fadeSprite != nullptr) {
-        g_fadeSprite->SetColor(WhiteWithAlpha(kOpaqueAlpha));
+        g_fadeSprite->SetColor(WhiteWithAlpha(kOpaqueBackdropAlpha));
         g_fadeSprite->RenderEx(0.0f, 0.0f, 0.0f, kFadeSpriteScale);
         return;
     }

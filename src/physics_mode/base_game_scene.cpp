@@ -41,10 +41,11 @@ constexpr const char* kInstrumentResources = "Data/Scripts/Objects/Instruments.r
 constexpr const char* kInstrumentList = "Data/Scripts/Objects/Instruments.xml";
 
 // Slots of the remembered key states.
-enum DevelopmentKey { kClearKey = 0, kModeKey, kMirrorKey, kLaserKey, kOutlineKey };
+enum DevelopmentKey { kClearKey = 0, kModeKey, kMirrorKey, kLaserKey, kOutlineKey, kSaveKey };
 constexpr int kHgekC = HGEK_A + ('C' - 'A');
 constexpr int kHgekD = HGEK_A + ('D' - 'A');
 constexpr int kHgekE = HGEK_A + ('E' - 'A');
+constexpr int kHgekS = HGEK_A + ('S' - 'A');
 
 // The designers' quick instruments: on the key's release its template stands at the point.
 struct QuickInstrument {
@@ -205,6 +206,9 @@ void CBaseGameScene::HandleDevelopmentKeys() {
     }
     if (KeyChanged(kModeKey, kHgekE, true)) {
         ToggleEditingMode();
+    }
+    if (KeyChanged(kSaveKey, kHgekS, false) && editingMode) {
+        editor.OfferSceneSave();
     }
 }
 

@@ -49,5 +49,5 @@ private:
     void ToggleEditingMode();
     void StepOverlay();
 
-    std::array<bool, 5> keyWasDown{};  // one per development key: C, E, 1, 2, D
+    std::array<bool, 6> keyWasDown{};  // one per development key: C, E, 1, 2, D, S
 };

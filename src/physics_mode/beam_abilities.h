@@ -55,8 +55,8 @@ public:
     // Whether the beam hits a body now; the candidates and the aim are refreshed too. False
     // (hits and candidates kept) while paused or while the owner is switched off.
     bool Scan();
-    // After a hit: a mirror in the beam takes it (the beam ends there), and bodies beyond it
-    // are no longer hit.
+    // After a hit: a mirror in the beam takes it (the beam ends there, while the beam is
+    // delivered), and neither the mirror nor the bodies beyond it are hit.
     void TraceThroughMirror();
     // Queues the hit bodies still in the world for destruction, with flash, sound and
     // points, and blasts from the first hit.
@@ -78,6 +78,8 @@ public:
     bool autoAim = false;
 
 protected:
+    // Whether a beam in the line now reaches a mirror: not while cooling down.
+    [[nodiscard]] virtual bool DeliversBeam() const { return state != kCooldown; }
     // The owner's rotation := base + current angle.
     void ApplyAngles();
     // Scan, then start a shot on a hit (unless noFire), else turn toward the target. True
@@ -104,6 +106,10 @@ public:
     float elapsed = 0.0f;
     float indicatorX = 0.0f;
     float indicatorY = 0.0f;
+
+protected:
+    // Its scans run between shots too: only a shot reaches a mirror.
+    [[nodiscard]] bool DeliversBeam() const override { return state == kFiring; }
 
 private:
     void EndShot();

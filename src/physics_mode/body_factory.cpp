@@ -123,17 +123,18 @@ void CreateBodyTree(b2Body* parent, TBodyDesc* description, CBodyTemplate* bodyT
 }
 
 b2Body* CreateFromTemplate(CBodyTemplate* bodyTemplate, float x, float y, b2Body* body, bool noAbilities,
-                           bool secondary) {
+                           bool secondary, float angle) {
     bodyTemplate->desc.ApplyToBody(*body);
     CreateBodyTree(body, &bodyTemplate->desc, bodyTemplate, nullptr, secondary);
-    body->SetCenterPosition({x, y}, body->m_rotation);
+    body->SetCenterPosition({x, y}, body->m_rotation + angle);
     if (!noAbilities) {
         AttachAbilities(body, bodyTemplate);
     }
     return body;
 }
 
-b2Body* PhysObjectLibrary::CreateBodyByName(const char* name, float x, float y, bool saveable, bool secondary) {
+b2Body* PhysObjectLibrary::CreateBodyByName(const char* name, float x, float y, bool saveable, bool secondary,
+                                            float angle) {
     CBodyTemplate* bodyTemplate = name != nullptr ? FindTemplate(name) : nullptr;
     if (bodyTemplate == nullptr) {
         b2Log("no instrument template is named %s", name != nullptr ? name : "(none)");
@@ -141,7 +142,7 @@ b2Body* PhysObjectLibrary::CreateBodyByName(const char* name, float x, float y, 
     }
     b2Body* body = CreateBodyWithEntity(&bodyTemplate->bodyDef, secondary);
     if (body != nullptr) {
-        CreateFromTemplate(bodyTemplate, x, y, body, secondary, false);
+        CreateFromTemplate(bodyTemplate, x, y, body, secondary, false, angle);
     }
     SetTreeSaveable(body, saveable);
     return body;

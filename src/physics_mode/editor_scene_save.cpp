@@ -7,16 +7,17 @@
 
 #include "core/globals.h"
 #include "core/text.h"
-#include "game/scene_loader.h"
 #include "engine/hge.h"
 #include "gui/dialog.h"
 #include "gui/edit_field.h"
+#include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/globals.h"
 #include "physics_mode/body_template.h"
 #include "physics_mode/level_editor.h"
+#include "physics_mode/physics_scene_file.h"
 #include "scenes/profile_folder.h"
 #include "scenes/wide_text.h"
 
@@ -76,6 +77,14 @@ void CLevelEditor::OnSceneDialogClosed(CXDialog* dialog) {
     }
 }
 
+void CLevelEditor::OfferSceneSave() {
+    if (mode != kStart) {
+        g_hge->System_Log("Level editor: a scene is saved only before any instrument is placed or counted");
+        return;
+    }
+    ShowLayerDialog(kPhysicsLayer, "save_scene_dialog");
+}
+
 void CLevelEditor::SaveDesignedScene(const std::wstring& name) {
     if (!IsSafeSceneName(name)) {
         g_hge->System_Log("Level editor: the scene name is refused; use letters, digits, '_' and '-'");
@@ -88,5 +97,6 @@ void CLevelEditor::SaveDesignedScene(const std::wstring& name) {
         return;
     }
     MarkWorldStatic();
-    static_cast<void>(SaveSceneFile((folder / (narrow + ".xml")).string().c_str()));
+    // The level's bodies, in the form a level's scene file takes, so it loads back as one.
+    static_cast<void>(SavePhysicsSceneFile((folder / (narrow + ".xml")).string()));
 }

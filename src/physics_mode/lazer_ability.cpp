@@ -224,7 +224,7 @@ void CLazerAbility::TraceThroughMirror() {
     beamLength = entry.distance;
     const bool fromMirror = FindAbility(owner, kMirrorAbility) != nullptr;
     auto* mirror = dynamic_cast<CMirrorAbility*>(FindAbility(entry.body, kMirrorAbility));
-    if (mirror != nullptr && state != kCooldown && (hits.size() != before || fromMirror)) {
+    if (mirror != nullptr && DeliversBeam() && (hits.size() != before || fromMirror)) {
         mirror->ReceiveBeam(currentAngle, entry.x, entry.y, owner, fromMirror);
     }
 }

@@ -34,6 +34,10 @@ void CLazerTimerAbility::Update(float dt) {
             PlaySound(kShotSound);
         }
     }
+    // A mirror in the line sends the beam on instead of being shot.
+    if (hit) {
+        TraceThroughMirror();
+    }
     if (state == kFiring) {
         if (timer >= kShotDuration) {
             EndShot();

@@ -74,6 +74,9 @@ public:
     [[nodiscard]] bool CheckPlacement(b2Body* body);
     // OK of "save_scene_dialog": the designer's save (start mode) or the typed count.
     void OnSceneDialogClosed(CXDialog* dialog);
+    // The designer asks to save: the text dialog opens for the scene's name while the save
+    // can be taken (start mode, before any placement or count entry); otherwise a log line.
+    void OfferSceneSave();
 
     // The scene's editing switch copies into both.
     bool editing = false;

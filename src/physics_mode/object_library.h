@@ -46,8 +46,10 @@ public:
     // Whether some template of the category may still be placed.
     [[nodiscard]] bool HasInstrumentsInCategory(int category) const;
 
-    // The body tree of the named template at (x, y); null for an unknown name.
-    b2Body* CreateBodyByName(const char* name, float x, float y, bool saveable, bool secondary);
+    // The body tree of the named template at (x, y), its root turned by angle before its
+    // abilities start; null for an unknown name.
+    b2Body* CreateBodyByName(const char* name, float x, float y, bool saveable, bool secondary,
+                             float angle = 0.0f);
 
     std::vector<std::string> fileList;
     std::map<std::string, std::unique_ptr<CBodyTemplate>> templates;
@@ -59,10 +61,11 @@ private:
     void CreatePrototypes();
 };
 
-// The template's values on the body, its children and joints, the body moved to (x, y);
-// abilities unless noAbilities.
+// The template's values on the body, its children and joints, the body moved to (x, y) and
+// turned by angle; abilities unless noAbilities. The abilities start on the turned body: a
+// laser takes its aim from it.
 b2Body* CreateFromTemplate(CBodyTemplate* bodyTemplate, float x, float y, b2Body* body, bool noAbilities,
-                           bool secondary);
+                           bool secondary, float angle = 0.0f);
 // The bodies are listed in the table under their description's id as they are made.
 struct CBodyTreeEntry {
     uint32_t id = 0;

@@ -16,11 +16,12 @@ namespace {
 
 constexpr const char* kSceneRoot = "Scene";
 
-// The description's place and switches on a body the template made; the template's own
-// name, events and reach stay where the description gives none.
+// The description's switches on a body the template made at its place and angle; the
+// template's own name, events and reach stay where the description gives none.
 void PlaceTemplateBody(const TBodyDesc& desc, b2Body* body) {
     if (desc.rot != 0.0f) {
-        TurnBody(body, desc.rot);
+        body->WakeUp();
+        RefreshStaticBodyCollision(body);
     }
     if (!desc.name.empty()) {
         body->m_name = desc.name;
@@ -65,7 +66,8 @@ void CreateSceneBody(const TBodyDesc& desc) {
         static_cast<void>(CreateDescribedBody(desc));
         return;
     }
-    b2Body* body = g_physObjectLibrary->CreateBodyByName(desc.type_name.c_str(), desc.pos.x, desc.pos.y, true, false);
+    b2Body* body =
+        g_physObjectLibrary->CreateBodyByName(desc.type_name.c_str(), desc.pos.x, desc.pos.y, true, false, desc.rot);
     if (body != nullptr) {
         PlaceTemplateBody(desc, body);
     }

@@ -218,7 +218,9 @@ bool COutTeleportAbility::CanLinkTo(const b2Body* body) const {
 void COutTeleportAbility::EndLink() {
     CBaseTeleportAbility::EndLink();
     if (auto* entry = dynamic_cast<CInTeleportAbility*>(FindAbility(partner, kInTeleportAbility))) {
+        // The entry takes bodies in only when linked: an exit linked to it switches it on too.
         entry->partner = owner;
+        entry->state = kLinked;
     } else {
         partner = nullptr;
     }

@@ -286,7 +286,8 @@ protected:
         AddSampleFile("Data/Scripts/Descriptions/InstrumentsDesc.xml");
         for (const char* name :
              {"box", "ball", "doska", "lever", "fan", "magnet", "iron", "laser", "mirror", "push_switch", "dynamite",
-              "mine", "teleport_in", "teleport_out", "transformer", "engine"}) {
+              "mine", "teleport_in", "teleport_out", "transformer", "engine", "timed_laser", "black_hole", "antigrav",
+              "hover_block", "shield", "bunker", "rocket", "conveyor"}) {
             AddSampleFile(std::string("Data/Scripts/Objects/Bodies/") + name + ".xml");
         }
         g_physObjectLibrary->LoadTemplates("Data/Scripts/Objects/Instruments.xml");

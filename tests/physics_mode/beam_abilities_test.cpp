@@ -183,4 +183,26 @@ TEST_F(BeamTest, TheTimedLaserFiresWhenItsTimeComesWithin1OfTheCooldown) {
     }
 }
 
+// A timed laser's shot reaches a mirror's front like the cannon's: the mirror sends it on and
+// is not shot itself; between shots the mirror gets no beam.
+TEST_F(BeamTest, ATimedLasersShotIsSentOnByAMirrorThatSurvivesIt) {
+    b2Body* body = AddBox(0, 0);
+    body->m_invMass = 0.0f;
+    auto* laser = AttachAs<CLazerTimerAbility>(body, kLazerTimerAbility, {"", "", "3"});
+    CMirrorAbility* mirror = AddMirror(-200, 0, 3 * kPi / 4);
+    b2Body* target = AddBox(-188, -200);
+    for (int i = 0; i < 20; ++i) {
+        laser->Update(kStep);
+        mirror->Update(kStep);
+    }
+    ASSERT_NE(laser->state, CLazerAbility::kFiring);
+    EXPECT_EQ(mirror->reflections, 0) << "no beam before the shot";
+
+    ASSERT_NE(StepUntil(laser, CLazerAbility::kFiring, 400, mirror), -1);
+    EXPECT_GE(mirror->reflections, 1);
+    ASSERT_NE(StepUntil(laser, CLazerAbility::kIdle, 20, mirror), -1);
+    EXPECT_FALSE(g_physicsManager.IsBodyQueued(mirror->owner)) << "the mirror is not shot";
+    EXPECT_TRUE(g_physicsManager.IsBodyQueued(target)) << "the reflected beam hits the target";
+}
+
 }  // namespace

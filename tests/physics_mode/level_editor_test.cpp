@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "core/globals.h"
 #include "core/services/camera.h"
 #include "core/services/categories.h"
-#include "game/scene_loader.h"
+#include "data/binding/document_loader.h"
+#include "data/records/physics_desc.h"
 #include "gui/button.h"
 #include "gui/dialog.h"
 #include "gui/edit_field.h"
@@ -26,6 +28,7 @@
 #include "physics_mode/globals.h"
 #include "physics_mode/object_library.h"
 #include "physics_mode/physics_hooks.h"
+#include "physics_mode/physics_scene_file.h"
 #include "physics_mode/quest_pointer.h"
 #include "sample_level_fixture.h"
 #include "scenes/globals.h"
@@ -507,8 +510,24 @@ TEST_F(LevelEditorTest, TheDesignersSaveStaysInTheUserDataFolder) {
     const fs::path file = maps / "lab-2_x" / "lab-2_x.xml";
     ASSERT_TRUE(fs::is_regular_file(file));
     EXPECT_TRUE(box->m_bodyStatic);
-    THOScene reread;
-    EXPECT_TRUE(LoadSceneFile(file.c_str(), &reread, nullptr));
+    TB2Scene reread;
+    ASSERT_TRUE(LoadXmlWithPackFallback(file.c_str(), "Scene", &reread));
+    ASSERT_EQ(reread.Physics.Worlds.size(), 1u);
+    const auto& bodies = reread.Physics.Worlds[0].Bodies;
+    const auto saved = std::find_if(bodies.begin(), bodies.end(), [](const TBodyDesc& b) { return b.type_name == "box"; });
+    ASSERT_NE(saved, bodies.end()) << "the box is in the file";
+    EXPECT_NEAR(saved->pos.x, box->m_position.x, 0.01f);
+    EXPECT_NEAR(saved->pos.y, box->m_position.y, 0.01f);
+    EXPECT_TRUE(saved->body_static);
+    // And it loads back as a level's scene: the box at its place.
+    const b2Vec2 place = box->m_position;
+    g_physicsManager.ClearWorld();
+    ASSERT_TRUE(LoadPhysicsSceneFile(file.c_str()));
+    bool reloaded = false;
+    for (const b2Body* body = g_physicsManager.mainWorld->m_bodyList; body != nullptr; body = body->m_next) {
+        reloaded = reloaded || (body->m_typeName == "box" && (body->m_position - place).Length() < 0.01f);
+    }
+    EXPECT_TRUE(reloaded);
     // Saved again into the folder that exists now.
     editor.OnSceneDialogClosed(dialog);
     EXPECT_TRUE(fs::is_regular_file(file));

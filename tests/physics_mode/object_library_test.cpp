@@ -9,7 +9,10 @@
 #include "physics/joints/joint.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
+#include "physics_mode/beam_abilities.h"
+#include "physics_mode/physics_scene_file.h"
 #include "physics_mode/step_abilities.h"
+#include "data/records/physics_desc.h"
 
 namespace {
 
@@ -263,6 +266,34 @@ TEST_F(ObjectLibraryTest, TheSampleInstrumentsLoadWithTheirSprites) {
     b2Body* lever = g_physObjectLibrary->CreateBodyByName("lever", 0, 0, true, false);
     EXPECT_EQ(AbilityKinds(lever), (std::vector<int>{19, 0}));
     EXPECT_EQ(GetBodyEntity(lever)->currentState, 0);
+}
+
+// A level's laser turned to shoot to the right keeps that aim once the run starts: its
+// ability starts on the turned body, so the first step does not turn it back to the left.
+TEST_F(ObjectLibraryTest, ALevelBodyTurnedByItsSceneStartsItsAbilitiesTurned) {
+    ListBodies({{"gun", Body("gun", "<entity><abilities size=\"1\">" + Ability("EOA_LazerAbility") +
+                                        "</abilities></entity>" + Shapes(Square(0, 0)))}});
+    g_physObjectLibrary->LoadTemplates("list.xml");
+    TB2Scene scene;
+    TBodyDesc& gun = scene.Physics.Worlds.emplace_back().Bodies.emplace_back();
+    gun.type_name = "gun";
+    gun.pos = {100.0f, 50.0f};
+    gun.rot = kPi;
+    BuildPhysicsScene(scene);
+
+    b2Body* body = nullptr;
+    for (b2Body* b = g_physicsManager.mainWorld->m_bodyList; b != nullptr; b = b->m_next) {
+        body = b->m_typeName == "gun" && b->m_saveable ? b : body;
+    }
+    ASSERT_NE(body, nullptr);
+    auto* laser = dynamic_cast<CLazerAbility*>(FindAbility(body, kLazerAbility));
+    ASSERT_NE(laser, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        laser->Update(0.01f);
+    }
+    EXPECT_NEAR(body->m_rotation, kPi, 1e-4f);
+    EXPECT_NEAR(laser->BeamDirection().x, 1.0f, 1e-4f) << "the beam leaves to the right";
+    EXPECT_NEAR(body->m_position.x, 100.0f, 1e-4f);
 }
 
 }  // namespace

@@ -79,6 +79,30 @@ TEST_F(TeleportTest, ABodyFadesOutAtTheEntryAndInAtTheExit) {
     EXPECT_EQ(Played(CInTeleportAbility::kSound), 2);
 }
 
+// The player links a placed exit to a level's entry: the entry, which had no partner, takes
+// bodies in from then on.
+TEST_F(TeleportTest, AnExitLinkedToAnIdleEntrySwitchesTheEntryOn) {
+    b2Body* entryBody = AddBody(0, 500, {&trigger});
+    b2Body* exitBody = AddBody(300, 500);
+    auto* idleEntry =
+        dynamic_cast<CInTeleportAbility*>(AbilityTest::Attach(entryBody, kInTeleportAbility, {"0.1"}));
+    auto* placedExit =
+        dynamic_cast<COutTeleportAbility*>(AbilityTest::Attach(exitBody, kOutTeleportAbility, {"0.1"}));
+    ASSERT_EQ(idleEntry->state, CBaseTeleportAbility::kIdle);
+    placedExit->candidate = entryBody;
+    placedExit->EndLink();
+    EXPECT_EQ(idleEntry->partner, exitBody);
+    EXPECT_EQ(idleEntry->state, CBaseTeleportAbility::kLinked);
+
+    b2Body* body = AbilityTest::AddBox(0, 512);
+    for (int i = 0; i < 12; ++i) {
+        idleEntry->Update(AbilityTest::kStep);
+        placedExit->Update(AbilityTest::kStep);
+    }
+    EXPECT_FLOAT_EQ(body->m_position.x, 300.0f);
+    EXPECT_EQ(placedExit->received, 1);
+}
+
 TEST_F(TeleportTest, AWagonCarriesWhatTouchesItAndANameThatOnlyBeginsSoDoesNot) {
     for (const char* type : {"vagon", "vagon2"}) {
         SCOPED_TRACE(type);

@@ -18,7 +18,8 @@ namespace {
 int g_nextAnimationKey = 0;
 
 hgeSprite* LibrarySprite(const std::string& name) {
-    if (name.empty() || g_physObjectLibrary == nullptr || g_physObjectLibrary->resources == nullptr) {
+    if (name.empty() || name == kNoSpriteName || g_physObjectLibrary == nullptr ||
+        g_physObjectLibrary->resources == nullptr) {
         return nullptr;
     }
     hgeSprite* sprite = g_physObjectLibrary->resources->GetSprite(name.c_str());

@@ -17,6 +17,9 @@ struct b2Body;
 struct b2Joint;
 class hgeSprite;
 
+// The sprite name a dump of the world writes where a body has no sprite.
+inline constexpr const char* kNoSpriteName = "empty";
+
 // One look of a body, built from a render block. The inactive members fall back on the
 // active ones when the block leaves them empty.
 struct CEntityState {

@@ -253,7 +253,10 @@ void CConveyerAbility::Carry(const CPinionAbility* driver) {
     const CBodyEntity* entity = GetBodyEntity(owner);
     const float sign = directionFactor * static_cast<float>(entity->animationFlag) != 0.0f ? 1.0f : -1.0f;
     const b2Vec2 step = sign * TurnVector({-1.0f, 0.0f}, owner->m_rotation + beltAngle);
+    // A carried body is woken: moved only by the belt it would fall asleep and, once past
+    // the belt's end, hang in the air.
     for (b2Body* body : touching) {
+        body->WakeUp();
         body->SetCenterPosition(body->m_position + step, body->m_rotation);
     }
 }

@@ -20,10 +20,8 @@
 
 namespace {
 
-constexpr const char* kEmptySprite = "empty";
-
 const std::string& SpriteNameOrEmpty(const std::string& name) {
-    static const std::string empty = kEmptySprite;
+    static const std::string empty = kNoSpriteName;
     return name.empty() ? empty : name;
 }
 
@@ -240,8 +238,9 @@ void TB2Scene::FillFromWorld() {
     Physics.FillFromWorld(&ids);
     Instruments.clear();
     if (g_physObjectLibrary != nullptr) {
+        // By the library's own name: a child template's name is no template's once it is made.
         for (const auto& [name, bodyTemplate] : g_physObjectLibrary->templates) {
-            Instruments.push_back({bodyTemplate->name, bodyTemplate->instrumentCount});
+            Instruments.push_back({name, bodyTemplate->instrumentCount});
         }
     }
 }

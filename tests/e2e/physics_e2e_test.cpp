@@ -4,6 +4,7 @@
 // "Go" runs it: the box falls onto the plate and the level-end dialog opens. A second run
 // follows the level's lesson and links a transformer to an engine on the way. Not a line may
 // reach the log.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,48 @@ TEST_F(PhysicsE2eTest, TheDesignerListsEveryInstrumentAndTakesAStockCount) {
     EXPECT_TRUE(playing.Near(847, 96, kBox)) << "the play list: the box first, in stock";
     EXPECT_FALSE(playing.Near(850, 396, 0xFFFFFF)) << "no empty category";
     EXPECT_TRUE(playing.Near(662, 330, kLaser)) << "the laser stays";
+}
+
+}  // namespace
+
+namespace {
+
+// The designer's save, before any placement or count entry: E switches the editor on, 2 puts
+// the laser down, S opens the text dialog, the typed name "lab" and OK write the level's
+// bodies to "data/Maps/lab/lab.xml" of the user-data folder, as a level's scene file.
+constexpr char kDesignerSave[] = R"(+30 key E
++20 key 2
++20 key S
++20 move 500 378
++10 click 500 378
++10 type lab
++20 move 432 464
++10 click 432 464
+)";
+
+constexpr int kSaveDialog = 540;
+constexpr int kSaved = 620;
+
+TEST_F(PhysicsE2eTest, TheDesignerSavesTheLevelsBodiesUnderAName) {
+    AddLooseFiles();
+    const RunResult run = Run(kSaved, {kSaveDialog, kSaved}, kIntoTheFirstPhysicsLevel + kDesignerSave);
+    ExpectCleanExit(run);
+
+    const Snapshot dialog(SnapshotPath(kSaveDialog));
+    ASSERT_TRUE(dialog.Loaded());
+    EXPECT_TRUE(dialog.Near(330, 400, 0x1B2233)) << "the text dialog for the scene's name";
+    const Snapshot saved(SnapshotPath(kSaved));
+    ASSERT_TRUE(saved.Loaded());
+    EXPECT_FALSE(saved.Near(330, 400, 0x1B2233)) << "closed with OK";
+    EXPECT_TRUE(saved.Near(662, 330, kLaser)) << "the laser stays";
+
+    const std::filesystem::path file = Profiles().parent_path() / "data" / "Maps" / "lab" / "lab.xml";
+    const std::string text = ReadText(file);
+    ASSERT_FALSE(text.empty()) << file;
+    EXPECT_NE(text.find("<Scene>"), std::string::npos);
+    EXPECT_NE(text.find("<type_name>laser</type_name>"), std::string::npos) << "the laser of the 2 key";
+    EXPECT_NE(text.find("<type_name>target</type_name>"), std::string::npos) << "the level's plate";
+    EXPECT_NE(text.find("<body_static>1</body_static>"), std::string::npos) << "every body marked static";
 }
 
 }  // namespace

@@ -268,9 +268,12 @@ TEST_F(ConveyorTest, ABodyOnTheBeltMovesOneUnitAStepAlongTheBeltAngle) {
         CConveyerAbility* conveyor = AddConveyor(c.angle, "1", c.pinions);
         conveyor->owner->m_enable = c.on;
         b2Body* load = AddBox(0, 12);
+        load->m_flags |= b2Body::e_sleepFlag;
         conveyor->Update(kStep);
         EXPECT_NEAR(load->m_position.x, c.moved.x, 1e-4f);
         EXPECT_NEAR(load->m_position.y, 12.0f + c.moved.y, 1e-4f);
+        const bool carried = c.moved.x != 0.0f || c.moved.y != 0.0f;
+        EXPECT_EQ(load->IsSleeping(), !carried) << "a carried body is woken, so it falls past the belt's end";
         g_physicsManager.DestroyBody(conveyor->owner);
         g_physicsManager.DestroyBody(load);
         g_physicsManager.DestroyQueuedBodies();

@@ -41,8 +41,17 @@ b2Body* ResolveJointBody(XmlBodyId id, const std::vector<CBodyTreeEntry>& table)
     return nullptr;
 }
 
+// A joint naming no body at either end joins nothing of the tree: it is a pattern that an
+// ability joins bodies with later (the chain's links).
+bool IsJointPattern(const TJointDesc& jointDesc) {
+    return static_cast<uint32_t>(jointDesc.id_body1) == kNoBodyId && static_cast<uint32_t>(jointDesc.id_body2) == kNoBodyId;
+}
+
 void CreateTreeJoints(const TBodyDesc& description, const std::vector<CBodyTreeEntry>& table) {
     for (const TJointDesc& jointDesc : description.joints) {
+        if (IsJointPattern(jointDesc)) {
+            continue;
+        }
         b2Body* body1 = ResolveJointBody(jointDesc.id_body1, table);
         b2Body* body2 = ResolveJointBody(jointDesc.id_body2, table);
         if (body1 == nullptr || body2 == nullptr) {

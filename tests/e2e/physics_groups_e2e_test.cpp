@@ -131,42 +131,56 @@ TEST_F(PhysicsGroupsE2eTest, TheSixthGroupsBeamFallsOntoThePlate) {
     EXPECT_TRUE(won.Near(330, 400, kDialog)) << "the level-end dialog";
 }
 
-// Group 4 has no instrument, so its goal never decides: "Go" at frame 540 runs the workshop's
-// machines for the level's eight seconds, and the level is not won. The rocket flies off its
-// place and the magnet lifts the iron; the dynamite blasts the crate beside it, while the crate
-// behind the shield and the bunker stay; the laser shoots the crate in its line.
-constexpr int kWorkshopStill = 525;
-constexpr int kWorkshopRunning = 600;
-constexpr int kWorkshopBlasted = 760;
-constexpr int kWorkshopOver = 1100;
+// Group 4 has no instrument, so its goal never decides. The workshop stocks a chain, laid from
+// the magnet (where it is taken out) to the crate in the laser's line (the next click), and
+// "Go" at frame 568 runs the machines for the level's eight seconds: the rocket flies off its
+// place and the magnet lifts the iron; the laser shoots the crate, so the chain swings down
+// from the magnet; the dynamite blasts the crate beside it, while the crate behind the shield
+// and the bunker stay. The level is not won: the attempt starts over.
+constexpr char kChainFromTheMagnetToTheCrate[] = R"(+30 move 860 80
++10 down LBUTTON
++4 move 700 200
++4 move 600 260
++4 move 512 300
++6 up LBUTTON
++20 move 612 430
++10 click 612 430
+)";
+constexpr int kChainLaid = 560;
+constexpr int kWorkshopRunning = 630;
+constexpr int kWorkshopBlasted = 790;
+constexpr int kWorkshopOver = 1150;
 constexpr uint32_t kRocket = 0xE0E0E0;
 constexpr uint32_t kIron = 0x8890A0;
 constexpr uint32_t kBunker = 0x708050;
+constexpr uint32_t kChainLink = 0xC8C8D5;
 
 TEST_F(PhysicsGroupsE2eTest, TheFourthGroupsWorkshopRunsItsMachinesAndIsNeverWon) {
     AddLooseFiles();
-    const RunResult run = Run(kWorkshopOver + 20, {kWorkshopStill, kWorkshopRunning, kWorkshopBlasted, kWorkshopOver},
-                              IntoGroup(4) + "+60 move 300 300\n" + kPhysicsGo);
+    const RunResult run = Run(kWorkshopOver + 20, {kChainLaid, kWorkshopRunning, kWorkshopBlasted, kWorkshopOver},
+                              IntoGroup(4) + kChainFromTheMagnetToTheCrate + kPhysicsGo);
     ExpectCleanExit(run);
 
-    const Snapshot still(SnapshotPath(kWorkshopStill));
-    ASSERT_TRUE(still.Loaded());
-    EXPECT_TRUE(still.Near(212, 598, kCrate)) << "the crate beside the dynamite";
-    EXPECT_TRUE(still.Near(27, 598, kCrate)) << "the crate behind the shield";
-    EXPECT_TRUE(still.Near(282, 606, kBunker)) << "the bunker";
-    EXPECT_TRUE(still.Near(362, 606, kRocket)) << "the rocket on its pad";
-    EXPECT_TRUE(still.Near(512, 514, kIron)) << "the iron below the magnet";
-    EXPECT_TRUE(still.Near(612, 430, kCrate)) << "the crate in the laser's line";
+    const Snapshot laid(SnapshotPath(kChainLaid));
+    ASSERT_TRUE(laid.Loaded());
+    EXPECT_TRUE(laid.Near(562, 365, kChainLink)) << "the chain from the magnet to the crate";
+    EXPECT_TRUE(laid.Near(212, 598, kCrate)) << "the crate beside the dynamite";
+    EXPECT_TRUE(laid.Near(27, 598, kCrate)) << "the crate behind the shield";
+    EXPECT_TRUE(laid.Near(282, 606, kBunker)) << "the bunker";
+    EXPECT_TRUE(laid.Near(362, 606, kRocket)) << "the rocket on its pad";
+    EXPECT_TRUE(laid.Near(512, 514, kIron)) << "the iron below the magnet";
+    EXPECT_TRUE(laid.Near(612, 430, kCrate)) << "the crate in the laser's line";
     const Snapshot running(SnapshotPath(kWorkshopRunning));
     ASSERT_TRUE(running.Loaded());
     EXPECT_FALSE(running.Near(362, 606, kRocket)) << "the rocket flew off";
     EXPECT_FALSE(running.Near(512, 514, kIron)) << "the magnet lifted the iron";
     const Snapshot blasted(SnapshotPath(kWorkshopBlasted));
     ASSERT_TRUE(blasted.Loaded());
+    EXPECT_FALSE(blasted.Near(612, 430, kCrate)) << "the laser shot the crate";
+    EXPECT_FALSE(blasted.Near(562, 365, kChainLink)) << "and the chain is no longer held there";
     EXPECT_FALSE(blasted.Near(212, 598, kCrate)) << "the dynamite destroyed the crate beside it";
     EXPECT_TRUE(blasted.Near(27, 598, kCrate)) << "the shield kept the crate behind it";
     EXPECT_TRUE(blasted.Near(282, 606, kBunker)) << "the bunker withstood the blast";
-    EXPECT_FALSE(blasted.Near(612, 430, kCrate)) << "the laser shot the crate";
     const Snapshot over(SnapshotPath(kWorkshopOver));
     ASSERT_TRUE(over.Loaded());
     EXPECT_FALSE(over.Near(330, 400, kDialog)) << "no level-end dialog: the fourth group is never won";

@@ -287,7 +287,7 @@ protected:
         for (const char* name :
              {"box", "ball", "doska", "lever", "fan", "magnet", "iron", "laser", "mirror", "push_switch", "dynamite",
               "mine", "teleport_in", "teleport_out", "transformer", "engine", "timed_laser", "black_hole", "antigrav",
-              "hover_block", "shield", "bunker", "rocket", "conveyor"}) {
+              "hover_block", "shield", "bunker", "rocket", "conveyor", "chain"}) {
             AddSampleFile(std::string("Data/Scripts/Objects/Bodies/") + name + ".xml");
         }
         g_physObjectLibrary->LoadTemplates("Data/Scripts/Objects/Instruments.xml");

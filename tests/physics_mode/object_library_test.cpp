@@ -140,6 +140,24 @@ TEST_F(ObjectLibraryTest, JointsStopAtTheFirstWhoseBodyIsMissing) {
     EXPECT_EQ(grounded->m_jointList->other, g_physicsManager.groundBody);
 }
 
+// A joint naming no body at either end is a pattern for an ability (the chain joins its links
+// with it): the tree makes no joint of it and says nothing, and the joints after it are made.
+TEST_F(ObjectLibraryTest, AJointNamingNoBodyAtEitherEndIsLeftToTheAbilities) {
+    ListBodies({{"links", Body("links", Shapes(Square(0, 0)) + "<joints size=\"2\">" +
+                                            RevoluteJoint(0xFFFFFFFF, 0xFFFFFFFF) + RevoluteJoint(1, 0) +
+                                            "</joints>",
+                                1)}});
+    g_physObjectLibrary->LoadTemplates("list.xml");
+    b2Body* body = nullptr;
+    const std::vector<std::string> log =
+        LogOf([&body] { body = g_physObjectLibrary->CreateBodyByName("links", 0, 0, true, false); });
+    EXPECT_TRUE(log.empty());
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(JointCount(body), 1);
+    EXPECT_EQ(body->m_jointList->other, g_physicsManager.groundBody);
+    EXPECT_EQ(g_physObjectLibrary->FindTemplate("links")->desc.joints.size(), 2u) << "the pattern is kept";
+}
+
 TEST_F(ObjectLibraryTest, AnObjectNestedTooDeepIsCutAtTheLimitWithALogLine) {
     std::string nested = Body("leaf", Shapes(Square(0, 0)));
     for (int level = 0; level < 20; ++level) {

@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
+#include "data/binding/document_loader.h"
+#include "data/records/physics_desc.h"
 #include "mode_fixture.h"
 #include "physics/dynamics/world.h"
 #include "physics/joints/joint.h"
+#include "physics_mode/beam_abilities.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
-#include "physics_mode/beam_abilities.h"
 #include "physics_mode/physics_scene_file.h"
 #include "physics_mode/step_abilities.h"
-#include "data/records/physics_desc.h"
+#include "scenes/physics_level_list.h"
 
 namespace {
 
@@ -312,6 +315,59 @@ TEST_F(ObjectLibraryTest, ALevelBodyTurnedByItsSceneStartsItsAbilitiesTurned) {
     EXPECT_NEAR(body->m_rotation, kPi, 1e-4f);
     EXPECT_NEAR(laser->BeamDirection().x, 1.0f, 1e-4f) << "the beam leaves to the right";
     EXPECT_NEAR(body->m_position.x, 100.0f, 1e-4f);
+}
+
+// Every ability kind from 1 to 24 is carried by an instrument or a body of some sample level,
+// and every instrument of the sample is stocked or placed in some level.
+void CollectKinds(const TBodyDesc& desc, std::set<int>* kinds) {
+    for (const TAbility& ability : desc.entity.abilities) {
+        kinds->insert(AbilityKindOf(ability.name));
+    }
+    for (const TBodyDesc& child : desc.bodies) {
+        CollectKinds(child, kinds);
+    }
+}
+
+TEST_F(ObjectLibraryTest, TheSampleLevelsCarryEveryAbilityKindAndUseEveryInstrument) {
+    AddSampleFile("Data/Scripts/Objects/Instruments.xml");
+    AddSampleFile("Data/Scripts/Game/PhysicsLevels.xml");
+    CLevelList levels;
+    ASSERT_TRUE(levels.Load("Data/Scripts/Game/PhysicsLevels.xml"));
+    std::set<std::string> used;
+    for (CPhysicsLevel& level : levels.levels) {
+        const std::string path = level.GetName();
+        AddSampleFile(path);
+        TB2Scene scene;
+        ASSERT_TRUE(LoadXmlWithPackFallback(path.c_str(), "Scene", &scene)) << path;
+        for (const TWorldDesc& world : scene.Physics.Worlds) {
+            for (const TBodyDesc& body : world.Bodies) {
+                used.insert(body.type_name);
+            }
+        }
+        for (const TInstrumentDef2& instrument : scene.Instruments) {
+            used.insert(instrument.Name);
+        }
+    }
+    TiXmlDocument list;
+    ASSERT_TRUE(LoadXmlDocument(&list, "Data/Scripts/Objects/Instruments.xml", XmlSource::kDiskFirst));
+    for (const TiXmlElement* body = list.RootElement()->NextSiblingElement("bodies")->FirstChildElement("body");
+         body != nullptr; body = body->NextSiblingElement("body")) {
+        AddSampleFile(body->GetText());
+    }
+    g_physObjectLibrary->LoadTemplates("Data/Scripts/Objects/Instruments.xml");
+    std::set<int> kinds;
+    for (const auto& [name, bodyTemplate] : g_physObjectLibrary->templates) {
+        if (bodyTemplate->name == "AnyChield") {
+            continue;  // a child comes with its parent
+        }
+        EXPECT_TRUE(used.contains(name)) << "no level uses the instrument " << name;
+        if (used.contains(name)) {
+            CollectKinds(bodyTemplate->desc, &kinds);
+        }
+    }
+    for (int kind = 1; kind < kAbilityKindCount; ++kind) {
+        EXPECT_TRUE(kinds.contains(kind)) << "no level carries " << g_abilityKindNames[kind];
+    }
 }
 
 }  // namespace

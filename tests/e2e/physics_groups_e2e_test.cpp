@@ -101,6 +101,7 @@ TEST_F(PhysicsGroupsE2eTest, TheThirdGroupsExitBringsTheBallToThePlate) {
     const Snapshot won(SnapshotPath(kTeleportsWon));
     ASSERT_TRUE(won.Loaded());
     EXPECT_TRUE(won.Near(330, 400, kDialog)) << "the level-end dialog: the exit has brought a body";
+    EXPECT_FALSE(won.Near(kExitSpot.x, kExitSpot.y - 19, kExitRing)) << "the exit stays under the dialog";
 }
 
 // Group 6: the anti-gravity beam dropped above the plate falls onto it, which wins the group's

@@ -44,7 +44,8 @@ b2Body* ResolveJointBody(XmlBodyId id, const std::vector<CBodyTreeEntry>& table)
 // A joint naming no body at either end joins nothing of the tree: it is a pattern that an
 // ability joins bodies with later (the chain's links).
 bool IsJointPattern(const TJointDesc& jointDesc) {
-    return static_cast<uint32_t>(jointDesc.id_body1) == kNoBodyId && static_cast<uint32_t>(jointDesc.id_body2) == kNoBodyId;
+    return static_cast<uint32_t>(jointDesc.id_body1) == kNoBodyId &&
+           static_cast<uint32_t>(jointDesc.id_body2) == kNoBodyId;
 }
 
 void CreateTreeJoints(const TBodyDesc& description, const std::vector<CBodyTreeEntry>& table) {

@@ -66,8 +66,8 @@ void CreateSceneBody(const TBodyDesc& desc) {
         static_cast<void>(CreateDescribedBody(desc));
         return;
     }
-    b2Body* body =
-        g_physObjectLibrary->CreateBodyByName(desc.type_name.c_str(), desc.pos.x, desc.pos.y, true, false, desc.rot);
+    b2Body* body = g_physObjectLibrary->CreateBodyByName(desc.type_name.c_str(), desc.pos.x, desc.pos.y, true,
+                                                         false, desc.rot);
     if (body != nullptr) {
         PlaceTemplateBody(desc, body);
     }

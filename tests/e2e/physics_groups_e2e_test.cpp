@@ -13,21 +13,21 @@ namespace {
 // starts its first level and the help's OK closes the level's help.
 std::string IntoGroup(int group) {
     return std::string(kFirstRunNamed) + "+10 move 512 466\n+10 click 512 466\n+70 move 400 " +
-           std::to_string(200 + 56 * (group - 1)) + "\n+10 click 400 " + std::to_string(200 + 56 * (group - 1)) +
-           "\n+90 move 512 432\n+10 click 512 432\n";
+           std::to_string(200 + 56 * (group - 1)) + "\n+10 click 400 " +
+           std::to_string(200 + 56 * (group - 1)) + "\n+90 move 512 432\n+10 click 512 432\n";
 }
 
 // The only instrument of the level, the first icon of its category, dragged to the point.
 std::string DragTheInstrumentTo(Point to) {
-    return "+30 move 860 80\n+10 down LBUTTON\n+4 move 700 300\n+4 move " + std::to_string((700 + to.x) / 2) + " " +
-           std::to_string((300 + to.y) / 2) + "\n+4 move " + At(to) + "\n+6 up LBUTTON\n";
+    return "+30 move 860 80\n+10 down LBUTTON\n+4 move 700 300\n+4 move " + std::to_string((700 + to.x) / 2) +
+           " " + std::to_string((300 + to.y) / 2) + "\n+4 move " + At(to) + "\n+6 up LBUTTON\n";
 }
 
 constexpr int kHelpOpen = 419;
 constexpr int kPlaced = 525;
-constexpr uint32_t kDialog = 0x1B2233;   // the level-end dialog's face
+constexpr uint32_t kDialog = 0x1B2233;  // the level-end dialog's face
 constexpr uint32_t kPlate = 0x50C050;
-constexpr uint32_t kCrate = 0xC08040;    // the box sprite
+constexpr uint32_t kCrate = 0xC08040;  // the box sprite
 
 class PhysicsGroupsE2eTest : public GameRunTest {};
 
@@ -158,8 +158,9 @@ constexpr uint32_t kChainLink = 0xC8C8D5;
 
 TEST_F(PhysicsGroupsE2eTest, TheFourthGroupsWorkshopRunsItsMachinesAndIsNeverWon) {
     AddLooseFiles();
-    const RunResult run = Run(kWorkshopOver + 20, {kChainLaid, kWorkshopRunning, kWorkshopBlasted, kWorkshopOver},
-                              IntoGroup(4) + kChainFromTheMagnetToTheCrate + kPhysicsGo);
+    const RunResult run =
+        Run(kWorkshopOver + 20, {kChainLaid, kWorkshopRunning, kWorkshopBlasted, kWorkshopOver},
+            IntoGroup(4) + kChainFromTheMagnetToTheCrate + kPhysicsGo);
     ExpectCleanExit(run);
 
     const Snapshot laid(SnapshotPath(kChainLaid));

@@ -285,9 +285,10 @@ protected:
         AddSampleFile("Data/Scripts/Objects/Instruments.xml");
         AddSampleFile("Data/Scripts/Descriptions/InstrumentsDesc.xml");
         for (const char* name :
-             {"box", "ball", "doska", "lever", "fan", "magnet", "iron", "laser", "mirror", "push_switch", "dynamite",
-              "mine", "teleport_in", "teleport_out", "transformer", "engine", "timed_laser", "black_hole", "antigrav",
-              "hover_block", "shield", "bunker", "rocket", "conveyor", "chain"}) {
+             {"box",         "ball",   "doska",       "lever",      "fan",      "magnet",      "iron",
+              "laser",       "mirror", "push_switch", "dynamite",   "mine",     "teleport_in", "teleport_out",
+              "transformer", "engine", "timed_laser", "black_hole", "antigrav", "hover_block", "shield",
+              "bunker",      "rocket", "conveyor",    "chain"}) {
             AddSampleFile(std::string("Data/Scripts/Objects/Bodies/") + name + ".xml");
         }
         g_physObjectLibrary->LoadTemplates("Data/Scripts/Objects/Instruments.xml");

@@ -514,7 +514,8 @@ TEST_F(LevelEditorTest, TheDesignersSaveStaysInTheUserDataFolder) {
     ASSERT_TRUE(LoadXmlWithPackFallback(file.c_str(), "Scene", &reread));
     ASSERT_EQ(reread.Physics.Worlds.size(), 1u);
     const auto& bodies = reread.Physics.Worlds[0].Bodies;
-    const auto saved = std::find_if(bodies.begin(), bodies.end(), [](const TBodyDesc& b) { return b.type_name == "box"; });
+    const auto saved =
+        std::find_if(bodies.begin(), bodies.end(), [](const TBodyDesc& b) { return b.type_name == "box"; });
     ASSERT_NE(saved, bodies.end()) << "the box is in the file";
     EXPECT_NEAR(saved->pos.x, box->m_position.x, 0.01f);
     EXPECT_NEAR(saved->pos.y, box->m_position.y, 0.01f);

@@ -137,10 +137,13 @@ TEST_F(LevelTest, TheSampleLevelsLoadAndShowTheirPictures) {
     Files()["Data/Maps/Physics/help.png"] = Png(8, 8);
     ASSERT_TRUE(g_levelList.Load("Data/Scripts/Game/PhysicsLevels.xml"));
     ASSERT_EQ(g_levelList.levels.size(), 8u);
-    for (int group = 1; group <= 6; ++group) {
-        EXPECT_TRUE(std::ranges::any_of(g_levelList.levels, [group](const CPhysicsLevel& level) {
+    const auto opensAtAFirstLevel = [](int group) {
+        return std::ranges::any_of(g_levelList.levels, [group](const CPhysicsLevel& level) {
             return level.flag == 1 && level.group == group && level.number == 1;
-        })) << "group " << group << " opens at a first level";
+        });
+    };
+    for (int group = 1; group <= 6; ++group) {
+        EXPECT_TRUE(opensAtAFirstLevel(group)) << "group " << group << " opens at a first level";
     }
     CPhysicsLevel& first = g_levelList.levels[0];
     EXPECT_EQ(first.Title(), "Boxes 1");

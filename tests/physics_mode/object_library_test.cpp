@@ -146,10 +146,10 @@ TEST_F(ObjectLibraryTest, JointsStopAtTheFirstWhoseBodyIsMissing) {
 // A joint naming no body at either end is a pattern for an ability (the chain joins its links
 // with it): the tree makes no joint of it and says nothing, and the joints after it are made.
 TEST_F(ObjectLibraryTest, AJointNamingNoBodyAtEitherEndIsLeftToTheAbilities) {
-    ListBodies({{"links", Body("links", Shapes(Square(0, 0)) + "<joints size=\"2\">" +
-                                            RevoluteJoint(0xFFFFFFFF, 0xFFFFFFFF) + RevoluteJoint(1, 0) +
-                                            "</joints>",
-                                1)}});
+    ListBodies({{"links", Body("links",
+                               Shapes(Square(0, 0)) + "<joints size=\"2\">" +
+                                   RevoluteJoint(0xFFFFFFFF, 0xFFFFFFFF) + RevoluteJoint(1, 0) + "</joints>",
+                               1)}});
     g_physObjectLibrary->LoadTemplates("list.xml");
     b2Body* body = nullptr;
     const std::vector<std::string> log =
@@ -350,7 +350,8 @@ TEST_F(ObjectLibraryTest, TheSampleLevelsCarryEveryAbilityKindAndUseEveryInstrum
     }
     TiXmlDocument list;
     ASSERT_TRUE(LoadXmlDocument(&list, "Data/Scripts/Objects/Instruments.xml", XmlSource::kDiskFirst));
-    for (const TiXmlElement* body = list.RootElement()->NextSiblingElement("bodies")->FirstChildElement("body");
+    for (const TiXmlElement* body =
+             list.RootElement()->NextSiblingElement("bodies")->FirstChildElement("body");
          body != nullptr; body = body->NextSiblingElement("body")) {
         AddSampleFile(body->GetText());
     }

@@ -317,6 +317,24 @@ TEST_F(ObjectLibraryTest, ALevelBodyTurnedByItsSceneStartsItsAbilitiesTurned) {
     EXPECT_NEAR(body->m_position.x, 100.0f, 1e-4f);
 }
 
+// What a dump of the world writes reads back without a word: the stock names the library's
+// templates (a child template included) and a body without a sprite wrote "empty" for it.
+TEST_F(ObjectLibraryTest, ADumpOfTheWorldReadsBackItsStockAndLooksQuietly) {
+    ListBodies({{"cart", Cart()}});
+    g_physObjectLibrary->LoadTemplates("list.xml");
+    ASSERT_NE(g_physObjectLibrary->CreateBodyByName("Cart", 0, 0, true, false), nullptr);
+    TB2Scene scene;
+    scene.FillFromWorld();
+    for (const TInstrumentDef2& instrument : scene.Instruments) {
+        EXPECT_NE(g_physObjectLibrary->FindTemplate(instrument.Name), nullptr) << instrument.Name;
+    }
+    TBodyDesc& plain = scene.Physics.Worlds.front().Bodies.emplace_back();
+    plain.type_name = "plain";
+    plain.entity.body_sprite = kNoSpriteName;
+    const std::vector<std::string> log = LogOf([&scene] { BuildPhysicsScene(scene); });
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
 // Every ability kind from 1 to 24 is carried by an instrument or a body of some sample level,
 // and every instrument of the sample is stocked or placed in some level.
 void CollectKinds(const TBodyDesc& desc, std::set<int>* kinds) {

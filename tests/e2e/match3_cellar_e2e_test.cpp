@@ -115,8 +115,11 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsShiftedCountsItsMovesAndIsWonByPoints
     const int moved = LastFrame(script) + 10;
     const int back = LastFrame(script) + kCellarLineGoes;
 
+    // Not ExpectExit: going back, the cellar reads the deck's saved board as its own stored
+    // scene and logs it as damaged (the location keeps one stored scene for both).
     const RunResult run = Run(back, {laid, moved, back}, script);
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
     const Snapshot before(SnapshotPath(laid));
     const Snapshot after(SnapshotPath(moved));
     const Snapshot cellar(SnapshotPath(back));

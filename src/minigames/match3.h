@@ -118,6 +118,9 @@ public:
     CMatch3WorldObject* CreateTile(int cell, int colour);
     void SpawnTile(int cell);
     [[nodiscard]] hgeVector CellCentre(int cell) const;
+    // Where the screen shows a point of the game's world: shifted by the camera offset, as the
+    // tiles are drawn.
+    [[nodiscard]] static hgeVector OnScreen(const hgeVector& world);
     // A point of the unturned board (from cell (0, 0)'s corner) on the screen, as turned
     // and scaled now.
     [[nodiscard]] hgeVector BoardToScreen(const hgeVector& local) const;
@@ -436,6 +439,7 @@ private:
     [[nodiscard]] std::pair<int, int> FallDirection() const;
     [[nodiscard]] bool HasActiveBonus(int cell) const;
     void PruneTiles();
+    void OverlaysFollowTiles();
     void UpdateClickCounters();
     void ReadMouse();
     bool UpdateItemStep();

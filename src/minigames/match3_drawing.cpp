@@ -34,6 +34,10 @@ uint32_t WithAlpha(float alpha) {
 
 }  // namespace
 
+hgeVector CMatch3::OnScreen(const hgeVector& world) {
+    return {world.x - g_camera.offsetX, world.y + g_camera.offsetY};
+}
+
 void CMatch3::UpdateMatchPanel() {
     const hgeVector origin = m_desc.start_origin;
     if (hgeSprite* border = Sprite(m_desc.dynamic_border_spt)) {
@@ -78,7 +82,7 @@ void CMatch3::RenderMain() {
         if (m_popInActive || LevelEndExitRuns()) {
             alpha = m_boardAlpha;
         }
-        const hgeVector at = CellCentre(cell);
+        const hgeVector at = OnScreen(CellCentre(cell));
         const uint32_t colour = WithAlpha(alpha);
         if (m_hidden[cell] != 0 && wall != nullptr) {
             const uint32_t hidden = WithAlpha(looking ? alpha : std::min(alpha, kHiddenCellAlpha));
@@ -94,12 +98,13 @@ void CMatch3::RenderMain() {
         }
     }
     for (const auto& [cell, handle] : m_specialAnimations) {
-        const hgeVector at = CellCentre(cell);
+        const hgeVector at = OnScreen(CellCentre(cell));
         g_animationManager.Render(handle, at.x, at.y, m_angle, &m_boardScale, nullptr);
     }
     if (m_promptShowing && m_hintAnim != -1) {
-        const hgeVector centre = BoardToScreen(hgeVector(static_cast<float>(m_desc.width * m_desc.width_segment) / 2.0f,
-                                                         static_cast<float>(m_desc.height * m_desc.height_segment) / 2.0f));
+        const hgeVector centre = OnScreen(
+            BoardToScreen(hgeVector(static_cast<float>(m_desc.width * m_desc.width_segment) / 2.0f,
+                                    static_cast<float>(m_desc.height * m_desc.height_segment) / 2.0f)));
         g_animationManager.Render(m_hintAnim, centre.x, centre.y, m_angle, &m_boardScale, nullptr);
     }
 }
@@ -109,11 +114,9 @@ void CMatch3::RenderEdgeTiles() {
     if (m_edgeTiles.empty() || g_hge == nullptr) {
         return;
     }
-    const hgeVector camera(g_camera.offsetX, g_camera.offsetY);
-    const hgeVector a = BoardToScreen(hgeVector()) - camera;
-    const hgeVector b = BoardToScreen(hgeVector(static_cast<float>(m_desc.width * m_desc.width_segment),
-                                                static_cast<float>(m_desc.height * m_desc.height_segment))) -
-                        camera;
+    const hgeVector a = OnScreen(BoardToScreen(hgeVector()));
+    const hgeVector b = OnScreen(BoardToScreen(hgeVector(static_cast<float>(m_desc.width * m_desc.width_segment),
+                                                         static_cast<float>(m_desc.height * m_desc.height_segment))));
     const int left = static_cast<int>(std::lround(std::min(a.x, b.x)));
     const int top = static_cast<int>(std::lround(std::min(a.y, b.y)));
     g_hge->Gfx_SetClipping(left, top, static_cast<int>(std::lround(std::max(a.x, b.x))) - left,
@@ -137,25 +140,24 @@ void CMatch3::RenderBackground() {
     RenderEdgeTiles();
     for (int cell = 0; cell < CellCount() && !m_popInActive && m_trapAnim != -1; ++cell) {
         if (m_cellKinds[cell] == kTrapAnim && RemainingHits(cell) > 0) {
-            const hgeVector at = CellCentre(cell);
+            const hgeVector at = OnScreen(CellCentre(cell));
             g_animationManager.Render(m_trapAnim, at.x, at.y, m_angle, &m_boardScale, nullptr);
         }
     }
     for (size_t i = 0; i + 1 < m_chain.size() && m_arrowSpendAnim != -1; ++i) {
         const hgeVector from = m_chain[i]->position;
         const hgeVector to = m_chain[i + 1]->position;
-        const hgeVector middle = (from + to) * 0.5f;
+        const hgeVector middle = OnScreen((from + to) * 0.5f);
         const float direction = std::atan2(to.y - from.y, to.x - from.x);
         g_animationManager.Render(m_arrowSpendAnim, middle.x, middle.y, direction + m_angle, nullptr, nullptr);
     }
-    const hgeVector camera(g_camera.offsetX, g_camera.offsetY);
     if (m_dividerAnim != -1 && m_dividerAlpha > 0.0f) {
-        const hgeVector at = m_desc.arroy_pos - camera;
+        const hgeVector at = OnScreen(m_desc.arroy_pos);
         const int alpha = static_cast<int>(m_dividerAlpha);
         g_animationManager.Render(m_dividerAnim, at.x, at.y, m_desc.arroy_rotation, nullptr, &alpha);
     }
     if (m_mode == kGun && m_gunAnim != -1) {
-        const hgeVector at = GunPosition() - camera;
+        const hgeVector at = OnScreen(GunPosition());
         g_animationManager.Render(m_gunAnim, at.x, at.y, 0.0f, nullptr, nullptr);
     }
 }

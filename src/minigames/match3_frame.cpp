@@ -59,12 +59,13 @@ void ShowControl(CBaseGui* control, bool shown, bool enabled) {
 
 void CMatch3::Update(float dt) {
     CBaseGame::Update(dt);
+    PruneTiles();
+    OverlaysFollowTiles();
     if (UpdatePopIn(dt)) {
         return;
     }
     UpdateLevelEnd(dt);
     m_edgeTiles.clear();
-    PruneTiles();
     g_animationManager.Update(m_arrowSpendAnim, dt);
     UpdateClickCounters();
     m_restartSpeed = 1.0f;
@@ -229,6 +230,17 @@ void CMatch3::PruneTiles() {
     }
 }
 
+// An overlay stands where its tile stands and is seen as much as its tile.
+void CMatch3::OverlaysFollowTiles() {
+    for (auto& [cell, overlay] : m_overlays) {
+        if (const CMatch3WorldObject* tile = TileAt(cell)) {
+            overlay->position = tile->position;
+            overlay->alpha = tile->alpha;
+            overlay->drawScale = tile->drawScale;
+        }
+    }
+}
+
 void CMatch3::MoveLeavingTiles() {
     for (auto it = m_leaving.begin(); it != m_leaving.end();) {
         CMatch3WorldObject* tile = *it;
@@ -302,11 +314,7 @@ void CMatch3::UpdateIdle(bool settle) {
     ReadMouse();
     const bool settling = settle && SettleTiles();
     UpdateHover();
-    for (auto& [cell, overlay] : m_overlays) {
-        if (const CMatch3WorldObject* tile = TileAt(cell)) {
-            overlay->position = tile->position;
-        }
-    }
+    OverlaysFollowTiles();
     if (!m_itemDragged) {
         ModeInput();
     }

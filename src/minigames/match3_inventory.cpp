@@ -21,7 +21,7 @@
 namespace {
 
 // The share of the tiles under a destroyer that it destroys, in percent.
-constexpr int kDestroyerPercent = 30;
+constexpr size_t kDestroyerPercent = 30;
 
 void PlaySound(const char* name) {
     g_soundManager.PlaySoundByName(name, false, SoundVolume(), 0);
@@ -143,7 +143,9 @@ void CMatch3::ApplyItem(CMultiElement& strip) {
         ShuffleAffected();
     } else if (used && item.type == "destroyer") {
         PlaySound("dynamit_explode");
-        DestroyAffected(m_affected.size() - m_affected.size() * kDestroyerPercent / 100);
+        // The spared count is rounded down: the destroyed share, rounded up, is taken away.
+        const size_t size = m_affected.size();
+        DestroyAffected(size - (size * kDestroyerPercent + 99) / 100);
     } else if (used && (item.type == "bomb" || item.type == "rocket" || item.type == "tri")) {
         PlaySound((item.type + "_explode").c_str());
         DestroyAffected(0);

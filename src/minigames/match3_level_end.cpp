@@ -66,11 +66,7 @@ bool CMatch3::UpdateLevelEndExit(float dt) {
     if (m_exitStage == kExitWaiting && m_exitTimer > 0.0f) {
         return false;
     }
-    for (auto& [cell, overlay] : m_overlays) {
-        if (const CMatch3WorldObject* tile = TileAt(cell)) {
-            overlay->position = tile->position;
-        }
-    }
+    OverlaysFollowTiles();
     switch (m_exitStage) {
         case kExitWaiting:
             m_exitStage = kExitTilesFly;

@@ -1,7 +1,7 @@
 // The match-3 rules around the moves: a gun board restored from its save, the colour
 // shuffle's flight, the hints of the fallen and pair goals, the mode buttons during a
 // restart, paired tiles in lines, play without a profile, the camera offset under the
-// mouse, the gun's spawn timer, the rocket and the prompt's blinking.
+// mouse and under the cells drawn, the gun's spawn timer, the rocket and the prompt's blinking.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
+#include "core/media/sprite_drawing.h"
 #include "dialogs/globals.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
@@ -240,6 +241,22 @@ TEST_F(Match3CameraTest, TheMouseIsShiftedByTheCameraOffset) {
     PlayTo(330);
     EXPECT_EQ(match3_->m_tiles.size(), 6u) << "the reds of the left column went";
     EXPECT_EQ(match3_->TileAt(0), nullptr);
+}
+
+// Under the same offset a cell's background is drawn where its tile is drawn: the picture's
+// corner (its hot spot) at the cell's middle, moved 40 left and 20 up.
+TEST_F(Match3CameraTest, TheCellsAreDrawnWhereTheirTilesAreDrawn) {
+    WriteBoard(1, 1, "1", "0");
+    std::string& board = Files()[kBoardPath];
+    board.insert(board.find("</Puzzle>") + 9, "<start_origin><x>40</x><y>20</y></start_origin>");
+    StartBoard({"no_spawn:1"});
+    match3_->m_desc.back_counter_spt = "pic";
+    const hgeVector middle = match3_->CellCentre(0);
+    g_drawnArea = {.tracking = true, .minX = 1e6f, .minY = 1e6f, .maxX = -1e6f, .maxY = -1e6f};
+    match3_->RenderMain();
+    g_drawnArea.tracking = false;
+    EXPECT_FLOAT_EQ(g_drawnArea.minX, middle.x - 40.0f);
+    EXPECT_FLOAT_EQ(g_drawnArea.minY, middle.y - 20.0f);
 }
 
 }  // namespace

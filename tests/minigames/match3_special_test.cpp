@@ -66,13 +66,28 @@ TEST_F(Match3SpecialTest, ABombHitsTheSquareOfItsRadius) {
     EXPECT_NE(match3_->TileAt(1), nullptr);
 }
 
-TEST_F(Match3SpecialTest, ADestroyerOverTenTilesDestroysThree) {
-    StartPlain(5, 2, {"RGBYR", "GBYRG"});
-    const int score = g_scoreKeeper.score;
-    CMultiElement strip;
-    EXPECT_EQ(Drop("destroyer", 2, 0, strip).size(), 10u);
-    EXPECT_EQ(Tiles(Picture()), 7);
-    EXPECT_EQ(g_scoreKeeper.score - score, 3 * 50);
+// Three in ten of the tiles under it, the spared count rounded down: 15 tiles lose 5, not 4.
+TEST_F(Match3SpecialTest, ADestroyerDestroysThreeInTenOfTheTilesUnderIt) {
+    struct Case {
+        std::vector<std::string> rows;
+        int under;
+        int destroyed;
+    };
+    const Case cases[] = {
+        {{"RGBYR", "GBYRG"}, 10, 3},
+        {{"RGBYR", "GBYRG", "BYRGB"}, 15, 5},
+        {{"RGBYR", "GBYRG", "BYRGB", "YRGBY", "RGBYR"}, 25, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.under);
+        StartPlain(5, static_cast<int>(c.rows.size()), c.rows);
+        const int score = g_scoreKeeper.score;
+        CMultiElement strip;
+        EXPECT_EQ(Drop("destroyer", 2, static_cast<int>(c.rows.size()) / 2, strip).size(),
+                  static_cast<size_t>(c.under));
+        EXPECT_EQ(Tiles(Picture()), c.under - c.destroyed);
+        EXPECT_EQ(g_scoreKeeper.score - score, c.destroyed * 50);
+    }
 }
 
 TEST_F(Match3SpecialTest, ARocketOnATurnedBoardHitsAColumnThatIsAScreenRow) {

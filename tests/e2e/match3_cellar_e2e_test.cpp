@@ -1,0 +1,246 @@
+// The real program played headless through the match-3 boards reached from the shell cellar
+// under the boathouse: the sunken deck down the cellar's ladder, played as the location's
+// game on a shifted screen with two moves and a goal of points; the tilting raft, whose
+// quarter turn slides three pearls into a line; the shell wreck, whose crates lose their sail
+// once every cell around them is hit; and the boards won by the rocket, the paint pot and the
+// dynamite picked up in the cellar.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "match3_scripts.h"
+
+namespace {
+
+constexpr int kCellarOpens = 150;
+constexpr int kItemLands = 420;
+constexpr int kCellarLineGoes = 300;
+// The middle of the inventory strip's first slot (the strip's place and hot spot in the
+// sample's layer 2, and half a 48-pixel icon).
+constexpr Point kStripSlot{212 + 44 + 24, 708 + 12 + 24};
+// A cell's background beside a round tile, and the pictures of the sample's tiles.
+constexpr uint32_t kEmptyCellRgb = 0x1E3A4A;
+constexpr uint32_t kPearlRgb = 0xF0ECE0;
+constexpr uint32_t kRockRgb = 0x8A8A80;
+
+// A rectangle of the screen: left, top, width, height.
+struct Area {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// Whether any pixel of the area differs between the two pictures.
+bool AreaChanged(const Snapshot& a, const Snapshot& b, Area area) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            if (!a.Near(x, y, b.Rgb(x, y))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int ColourDistance(uint32_t a, uint32_t b) {
+    int sum = 0;
+    for (int shift : {16, 8, 0}) {
+        sum += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    }
+    return sum;
+}
+
+// The point looks more like the expected picture than like the other: a finished board's
+// window fades, so its colours are compared with each other rather than exactly.
+bool CloserTo(const Snapshot& picture, Point p, uint32_t expected, uint32_t other) {
+    const uint32_t got = picture.Rgb(p.x, p.y);
+    return ColourDistance(got, expected) < ColourDistance(got, other);
+}
+
+bool AreaHolds(const Snapshot& picture, Area area, uint32_t rgb) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            if (picture.Near(x, y, rgb)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+class Match3CellarE2eTest : public BoathouseRunTest {
+protected:
+    // The middle of a 48 by 48 object of the shell cellar (game 57).
+    [[nodiscard]] Point InCellar(const std::string& name) const {
+        const Point place =
+            ReadPoint(Between(Read("Subs/sub0/game57.xml"), "<name>" + name + "</name>", "</position>"));
+        return {place.x + 24, place.y + 24};
+    }
+    // The middle of cell (x, y) of a board, moved by where its window or screen puts it.
+    [[nodiscard]] Point Cell(int game, int x, int y, Point shift = {}) const {
+        const Point p = Match3Cell(*this, "Subs/sub" + std::to_string(game) + "/match3.xml", x, y);
+        return {p.x + shift.x, p.y + shift.y};
+    }
+    // The script down to the cellar, the pointer outside.
+    [[nodiscard]] std::string ToCellar() const {
+        return ToScene() + Tap(10, Opener("cellar_hatch")) + Move(kCellarOpens, kOutside);
+    }
+    [[nodiscard]] std::string PickUp(const std::string& item) const {
+        return Tap(10, InCellar(item)) + Move(kItemLands, kOutside);
+    }
+    [[nodiscard]] std::string OpenBoard(const std::string& opener) const {
+        return Tap(10, InCellar(opener)) + Move(kBoardSettles, kOutside);
+    }
+    // The item taken from the strip's first slot and dropped on the point.
+    static std::string DropFromStrip(Point on) {
+        return Click(10, kStripSlot) + Move(10, {on.x, on.y + 150}) + Move(10, on) + Click(10, on);
+    }
+    static std::string Swap(Point a, Point b) { return Click(10, a) + Click(20, b) + Move(10, kOutside); }
+};
+
+// The deck's screen is shifted by its "start_origin" (96, 48): the board stands up and left
+// of its place in the description, and the pointer meets the shells where they are drawn.
+// "Moves left" counts down from two; the swap of the bottom row lines up three pearls, 150
+// points, which is the goal: the deck is won and play goes back to the cellar.
+TEST_F(Match3CellarE2eTest, TheSunkenDeckIsShiftedCountsItsMovesAndIsWonByPoints) {
+    constexpr Point kShift{-96, -48};
+    constexpr Area kMovesLeft{544, 16, 48, 32};
+    constexpr Area kMovesLabel{392, 16, 144, 32};
+    constexpr uint32_t kTextRgb = 0xFFFFFF;
+    constexpr uint32_t kLadderRgb = 0x6A8AA0;
+    std::string script = ToCellar() + Tap(10, InCellar("deck_ladder")) + Move(kBoardSettles + 60, kOutside);
+    const int laid = LastFrame(script);
+    script += Swap(Cell(130, 2, 4, kShift), Cell(130, 3, 4, kShift));
+    const int moved = LastFrame(script) + 10;
+    const int back = LastFrame(script) + kCellarLineGoes;
+
+    // Not ExpectExit: going back, the cellar reads the deck's saved board as its own stored
+    // scene and logs it as damaged (the location keeps one stored scene for both).
+    const RunResult run = Run(back, {laid, moved, back}, script);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
+    const Snapshot before(SnapshotPath(laid));
+    const Snapshot after(SnapshotPath(moved));
+    const Snapshot cellar(SnapshotPath(back));
+    ASSERT_TRUE(before.Loaded() && after.Loaded() && cellar.Loaded());
+    const Point pearl = Cell(130, 0, 4, kShift);
+    const Point unshifted = Cell(130, 0, 4);
+    EXPECT_TRUE(before.Near(pearl.x, pearl.y, kPearlRgb)) << std::hex << before.Rgb(pearl.x, pearl.y);
+    EXPECT_FALSE(before.Near(unshifted.x, unshifted.y, kPearlRgb)) << std::hex << before.Rgb(unshifted.x, unshifted.y);
+    EXPECT_TRUE(AreaHolds(before, kMovesLabel, kTextRgb));
+    EXPECT_TRUE(AreaHolds(before, kMovesLeft, kTextRgb));
+    EXPECT_TRUE(AreaChanged(before, after, kMovesLeft)) << "two moves left, then one";
+    const Point ladder = InCellar("deck_ladder");
+    EXPECT_TRUE(cellar.Near(ladder.x, ladder.y, kLadderRgb)) << std::hex << cellar.Rgb(ladder.x, ladder.y);
+    EXPECT_FALSE(AreaHolds(cellar, kMovesLabel, kTextRgb)) << "the counter leaves with the board";
+}
+
+// The raft's window has a picture with the turn buttons beside the board; the left one turns
+// the board a quarter. Its rocks, the right column, then stand along the top, the left column
+// is the bottom row and the upper rows' shells slide down one cell, lining up three pearls.
+TEST_F(Match3CellarE2eTest, TheTiltingRaftTurnedAQuarterSlidesThreePearlsIntoALine) {
+    constexpr Point kLeftTurn{336 + 16, 368 + 16};
+    constexpr int kTurned = 90;
+    std::string script = ToCellar() + OpenBoard("opener_m3_raft");
+    const int laid = LastFrame(script);
+    script += Tap(10, kLeftTurn) + Move(10, kOutside);
+    const int turned = LastFrame(script) + kTurned;
+
+    const RunResult run = Run(LastFrame(script) + kCellarLineGoes, {laid, turned}, script);
+    ExpectExit(run, {"Sub-game window: game 131 opens over game 57", "Sub-game window: game 131 is finished"});
+    const Snapshot before(SnapshotPath(laid));
+    const Snapshot after(SnapshotPath(turned));
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    const Point topLeft = Cell(131, 0, 0, {320, 248});
+    const Point topRight = Cell(131, 4, 0, {320, 248});
+    EXPECT_TRUE(before.Near(topLeft.x, topLeft.y, kEmptyCellRgb)) << std::hex << before.Rgb(topLeft.x, topLeft.y);
+    EXPECT_TRUE(before.Near(topRight.x, topRight.y, kRockRgb)) << std::hex << before.Rgb(topRight.x, topRight.y);
+    EXPECT_TRUE(CloserTo(after, topLeft, kRockRgb, kEmptyCellRgb)) << std::hex << after.Rgb(topLeft.x, topLeft.y);
+}
+
+// The wreck's two crates (hard blocks) lie under a sail (their overlay). The swap that lines
+// up three pearls over them hits every cell around them, so each takes its hit: the sail
+// goes, the crate shows, and the board is clear.
+TEST_F(Match3CellarE2eTest, TheShellWrecksCratesLoseTheirSailOnceTheCellsAroundThemAreHit) {
+    constexpr uint32_t kSailRgb = 0xE8E0C8;
+    constexpr uint32_t kCrateRgb = 0xA07040;
+    std::string script = ToCellar() + OpenBoard("opener_m3_wreck");
+    const int laid = LastFrame(script);
+    script += Swap(Cell(132, 2, 2), Cell(132, 2, 3));
+    const int freed = LastFrame(script) + 40;
+
+    const RunResult run = Run(LastFrame(script) + kCellarLineGoes, {laid, freed}, script);
+    ExpectExit(run, {"Sub-game window: game 132 opens over game 57", "Sub-game window: game 132 is finished"});
+    const Snapshot before(SnapshotPath(laid));
+    const Snapshot after(SnapshotPath(freed));
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    for (const Point crate : {Cell(132, 0, 4), Cell(132, 1, 4)}) {
+        EXPECT_TRUE(before.Near(crate.x, crate.y, kSailRgb)) << std::hex << before.Rgb(crate.x, crate.y);
+        EXPECT_TRUE(CloserTo(after, crate, kCrateRgb, kSailRgb)) << std::hex << after.Rgb(crate.x, crate.y);
+    }
+}
+
+// The rocket dropped on the middle shell of the shell bank takes its whole row: five shells,
+// as the board asks. The two rows above fall one cell, so the top row (coral, kelp, wave,
+// coral, kelp) is left empty.
+TEST_F(Match3CellarE2eTest, TheRocketTakesTheWholeRowOfTheShellBank) {
+    constexpr uint32_t kRocketRgb = 0xE03030;
+    std::string script = ToCellar() + PickUp("rocket");
+    const int held = LastFrame(script);
+    script += OpenBoard("opener_m3_bank") + DropFromStrip(Cell(133, 2, 2)) + Move(10, kOutside);
+    const int gone = LastFrame(script) + 40;
+
+    const RunResult run = Run(LastFrame(script) + kCellarLineGoes, {held, gone}, script);
+    ExpectExit(run, {"Sub-game window: game 133 opens over game 57", "Sub-game window: game 133 is finished"});
+    const Snapshot strip(SnapshotPath(held));
+    const Snapshot after(SnapshotPath(gone));
+    ASSERT_TRUE(strip.Loaded() && after.Loaded());
+    EXPECT_TRUE(strip.Near(kStripSlot.x, kStripSlot.y, kRocketRgb)) << std::hex << strip.Rgb(kStripSlot.x, kStripSlot.y);
+    EXPECT_FALSE(after.Near(kStripSlot.x, kStripSlot.y, kRocketRgb)) << "the rocket is used up";
+    const uint32_t topRow[] = {0xE05040, 0x40A050, 0x3070D0, 0xE05040, 0x40A050};
+    for (int x = 0; x < 5; ++x) {
+        const Point top = Cell(133, x, 0);
+        EXPECT_TRUE(CloserTo(after, top, kEmptyCellRgb, topRow[x])) << x << " " << std::hex << after.Rgb(top.x, top.y);
+    }
+}
+
+// The paint pot dropped on the shell shoal deals its shells anew: they trade cells two by two
+// and fly there; the new deal lines up shells, which wins the board.
+TEST_F(Match3CellarE2eTest, ThePaintPotDealsTheShellShoalAnew) {
+    std::string script = ToCellar() + PickUp("color_destroy") + OpenBoard("opener_m3_shoal");
+    const int laid = LastFrame(script);
+    script += DropFromStrip(Cell(134, 2, 2)) + Move(10, kOutside);
+    const int dealt = LastFrame(script) + 90;
+
+    const RunResult run = Run(LastFrame(script) + kCellarLineGoes, {laid, dealt}, script);
+    ExpectExit(run, {"Sub-game window: game 134 opens over game 57", "Sub-game window: game 134 is finished"});
+    const Snapshot before(SnapshotPath(laid));
+    const Snapshot after(SnapshotPath(dealt));
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    int moved = 0;
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const Point p = Cell(134, x, y);
+            moved += before.Near(p.x, p.y, after.Rgb(p.x, p.y)) ? 0 : 1;
+        }
+    }
+    EXPECT_GE(moved, 10) << "most of the 25 cells show another shell";
+}
+
+// The dynamite dropped on the middle of the shell quarry reaches all 25 shells and blows up
+// three in ten of them, rounded up: eight, the number the board asks for.
+TEST_F(Match3CellarE2eTest, TheDynamiteBlowsUpEightOfTheShellQuarrysShells) {
+    constexpr uint32_t kDynamiteRgb = 0xC04010;
+    std::string script = ToCellar() + PickUp("destroyer") + OpenBoard("opener_m3_quarry");
+    script += DropFromStrip(Cell(135, 2, 2)) + Move(10, kOutside);
+    const int used = LastFrame(script) + 20;
+
+    const RunResult run = Run(LastFrame(script) + kCellarLineGoes, {used}, script);
+    ExpectExit(run, {"Sub-game window: game 135 opens over game 57", "Sub-game window: game 135 is finished"});
+    const Snapshot after(SnapshotPath(used));
+    ASSERT_TRUE(after.Loaded());
+    EXPECT_FALSE(after.Near(kStripSlot.x, kStripSlot.y, kDynamiteRgb)) << "the dynamite is used up";
+}
+
+}  // namespace

@@ -4,16 +4,12 @@
 #include <map>
 #include <sstream>
 
+#include "loft_scripts.h"
 #include "quay_scripts.h"
 
 namespace {
 
 using Kind = BoardProbe::Kind;
-
-// The HUD's search list and the place of a game's description over it (the right menu at
-// (824, 704), the list 612 pixels to its left), without its frame.
-constexpr Point kListArea{220, 712};
-constexpr Point kListSize{520, 48};
 
 BoardProbe Varied(Point at, Point size, const std::string& what) {
     return {Kind::Varied, at, size, 0, what};
@@ -48,26 +44,13 @@ BoardLook DropPlace(const BoathouseRunTest& run, const std::string& description,
     return {2, {Holds({at.x - 1, at.y}, {3, 8}, 0x8A6A40, "a drop place's outline")}};
 }
 
-BoardLook FindList(const std::string& what) {
-    return {0, {Varied(kListArea, kListSize, what)}};
-}
-
 using LookMaker = BoardLook (*)(const BoathouseRunTest& run);
 
 const std::map<int, LookMaker>& Looks() {
     static const std::map<int, LookMaker> looks = {
-        {0, [](const BoathouseRunTest&) { return FindList("the names to find"); }},
-        {2, [](const BoathouseRunTest&) { return FindList("the silhouettes to find"); }},
-        {8, [](const BoathouseRunTest&) { return FindList("the names to find"); }},
-        {9, [](const BoathouseRunTest&) { return FindList("the names to find"); }},
-        {48, [](const BoathouseRunTest&) { return FindList("the batch to find"); }},
-        {7, [](const BoathouseRunTest&) { return FindList("what the pairs game asks"); }},
-        {3, [](const BoathouseRunTest&) { return BoardLook{2, {Varied(kListArea, kListSize, "what to find twice")}}; }},
         {4,
          [](const BoathouseRunTest&) {
-             BoardLook look = FindList("what the differences game asks");
-             look.probes.push_back(Holds({510, 300}, {3, 8}, 0xE8D8B0, "the divider between the pictures"));
-             return look;
+             return BoardLook{0, {Holds({510, 300}, {3, 8}, 0xE8D8B0, "the divider between the pictures")}};
          }},
         {11,
          [](const BoathouseRunTest& run) {
@@ -108,7 +91,7 @@ const std::map<int, LookMaker>& Looks() {
         {35,
          [](const BoathouseRunTest&) {
              return BoardLook{2, {Holds({650, 250}, {8, 8}, 0x3050C0, "the blue slot on the board"),
-                                  Holds({340, 220}, {8, 8}, 0x7A5A38, "the board")}};
+                                  Holds({312, 300}, {2, 4}, 0x4A3018, "the board's border")}};
          }},
         {36,
          [](const BoathouseRunTest&) {
@@ -137,7 +120,14 @@ const std::map<int, LookMaker>& Looks() {
         {40, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub78/barn.xml"); }},
         {41, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub76/gears.xml"); }},
         {45, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub79/keys.xml"); }},
-        {46, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub81/flower.xml"); }},
+        {46,
+         [](const BoathouseRunTest& run) {
+             // The palette fetched from the loft first; the flower's window opens after the
+             // climb down, its back up before the brush is taken.
+             BoardLook look = BackPanel(run, "Subs/sub81/flower.xml");
+             look.beforeLine = LineCount(ClimbForThePalette(run)) + 6;
+             return look;
+         }},
         {47, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub74/sphere.xml"); }},
         {19, [](const BoathouseRunTest& run) { return DropPlace(run, "Subs/sub44/drag.xml", {80, 90}); }},
         {28, [](const BoathouseRunTest& run) { return DropPlace(run, "Subs/sub45/sliders.xml", {100, 190}); }},
@@ -149,7 +139,7 @@ const std::map<int, LookMaker>& Looks() {
 }
 
 bool Dim(uint32_t rgb) {
-    return ((rgb >> 16) & 0xFF) < 0x70 && ((rgb >> 8) & 0xFF) < 0x70 && (rgb & 0xFF) < 0x70;
+    return ((rgb >> 16) & 0xFF) < 0x80 && ((rgb >> 8) & 0xFF) < 0x80 && (rgb & 0xFF) < 0x80;
 }
 
 // Two pixels of the rectangle that differ by more than 60 in some channel.

@@ -32,7 +32,7 @@ TEST_F(LanternRunTest, TheLanternLightsTheQuayAroundThePointerOnly) {
 }
 
 // With the pointer in the screen's top-right corner the darkness still reaches the far edges:
-// nothing of the quay shows at the left or along the bottom.
+// nothing of the quay shows at the left or along the bottom, down to the HUD's panel.
 TEST_F(LanternRunTest, TheDarknessCoversTheScreenFromItsCorner) {
     const int moved = kGameShown + 30;
     const std::string script = ToScene() + Move(10, {1015, 5});
@@ -40,7 +40,7 @@ TEST_F(LanternRunTest, TheDarknessCoversTheScreenFromItsCorner) {
     ExpectCleanExit(run);
     const Snapshot lantern(SnapshotPath(moved + 10));
     ASSERT_TRUE(lantern.Loaded());
-    for (const Point p : {Point{5, 5}, Point{140, 400}, Point{5, 760}, Point{500, 760}, Point{1015, 760}}) {
+    for (const Point p : {Point{5, 5}, Point{140, 400}, Point{5, 700}, Point{500, 700}, Point{1015, 700}}) {
         const uint32_t rgb = lantern.Rgb(p.x, p.y);
         for (const int shift : {0, 8, 16}) {
             EXPECT_LT((rgb >> shift) & 0xFF, 0x30u) << p.x << "," << p.y << ": " << std::hex << rgb;

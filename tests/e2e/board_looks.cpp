@@ -115,6 +115,15 @@ const std::map<int, LookMaker>& Looks() {
              return BoardLook{3, {Holds(Plus(disc, {-1, -44}), {2, 2}, 0xC0A060, "the turned disc's top corner"),
                                   Holds(Plus(disc, {42, -1}), {2, 2}, 0xC0A060, "its right corner")}};
          }},
+        {59,
+         [](const BoathouseRunTest& run) {
+             // The first vessel pours into the second: its clip, a stream, runs 80 pixels over
+             // the second one while the pour lasts.
+             const Point across = run.Cell("Subs/sub89/beer.xml", 1, {2, -70});
+             BoardLook look{6, {Varied(across, {44, 4}, "the pouring stream")}};
+             look.framesBefore = 80;
+             return look;
+         }},
         {33, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub80/locker.xml"); }},
         {37, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub77/table.xml"); }},
         {40, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub78/barn.xml"); }},

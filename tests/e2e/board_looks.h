@@ -22,6 +22,8 @@ struct BoardLook {
     // The solve script's line before which the board is up and the snapshot is taken.
     int beforeLine = 2;
     std::vector<BoardProbe> probes;
+    // How many frames before that line.
+    int framesBefore = 1;
 };
 
 // The look of a game type in the sample; no probes for a type without one.

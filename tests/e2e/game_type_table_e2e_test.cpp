@@ -41,14 +41,14 @@ std::vector<GameScript> EveryGameScript() {
     return scripts;
 }
 
-// The frame before the script's line of that index (from 0): the script up to that line
-// ends there.
-int FrameBeforeLine(const std::string& script, long line) {
+// The frame that many frames before the script's line of that index (from 0): the script up
+// to that line ends there.
+int FrameBeforeLine(const std::string& script, long line, int frames) {
     size_t end = 0;
     for (long i = 0; i <= line && end < script.size(); ++i) {
         end = std::min(script.find('\n', end), script.size()) + 1;
     }
-    return BoathouseRunTest::LastFrame(script.substr(0, end)) - 1;
+    return BoathouseRunTest::LastFrame(script.substr(0, end)) - frames;
 }
 
 class GameTypeTableE2eTest : public BoathouseRunTest, public ::testing::WithParamInterface<GameScript> {
@@ -67,7 +67,8 @@ TEST_P(GameTypeTableE2eTest, ItsScriptSolvesTheGame) {
     const std::string script = start + solve;
     const BoardLook look = BoardLookOf(game.type, *this);
     const long startLines = std::count(start.begin(), start.end(), '\n');
-    const int lookedAt = look.probes.empty() ? -1 : FrameBeforeLine(script, startLines + look.beforeLine);
+    const int lookedAt =
+        look.probes.empty() ? -1 : FrameBeforeLine(script, startLines + look.beforeLine, look.framesBefore);
     const std::vector<int> snapshots = lookedAt < 0 ? std::vector<int>{} : std::vector<int>{lookedAt};
     const RunResult run = Run(LastFrame(script) + kFinishLogged, snapshots, script);
     ExpectExit(run, game.lines);

@@ -31,10 +31,10 @@ int LineCount(const std::string& script) {
     return static_cast<int>(std::count(script.begin(), script.end(), '\n'));
 }
 
-// A template puzzle's back panel (400 by 400, a two-pixel border) at the field's corner.
+// A template puzzle's back panel (a two-pixel border) at the field plus its back_position.
 BoardLook BackPanel(const BoathouseRunTest& run, const std::string& description) {
-    const Point field = run.Field(description);
-    const Point corner = field.x == 0 ? Point{312, 184} : field;
+    const Point back = ReadPoint(Between(run.Read(description), "<back_position>", "</back_position>"));
+    const Point corner = Plus(run.Field(description), back);
     return {2, {Holds(Plus(corner, {0, 116}), {2, 4}, 0x4A4A5A, "the back panel's border")}};
 }
 

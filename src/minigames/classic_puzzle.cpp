@@ -100,6 +100,7 @@ std::pair<const std::string*, const std::string*> MaskFiles(const TClassicPuzzle
 CClassicPuzzle::~CClassicPuzzle() {
     ReleasePuzzle();
     g_eventDispatcher.RemoveSubscriber(this);
+    HideAidButtons();
 }
 
 bool CClassicPuzzle::LoadSceneFromGame(TGame* record) {

@@ -66,6 +66,15 @@ void CClassicPuzzle::BindAidButtons() {
     }
 }
 
+void CClassicPuzzle::HideAidButtons() {
+    for (const char* name : kAidNames) {
+        if (CBaseGui* button = g_guiManager.FindGui(kHiddenObjectLayer, name)) {
+            button->SetVisible(false);
+            button->SetEnabled(false);
+        }
+    }
+}
+
 void CClassicPuzzle::SetAid(const CBaseGui* button, bool on) {
     CProfile* profile = g_profileManager.GetCurrentProfile();
     bool* aids[] = {&m_showPicture, &m_showPreview, &m_showGrid};

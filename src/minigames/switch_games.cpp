@@ -253,6 +253,7 @@ void CLocker::Update(float dt) {
 }
 
 void CLocker::RenderBackground() {
+    RenderBack();
     for (const Switch& item : m_switches) {
         if (item.on && item.picture != nullptr) {
             DrawSpriteAt(item.picture, FieldOrigin() + item.position, 0.0f, 1.0f, 1.0f);
@@ -349,6 +350,7 @@ void CFlower::Update(float dt) {
 }
 
 void CFlower::RenderBackground() {
+    RenderBack();
     for (TSpriteStates& cell : Cells()) {
         const bool shown = cell.current_state >= 0 && static_cast<size_t>(cell.current_state) < cell.state_sprites.size();
         if (shown) {

@@ -6,7 +6,9 @@
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
 #include "core/globals.h"
+#include "core/media/sprite_drawing.h"
 #include "engine/hge.h"
+#include "minigames/field_mini_game.h"
 
 namespace {
 
@@ -33,6 +35,20 @@ int DiscReading(float angle) {
 bool CTemplatePuzzleGame::Init() {
     CFindWords::Init();
     return true;
+}
+
+void CTemplatePuzzleGame::RenderBackground() {
+    RenderBack();
+    CTemplateMiniGame::RenderBackground();
+}
+
+void CTemplatePuzzleGame::RenderBack() {
+    hgeSprite* back = nullptr;
+    hgeVector at;
+    if (GetIcon(&back, &at)) {
+        const uint32_t colour = SceneDrawColour();
+        DrawSpriteAt(back, at, 0.0f, 1.0f, 1.0f, &colour);
+    }
 }
 
 bool CTemplatePuzzleGame::Held() {

@@ -27,8 +27,13 @@ public:
     [[nodiscard]] bool IsSolved() override { return m_fieldSolved; }
     [[nodiscard]] std::string Serialize() override { return SerializeTemplateState(); }
     bool Deserialize(const std::string& text) override { return DeserializeTemplateState(text); }
+    // The back panel under the template's drawing.
+    void RenderBackground() override;
 
 protected:
+    // The back picture the description names ("back_image" at the field plus "back_position"),
+    // so the pieces lie on a board; nothing without one.
+    void RenderBack();
     [[nodiscard]] static bool Held();
     [[nodiscard]] static bool Pressed();
     [[nodiscard]] static bool Released();

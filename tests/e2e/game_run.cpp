@@ -118,7 +118,10 @@ void GameRunTest::SetUp() {
 }
 
 void GameRunTest::TearDown() {
-    fs::remove_all(root_);
+    // KELMORA_E2E_KEEP keeps the run's folder (its snapshots and log) for a look at them.
+    if (std::getenv("KELMORA_E2E_KEEP") == nullptr) {
+        fs::remove_all(root_);
+    }
 }
 
 void GameRunTest::AddLooseFiles() {

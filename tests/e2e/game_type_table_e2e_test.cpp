@@ -1,12 +1,16 @@
 // Every game type of the sample solved on its own: one run of the real program per game,
 // started in the game's scene, plays the game's script and must log the game solved and no
 // error or warning. The notepad viewer (type 29) never completes: its script pages through it.
+// A game whose look the table knows is also snapshotted once its board is up, and what a player
+// needs to see there is probed.
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "board_looks.h"
 #include "boathouse_scripts.h"
 #include "game_scripts.h"
 #include "hidden_object/game_factory.h"
@@ -37,6 +41,16 @@ std::vector<GameScript> EveryGameScript() {
     return scripts;
 }
 
+// The frame that many frames before the script's line of that index (from 0): the script up
+// to that line ends there.
+int FrameBeforeLine(const std::string& script, long line, int frames) {
+    size_t end = 0;
+    for (long i = 0; i <= line && end < script.size(); ++i) {
+        end = std::min(script.find('\n', end), script.size()) + 1;
+    }
+    return BoathouseRunTest::LastFrame(script.substr(0, end)) - frames;
+}
+
 class GameTypeTableE2eTest : public BoathouseRunTest, public ::testing::WithParamInterface<GameScript> {
 protected:
     [[nodiscard]] int StartScene() const override { return GetParam().scene; }
@@ -48,9 +62,21 @@ TEST_P(GameTypeTableE2eTest, ItsScriptSolvesTheGame) {
     if (game.prepare != nullptr) {
         game.prepare(*this);
     }
-    const std::string script = (game.prepare != nullptr ? ToSceneAgain() : ToScene()) + game.solve(*this);
-    const RunResult run = Run(LastFrame(script) + kFinishLogged, {}, script);
+    const std::string start = game.prepare != nullptr ? ToSceneAgain() : ToScene();
+    const std::string solve = game.solve(*this);
+    const std::string script = start + solve;
+    const BoardLook look = BoardLookOf(game.type, *this);
+    const long startLines = std::count(start.begin(), start.end(), '\n');
+    const int lookedAt =
+        look.probes.empty() ? -1 : FrameBeforeLine(script, startLines + look.beforeLine, look.framesBefore);
+    const std::vector<int> snapshots = lookedAt < 0 ? std::vector<int>{} : std::vector<int>{lookedAt};
+    const RunResult run = Run(LastFrame(script) + kFinishLogged, snapshots, script);
     ExpectExit(run, game.lines);
+    if (lookedAt >= 0) {
+        const Snapshot board(SnapshotPath(lookedAt));
+        ASSERT_TRUE(board.Loaded()) << "frame " << lookedAt;
+        EXPECT_EQ(LookFailures(board, look.probes), "") << "frame " << lookedAt;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, GameTypeTableE2eTest, ::testing::ValuesIn(EveryGameScript()),

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/engine/sprite.h"
+#include "engine/hge.h"
+#include "game/globals.h"
 #include "gui/base_gui.h"
 #include "hidden_object/game_factory.h"
 #include "minigames/find_words.h"
@@ -203,6 +207,67 @@ TEST_F(TemplateTest, AGroupMoveTakesEveryMovingCellAlongTogether) {
     EXPECT_FALSE(game_->AnyCellMoving());
     EXPECT_EQ(Cell(1).position, Cell(1).move_target);
 }
+
+// A 40-pixel square, opaque and two-coloured (so a turn shows), turned about its middle; the
+// field at (100, 100), the cell 28 pixels in, so that a turned corner leaves the square's
+// unturned place.
+class TurnedCellTest : public TemplateTest, public ::testing::WithParamInterface<float> {
+protected:
+    static constexpr int kTarget = 256;
+    // The mini window fully shown, so cells are drawn opaque.
+    void SetUp() override {
+        TemplateTest::SetUp();
+        g_subGameWindowAlpha = 255.0f;
+    }
+    void TearDown() override {
+        g_subGameWindowAlpha = 0.0f;
+        TemplateTest::TearDown();
+    }
+    void AddPictures() override {
+        Files()["t/square.png"] = PatternPng(40, 40, [](int x, int) { return x < 20 ? kRed : kBlue; });
+        Files()[kRes] += "Texture tex_square { filename = \"t/square.png\" }\n"
+                         "Sprite square { texture = tex_square rect = 0,0,40,40 hotspot = 20,20 }\n";
+    }
+    // The pixels of what draw leaves on a cleared target.
+    static std::vector<uint32_t> Drawn(const std::function<void()>& draw) {
+        HTARGET target = g_hge->Target_Create(kTarget, kTarget, false);
+        EXPECT_NE(target, nullptr);
+        g_hge->Gfx_BeginScene(target);
+        g_hge->Gfx_Clear(0xFF000000);
+        draw();
+        g_hge->Gfx_EndScene();
+        HTEXTURE texture = g_hge->Target_GetTexture(target);
+        const uint32_t* pixels = g_hge->Texture_Lock(texture, true);
+        std::vector<uint32_t> copy(pixels, pixels + kTarget * kTarget);
+        g_hge->Texture_Unlock(texture);
+        g_hge->Target_Free(target);
+        return copy;
+    }
+};
+
+// The cell is drawn as the sprite itself is drawn turned: whole, corners and all, at 0, 45
+// and 90 degrees.
+TEST_P(TurnedCellTest, ATurnedCellIsDrawnWhole) {
+    const float angle = GetParam() * std::numbers::pi_v<float> / 180.0f;
+    Start(Description("<Sprite><States><action>square</action></States><position><x>28</x><y>28</y></position>"
+                      "<min_length>-1</min_length></Sprite>"));
+    Play(*game_, 30);
+    Cell(0).current_angle = Cell(0).target_angle = angle;
+    const std::vector<uint32_t> cell = Drawn([this] { game_->RenderBackground(); });
+    hgeSprite* square = LookPicture(Cell(0), 0);
+    ASSERT_NE(square, nullptr);
+    const std::vector<uint32_t> sprite = Drawn([square, angle] { square->RenderEx(128.0f, 128.0f, angle, 1.0f, 1.0f); });
+    int differing = 0;
+    for (size_t i = 0; i < cell.size(); ++i) {
+        differing += (cell[i] & 0xFFFFFF) != (sprite[i] & 0xFFFFFF) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+    // At 45 degrees the top corner lies 28 pixels over the middle, beyond the unturned square.
+    const bool cornerDrawn = (cell[(128 - 26) * kTarget + 128] & 0xFFFFFF) != 0;
+    EXPECT_EQ(cornerDrawn, GetParam() == 45.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, TurnedCellTest, ::testing::Values(0.0f, 45.0f, 90.0f));
 
 TEST_F(TemplateTest, TurningPastAFullTurnWrapsBothAngles) {
     constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;

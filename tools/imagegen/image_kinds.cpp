@@ -115,14 +115,17 @@ void PaintGlow(Frame& f) {
     }
 }
 
-// The inverse of a glow: clear at the middle, fg towards the edges and over the corners (a
-// darkness with a soft hole in it).
+// The inverse of a glow: a small clear hole at the middle, fg beyond it (a darkness with a
+// soft hole in it). The hole is a fixed share of the shorter side, so a larger image is a
+// wider darkness round the same hole.
 void PaintShade(Frame& f) {
+    constexpr float kClear = 0.04f;  // clear within this share of the shorter side
+    constexpr float kSoft = 0.10f;   // then darkening over this share
+    const float side = static_cast<float>(std::min(f.Width(), f.Height()));
     for (int y = 0; y < f.Height(); ++y) {
         for (int x = 0; x < f.Width(); ++x) {
-            float du = (x + 0.5f) / f.Width() * 2 - 1;
-            float dv = (y + 0.5f) / f.Height() * 2 - 1;
-            float rise = std::min(1.0f, std::hypot(du, dv));
+            float d = std::hypot(x + 0.5f - f.Width() / 2.0f, y + 0.5f - f.Height() / 2.0f) / side;
+            float rise = std::clamp((d - kClear) / kSoft, 0.0f, 1.0f);
             f.canvas.Set(f.left + x, y, f.recipe.fg.WithAlpha(f.recipe.fg.a * rise * rise));
         }
     }
@@ -136,6 +139,24 @@ void PaintDisc(Frame& f) {
 void PaintRing(Frame& f) {
     FillBackground(f);
     FillShape(f, f.recipe.fg, [](float u, float v) { return Ring(u, v, 0.5f, 0.5f, 0.4f, 0.12f); });
+}
+
+// A clock face: a bg disc with a fg rim and twelve fg hour marks, the four quarters longer
+// and the twelve o'clock mark the widest, so the hours a hand points at can be read.
+void PaintDial(Frame& f) {
+    constexpr int kHours = 12;
+    FillShape(f, f.recipe.bg, [](float u, float v) { return Distance(u, v, 0.5f, 0.5f) <= 0.48f; });
+    FillShape(f, f.recipe.fg, [](float u, float v) { return Ring(u, v, 0.5f, 0.5f, 0.47f, 0.02f); });
+    for (int hour = 0; hour < kHours; ++hour) {
+        const float angle = 2 * std::numbers::pi_v<float> * hour / kHours;
+        const bool quarter = hour % 3 == 0;
+        const float inner = quarter ? 0.34f : 0.39f;
+        const float radius = hour == 0 ? 0.025f : (quarter ? 0.015f : 0.01f);
+        const float du = std::sin(angle), dv = -std::cos(angle);
+        FillShape(f, f.recipe.fg, [=](float u, float v) {
+            return Capsule(u, v, 0.5f + inner * du, 0.5f + inner * dv, 0.5f + 0.44f * du, 0.5f + 0.44f * dv, radius);
+        });
+    }
 }
 
 // A panel: bg inside a two-pixel fg border.
@@ -245,7 +266,7 @@ struct Kind {
     void (*paint)(Frame&);
 };
 
-constexpr std::array<Kind, 16> kKinds = {{
+constexpr std::array<Kind, 17> kKinds = {{
     {"solid", PaintSolid},
     {"vgradient", [](Frame& f) { PaintGradient(f, true); }},
     {"hgradient", [](Frame& f) { PaintGradient(f, false); }},
@@ -254,6 +275,7 @@ constexpr std::array<Kind, 16> kKinds = {{
     {"disc", PaintDisc},
     {"ring", PaintRing},
     {"panel", PaintPanel},
+    {"dial", PaintDial},
     {"rings", PaintRings},
     {"bar", PaintBar},
     {"arrow", PaintArrow},
@@ -271,6 +293,26 @@ const Kind* FindKind(const std::string& name) {
     return nullptr;
 }
 
+// The recipe's lines in ink, four pixels wide with round ends.
+void PaintLines(const ImageRecipe& recipe, Canvas* canvas) {
+    constexpr float kHalfWidth = 2.0f;
+    for (const auto& [x1, y1, x2, y2] : recipe.lines) {
+        const int left = std::min(x1, x2) - 3, right = std::max(x1, x2) + 3;
+        const int top = std::min(y1, y2) - 3, bottom = std::max(y1, y2) + 3;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) {
+                int hits = 0;
+                for (int s = 0; s < kSamples * kSamples; ++s) {
+                    const float px = x + (s % kSamples + 0.5f) / kSamples;
+                    const float py = y + (s / kSamples + 0.5f) / kSamples;
+                    hits += Capsule(px, py, x1 + 0.5f, y1 + 0.5f, x2 + 0.5f, y2 + 0.5f, kHalfWidth) ? 1 : 0;
+                }
+                canvas->Blend(x, y, recipe.ink, static_cast<float>(hits) / (kSamples * kSamples));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool IsImageKind(const std::string& kind) {
@@ -286,6 +328,7 @@ Canvas PaintImage(const ImageRecipe& recipe) {
         Frame frame{canvas, recipe, i * recipe.frameWidth, static_cast<float>(i) / recipe.frames};
         kind->paint(frame);
     }
+    PaintLines(recipe, &canvas);
     return canvas;
 }
 

@@ -10,7 +10,7 @@ namespace tools {
 namespace {
 
 constexpr int kMaxSide = 4096;
-constexpr const char* kOptions[] = {"fg", "bg", "frames", "hot", "text", "size", "ink", "cells"};
+constexpr const char* kOptions[] = {"fg", "bg", "frames", "hot", "text", "size", "ink", "cells", "lines"};
 
 bool ReadColour(const ManifestEntry& entry, const char* key, Rgba* colour, std::string* error) {
     auto text = entry.Option(key);
@@ -82,6 +82,40 @@ bool ReadText(const ManifestEntry& entry, ImageRecipe* recipe, std::string* erro
     return true;
 }
 
+// "X1,Y1,X2,Y2/..." into the recipe's lines; a one-frame image only.
+bool ReadLines(const ManifestEntry& entry, ImageRecipe* recipe, std::string* error) {
+    const std::string text = entry.Option("lines");
+    if (text.empty()) {
+        return true;
+    }
+    if (recipe->frames != 1 || recipe->IsCursorFile()) {
+        *error = "lines go on a one-frame image only";
+        return false;
+    }
+    size_t from = 0;
+    while (from <= text.size()) {
+        const size_t end = std::min(text.find('/', from), text.size());
+        const std::string segment = text.substr(from, end - from);
+        std::array<int, 4> ends{};
+        size_t at = 0;
+        for (size_t k = 0; k < ends.size(); ++k) {
+            const size_t comma = k + 1 < ends.size() ? segment.find(',', at) : segment.size();
+            const auto value = comma == std::string::npos ? std::nullopt : ParseInt(segment.substr(at, comma - at));
+            if (!value) {
+                *error = "bad line '" + segment + "'";
+                return false;
+            }
+            ends[k] = *value;
+            at = comma + 1;
+        }
+        recipe->lines.push_back(ends);
+        from = end + 1;
+    }
+    if (recipe->text.empty()) {
+        recipe->ink = recipe->fg;
+    }
+    return ReadColour(entry, "ink", &recipe->ink, error);
+}
 
 }  // namespace
 
@@ -136,7 +170,7 @@ std::optional<ImageRecipe> ImageRecipeFromEntry(const ManifestEntry& entry, std:
         *error = "a cursor file holds one image of at most 256x256";
         return std::nullopt;
     }
-    if (!ReadText(entry, &recipe, error))
+    if (!ReadText(entry, &recipe, error) || !ReadLines(entry, &recipe, error))
         return std::nullopt;
     return recipe;
 }

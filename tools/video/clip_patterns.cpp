@@ -40,6 +40,24 @@ FramePainter Reveal(int width, int height, int frames) {
     };
 }
 
+// How far down a pour's stream has run in the frame (0 to 1), and whether the point lies in it:
+// a band a fifth of the width wide down the middle, the whole height by the last frame.
+bool InStream(int frame, int frames, int width, int height, int x, int y) {
+    const double reach = 0.15 + 0.85 * Progress(frame, frames);
+    return std::abs(x - width * 0.5) < width * 0.1 && y < height * reach;
+}
+
+// "pour": an amber stream running down from the top over black; "pour_mask" is its alpha clip.
+FramePainter Pour(int width, int height, int frames, bool mask) {
+    return [=](int frame, int x, int y) {
+        if (!InStream(frame, frames, width, height, x, y)) {
+            return Rgb(0, 0, 0);
+        }
+        const double shine = 1.0 - std::abs(x - width * 0.5) / (width * 0.1);
+        return mask ? Rgb(255, 255, 255) : Rgb(200 + 40 * shine, 130 + 50 * shine, 30);
+    };
+}
+
 }  // namespace
 
 FramePainter PatternPainter(const std::string& name, int width, int height, int frames) {
@@ -48,6 +66,9 @@ FramePainter PatternPainter(const std::string& name, int width, int height, int 
     }
     if (name == "reveal") {
         return Reveal(width, height, frames);
+    }
+    if (name == "pour" || name == "pour_mask") {
+        return Pour(width, height, frames, name == "pour_mask");
     }
     return nullptr;
 }

@@ -9,6 +9,7 @@ namespace tools {
 
 // "sunrise": a sky brightening from night to dawn while a sun rises, for colour clips.
 // "reveal": a soft white ellipse growing from the centre over black, for alpha clips.
+// "pour": an amber stream running down from the top over black; "pour_mask" its alpha clip.
 // Null for an unknown name.
 [[nodiscard]] FramePainter PatternPainter(const std::string& name, int width, int height, int frames);
 

@@ -52,7 +52,8 @@ TEST(ImagePainterTest, RefusesBadLines) {
           "a.png 1024x8 disc frames=8", "a.png 5x5 disc fg=red", "a.png 5x5 disc colour=FF0000",
           "a.cur 8x8 arrow frames=2", "a.cur 300x300 arrow", "a.cur 8x8 arrow hot=8,0",
           "a.png 8x8 pulse frames=2 text=A", "a.png 8x8 solid text=A size=2", "a.png 8x8 solid text=A cells=0x1",
-          "a.png 8x8 solid text=\xFF"}) {
+          "a.png 8x8 solid text=\xFF", "a.png 8x8 solid lines=1,2,3", "a.png 8x8 solid lines=1,2,3,4/",
+          "a.png 8x8 solid lines=1,2,3,4,5", "a.png 8x8 pulse frames=2 lines=0,0,7,7"}) {
         SCOPED_TRACE(line);
         std::string error;
         EXPECT_FALSE(ImageRecipeFromEntry(ParseManifest(line).at(0), &error));
@@ -96,12 +97,12 @@ TEST(ImagePainterTest, ShadeIsClearAtTheMiddleAndForegroundAtTheCorners) {
     auto canvas = PaintImage(Recipe("s.png 32x32 shade fg=000000F0"));
     EXPECT_LT(canvas.At(16, 16).a, 0.01f);
     EXPECT_GT(canvas.At(0, 0).a, 0.9f);
-    EXPECT_LT(canvas.At(16, 24).a, canvas.At(16, 31).a);
+    EXPECT_LT(canvas.At(16, 19).a, canvas.At(16, 22).a);
 }
 
 TEST(ImagePainterTest, EveryKindPaintsSomething) {
     for (const char* kind : {"solid", "vgradient", "hgradient", "glow", "shade", "disc", "ring", "panel", "bar",
-                             "arrow", "crosshair", "magnifier", "hand", "pulse", "spinner", "rings"}) {
+                             "arrow", "crosshair", "magnifier", "hand", "pulse", "spinner", "rings", "dial"}) {
         SCOPED_TRACE(kind);
         auto canvas = PaintImage(Recipe(std::string("k.png 24x24 ") + kind + " bg=10203040"));
         int visible = 0;
@@ -110,6 +111,24 @@ TEST(ImagePainterTest, EveryKindPaintsSomething) {
                 visible += canvas.At(x, y).a > 0 ? 1 : 0;
         EXPECT_GT(visible, 0);
     }
+}
+
+// Two lines in ink over the panel: on them the ink, beside them the panel.
+TEST(ImagePainterTest, LinesAreDrawnBetweenTheirEnds) {
+    auto canvas = PaintImage(Recipe("l.png 40x40 solid fg=FFFFFF ink=000000 lines=5,10,35,10/20,15,20,35"));
+    EXPECT_LT(canvas.At(20, 10).r, 0.1f);
+    EXPECT_LT(canvas.At(20, 30).r, 0.1f);
+    EXPECT_GT(canvas.At(20, 5).r, 0.9f);
+    EXPECT_GT(canvas.At(30, 30).r, 0.9f);
+}
+
+// A clock face: marks at twelve and three o'clock, the face between them, clear corners.
+TEST(ImagePainterTest, DialMarksTheHoursOnItsFace) {
+    auto canvas = PaintImage(Recipe("c.png 200x200 dial fg=000000 bg=FFFFFF"));
+    EXPECT_LT(canvas.At(100, 20).r, 0.2f);   // twelve
+    EXPECT_LT(canvas.At(180, 100).r, 0.2f);  // three
+    EXPECT_GT(canvas.At(140, 60).r, 0.9f);   // the face between the marks
+    EXPECT_LT(canvas.At(2, 2).a, 0.01f);
 }
 
 // 120 pixels: lines at insets 0, 20 and 40, each 4 wide; the rings lie between them and the

@@ -1,0 +1,32 @@
+// What a player must see of a game once its board is up, checked at rectangles of a snapshot
+// of the game-type table's run: letters and lines (a rectangle of more than one colour), a
+// picture's colour somewhere in a rectangle, or darkness (a hand, a mark).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "boathouse_run.h"
+
+struct BoardProbe {
+    enum class Kind { Varied, Holds, Dark };
+    Kind kind = Kind::Varied;
+    Point at;             // the rectangle's corner
+    Point size{8, 8};
+    uint32_t rgb = 0;     // Holds: the colour within 12 per channel
+    std::string what;     // what the player sees there
+};
+
+struct BoardLook {
+    // The solve script's line before which the board is up and the snapshot is taken.
+    int beforeLine = 2;
+    std::vector<BoardProbe> probes;
+    // How many frames before that line.
+    int framesBefore = 1;
+};
+
+// The look of a game type in the sample; no probes for a type without one.
+[[nodiscard]] BoardLook BoardLookOf(int type, const BoathouseRunTest& run);
+// The failures of the probes on a snapshot, one line each; empty when all hold.
+[[nodiscard]] std::string LookFailures(const Snapshot& snapshot, const std::vector<BoardProbe>& probes);

@@ -18,6 +18,7 @@
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "scenes/progress_hooks.h"
 
 void DeleteGame(CBaseGame* game) {
     if (game == nullptr) {
@@ -66,8 +67,6 @@ void CHidingObjectsGame::StoreGamesOnLeaving(CProfile* profile) {
 }
 
 void CHidingObjectsGame::Shutdown() {
-    // The next location binds the HUD controls of its own screen again.
-    g_hudButtonsBound = false;
     CloseSubGame();
     for (CTheoraObject* movie : {&m_hintChargeMovie, &g_hoVideo, &m_hintChargeMovie2}) {
         movie->Stop(false);
@@ -100,6 +99,9 @@ void CHidingObjectsGame::Shutdown() {
     g_inventoryButton2 = nullptr;
     g_inventoryBack = nullptr;
     g_inventoryPanel.control = nullptr;
+    // The next location binds the HUD controls of its own screen again (a game finished
+    // while leaving may have bound these).
+    g_hudButtonsBound = false;
     g_conversationDialog = nullptr;
     g_objectConversationDialog = nullptr;
     // The render callback's fade is free again on the next screen.
@@ -113,12 +115,18 @@ void CHidingObjectsGame::Shutdown() {
 // the next run goes on with what follows it.
 void CHidingObjectsGame::FinishCompletedGame(CProfile* profile) {
     if (g_currentGame == nullptr || !g_currentGame->IsCompleted()) {
+        g_progressHooks.resetPhysicsLevelProgress();
         return;
     }
     if (TLocationState* state = profile->progress.FindLocationState(g_currentSubLocationNumber)) {
         state->enteredFlag = 0;
     }
+    // The game that follows keeps the time the finished one had left.
+    const int remaining = g_currentGame->GetRemainingTime();
     FinishGame();
+    if (g_currentGame != nullptr) {
+        g_currentGame->SetRemainingTime(remaining);
+    }
 }
 
 void CHidingObjectsGame::RecordMapVisit() {

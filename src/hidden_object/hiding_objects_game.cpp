@@ -99,9 +99,6 @@ void CHidingObjectsGame::Shutdown() {
     g_inventoryButton2 = nullptr;
     g_inventoryBack = nullptr;
     g_inventoryPanel.control = nullptr;
-    // The next location binds the HUD controls of its own screen again (a game finished
-    // while leaving may have bound these).
-    g_hudButtonsBound = false;
     g_conversationDialog = nullptr;
     g_objectConversationDialog = nullptr;
     // The render callback's fade is free again on the next screen.

@@ -85,8 +85,6 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
     fader.Start(true, true, false);
     g_eventDispatcher.Subscribe(kFaderEvents, kFaderBlack, &fader, this, OnSceneBlack);
     g_guiManager.LoadLayer(kHiddenObjectLayer);
-    // The layer's controls are new: the games look the HUD buttons up again.
-    g_hudButtonsBound = false;
     if (CBaseGui* exitDialog = g_guiManager.FindGui(kHiddenObjectLayer, "exit_dialog")) {
         g_eventDispatcher.Subscribe(0, kGuiDialogOk, exitDialog, this, OnExitConfirmed);
     }

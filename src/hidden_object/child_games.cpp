@@ -93,18 +93,6 @@ bool CHidingObjectsGame::HasFlyingObjects() {
     return false;
 }
 
-bool CHidingObjectsGame::AnyGameHasPendingAction() {
-    if (g_currentGame != nullptr && g_currentGame->HasPendingAction()) {
-        return true;
-    }
-    for (CBaseGame* child : LiveChildGames()) {
-        if (child->HasPendingAction()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 CBaseGame* CHidingObjectsGame::FindPlayingChildGame() {
     for (CBaseGame* child : LiveChildGames()) {
         if (IsGameOnPlayFrame(child)) {
@@ -118,17 +106,6 @@ void CHidingObjectsGame::ResetPlayingChildGame() {
     if (CBaseGame* child = FindPlayingChildGame()) {
         child->ResetToStart();
     }
-}
-
-bool CHidingObjectsGame::ChildHasNotepadFlight() {
-    for (const CBaseGame* child : LiveChildGames()) {
-        for (const CWorldObject* object : ObjectsOf(child)) {
-            if (object->GetStateMode() == kModeToNotePadFly) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 bool CHidingObjectsGame::IsMouseOverExitMask(CBaseGame* game) {

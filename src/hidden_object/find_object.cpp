@@ -9,7 +9,6 @@
 #include "core/media/particle_manager.h"
 #include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
-#include "dialogs/dialogs_dialog.h"
 #include "dialogs/globals.h"
 #include "dialogs/hint_behavior.h"
 #include "game/globals.h"
@@ -199,24 +198,6 @@ bool CFindObject::DependsFound(CWorldObject* object) const {
     }
     return std::ranges::all_of(state->dependes_finds,
                                [this](const std::string& name) { return m_foundCounts.contains(name); });
-}
-
-bool CFindObject::IsStateNotWaiting(const TStateHidingObjDesc* state) {
-    return state != nullptr && state->mode_number != kModeWaitTime;
-}
-
-bool CFindObject::HasNotepadEntry(int key) const {
-    const CProfile* profile = g_profileManager.GetCurrentProfile();
-    return profile != nullptr &&
-           std::ranges::any_of(profile->progress.notePadEntries, [key](const auto& entry) {
-               return entry.valueA == key || entry.valueB == key;
-           });
-}
-
-void CFindObject::SetConversationAutoClose(CDialogsDialog* dialog, float seconds) {
-    if (dialog != nullptr) {
-        dialog->SetContinueDelay(seconds);
-    }
 }
 
 bool CFindObject::TutorialAllowsClick(CWorldObject* object) {

@@ -25,7 +25,6 @@
 #include "scenes/location_state.h"
 
 class CBaseGui;
-class CDialogsDialog;
 class CHintObjectDialog;
 class CMultiElement;
 class CWorldObject;
@@ -122,8 +121,6 @@ public:
     void RetireListEntry(const THidingObjectDesc* desc);
     static bool CollectObjectsByCombiMutex(std::vector<CWorldObject*>* list, int id);
     [[nodiscard]] bool DependsFound(CWorldObject* object) const;
-    [[nodiscard]] static bool IsStateNotWaiting(const TStateHidingObjDesc* state);
-    [[nodiscard]] bool HasNotepadEntry(int key) const;
     // The click filter while a tutorial step runs.
     [[nodiscard]] bool TutorialAllowsClick(CWorldObject* object);
     // Every object of this game of the type has a receiver group, and the object is in each.
@@ -161,8 +158,6 @@ public:
     void ApplyProfileEnabledObjects();
     void ApplyProfileRemovedObjects();
 
-    // Seconds after which the conversation dialog closes by itself; 0 means 4.
-    void SetConversationAutoClose(CDialogsDialog* dialog, float seconds);
 
     // The frame's steps (find_object_frame.cpp, find_object_picking.cpp,
     // find_object_finds.cpp).

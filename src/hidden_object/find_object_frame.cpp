@@ -96,6 +96,7 @@ bool CFindObject::Init() {
     m_elapsed = 0.0f;
     m_subLocationDialog = g_guiManager.FindGui(kHiddenObjectLayer, "subsublocation_dlg");
     OnLeave();
+    CreateFindOpenEmitters();
     // A button held while the game starts is no click.
     m_buttonWasDown = g_hge->Input_GetKeyState(HGEK_LBUTTON);
     m_clickEdgeWasDown = m_buttonWasDown;

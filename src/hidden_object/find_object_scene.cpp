@@ -8,6 +8,7 @@
 #include "data/records/game_desc.h"
 #include "game/scene_loader.h"
 #include "data/records/world_object_desc.h"
+#include "dialogs/global_map_rules.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/list_box.h"
@@ -79,11 +80,15 @@ std::vector<CWorldObject*> TakeProfileNamedObjects(std::map<int32_t, StringSet> 
     return named;
 }
 
-// The object leads to a sub-location the player has not finished entering.
+// The object leads to a sub-location the player has not finished entering: one entered and
+// not done, or one never entered that the map's rules open.
 bool LeadsToUnfinishedSubLocation(const LocationStateMap& states, int subLocation) {
     const auto found = states.find(subLocation);
-    // Not built yet: the availability rules of a sub-location without a record.
-    return found != states.end() && found->second.enteredFlag2 == 0;
+    if (found != states.end()) {
+        return found->second.enteredFlag2 == 0;
+    }
+    bool visible = false;
+    return IsSubLocationComplete(subLocation, g_location, &visible);
 }
 
 // Some object not vanishing belongs to the block's category.

@@ -5,10 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/services/camera.h"
+#include "core/engine/resource_manager.h"
 #include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
 #include "dialogs/globals.h"
+#include "dialogs/sub_sub_location_dialog.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/dialog.h"
@@ -77,6 +78,31 @@ void UseToolItem(CInventoryItemStore& store, const std::string& name) {
     if (CMultiElement* strip = InventoryStrip()) {
         strip->RemoveElement(name);
     }
+}
+
+// The chooser of a sub-game block: its picture, its button's three looks (normal, hovered,
+// pressed) at the block's place, and the category whose objects it shows.
+void FillChooser(CSubSubLocationDialog& chooser, const TSubGameBlock& block) {
+    hgeResourceManager* resources = g_locationResources;
+    if (resources == nullptr) {
+        return;
+    }
+    chooser.SetPosV(block.window_pos);
+    if (CBaseGui* back = chooser.FindChild("MainBackGround")) {
+        if (hgeSprite* sprite = resources->GetSprite(block.back_spt.c_str())) {
+            back->SetSprite(sprite);
+        }
+    }
+    if (CBaseGui* button = chooser.FindChild("button")) {
+        button->ClearAnimations();
+        for (const std::string* name : {&block.button_spt_active, &block.button_spt_over, &block.button_spt_press}) {
+            if (hgeSprite* sprite = resources->GetSprite(name->c_str())) {
+                button->AddSprite(sprite);
+            }
+        }
+        button->SetPosV(block.window_pos + block.button_delta);
+    }
+    chooser.category = block.category_mutex;
 }
 
 }  // namespace
@@ -214,23 +240,19 @@ void CFindObject::OpenInMiniWindow(const SubGameChoice& choice) {
 void CFindObject::ZoomIntoSubGame(const SubGameChoice& choice, bool clickEdge) {
     CWorldObject* hovered = m_hoverObject;
     const bool autoItem = !choice.autoItem.empty();
-    auto* chooser = dynamic_cast<CXDialog*>(HudControl("subsublocation_dlg"));
+    auto* chooser = dynamic_cast<CSubSubLocationDialog*>(HudControl("subsublocation_dlg"));
     const TSubGameBlock& block = choice.record->sub_game_block;
     CProfile* profile = g_profileManager.GetCurrentProfile();
     if (chooser != nullptr && !block.back_spt.empty()) {
         if (profile != nullptr) {
             profile->progress.objectFlags[block.unique_name] = 0;
         }
+        FillChooser(*chooser, block);
         chooser->Show();
         return;
     }
     if (profile == nullptr) {
         return;
-    }
-    g_zoomScaleDelta = choice.record->special_scale_delta;
-    const TStateHidingObjDesc* state = hovered != nullptr ? hovered->GetCurrentState() : nullptr;
-    if (state != nullptr) {
-        g_zoomScaleTranslate = state->scale_translate;
     }
     if (m_owner == nullptr || !m_owner->numberSet.contains(choice.index)) {
         m_cursorKind = kSubGameCursor;
@@ -238,16 +260,12 @@ void CFindObject::ZoomIntoSubGame(const SubGameChoice& choice, bool clickEdge) {
     if ((!autoItem && IsMouseOverHudButtons()) || (!clickEdge && !autoItem && choice.actingObject == nullptr)) {
         return;
     }
-    g_zoomCentre = hovered != nullptr ? hovered->position : hgeVector(512.0f, 384.0f);
-    if (hovered != nullptr) {
-        const hgeVector screenCentre(512.0f + g_camera.offsetX, 384.0f + g_camera.offsetY);
-        g_zoomCentre = screenCentre - hovered->position;
-    }
+    // The controller zooms toward the clicked point on its own (its fast teleport), so the
+    // record's scale and origin offsets and the zoom centre are not handed over.
     if (!choice.record->only_cursor) {
         m_pendingSubGame = choice.index;
         ApplyStateEffects(hovered);
     }
-    g_zoomOriginShift = choice.record->starting_origin_shift;
 }
 
 void CFindObject::OnChildGameFinished(const std::string& name) {

@@ -7,8 +7,6 @@
 #include "core/media/particle_manager.h"
 #include "data/records/game_desc.h"
 #include "data/records/globals.h"
-#include "dialogs/dialogs_dialog.h"
-#include "dialogs/hint_object_dialog.h"
 #include "game/base_game.h"
 #include "gui/button.h"
 #include "hidden_object/find_object.h"
@@ -110,30 +108,6 @@ void CHidingObjectsGame::RecordLinkedGameNames(const TGame* record) {
         if (const TGame* linked = GameOfCurrentSubLocation(number)) {
             profile->progress.extraKeys2.insert(linked->unique_name);
         }
-    }
-}
-
-void CHidingObjectsGame::ShowDialogAfter(const TGame* record) {
-    if (g_currentSubLocation == nullptr) {
-        return;
-    }
-    if (record == nullptr) {
-        record = GameOfCurrentSubLocation(g_currentGameNumber);
-    }
-    auto* dialog = dynamic_cast<CDialogsDialog*>(HudControl("dialog_dialogs"));
-    if (record == nullptr || dialog == nullptr) {
-        return;
-    }
-    dialog->SetConversationFile(record->dialog_after);
-    // Shown after the game, not from black.
-    dialog->startFromBlack = false;
-    dialog->Show();
-}
-
-void CHidingObjectsGame::ShowHintObjectDialog(const std::string& name) {
-    auto* dialog = dynamic_cast<CHintObjectDialog*>(HudControl("hint_obj_dialog"));
-    if (dialog != nullptr && !name.empty() && dialog->LoadDesc(name.c_str())) {
-        dialog->Show();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "dialogs/global_map_hiding_dialog.h"
 #include "dialogs/global_map_levels.h"
 #include "dialogs/global_map_locations.h"
+#include "dialogs/globals.h"
 #include "dialogs/hint_behavior.h"
 #include "engine/hge.h"
 #include "game/globals.h"
@@ -41,6 +42,7 @@
 namespace {
 
 constexpr float kHintTimerAtStart = 1000.0f;
+constexpr int kCountingStrip = 2;
 
 // Player block `index` of the location; -1 as its start game when it is missing (0 for the
 // first player, who always has one).
@@ -198,6 +200,33 @@ void TakeStoredPlayTime(CProfile& profile) {
     }
 }
 
+// The help book opens its first pages once per profile, at the first game it starts.
+void OpenFirstNotebookPages(TProfileProgress& progress) {
+    if (progress.helpPagesInitialized != 0) {
+        return;
+    }
+    std::vector<int32_t>& pages = progress.helpPagesSeen;
+    for (const int page : g_gameParams.pages_notebook_first) {
+        if (std::ranges::find(pages, page) == pages.end()) {
+            pages.push_back(page);
+        }
+    }
+    progress.helpPagesInitialized = 1;
+}
+
+// A strip that counts (inventory_type 2) starts a restored game with the items the game
+// gives at its start; what other games gave for their own kind stays.
+void GiveStartItems(CProfile* profile, const TGame& record, bool restored) {
+    if (profile == nullptr || !restored || g_gameParams.inventory_type != kCountingStrip) {
+        return;
+    }
+    CInventoryItemStore& store = profile->progress.GetItemStore(g_currentLocationIndex);
+    std::erase_if(store.items, [](const InventoryItem& item) { return item.value2 == 0; });
+    for (const std::string& name : record.inventory_start) {
+        store.AddItem(name, -1, 1, 0, CInventoryItemStore::kMainList);
+    }
+}
+
 void AddItemsPerCreate(CProfile* profile) {
     if (profile == nullptr || g_gameParams.inventory_per_create.empty()) {
         return;
@@ -256,6 +285,7 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
     CProfile* profile = g_profileManager.GetCurrentProfile();
     if (profile != nullptr) {
         static_cast<void>(profile->LoadProgress());
+        OpenFirstNotebookPages(profile->progress);
         if (fresh) {
             TakeStoredPlayTime(*profile);
         }
@@ -317,6 +347,8 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
         m_flowState = kFlowResumed;
     }
     AddItemsPerCreate(profile);
+    GiveStartItems(profile, *record, restored);
+    RebuildInventoryStrip();
     RestoreCamera(profile, *record);
     FinishStart(profile, *record, subLocation, replay, restored);
     SetControlText(HudChild("level_name"), GetCurrentLevelTitle());
@@ -425,7 +457,10 @@ void CHidingObjectsGame::FinishStart(CProfile* profile, TGame& record, int subLo
                                      bool restored) {
     LoadHintScript(record);
     if (profile != nullptr) {
-        profile->progress.GetItemStore(g_currentLocationIndex).header1 = subLocation;
+        CInventoryItemStore& store = profile->progress.GetItemStore(g_currentLocationIndex);
+        store.header1 = subLocation;
+        // The map opens on the room it showed last.
+        store.trailing1 = g_mapRoomIndex;
         ++m_stageRunCount;
         profile->StoreLocationState(g_location, g_currentSubLocation, &record, replay, false);
         m_stageRunCount = 0;

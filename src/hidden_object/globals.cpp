@@ -31,6 +31,7 @@ bool g_noHint = false;
 bool g_skipMovieRestart = true;
 bool g_receivedObjectTaken = false;
 bool g_warmUpRequest = false;
+bool g_hintRechargeRequested = false;
 
 std::string g_selectedInventoryItem;
 bool g_inventoryClicked = false;
@@ -62,14 +63,6 @@ bool CurrentGameDrawsBackgroundLast() {
     return g_currentGame != nullptr && g_currentGame->BackgroundOnTop();
 }
 
-bool CurrentGameDrawsBackgroundFirst() {
-    return !CurrentGameDrawsBackgroundLast();
-}
-
 CHidingObjectsGame* g_hidingObjectsGame = nullptr;
-hgeVector g_zoomScaleDelta;
-hgeVector g_zoomOriginShift;
-bool g_zoomScaleTranslate = false;
-hgeVector g_zoomCentre;
 bool g_quakeActive = false;
 bool g_levelEndFlag = false;

@@ -56,6 +56,8 @@ extern bool g_skipMovieRestart;
 extern bool g_receivedObjectTaken;
 // The next game start updates the new game once so that it shows settled.
 extern bool g_warmUpRequest;
+// The hint engine made the hint usable now: the controller's next frame charges it.
+extern bool g_hintRechargeRequested;
 
 // The inventory item the player holds on the pointer (its description type), empty when
 // none; written when an item is used on another.
@@ -115,12 +117,6 @@ extern float g_inputDelay;
 // The controller of the location being played, null without one: the hidden-object screen's
 // member registers itself while it lives.
 extern CHidingObjectsGame* g_hidingObjectsGame;
-// What a zoom into an object asks of the controller: the scale and origin offsets, whether
-// the picture also moves, and the zoom's centre on the screen.
-extern hgeVector g_zoomScaleDelta;
-extern hgeVector g_zoomOriginShift;
-extern bool g_zoomScaleTranslate;
-extern hgeVector g_zoomCentre;
 // Set while an earthquake shakes the camera.
 extern bool g_quakeActive;
 // Raised when the current game is won and the level ends; lowered when the end is answered
@@ -130,8 +126,6 @@ extern bool g_levelEndFlag;
 
 // The current game's answer; false without a game.
 [[nodiscard]] bool CurrentGameDrawsBackgroundLast();
-// Its negation: true without a game.
-[[nodiscard]] bool CurrentGameDrawsBackgroundFirst();
 // The alpha with which the frame's render draws the fade sprite over the whole scene; the
 // hidden-object screen holds it at its fader's alpha while a fade to the menu runs.
 extern float g_screenFadeAlpha;

@@ -18,6 +18,7 @@
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "scenes/progress_hooks.h"
 
 void DeleteGame(CBaseGame* game) {
     if (game == nullptr) {
@@ -111,12 +112,18 @@ void CHidingObjectsGame::Shutdown() {
 // the next run goes on with what follows it.
 void CHidingObjectsGame::FinishCompletedGame(CProfile* profile) {
     if (g_currentGame == nullptr || !g_currentGame->IsCompleted()) {
+        g_progressHooks.resetPhysicsLevelProgress();
         return;
     }
     if (TLocationState* state = profile->progress.FindLocationState(g_currentSubLocationNumber)) {
         state->enteredFlag = 0;
     }
+    // The game that follows keeps the time the finished one had left.
+    const int remaining = g_currentGame->GetRemainingTime();
     FinishGame();
+    if (g_currentGame != nullptr) {
+        g_currentGame->SetRemainingTime(remaining);
+    }
 }
 
 void CHidingObjectsGame::RecordMapVisit() {

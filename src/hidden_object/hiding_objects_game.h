@@ -252,8 +252,6 @@ public:
     static void RecordLinkedGameNames(const TGame* record);
     // The current game's finds per object type are added to the profile's counters.
     static void CountStoredObjects();
-    static void ShowDialogAfter(const TGame* record);
-    static void ShowHintObjectDialog(const std::string& name);
     static void ShowPlayerButtons(int player);
     void ShowTaskButton();
     void StartNotebookEmitter();
@@ -263,10 +261,8 @@ public:
 
     // The child games (child_games.cpp).
     [[nodiscard]] bool HasFlyingObjects();
-    [[nodiscard]] bool AnyGameHasPendingAction();
     [[nodiscard]] CBaseGame* FindPlayingChildGame();
     void ResetPlayingChildGame();
-    [[nodiscard]] bool ChildHasNotepadFlight();
     [[nodiscard]] bool IsMouseOverExitMask(CBaseGame* game);
     // The game's objects waiting in timed states are moved through them at once.
     void FastForwardWaitingObjects(CBaseGame* game, bool updateGame);
@@ -341,6 +337,9 @@ public:
     void FillMapDialog();
     // A hint or a task shown: the button hides while the charge movies play.
     void StartHintChargeMovies();
+    // The hint engine's request: the charge movies stop at once and the hint is charged on
+    // the next frame.
+    void StopHintChargeMovies();
     [[nodiscard]] bool IsHintCharged() const;
     static constexpr float kMovieStep = 0.01f;
 
@@ -526,6 +525,8 @@ private:
     void KeepLockButton();
     [[nodiscard]] bool UpdateScreenVideos(float dt);
     void UpdateMapReveal();
+    void TakeHintRecharge();
+    void OfferLaboratoryOnce();
     void PrepareExitSplash() const;
     void UpdateCrossFade(float dt, bool updateCurrent);
     void FollowTeleport();

@@ -7,6 +7,7 @@
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/gui_manager.h"
+#include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
 #include "hidden_object/task_list.h"
 #include "core/engine/resource_manager.h"
@@ -58,6 +59,16 @@ void CHidingObjectsGame::StartHintChargeMovies() {
         m_hintChargeMovie2.Play();
         m_hintChargeMovie2.Update(kMovieStep);
     }
+}
+
+void CHidingObjectsGame::StopHintChargeMovies() {
+    if (!m_hintChargeMovie.IsPlaying()) {
+        return;
+    }
+    for (CTheoraObject* movie : {&m_hintChargeMovie, &g_hoVideo, &m_hintChargeMovie2}) {
+        movie->Stop(false);
+    }
+    g_hintRechargeRequested = true;
 }
 
 void CHidingObjectsGame::OnTaskButton(CBaseGui*, CHidingObjectsGame* owner) {

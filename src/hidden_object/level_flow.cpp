@@ -35,6 +35,7 @@
 #include "scenes/location_list.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "scenes/progress_hooks.h"
 #include "scenes/scene_manager.h"
 #include "scenes/score_keeper.h"
 
@@ -55,6 +56,8 @@ constexpr float kTeleportLeanDivisor = 100.0f;
 // A sub-game keeps a second record under its sub-location's number plus this.
 constexpr int kSubGameStateKeyOffset = 10000;
 constexpr float kSplashRunOutSpeed = 1000.0f;
+// The player's key that the laboratory has been shown after a laboratory game.
+constexpr char kLaboratoryShownKey[] = "lab_tutorial_shown";
 
 void PlaySound(const char* name) {
     g_soundManager.PlaySoundByName(name, false, 100, 0);
@@ -106,6 +109,7 @@ void CHidingObjectsGame::Update(float dt) {
     }
     g_worldObjectManager.UpdateObjects(dt);
     m_fader.Update(dt);
+    TakeHintRecharge();
     g_animationManager.Update(g_lostArrowAnimation, dt);
     g_particleManager.Update(dt, g_falseClickEmitter);
     UpdateHudPanels(dt);
@@ -117,6 +121,7 @@ void CHidingObjectsGame::Update(float dt) {
     g_drawnArea.tracking = false;
     m_windowArea = g_drawnArea;
     UpdateMapReveal();
+    ShowFrameDescription(FirstLiveChildGame());
     const bool childOnPlay = HasChildOnPlayFrame();
     const float openTarget =
         childOnPlay || m_miniWindowOpen > g_subGameWindowAlpha ? g_gameParams.mini_window_coeff_open : 0.0f;
@@ -210,6 +215,17 @@ void CHidingObjectsGame::UpdateMapReveal() {
     }
 }
 
+// The hint engine made the hint usable at once: the charge is full and its emitters show it.
+void CHidingObjectsGame::TakeHintRecharge() {
+    if (!g_hintRechargeRequested) {
+        return;
+    }
+    g_hintRechargeRequested = false;
+    g_hintTimer = g_gameParams.hint_charge_time;
+    g_particleManager.Start(m_hintReadyEmitter);
+    g_particleManager.Stop(m_hintNotReadyEmitter, false);
+}
+
 void CHidingObjectsGame::UpdateCrossFade(float dt, bool updateCurrent) {
     const float speed =
         g_gameParams.alpha_translate && !g_instantCrossFade ? kSlowCrossFadeSpeed : kInstantCrossFadeSpeed;
@@ -243,8 +259,17 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
     if (g_transitionMode == 5) {
         return;
     }
+    const bool debugSolved = DebugSolveKey();
+    if (g_currentGame != nullptr && (debugSolved || g_currentGame->IsCompleted())) {
+        ApplyChildGameResults(g_currentGame);
+    }
     if (g_currentGame == nullptr) {
         m_flowState = kFlowIdle;
+        return;
+    }
+    if (debugSolved) {
+        // The solved game ends on its own frame once it sees the flag.
+        m_forcedComplete = true;
         return;
     }
     FollowGameRequests(*g_currentGame);
@@ -434,6 +459,8 @@ void CHidingObjectsGame::EndLevel(bool withResult) {
     PlaySound("end_level_dlg_activate");
     CProfile* profile = g_profileManager.GetCurrentProfile();
     if (withResult) {
+        g_progressHooks.resetPhysicsLevelProgress();
+        OfferLaboratoryOnce();
         if (profile != nullptr) {
             profile->progress.score += g_scoreKeeper.score;
         }
@@ -448,6 +475,7 @@ void CHidingObjectsGame::EndLevel(bool withResult) {
         return;
     }
     m_skipMapStage = true;
+    g_progressHooks.resetPhysicsLevelProgress();
     const int translate = g_currentGameRecord != nullptr ? g_currentGameRecord->sub_game_translate : -1;
     if (g_currentSubLocation != nullptr && translate != -1 &&
         FindGameDesc(g_currentSubLocation->Games, translate) != nullptr) {
@@ -458,6 +486,15 @@ void CHidingObjectsGame::EndLevel(bool withResult) {
         g_restartingGame = false;
     }
     m_flowState = kFlowPlay;
+}
+
+// The first game played in the laboratory that the player ends shows the laboratory.
+void CHidingObjectsGame::OfferLaboratoryOnce() {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile != nullptr && g_currentGameRecord != nullptr && g_currentGameRecord->in_lab &&
+        profile->progress.extraKeys.insert(kLaboratoryShownKey).second) {
+        ShowLaboratory();
+    }
 }
 
 void CHidingObjectsGame::ReplayGame() {

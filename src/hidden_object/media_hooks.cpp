@@ -40,6 +40,11 @@ void InstallHiddenObjectHooks() {
     g_controllerHooks.currentGame = [] { return static_cast<CBaseGame*>(g_currentGame); };
     g_controllerHooks.fadingGame = [] { return g_fadingGame; };
     g_hintHooks.openInventoryPanel = [] { ToggleInventoryPanel(g_guiManager.FindGui(2, "InventoryBtn2")); };
+    g_hintHooks.stopHintRechargeMovies = [] {
+        if (auto* scene = dynamic_cast<CHidingObjectsScene*>(g_sceneManager.scene.get())) {
+            scene->game.StopHintChargeMovies();
+        }
+    };
     g_controllerHooks.currentGameRecord = [] { return static_cast<const TGame*>(g_currentGameRecord); };
     g_controllerHooks.currentLocation = [] { return static_cast<const TLocation*>(&g_location); };
     g_controllerHooks.findGameRecord = [](int gameNumber) {

@@ -660,7 +660,10 @@ void CHidingObjectsGame::CheckFinishedChildGames() {
         } else if (m_subGameClosing) {
             game->SetCompletedFlag(1);
             m_subGameCloseTimer = 0.0f;
-            ClearSearchList();
+            // Only a list of the child's own goes: emptying the scene's list would complete it.
+            if (m_parentListSaved) {
+                ClearSearchList();
+            }
             game->Update(dt);
             game->UpdateEffects(dt);
             game->SetCompletedFlag(1);

@@ -9,7 +9,10 @@
 #include "physics_mode/base_game_scene.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/entity_tree.h"
+#include "physics_mode/globals.h"
+#include "physics_mode/level_scoring.h"
 #include "physics_mode/step_abilities.h"
+#include "scenes/progress_hooks.h"
 #include "scenes/scene_manager.h"
 
 void InstallPhysicsModeHooks() {
@@ -26,6 +29,7 @@ void InstallPhysicsModeHooks() {
     hooks.drawBodyEntity = [](CBodyEntity* entity) { entity->Draw(); };
     hooks.drawEntityTree = DrawEntityTree;
     hooks.stepAbilities = StepAbilities;
+    g_progressHooks.resetPhysicsLevelProgress = [] { g_levelProgress.Reset(); };
     constexpr int kPhysicsLevelScene = 2;
     RegisterSceneKind(kPhysicsLevelScene, []() -> std::unique_ptr<CBaseScene> { return std::make_unique<CBaseGameScene>(); });
     RegisterGuiClass("CBodyDialog", []() -> CBaseGui* { return new CBodyDialog(); });

@@ -26,6 +26,9 @@ struct ProgressHooks {
     // The physics mode's worlds printed as a scene text (SavePhysicsSceneText); none when
     // they cannot be printed.
     std::function<std::optional<std::string>()> physicsSceneText = [] { return std::nullopt; };
+    // The physics mode's level progress counter goes back to 0 (a hidden-object level left
+    // or answered).
+    std::function<void()> resetPhysicsLevelProgress = [] {};
 };
 
 // Filled before the first frame; lives for the whole run.

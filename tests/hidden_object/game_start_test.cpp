@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/media/music.h"
@@ -135,6 +137,31 @@ TEST_F(GameStartTest, WithAProfileTheFirstEntryInitialisesThePlayersAndStoresThe
     reader.progress = {};
     ASSERT_TRUE(reader.LoadProgress());
     EXPECT_TRUE(reader.progress.locationStates.contains(0));
+}
+
+// The help book's first pages open once per player, the map keeps the room it showed, and a
+// location left without a completed game resets the physics mode's level progress.
+TEST_F(GameStartTest, TheFirstStartOpensTheHelpPagesOnceAndKeepsTheMapsRoom) {
+    UseProfile(true);
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    g_gameParams.pages_notebook_first = {2, 5, 2};
+    g_mapRoomIndex = 1;
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    EXPECT_EQ(profile->progress.helpPagesSeen, (std::vector<int32_t>{2, 5}));
+    EXPECT_EQ(profile->progress.helpPagesInitialized, 1);
+    EXPECT_EQ(profile->progress.GetItemStore(g_currentLocationIndex).trailing1, 1);
+
+    g_gameParams.pages_notebook_first = {7};
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    EXPECT_EQ(profile->progress.helpPagesSeen, (std::vector<int32_t>{2, 5})) << "opened once per player";
+
+    static int resets = 0;
+    resets = 0;
+    g_progressHooks.resetPhysicsLevelProgress = [] { ++resets; };
+    game.Shutdown();
+    EXPECT_EQ(resets, 1) << "the game left was not completed";
+    g_mapRoomIndex = 0;
 }
 
 TEST_F(GameStartTest, AStartThatFindsNoGameLeavesNoCurrentGameAndSaysWhy) {

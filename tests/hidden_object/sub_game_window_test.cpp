@@ -343,7 +343,8 @@ TEST_F(SubGameWindowTest, AFlightOfTheGameInTheWindowLandsAsTheOverlayDrawsIt) {
 // front or while the child is modal.
 class ClickOutsideTest : public SubGameWindowTest {
 protected:
-    [[nodiscard]] std::string InputScript() const override { return "1 move 20 20\n1 down LBUTTON\n"; }
+    // Below the skip button, which a window without a block of its own places at the corner.
+    [[nodiscard]] std::string InputScript() const override { return "1 move 20 60\n1 down LBUTTON\n"; }
 };
 
 TEST_F(ClickOutsideTest, OnlyANewPressWithNothingInFrontClosesTheWindow) {

@@ -1,0 +1,316 @@
+// The real program started in the harbour office (game 8 of the quay's sub-location, behind
+// the net loft's door), whose objects each show a state mode: the bell shakes the room, the
+// crates and the chart do nothing when clicked, the clock strikes by itself, the float leaves
+// the room, the window scrolls the room to its far side and the gate leads out of the harbour,
+// the last location of the sample, so the game is completed and the main menu follows.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boathouse_run.h"
+#include "match3_scripts.h"
+#include "quay_scripts.h"
+
+namespace {
+
+constexpr char kOffice[] = "game8.xml";
+// Where the pointer rests between clicks, clear of every object.
+constexpr Point kRest{700, 60};
+// The objects' colours in the sample (demo/imagegen.txt).
+constexpr uint32_t kBellRgb = 0xFF40FF;
+constexpr uint32_t kClockRgb = 0x40FF40;
+constexpr uint32_t kFloatRgb = 0xFF8000;
+constexpr uint32_t kChartRgb = 0xF0F0DC;
+constexpr uint32_t kGateRgb = 0x20E0E0;
+// The far side's chart: 1400 across the room, 376 on the screen once the room has scrolled
+// by the screen's width; its sprite is 40 by 32.
+constexpr Point kFarChart{1400 - 1024 + 20, 300 + 16};
+
+struct Box {
+    int left = 0;
+    int top = 0;
+    int count = 0;
+    bool operator==(const Box&) const = default;
+};
+
+// The pixels of one colour within a square around a point: their top-left corner and number.
+Box ColourBox(const Snapshot& shot, Point around, uint32_t rgb, int half) {
+    Box box{around.x + half, around.y + half, 0};
+    for (int y = around.y - half; y < around.y + half; ++y) {
+        for (int x = around.x - half; x < around.x + half; ++x) {
+            if (shot.Near(x, y, rgb)) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                ++box.count;
+            }
+        }
+    }
+    return box;
+}
+
+class HarbourOfficeRunTest : public BoathouseRunTest {
+protected:
+    [[nodiscard]] int StartScene() const override { return 8; }
+
+    [[nodiscard]] Point Middle(const std::string& type) const { return ObjectMiddle(*this, type, kOffice); }
+
+    // The pointer comes to the object, clicks it and goes back to rest; the frame of the click.
+    int Press(std::string* script, int frame, const std::string& type) const {
+        *script += std::to_string(frame - 10) + " move " + At(Middle(type)) + "\n";
+        *script += std::to_string(frame) + " click " + At(Middle(type)) + "\n";
+        *script += std::to_string(frame + 2) + " move " + At(kRest) + "\n";
+        return frame;
+    }
+
+    static std::string ToOffice() {
+        return std::string(kToPlay) + std::to_string(kGameShown) + " move " + At(kRest) + "\n";
+    }
+};
+
+TEST_F(HarbourOfficeRunTest, TheBellShakesTheRoomTheCratesAndChartStayTheFloatLeavesAndTheClockStrikes) {
+    std::string script = ToOffice();
+    const int rest = kGameShown + 20;
+    const int crate = Press(&script, rest + 40, "office_crate");
+    const int chart = Press(&script, crate + 40, "office_chart");
+    const int clicked = chart + 40;
+    const int floatGone = Press(&script, clicked + 20, "office_float") + 300;
+    const int bell = Press(&script, floatGone + 20, "office_bell");
+    const std::vector<int> shaking = {bell + 10, bell + 20, bell + 30, bell + 40, bell + 50, bell + 60};
+    const int settled = bell + 600;
+    // The clock strikes twenty seconds after the office opened.
+    const int struck = kGameShown + 1400;
+    const int last = std::max(settled, struck);
+    std::vector<int> shots = {rest, clicked, floatGone, settled, last};
+    shots.insert(shots.end(), shaking.begin(), shaking.end());
+    const RunResult run = Run(last, shots, script);
+    ExpectCleanExit(run);
+
+    const Snapshot before(SnapshotPath(rest));
+    const Snapshot after(SnapshotPath(clicked));
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    for (const char* type : {"office_crate", "office_chart"}) {
+        SCOPED_TRACE(type);
+        const Point at = Middle(type);
+        for (const Point p : {at, Point{at.x - 15, at.y - 10}, Point{at.x + 15, at.y + 10}}) {
+            EXPECT_TRUE(after.Near(p.x, p.y, before.Rgb(p.x, p.y))) << "nothing changes at " << At(p);
+        }
+    }
+    EXPECT_TRUE(before.Near(Middle("office_float").x, Middle("office_float").y, kFloatRgb));
+    const Snapshot gone(SnapshotPath(floatGone));
+    ASSERT_TRUE(gone.Loaded());
+    EXPECT_FALSE(gone.Near(Middle("office_float").x, Middle("office_float").y, kFloatRgb)) << "the float has left";
+
+    const Box bellAtRest = ColourBox(before, Middle("office_bell"), kBellRgb, 40);
+    ASSERT_GT(bellAtRest.count, 100) << "the bell is drawn";
+    bool shaken = false;
+    for (const int frame : shaking) {
+        const Snapshot shot(SnapshotPath(frame));
+        ASSERT_TRUE(shot.Loaded());
+        const Box box = ColourBox(shot, Middle("office_bell"), kBellRgb, 40);
+        shaken = shaken || box.left != bellAtRest.left || box.top != bellAtRest.top;
+    }
+    EXPECT_TRUE(shaken) << "the bell moves with the room while it shakes";
+    const Snapshot calm(SnapshotPath(settled));
+    ASSERT_TRUE(calm.Loaded());
+    const Box bellAfter = ColourBox(calm, Middle("office_bell"), kBellRgb, 40);
+    EXPECT_EQ(bellAfter.left, bellAtRest.left) << "the room is back in place";
+    EXPECT_EQ(bellAfter.top, bellAtRest.top);
+
+    const Point clock = Middle("office_clock");
+    EXPECT_FALSE(before.Near(clock.x, clock.y, kClockRgb)) << "the clock's face is empty before it strikes";
+    const Snapshot late(SnapshotPath(last));
+    ASSERT_TRUE(late.Loaded());
+    EXPECT_TRUE(late.Near(clock.x, clock.y, kClockRgb)) << "struck: " << std::hex << late.Rgb(clock.x, clock.y);
+}
+
+TEST_F(HarbourOfficeRunTest, TheWindowScrollsTheRoomToItsFarSide) {
+    std::string script = ToOffice();
+    const int rest = kGameShown + 20;
+    const int scrolled = Press(&script, rest + 40, "office_window") + 150;
+    const RunResult run = Run(scrolled, {rest, scrolled}, script);
+    ExpectCleanExit(run);
+    const Snapshot before(SnapshotPath(rest));
+    const Snapshot after(SnapshotPath(scrolled));
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    const Point bell = Middle("office_bell");
+    EXPECT_TRUE(before.Near(bell.x, bell.y, kBellRgb));
+    EXPECT_FALSE(before.Near(kFarChart.x, kFarChart.y, kChartRgb)) << "the far side is out of sight";
+    EXPECT_FALSE(after.Near(bell.x, bell.y, kBellRgb)) << "the near side has scrolled away";
+    EXPECT_TRUE(after.Near(kFarChart.x, kFarChart.y, kChartRgb))
+        << "the far side's chart: " << std::hex << after.Rgb(kFarChart.x, kFarChart.y);
+}
+
+// With the harbour the only location of the list, the road out of it completes the game: the
+// office fades out and the main menu follows.
+TEST_F(HarbourOfficeRunTest, TheGateLeavesTheHarbourForTheMainMenu) {
+    // The location list keeps the harbour alone, whatever locations the sample adds after it.
+    const std::filesystem::path maps = root_ / "game/Data/Scripts/Game/Maps.xml";
+    std::string list = ReadText(maps);
+    const size_t second = list.find("<Level>", list.find("</Level>"));
+    ASSERT_NE(second, std::string::npos);
+    list = list.substr(0, second) + "</Levels>\n";
+    std::ofstream(maps, std::ios::binary | std::ios::trunc) << list;
+    std::string script = ToOffice();
+    const int rest = kGameShown + 20;
+    const int left = Press(&script, rest + 40, "office_gate") + 300;
+    const RunResult run = Run(left, {rest, left}, script);
+    ExpectCleanExit(run);
+    const Snapshot before(SnapshotPath(rest));
+    const Snapshot after(SnapshotPath(left));
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    for (const auto& [type, rgb] : {std::pair{"office_gate", kGateRgb}, std::pair{"office_bell", kBellRgb}}) {
+        SCOPED_TRACE(type);
+        const Point at = Middle(type);
+        EXPECT_TRUE(before.Near(at.x, at.y, rgb));
+        EXPECT_FALSE(after.Near(at.x, at.y, rgb)) << "the office has gone";
+    }
+}
+
+// The basket's board is zoomed into and played as the scene (game 119, the group-mode board of
+// game 51): its three pearls lie in its bottom left corner and a click on one takes them.
+// Won, the board waits, and "exit_splash" shows the result: a dark dialog at (312, 232) with
+// the score's digits at (520, 312) and its OK at (368, 416); OK leads back to the office, where
+// a second run goes on.
+constexpr Point kSplashInside{340, 300};
+constexpr Point kScoreText{520, 312};
+constexpr Point kSplashOk{432, 432};
+
+int BrightPixels(const Snapshot& shot, Point from, int width, int height) {
+    int bright = 0;
+    for (int y = from.y; y < from.y + height; ++y) {
+        for (int x = from.x; x < from.x + width; ++x) {
+            bright += (shot.Rgb(x, y) & 0xFF) > 0xA0 && ((shot.Rgb(x, y) >> 16) & 0xFF) > 0xA0 ? 1 : 0;
+        }
+    }
+    return bright;
+}
+
+TEST_F(HarbourOfficeRunTest, TheBasketsBoardWonAsTheSceneShowsItsScoreAndLeadsBack) {
+    std::string script = ToOffice();
+    const int board = Press(&script, kGameShown + 40, "office_basket") + 200;
+    const Point pearl = Match3Cell(*this, "Subs/sub51/match3.xml", 0, 4);
+    script += std::to_string(board - 10) + " move " + At(pearl) + "\n";
+    script += std::to_string(board) + " click " + At(pearl) + "\n";
+    script += std::to_string(board + 2) + " move " + At(kRest) + "\n";
+    const int splash = board + 400;
+    script += std::to_string(splash + 10) + " move " + At(kSplashOk) + "\n";
+    script += std::to_string(splash + 20) + " click " + At(kSplashOk) + "\n";
+    script += std::to_string(splash + 22) + " move " + At(kRest) + "\n";
+    const int office = splash + 200;
+    const RunResult run = Run(office, {board - 20, splash, office}, script);
+    ExpectCleanExit(run);
+    const Snapshot played(SnapshotPath(board - 20));
+    const Snapshot result(SnapshotPath(splash));
+    const Snapshot back(SnapshotPath(office));
+    ASSERT_TRUE(played.Loaded() && result.Loaded() && back.Loaded());
+    const Point bell = Middle("office_bell");
+    EXPECT_FALSE(played.Near(bell.x, bell.y, kBellRgb)) << "the board replaced the office";
+    const uint32_t inside = result.Rgb(kSplashInside.x, kSplashInside.y);
+    EXPECT_TRUE(result.Near(kSplashInside.x, kSplashInside.y, 0x1B2233)) << "the result's dark inside " << std::hex << inside;
+    EXPECT_GT(BrightPixels(result, kScoreText, 150, 32), 10) << "the score's digits";
+    EXPECT_TRUE(back.Near(bell.x, bell.y, kBellRgb)) << "OK leads back to the office";
+    EXPECT_FALSE(back.Near(kSplashInside.x, kSplashInside.y, 0x1B2233)) << "the result has closed";
+
+    const RunResult again = Run(kGameShown + 30, {kGameShown + 30}, std::string(kToPlayAgain));
+    ExpectCleanExit(again);
+    const Snapshot next(SnapshotPath(kGameShown + 30));
+    ASSERT_TRUE(next.Loaded());
+    EXPECT_TRUE(next.Near(bell.x, bell.y, kBellRgb)) << "the next run goes on in the office";
+}
+
+// The compass opens in the mini window (game 120) with its skip button placed under the board
+// at (448, 496), 128 by 32. While the skip movie (two seconds) charges over it the button is
+// not drawn; once the movie has ended the button shows, and a press skips the puzzle: the
+// window closes over the office.
+constexpr Point kSkipMiddle{512, 512};
+// The middle of the button's shaded bar.
+constexpr uint32_t kSkipButtonRgb = 0x66B3E6;
+
+TEST_F(HarbourOfficeRunTest, TheSkipMovieChargesTheMiniWindowsSkipButtonWhichSkipsThePuzzle) {
+    std::string script = ToOffice();
+    const int opened = Press(&script, kGameShown + 40, "office_compass");
+    const int charging = opened + 40;
+    const int charged = opened + 220;
+    script += std::to_string(charged + 10) + " move " + At(kSkipMiddle) + "\n";
+    script += std::to_string(charged + 20) + " click " + At(kSkipMiddle) + "\n";
+    script += std::to_string(charged + 22) + " move " + At(kRest) + "\n";
+    const int closed = charged + 20 + kFinishedWindowCloses;
+    const RunResult run = Run(closed, {opened - 20, charging, charged, closed}, script);
+    ExpectExit(run, {"Sub-game window: game 120 opens over game 8", "Sub-game window: game 120 is skipped"});
+    const Snapshot before(SnapshotPath(opened - 20));
+    const Snapshot movie(SnapshotPath(charging));
+    const Snapshot button(SnapshotPath(charged));
+    const Snapshot after(SnapshotPath(closed));
+    ASSERT_TRUE(before.Loaded() && movie.Loaded() && button.Loaded() && after.Loaded());
+    const uint32_t office = before.Rgb(kSkipMiddle.x, kSkipMiddle.y);
+    EXPECT_FALSE(movie.Near(kSkipMiddle.x, kSkipMiddle.y, office)) << "the movie plays over the button's place";
+    EXPECT_FALSE(movie.Near(kSkipMiddle.x, kSkipMiddle.y, kSkipButtonRgb)) << "no button while it charges";
+    EXPECT_TRUE(button.Near(kSkipMiddle.x, kSkipMiddle.y, kSkipButtonRgb))
+        << "the charged button " << std::hex << button.Rgb(kSkipMiddle.x, kSkipMiddle.y);
+    EXPECT_TRUE(after.Near(kSkipMiddle.x, kSkipMiddle.y, office))
+        << "skipped, the window has closed " << std::hex << after.Rgb(kSkipMiddle.x, kSkipMiddle.y);
+}
+
+constexpr uint32_t kWeightRgb = 0x8040FF;
+constexpr uint32_t kHookHungRgb = 0xC04080;
+constexpr uint32_t kTokenRgb = 0xFF2020;
+
+// The weight is picked up by a click and follows the pointer; a click over the hook drops it
+// there and the hook shows it hung. The token, though not listed, is taken by its click.
+TEST_F(HarbourOfficeRunTest, TheWeightIsCarriedOntoTheHookAndTheTokenIsTaken) {
+    std::string script = ToOffice();
+    const Point weight = Middle("office_weight");
+    const Point hook = Middle("office_hook");
+    const Point carried{340, 380};
+    // Dropped a little right of the hook's middle, the weight meets the hook's ring.
+    const Point drop{hook.x + 12, hook.y};
+    const int picked = kGameShown + 40;
+    script += std::to_string(picked - 10) + " move " + At(weight) + "\n";
+    script += std::to_string(picked) + " click " + At(weight) + "\n";
+    script += std::to_string(picked + 10) + " move " + At(carried) + "\n";
+    const int carrying = picked + 30;
+    script += std::to_string(carrying + 10) + " move " + At(drop) + "\n";
+    script += std::to_string(carrying + 20) + " click " + At(drop) + "\n";
+    script += std::to_string(carrying + 22) + " move " + At(kRest) + "\n";
+    const int hung = carrying + 80;
+    const int tokenTaken = Press(&script, hung + 20, "office_token") + 300;
+    const RunResult run = Run(tokenTaken, {kGameShown + 20, carrying, hung, tokenTaken}, script);
+    ExpectCleanExit(run);
+
+    const Snapshot before(SnapshotPath(kGameShown + 20));
+    const Snapshot carry(SnapshotPath(carrying));
+    const Snapshot after(SnapshotPath(hung));
+    ASSERT_TRUE(before.Loaded() && carry.Loaded() && after.Loaded());
+    EXPECT_TRUE(before.Near(weight.x, weight.y, kWeightRgb));
+    EXPECT_EQ(ColourBox(before, hook, kHookHungRgb, 30).count, 0) << "the hook is empty";
+    EXPECT_FALSE(carry.Near(weight.x, weight.y, kWeightRgb)) << "the weight has left its place";
+    EXPECT_GT(ColourBox(carry, carried, kWeightRgb, 40).count, 100) << "the weight at the pointer";
+    EXPECT_GT(ColourBox(after, hook, kHookHungRgb, 30).count, 20) << "the hook shows the weight hung";
+    EXPECT_EQ(ColourBox(after, carried, kWeightRgb, 40).count, 0) << "nothing is carried any more";
+
+    const Point token = Middle("office_token");
+    const Snapshot taken(SnapshotPath(tokenTaken));
+    ASSERT_TRUE(taken.Loaded());
+    EXPECT_TRUE(before.Near(token.x, token.y, kTokenRgb));
+    EXPECT_FALSE(taken.Near(token.x, token.y, kTokenRgb)) << "the token has been taken";
+}
+
+// Clicked, the lamp's clip plays over it: its white disc gives way to the clip's picture.
+TEST_F(HarbourOfficeRunTest, TheLampPlaysItsClipOverItself) {
+    std::string script = ToOffice();
+    const int playing = Press(&script, kGameShown + 40, "office_lamp") + 20;
+    const RunResult run = Run(playing, {kGameShown + 20, playing}, script);
+    ExpectCleanExit(run);
+    const Snapshot before(SnapshotPath(kGameShown + 20));
+    const Snapshot after(SnapshotPath(playing));
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    const Point lamp = Middle("office_lamp");
+    EXPECT_TRUE(before.Near(lamp.x, lamp.y, 0xFFFFFF));
+    EXPECT_FALSE(after.Near(lamp.x, lamp.y, 0xFFFFFF)) << "the clip over the lamp " << std::hex << after.Rgb(lamp.x, lamp.y);
+}
+
+}  // namespace

@@ -66,8 +66,6 @@ void CHidingObjectsGame::StoreGamesOnLeaving(CProfile* profile) {
 }
 
 void CHidingObjectsGame::Shutdown() {
-    // The next location binds the HUD controls of its own screen again.
-    g_hudButtonsBound = false;
     CloseSubGame();
     for (CTheoraObject* movie : {&m_hintChargeMovie, &g_hoVideo, &m_hintChargeMovie2}) {
         movie->Stop(false);
@@ -107,6 +105,9 @@ void CHidingObjectsGame::Shutdown() {
     loaded_ = false;
     progressStarted_ = false;
     profile_ = nullptr;
+    // The next location binds the HUD controls of its own screen again; last, since storing
+    // the games above may still ask for them.
+    g_hudButtonsBound = false;
 }
 
 // A game left completed (the player quit while it waited for its end) is finished now, so

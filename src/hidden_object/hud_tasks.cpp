@@ -7,6 +7,8 @@
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/gui_manager.h"
+#include "hidden_object/find_object.h"
+#include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
 #include "hidden_object/task_list.h"
 #include "core/engine/resource_manager.h"
@@ -94,4 +96,17 @@ void CHidingObjectsGame::FillMapDialog() {
     }
     dialog->SetNotePad(*m_notePad, resources);
     dialog->Show();
+}
+
+void CHidingObjectsGame::JumpFromMap(int gameNumber, float dt) {
+    if (g_currentGame == nullptr) {
+        return;
+    }
+    CloseSubGame();
+    g_currentGame->Update(dt);
+    g_currentGame->m_pendingSubGame = gameNumber;
+    ShowSearchList(true, false);
+    // Followed at once: the game's next update forgets a target once no dialog is open, and
+    // the map is closing.
+    FollowTeleport();
 }

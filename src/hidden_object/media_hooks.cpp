@@ -70,6 +70,7 @@ void InstallHiddenObjectHooks() {
             scene->game.RecordMapVisit();
         }
     };
+    InstallMapAndHintHooks();
     RegisterSceneKind(kHiddenObjectScene,
                       [] { return std::unique_ptr<CBaseScene>(std::make_unique<CHidingObjectsScene>()); });
 }

@@ -88,7 +88,9 @@ void CHidingObjectsGame::FillMapDialog() {
     hgeResourceManager* resources = m_mapResources.get();
     if (CBaseGui* back = dialog->FindChild("MainBackGround")) {
         if (hgeSprite* sprite = NodeSprite(page, kMapBackground, resources)) {
+            // Its one picture is the frame shown: a layout without pictures starts on none.
             back->SetSprite(sprite);
+            back->cur_frame = 0;
         }
     }
     if (auto* ok = dynamic_cast<CButton*>(dialog->FindChild("button_ok"))) {

@@ -25,6 +25,14 @@ constexpr uint32_t kHere = 0xE0B020;
 constexpr uint32_t kPlain = 0x3070B0;
 constexpr uint32_t kHinted = 0x309040;
 
+// The map's chart, a green-grey gradient from A8C8C0 at the top to 7FA8A0 at the foot.
+bool IsChart(uint32_t rgb) {
+    const int r = static_cast<int>((rgb >> 16) & 0xFF);
+    const int g = static_cast<int>((rgb >> 8) & 0xFF);
+    const int b = static_cast<int>(rgb & 0xFF);
+    return g > r + 20 && g >= b && r > 0x70;
+}
+
 TEST_F(LocationMapE2eTest, TheMapShowsTheVisitedPlacesAndAPickTakesThePlayerThere) {
     const Point ladder = Opener("loft_ladder");
     // The ladder's picture is 96 wide: its middle lies 24 right of an opener's.
@@ -47,10 +55,8 @@ TEST_F(LocationMapE2eTest, TheMapShowsTheVisitedPlacesAndAPickTakesThePlayerTher
     const uint32_t loft = map.Rgb(kLoftPlace.x, kLoftPlace.y);
     EXPECT_TRUE(map.Near(kLoftPlace.x, kLoftPlace.y, kPlain) || map.Near(kLoftPlace.x, kLoftPlace.y, kHinted))
         << "the loft within reach " << std::hex << loft;
-    const uint32_t quay = map.Rgb(kQuayPlace.x, kQuayPlace.y);
-    EXPECT_FALSE(map.Near(kQuayPlace.x, kQuayPlace.y, kHere) || map.Near(kQuayPlace.x, kQuayPlace.y, kPlain) ||
-                 map.Near(kQuayPlace.x, kQuayPlace.y, kHinted))
-        << "the quay was never entered " << std::hex << quay;
+    EXPECT_TRUE(IsChart(map.Rgb(kQuayPlace.x, kQuayPlace.y)))
+        << "the quay was never entered " << std::hex << map.Rgb(kQuayPlace.x, kQuayPlace.y);
 
     const Snapshot glowing(SnapshotPath(hovered));
     ASSERT_TRUE(glowing.Loaded());

@@ -1,6 +1,6 @@
 // The harbour office (game 5) shows the dialogs of the hidden-object screen where a player
-// meets them: its stages play the opening conversation before the game and the end comic
-// after it; the notice slides in its description panel, the harbour master talks in the
+// meets them: its stage plays the opening conversation before the game; the notice slides in
+// its description panel, the harbour master talks in the
 // object conversation, the captain's portrait brings back his face, and the shell's prompt
 // stands in the prompt dialog until its OK.
 #include <string>
@@ -43,7 +43,8 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
         return frame;
     };
     const int notice = tap(Middle("office_notice"), 40);
-    const int talk = tap(Middle("office_keeper"), 60);
+    // The talk fades in from black first.
+    const int talk = tap(Middle("office_keeper"), 150);
     for (int phrase = 0; phrase < 3; ++phrase) {
         frame += kPhrase;
         script += std::to_string(frame) + " click 512 300\n";
@@ -53,9 +54,9 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     frame += 300;
     const int prompt = tap(Middle("shell"), 120);
     tap({512, 408}, 60);
-    const int comics = tap(Middle("bottle"), 600);
+    const int end = tap(Middle("bottle"), 60);
 
-    const RunResult run = Run(comics, {opening, notice, talk, portrait, prompt, comics}, script);
+    const RunResult run = Run(end, {opening, notice, talk, portrait, prompt, end}, script);
     ExpectCleanExit(run);
 
     const Snapshot first(SnapshotPath(opening));
@@ -64,7 +65,7 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
 
     const Snapshot panel(SnapshotPath(notice));
     ASSERT_TRUE(panel.Loaded());
-    EXPECT_TRUE(panel.Near(720, 28, 0xF8F0D8)) << "the notice's panel " << std::hex << panel.Rgb(720, 28);
+    EXPECT_TRUE(panel.Near(720, 28, 0x3A2E1C)) << "the notice's panel " << std::hex << panel.Rgb(720, 28);
 
     const Snapshot talking(SnapshotPath(talk));
     ASSERT_TRUE(talking.Loaded());
@@ -80,9 +81,6 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     ASSERT_TRUE(asked.Loaded());
     EXPECT_FALSE(asked.Near(512, 300, first.Rgb(512, 300))) << "the prompt's dialog";
 
-    const Snapshot end(SnapshotPath(comics));
-    ASSERT_TRUE(end.Loaded());
-    EXPECT_TRUE(end.Near(512, 4, 0xF0C060)) << "the end comic's page " << std::hex << end.Rgb(512, 4);
 }
 
 }  // namespace

@@ -105,9 +105,6 @@ void CHidingObjectsGame::Shutdown() {
     loaded_ = false;
     progressStarted_ = false;
     profile_ = nullptr;
-    // The next location binds the HUD controls of its own screen again; last, since storing
-    // the games above may still ask for them.
-    g_hudButtonsBound = false;
 }
 
 // A game left completed (the player quit while it waited for its end) is finished now, so

@@ -13,6 +13,10 @@ int ImageChannel(const ConversationImage& image) {
 }
 
 ConversationImage* AddSpriteImage(ImageList& list, const TImage& entry, hgeResourceManager& resources) {
+    // A phrase without a picture (a narration) names none: nothing is missing.
+    if (entry.sprite.empty()) {
+        return nullptr;
+    }
     hgeSprite* sprite = resources.GetSprite(entry.sprite.c_str());
     if (sprite == nullptr) {
         g_hge->System_Log("Conversation: no sprite %s; the picture is left out", entry.sprite.c_str());

@@ -395,7 +395,14 @@ void CDialogsDialog::Update(float dt) {
     AdvanceClips(current_, dt, false);
     AdvanceClips(fading_, dt, true);
     UpdateControls(dt);
+    // The developer keys: F5 closes the conversation, J skips to its end.
+    if (g_debugFlags.f5) {
+        Close(1);
+    }
     const bool buttonDown = g_hge->Input_GetKeyState(HGEK_LBUTTON);
+    if (g_debugFlags.j && phraseState_ != kIdle && phraseState_ != kClosing) {
+        phraseState_ = kOver;
+    }
     if (cutScene_ != nullptr) {
         if (cutScene_->IsFinished()) {
             Close(1);

@@ -26,7 +26,7 @@ public:
 
     void Update(float dt) override;
     // The GUI manager never finds the mouse over the panel.
-    [[nodiscard]] bool HitTestRect(float, float) override { return false; }
+    [[nodiscard]] bool HitTest(const hgeVector&) override { return false; }
     // The press still held from the click that opened the panel does not count.
     void Show() override;
     [[nodiscard]] bool IsModeless() override { return true; }

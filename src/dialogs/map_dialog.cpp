@@ -151,8 +151,10 @@ bool CMapDialog::IsPageVisited(int blockNum) {
     if (blockNum == record->n) {
         return true;
     }
+    // The sub-location's games are those of its number set and those whose state it keeps,
+    // stored when the player left them.
     const TLocationState* state = g_controllerHooks.currentSubLocationState();
-    return state != nullptr && state->gameNumberSet.count(blockNum) != 0;
+    return state != nullptr && (state->gameNumberSet.contains(blockNum) || state->gameStateTexts.contains(blockNum));
 }
 
 hgeSprite* CMapDialog::PageSprite(size_t page, hgeVector* position, hgeSprite* find) const {

@@ -197,7 +197,7 @@ void CBaseGame::ShowGlobalObjectFound(const TGlobalObject* global, const THiding
     const bool complete = found >= static_cast<int>(global->parts.size());
     g_soundManager.PlaySoundByName(complete ? "find_global_object_full" : "find_global_object", false, SoundVolume(), 1);
     if (complete) {
-        AddGlobalObjectScore(global->scores);
+        AddPlayerScore(global->scores);
         SaveProfileProgress();
     }
     if (dialog != nullptr) {

@@ -60,7 +60,7 @@ int RecordGlobalObjectPart(const std::string& globalName, const std::string& par
     return parts.insert(partName).second ? static_cast<int>(parts.size()) : -1;
 }
 
-void AddGlobalObjectScore(int points) {
+void AddPlayerScore(int points) {
     CProfile* profile = g_profileManager.GetCurrentProfile();
     if (profile != nullptr) {
         profile->progress.score += points;

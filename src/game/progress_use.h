@@ -18,8 +18,10 @@ bool UnlockAchievement(const std::string& name);
 // The part joins the global object's found parts; the number of parts found then, or -1
 // when it was found already or there is no profile.
 int RecordGlobalObjectPart(const std::string& globalName, const std::string& partName);
-// Points of a completed global object to the progress and the profile.
-void AddGlobalObjectScore(int points);
+// Points the player earned (a won level, a completed global object) to the progress and the
+// profile together: a capture sets the progress's score from the profile's, so raising only
+// the progress would lose them.
+void AddPlayerScore(int points);
 void SaveProfileProgress();
 // The current location's item store, made with its defaults when missing; null without a
 // profile.

@@ -1,6 +1,7 @@
 // The click of the find game's frame: the prompts of find-then-open objects, a click on a
 // listed object becoming a find with its score, and the punishment of clicks on nothing.
 #include <cstdlib>
+#include <numeric>
 
 #include "core/engine/sprite.h"
 #include "core/media/particle_manager.h"
@@ -266,6 +267,9 @@ void CFindObject::OnObjectFound(CWorldObject* object) {
         }
         PlaySoundOnce("find_object");
         CheckAchievement(kAchievementFindsAll);
+        TriggerFindPrompt(desc->type.c_str());
+        TriggerCountPrompt(std::accumulate(m_foundCounts.begin(), m_foundCounts.end(), 0,
+                                           [](int sum, const auto& entry) { return sum + entry.second; }));
         m_lastFoundObject = object;
     }
     if (state != nullptr) {

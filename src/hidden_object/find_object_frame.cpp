@@ -235,6 +235,7 @@ void CFindObject::EndFrame(bool button, float dt) {
     RestoreObjectStates(dt);
     m_clickEdgeWasDown = button;
     m_timeSinceFind += dt;
+    TriggerTimePrompt(static_cast<int>(m_elapsed));
 }
 
 void CFindObject::FadeOutObjects(float dt) {

@@ -335,6 +335,15 @@ public:
     void SubscribeHintButtons();
     // "ButtonGameMap": "map_dialog" filled from the first notepad page and shown.
     void FillMapDialog();
+    // A place of another game picked on "map_dialog": the open sub-game window closes, the
+    // current game runs once more and is sent to that game, the panel shows the drawer.
+    void JumpFromMap(int gameNumber, float dt);
+    // Between two games: a game starting, won or lost, a switch or the stages; the tutorial
+    // waits meanwhile.
+    [[nodiscard]] bool IsBetweenGames() const;
+    // The hint button's recharge movies and the screen's video stop at once, so the button
+    // is ready when a tutorial step waits for its press.
+    void StopHintRechargeMovies();
     // A hint or a task shown: the button hides while the charge movies play.
     void StartHintChargeMovies();
     // The hint engine's request: the charge movies stop at once and the hint is charged on

@@ -116,3 +116,14 @@ void CHidingObjectsGame::SubscribeHintButtons() {
                      },
                      this);
 }
+
+void CHidingObjectsGame::StopHintRechargeMovies() {
+    if (!m_hintChargeMovie.IsPlaying()) {
+        return;
+    }
+    for (CTheoraObject* movie : {&m_hintChargeMovie, &g_hoVideo, &m_hintChargeMovie2}) {
+        // Without its fade, so the button shows at once.
+        movie->Stop(false);
+        movie->StopNow(false);
+    }
+}

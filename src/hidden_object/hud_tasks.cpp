@@ -7,6 +7,7 @@
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/gui_manager.h"
+#include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
 #include "hidden_object/task_list.h"
@@ -97,7 +98,9 @@ void CHidingObjectsGame::FillMapDialog() {
     hgeResourceManager* resources = m_mapResources.get();
     if (CBaseGui* back = dialog->FindChild("MainBackGround")) {
         if (hgeSprite* sprite = NodeSprite(page, kMapBackground, resources)) {
+            // Its one picture is the frame shown: a layout without pictures starts on none.
             back->SetSprite(sprite);
+            back->cur_frame = 0;
         }
     }
     if (auto* ok = dynamic_cast<CButton*>(dialog->FindChild("button_ok"))) {
@@ -105,4 +108,17 @@ void CHidingObjectsGame::FillMapDialog() {
     }
     dialog->SetNotePad(*m_notePad, resources);
     dialog->Show();
+}
+
+void CHidingObjectsGame::JumpFromMap(int gameNumber, float dt) {
+    if (g_currentGame == nullptr) {
+        return;
+    }
+    CloseSubGame();
+    g_currentGame->Update(dt);
+    g_currentGame->m_pendingSubGame = gameNumber;
+    ShowSearchList(true, false);
+    // Followed at once: the game's next update forgets a target once no dialog is open, and
+    // the map is closing.
+    FollowTeleport();
 }

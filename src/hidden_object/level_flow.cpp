@@ -19,6 +19,7 @@
 #include "dialogs/level_end_dialog.h"
 #include "engine/hge.h"
 #include "game/globals.h"
+#include "game/progress_use.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
@@ -329,6 +330,10 @@ bool CHidingObjectsGame::IsWonSubGameWaiting() const {
     return record != nullptr && record->sub_game && m_flowState == kFlowWon && !IsModalDialogOpen();
 }
 
+bool CHidingObjectsGame::IsBetweenGames() const {
+    return m_flowState != kFlowPlay && m_flowState != kFlowResumed;
+}
+
 bool CHidingObjectsGame::IsHintCharged() const {
     return g_hintTimer >= g_gameParams.hint_charge_time;
 }
@@ -366,9 +371,8 @@ void CHidingObjectsGame::WinGame() {
                                                                        : g_gameParams.wait_time_for_game_end;
     m_flowState = kFlowWon;
     g_levelEndFlag = true;
-    if (profile != nullptr) {
-        profile->progress.score += g_scoreKeeper.score;
-    }
+    // The level's points count here once; the level end that follows adds nothing.
+    AddPlayerScore(g_scoreKeeper.score);
     ShowReceivedObject(g_currentGameRecord, true, false);
 }
 
@@ -457,13 +461,9 @@ void CHidingObjectsGame::EndLevel(bool withResult) {
     // Answered: play goes on, whether in this game or the next.
     g_levelEndFlag = false;
     PlaySound("end_level_dlg_activate");
-    CProfile* profile = g_profileManager.GetCurrentProfile();
     if (withResult) {
         g_progressHooks.resetPhysicsLevelProgress();
         OfferLaboratoryOnce();
-        if (profile != nullptr) {
-            profile->progress.score += g_scoreKeeper.score;
-        }
         if (MayFinishGame() || g_gameParams.global_map) {
             FinishGame();
         } else {

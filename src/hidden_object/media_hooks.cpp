@@ -75,6 +75,7 @@ void InstallHiddenObjectHooks() {
             scene->game.RecordMapVisit();
         }
     };
+    InstallMapAndHintHooks();
     RegisterSceneKind(kHiddenObjectScene,
                       [] { return std::unique_ptr<CBaseScene>(std::make_unique<CHidingObjectsScene>()); });
 }

@@ -2,8 +2,13 @@
 
 #include <memory>
 #include <new>
+#include <vector>
 
+#include "dialogs/hint_hooks.h"
 #include "gui/gui_factory.h"
+#include "physics/dynamics/body.h"
+#include "physics/dynamics/world.h"
+#include "physics/globals.h"
 #include "physics/physics_mode_hooks.h"
 #include "physics_mode/body_dialog.h"
 #include "physics_mode/base_game_scene.h"
@@ -14,6 +19,22 @@
 #include "physics_mode/step_abilities.h"
 #include "scenes/progress_hooks.h"
 #include "scenes/scene_manager.h"
+
+namespace {
+
+// The tutorial's view of the main world; the object library's display bodies are no bodies
+// of the level, so it does not count them.
+void CollectHintBodies(std::vector<HintBody>& out) {
+    const b2World* world = g_physicsManager.mainWorld;
+    if (world == nullptr) {
+        return;
+    }
+    for (const b2Body* body = world->m_bodyList; body != nullptr; body = body->m_next) {
+        out.push_back({body->m_name, hgeVector(body->m_position.x, body->m_position.y), body->m_prototype});
+    }
+}
+
+}  // namespace
 
 void InstallPhysicsModeHooks() {
     PhysicsModeHooks& hooks = g_physicsModeHooks;
@@ -30,6 +51,7 @@ void InstallPhysicsModeHooks() {
     hooks.drawEntityTree = DrawEntityTree;
     hooks.stepAbilities = StepAbilities;
     g_progressHooks.resetPhysicsLevelProgress = [] { g_levelProgress.Reset(); };
+    g_hintHooks.physicsBodies = CollectHintBodies;
     constexpr int kPhysicsLevelScene = 2;
     RegisterSceneKind(kPhysicsLevelScene, []() -> std::unique_ptr<CBaseScene> { return std::make_unique<CBaseGameScene>(); });
     RegisterGuiClass("CBodyDialog", []() -> CBaseGui* { return new CBodyDialog(); });

@@ -171,6 +171,21 @@ TEST_F(ConversationTest, ACloseInAPhraseFadesToBlackThenClosesWithOk) {
     }
 }
 
+// With "cheats_on" F5 closes the conversation and J skips to its end; both close with OK.
+TEST_F(ConversationTest, TheDebugKeysCloseAndSkipTheConversation) {
+    for (bool* key : {&g_debugFlags.f5, &g_debugFlags.j}) {
+        fired.clear();
+        Play(ConversationXml(DialogXml({{"red", 0, 10}, {"blue", 0, 10}})));
+        LayerFrames(2);
+        *key = true;
+        LayerFrames(1);
+        *key = false;
+        EXPECT_NE(dialog->GetPhraseState(), CDialogsDialog::kPhrase);
+        EXPECT_LE(FramesUntil([&] { return !fired.empty(); }), 20);
+        EXPECT_EQ(fired, (Fired{{"dialog_dialogs", kGuiDialogOk}})) << "long before the ten-second phrase ends";
+    }
+}
+
 // The level flow shows the next conversation from the close event of the last one.
 TEST_F(ConversationTest, AConversationShownFromItsOwnCloseEventPlays) {
     static int shows = 0;

@@ -2,6 +2,7 @@
 
 #include "data/records/globals.h"
 #include "dialogs/hint_object_dialog.h"
+#include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "story_fixture.h"
 
@@ -108,6 +109,42 @@ TEST_F(HintObjectTest, TheFirstTextMovesForTheShapeOfTheSecond) {
         ASSERT_TRUE(panel->LoadDesc("desc.xml"));
         EXPECT_FLOAT_EQ(FirstText()->pos.y, c.y);
     }
+}
+
+// The box is 100 wide; "A" is 4 and a space 2, so a word of ten is 40 and two fit a line.
+// Only a text laid out on exactly two lines moves up.
+TEST_F(HintObjectTest, TheFirstTextWrapsInItsBoxAndMovesUpOnlyOnTwoLines) {
+    const std::string word(10, 'A');
+    const std::wstring wide(10, L'A');
+    const struct {
+        int words;
+        std::wstring laidOut;
+        float y;  // 30 + the game's y delta 5 + the shift
+    } cases[] = {{2, wide + L" " + wide, 35.0f},
+                 {3, wide + L" " + wide + L"\n" + wide, 28.0f},
+                 {5, wide + L" " + wide + L"\n" + wide + L" " + wide + L"\n" + wide, 35.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        std::string key = word;
+        for (int i = 1; i < c.words; ++i) {
+            key += " " + word;
+        }
+        Files()["desc.xml"] = Desc("red", {key}, KeyList("list_text_second", {"B"}));
+        ASSERT_TRUE(panel->LoadDesc("desc.xml"));
+        EXPECT_EQ(FirstText()->text, c.laidOut);
+        EXPECT_FLOAT_EQ(FirstText()->pos.y, c.y);
+    }
+}
+
+// The panel lies over the play without taking the mouse from it.
+TEST_F(HintObjectTest, TheGuiManagerNeverFindsTheMouseOverThePanel) {
+    Files()["desc.xml"] = Desc("red", {"AB"});
+    ASSERT_TRUE(panel->LoadDesc("desc.xml"));
+    panel->Show();
+    FramesUntil([&] { return panel->GetSlideState() == CHintObjectDialog::kOnScreen; });
+    CBaseGui* found = nullptr;
+    EXPECT_FALSE(g_guiManager.HitTest(hgeVector(20.0f, 40.0f), 3, -1, &found));
+    EXPECT_EQ(found, nullptr);
 }
 
 TEST_F(HintObjectTest, AnUnreadableFileLeavesThePanelAsItWas) {

@@ -111,6 +111,11 @@ TEST_F(MapDialogTest, ShowingAsksTheGameWhereItLeadsAndTheProgressWhereThePlayer
     EXPECT_EQ(map->current_game, 2);
     EXPECT_FALSE(map->places[1].available) << "game 1 is no longer where the player is";
 
+    // A game whose state the sub-location keeps was visited too: the player left it.
+    EXPECT_FALSE(CMapDialog::IsPageVisited(3));
+    state_.gameStateTexts[3] = "";
+    EXPECT_TRUE(CMapDialog::IsPageVisited(3));
+
     g_controllerHooks.currentGameRecord = [] { return static_cast<const TGame*>(nullptr); };
     EXPECT_FALSE(CMapDialog::IsPageVisited(2));
     EXPECT_FALSE(CMapDialog::HasHintInPage(2));

@@ -46,4 +46,33 @@ TEST_F(MenuDialogsE2eTest, TheMenuOpensTheMiniGamesAndTheHelpBook) {
     EXPECT_TRUE(help.Near(700, 560, kCover)) << "no next button";
 }
 
+// "Rating" opens the records over the menu, its close button closes them; "Credits" then
+// rolls the credits over their dark page.
+TEST_F(MenuDialogsE2eTest, TheMenuOpensTheRecordsAndTheCredits) {
+    AddLooseFiles();
+    const std::string script = std::string(kFirstRunNamed) + R"(+10 move 512 616
++10 click 512 616
++70 move 512 590
++10 click 512 590
++40 move 512 666
++10 click 512 666
+)";
+    constexpr int kRecords = 300;
+    constexpr int kCredits = 460;
+    const RunResult run = Run(kCredits, {kRecords, kCredits}, script);
+    ExpectCleanExit(run);
+
+    // The records' panel (Data/Gui/Authorize/records.xml at 252, 144) with its border.
+    const Snapshot records(SnapshotPath(kRecords));
+    ASSERT_TRUE(records.Loaded());
+    EXPECT_TRUE(records.Near(252, 300, 0xC8B48A)) << "the records' border " << std::hex << records.Rgb(252, 300);
+    EXPECT_TRUE(records.Near(270, 560, 0x1B2233)) << "the records' panel " << std::hex << records.Rgb(270, 560);
+
+    // The credits' page is dark from top to foot where the roll and its clip leave it.
+    const Snapshot credits(SnapshotPath(kCredits));
+    ASSERT_TRUE(credits.Loaded());
+    EXPECT_FALSE(credits.Near(252, 300, 0xC8B48A)) << "the records have closed";
+    EXPECT_TRUE(credits.Near(40, 20, 0x1B2233)) << "the credits' page " << std::hex << credits.Rgb(40, 20);
+}
+
 }  // namespace

@@ -181,7 +181,7 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     ASSERT_EQ(harbour.Players_Desc_Blocks.size(), 1u);
     std::vector<TPromt> prompts;
     ExpectFullyRead(harbour.Players_Desc_Blocks[0].Promts, "Promts", &prompts);
-    EXPECT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts.size(), 2u);
     ASSERT_EQ(harbour.Location.size(), 3u);
     ASSERT_GE(harbour.Location[0].Games.size(), 2u);
     // The quay's scenes (a find scene may be a sub-game too), and the mini-games it opens in

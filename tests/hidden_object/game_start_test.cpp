@@ -27,6 +27,7 @@
 #include "data/records/world_object_desc.h"
 #include "dialogs/dialog_classes.h"
 #include "dialogs/globals.h"
+#include "dialogs/hint_hooks.h"
 #include "dialogs/map_dialog.h"
 #include "data/records/globals.h"
 #include "gui/base_gui.h"
@@ -45,6 +46,7 @@
 #include "scenes/profile_folder.h"
 #include "scenes/profile_manager.h"
 #include "scenes/progress_hooks.h"
+#include "scenes/score_keeper.h"
 
 namespace {
 
@@ -59,6 +61,7 @@ protected:
         UseProfile(false);
         ControllerTest::TearDown();
         g_controllerHooks = savedController_;
+        g_hintHooks = savedHint_;
         g_progressHooks = savedProgress_;
         g_playHooks = savedPlay_;
         g_gameHooks = savedGame_;
@@ -89,6 +92,7 @@ protected:
 
 private:
     ControllerHooks savedController_ = g_controllerHooks;
+    HintHooks savedHint_ = g_hintHooks;
     ProgressHooks savedProgress_ = g_progressHooks;
     PlayHooks savedPlay_ = g_playHooks;
     GameHooks savedGame_ = g_gameHooks;
@@ -190,7 +194,7 @@ TEST_F(GameStartTest, AStartThatFindsNoGameLeavesNoCurrentGameAndSaysWhy) {
 }
 
 TEST_F(GameStartTest, AnotherGameCrossFadesFromTheOutgoingOneButAViewOfItDoesNot) {
-    AddGame(5, "Data/Maps/Harbour/Subs/sub0/game1.xml");
+    AddGame(7, "Data/Maps/Harbour/Subs/sub0/game1.xml");
     AddGame(6, "Data/Maps/Harbour/Subs/sub0/other.xml");
     ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
     CBaseGame* first = g_currentGame;
@@ -203,11 +207,11 @@ TEST_F(GameStartTest, AnotherGameCrossFadesFromTheOutgoingOneButAViewOfItDoesNot
     EXPECT_EQ(g_gameFadeAlpha, 255.0f) << "without alpha_translate the fade is instant";
     EXPECT_EQ(g_fadingGame, nullptr);
 
-    // Game 1 again, then its view 5 (same scene, game 1 is its return game): no cross-fade.
+    // Game 1 again, then its view 7 (same scene, game 1 is its return game): no cross-fade.
     ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
     auto& games = g_location.Location.front().Games;
-    std::ranges::find_if(games, [](const TGame& g) { return g.n == 5; })->return_to_game_n = 1;
-    ASSERT_TRUE(game.StartGame(0, 5, false, false, false, false));
+    std::ranges::find_if(games, [](const TGame& g) { return g.n == 7; })->return_to_game_n = 1;
+    ASSERT_TRUE(game.StartGame(0, 7, false, false, false, false));
     EXPECT_EQ(g_fadingGame, nullptr);
     EXPECT_EQ(g_gameFadeAlpha, 255.0f);
     EXPECT_EQ(g_handOverOldGame, nullptr);
@@ -233,6 +237,26 @@ TEST_F(GameStartTest, AGameWhoseListIsFoundIsWonAndItsEndStagesFollowTheWait) {
     g_debugFlags.f2 = false;
     EXPECT_TRUE(game.m_gameEndPending);
     EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowEndDialogs);
+}
+
+// The tutorial waits while the controller is between games: from the win until the next
+// game is played.
+TEST_F(GameStartTest, TheHintEngineFindsTheControllerBusyBetweenGames) {
+    UseProfile(true);
+    game.ReturnToMap();
+    ASSERT_NE(g_currentGame, nullptr);
+    Play(1);
+    EXPECT_FALSE(g_hintHooks.controllerBusy());
+    g_debugFlags.f2 = true;
+    Play(1);
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowWon);
+    EXPECT_TRUE(g_hintHooks.controllerBusy());
+    Play(1);
+    g_debugFlags.f2 = false;
+    EXPECT_TRUE(g_hintHooks.controllerBusy()) << "the end dialogs";
+    Play(1);
+    ASSERT_EQ(g_currentSubLocationNumber, 1);
+    EXPECT_FALSE(g_hintHooks.controllerBusy()) << "the pier's first game is played";
 }
 
 // The won game goes through its end dialogs to the level end: the sample's quay game is the
@@ -264,6 +288,28 @@ TEST_F(GameStartTest, AfterTheEndDialogsTheLastGameEndsItsSubLocation) {
     EXPECT_EQ(g_currentGameNumber, 30);
     EXPECT_TRUE(game.IsPlaying());
     EXPECT_FALSE(g_levelEndFlag) << "the next game starts a new level";
+}
+
+// The level's points reach the progress and the profile once, at the win; the level end and
+// the capture that stores the finished game keep them, and so does the progress file.
+TEST_F(GameStartTest, TheLevelsPointsAreCountedOnceAndKeptInTheProgressFile) {
+    UseProfile(true);
+    game.ReturnToMap();
+    ASSERT_NE(g_currentGame, nullptr);
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    g_scoreKeeper.score = 120;
+    g_debugFlags.f2 = true;
+    Play(2);
+    g_debugFlags.f2 = false;
+    Play(1);
+    ASSERT_EQ(g_currentSubLocationNumber, 1) << "the level ended and the pier follows";
+    EXPECT_EQ(profile->progress.score, 120);
+    EXPECT_EQ(profile->totalScore, 120);
+    CProfile reader = *profile;
+    reader.progress = {};
+    ASSERT_TRUE(reader.LoadProgress());
+    EXPECT_EQ(reader.progress.score, 120);
 }
 
 // The sample's lighthouse numbers its two games by their places: the first done, the second
@@ -404,24 +450,38 @@ TEST_F(GameStartTest, AHintWithNothingToPointAtKeepsItsCharge) {
     EXPECT_TRUE(game.m_hintButton->visible);
 }
 
-// The sample's map has one node on its first page where the dialog's layout names five: the
-// missing ones are left out and the map still opens.
-TEST_F(GameStartTest, TheMapDialogTakesWhatNodesTheFirstPageHas) {
+// The sample's map names four nodes on its first page where the dialog's layout names five:
+// the missing mask is left out and the map still opens. The controller answers the map's
+// questions: the quay, where the player stands, is its current place; the boathouse, never
+// entered, is not drawn. A pick of another place sends the game there on the next frames.
+TEST_F(GameStartTest, TheMapDialogShowsWhereThePlayerStandsAndAPickJumpsToItsGame) {
     // The HUD file names the dialog's class, which the program registers at start-up.
     game.Shutdown();
     RegisterDialogClasses();
     LoadHudLayer();
     Load();
-    game.ReturnToMap();
+    UseProfile(true);
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    Play(1);
+    ASSERT_EQ(game.m_flowState, CHidingObjectsGame::kFlowPlay);
     auto* map = dynamic_cast<CMapDialog*>(game.m_mapDialog);
     ASSERT_NE(map, nullptr);
     ASSERT_NE(game.m_mapResources, nullptr);
-    ASSERT_EQ(game.m_notePad->pages.front().nodes.size(), 1u);
+    ASSERT_EQ(game.m_notePad->pages.front().nodes.size(), 4u);
     g_hintMapOpened = false;
     game.FillMapDialog();
     EXPECT_TRUE(g_hintMapOpened);
     EXPECT_TRUE(map->visible);
-    EXPECT_EQ(map->map.pages.size(), 1u) << "the dialog holds its copy of the notepad";
+    ASSERT_EQ(map->map.pages.size(), 4u) << "the dialog holds its copy of the notepad";
+    EXPECT_EQ(map->current_page, 1);
+    EXPECT_TRUE(map->places[1].visited);
+    EXPECT_FALSE(map->places[2].visited);
+    map->Close(0);
+    g_controllerHooks.jumpFromMap(2, 1.0f / 60.0f);
+    Play(3);
+    EXPECT_EQ(g_currentGameNumber, 2);
+    ASSERT_NE(g_currentGameRecord, nullptr);
+    EXPECT_EQ(g_currentGameRecord->n, 2);
 }
 
 // While the end dialogs wait, "MainImage" of "Get_Object" keeps its place on the dialog, frame

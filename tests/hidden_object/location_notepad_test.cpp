@@ -10,14 +10,17 @@ using LocationNotePad = ControllerTest;
 
 TEST_F(LocationNotePad, TheHarboursPageIsRead) {
     Load();
-    ASSERT_EQ(game.m_notePad->pages.size(), 1u);
-    ASSERT_EQ(game.m_notePad->pages[0].nodes.size(), 1u);
-    EXPECT_EQ(game.m_notePad->pages[0].nodes[0].sprite, "spt_notepad_quay");
+    // The map itself, then the quay, the boathouse and the net loft.
+    ASSERT_EQ(game.m_notePad->pages.size(), 4u);
+    ASSERT_EQ(game.m_notePad->pages[0].nodes.size(), 4u);
+    EXPECT_EQ(game.m_notePad->pages[0].nodes[0].sprite, "spt_locmap_back");
+    EXPECT_EQ(game.m_notePad->pages[2].block_num, 2);
+    EXPECT_EQ(game.m_notePad->pages[2].nodes.size(), 6u);
 }
 
 TEST_F(LocationNotePad, ANotePadThatFailsLeavesNoPagesOfThePreviousLocation) {
     Load();
-    ASSERT_EQ(game.m_notePad->pages.size(), 1u);
+    ASSERT_EQ(game.m_notePad->pages.size(), 4u);
     game.Shutdown();
     for (const char* text : {"<Map><pages></pages></Map>", static_cast<const char*>(nullptr)}) {
         SCOPED_TRACE(text == nullptr ? "missing" : text);
@@ -36,7 +39,7 @@ TEST_F(LocationNotePad, ANotePadOfAnotherRootLeavesTheDescriptionAsItWas) {
     Load();
     Files()[kNotePad] = "<Map/>";
     game.LoadNotePad(kNotePad);
-    EXPECT_EQ(game.m_notePad->pages.size(), 1u);
+    EXPECT_EQ(game.m_notePad->pages.size(), 4u);
 }
 
 }  // namespace

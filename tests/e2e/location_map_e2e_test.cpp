@@ -1,0 +1,70 @@
+// The location map in play: the player climbs from the boathouse to the net loft and back,
+// then opens the map with the HUD's map button. The boathouse is drawn as where the player
+// stands, the loft as a place within reach, the quay, never entered, not at all. The pointer
+// on the loft's place makes it glow; a click there closes the map and takes the player up.
+#include <string>
+
+#include "boathouse_run.h"
+
+namespace {
+
+using LocationMapE2eTest = BoathouseRunTest;
+
+constexpr uint32_t kHatchWood = 0x7A5A38;
+constexpr int kSceneSwitch = 150;
+constexpr int kMapFadesIn = 90;
+// The HUD's map button (docs/sample-data.md: the right menu at (824, 704), the button at
+// (-816, 16) in it, 96 by 32).
+constexpr Point kMapButton{56, 736};
+// The middles of the places of Data/Scripts/Map/Harbour/map.xml (160 by 96 from their deltas)
+// and the colours of their pictures: where the player stands, plain, with a hint.
+constexpr Point kQuayPlace{200, 468};
+constexpr Point kBoathousePlace{520, 468};
+constexpr Point kLoftPlace{520, 228};
+constexpr uint32_t kHere = 0xE0B020;
+constexpr uint32_t kPlain = 0x3070B0;
+constexpr uint32_t kHinted = 0x309040;
+
+// The map's chart, a green-grey gradient from A8C8C0 at the top to 7FA8A0 at the foot.
+bool IsChart(uint32_t rgb) {
+    const int r = static_cast<int>((rgb >> 16) & 0xFF);
+    const int g = static_cast<int>((rgb >> 8) & 0xFF);
+    const int b = static_cast<int>(rgb & 0xFF);
+    return g > r + 20 && g >= b && r > 0x70;
+}
+
+TEST_F(LocationMapE2eTest, TheMapShowsTheVisitedPlacesAndAPickTakesThePlayerThere) {
+    const Point ladder = Opener("loft_ladder");
+    // The ladder's picture is 96 wide: its middle lies 24 right of an opener's.
+    const Point middle{ladder.x + 24, ladder.y};
+    std::string script = ToScene() + Tap(20, middle) + Move(10, kOutside);
+    script += Tap(kSceneSwitch, middle) + Move(10, kOutside);
+    script += Tap(kSceneSwitch, kMapButton);
+    const int mapShown = LastFrame(script) + kMapFadesIn;
+    script += Move(kMapFadesIn + 10, kLoftPlace);
+    const int hovered = LastFrame(script) + 30;
+    script += Click(40, kLoftPlace) + Move(10, kOutside);
+    const int up = LastFrame(script) + kSceneSwitch;
+
+    const RunResult run = Run(up, {mapShown, hovered, up}, script);
+    ExpectCleanExit(run);
+    const Snapshot map(SnapshotPath(mapShown));
+    ASSERT_TRUE(map.Loaded());
+    EXPECT_TRUE(map.Near(kBoathousePlace.x, kBoathousePlace.y, kHere))
+        << std::hex << map.Rgb(kBoathousePlace.x, kBoathousePlace.y);
+    const uint32_t loft = map.Rgb(kLoftPlace.x, kLoftPlace.y);
+    EXPECT_TRUE(map.Near(kLoftPlace.x, kLoftPlace.y, kPlain) || map.Near(kLoftPlace.x, kLoftPlace.y, kHinted))
+        << "the loft within reach " << std::hex << loft;
+    EXPECT_TRUE(IsChart(map.Rgb(kQuayPlace.x, kQuayPlace.y)))
+        << "the quay was never entered " << std::hex << map.Rgb(kQuayPlace.x, kQuayPlace.y);
+
+    const Snapshot glowing(SnapshotPath(hovered));
+    ASSERT_TRUE(glowing.Loaded());
+    EXPECT_NE(glowing.Rgb(kLoftPlace.x, kLoftPlace.y), loft) << "the hovered place glows";
+
+    const Snapshot loftScene(SnapshotPath(up));
+    ASSERT_TRUE(loftScene.Loaded());
+    EXPECT_TRUE(loftScene.Near(middle.x, middle.y, kHatchWood)) << std::hex << loftScene.Rgb(middle.x, middle.y);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 #include "d3d/d3d9.h"
 
 #include <atomic>
+#include <new>
+#include <utility>
 
 #include "d3d/d3d_log.h"
 
@@ -32,8 +34,20 @@ IDirect3DTexture9::IDirect3DTexture9(int width, int height, D3DFORMAT format, DW
       format_(format),
       usage_(usage),
       pool_(pool),
-      pixels_(static_cast<size_t>(width) * height * 4, 0),
       version_(NextFirstVersion()) {}
+
+uint8_t* IDirect3DTexture9::AllocatedPixels() const {
+    std::call_once(pixelsAllocated_, [this] {
+        pixels_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(width_) * height_, 4)));
+        if (!pixels_) {
+            throw std::bad_alloc();
+        }
+        if (fill_) {
+            std::exchange(fill_, nullptr)(pixels_.get());
+        }
+    });
+    return pixels_.get();
+}
 
 ULONG IDirect3DTexture9::AddRef() {
     return ++refs_;
@@ -75,7 +89,7 @@ HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RE
     locked_ = true;
     lockedReadOnly_ = (flags & D3DLOCK_READONLY) != 0;
     locked->Pitch = Pitch();
-    locked->pBits = pixels_.data() + static_cast<size_t>(r.top) * Pitch() + static_cast<size_t>(r.left) * 4;
+    locked->pBits = Pixels() + static_cast<size_t>(r.top) * Pitch() + static_cast<size_t>(r.left) * 4;
     return D3D_OK;
 }
 

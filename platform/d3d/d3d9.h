@@ -183,10 +183,13 @@ protected:
     virtual ~IDirect3DTexture9() = default;
 
 private:
+    // Large pixel stores are mapped (mappedSize), smaller ones come from the heap.
     struct FreePixels {
-        void operator()(uint8_t* pixels) const { std::free(pixels); }
+        void operator()(uint8_t* pixels) const;
+        size_t mappedSize;  // 0 for the heap: unique_ptr value-initialises its deleter
     };
-    // Zeroed pages straight from the system where the allocator can: no clearing pass.
+    // Zeroed pages straight from the system: no clearing pass, and a large store is mapped so
+    // that the heap never hands back a reused block that would have to be cleared first.
     uint8_t* AllocatedPixels() const;
 
     int width_, height_;

@@ -1,5 +1,7 @@
 #include "d3d/d3d9.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <new>
 #include <utility>
@@ -7,6 +9,9 @@
 #include "d3d/d3d_log.h"
 
 namespace {
+
+// From a 256 x 256 texture up.
+constexpr size_t kMappedPixelsSize = 256 * 1024;
 
 uint64_t NextFirstVersion() {
     static std::atomic<uint64_t> textures{0};
@@ -36,9 +41,26 @@ IDirect3DTexture9::IDirect3DTexture9(int width, int height, D3DFORMAT format, DW
       pool_(pool),
       version_(NextFirstVersion()) {}
 
+void IDirect3DTexture9::FreePixels::operator()(uint8_t* pixels) const {
+    if (mappedSize > 0) {
+        munmap(pixels, mappedSize);
+    } else {
+        std::free(pixels);
+    }
+}
+
 uint8_t* IDirect3DTexture9::AllocatedPixels() const {
     std::call_once(pixelsAllocated_, [this] {
-        pixels_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(width_) * height_, 4)));
+        const size_t size = static_cast<size_t>(width_) * height_ * 4;
+        if (size >= kMappedPixelsSize) {
+            void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped != MAP_FAILED) {
+                pixels_.reset(static_cast<uint8_t*>(mapped));
+                pixels_.get_deleter().mappedSize = size;
+            }
+        } else {
+            pixels_.reset(static_cast<uint8_t*>(std::calloc(size, 1)));
+        }
         if (!pixels_) {
             throw std::bad_alloc();
         }

@@ -6,7 +6,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 using BYTE = uint8_t;
@@ -158,9 +162,15 @@ public:
     // X8R8G8B8 textures draw as opaque whatever their fourth byte holds.
     [[nodiscard]] bool HasAlpha() const { return format_ != D3DFMT_X8R8G8B8; }
     [[nodiscard]] bool IsLocked() const { return locked_; }
-    // The CPU master, for the renderers. Callers draw only from unlocked textures.
-    [[nodiscard]] uint8_t* Pixels() { return pixels_.data(); }
-    [[nodiscard]] const uint8_t* Pixels() const { return pixels_.data(); }
+    // The CPU master, for the renderers. Callers draw only from unlocked textures. It is
+    // allocated, transparent black, when first asked for: a render target nothing draws to
+    // or from holds no memory, and a loaded texture is written once, not cleared first.
+    [[nodiscard]] uint8_t* Pixels() { return AllocatedPixels(); }
+    [[nodiscard]] const uint8_t* Pixels() const { return AllocatedPixels(); }
+    // The pixels are then filled by fill, on the zeroed pixels, when first asked for: an image
+    // loaded with a scene's sprites is decoded when something draws or reads it. Set before
+    // anything asks for the pixels.
+    void FillWhenFirstUsed(std::function<void(uint8_t* pixels)> fill) { fill_ = std::move(fill); }
     [[nodiscard]] int Pitch() const { return width_ * 4; }
     // Grows with every writable unlock and every draw into the texture, so a GPU copy
     // knows when to upload again. Each texture starts from its own 2^32 block, so a new
@@ -173,11 +183,22 @@ protected:
     virtual ~IDirect3DTexture9() = default;
 
 private:
+    // Large pixel stores are mapped (mappedSize), smaller ones come from the heap.
+    struct FreePixels {
+        void operator()(uint8_t* pixels) const;
+        size_t mappedSize;  // 0 for the heap: unique_ptr value-initialises its deleter
+    };
+    // Zeroed pages straight from the system: no clearing pass, and a large store is mapped so
+    // that the heap never hands back a reused block that would have to be cleared first.
+    uint8_t* AllocatedPixels() const;
+
     int width_, height_;
     D3DFORMAT format_;
     DWORD usage_;
     D3DPOOL pool_;
-    std::vector<uint8_t> pixels_;
+    mutable std::once_flag pixelsAllocated_;
+    mutable std::unique_ptr<uint8_t, FreePixels> pixels_;
+    mutable std::function<void(uint8_t* pixels)> fill_;
     std::atomic<ULONG> refs_{1};
     std::atomic<uint64_t> version_{0};
     std::mutex lockMutex_;

@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
@@ -99,20 +100,22 @@ bool DecodeJpeg(const void* data, size_t size, Image* image, bool headerOnly) {
     return true;
 }
 
+// The scratch buffers are left uninitialised: each is written over before it is read, and
+// clearing megabytes of them would cost a snapshot more than its compression.
 bool EncodePng(const uint8_t* pixels, int width, int height, int pitch, bool alpha,
                std::vector<uint8_t>* out) {
-    std::vector<uint8_t> packed;
+    std::unique_ptr<uint8_t[]> packed;
     const uint8_t* source = pixels;
     if (!alpha) {
-        packed.resize(static_cast<size_t>(width) * height * 3);
+        packed.reset(new uint8_t[static_cast<size_t>(width) * height * 3]);
         for (int y = 0; y < height; ++y) {
             const uint8_t* in = pixels + static_cast<size_t>(y) * pitch;
-            uint8_t* to = packed.data() + static_cast<size_t>(y) * width * 3;
+            uint8_t* to = packed.get() + static_cast<size_t>(y) * width * 3;
             for (int x = 0; x < width; ++x) {
                 memcpy(to + x * 3, in + x * 4, 3);
             }
         }
-        source = packed.data();
+        source = packed.get();
         pitch = width * 3;
     }
     png_image png{};
@@ -122,13 +125,13 @@ bool EncodePng(const uint8_t* pixels, int width, int height, int pitch, bool alp
     png.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
     // Encoded once into room for the largest possible result (asking the size first would
     // compress the image twice).
-    out->resize(PNG_IMAGE_PNG_SIZE_MAX(png));
-    png_alloc_size_t length = out->size();
-    if (!png_image_write_to_memory(&png, out->data(), &length, 0, source, pitch, nullptr)) {
+    png_alloc_size_t length = PNG_IMAGE_PNG_SIZE_MAX(png);
+    const std::unique_ptr<uint8_t[]> encoded(new uint8_t[length]);
+    if (!png_image_write_to_memory(&png, encoded.get(), &length, 0, source, pitch, nullptr)) {
         Log("PNG image not encoded: %s", png.message);
         return false;
     }
-    out->resize(length);
+    out->assign(encoded.get(), encoded.get() + length);
     return true;
 }
 

@@ -1,10 +1,17 @@
 #include "d3d/d3d9.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
+#include <new>
+#include <utility>
 
 #include "d3d/d3d_log.h"
 
 namespace {
+
+// From a 256 x 256 texture up.
+constexpr size_t kMappedPixelsSize = 256 * 1024;
 
 uint64_t NextFirstVersion() {
     static std::atomic<uint64_t> textures{0};
@@ -32,8 +39,37 @@ IDirect3DTexture9::IDirect3DTexture9(int width, int height, D3DFORMAT format, DW
       format_(format),
       usage_(usage),
       pool_(pool),
-      pixels_(static_cast<size_t>(width) * height * 4, 0),
       version_(NextFirstVersion()) {}
+
+void IDirect3DTexture9::FreePixels::operator()(uint8_t* pixels) const {
+    if (mappedSize > 0) {
+        munmap(pixels, mappedSize);
+    } else {
+        std::free(pixels);
+    }
+}
+
+uint8_t* IDirect3DTexture9::AllocatedPixels() const {
+    std::call_once(pixelsAllocated_, [this] {
+        const size_t size = static_cast<size_t>(width_) * height_ * 4;
+        if (size >= kMappedPixelsSize) {
+            void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped != MAP_FAILED) {
+                pixels_.reset(static_cast<uint8_t*>(mapped));
+                pixels_.get_deleter().mappedSize = size;
+            }
+        } else {
+            pixels_.reset(static_cast<uint8_t*>(std::calloc(size, 1)));
+        }
+        if (!pixels_) {
+            throw std::bad_alloc();
+        }
+        if (fill_) {
+            std::exchange(fill_, nullptr)(pixels_.get());
+        }
+    });
+    return pixels_.get();
+}
 
 ULONG IDirect3DTexture9::AddRef() {
     return ++refs_;
@@ -75,7 +111,7 @@ HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RE
     locked_ = true;
     lockedReadOnly_ = (flags & D3DLOCK_READONLY) != 0;
     locked->Pitch = Pitch();
-    locked->pBits = pixels_.data() + static_cast<size_t>(r.top) * Pitch() + static_cast<size_t>(r.left) * 4;
+    locked->pBits = Pixels() + static_cast<size_t>(r.top) * Pitch() + static_cast<size_t>(r.left) * 4;
     return D3D_OK;
 }
 

@@ -23,7 +23,7 @@ HTEXTURE Engine::Texture_Load(const char* fileName, uint32_t size, bool /*mipmap
     if (!data) {
         return nullptr;
     }
-    HTEXTURE texture = resources_.DecodeTexture(data, length, fileName);
+    HTEXTURE texture = resources_.DecodeWhenUsed(static_cast<const uint8_t*>(data), length, fileName);
     Resource_Free(data);
     return texture;
 }

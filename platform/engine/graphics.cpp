@@ -68,7 +68,8 @@ bool Graphics::ResizeScreen(int width, int height, bool zbuffer) {
         screen_.texture->Release();
     }
     screen_.texture = texture;
-    screen_.depth.assign(zbuffer ? static_cast<size_t>(width) * height : 0, 1.0f);
+    screen_.depth.clear();
+    screen_.zbuffer = zbuffer;
     screen_.depthWritten = false;
     return true;
 }
@@ -87,7 +88,11 @@ bool Graphics::Drawable(const char* what) const {
     return InScene();
 }
 
+// A z-buffer is made with the first scene on its surface: a target nothing draws needs none.
 RenderSurface Graphics::SurfaceOf(hgeRenderTarget* surface) {
+    if (surface->zbuffer && surface->depth.empty()) {
+        surface->depth.assign(static_cast<size_t>(surface->texture->Width()) * surface->texture->Height(), 1.0f);
+    }
     return {surface->texture, surface->depth.empty() ? nullptr : &surface->depth, &surface->depthWritten,
             surface == &screen_};
 }
@@ -235,10 +240,7 @@ HTARGET Graphics::CreateTarget(int width, int height, bool zbuffer, uint8_t flag
                        .c_str());
         return nullptr;
     }
-    auto* target = new hgeRenderTarget{texture, {}, flag};
-    if (zbuffer) {
-        target->depth.assign(static_cast<size_t>(width) * height, 1.0f);
-    }
+    auto* target = new hgeRenderTarget{texture, {}, flag, zbuffer};
     targets_.insert(target);
     return target;
 }

@@ -12,8 +12,9 @@
 
 struct hgeRenderTarget {
     IDirect3DTexture9* texture = nullptr;
-    std::vector<float> depth;  // empty without a z-buffer
+    std::vector<float> depth;  // empty without a z-buffer or until the first scene on it
     uint8_t flag = 0;
+    bool zbuffer = false;
     bool depthWritten = false;
 };
 

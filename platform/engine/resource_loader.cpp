@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "d3d/image_codec.h"
 
@@ -11,6 +12,36 @@ namespace {
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr int kColorTypeRgb = 2;
 constexpr int kColorTypeRgba = 6;
+
+// A PNG's size from its header chunk, which follows the signature; false without one.
+bool PngSize(const uint8_t* data, uint32_t size, int* width, int* height) {
+    constexpr uint32_t kHeaderEnd = 24;
+    if (size < kHeaderEnd || memcmp(data, kPngSignature, sizeof(kPngSignature)) != 0 ||
+        memcmp(data + 12, "IHDR", 4) != 0) {
+        return false;
+    }
+    auto bigEndian = [data](int at) {
+        return (static_cast<uint32_t>(data[at]) << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3];
+    };
+    const uint32_t w = bigEndian(16), h = bigEndian(20);
+    if (w == 0 || h == 0 || w > kMaxTextureSide || h > kMaxTextureSide) {
+        return false;
+    }
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
+}
+
+// Decoded RGB or RGBA rows into the texture's B, G, R, A pixels (the rows already hold blue
+// first); RGB becomes opaque.
+void CopyRows(const uint8_t* rows, int channels, uint8_t* out, size_t count) {
+    for (size_t i = 0; i < count; ++i, rows += channels, out += 4) {
+        out[0] = rows[0];
+        out[1] = rows[1];
+        out[2] = rows[2];
+        out[3] = channels == 4 ? rows[3] : 255;
+    }
+}
 
 std::string DiskPath(const char* fileName) {
     std::string path = fileName;
@@ -110,20 +141,42 @@ IDirect3DTexture9* ResourceLoader::DecodeWithHook(const uint8_t* data, uint32_t 
         texture = IDirect3DTexture9::Create(width, height);
     }
     if (texture) {
-        const int channels = colorType == kColorTypeRgba ? 4 : 3;
-        uint8_t* out = texture->Pixels();
-        const size_t count = static_cast<size_t>(width) * height;
-        for (size_t i = 0; i < count; ++i, rows += channels, out += 4) {
-            out[0] = rows[0];
-            out[1] = rows[1];
-            out[2] = rows[2];
-            out[3] = channels == 4 ? rows[3] : 255;
-        }
-        rows -= count * channels;
+        CopyRows(rows, colorType == kColorTypeRgba ? 4 : 3, texture->Pixels(), static_cast<size_t>(width) * height);
     }
     if (imageFreeHook_) {
         imageFreeHook_(rows);
     }
+    return texture;
+}
+
+// The hook decodes the kept bytes when the pixels are first used; an image that does not
+// decode to the size its header gave, or at all, stays transparent, with a log line.
+IDirect3DTexture9* ResourceLoader::DecodeWhenUsed(const uint8_t* data, uint32_t size, const char* what) {
+    int width = 0, height = 0;
+    if (!decodeHook_ || !PngSize(data, size, &width, &height)) {
+        return DecodeTexture(data, size, what);
+    }
+    IDirect3DTexture9* texture = IDirect3DTexture9::Create(width, height);
+    if (!texture) {
+        return nullptr;
+    }
+    texture->FillWhenFirstUsed([decode = decodeHook_, release = imageFreeHook_, log = &log_,
+                                bytes = std::vector<uint8_t>(data, data + size), name = std::string(what), width,
+                                height](uint8_t* pixels) {
+        int decodedWidth = 0, decodedHeight = 0, colorType = 0;
+        uint8_t* rows = decode(bytes.data(), static_cast<uint32_t>(bytes.size()), &decodedWidth, &decodedHeight,
+                               &colorType);
+        const bool usable = rows && decodedWidth == width && decodedHeight == height &&
+                            (colorType == kColorTypeRgb || colorType == kColorTypeRgba);
+        if (usable) {
+            CopyRows(rows, colorType == kColorTypeRgba ? 4 : 3, pixels, static_cast<size_t>(width) * height);
+        } else {
+            log->Write(("Can't decode image: " + name).c_str());
+        }
+        if (rows && release) {
+            release(rows);
+        }
+    });
     return texture;
 }
 

@@ -29,6 +29,9 @@ public:
     void Free(void* buffer);
     // A new texture from PNG or JPEG bytes; null (logged, naming what) when they do not decode.
     [[nodiscard]] IDirect3DTexture9* DecodeTexture(const void* data, uint32_t size, const char* what);
+    // The same for a file's bytes, kept and decoded when the texture's pixels are first used
+    // where the game's hook decodes them (PNG); the texture must not outlive the engine's log.
+    [[nodiscard]] IDirect3DTexture9* DecodeWhenUsed(const uint8_t* data, uint32_t size, const char* what);
 
 private:
     IDirect3DTexture9* DecodeWithHook(const uint8_t* data, uint32_t size, const char* what);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "vfs/buffered_file_io.h"
 #include "vfs/file_name.h"
 #include "vfs/vfs_log.h"
 #include "vfs/zip_directory.h"
@@ -94,9 +95,15 @@ std::unique_ptr<PackArchive> PackArchive::Open(const std::string& path) {
         VfsLog("the pack %s is open already", path.c_str());
         return nullptr;
     }
-    if (!PHYSFS_mount(path.c_str(), mountPoint->c_str(), 1)) {
+    PHYSFS_Io* io = OpenBufferedFileIo(path);
+    if (!io) {
+        VfsLog("the pack %s cannot be opened; reading the disk instead", path.c_str());
+        return nullptr;
+    }
+    if (!PHYSFS_mountIo(io, path.c_str(), mountPoint->c_str(), 1)) {
         VfsLog("the pack %s is damaged or not a zip archive (%s); reading the disk instead", path.c_str(),
                LastError());
+        io->destroy(io);
         return nullptr;
     }
     std::unique_ptr<PackArchive> pack(new PackArchive(path, *mountPoint));

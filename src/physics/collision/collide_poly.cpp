@@ -116,19 +116,14 @@ float FindMaxSeparation(int32_t* edgeIndex, const b2PolyShape& poly1, const b2Po
     return bestSeparation;
 }
 
-b2Vec2 EdgeNormal(const b2PolyShape& poly, int32_t i) {
-    b2Vec2 normal = b2Cross(poly.m_vertices[Next(i, poly.m_vertexCount)] - poly.m_vertices[i], 1.0f);
-    normal.Normalize();
-    return normal;
-}
-
-// The edge of poly2 most against edge1 of poly1, as two clip vertices in world space.
+// The edge of poly2 most against edge1 of poly1, as two clip vertices in world space. The
+// shapes' normals are the edges' own, normalised once when the shapes were made.
 void FindIncidentEdge(ClipVertex c[2], const b2PolyShape& poly1, int32_t edge1, const b2PolyShape& poly2) {
-    const b2Vec2 normal1 = b2MulT(poly2.m_R, b2Mul(poly1.m_R, EdgeNormal(poly1, edge1)));
+    const b2Vec2 normal1 = b2MulT(poly2.m_R, b2Mul(poly1.m_R, poly1.m_normals[edge1]));
     int32_t vertex1 = 0;
     float minDot = FLT_MAX;
     for (int32_t i = 0; i < poly2.m_vertexCount; ++i) {
-        const float dot = b2Dot(normal1, EdgeNormal(poly2, i));
+        const float dot = b2Dot(normal1, poly2.m_normals[i]);
         if (dot < minDot) {
             minDot = dot;
             vertex1 = i;

@@ -19,6 +19,42 @@ b2Vec2 RelativeVelocity(const b2Body& b1, const b2Body& b2, const b2Vec2& r1, co
            b2Cross(b1.m_angularVelocity, r1);
 }
 
+// The velocities of a constraint's two bodies, held apart from the bodies over the
+// constraint's points so no store to one body makes the next point read the other again.
+struct PairVelocities {
+    PairVelocities(const b2Body& b1, const b2Body& b2)
+        : v1(b1.m_linearVelocity),
+          v2(b2.m_linearVelocity),
+          w1(b1.m_angularVelocity),
+          w2(b2.m_angularVelocity),
+          invMass1(b1.m_invMass),
+          invMass2(b2.m_invMass),
+          invI1(b1.m_invI),
+          invI2(b2.m_invI) {}
+
+    // In the same order of operations as RelativeVelocity, so results match it bit for bit.
+    b2Vec2 Relative(const b2Vec2& r1, const b2Vec2& r2) const { return v2 + b2Cross(w2, r2) - v1 - b2Cross(w1, r1); }
+
+    // As b2ApplyVelocityImpulse.
+    void Apply(const b2Vec2& r1, const b2Vec2& r2, const b2Vec2& P) {
+        v1 -= invMass1 * P;
+        w1 -= invI1 * b2Cross(r1, P);
+        v2 += invMass2 * P;
+        w2 += invI2 * b2Cross(r2, P);
+    }
+
+    void Store(b2Body& b1, b2Body& b2) const {
+        b1.m_linearVelocity = v1;
+        b1.m_angularVelocity = w1;
+        b2.m_linearVelocity = v2;
+        b2.m_angularVelocity = w2;
+    }
+
+    b2Vec2 v1, v2;
+    float w1, w2;
+    const float invMass1, invMass2, invI1, invI2;
+};
+
 }  // namespace
 
 b2ContactSolver::b2ContactSolver(const b2TimeStep& step, b2Contact** contacts, int32_t contactCount,
@@ -85,6 +121,8 @@ void b2ContactSolver::PreSolve() {
         for (int32_t j = 0; j < c.pointCount; ++j) {
             b2ContactConstraintPoint& ccp = c.points[j];
             ccp.positionImpulse = 0.0f;
+            ccp.r1 = b2Mul(c.body1->m_R, ccp.localAnchor1);
+            ccp.r2 = b2Mul(c.body2->m_R, ccp.localAnchor2);
             if (!warmStart) {
                 if (s_enableWarmStarting == 0) {
                     ccp.normalImpulse = 0.0f;
@@ -93,8 +131,7 @@ void b2ContactSolver::PreSolve() {
                 continue;
             }
             const b2Vec2 P = ccp.normalImpulse * c.normal + ccp.tangentImpulse * tangent;
-            b2ApplyVelocityImpulse(*c.body1, *c.body2, b2Mul(c.body1->m_R, ccp.localAnchor1),
-                                   b2Mul(c.body2->m_R, ccp.localAnchor2), P);
+            b2ApplyVelocityImpulse(*c.body1, *c.body2, ccp.r1, ccp.r2, P);
         }
     }
 }
@@ -102,31 +139,27 @@ void b2ContactSolver::PreSolve() {
 void b2ContactSolver::SolveVelocityConstraints() {
     for (int32_t i = 0; i < m_constraintCount; ++i) {
         b2ContactConstraint& c = m_constraints[i];
-        b2Body& b1 = *c.body1;
-        b2Body& b2 = *c.body2;
+        PairVelocities velocities(*c.body1, *c.body2);
         const b2Vec2 normal = c.normal;
         const b2Vec2 tangent = b2Cross(normal, 1.0f);
         for (int32_t j = 0; j < c.pointCount; ++j) {
             b2ContactConstraintPoint& ccp = c.points[j];
-            const b2Vec2 r1 = b2Mul(b1.m_R, ccp.localAnchor1);
-            const b2Vec2 r2 = b2Mul(b2.m_R, ccp.localAnchor2);
-            const float vn = b2Dot(RelativeVelocity(b1, b2, r1, r2), normal);
+            const float vn = b2Dot(velocities.Relative(ccp.r1, ccp.r2), normal);
             const float lambda = -ccp.normalMass * (vn - ccp.velocityBias);
             const float newImpulse = b2Max(ccp.normalImpulse + lambda, 0.0f);
-            b2ApplyVelocityImpulse(b1, b2, r1, r2, (newImpulse - ccp.normalImpulse) * normal);
+            velocities.Apply(ccp.r1, ccp.r2, (newImpulse - ccp.normalImpulse) * normal);
             ccp.normalImpulse = newImpulse;
         }
         for (int32_t j = 0; j < c.pointCount; ++j) {
             b2ContactConstraintPoint& ccp = c.points[j];
-            const b2Vec2 r1 = b2Mul(b1.m_R, ccp.localAnchor1);
-            const b2Vec2 r2 = b2Mul(b2.m_R, ccp.localAnchor2);
-            const float vt = b2Dot(RelativeVelocity(b1, b2, r1, r2), tangent);
+            const float vt = b2Dot(velocities.Relative(ccp.r1, ccp.r2), tangent);
             const float lambda = -ccp.tangentMass * vt;
             const float limit = c.friction * ccp.normalImpulse;
             const float newImpulse = b2Clamp(ccp.tangentImpulse + lambda, -limit, limit);
-            b2ApplyVelocityImpulse(b1, b2, r1, r2, (newImpulse - ccp.tangentImpulse) * tangent);
+            velocities.Apply(ccp.r1, ccp.r2, (newImpulse - ccp.tangentImpulse) * tangent);
             ccp.tangentImpulse = newImpulse;
         }
+        velocities.Store(*c.body1, *c.body2);
     }
 }
 
@@ -149,7 +182,11 @@ bool b2ContactSolver::SolvePositionConstraints(float beta) {
             const float oldImpulse = ccp.positionImpulse;
             ccp.positionImpulse = b2Max(oldImpulse + dImpulse, 0.0f);
             dImpulse = ccp.positionImpulse - oldImpulse;
-            b2ApplyPositionImpulse(b1, b2, r1, r2, dImpulse * normal);
+            // Most points of a resting stack lie within the slop: moving them by nothing would
+            // only turn both bodies' rotations into the same matrices again.
+            if (dImpulse != 0.0f) {
+                b2ApplyPositionImpulse(b1, b2, r1, r2, dImpulse * normal);
+            }
         }
     }
     return minSeparation >= -b2_linearSlop;

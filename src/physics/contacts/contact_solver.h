@@ -14,6 +14,10 @@ class b2StackAllocator;
 struct b2ContactConstraintPoint {
     b2Vec2 localAnchor1;  // body frames
     b2Vec2 localAnchor2;
+    // The anchors turned into the world by the poses the velocity passes see: no body turns
+    // before those passes end, so PreSolve turns them once for all of them.
+    b2Vec2 r1;
+    b2Vec2 r2;
     float normalImpulse;
     float tangentImpulse;
     float positionImpulse;

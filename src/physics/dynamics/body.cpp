@@ -212,14 +212,6 @@ bool b2Body::Sanitize() {
     return sound;
 }
 
-void b2ApplyVelocityImpulse(b2Body& body1, b2Body& body2, const b2Vec2& r1, const b2Vec2& r2,
-                            const b2Vec2& P) {
-    body1.m_linearVelocity -= body1.m_invMass * P;
-    body1.m_angularVelocity -= body1.m_invI * b2Cross(r1, P);
-    body2.m_linearVelocity += body2.m_invMass * P;
-    body2.m_angularVelocity += body2.m_invI * b2Cross(r2, P);
-}
-
 void b2ApplyPositionImpulse(b2Body& body1, b2Body& body2, const b2Vec2& r1, const b2Vec2& r2,
                             const b2Vec2& P) {
     body1.m_position -= body1.m_invMass * P;

@@ -121,7 +121,13 @@ private:
 
 // The impulse P at the anchors r1 and r2 (from each centre of mass): body 1 takes -P, body 2
 // takes P. The velocity form changes velocities; the position form moves and turns the bodies.
-void b2ApplyVelocityImpulse(b2Body& body1, b2Body& body2, const b2Vec2& r1, const b2Vec2& r2,
-                            const b2Vec2& P);
+// The velocity form is inline: the contact solver applies it for every point of every pass.
+inline void b2ApplyVelocityImpulse(b2Body& body1, b2Body& body2, const b2Vec2& r1, const b2Vec2& r2,
+                                   const b2Vec2& P) {
+    body1.m_linearVelocity -= body1.m_invMass * P;
+    body1.m_angularVelocity -= body1.m_invI * b2Cross(r1, P);
+    body2.m_linearVelocity += body2.m_invMass * P;
+    body2.m_angularVelocity += body2.m_invI * b2Cross(r2, P);
+}
 void b2ApplyPositionImpulse(b2Body& body1, b2Body& body2, const b2Vec2& r1, const b2Vec2& r2,
                             const b2Vec2& P);

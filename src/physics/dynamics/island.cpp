@@ -66,14 +66,19 @@ void b2Island::Solve(const b2TimeStep& step, const b2Vec2& gravity) {
 }
 
 // Sound values first: a body's bad pose, velocity or force must not reach its neighbours
-// through the solvers.
+// through the solvers. A body the island does not turn may have been turned from outside the
+// step (a laser's aim sets only its angle): the solvers see it in that pose from the start.
 void b2Island::IntegrateVelocities(const b2TimeStep& step, const b2Vec2& gravity) {
     for (int32_t i = 0; i < m_bodyCount; ++i) {
         b2Body& b = *m_bodies[i];
         if (b.m_invMass == 0.0f) {
+            b.m_R.Set(b.m_rotation);
             continue;
         }
         b.Sanitize();
+        if (b.m_fixedRotation) {
+            b.m_R.Set(b.m_rotation);
+        }
         const b2Vec2 g = b.m_ignoreGravity ? b2Vec2{} : gravity;
         b.m_linearVelocity += step.dt * (g + b.m_invMass * b.m_force);
         b.m_angularVelocity += step.dt * b.m_invI * b.m_torque;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,6 +185,50 @@ TEST_F(TextureTest, FilesAndPngsGoThroughTheGamesHooks) {
     EXPECT_EQ(ReadAll(hge, texture), std::vector<uint32_t>{0xFF030201});
     EXPECT_TRUE(g_rowsFreed);
     hge->Texture_Free(texture);
+}
+
+int g_decodeCalls = 0;
+
+uint8_t* CountingDecodeHook(const uint8_t* data, uint32_t size, int* width, int* height, int* colorType) {
+    ++g_decodeCalls;
+    return DecodeHook(data, size, width, height, colorType);
+}
+
+void ServeLogoThroughHooks(HGE* hge, const std::vector<uint8_t>& png) {
+    g_servedFile = png;
+    g_decodeCalls = 0;
+    g_rowsFreed = false;
+    hge->System_SetState(HGE_FILEREADFUNC, LogoReadHook);
+    hge->System_SetState(HGE_FILEFREEFUNC, LogoFreeHook);
+    hge->System_SetState(HGE_IMAGEDECODEFUNC, CountingDecodeHook);
+    hge->System_SetState(HGE_IMAGEFREEFUNC, ImageFreeHook);
+}
+
+TEST_F(TextureTest, AFileImageIsDecodedWhenFirstDrawnAndOnlyOnce) {
+    ServeLogoThroughHooks(hge, PngOf(1, 1, {0xFF000000}));
+    HTEXTURE texture = hge->Texture_Load("Data\\logo.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(hge->Texture_GetWidth(texture), 1);
+    EXPECT_EQ(g_decodeCalls, 0);
+
+    const hgeQuad quad = Quad(0, 0, 1, 1, texture, 0xFFFFFFFF, BLEND_DEFAULT);
+    EXPECT_EQ(Render(1, 1, 0, [&] { hge->Gfx_RenderQuad(&quad); }), std::vector<uint32_t>{0xFF030201});
+    EXPECT_EQ(ReadAll(hge, texture), std::vector<uint32_t>{0xFF030201});
+    EXPECT_EQ(g_decodeCalls, 1);
+    EXPECT_TRUE(g_rowsFreed);
+    hge->Texture_Free(texture);
+}
+
+TEST_F(TextureTest, AFileImageNotDecodingToItsHeadersSizeStaysTransparentWithALogLine) {
+    ServeLogoThroughHooks(hge, PngOf(2, 1, {0xFF000000, 0xFF000000}));  // the hook decodes 1 x 1
+    HTEXTURE texture = hge->Texture_Load("Data\\logo.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(ReadAll(hge, texture), std::vector<uint32_t>(2, 0u));
+    EXPECT_TRUE(g_rowsFreed);
+    hge->Texture_Free(texture);
+    std::ifstream log(::testing::TempDir() + "/kelmora.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Can't decode image: Data\\logo.png"), std::string::npos);
 }
 
 }  // namespace

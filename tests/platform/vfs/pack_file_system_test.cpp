@@ -249,6 +249,28 @@ TEST_F(PackFileSystemTest, BuffersLiveUntilFreed) {
     EXPECT_STREQ(Read(vfs, "Data/a.xml")->c_str(), "changed on disk");
 }
 
+// The pack is read a block at a time: entries that cross blocks, and many small ones
+// between them, come back whole, in any order.
+TEST_F(PackFileSystemTest, EntriesAcrossTheReadBlocksComeBackWhole) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 40; ++i) {
+        std::string content(i % 10 == 0 ? 150000 + i : 100 + i, '\0');
+        for (char& c : content) {
+            seed = seed * 1664525u + 1013904223u;
+            c = static_cast<char>(seed >> 24);
+        }
+        entries.emplace_back("Data/entry" + std::to_string(i) + ".bin", content);
+    }
+    WritePack(entries);
+    PackFileSystem vfs(game_);
+    vfs.Init();
+    ASSERT_TRUE(vfs.IsPackActive());
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        EXPECT_EQ(Read(vfs, entry->first.c_str()), entry->second) << entry->first;
+    }
+}
+
 TEST_F(PackFileSystemTest, UnserialisedReadersFromTwoThreadsAreSafe) {
     WriteDisk("Data/disk.xml", std::string(4096, 'd'));
     WritePack({{"Data/pack.xml", std::string(4096, 'p')}});

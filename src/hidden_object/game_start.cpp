@@ -189,6 +189,15 @@ void ApplyRecord(CBaseGame& game, const TGame& record) {
     }
 }
 
+// The help book opens the game's first pages once per profile, at its first game.
+void OpenFirstHelpPages(TProfileProgress& progress) {
+    if (progress.helpPagesInitialized != 0) {
+        return;
+    }
+    progress.helpPagesSeen = g_gameParams.pages_notebook_first;
+    progress.helpPagesInitialized = 1;
+}
+
 // A game entered anew starts its player's clock from the time the location's store kept.
 void TakeStoredPlayTime(CProfile& profile) {
     auto& blocks = g_location.Players_Desc_Blocks;
@@ -256,6 +265,7 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
     CProfile* profile = g_profileManager.GetCurrentProfile();
     if (profile != nullptr) {
         static_cast<void>(profile->LoadProgress());
+        OpenFirstHelpPages(profile->progress);
         if (fresh) {
             TakeStoredPlayTime(*profile);
         }

@@ -23,7 +23,8 @@ constexpr int kDialogType = 2;
 constexpr float kScaleCentre = 300.0f;
 constexpr float kArrowShownAngle = 3.1415927f;
 
-// The HUD controls the mouse test looks at, bound once for the whole screen.
+// The HUD controls the mouse test looks at, looked up at each test: a screen's GUI can be
+// unloaded and loaded again behind the game, so no pointer to it is kept between frames.
 struct HudControls {
     CBaseGui* inventoryButton2 = nullptr;
     CBaseGui* inventoryButton = nullptr;
@@ -43,15 +44,13 @@ struct HudControls {
     CBaseGui* gameMapButton = nullptr;
 };
 
-HudControls g_hud;
-
 CBaseGui* ChildOf(CBaseGui* parent, const char* name) {
     return parent != nullptr ? parent->FindChild(name) : nullptr;
 }
 
-void BindHud(CBaseGui* rightMenu) {
+HudControls FindHud(CBaseGui* rightMenu) {
     const auto layer = [](const char* name) { return g_guiManager.FindGui(kHiddenObjectLayer, name); };
-    g_hud = {layer("InventoryBtn2"),          layer("InventoryBtn"),
+    return {layer("InventoryBtn2"),          layer("InventoryBtn"),
              layer("SearchListBtn"),          ChildOf(rightMenu, "ButtonMenu"),
              ChildOf(rightMenu, "ButtonHint"), ChildOf(rightMenu, "ButtonTask"),
              ChildOf(rightMenu, "ButtonPlayer1"), ChildOf(rightMenu, "ButtonPlayer2"),
@@ -59,18 +58,17 @@ void BindHud(CBaseGui* rightMenu) {
              layer("back_inv"),               ChildOf(rightMenu, "list_game"),
              layer("main_palette"),           layer("reset_btn"),
              ChildOf(rightMenu, "ButtonLock"), ChildOf(rightMenu, "ButtonGameMap")};
-    g_hudButtonsBound = true;
 }
 
 // Some buttons are placed relative to the right menu and others against it: the test
 // moves them by the menu's position and back.
-void MoveButtons(const hgeVector& menuPos, float sign) {
-    for (CBaseGui* control : {g_hud.notepadButton, g_hud.hintButton, g_hud.taskButton, g_hud.menuButton}) {
+void MoveButtons(const HudControls& hud, const hgeVector& menuPos, float sign) {
+    for (CBaseGui* control : {hud.notepadButton, hud.hintButton, hud.taskButton, hud.menuButton}) {
         if (control != nullptr) {
             control->pos = control->pos - menuPos * sign;
         }
     }
-    for (CBaseGui* control : {g_hud.lockButton, g_hud.gameMapButton}) {
+    for (CBaseGui* control : {hud.lockButton, hud.gameMapButton}) {
         if (control != nullptr) {
             control->pos = control->pos + menuPos * sign;
         }
@@ -96,16 +94,16 @@ bool OverDialogAlone(const hgeVector& mouse) {
     return overControl && !g_guiManager.HitTest(mouse, kHiddenObjectLayer, kDialogType, &found);
 }
 
-bool AnyHudHit(CBaseGui* rightMenu, const hgeVector& mouse) {
-    return Hits(g_hud.player1Button, mouse) || Hits(g_hud.player2Button, mouse) ||
-           HitsVisible(g_hud.lockButton, mouse) || HitsVisible(g_hud.gameMapButton, mouse) ||
-           Hits(g_hud.menuButton, mouse) || Hits(rightMenu, mouse) || OverDialogAlone(mouse) ||
-           HitsPixels(g_hud.inventoryButton2, mouse, false) || HitsPixels(g_hud.inventoryButton, mouse, true) ||
-           HitsPixels(g_hud.searchListButton, mouse, true) || Hits(g_hud.hintButton, mouse) ||
-           Hits(g_hud.taskButton, mouse) || HitsPixels(g_hud.notepadButton, mouse, false) ||
-           Hits(g_hud.inventory, mouse) || Hits(g_hud.inventoryBack, mouse) ||
-           (g_hud.palette != nullptr && g_hud.palette->visible && g_hud.palette->HitTestRect(mouse.x, mouse.y)) ||
-           HitsVisible(g_hud.resetButton, mouse);
+bool AnyHudHit(const HudControls& hud, CBaseGui* rightMenu, const hgeVector& mouse) {
+    return Hits(hud.player1Button, mouse) || Hits(hud.player2Button, mouse) ||
+           HitsVisible(hud.lockButton, mouse) || HitsVisible(hud.gameMapButton, mouse) ||
+           Hits(hud.menuButton, mouse) || Hits(rightMenu, mouse) || OverDialogAlone(mouse) ||
+           HitsPixels(hud.inventoryButton2, mouse, false) || HitsPixels(hud.inventoryButton, mouse, true) ||
+           HitsPixels(hud.searchListButton, mouse, true) || Hits(hud.hintButton, mouse) ||
+           Hits(hud.taskButton, mouse) || HitsPixels(hud.notepadButton, mouse, false) ||
+           Hits(hud.inventory, mouse) || Hits(hud.inventoryBack, mouse) ||
+           (hud.palette != nullptr && hud.palette->visible && hud.palette->HitTestRect(mouse.x, mouse.y)) ||
+           HitsVisible(hud.resetButton, mouse);
 }
 
 hgeVector MousePosition() {
@@ -192,14 +190,12 @@ void CBaseGame::RenderTranslateArrow() {
 }
 
 bool CBaseGame::IsMouseOverHudButtons() {
-    if (!g_hudButtonsBound) {
-        BindHud(m_rightMenu);
-    }
+    const HudControls hud = FindHud(m_rightMenu);
     const hgeVector mouse = MousePosition();
     const hgeVector menuPos = m_rightMenu != nullptr ? m_rightMenu->pos : hgeVector();
-    MoveButtons(menuPos, 1.0f);
-    const bool over = AnyHudHit(m_rightMenu, mouse);
-    MoveButtons(menuPos, -1.0f);
+    MoveButtons(hud, menuPos, 1.0f);
+    const bool over = AnyHudHit(hud, m_rightMenu, mouse);
+    MoveButtons(hud, menuPos, -1.0f);
     return over;
 }
 

@@ -15,4 +15,3 @@ CBaseGame* g_handOverOldGame = nullptr;
 CBaseGame* g_handOverNewGame = nullptr;
 std::string g_lastFoundObjectName;
 ControllerHooks g_controllerHooks;
-bool g_hudButtonsBound = false;

@@ -40,6 +40,3 @@ extern CBaseGame* g_handOverNewGame;
 // The type of the object found last: set by the find game when it counts a find, emptied by
 // a search-list fill that runs to its end.
 extern std::string g_lastFoundObjectName;
-// Set once the HUD controls the game's mouse test looks at are bound; the controller clears
-// it when it shuts down, so the next screen binds them again.
-extern bool g_hudButtonsBound;

@@ -66,8 +66,6 @@ void CHidingObjectsGame::StoreGamesOnLeaving(CProfile* profile) {
 }
 
 void CHidingObjectsGame::Shutdown() {
-    // The next location binds the HUD controls of its own screen again.
-    g_hudButtonsBound = false;
     CloseSubGame();
     for (CTheoraObject* movie : {&m_hintChargeMovie, &g_hoVideo, &m_hintChargeMovie2}) {
         movie->Stop(false);

@@ -103,7 +103,6 @@ void HudTest::TearDown() {
     g_playHooks = {};
     g_progressHooks = {};
     g_controllerHooks = savedHooks_;
-    g_hudButtonsBound = false;
     ResetProfileStore();
     unsetenv("XDG_DATA_HOME");
     g_gameParams.game_name.clear();

@@ -91,7 +91,6 @@ void FindGameTest::TearDown() {
     g_worldObjectManager.globalObjects.clear();
     g_location.Location.clear();
     g_worldObjectManager.partToGlobal.clear();
-    g_hudButtonsBound = false;
     ResetProfileStore();
     unsetenv("XDG_DATA_HOME");
     g_gameParams.game_name.clear();

@@ -202,6 +202,10 @@ TEST_F(GameSwitchTest, BackToTheMenuAsksForTheMenuOnceTheScreenIsBlack) {
 // The fade back to the map: once the screen is black the game is left and the map stage runs;
 // this screen has no map dialog, so the stage goes straight on to the game's.
 TEST_F(GameSwitchTest, TheFadeBackToTheMapLeavesTheGameOnceTheScreenIsBlack) {
+    // Without the map dialog, whatever dialog classes the program has registered.
+    if (CBaseGui* map = g_guiManager.FindGui(kHiddenObjectLayer, "global_map_dialog")) {
+        map->SetName("sample_global_map_dialog");
+    }
     ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
     // A mark only the game being left carries: the next game may take its address again.
     constexpr int kMark = -4711;

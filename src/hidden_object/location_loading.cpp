@@ -216,9 +216,6 @@ void CHidingObjectsGame::StartProgress() {
 }
 
 void CHidingObjectsGame::BindHudControls() {
-    // The screen's controls are new: the games' cache of HUD buttons must not keep the
-    // controls of a screen already freed (it is filled again at its next use).
-    g_hudButtonsBound = false;
     m_hintButton = HudChild("ButtonHint");
     m_taskButton = HudChild("ButtonTask");
     if (m_taskButton != nullptr) {

@@ -256,6 +256,24 @@ void CHidingObjectsGame::RefreshSearchList(CBaseGame* game, bool now) {
     }
 }
 
+// A closed window leaves the panel in its drawer arrangement, which hides the list. A screen
+// without "SearchListBtn" has no way back to it: there the list and the strip share the panel
+// as when the scene started, or the player would no longer see what the scene asks for.
+void CHidingObjectsGame::ShowScenesListAgain() {
+    CBaseGui* list = HudChild("list_game");
+    CBaseGui* strip = Strip();
+    if (list == nullptr || strip == nullptr || HudControl("SearchListBtn") != nullptr || g_currentGame == nullptr ||
+        !g_currentGame->HasSearchList() || CurrentRecordIsSubGame()) {
+        return;
+    }
+    list->MoveToTarget(false, true);
+    for (CBaseGui* control : {list, strip}) {
+        control->SetVisible(true);
+        control->SetEnabled(true);
+        control->SetAlpha(255);
+    }
+}
+
 void CHidingObjectsGame::RestoreSearchList() {
     if (Visible(HudControl("InventoryBtn2")) && !IsPanelLocked()) {
         ShowSearchList(true, false);
@@ -377,8 +395,12 @@ void CHidingObjectsGame::DrawBottomPanel() {
     if (Visible(strip)) {
         strip->Render();
     }
-    if (Visible(list)) {
+    if (Visible(list) && g_rightMenu != nullptr) {
+        // The list is a child of the right menu, placed against it as the layer draws it:
+        // drawn where it lies, over the strip that shares its place.
+        list->pos += g_rightMenu->pos;
         list->Render();
+        list->pos -= g_rightMenu->pos;
     }
     const auto* place = dynamic_cast<const CText*>(HudChild("place_desc"));
     if (list != nullptr && Visible(place) && !place->text.empty() && !list->items.empty()) {

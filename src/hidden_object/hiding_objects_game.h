@@ -217,6 +217,7 @@ public:
     void LeaveSearchTabForGiveHint();
     void RefreshSearchList(CBaseGame* game, bool now);
     void RestoreSearchList();
+    void ShowScenesListAgain();
     void AutoSwitchPanels(bool switchNow, bool force);
     // Per frame: the drawer follows the mouse, the flights and the hints.
     void UpdateInventoryDrawer();

@@ -392,6 +392,7 @@ void CHidingObjectsGame::CloseSubGame() {
     }
     if (!g_currentGameRecord->sub_game) {
         ShowSearchList(true, false);
+        ShowScenesListAgain();
     }
     ResetTemplateButton();
     RestoreParentList();
@@ -705,6 +706,7 @@ void CHidingObjectsGame::FinishChildGame(TGame& record, bool wasClosing) {
     // The scene plays on while the window closes: its own list is back at once.
     RestoreParentList();
     ShowSearchList(true, false);
+    ShowScenesListAgain();
     m_closingSubGame = game;
     ShowReceivedObject(&record, true, false);
     ApplyChildGameResults(game);
@@ -750,6 +752,7 @@ void CHidingObjectsGame::UpdateSubGameClosing(float dt) {
     }
     RestoreParentList();
     RestoreSearchList();
+    ShowScenesListAgain();
     m_flowState = kFlowPlay;
     ResetTemplateButton();
 }

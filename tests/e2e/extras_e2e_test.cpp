@@ -2,7 +2,7 @@
 // opens the notebook (with the note the quay's letter writes into it), the laboratory, the
 // ship's parts and the shop, where the money of two finds pays for a rose; the
 // quay done earns an achievement that the main menu's achievements dialog then shows, beside
-// the story pages of its "History".
+// the help book's pages and the story pages of its "History", each with its words.
 #include <string>
 #include <vector>
 
@@ -99,6 +99,21 @@ constexpr char kToMenuAgain[] = R"(40 click 10 10
 +40 click 10 10
 +40 click 10 10
 )";
+// The menu's Help opens the book over the menu; its close button under the page.
+constexpr Point kHelpButton{512, 516};
+constexpr Point kHelpClose{512, 560};
+// Dark brown ink of the pages' words, where the book's cover and the menu hold none.
+int InkPixels(const Snapshot& shot, int left, int top, int right, int bottom) {
+    int ink = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const uint32_t rgb = shot.Rgb(x, y);
+            const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+            ink += r < 0x70 && g < 0x50 && b < 0x40 && r > b ? 1 : 0;
+        }
+    }
+    return ink;
+}
 // Every find of the quay vanishes, then the won game waits before the level ends.
 constexpr int kLevelEnds = 600;
 
@@ -110,12 +125,18 @@ TEST_F(QuayRunTest, TheQuayDoneEarnsTheAchievementTheMenuShowsBesideTheStoryPage
     ExpectExit(played, lines);
     EXPECT_NE(ReadText(Profiles() / "Anna" / "Anna.save").find("quay_searched"), std::string::npos);
 
-    std::string menu = std::string(kToMenuAgain) + Tap(140, kAchievementsButton);
+    // The quay's first game opened the help book's pages: the last one shows with its words.
+    std::string menu = std::string(kToMenuAgain) + Tap(140, kHelpButton);
+    const int helpShown = LastFrame(menu) + 150;
+    menu += Tap(150, kHelpClose) + Tap(120, kAchievementsButton);
     const int achievementsShown = LastFrame(menu) + 150;
     menu += Tap(150, kAchievementsClose) + Tap(120, kHistoryButton);
     const int storyShown = LastFrame(menu) + 150;
-    const RunResult run = Run(storyShown + 10, {achievementsShown, storyShown}, menu);
+    const RunResult run = Run(storyShown + 10, {helpShown, achievementsShown, storyShown}, menu);
     ExpectCleanExit(run);
+    const Snapshot help(SnapshotPath(helpShown));
+    ASSERT_TRUE(help.Loaded());
+    EXPECT_GT(InkPixels(help, 252, 184, 772, 524), 400) << "the help page's words";
     const Snapshot achievements(SnapshotPath(achievementsShown));
     ASSERT_TRUE(achievements.Loaded());
     EXPECT_TRUE(Golden(achievements.Rgb(kQuayIcon.x, kQuayIcon.y)))
@@ -125,6 +146,7 @@ TEST_F(QuayRunTest, TheQuayDoneEarnsTheAchievementTheMenuShowsBesideTheStoryPage
     ASSERT_TRUE(story.Loaded());
     const uint32_t page = story.Rgb(512, 100);
     EXPECT_GT((page >> 16) & 0xFF, (page & 0xFF) + 0x20) << "the story's first page " << std::hex << page;
+    EXPECT_GT(InkPixels(story, 0, 0, 1024, 768), 2000) << "the story page's words";
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ constexpr int kQuayShown = kMapOkFrame + 200;
 // A point of the bubble's plain picture, clear of its text.
 constexpr int kBubbleX = 60;
 constexpr int kBubbleY = 370;
-constexpr uint32_t kBubbleRgb = 0xF0E0B0;
+// The bubble's dark inside, on which its white text reads.
+constexpr uint32_t kBubbleRgb = 0x1E2638;
 
 // The run started on the quay, the harbour's first game.
 class HarbourE2eTest : public BoathouseRunTest {
@@ -63,6 +64,19 @@ protected:
     std::map<std::string, Point> middles_;
     std::map<std::string, Point> boathouse_;
 };
+
+// White letters of the bottom list's names, in its place over the strip (212, 708, 600 by
+// 56); the strip's picture drawn over them would leave them grey.
+int ListLetterPixels(const Snapshot& shot) {
+    int letters = 0;
+    for (int y = 708; y < 764; ++y) {
+        for (int x = 212; x < 812; ++x) {
+            const uint32_t rgb = shot.Rgb(x, y);
+            letters += ((rgb >> 16) & 0xFF) > 0xC0 && ((rgb >> 8) & 0xFF) > 0xC0 && (rgb & 0xFF) > 0xC0 ? 1 : 0;
+        }
+    }
+    return letters;
+}
 
 bool IsBackground(uint32_t rgb) {
     // The quay's picture is a blue gradient.
@@ -99,6 +113,7 @@ TEST_F(HarbourE2eTest, AfterPlayTheQuayIsDrawnWithTheObjectsItLists) {
         SCOPED_TRACE(type);
         EXPECT_FALSE(IsBackground(quay.Rgb(middle.x, middle.y))) << std::hex << quay.Rgb(middle.x, middle.y);
     }
+    EXPECT_GT(ListLetterPixels(quay), 60) << "the list names what to find";
 }
 
 // Once the tutorial lets go, the gangway leads to the boathouse: the key is picked up, taken
@@ -413,8 +428,13 @@ TEST_F(LogbookViewTest, AClickOutsideClosesTheWordSearchAndTheQuayPlaysOn) {
                                Move(kWindowFade + 60, {512, 100});
     std::vector<std::string> lines = kTutorialLines;
     lines.push_back("Sub-game window: game 13 opens over game 1");
-    const RunResult left = Run(LastFrame(closed) + 10, {}, closed);
+    const int closedFrame = LastFrame(closed);
+    const RunResult left = Run(closedFrame + 10, {closedFrame}, closed);
     ExpectExit(left, lines);
+    // The bottom list names the shell again, as before the window opened.
+    const Snapshot after(SnapshotPath(closedFrame));
+    ASSERT_TRUE(after.Loaded());
+    EXPECT_GT(ListLetterPixels(after), 20) << "the list's names after the window closed";
 
     // The same from a new player's first run, the shell clicked once the window has closed.
     ForgetUserData();

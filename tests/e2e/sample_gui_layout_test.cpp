@@ -1,10 +1,14 @@
 // Every GUI file of the sample laid out with its real font and pictures on the headless
 // engine: a text must fit its control, a picture a control names must exist in the file's
-// resources (and its texture file on disk), and a button must show a picture or a label.
+// resources (and its texture file on disk) and have the control's size (a control cuts the
+// picture it shares to its own size, so another control of the file would draw it cut or
+// stretched), and a button must show a picture that says what it does or a label. The
+// tutorial's bubbles of every location must hold their texts too.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -95,7 +99,7 @@ protected:
                 faults.push_back(name + ": " + fault);
             }
             if (ChildText(*ctrl, "type") == "Button" && !ShowsSomething(*ctrl, all)) {
-                faults.push_back(name + ": a button with neither a picture nor a label");
+                faults.push_back(name + ": a button with neither a picture of its own nor a label");
             }
         }
         return faults;
@@ -114,9 +118,23 @@ private:
                 faults.push_back("no picture \"" + sprite + "\" in its resources");
             } else if (picture->GetTexture() == 0) {
                 faults.push_back("the texture of \"" + sprite + "\" does not load");
+            } else if (std::string fault = SizeFault(ctrl, *picture); !fault.empty()) {
+                faults.push_back("\"" + sprite + "\" " + fault);
             }
         }
         return faults;
+    }
+
+    // A picture of another size than its control; a control that gives no size takes the
+    // picture's.
+    static std::string SizeFault(const TiXmlElement& ctrl, const hgeSprite& picture) {
+        const Box box = BoxOf(ctrl);
+        if (box.w <= 0 || box.h <= 0 || (box.w == picture.GetWidth() && box.h == picture.GetHeight())) {
+            return "";
+        }
+        return "is " + std::to_string(static_cast<int>(picture.GetWidth())) + "x" +
+               std::to_string(static_cast<int>(picture.GetHeight())) + ", the control " +
+               std::to_string(static_cast<int>(box.w)) + "x" + std::to_string(static_cast<int>(box.h));
     }
 
     // A text wider or taller than its control, drawn with its font.
@@ -143,10 +161,12 @@ private:
         return "";
     }
 
-    // A picture of its own, or a text control with a text over its middle.
+    // A picture of its own (the shared plain pill says nothing), or a text control with a
+    // text over its middle.
     static bool ShowsSomething(const TiXmlElement& button, const std::vector<const TiXmlElement*>& all) {
-        if (const TiXmlElement* sprites = button.FirstChildElement("sprites");
-            sprites != nullptr && sprites->FirstChildElement("spt") != nullptr) {
+        const TiXmlElement* sprites = button.FirstChildElement("sprites");
+        const TiXmlElement* first = sprites != nullptr ? sprites->FirstChildElement("spt") : nullptr;
+        if (first != nullptr && (first->GetText() == nullptr || std::string(first->GetText()) != "spt_gui_button")) {
             return true;
         }
         const Box box = BoxOf(button);
@@ -157,6 +177,64 @@ private:
             }
         }
         return false;
+    }
+
+protected:
+    // The faults of a location's tutorial bubbles: each text, translated by the location's
+    // table, within the box its step gives it.
+    [[nodiscard]] std::vector<std::string> BubbleFaults(const fs::path& hints,
+                                                        const std::map<std::string, std::string>& texts) const {
+        std::vector<std::string> faults;
+        TiXmlDocument document(hints.string());
+        if (!document.LoadFile() || document.RootElement() == nullptr) {
+            return {"cannot be read"};
+        }
+        hgeFont* font = global_->GetFont("fnt_main");
+        for (const TiXmlElement* desc : Descendants(*document.RootElement(), "hint_desc")) {
+            const std::string key = ChildText(*desc, "text");
+            if (key.empty()) {
+                continue;
+            }
+            const auto found = texts.find(key);
+            std::wstring wide;
+            ToWide(found != texts.end() ? found->second : key, wide);
+            const int lines = 1 + static_cast<int>(std::count(wide.begin(), wide.end(), L'\n'));
+            const float width = font->GetStringWidth(wide.c_str());
+            const float height = font->GetHeight() * static_cast<float>(lines);
+            if (width > ChildNumber(*desc, "text_width") || height > ChildNumber(*desc, "text_height")) {
+                faults.push_back(key + " needs " + std::to_string(static_cast<int>(width)) + "x" +
+                                 std::to_string(static_cast<int>(height)) + ", the bubble gives " +
+                                 ChildText(*desc, "text_width") + "x" + ChildText(*desc, "text_height"));
+            }
+        }
+        return faults;
+    }
+
+    // The texts of a location's "Localization.xml" by token.
+    static std::map<std::string, std::string> TextsOf(const fs::path& table) {
+        std::map<std::string, std::string> texts;
+        TiXmlDocument document(table.string());
+        if (!document.LoadFile() || document.RootElement() == nullptr) {
+            return texts;
+        }
+        for (const TiXmlElement* element : Descendants(*document.RootElement(), "Element")) {
+            texts[ChildText(*element, "Token")] = ChildText(*element, "Text");
+        }
+        return texts;
+    }
+
+private:
+    static std::vector<const TiXmlElement*> Descendants(const TiXmlElement& root, const char* name) {
+        std::vector<const TiXmlElement*> found;
+        for (const TiXmlElement* child = root.FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement()) {
+            if (child->ValueStr() == name) {
+                found.push_back(child);
+            }
+            const std::vector<const TiXmlElement*> deeper = Descendants(*child, name);
+            found.insert(found.end(), deeper.begin(), deeper.end());
+        }
+        return found;
     }
 
     fs::path previousFolder_;
@@ -177,6 +255,27 @@ TEST_F(SampleGuiLayoutTest, EveryGuiFileFitsItsTextsAndFindsItsPictures) {
         }
     }
     EXPECT_GT(files, 10);
+}
+
+TEST_F(SampleGuiLayoutTest, EveryTutorialBubbleHoldsItsText) {
+    int scripts = 0;
+    for (const auto& location : fs::directory_iterator("Data/Maps")) {
+        const fs::path hints = location.path() / "Hints";
+        if (!fs::is_directory(hints)) {
+            continue;
+        }
+        const std::map<std::string, std::string> texts = TextsOf(location.path() / "Localization.xml");
+        for (const auto& entry : fs::directory_iterator(hints)) {
+            if (entry.path().extension() != ".xml") {
+                continue;
+            }
+            ++scripts;
+            for (const std::string& fault : BubbleFaults(entry.path(), texts)) {
+                ADD_FAILURE() << entry.path().string() << ": " << fault;
+            }
+        }
+    }
+    EXPECT_GT(scripts, 0);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ protected:
 // The deck's screen is shifted by its "start_origin" (96, 48): the board stands up and left
 // of its place in the description, and the pointer meets the shells where they are drawn.
 // "Moves left" counts down from two; the swap of the bottom row lines up three pearls, 150
-// points, which is the goal: the deck is won and play goes back to the cellar.
+// points, which is the goal: the deck is won, shows its result, and play goes back to the cellar.
 TEST_F(Match3CellarE2eTest, TheSunkenDeckIsShiftedCountsItsMovesAndIsWonByPoints) {
     constexpr Point kShift{-96, -48};
     constexpr Area kMovesLeft{544, 16, 48, 32};
@@ -113,6 +113,9 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsShiftedCountsItsMovesAndIsWonByPoints
     const int laid = LastFrame(script);
     script += Swap(Cell(130, 2, 4, kShift), Cell(130, 3, 4, kShift));
     const int moved = LastFrame(script) + 10;
+    // The won deck shows its result ("exit_splash"), whose OK goes on.
+    constexpr Point kResultOk{312 + 56 + 64, 232 + 184 + 16};
+    script += Tap(kCellarLineGoes, kResultOk) + Move(10, kOutside);
     const int back = LastFrame(script) + kCellarLineGoes;
 
     // Not ExpectExit: going back, the cellar reads the deck's saved board as its own stored

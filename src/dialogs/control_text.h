@@ -11,3 +11,15 @@ inline void SetControlText(CBaseGui* control, const std::wstring& value) {
         text->SetText(value);
     }
 }
+
+// The text as the control lays it out in its box: the text's own line breaks kept, longer
+// lines broken between words (a word wider than the box keeps a line of its own). Without a
+// font the text stays as it is.
+[[nodiscard]] std::wstring WrappedToFit(const CText& control, const std::wstring& text);
+
+// The text wrapped to the control's box; nothing for a missing control or one that is no text.
+inline void SetWrappedControlText(CBaseGui* control, const std::wstring& value) {
+    if (auto* text = dynamic_cast<CText*>(control)) {
+        text->SetText(WrappedToFit(*text, value));
+    }
+}

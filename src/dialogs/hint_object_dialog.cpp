@@ -9,6 +9,7 @@
 #include "core/media/approach.h"
 #include "data/binding/document_loader.h"
 #include "data/records/globals.h"
+#include "dialogs/control_text.h"
 #include "engine/hge.h"
 #include "gui/text.h"
 
@@ -21,48 +22,6 @@ constexpr float kNoSecondKeysShift = 8.0f;
 
 [[nodiscard]] int LineCount(const std::wstring& text) {
     return 1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n'));
-}
-
-// One paragraph broken at its spaces so that every line fits the width; a word wider than
-// the box keeps a line of its own.
-std::wstring WrapParagraph(const hgeFont& font, float scale, const std::wstring& paragraph, float width) {
-    std::wstring wrapped;
-    std::wstring line;
-    size_t start = 0;
-    while (start <= paragraph.size()) {
-        const size_t end = std::min(paragraph.find(L' ', start), paragraph.size());
-        const std::wstring word = paragraph.substr(start, end - start);
-        const std::wstring longer = line.empty() ? word : line + L' ' + word;
-        if (!line.empty() && font.GetStringWidth(longer.c_str(), false) * scale > width) {
-            wrapped += line + L'\n';
-            line = word;
-        } else {
-            line = longer;
-        }
-        start = end + 1;
-    }
-    return wrapped + line;
-}
-
-// The text as the panel lays it out in the child's box: the file's own line breaks kept,
-// longer lines broken between words. Without a font the text stays as it is.
-std::wstring WrapDescText(const CText& child, const std::wstring& text) {
-    const hgeFont* font = child.GetFont();
-    const float width = static_cast<float>(child.GetTextRect().w);
-    if (font == nullptr || width <= 0.0f) {
-        return text;
-    }
-    std::wstring wrapped;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find(L'\n', start), text.size());
-        wrapped += WrapParagraph(*font, child.scale, text.substr(start, end - start), width);
-        if (end < text.size()) {
-            wrapped += L'\n';
-        }
-        start = end + 1;
-    }
-    return wrapped;
 }
 
 }  // namespace
@@ -122,7 +81,7 @@ CText* CHintObjectDialog::FillText(const char* childName, const hgeVector& posit
     child->SetPos(position.x, position.y);
     child->frame_rect.w = static_cast<int32_t>(width);
     child->frame_rect.h = static_cast<int32_t>(height);
-    child->SetText(WrapDescText(*child, text));
+    child->SetText(WrappedToFit(*child, text));
     return child;
 }
 

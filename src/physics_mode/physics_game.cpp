@@ -187,7 +187,7 @@ void CPhysicsGame::SetBackground(const CPhysicsLevel& level) {
 }
 
 void CPhysicsGame::SetLevelTexts(const CPhysicsLevel& level, bool showHelp) {
-    SetControlText(HelpChild("rich_text"), Widened(level.HelpText()));
+    SetWrappedControlText(HelpChild("rich_text"), Widened(level.HelpText()));
     SetControlText(HelpChild("rich_text_level"), Widened(level.Title()));
     if (CBaseGui* back = HelpChild("BackHelp")) {
         back->ClearAnimations();

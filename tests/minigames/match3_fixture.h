@@ -15,6 +15,14 @@
 class Match3Test : public MiniGameTest {
 protected:
     static constexpr char kBoardPath[] = "data/Maps/Test/match3.xml";
+    // A hidden-object HUD with the classic and group mode buttons.
+    static constexpr char kModeButtonsHud[] =
+        R"(<gui name="hud"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
+    <ctrl><type>Button</type><name>classic_btn</name><pos x="10" y="700"/><width>16</width><height>16</height>
+      <sprites><spt>blue</spt></sprites></ctrl>
+    <ctrl><type>Button</type><name>group_btn</name><pos x="40" y="700"/><width>16</width><height>16</height>
+      <sprites><spt>blue</spt></sprites></ctrl>
+  </ctrls></gui>)";
     static constexpr int kSegment = 32;
     static constexpr float kOrigin = 100.0f;
 

@@ -219,13 +219,7 @@ TEST_F(Match3PromptTest, ClassicPromptsOnlyAtTheEasiestDifficultyGroupModesAtAny
 using Match3RestartTest = Match3ModeTest;
 
 TEST_F(Match3RestartTest, GunModeGivesWayWhenAModeButtonIsEnabled) {
-    Files()["Data/Gui/Hiding/main.xml"] =
-        R"(<gui name="hud"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
-    <ctrl><type>Button</type><name>classic_btn</name><pos x="10" y="700"/><width>16</width><height>16</height>
-      <sprites><spt>blue</spt></sprites></ctrl>
-    <ctrl><type>Button</type><name>group_btn</name><pos x="40" y="700"/><width>16</width><height>16</height>
-      <sprites><spt>blue</spt></sprites></ctrl>
-  </ctrls></gui>)";
+    Files()["Data/Gui/Hiding/main.xml"] = kModeButtonsHud;
     ASSERT_TRUE(g_guiManager.LoadLayer(2));
     g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex).trailing3 = -1;
     WriteBoard(3, 3, Digits(9, '1'), Digits(9, '0'));

@@ -137,13 +137,7 @@ TEST_F(Match3RulesTest, TheFallenAndPairGoalsRaiseTheirHintOncePerProfile) {
 // The old board flies out while the new one comes in; a second press then must not start
 // another restart over it.
 TEST_F(Match3RulesTest, AModeButtonPressedDuringARestartIsIgnored) {
-    Files()["Data/Gui/Hiding/main.xml"] =
-        R"(<gui name="hud"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
-    <ctrl><type>Button</type><name>classic_btn</name><pos x="10" y="700"/><width>16</width><height>16</height>
-      <sprites><spt>blue</spt></sprites></ctrl>
-    <ctrl><type>Button</type><name>group_btn</name><pos x="40" y="700"/><width>16</width><height>16</height>
-      <sprites><spt>blue</spt></sprites></ctrl>
-  </ctrls></gui>)";
+    Files()["Data/Gui/Hiding/main.xml"] = kModeButtonsHud;
     ASSERT_TRUE(g_guiManager.LoadLayer(2));
     StartLaid(CMatch3::kClassic, {"RGB", "GBR", "BRG"});
     g_eventDispatcher.Fire(0, kGuiClick, g_guiManager.FindGui(2, "group_btn"));

@@ -6,6 +6,21 @@
 
 namespace {
 
+// Every blend mode multiplies the source by its alpha, so a primitive whose corners are all
+// fully transparent changes no pixel (unless it writes depth); the scene fades draw one over
+// the whole screen every frame.
+bool Invisible(const hgeVertex* vertices, int count, int blend) {
+    if ((blend & BLEND_ZWRITE) != 0) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        if ((vertices[i].col >> 24) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ClampFromSampler(IDirect3DDevice9* device, D3DSAMPLERSTATETYPE type) {
     DWORD mode = D3DTADDRESS_WRAP;
     device->GetSamplerState(0, type, &mode);
@@ -198,6 +213,9 @@ DrawState Graphics::StateFor(HTEXTURE texture, int blend) const {
 }
 
 void Graphics::Draw(const hgeVertex* vertices, int count, HTEXTURE texture, int blend) {
+    if (Invisible(vertices, count, blend)) {
+        return;
+    }
     hgeVertex moved[6];
     for (int i = 0; i < count; ++i) {
         moved[i] = Apply(vertices[i]);

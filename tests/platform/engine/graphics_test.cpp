@@ -46,6 +46,18 @@ TEST_F(GraphicsTest, BlendBitsCombineTexelVertexColourAndDestination) {
     hge->Texture_Free(texture);
 }
 
+TEST_F(GraphicsTest, FullyTransparentPrimitivesLeaveTheDestinationInEveryBlendMode) {
+    HTEXTURE texture = MakeTexture(1, 1, {0xFFC08040});
+    for (const int blend : {BLEND_COLORMUL | BLEND_ALPHABLEND, BLEND_COLORADD | BLEND_ALPHABLEND,
+                            BLEND_COLORMUL | BLEND_ALPHAADD, BLEND_COLORADD | BLEND_ALPHAADD}) {
+        SCOPED_TRACE(blend);
+        const hgeQuad quad = Quad(0, 0, 2, 2, texture, 0x00FFFFFF, blend);
+        const auto pixels = Render(2, 2, 0x80204060, [&] { hge->Gfx_RenderQuad(&quad); });
+        EXPECT_EQ(pixels, std::vector<uint32_t>(4, 0x80204060));
+    }
+    hge->Texture_Free(texture);
+}
+
 TEST_F(GraphicsTest, UntexturedPrimitivesTakeTheVertexColour) {
     const hgeQuad quad = Quad(0, 0, 1, 1, nullptr, 0x80FF0000, BLEND_DEFAULT);
     const auto pixels = Render(1, 1, 0xFF204060, [&] { hge->Gfx_RenderQuad(&quad); });

@@ -6,8 +6,8 @@
 
 #include "core/globals.h"
 #include "core/localization_table.h"
-#include "core/media/wind_effect.h"
 #include "core/media/scene_background.h"
+#include "core/media/wind_effect.h"
 #include "core/services/camera.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
@@ -422,8 +422,8 @@ void CHidingObjectsGame::RemakeWind(const TGame& record) {
     }
     m_wind.reset(CreateWindEffect(record.wind_name));
     if (m_wind == nullptr) {
-        g_hge->System_Log("Location: game %d names the wind \"%s\", which is not declared; it has none", record.n,
-                          record.wind_name.c_str());
+        g_hge->System_Log("Location: game %d names the wind \"%s\", which is not declared; it has none",
+                          record.n, record.wind_name.c_str());
     }
     g_sceneBackground.wind = m_wind.get();
 }

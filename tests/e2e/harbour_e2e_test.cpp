@@ -191,7 +191,8 @@ constexpr uint32_t kStripRgb = 0x2B2B3A;
 // HUD's help button opens the help's first page; once it is closed the map button, dim as
 // the player has no chart yet, opens nothing. The program quits there, and a second run of it
 // continues on the quay with the rope and the bottle found.
-TEST_F(HarbourE2eTest, TheTutorialEndsWhenRopeAndBottleAreFoundTheHudOpensHelpNotTheMapAndASecondRunContinues) {
+TEST_F(HarbourE2eTest,
+       TheTutorialEndsWhenRopeAndBottleAreFoundTheHudOpensHelpNotTheMapAndASecondRunContinues) {
     ASSERT_TRUE(middles_.count("rope") != 0 && middles_.count("bottle") != 0) << "the first game lists them";
     const int asksForRope = ClickFrame(1) - 1;
     const int asksForBottle = ClickFrame(2) - 1;

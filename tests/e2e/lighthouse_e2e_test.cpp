@@ -170,14 +170,16 @@ TEST_F(LighthouseRunTest, TheSecondGameFollowsTheFirstAndTheFinishedPlaceShowsIt
     const int helpShown = pressed + 60;
     const int firstPlays = kGameShown + 10;
     const int secondPlays = secondShown + 60;
-    const RunResult run = Run(helpShown, {firstPlays, secondShown, secondPlays, pressed - 1, helpShown}, script);
+    const RunResult run =
+        Run(helpShown, {firstPlays, secondShown, secondPlays, pressed - 1, helpShown}, script);
     ExpectExit(run, kBothGamesDone);
     const Snapshot first(SnapshotPath(firstPlays));
     const Snapshot help(SnapshotPath(secondShown));
     const Snapshot second(SnapshotPath(secondPlays));
     ASSERT_TRUE(first.Loaded() && help.Loaded() && second.Loaded());
     EXPECT_FALSE(ShowsHelp(first)) << "the first game has no help";
-    EXPECT_TRUE(ShowsHelp(help)) << "the second game's help " << std::hex << help.Rgb(kHelpInside.x, kHelpInside.y);
+    EXPECT_TRUE(ShowsHelp(help)) << "the second game's help " << std::hex
+                                 << help.Rgb(kHelpInside.x, kHelpInside.y);
     EXPECT_GT(BrightPixelsOfCaption(help), 10) << "its caption";
     EXPECT_TRUE(ShowsSecondGame(*this, second));
     EXPECT_FALSE(ShowsHelp(second)) << "OK has closed the help";

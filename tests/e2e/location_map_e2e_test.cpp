@@ -59,9 +59,13 @@ TEST_F(LocationMapE2eTest, TheMapShowsTheVisitedPlacesAndAPickTakesThePlayerTher
     const Snapshot dim(SnapshotPath(notGiven));
     const Snapshot bright(SnapshotPath(given));
     ASSERT_TRUE(dim.Loaded() && bright.Loaded());
-    const auto brightness = [](uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF); };
-    EXPECT_GT(brightness(bright.Rgb(kMapButton.x, kMapButton.y)), brightness(dim.Rgb(kMapButton.x, kMapButton.y)) + 40)
-        << std::hex << dim.Rgb(kMapButton.x, kMapButton.y) << " then " << bright.Rgb(kMapButton.x, kMapButton.y);
+    const auto brightness = [](uint32_t rgb) {
+        return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
+    };
+    EXPECT_GT(brightness(bright.Rgb(kMapButton.x, kMapButton.y)),
+              brightness(dim.Rgb(kMapButton.x, kMapButton.y)) + 40)
+        << std::hex << dim.Rgb(kMapButton.x, kMapButton.y) << " then "
+        << bright.Rgb(kMapButton.x, kMapButton.y);
     const Snapshot map(SnapshotPath(mapShown));
     ASSERT_TRUE(map.Loaded());
     EXPECT_TRUE(map.Near(kBoathousePlace.x, kBoathousePlace.y, kHere))

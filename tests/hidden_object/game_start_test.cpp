@@ -618,4 +618,3 @@ TEST_F(GameStartTest, TheMapButtonWaitsForTheGivenMap) {
 }
 
 }  // namespace
-

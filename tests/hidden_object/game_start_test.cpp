@@ -617,4 +617,29 @@ TEST_F(GameStartTest, TheMapButtonWaitsForTheGivenMap) {
     EXPECT_TRUE(game.m_gameMapButton->enable);
 }
 
+// A game taken back from its saved state has told its story: the conversation before its
+// play shows at the first start only.
+TEST_F(GameStartTest, ARestoredGameSkipsTheConversationBeforeItsPlay) {
+    game.Shutdown();
+    RegisterDialogClasses();
+    LoadHudLayer();
+    Load();
+    UseProfile(true);
+    Files()["Data/Dialogs/talk.xml"] = R"(<Talk><Dialogs><Dialog><Conversations><Conversation>
+        <speech>AB</speech><type>0</type><time>1</time></Conversation></Conversations></Dialog></Dialogs></Talk>)";
+    TGame& quay = g_location.Location.front().Games.front();
+    quay.dialog_before = "Data/Dialogs/talk.xml";
+    quay.game_behavior = {"dialog_before", "game"};
+    CBaseGui* conversation = g_guiManager.FindGui(2, "dialog_dialogs");
+    ASSERT_NE(conversation, nullptr);
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    EXPECT_TRUE(conversation->visible) << "told at the first start";
+    conversation->FireGuiEvent(kGuiDialogOk);
+    conversation->SetVisible(false);
+    game.StoreCurrentGame(true);
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    EXPECT_FALSE(conversation->visible) << "not told again";
+    EXPECT_TRUE(game.IsPlaying());
+}
+
 }  // namespace

@@ -30,15 +30,15 @@ TLocationState* CurrentSubLocationState() {
 
 }  // namespace
 
-// The location entry's name with the sub-location and the game, each number after a "_":
-// without the separator sub-location 2 with game 10 and sub-location 21 with game 0 would
-// share one key.
+// The location entry's name with the sub-location and the game written right after it, as
+// the players' saved keys have it: sub-location 2 with game 10 shares its key with
+// sub-location 21 with game 0.
 std::string CHidingObjectsGame::MakeStageKey() {
     const TPlayerBlockDesc* block = FindLocationById(g_location.Players_Desc_Blocks, g_currentLocationIndex);
     if (g_location.Players_Desc_Blocks.empty() || block == nullptr) {
         return {};
     }
-    return block->Name + "_" + std::to_string(g_currentSubLocationNumber) + "_" + std::to_string(g_currentGameNumber);
+    return block->Name + std::to_string(g_currentSubLocationNumber) + std::to_string(g_currentGameNumber);
 }
 
 bool CHidingObjectsGame::MayFinishGame() {

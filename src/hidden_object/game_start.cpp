@@ -5,7 +5,9 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/localization_table.h"
 #include "core/media/scene_background.h"
+#include "core/media/wind_effect.h"
 #include "core/services/camera.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
@@ -38,6 +40,7 @@
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 #include "scenes/score_keeper.h"
+#include "scenes/wide_text.h"
 
 namespace {
 
@@ -327,11 +330,16 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
     const bool restored = RestoreOrLoad(profile, *record, subLocation, replay, fresh);
     ApplyRecord(*g_currentGame, *record);
     g_currentGame->Init();
+    RemakeWind(*record);
     RebuildInventoryStrip();
     if (m_flowState != kFlowResumed) {
         m_flowState = kFlowIdle;
     }
     BuildGameStages(record);
+    // A game taken back from its saved state has told its story before.
+    if (restored) {
+        DropStoryStagesBeforeGame();
+    }
     g_lastStartedGame = record;
     g_currentSubLocation = sub;
     if (!fromSwitch && !restored && profile != nullptr && (!fresh || g_switchingGame || g_restartingGame)) {
@@ -404,6 +412,34 @@ int CHidingObjectsGame::ChooseGame(CProfile* profile, int subLocation, int game,
         state->storedNumber = StoredGameOfPlayer(progress);
     }
     return state->storedNumber;
+}
+
+// The game's wind drifts over its scene; a game without one leaves the scene calm.
+void CHidingObjectsGame::RemakeWind(const TGame& record) {
+    ClearWind();
+    if (record.wind_name.empty()) {
+        return;
+    }
+    m_wind.reset(CreateWindEffect(record.wind_name));
+    if (m_wind == nullptr) {
+        g_hge->System_Log("Location: game %d names the wind \"%s\", which is not declared; it has none",
+                          record.n, record.wind_name.c_str());
+    }
+    g_sceneBackground.wind = m_wind.get();
+}
+
+void CHidingObjectsGame::ClearWind() {
+    g_sceneBackground.wind = nullptr;
+    if (m_wind != nullptr) {
+        m_wind->Clear();
+        m_wind.reset();
+    }
+}
+
+void CHidingObjectsGame::RenderWind() const {
+    if (m_wind != nullptr) {
+        m_wind->Render();
+    }
 }
 
 bool CHidingObjectsGame::CreateCurrentGame(TGame& record) {
@@ -485,6 +521,7 @@ void CHidingObjectsGame::FinishStart(CProfile* profile, TGame& record, int subLo
 
 void CHidingObjectsGame::ReturnToMap() {
     RecordMapVisit();
+    ClearWind();
     DeleteGame(g_currentGame);
     g_currentGame = nullptr;
     g_currentGameRecord = nullptr;
@@ -605,9 +642,32 @@ void CHidingObjectsGame::RunGameStage() {
         m_fader.SetDefaultSpeed();
         m_fader.Start(true, true, false);
     }
+    // The play starts when the player closes the help (its handler resumes).
+    if (ShowGameHelpOnce()) {
+        return;
+    }
     // The game's start is the help's resume: the player's input counts, and the game plays.
     ResumeAfterHelp();
     ContinueStages();
+}
+
+// A game's help, its caption and description, opens at its first start for each player; the
+// key is spent even by a game that has no help to show.
+bool CHidingObjectsGame::ShowGameHelpOnce() {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr || !profile->progress.extraKeys.insert(MakeStageKey()).second) {
+        return false;
+    }
+    auto* help = dynamic_cast<CXDialog*>(HudControl("help_dialog"));
+    const TGame* record = g_lastStartedGame;
+    if (help == nullptr || g_currentGame == nullptr || record == nullptr ||
+        (record->game_capiton.empty() && record->game_desc.empty())) {
+        return false;
+    }
+    SetControlText(help->FindChild("rich_text"), g_localizationTable.Localize(record->game_desc.c_str()));
+    SetControlText(help->FindChild("rich_text_level"), DecodeUtf8(record->game_capiton));
+    help->Show();
+    return true;
 }
 
 void CHidingObjectsGame::OnMapClosed() {

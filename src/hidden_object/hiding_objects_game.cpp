@@ -79,6 +79,13 @@ void CHidingObjectsGame::Shutdown() {
         FinishCompletedGame(profile);
         StoreGamesOnLeaving(profile);
     }
+    // The flights' items are in the store already; their pictures go with their objects.
+    for (CBaseGame* game : LiveChildGames()) {
+        game->ClearFlyingObjects();
+    }
+    if (g_currentGame != nullptr) {
+        g_currentGame->ClearFlyingObjects();
+    }
     g_eventDispatcher.RemoveSubscriber(this);
     g_sceneBackground.ClearObjects();
     // The location's animations go with their last reference.
@@ -89,6 +96,7 @@ void CHidingObjectsGame::Shutdown() {
     g_worldObjectManager.Clear();
     ReleaseCachedSprites();
     ReleaseCircles();
+    ClearWind();
     ReleaseHandles();
     g_freeAnimationsOnRelease = false;
     g_shuttingDown = false;

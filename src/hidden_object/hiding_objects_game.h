@@ -25,6 +25,7 @@
 #include "core/media/black_blender.h"
 #include "core/media/sprite_drawing.h"
 #include "core/media/theora_object.h"
+#include "core/media/wind_effect.h"
 #include "data/records/scene_desc.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
@@ -291,6 +292,8 @@ public:
     // buttons take the arrow pointer, and the fades to the menu or the next location show
     // the fader's alpha over the whole scene.
     void DrawSubGameBackdrop();
+    // The current game's wind over its picture.
+    void RenderWind() const;
     // The host scene's question: a won sub-game waits with no modal dialog open.
     [[nodiscard]] bool IsWonSubGameWaiting() const;
     // The HUD pass (hud_drawing.cpp): the menus, the bottom panel, the sub-game window's
@@ -491,6 +494,8 @@ public:
     // The progress's inventory flag as the load found it.
     bool m_inventoryFlagSeen = false;
     std::unique_ptr<hgeResourceManager> m_mapResources;
+    // The current game's wind, which the scene background moves; null without one.
+    std::unique_ptr<CWindEffect> m_wind;
     std::unique_ptr<TNodePad> m_notePad;  // never null
     float m_circlesTimer = 0.0f;
 
@@ -510,6 +515,11 @@ private:
     CXDialog* FillGlobalMap();
     CXDialog* FillLocationChooser();
     void RunGameStage();
+    // True when the help opened: the play waits for it to close.
+    bool ShowGameHelpOnce();
+    // The started game's wind replaces the last game's.
+    void RemakeWind(const TGame& record);
+    void ClearWind();
     void UpdatePlay(float dt);
     void RestoreChild(CBaseGame& child, TGame& record);
     void InitChild(CBaseGame& child, const TGame& record);
@@ -532,6 +542,7 @@ private:
     [[nodiscard]] bool InventoryActionPending();
     void UpdateWon(float dt);
     void UpdateFlowState(float dt, bool movieWasPlaying);
+    void KeepMapButton();
     void KeepLockButton();
     [[nodiscard]] bool UpdateScreenVideos(float dt);
     void UpdateMapReveal();
@@ -564,6 +575,7 @@ private:
     // The flow states of a game switch, a sub-location entered and the teleport's zoom.
     void UpdateTeleportZoom(float dt);
     void SwitchToPendingGameState();
+    static void SaveProgressBeforeStart();
     void EnterPendingSubLocationState();
     void MoveToNextGame(CProfile* profile);
     void LeaveSubLocation(CProfile* profile);

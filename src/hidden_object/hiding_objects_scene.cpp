@@ -212,6 +212,7 @@ void CHidingObjectsScene::RenderMiddle() {
             entry->sprite->Render(0.0f, 0.0f);
         }
     }
+    game.RenderWind();
     game.DrawSubGameBackdrop();
 }
 

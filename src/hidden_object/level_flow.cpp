@@ -57,6 +57,8 @@ constexpr float kTeleportLeanDivisor = 100.0f;
 // A sub-game keeps a second record under its sub-location's number plus this.
 constexpr int kSubGameStateKeyOffset = 10000;
 constexpr float kSplashRunOutSpeed = 1000.0f;
+constexpr int kMapButtonGivenAlpha = 255;
+constexpr int kMapButtonDimAlpha = 128;
 // The player's key that the laboratory has been shown after a laboratory game.
 constexpr char kLaboratoryShownKey[] = "lab_tutorial_shown";
 
@@ -102,6 +104,7 @@ void ScaleObjectsOf(const CBaseGame* game, float scale) {
 
 void CHidingObjectsGame::Update(float dt) {
     g_musicDelay -= dt;
+    KeepMapButton();
     KeepLockButton();
     const bool movieWasPlaying = UpdateScreenVideos(dt);
     g_particleManager.Update(dt, g_scaleEmitter);
@@ -167,6 +170,22 @@ void CHidingObjectsGame::UpdateFlowState(float dt, bool movieWasPlaying) {
             break;
         default:
             break;
+    }
+}
+
+// The location map is the player's once a found map has been given: until then its button
+// shows dim and takes no press. A hidden button is not enabled behind the screen's back.
+void CHidingObjectsGame::KeepMapButton() {
+    const CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr || m_gameMapButton == nullptr) {
+        return;
+    }
+    const bool given = profile->progress.gameMapEnabled != 0;
+    m_gameMapButton->SetAlpha(given ? kMapButtonGivenAlpha : kMapButtonDimAlpha);
+    if (!given) {
+        m_gameMapButton->SetEnabled(false);
+    } else if (m_gameMapButton->visible) {
+        m_gameMapButton->SetEnabled(true);
     }
 }
 
@@ -674,6 +693,7 @@ void CHidingObjectsGame::FollowTeleport() {
     g_currentGame->m_pendingSubGame = -1;
     if (g_currentGame->m_fastTeleport && g_scaleEmitter == -1) {
         g_currentGame->m_fastTeleport = false;
+        SaveProgressBeforeStart();
         static_cast<void>(StartGame(g_currentSubLocationNumber, game, false, false, true, false));
         return;
     }
@@ -740,7 +760,16 @@ void CHidingObjectsGame::SwitchToPendingGameState() {
         ScaleObjectsOf(g_currentGame, 1.0f);
         return;
     }
+    SaveProgressBeforeStart();
     static_cast<void>(StartGame(g_currentSubLocationNumber, game, false, false, false, false));
+}
+
+// A start reads the progress file again: what the player was given since it was last written
+// (the map, say) is written first, or the switch would take it back.
+void CHidingObjectsGame::SaveProgressBeforeStart() {
+    if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
+        static_cast<void>(profile->SaveProgress());
+    }
 }
 
 // A door asked for another sub-location: it is entered only while the map's rules keep it open.

@@ -188,10 +188,11 @@ constexpr uint32_t kStripRgb = 0x2B2B3A;
 
 // The player follows the tutorial: the bubble asks for the rope before the first click,
 // for the bottle once the rope is found, and goes once the bottle is found too. Then the
-// HUD's help button opens the help's first page, and once it is closed the map button opens
-// the location map, which shows the game's picture over the HUD. The program quits there,
-// and a second run of it continues on the quay with the rope and the bottle found.
-TEST_F(HarbourE2eTest, TheTutorialEndsWhenRopeAndBottleAreFoundTheHudOpensHelpAndMapAndASecondRunContinues) {
+// HUD's help button opens the help's first page; once it is closed the map button, dim as
+// the player has no chart yet, opens nothing. The program quits there, and a second run of it
+// continues on the quay with the rope and the bottle found.
+TEST_F(HarbourE2eTest,
+       TheTutorialEndsWhenRopeAndBottleAreFoundTheHudOpensHelpNotTheMapAndASecondRunContinues) {
     ASSERT_TRUE(middles_.count("rope") != 0 && middles_.count("bottle") != 0) << "the first game lists them";
     const int asksForRope = ClickFrame(1) - 1;
     const int asksForBottle = ClickFrame(2) - 1;
@@ -223,9 +224,8 @@ TEST_F(HarbourE2eTest, TheTutorialEndsWhenRopeAndBottleAreFoundTheHudOpensHelpAn
     const Snapshot map(SnapshotPath(mapShown));
     ASSERT_TRUE(map.Loaded());
     EXPECT_FALSE(map.Near(512, 300, page)) << "the help has closed";
-    const uint32_t covered = map.Rgb(kStripX, kStripY);
-    EXPECT_TRUE(!map.Near(kStripX, kStripY, kStripRgb) && IsBackground(covered))
-        << "the map's game picture over the strip " << std::hex << covered;
+    EXPECT_TRUE(map.Near(kStripX, kStripY, kStripRgb))
+        << "no location map over the strip " << std::hex << map.Rgb(kStripX, kStripY);
 
     // The tutorial goes on from its saved step: done, it asks for nothing again.
     const RunResult again = Run(kQuayShown, {kQuayShown}, kToPlayAgain);

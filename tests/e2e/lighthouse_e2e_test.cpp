@@ -1,5 +1,6 @@
 // The real program started at the harbour's lighthouse, whose two find games are numbered by
-// their places: the first found, the second follows in the same sub-location; the second found,
+// their places: the first found, the second follows in the same sub-location, opening with its
+// help and with leaves blowing past the tower; the second found,
 // the lighthouse is finished and the global map comes back, where its place keeps its look
 // under the pointer and a press shows its finish texts. A second run continues from the saved
 // progress: in the middle, in the second game; at the end, on the map with the place finished.
@@ -27,6 +28,12 @@ constexpr Point kQuayProbe{220, 320};
 constexpr Point kHelpInside{340, 380};
 constexpr int kCaptionLeft = 336;
 constexpr int kCaptionTop = 270;
+constexpr Point kHelpOk{512, 460};
+// The band the second game's leaves blow through (Data/Scripts/Wind/lighthouse_leaves.xml,
+// leaves of 24 by 24), clear of its objects.
+constexpr int kWindLeft = 300;
+constexpr int kWindRight = 564;
+constexpr int kWindBottom = 204;
 // The next game fades in once the found objects have vanished and the level has ended.
 constexpr int kToNextGame = kFramesOfVanishing + 200;
 // A later run up to its global map, which the location's load shows; Play is pressed at
@@ -79,9 +86,12 @@ protected:
     int PlayFirstGame(std::string* script) const {
         return ClickObjects(script, kGameShown, {"rope", "shell"}, kFirstScene) + kToNextGame;
     }
-    // Then the second; the frame at which the map is back.
+    // Then the second, once its help, up as it starts, is closed; the frame at which the map
+    // is back.
     int PlaySecondGame(std::string* script, int secondShown) const {
-        return ClickObjects(script, secondShown, {"bottle", "lantern"}, kSecondScene) + kToNextGame;
+        *script += std::to_string(secondShown + 10) + " move " + At(kHelpOk) + "\n";
+        *script += std::to_string(secondShown + 20) + " click " + At(kHelpOk) + "\n";
+        return ClickObjects(script, secondShown + 40, {"bottle", "lantern"}, kSecondScene) + kToNextGame;
     }
 
     // The pointer rests on the lighthouse's place from `frame`; the frame of its press.
@@ -120,6 +130,24 @@ protected:
     }
 };
 
+// The help's dark back, which the harbour's blue picture never is.
+bool ShowsHelp(const Snapshot& shot) {
+    const uint32_t inside = shot.Rgb(kHelpInside.x, kHelpInside.y);
+    return ((inside >> 16) & 0xFF) < 0x50 && ((inside >> 8) & 0xFF) < 0x50 && (inside & 0xFF) < 0x50;
+}
+
+// The brown leaves over the blue picture.
+int LeafPixels(const Snapshot& shot) {
+    int leaves = 0;
+    for (int y = 0; y < kWindBottom; ++y) {
+        for (int x = kWindLeft; x < kWindRight; ++x) {
+            const uint32_t rgb = shot.Rgb(x, y);
+            leaves += ((rgb >> 16) & 0xFF) > (rgb & 0xFF) + 60 ? 1 : 0;
+        }
+    }
+    return leaves;
+}
+
 const std::vector<std::string> kBothGamesDone = {"Find game 0: the level is complete",
                                                  "Find game 1: the level is complete"};
 
@@ -140,11 +168,23 @@ TEST_F(LighthouseRunTest, TheSecondGameFollowsTheFirstAndTheFinishedPlaceShowsIt
     const int mapBack = PlaySecondGame(&script, secondShown);
     const int pressed = PressLighthouse(&script, mapBack);
     const int helpShown = pressed + 60;
-    const RunResult run = Run(helpShown, {secondShown - 20, pressed - 1, helpShown}, script);
+    const int firstPlays = kGameShown + 10;
+    const int secondPlays = secondShown + 60;
+    const RunResult run =
+        Run(helpShown, {firstPlays, secondShown, secondPlays, pressed - 1, helpShown}, script);
     ExpectExit(run, kBothGamesDone);
-    const Snapshot second(SnapshotPath(secondShown - 20));
-    ASSERT_TRUE(second.Loaded());
+    const Snapshot first(SnapshotPath(firstPlays));
+    const Snapshot help(SnapshotPath(secondShown));
+    const Snapshot second(SnapshotPath(secondPlays));
+    ASSERT_TRUE(first.Loaded() && help.Loaded() && second.Loaded());
+    EXPECT_FALSE(ShowsHelp(first)) << "the first game has no help";
+    EXPECT_TRUE(ShowsHelp(help)) << "the second game's help " << std::hex
+                                 << help.Rgb(kHelpInside.x, kHelpInside.y);
+    EXPECT_GT(BrightPixelsOfCaption(help), 10) << "its caption";
     EXPECT_TRUE(ShowsSecondGame(*this, second));
+    EXPECT_FALSE(ShowsHelp(second)) << "OK has closed the help";
+    EXPECT_EQ(LeafPixels(first), 0) << "no wind in the first game";
+    EXPECT_GT(LeafPixels(second), 20) << "the second game's leaves";
     ExpectFinishedPlace(pressed - 1, helpShown);
 
     // The progress keeps the place finished: the next run's map shows it so from the start.
@@ -156,7 +196,7 @@ TEST_F(LighthouseRunTest, TheSecondGameFollowsTheFirstAndTheFinishedPlaceShowsIt
 }
 
 // Quit in the middle: the first game is found and the second plays; the next run goes on in
-// the second game.
+// the second game, whose help the player has seen.
 TEST_F(LighthouseRunTest, ASecondRunContinuesInTheSecondGame) {
     std::string script = kToPlay;
     const int secondShown = PlayFirstGame(&script);
@@ -167,6 +207,7 @@ TEST_F(LighthouseRunTest, ASecondRunContinuesInTheSecondGame) {
     const Snapshot shot(SnapshotPath(kGameShown + 30));
     ASSERT_TRUE(shot.Loaded());
     EXPECT_TRUE(ShowsSecondGame(*this, shot));
+    EXPECT_FALSE(ShowsHelp(shot)) << "the help opens once";
 }
 
 }  // namespace

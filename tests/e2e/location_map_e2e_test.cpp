@@ -1,5 +1,6 @@
-// The location map in play: the player climbs from the boathouse to the net loft and back,
-// then opens the map with the HUD's map button. The boathouse is drawn as where the player
+// The location map in play: the player takes the harbour's chart from the boathouse wall,
+// climbs to the net loft and back, then opens the map with the HUD's map button, which the
+// chart made usable. The boathouse is drawn as where the player
 // stands, the loft as a place within reach, the quay, never entered, not at all. The pointer
 // on the loft's place makes it glow; a click there closes the map and takes the player up.
 #include <string>
@@ -16,6 +17,8 @@ constexpr int kMapFadesIn = 90;
 // The HUD's map button (docs/sample-data.md: the right menu at (824, 704), the button at
 // (-816, 16) in it, 96 by 32).
 constexpr Point kMapButton{56, 736};
+// The middle of the chart on the boathouse's wall (at (940, 300), 48 by 40).
+constexpr Point kChart{964, 320};
 // The middles of the places of Data/Scripts/Map/Harbour/map.xml (160 by 96 from their deltas)
 // and the colours of their pictures: where the player stands, plain, with a hint.
 constexpr Point kQuayPlace{200, 468};
@@ -37,8 +40,12 @@ TEST_F(LocationMapE2eTest, TheMapShowsTheVisitedPlacesAndAPickTakesThePlayerTher
     const Point ladder = Opener("loft_ladder");
     // The ladder's picture is 96 wide: its middle lies 24 right of an opener's.
     const Point middle{ladder.x + 24, ladder.y};
-    std::string script = ToScene() + Tap(20, middle) + Move(10, kOutside);
+    std::string script = ToScene();
+    const int notGiven = LastFrame(script) + 10;
+    script += Tap(20, kChart) + Move(10, kOutside);
+    script += Tap(60, middle) + Move(10, kOutside);
     script += Tap(kSceneSwitch, middle) + Move(10, kOutside);
+    const int given = LastFrame(script) + kSceneSwitch - 10;
     script += Tap(kSceneSwitch, kMapButton);
     const int mapShown = LastFrame(script) + kMapFadesIn;
     script += Move(kMapFadesIn + 10, kLoftPlace);
@@ -46,8 +53,19 @@ TEST_F(LocationMapE2eTest, TheMapShowsTheVisitedPlacesAndAPickTakesThePlayerTher
     script += Click(40, kLoftPlace) + Move(10, kOutside);
     const int up = LastFrame(script) + kSceneSwitch;
 
-    const RunResult run = Run(up, {mapShown, hovered, up}, script);
+    const RunResult run = Run(up, {notGiven, given, mapShown, hovered, up}, script);
     ExpectCleanExit(run);
+    // Without the chart the map button shows dim; given, it shows bright.
+    const Snapshot dim(SnapshotPath(notGiven));
+    const Snapshot bright(SnapshotPath(given));
+    ASSERT_TRUE(dim.Loaded() && bright.Loaded());
+    const auto brightness = [](uint32_t rgb) {
+        return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
+    };
+    EXPECT_GT(brightness(bright.Rgb(kMapButton.x, kMapButton.y)),
+              brightness(dim.Rgb(kMapButton.x, kMapButton.y)) + 40)
+        << std::hex << dim.Rgb(kMapButton.x, kMapButton.y) << " then "
+        << bright.Rgb(kMapButton.x, kMapButton.y);
     const Snapshot map(SnapshotPath(mapShown));
     ASSERT_TRUE(map.Loaded());
     EXPECT_TRUE(map.Near(kBoathousePlace.x, kBoathousePlace.y, kHere))

@@ -15,6 +15,8 @@
 #include "core/globals.h"
 #include "core/media/music.h"
 #include "core/media/game_hooks.h"
+#include "core/media/scene_background.h"
+#include "core/media/wind_effect.h"
 #include "game/controller_hooks.h"
 #include "game/game_base_hooks.h"
 #include "game/globals.h"
@@ -558,6 +560,86 @@ TEST_F(GameStartTest, AGameWhoseListHoldsThePlayingTrackKeepsIt) {
     ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
     EXPECT_EQ(g_currentMusicName, "storm");
     EXPECT_EQ(g_musicDelay, 5.0f);
+}
+
+// The lighthouse's gallery (game 1 of sub-location 2) has a help: it opens at the game's first
+// start for each player and the play waits for it; the quay has none, and plays at once.
+TEST_F(GameStartTest, AGamesHelpOpensAtItsFirstStartForEachPlayerAndHoldsThePlay) {
+    UseProfile(true);
+    CBaseGui* help = g_guiManager.FindGui(2, "help_dialog");
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(game.StartGame(0, 1, true, false, true, false));
+    EXPECT_FALSE(help->visible) << "the quay has no help";
+    EXPECT_TRUE(game.IsPlaying());
+    ASSERT_TRUE(game.StartGame(2, 1, true, false, true, false));
+    EXPECT_TRUE(help->visible) << "the gallery's help";
+    EXPECT_FALSE(game.IsPlaying()) << "the play waits for the help";
+    game.ResumeAfterHelp();
+    EXPECT_TRUE(game.IsPlaying());
+    help->SetVisible(false);
+    ASSERT_TRUE(game.StartGame(2, 1, true, false, true, false));
+    EXPECT_FALSE(help->visible) << "once per player";
+    EXPECT_TRUE(game.IsPlaying());
+}
+
+// A game's wind replaces the last game's, a game without one has none, and leaving the
+// screen takes it away from the scene background.
+TEST_F(GameStartTest, TheWindOfTheStartedGameBlowsUntilAnotherGameOrTheScreenGoes) {
+    g_windDeclarations["lighthouse_leaves"] = TWindStruct{};
+    ASSERT_TRUE(game.StartGame(2, 1, true, false, true, false));
+    EXPECT_NE(g_sceneBackground.wind, nullptr);
+    ASSERT_TRUE(game.StartGame(0, 1, true, false, true, false));
+    EXPECT_EQ(g_sceneBackground.wind, nullptr);
+    ASSERT_TRUE(game.StartGame(2, 1, true, false, true, false));
+    game.Shutdown();
+    EXPECT_EQ(g_sceneBackground.wind, nullptr);
+    g_windDeclarations.erase("lighthouse_leaves");
+}
+
+// The map button is dim and takes no press until the player has been given the map; a
+// hidden button is not enabled behind the screen's back.
+TEST_F(GameStartTest, TheMapButtonWaitsForTheGivenMap) {
+    UseProfile(true);
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_NE(game.m_gameMapButton, nullptr);
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    Play(1);
+    EXPECT_EQ(game.m_gameMapButton->GetAlpha(), 128);
+    EXPECT_FALSE(game.m_gameMapButton->enable);
+    profile->progress.gameMapEnabled = 1;
+    game.m_gameMapButton->SetVisible(false);
+    Play(1);
+    EXPECT_EQ(game.m_gameMapButton->GetAlpha(), 255);
+    EXPECT_FALSE(game.m_gameMapButton->enable) << "hidden";
+    game.m_gameMapButton->SetVisible(true);
+    Play(1);
+    EXPECT_TRUE(game.m_gameMapButton->enable);
+}
+
+// A game taken back from its saved state has told its story: the conversation before its
+// play shows at the first start only.
+TEST_F(GameStartTest, ARestoredGameSkipsTheConversationBeforeItsPlay) {
+    game.Shutdown();
+    RegisterDialogClasses();
+    LoadHudLayer();
+    Load();
+    UseProfile(true);
+    Files()["Data/Dialogs/talk.xml"] = R"(<Talk><Dialogs><Dialog><Conversations><Conversation>
+        <speech>AB</speech><type>0</type><time>1</time></Conversation></Conversations></Dialog></Dialogs></Talk>)";
+    TGame& quay = g_location.Location.front().Games.front();
+    quay.dialog_before = "Data/Dialogs/talk.xml";
+    quay.game_behavior = {"dialog_before", "game"};
+    CBaseGui* conversation = g_guiManager.FindGui(2, "dialog_dialogs");
+    ASSERT_NE(conversation, nullptr);
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    EXPECT_TRUE(conversation->visible) << "told at the first start";
+    conversation->FireGuiEvent(kGuiDialogOk);
+    conversation->SetVisible(false);
+    game.StoreCurrentGame(true);
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    EXPECT_FALSE(conversation->visible) << "not told again";
+    EXPECT_TRUE(game.IsPlaying());
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ constexpr const char* kSampleFiles[] = {
     "Data/Gui/Hiding/main.xml",
     "Data/Gui/Hiding/hud.xml",
     "Data/Gui/Hiding/inventory.xml",
+    "Data/Gui/Hiding/finish_help.xml",
     "Data/Gui/Common/common.res",
     "Data/Gui/Common/ok_cancel.xml",
 };

@@ -1,5 +1,6 @@
 // The real program started at the harbour's lighthouse, whose two find games are numbered by
-// their places: the first found, the second follows in the same sub-location; the second found,
+// their places: the first found, the second follows in the same sub-location, and the ship's
+// anchor and lantern found in them show their pop-ups; the second found,
 // the lighthouse is finished and the global map comes back, where its place keeps its look
 // under the pointer and a press shows its finish texts. A second run continues from the saved
 // progress: in the middle, in the second game; at the end, on the map with the place finished.
@@ -38,6 +39,9 @@ constexpr char kToTheMapAgain[] = R"(40 click 10 10
 +10 click 512 316
 )";
 constexpr int kMapShownAgain = 470;
+// The middle of the pop-up's picture and its description's line.
+constexpr Point kPopUpPicture{512, 320};
+constexpr int kPopUpTextTop = 370;
 
 class LighthouseRunTest : public BoathouseRunTest {
 protected:
@@ -75,13 +79,40 @@ protected:
         return frame + 10;
     }
 
-    // The first game found; the frame at which the second is shown.
-    int PlayFirstGame(std::string* script) const {
-        return ClickObjects(script, kGameShown, {"rope", "shell"}, kFirstScene) + kToNextGame;
+    // The first game found, after its anchor (a part of the ship's two, not listed): its
+    // pop-up shows at `partShown` until its OK; the frame at which the second is shown.
+    int PlayFirstGame(std::string* script, int* partShown = nullptr) const {
+        // The anchor is a ring: its middle is no part of it.
+        const Point middle = ObjectMiddle(*this, "anchor", kFirstScene);
+        const Point ring{middle.x, middle.y - 20};
+        const int anchor = kGameShown + kFramesBetweenFinds + 20;
+        *script += std::to_string(anchor - 20) + " move " + At(ring) + "\n";
+        *script += std::to_string(anchor - 10) + " click " + At(ring) + "\n";
+        *script += std::to_string(anchor) + " move 512 100\n";
+        SetFrame(partShown, anchor + kPopUpShown);
+        const int closed = PressPopUpOk(script, anchor);
+        return ClickObjects(script, closed, {"rope", "shell"}, kFirstScene) + kToNextGame;
     }
-    // Then the second; the frame at which the map is back.
-    int PlaySecondGame(std::string* script, int secondShown) const {
-        return ClickObjects(script, secondShown, {"bottle", "lantern"}, kSecondScene) + kToNextGame;
+    // Then the second, whose lantern completes the ship, with its pop-up at `wholeShown`; the
+    // frame at which the map is back.
+    int PlaySecondGame(std::string* script, int secondShown, int* wholeShown = nullptr) const {
+        const int lantern = ClickObjects(script, secondShown, {"bottle", "lantern"}, kSecondScene);
+        SetFrame(wholeShown, lantern + kPopUpShown);
+        return PressPopUpOk(script, lantern) + kToNextGame;
+    }
+
+    static void SetFrame(int* out, int frame) {
+        if (out != nullptr) {
+            *out = frame;
+        }
+    }
+    // The pop-up's OK pressed once the pop-up is up after `frame`; the frame after the press.
+    static int PressPopUpOk(std::string* script, int frame) {
+        const int press = frame + kPopUpShown + 20;
+        *script += std::to_string(press - 10) + " move " + At(kPopUpOk) + "\n";
+        *script += std::to_string(press) + " click " + At(kPopUpOk) + "\n";
+        *script += std::to_string(press + 10) + " move 512 100\n";
+        return press + 10;
     }
 
     // The pointer rests on the lighthouse's place from `frame`; the frame of its press.
@@ -134,14 +165,45 @@ bool ShowsSecondGame(const LighthouseRunTest& run, const Snapshot& shot) {
     return !background(atBottle) && background(atAnchor);
 }
 
+// The pop-up's bright text in its description's line.
+int BrightPixelsOfPopUpText(const Snapshot& shot) {
+    int bright = 0;
+    for (int x = 340; x < 684; ++x) {
+        for (int y = kPopUpTextTop; y < kPopUpTextTop + 24; ++y) {
+            bright += (shot.Rgb(x, y) & 0xFF) > 0xA0 && ((shot.Rgb(x, y) >> 8) & 0xFF) > 0xA0 ? 1 : 0;
+        }
+    }
+    return bright;
+}
+
+// The ship's two parts lie in the lighthouse's two scenes: the anchor found in the first shows
+// its part's pop-up, the lantern found in the second the whole ship's, with its wider picture.
 TEST_F(LighthouseRunTest, TheSecondGameFollowsTheFirstAndTheFinishedPlaceShowsItsTexts) {
     std::string script = kToPlay;
-    const int secondShown = PlayFirstGame(&script);
-    const int mapBack = PlaySecondGame(&script, secondShown);
+    int partShown = 0;
+    int wholeShown = 0;
+    const int secondShown = PlayFirstGame(&script, &partShown);
+    const int mapBack = PlaySecondGame(&script, secondShown, &wholeShown);
     const int pressed = PressLighthouse(&script, mapBack);
     const int helpShown = pressed + 60;
-    const RunResult run = Run(helpShown, {secondShown - 20, pressed - 1, helpShown}, script);
+    const RunResult run =
+        Run(helpShown, {partShown - 60, partShown, wholeShown, secondShown - 20, pressed - 1, helpShown}, script);
     ExpectExit(run, kBothGamesDone);
+    const Snapshot game(SnapshotPath(partShown - 60));
+    const Snapshot part(SnapshotPath(partShown));
+    const Snapshot whole(SnapshotPath(wholeShown));
+    ASSERT_TRUE(game.Loaded() && part.Loaded() && whole.Loaded());
+    EXPECT_EQ(BrightPixelsOfPopUpText(game), 0) << "no pop-up before the find";
+    EXPECT_GT(BrightPixelsOfPopUpText(part), 20) << "the anchor's text";
+    EXPECT_GT(BrightPixelsOfPopUpText(whole), 20) << "the ship's text";
+    EXPECT_FALSE(part.Near(kPopUpPicture.x, kPopUpPicture.y, game.Rgb(kPopUpPicture.x, kPopUpPicture.y)))
+        << "the part's picture " << std::hex << part.Rgb(kPopUpPicture.x, kPopUpPicture.y);
+    // The whole ship's picture is twice as wide: it reaches right of the part's.
+    const Point beyondPart{kPopUpPicture.x + 70, kPopUpPicture.y};
+    EXPECT_TRUE(whole.Near(beyondPart.x, beyondPart.y, part.Rgb(kPopUpPicture.x, kPopUpPicture.y)))
+        << "the ship's picture " << std::hex << whole.Rgb(beyondPart.x, beyondPart.y);
+    EXPECT_FALSE(part.Near(beyondPart.x, beyondPart.y, part.Rgb(kPopUpPicture.x, kPopUpPicture.y)))
+        << "the part's picture ends before";
     const Snapshot second(SnapshotPath(secondShown - 20));
     ASSERT_TRUE(second.Loaded());
     EXPECT_TRUE(ShowsSecondGame(*this, second));

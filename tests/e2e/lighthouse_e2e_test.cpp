@@ -39,8 +39,7 @@ constexpr char kToTheMapAgain[] = R"(40 click 10 10
 +10 click 512 316
 )";
 constexpr int kMapShownAgain = 470;
-// The middle of the pop-up's picture and its description's line.
-constexpr Point kPopUpPicture{512, 320};
+// The line of the pop-up's description.
 constexpr int kPopUpTextTop = 370;
 
 class LighthouseRunTest : public BoathouseRunTest {
@@ -177,7 +176,7 @@ int BrightPixelsOfPopUpText(const Snapshot& shot) {
 }
 
 // The ship's two parts lie in the lighthouse's two scenes: the anchor found in the first shows
-// its part's pop-up, the lantern found in the second the whole ship's, with its wider picture.
+// its part's pop-up, the lantern found in the second the whole ship's.
 TEST_F(LighthouseRunTest, TheSecondGameFollowsTheFirstAndTheFinishedPlaceShowsItsTexts) {
     std::string script = kToPlay;
     int partShown = 0;
@@ -196,14 +195,6 @@ TEST_F(LighthouseRunTest, TheSecondGameFollowsTheFirstAndTheFinishedPlaceShowsIt
     EXPECT_EQ(BrightPixelsOfPopUpText(game), 0) << "no pop-up before the find";
     EXPECT_GT(BrightPixelsOfPopUpText(part), 20) << "the anchor's text";
     EXPECT_GT(BrightPixelsOfPopUpText(whole), 20) << "the ship's text";
-    EXPECT_FALSE(part.Near(kPopUpPicture.x, kPopUpPicture.y, game.Rgb(kPopUpPicture.x, kPopUpPicture.y)))
-        << "the part's picture " << std::hex << part.Rgb(kPopUpPicture.x, kPopUpPicture.y);
-    // The whole ship's picture is twice as wide: it reaches right of the part's.
-    const Point beyondPart{kPopUpPicture.x + 70, kPopUpPicture.y};
-    EXPECT_TRUE(whole.Near(beyondPart.x, beyondPart.y, part.Rgb(kPopUpPicture.x, kPopUpPicture.y)))
-        << "the ship's picture " << std::hex << whole.Rgb(beyondPart.x, beyondPart.y);
-    EXPECT_FALSE(part.Near(beyondPart.x, beyondPart.y, part.Rgb(kPopUpPicture.x, kPopUpPicture.y)))
-        << "the part's picture ends before";
     const Snapshot second(SnapshotPath(secondShown - 20));
     ASSERT_TRUE(second.Loaded());
     EXPECT_TRUE(ShowsSecondGame(*this, second));

@@ -319,15 +319,21 @@ constexpr uint32_t kMapRgb = 0x00FF80;
 
 // Clicked, the lamp's clip plays over it: its white disc gives way to the clip's picture. The
 // map, clicked, sends its picture on a flight down to the map button at the panel's left end:
-// on its way it crosses the room between the map's place and the button.
-TEST_F(HarbourOfficeRunTest, TheLampPlaysItsClipOverItselfAndTheMapFliesToItsButton) {
+// on its way it crosses the room between the map's place and the button. The gull, clicked,
+// flies up from its post in its movie.
+constexpr uint32_t kGullRgb = 0xF8F8F0;
+
+TEST_F(HarbourOfficeRunTest, TheLampPlaysItsClipOverItselfTheMapFliesToItsButtonAndTheGullFliesUp) {
     std::string script = ToOffice();
     const int playing = Press(&script, kGameShown + 40, "office_lamp") + 20;
     const int given = Press(&script, playing + 20, "office_map");
     const std::vector<int> flying = {given + 20, given + 30, given + 40, given + 50, given + 60};
+    const int gull = Press(&script, flying.back() + 20, "office_gull");
+    const std::vector<int> soaring = {gull + 30, gull + 60, gull + 90};
     std::vector<int> shots = {kGameShown + 20, playing};
     shots.insert(shots.end(), flying.begin(), flying.end());
-    const RunResult run = Run(flying.back(), shots, script);
+    shots.insert(shots.end(), soaring.begin(), soaring.end());
+    const RunResult run = Run(soaring.back(), shots, script);
     ExpectCleanExit(run);
     const Snapshot before(SnapshotPath(kGameShown + 20));
     const Snapshot after(SnapshotPath(playing));
@@ -347,6 +353,18 @@ TEST_F(HarbourOfficeRunTest, TheLampPlaysItsClipOverItselfAndTheMapFliesToItsBut
         seen += ColourCount(shot, from, to, kMapRgb) > 40 ? 1 : 0;
     }
     EXPECT_GE(seen, 2) << "the map's picture is seen on its flight";
+
+    // Above the gull's post, below the map.
+    const Point above{850, 345};
+    const Point aboveEnd{960, 436};
+    EXPECT_EQ(ColourCount(before, above, aboveEnd, kGullRgb), 0) << "the gull sits on its post";
+    int up = 0;
+    for (const int frame : soaring) {
+        const Snapshot shot(SnapshotPath(frame));
+        ASSERT_TRUE(shot.Loaded());
+        up += ColourCount(shot, above, aboveEnd, kGullRgb) > 30 ? 1 : 0;
+    }
+    EXPECT_GE(up, 1) << "the gull is seen above its post";
 }
 
 // The curtain's cut scene hides the room under black while its movie shows the parcel growing

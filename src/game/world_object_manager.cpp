@@ -301,20 +301,23 @@ void CWorldObjectManager::SetObjectsToLastState(CBaseGame* game) {
     }
 }
 
-void CWorldObjectManager::RemoveCollectedObjects(
-    const std::map<std::string, std::set<std::string>>& collected) {
-    ForEachRegistered([&](CWorldObject* object) {
-        const THidingObjectDesc* desc = object->GetDescriptor();
-        if (desc == nullptr) {
-            return;
+void CWorldObjectManager::ResetGameObjects(const CBaseGame* game,
+                                           const std::map<std::string, std::set<std::string>>& collected) {
+    const auto isCollected = [&collected](const std::string& name) {
+        return std::any_of(collected.begin(), collected.end(),
+                           [&name](const auto& entry) { return entry.second.contains(name); });
+    };
+    for (auto& [id, field] : fields) {
+        if (game != nullptr && field.owner != game) {
+            continue;
         }
-        for (const auto& [key, names] : collected) {
-            if (names.contains(desc->name)) {
+        for (CWorldObject* object : field.objects) {
+            const THidingObjectDesc* desc = object->GetDescriptor();
+            if (desc != nullptr && isCollected(desc->name)) {
                 toDelete.insert(object);
-                return;
             }
         }
-    });
+    }
 }
 
 CWorldObject* CWorldObjectManager::FindRegistered(int CWorldObject::*member, int key) const {

@@ -87,8 +87,9 @@ public:
     // Of the game's fields (all fields for null).
     void LoadGameObjectSprites(CBaseGame* game);
     void SetObjectsToLastState(CBaseGame* game);
-    // Objects whose description name the profile records as taken leave play.
-    void RemoveCollectedObjects(const std::map<std::string, std::set<std::string>>& collected);
+    // The game's objects (all for null) whose description name is among the collected parts
+    // of a global object leave play: a part is collected once, in whichever scene.
+    void ResetGameObjects(const CBaseGame* game, const std::map<std::string, std::set<std::string>>& collected);
 
     // Lookups among the registered objects (fields by id, objects by address).
     [[nodiscard]] CWorldObject* FindObjectById(int key) const;

@@ -33,6 +33,7 @@ struct THOObject;
 struct THOScene;
 struct StoredGameScene;
 struct TBlockFindOpen;
+struct TGlobalObject;
 struct TStateHidingObjDesc;
 
 class CFindObject : public CBaseGame {
@@ -220,6 +221,7 @@ public:
     void ReleaseFindEmitter(CWorldObject* object);
     void ScoreFind(const CWorldObject& object);
     void BookFind(CWorldObject* object, const THidingObjectDesc* desc);
+    static void CollectFlaggedPart(const THidingObjectDesc* desc, const TGlobalObject* global);
     void StartFindEffect(const CWorldObject& object, TStateHidingObjDesc* state);
     void CountFalseClick();
 
@@ -259,6 +261,8 @@ public:
     // Leaving a state, timed states, auto-play and carried objects
     // (find_object_mode_effects.cpp).
     void ApplyStateEffects(CWorldObject* object);
+    // The state's task and sub-task, when it names both, are done.
+    static void ReportStateTask(const TStateHidingObjDesc& state);
     // The object leaves its state with those effects and moves to its next one.
     void AdvanceObjectState(CWorldObject* object);
     void OfferItem(const std::string& type);

@@ -14,6 +14,7 @@
 #include "dialogs/promt_dialog.h"
 #include "engine/hge.h"
 #include "game/globals.h"
+#include "game/progress_use.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/globals.h"
@@ -173,6 +174,7 @@ void CFindObject::CountFind(CWorldObject* object, bool created) {
         m_combineDragObject = nullptr;
     }
     ScoreFind(*object);
+    CollectFlaggedPart(desc, global);
     if (const TStateHidingObjDesc* state = object->GetCurrentState(); state != nullptr && !state->sound_fx.empty()) {
         PlaySoundOnce(state->sound_fx);
     }
@@ -192,6 +194,15 @@ void CFindObject::CountFind(CWorldObject* object, bool created) {
     }
     CloseSubGameGroup(object);
     OnFindDone();
+}
+
+// A part that its description flags is collected. One that a global object names is
+// collected with that object's other parts when its pop-up shows after the find; recorded
+// here already, the pop-up would take it for a part found before and stay closed.
+void CFindObject::CollectFlaggedPart(const THidingObjectDesc* desc, const TGlobalObject* global) {
+    if (desc != nullptr && desc->part_of_global_obj && global == nullptr) {
+        RecordGlobalObjectPart(desc->type, desc->type);
+    }
 }
 
 void CFindObject::ReleaseFindEmitter(CWorldObject* object) {
@@ -258,6 +269,9 @@ void CFindObject::OnObjectFound(CWorldObject* object) {
         return;
     }
     TStateHidingObjDesc* state = object->GetCurrentState();
+    if (state != nullptr) {
+        ReportStateTask(*state);
+    }
     const THidingObjectDesc* desc = object->GetDescriptor();
     if (object->hide_object_mutex != -1 && desc != nullptr) {
         ++m_foundCounts[desc->type];

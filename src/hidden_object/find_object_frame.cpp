@@ -87,6 +87,9 @@ bool CFindObject::Init() {
     if (m_listBox == nullptr) {
         return false;
     }
+    if (const CProfile* profile = g_profileManager.GetCurrentProfile()) {
+        g_worldObjectManager.ResetGameObjects(this, profile->progress.globalObjectsFound);
+    }
     if (CBaseGui* place = m_rightMenu->FindChild("place_desc")) {
         place->SetVisible(false);
     }

@@ -69,9 +69,13 @@ void CFindObject::ApplyStateEffects(CWorldObject* object) {
         m_pendingSubGame = state->teleport_to_game;
         m_fastTeleport = state->fast_teleport;
     }
-    // "ButtonTask" drops the done sub-action at once; the profile keeps it for later loads.
-    if (!state->task.empty() && !state->sub_task.empty()) {
-        CompleteTaskAction(state->task, state->sub_task, true);
+    ReportStateTask(*state);
+}
+
+// "ButtonTask" drops the done sub-action at once; the profile keeps it for later loads.
+void CFindObject::ReportStateTask(const TStateHidingObjDesc& state) {
+    if (!state.task.empty() && !state.sub_task.empty()) {
+        CompleteTaskAction(state.task, state.sub_task, true);
     }
 }
 

@@ -32,9 +32,10 @@
 namespace {
 
 // The flight of the given map to the map button, in the order of the effect's settings.
+// It hops and shrinks on its way like a flight to the inventory, whose speed is the hop's.
 constexpr float kFlyTargetScale = 1.0f;
 constexpr float kFlyScaleSpeed = 350.5f;
-constexpr float kFlyDirectSpeed = 500.0f;
+constexpr float kFlyDirectSpeed = 1.4f;
 constexpr float kMapFlyBounce = 10.0f;
 constexpr float kMapFlyStartAlpha = 255.0f;
 
@@ -429,6 +430,7 @@ CScaleFadeEffect::Settings CFindObject::FlySettings(const hgeVector& target) {
     settings.targetScale = kFlyTargetScale;
     settings.scaleSpeed = kFlyScaleSpeed;
     settings.directSpeed = kFlyDirectSpeed;
+    settings.flyToInventory = true;
     settings.trail = false;
     settings.target = target;
     return settings;

@@ -2,6 +2,7 @@
 // object opens which game of the sub-location, in the mini window or by zooming into it; a
 // finished child moves the objects that opened it on, and a group whose objects are all
 // found is done.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -40,8 +41,10 @@ const TStateHidingObjDesc* StateAt(const THidingObjectDesc& desc, int index) {
     return &desc.states[static_cast<size_t>(std::clamp(index, 0, last))];
 }
 
+// Read from the mode's text: an inventory item that was never an object of a scene has no
+// mode numbers in its description.
 bool StateHasMode(const TStateHidingObjDesc* state, StateMode mode) {
-    return state != nullptr && state->mode_number == mode;
+    return state != nullptr && GetStateModeNumber(state->mode) == mode;
 }
 
 // The registered objects that still belong to a group: not vanishing, of that object id.
@@ -114,7 +117,8 @@ void CFindObject::UpdateAutoInventoryItems() {
     if (store == nullptr) {
         return;
     }
-    bool combined = false;
+    InventoryItem* combined = nullptr;
+    const THidingObjectDesc* combinedDesc = nullptr;
     for (InventoryItem& item : store->items) {
         const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDescByType(item.name.c_str());
         if (desc == nullptr || desc->states.empty()) {
@@ -124,10 +128,16 @@ void CFindObject::UpdateAutoInventoryItems() {
             m_subGameChoice.autoItem = item.name;
             m_subGameChoice.autoItemState = item.value1;
         }
-        if (!combined && StateHasMode(StateAt(*desc, item.value1), kModeCombineObjOnCreate)) {
-            combined = true;
-            ++item.value1;
+        if (combined == nullptr && StateHasMode(StateAt(*desc, item.value1), kModeCombineObjOnCreate)) {
+            combined = &item;
+            combinedDesc = desc;
         }
+    }
+    if (combined != nullptr) {
+        // The gifts may take the item itself out of the store: it moves on first.
+        const int state = std::clamp(combined->value1, 0, static_cast<int>(combinedDesc->states.size()) - 1);
+        ++combined->value1;
+        AddNotepadEntries(combinedDesc, state);
     }
 }
 

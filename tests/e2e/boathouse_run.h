@@ -20,6 +20,11 @@ inline const std::string kHarbour = "Data/Maps/Harbour/";
 
 // Away from the boathouse's objects and the mini windows: a click there closes a window.
 inline constexpr Point kOutside{700, 100};
+// A pop-up of the hidden-object screen (a found part of a global object, an earned
+// achievement: 400 by 240 at 312, 232) is up this many frames after the find and waits for
+// its OK; the quay's last find earns an achievement, so its level ends only after the OK.
+inline constexpr int kPopUpShown = 50;
+inline constexpr Point kPopUpOk{512, 440};
 
 class BoathouseRunTest : public GameRunTest {
 public:
@@ -60,6 +65,8 @@ public:
     static std::string Move(int after, Point p) { return "+" + std::to_string(after) + " move " + At(p) + "\n"; }
     // The pointer brought to a point, then a click there.
     static std::string Tap(int after, Point p) { return Move(after, p) + Click(10, p); }
+    // The pop-up of the last find closed by its OK, and the pointer out of the way.
+    static std::string ClosePopUp() { return Tap(kPopUpShown + 20, kPopUpOk) + Move(10, kOutside); }
 
 protected:
     void SetUp() override;

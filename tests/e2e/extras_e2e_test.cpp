@@ -117,13 +117,33 @@ int InkPixels(const Snapshot& shot, int left, int top, int right, int bottom) {
 // Every find of the quay vanishes, then the won game waits before the level ends.
 constexpr int kLevelEnds = 600;
 
+// Bright letters on the pop-up's line of the description.
+int PopUpTextPixels(const Snapshot& shot) {
+    int bright = 0;
+    for (int y = 370; y < 394; ++y) {
+        for (int x = 340; x < 684; ++x) {
+            bright += (shot.Rgb(x, y) & 0xFF) > 0xA0 && ((shot.Rgb(x, y) >> 8) & 0xFF) > 0xA0 ? 1 : 0;
+        }
+    }
+    return bright;
+}
+
+// The shell, the quay's last find, earns its achievement: its pop-up shows the achievement's
+// description until its OK.
 TEST_F(QuayRunTest, TheQuayDoneEarnsTheAchievementTheMenuShowsBesideTheStoryPages) {
-    const std::string quay = TutorialDone() + Tap(kFindGap, Placed("shell"));
-    const RunResult played = Run(LastFrame(quay) + kLevelEnds, {}, quay);
+    const std::string found = TutorialDone() + Tap(kFindGap, Placed("shell"));
+    const int awarded = LastFrame(found) + kPopUpShown;
+    const std::string quay = found + ClosePopUp();
+    const RunResult played = Run(LastFrame(quay) + kLevelEnds, {awarded - 60, awarded}, quay);
     std::vector<std::string> lines = kTutorialLines;
     lines.push_back("Find game 1: the level is complete");
     ExpectExit(played, lines);
     EXPECT_NE(ReadText(Profiles() / "Anna" / "Anna.save").find("quay_searched"), std::string::npos);
+    const Snapshot before(SnapshotPath(awarded - 60));
+    const Snapshot award(SnapshotPath(awarded));
+    ASSERT_TRUE(before.Loaded() && award.Loaded());
+    EXPECT_EQ(PopUpTextPixels(before), 0);
+    EXPECT_GT(PopUpTextPixels(award), 20) << "the achievement's description in its pop-up";
 
     // The quay's first game opened the help book's pages: the last one shows with its words.
     std::string menu = std::string(kToMenuAgain) + Tap(140, kHelpButton);

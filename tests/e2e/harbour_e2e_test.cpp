@@ -52,10 +52,11 @@ protected:
     }
 
     // The mouse rests on the quay, then comes to each of the objects in turn and clicks it.
+    // All of the list found, the achievement's pop-up is closed.
     [[nodiscard]] std::string ClickObjects(const std::vector<std::string>& types) const {
         const std::string script = std::string(kToPlay) + std::to_string(kQuayShown + 1) + " move 512 100\n";
         // The cursor leaves the last object's place.
-        return script + ClickOnTheQuay(*this, types) + "+10 move 512 100\n";
+        return script + ClickOnTheQuay(*this, types) + "+10 move 512 100\n" + (types == listed_ ? ClosePopUp() : "");
     }
     // The frame of the click on the nth object (from 1) of ClickObjects.
     static int ClickFrame(int nth) { return kQuayShown + 1 + nth * (kFramesBetweenFinds + 10); }

@@ -299,11 +299,41 @@ TEST_F(HarbourOfficeRunTest, TheWeightIsCarriedOntoTheHookAndTheTokenIsTaken) {
     EXPECT_FALSE(taken.Near(token.x, token.y, kTokenRgb)) << "the token has been taken";
 }
 
-// Clicked, the lamp's clip plays over it: its white disc gives way to the clip's picture.
-TEST_F(HarbourOfficeRunTest, TheLampPlaysItsClipOverItself) {
+// The pixels of one colour within a rectangle.
+int ColourCount(const Snapshot& shot, Point from, Point to, uint32_t rgb) {
+    int count = 0;
+    for (int y = from.y; y < to.y; ++y) {
+        for (int x = from.x; x < to.x; ++x) {
+            count += shot.Near(x, y, rgb) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+bool IsDark(const Snapshot& shot, Point p) {
+    const uint32_t rgb = shot.Rgb(p.x, p.y);
+    return ((rgb >> 16) & 0xFF) < 0x30 && ((rgb >> 8) & 0xFF) < 0x30 && (rgb & 0xFF) < 0x30;
+}
+
+constexpr uint32_t kMapRgb = 0x00FF80;
+
+// Clicked, the lamp's clip plays over it: its white disc gives way to the clip's picture. The
+// map, clicked, sends its picture on a flight down to the map button at the panel's left end:
+// on its way it crosses the room between the map's place and the button. The gull, clicked,
+// flies up from its post in its movie.
+constexpr uint32_t kGullRgb = 0xF8F8F0;
+
+TEST_F(HarbourOfficeRunTest, TheLampPlaysItsClipOverItselfTheMapFliesToItsButtonAndTheGullFliesUp) {
     std::string script = ToOffice();
     const int playing = Press(&script, kGameShown + 40, "office_lamp") + 20;
-    const RunResult run = Run(playing, {kGameShown + 20, playing}, script);
+    const int given = Press(&script, playing + 20, "office_map");
+    const std::vector<int> flying = {given + 20, given + 30, given + 40, given + 50, given + 60};
+    const int gull = Press(&script, flying.back() + 20, "office_gull");
+    const std::vector<int> soaring = {gull + 30, gull + 60, gull + 90};
+    std::vector<int> shots = {kGameShown + 20, playing};
+    shots.insert(shots.end(), flying.begin(), flying.end());
+    shots.insert(shots.end(), soaring.begin(), soaring.end());
+    const RunResult run = Run(soaring.back(), shots, script);
     ExpectCleanExit(run);
     const Snapshot before(SnapshotPath(kGameShown + 20));
     const Snapshot after(SnapshotPath(playing));
@@ -311,6 +341,81 @@ TEST_F(HarbourOfficeRunTest, TheLampPlaysItsClipOverItself) {
     const Point lamp = Middle("office_lamp");
     EXPECT_TRUE(before.Near(lamp.x, lamp.y, 0xFFFFFF));
     EXPECT_FALSE(after.Near(lamp.x, lamp.y, 0xFFFFFF)) << "the clip over the lamp " << std::hex << after.Rgb(lamp.x, lamp.y);
+
+    // The room left of the map, above the panel.
+    const Point from{40, 120};
+    const Point to{860, 700};
+    EXPECT_EQ(ColourCount(before, from, to, kMapRgb), 0) << "no map's picture on its way yet";
+    int seen = 0;
+    for (const int frame : flying) {
+        const Snapshot shot(SnapshotPath(frame));
+        ASSERT_TRUE(shot.Loaded());
+        seen += ColourCount(shot, from, to, kMapRgb) > 40 ? 1 : 0;
+    }
+    EXPECT_GE(seen, 2) << "the map's picture is seen on its flight";
+
+    // Above the gull's post, below the map.
+    const Point above{850, 345};
+    const Point aboveEnd{960, 436};
+    EXPECT_EQ(ColourCount(before, above, aboveEnd, kGullRgb), 0) << "the gull sits on its post";
+    int up = 0;
+    for (const int frame : soaring) {
+        const Snapshot shot(SnapshotPath(frame));
+        ASSERT_TRUE(shot.Loaded());
+        up += ColourCount(shot, above, aboveEnd, kGullRgb) > 30 ? 1 : 0;
+    }
+    EXPECT_GE(up, 1) << "the gull is seen above its post";
+}
+
+// The curtain's cut scene hides the room under black while its movie shows the parcel growing
+// in the middle; once it has ended the room is back, and the parcel has unpacked itself
+// in the inventory into the brass key. The light switch then puts the lights out: dark but
+// for a circle around the pointer, where the float, clicked, stays, since only the candle can
+// be taken in the dark. The candle lit, the switch moves on and the lights are back.
+constexpr uint32_t kBrassKeyRgb = 0xE0B020;
+constexpr uint32_t kParcelRgb = 0xD0B080;
+
+TEST_F(HarbourOfficeRunTest, TheCurtainsCutSceneHidesTheRoomAndTheLightsGoOutUntilTheCandleIsLit) {
+    std::string script = ToOffice();
+    const int curtain = Press(&script, kGameShown + 40, "office_curtain");
+    const int black = curtain + 60;
+    // The movie lasts four seconds and then fades out for as long; its dialog closes then.
+    const int back = curtain + 600;
+    const Point lightSwitch = Middle("office_switch");
+    const Point floatAt = Middle("office_float");
+    const Point candle = Middle("office_candle");
+    const int dark = back + 60;
+    script += std::to_string(back + 10) + " move " + At(lightSwitch) + "\n";
+    script += std::to_string(back + 20) + " click " + At(lightSwitch) + "\n";
+    script += std::to_string(back + 30) + " move " + At(floatAt) + "\n";
+    script += std::to_string(back + 50) + " click " + At(floatAt) + "\n";
+    script += std::to_string(dark + 10) + " move " + At(candle) + "\n";
+    script += std::to_string(dark + 20) + " click " + At(candle) + "\n";
+    script += std::to_string(dark + 22) + " move " + At(kRest) + "\n";
+    const int lit = dark + 80;
+    const RunResult run = Run(lit, {kGameShown + 20, black, back, dark, lit}, script);
+    ExpectCleanExit(run);
+    const Snapshot before(SnapshotPath(kGameShown + 20));
+    const Snapshot scene(SnapshotPath(black));
+    const Snapshot after(SnapshotPath(back));
+    const Snapshot unlit(SnapshotPath(dark));
+    const Snapshot lights(SnapshotPath(lit));
+    ASSERT_TRUE(before.Loaded() && scene.Loaded() && after.Loaded() && unlit.Loaded() && lights.Loaded());
+
+    const Point bell = Middle("office_bell");
+    const Point gate = Middle("office_gate");
+    EXPECT_TRUE(before.Near(bell.x, bell.y, kBellRgb));
+    for (const Point p : {bell, gate}) {
+        EXPECT_TRUE(IsDark(scene, p)) << "the cut scene's black at " << At(p) << ": " << std::hex << scene.Rgb(p.x, p.y);
+    }
+    EXPECT_TRUE(scene.Near(512, 360, kParcelRgb)) << "the movie's parcel " << std::hex << scene.Rgb(512, 360);
+    EXPECT_TRUE(after.Near(bell.x, bell.y, kBellRgb)) << "the room is back " << std::hex << after.Rgb(bell.x, bell.y);
+    EXPECT_GT(ColourCount(after, {212, 704}, {812, 768}, kBrassKeyRgb), 40) << "the brass key in the inventory";
+
+    EXPECT_TRUE(IsDark(unlit, gate)) << "the lights are out: " << std::hex << unlit.Rgb(gate.x, gate.y);
+    EXPECT_FALSE(IsDark(unlit, floatAt)) << "the pointer's circle of light";
+    EXPECT_TRUE(lights.Near(gate.x, gate.y, kGateRgb)) << "the lights are back " << std::hex << lights.Rgb(gate.x, gate.y);
+    EXPECT_TRUE(lights.Near(floatAt.x, floatAt.y, kFloatRgb)) << "the float, clicked in the dark, stayed";
 }
 
 }  // namespace

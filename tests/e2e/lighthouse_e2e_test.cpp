@@ -1,6 +1,7 @@
 // The real program started at the harbour's lighthouse, whose two find games are numbered by
 // their places: the first found, the second follows in the same sub-location, opening with its
-// help and with leaves blowing past the tower; the second found,
+// help and with leaves blowing past the tower, and the ship's anchor and lantern found in them
+// show their pop-ups; the second found,
 // the lighthouse is finished and the global map comes back, where its place keeps its look
 // under the pointer and a press shows its finish texts. A second run continues from the saved
 // progress: in the middle, in the second game; at the end, on the map with the place finished.
@@ -45,6 +46,8 @@ constexpr char kToTheMapAgain[] = R"(40 click 10 10
 +10 click 512 316
 )";
 constexpr int kMapShownAgain = 470;
+// The line of the pop-up's description.
+constexpr int kPopUpTextTop = 370;
 
 class LighthouseRunTest : public BoathouseRunTest {
 protected:
@@ -82,16 +85,42 @@ protected:
         return frame + 10;
     }
 
-    // The first game found; the frame at which the second is shown.
-    int PlayFirstGame(std::string* script) const {
-        return ClickObjects(script, kGameShown, {"rope", "shell"}, kFirstScene) + kToNextGame;
+    // The first game found, after its anchor (a part of the ship's two, not listed): its
+    // pop-up shows at `partShown` until its OK; the frame at which the second is shown.
+    int PlayFirstGame(std::string* script, int* partShown = nullptr) const {
+        // The anchor is a ring: its middle is no part of it.
+        const Point middle = ObjectMiddle(*this, "anchor", kFirstScene);
+        const Point ring{middle.x, middle.y - 20};
+        const int anchor = kGameShown + kFramesBetweenFinds + 20;
+        *script += std::to_string(anchor - 20) + " move " + At(ring) + "\n";
+        *script += std::to_string(anchor - 10) + " click " + At(ring) + "\n";
+        *script += std::to_string(anchor) + " move 512 100\n";
+        SetFrame(partShown, anchor + kPopUpShown);
+        const int closed = PressPopUpOk(script, anchor);
+        return ClickObjects(script, closed, {"rope", "shell"}, kFirstScene) + kToNextGame;
     }
-    // Then the second, once its help, up as it starts, is closed; the frame at which the map
-    // is back.
-    int PlaySecondGame(std::string* script, int secondShown) const {
+    // Then the second, once its help, up as it starts, is closed; its lantern completes the
+    // ship, with its pop-up at `wholeShown`; the frame at which the map is back.
+    int PlaySecondGame(std::string* script, int secondShown, int* wholeShown = nullptr) const {
         *script += std::to_string(secondShown + 10) + " move " + At(kHelpOk) + "\n";
         *script += std::to_string(secondShown + 20) + " click " + At(kHelpOk) + "\n";
-        return ClickObjects(script, secondShown + 40, {"bottle", "lantern"}, kSecondScene) + kToNextGame;
+        const int lantern = ClickObjects(script, secondShown + 40, {"bottle", "lantern"}, kSecondScene);
+        SetFrame(wholeShown, lantern + kPopUpShown);
+        return PressPopUpOk(script, lantern) + kToNextGame;
+    }
+
+    static void SetFrame(int* out, int frame) {
+        if (out != nullptr) {
+            *out = frame;
+        }
+    }
+    // The pop-up's OK pressed once the pop-up is up after `frame`; the frame after the press.
+    static int PressPopUpOk(std::string* script, int frame) {
+        const int press = frame + kPopUpShown + 20;
+        *script += std::to_string(press - 10) + " move " + At(kPopUpOk) + "\n";
+        *script += std::to_string(press) + " click " + At(kPopUpOk) + "\n";
+        *script += std::to_string(press + 10) + " move 512 100\n";
+        return press + 10;
     }
 
     // The pointer rests on the lighthouse's place from `frame`; the frame of its press.
@@ -162,21 +191,41 @@ bool ShowsSecondGame(const LighthouseRunTest& run, const Snapshot& shot) {
     return !background(atBottle) && background(atAnchor);
 }
 
+// The pop-up's bright text in its description's line.
+int BrightPixelsOfPopUpText(const Snapshot& shot) {
+    int bright = 0;
+    for (int x = 340; x < 684; ++x) {
+        for (int y = kPopUpTextTop; y < kPopUpTextTop + 24; ++y) {
+            bright += (shot.Rgb(x, y) & 0xFF) > 0xA0 && ((shot.Rgb(x, y) >> 8) & 0xFF) > 0xA0 ? 1 : 0;
+        }
+    }
+    return bright;
+}
+
+// The ship's two parts lie in the lighthouse's two scenes: the anchor found in the first shows
+// its part's pop-up, the lantern found in the second the whole ship's.
 TEST_F(LighthouseRunTest, TheSecondGameFollowsTheFirstAndTheFinishedPlaceShowsItsTexts) {
     std::string script = kToPlay;
-    const int secondShown = PlayFirstGame(&script);
-    const int mapBack = PlaySecondGame(&script, secondShown);
+    int partShown = 0;
+    int wholeShown = 0;
+    const int secondShown = PlayFirstGame(&script, &partShown);
+    const int mapBack = PlaySecondGame(&script, secondShown, &wholeShown);
     const int pressed = PressLighthouse(&script, mapBack);
     const int helpShown = pressed + 60;
     const int firstPlays = kGameShown + 10;
     const int secondPlays = secondShown + 60;
-    const RunResult run =
-        Run(helpShown, {firstPlays, secondShown, secondPlays, pressed - 1, helpShown}, script);
+    const RunResult run = Run(
+        helpShown, {firstPlays, partShown, wholeShown, secondShown, secondPlays, pressed - 1, helpShown}, script);
     ExpectExit(run, kBothGamesDone);
     const Snapshot first(SnapshotPath(firstPlays));
+    const Snapshot part(SnapshotPath(partShown));
+    const Snapshot whole(SnapshotPath(wholeShown));
     const Snapshot help(SnapshotPath(secondShown));
     const Snapshot second(SnapshotPath(secondPlays));
-    ASSERT_TRUE(first.Loaded() && help.Loaded() && second.Loaded());
+    ASSERT_TRUE(first.Loaded() && part.Loaded() && whole.Loaded() && help.Loaded() && second.Loaded());
+    EXPECT_EQ(BrightPixelsOfPopUpText(first), 0) << "no pop-up before the find";
+    EXPECT_GT(BrightPixelsOfPopUpText(part), 20) << "the anchor's text";
+    EXPECT_GT(BrightPixelsOfPopUpText(whole), 20) << "the ship's text";
     EXPECT_FALSE(ShowsHelp(first)) << "the first game has no help";
     EXPECT_TRUE(ShowsHelp(help)) << "the second game's help " << std::hex
                                  << help.Rgb(kHelpInside.x, kHelpInside.y);

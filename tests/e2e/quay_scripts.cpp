@@ -15,9 +15,10 @@ std::string DoTheTutorial(const Run& run) {
     return ClickOnTheQuay(run, {"rope", "bottle"}) + Run::Move(10, kOutside);
 }
 
-// Every listed object found, then the wait until the last has vanished.
+// Every listed object found and the achievement's pop-up closed, then the wait until the last
+// has vanished.
 std::string FindEverything(const Run& run) {
-    return ClickOnTheQuay(run, QuayFinds(run)) + Run::Move(kFramesOfVanishing, kOutside);
+    return ClickOnTheQuay(run, QuayFinds(run)) + Run::ClosePopUp() + Run::Move(kFramesOfVanishing, kOutside);
 }
 
 std::string SolveTheWordSearch(const Run& run) {

@@ -92,6 +92,8 @@ TEST_F(SampleResourcesTest, ShopLaboratoryRecordsCreditsAndStoryScriptsBuildThei
         {"Data/Gui/Shop/shop.res", {"spt_shop_back", "spt_shop_lawn", "spt_gui_button", "spt_gui_dialog"}},
         {"Data/Gui/Authorize/dialogs.res", {"spt_records_back", "spt_credits_back", "spt_gui_button_pressed"}},
         {"Data/main.res", {"spt_back_lab", "spt_global_anchor", "spt_global_lantern"}},
+        {"Data/Scripts/Objects/Instruments.res",
+         {"spt_global_anchor", "spt_global_lantern", "spt_global_ship_parts"}},
         {"Data/Maps/Harbour/Dialogs/opening.res",
          {"spt_talk_quay", "spt_talk_anna", "spt_talk_boris", "spt_talk_speech"}},
         {"Data/Maps/Harbour/Dialogs/comics.res", {"spt_comics_end"}},

@@ -271,14 +271,20 @@ TEST_F(ManagerTest, ObjectsDeletedAtOnceLeaveEveryPendingSet) {
     }
 }
 
-TEST_F(ManagerTest, CollectedObjectsLeavePlay) {
+TEST_F(ManagerTest, CollectedObjectsOfTheGameLeavePlay) {
     CWorldObject* vase = Make("vase", 10, 10, 1);
     Make("jar", 50, 10, 1);
-    manager().RemoveCollectedObjects({{"Test", {"vase"}}});
+    TestGame otherGame;
+    WorldField* otherField = manager().AddField(Area(300, 0, 500, 200), &otherGame);
+    CWorldObject* otherVase = manager().CreateObject("vase", CWorldObject::kSpriteObject, otherField, -1, 0);
+    ASSERT_NE(otherVase, nullptr);
+    manager().ResetGameObjects(&game_, {{"Test", {"vase"}}});
     EXPECT_TRUE(manager().toDelete.contains(vase));
+    EXPECT_FALSE(manager().toDelete.contains(otherVase)) << "another game's scene is reset when it starts";
     manager().UpdateObjects(0.1f);
     EXPECT_FALSE(manager().IsRegisteredObject(vase)) << "deleted and out of its field";
-    EXPECT_EQ(manager().allObjects.size(), 1u);
+    EXPECT_TRUE(manager().IsRegisteredObject(otherVase));
+    EXPECT_EQ(manager().allObjects.size(), 2u);
 }
 
 TEST_F(ManagerTest, TheHandOverPairKeepsTheOldGamesFields) {

@@ -16,10 +16,14 @@ constexpr size_t kMappedPixelsSize = 256 * 1024;
 constexpr size_t kPageSize = 4096;
 constexpr size_t kHugePageSize = 2 * 1024 * 1024;
 
+size_t RoundUp(size_t size, size_t unit) {
+    return (size + unit - 1) / unit * unit;
+}
+
 // Zeroed pages of at least size bytes, a whole number of pages. A store of a huge page or
 // more starts on a huge-page boundary and asks for huge pages: each page fault costs about
 // what clearing its page does, and a screen's pixels are some 800 small pages. Only whole
-// huge pages inside the store are made huge, so it takes no more memory than before.
+// huge pages inside the store are made huge, so it takes no more memory than asked for.
 uint8_t* MapZeroedPages(size_t size) {
     const bool huge = size >= kHugePageSize;
     const size_t reserved = size + (huge ? kHugePageSize : 0);
@@ -28,7 +32,7 @@ uint8_t* MapZeroedPages(size_t size) {
         return mapped == MAP_FAILED ? nullptr : static_cast<uint8_t*>(mapped);
     }
     const auto start = reinterpret_cast<uintptr_t>(mapped);
-    const uintptr_t aligned = (start + kHugePageSize - 1) & ~(kHugePageSize - 1);
+    const uintptr_t aligned = RoundUp(start, kHugePageSize);
     if (aligned > start) {
         munmap(mapped, aligned - start);
     }
@@ -80,7 +84,10 @@ uint8_t* IDirect3DTexture9::AllocatedPixels() const {
     std::call_once(pixelsAllocated_, [this] {
         const size_t size = static_cast<size_t>(width_) * height_ * 4;
         if (size >= kMappedPixelsSize) {
-            const size_t mappedSize = (size + kPageSize - 1) / kPageSize * kPageSize;
+            // A render target is cleared whole at every scene: its store of a huge page or more
+            // is mapped in whole huge pages, its tail no longer hundreds of small ones.
+            const bool wholeHugePages = (usage_ & D3DUSAGE_RENDERTARGET) != 0 && size >= kHugePageSize;
+            const size_t mappedSize = RoundUp(size, wholeHugePages ? kHugePageSize : kPageSize);
             pixels_.reset(MapZeroedPages(mappedSize));
             pixels_.get_deleter().mappedSize = mappedSize;
         } else {

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <atomic>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -12,6 +13,36 @@ namespace {
 
 // From a 256 x 256 texture up.
 constexpr size_t kMappedPixelsSize = 256 * 1024;
+constexpr size_t kPageSize = 4096;
+constexpr size_t kHugePageSize = 2 * 1024 * 1024;
+
+size_t RoundUp(size_t size, size_t unit) {
+    return (size + unit - 1) / unit * unit;
+}
+
+// Zeroed pages of at least size bytes, a whole number of pages. A store of a huge page or
+// more starts on a huge-page boundary and asks for huge pages: each page fault costs about
+// what clearing its page does, and a screen's pixels are some 800 small pages. Only whole
+// huge pages inside the store are made huge, so it takes no more memory than asked for.
+uint8_t* MapZeroedPages(size_t size) {
+    const bool huge = size >= kHugePageSize;
+    const size_t reserved = size + (huge ? kHugePageSize : 0);
+    void* mapped = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED || !huge) {
+        return mapped == MAP_FAILED ? nullptr : static_cast<uint8_t*>(mapped);
+    }
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = RoundUp(start, kHugePageSize);
+    if (aligned > start) {
+        munmap(mapped, aligned - start);
+    }
+    const uintptr_t end = aligned + size;
+    if (start + reserved > end) {
+        munmap(reinterpret_cast<void*>(end), start + reserved - end);
+    }
+    madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    return reinterpret_cast<uint8_t*>(aligned);
+}
 
 uint64_t NextFirstVersion() {
     static std::atomic<uint64_t> textures{0};
@@ -53,11 +84,12 @@ uint8_t* IDirect3DTexture9::AllocatedPixels() const {
     std::call_once(pixelsAllocated_, [this] {
         const size_t size = static_cast<size_t>(width_) * height_ * 4;
         if (size >= kMappedPixelsSize) {
-            void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (mapped != MAP_FAILED) {
-                pixels_.reset(static_cast<uint8_t*>(mapped));
-                pixels_.get_deleter().mappedSize = size;
-            }
+            // A render target is cleared whole at every scene: its store of a huge page or more
+            // is mapped in whole huge pages, its tail no longer hundreds of small ones.
+            const bool wholeHugePages = (usage_ & D3DUSAGE_RENDERTARGET) != 0 && size >= kHugePageSize;
+            const size_t mappedSize = RoundUp(size, wholeHugePages ? kHugePageSize : kPageSize);
+            pixels_.reset(MapZeroedPages(mappedSize));
+            pixels_.get_deleter().mappedSize = mappedSize;
         } else {
             pixels_.reset(static_cast<uint8_t*>(std::calloc(size, 1)));
         }

@@ -72,7 +72,9 @@ void Graphics::Stop() {
 }
 
 bool Graphics::ResizeScreen(int width, int height, bool zbuffer) {
-    IDirect3DTexture9* texture = IDirect3DTexture9::Create(width, height, D3DFMT_X8R8G8B8);
+    // A render target: every frame clears it whole.
+    IDirect3DTexture9* texture =
+        IDirect3DTexture9::Create(width, height, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET);
     if (!texture) {
         log_.Write(
             ("Can't create a screen of " + std::to_string(width) + "x" + std::to_string(height)).c_str());

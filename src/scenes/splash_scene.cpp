@@ -68,12 +68,6 @@ bool CSplashScene::Init(const char* resourceScript) {
     g_guiManager.LoadLayer(kSplashLayer);
     skipButton = g_guiManager.FindGui(kSplashLayer, "ButtonSkip");
     LoadLogoImages();
-    // The studio's clip sits beside the program and is reported when it is missing; the
-    // pre-menu clip of the game's data may be absent, as the clips of a pack are.
-    if (!OpenVideo(logoVideo, kLogoClipPath)) {
-        g_hge->System_Log("Splash: the clip %s could not be opened; skipped", kLogoClipPath);
-    }
-    OpenVideo(preMenuVideo, kPreMenuClipPath);
     return true;
 }
 
@@ -92,6 +86,20 @@ void CSplashScene::LoadLogoImages() {
         const auto height = static_cast<float>(g_hge->Texture_GetHeight(texture, true));
         images.push_back({texture, std::make_unique<hgeSprite>(texture, 0.0f, 0.0f, width, height)});
     }
+}
+
+// Each clip opens when its turn comes, not with the scene: an open clip decodes its first
+// picture at once and then decodes ahead on its own threads, which kept the first frame
+// waiting. The studio's clip sits beside the program and is reported when it is missing;
+// the pre-menu clip of the game's data may be absent, as the clips of a pack are.
+void CSplashScene::OpenLogoVideo() {
+    if (!OpenVideo(logoVideo, kLogoClipPath)) {
+        g_hge->System_Log("Splash: the clip %s could not be opened; skipped", kLogoClipPath);
+    }
+}
+
+void CSplashScene::OpenPreMenuVideo() {
+    OpenVideo(preMenuVideo, kPreMenuClipPath);
 }
 
 bool CSplashScene::OpenVideo(CTheoraObject& video, const char* path) {
@@ -127,6 +135,7 @@ void CSplashScene::StepStart() {
         state = kLogoImage;
         return;
     }
+    OpenLogoVideo();
     StartLogoSound();
     state = kLogoVideo;
 }
@@ -147,10 +156,12 @@ void CSplashScene::StepLogoImage() {
         // Only the first picture is shown; the rest of the folder waits for a later build.
         ++imageIndex;
         phase = kFadingIn;
+        OpenLogoVideo();
         if (logoVideo.clip != nullptr) {
             StartLogoSound();
             state = kLogoVideo;
         } else {
+            OpenPreMenuVideo();
             state = kPreMenuVideo;
             StartPreMenuSound();
         }
@@ -172,6 +183,7 @@ void CSplashScene::StepLogoVideo(float dt) {
         g_soundManager.StopSound(logoSoundChannel);
         logoSoundChannel = -1;
         StartPreMenuSound();
+        OpenPreMenuVideo();
         state = kPreMenuVideo;
         phase = kFadingIn;
     }

@@ -54,6 +54,8 @@ public:
 
 private:
     void LoadLogoImages();
+    void OpenLogoVideo();
+    void OpenPreMenuVideo();
     bool OpenVideo(CTheoraObject& video, const char* path);
     void Skip();
     void StepStart();

@@ -71,6 +71,18 @@ bool WriteAndReplace(const std::string& bytes, const std::string& path, const st
     return false;
 }
 
+// Whether the file already holds exactly these bytes.
+bool FileHolds(const std::string& path, const std::string& bytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<size_t>(info.st_size) != bytes.size()) {
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::string held(bytes.size(), '\0');
+    return file.read(held.data(), static_cast<std::streamsize>(held.size())) && held == bytes;
+}
+
 }  // namespace
 
 FileWriteCall g_userFileWrite = ::write;
@@ -182,8 +194,11 @@ void UserFileWriter::WriteFloat(float value) {
     Append(&value, sizeof(value));
 }
 
+// A file that already holds the bytes is left alone: start-up saves the profile it has just
+// read or made again, and every durable write waits for the disk twice.
 bool UserFileWriter::Commit(const std::string& path, const std::string& temporaryPath) const {
-    const bool written = WriteAndReplace(bytes_, path, temporaryPath.empty() ? path + ".tmp" : temporaryPath);
+    const bool written = FileHolds(path, bytes_) ||
+                         WriteAndReplace(bytes_, path, temporaryPath.empty() ? path + ".tmp" : temporaryPath);
     NoteUserFileWritten(written);
     return written;
 }

@@ -221,6 +221,8 @@ TEST_F(AuthorizeSceneTest, AnUnsavedPlayerIsToldWhenTheMenuOpens) {
     CProfile& player = AddPlayer(L"Player");
     {
         const ReadOnlyFolder readOnly(*PlayerFolder(L"Player"));
+        // A change to write: a file that already holds the bytes is left alone.
+        player.settings.playMode = 2;
         EXPECT_FALSE(player.Save());
     }
     ASSERT_NE(StartMenu(DialogCtrl(kUnsavedNoticeDialog)), nullptr);

@@ -50,14 +50,20 @@ TEST_F(ProfileTest, AFirstRunMakesTheDefaultPlayerAndRemembersIt) {
     EXPECT_EQ(fs::directory_iterator(Profiles() / "Player")->path().filename(), "Player.prf") << "no temporary left";
 }
 
-TEST_F(ProfileTest, TheNextRunFindsThePlayerAndRewritesBothFilesByteForByte) {
+// The run saves what it has read again; files that already hold those bytes are not written.
+TEST_F(ProfileTest, TheNextRunFindsThePlayerAndLeavesBothFilesAsTheyWere) {
     StartGame();
     m.GetCurrentProfile()->settings.playMode = 2;
     m.GetCurrentProfile()->settings.assistFlag3 = 0;
     m.GetCurrentProfile()->Save();
     const std::string prf = ReadFile(Profiles() / "Player" / "Player.prf");
     const std::string options = ReadFile(Profiles() / "options.cfg");
+    g_watchedProfiles = Profiles();
+    g_profilesOnDiskAtWrites.clear();
+    g_userFileWrite = WatchingWrite;
     StartGame();
+    g_userFileWrite = ::write;
+    EXPECT_TRUE(g_profilesOnDiskAtWrites.empty()) << "written again";
     EXPECT_FALSE(g_firstRun);
     EXPECT_FALSE(g_defaultProfileCreated);
     ASSERT_NE(m.GetCurrentProfile(), nullptr);

@@ -102,7 +102,8 @@ TEST_F(SplashSceneTest, TheSplashEndsInTheMenuOrOnAFirstRunInTheIntro) {
 }
 
 // Directory order differs between file systems: the folder is read by name. What is no
-// picture is skipped with a line naming it; the logo clip beside the pictures quietly.
+// picture is skipped with a line naming it; the logo clip beside the pictures quietly. The
+// clip opens only once the picture has faded out.
 TEST_F(SplashSceneTest, TheBrandingFolderIsReadByNameAndSkipsWhatIsNoPicture) {
     AddBranding("b_wide.png", Png(8, 2));
     AddBranding("a_small.png", Png(2, 2));
@@ -121,6 +122,12 @@ TEST_F(SplashSceneTest, TheBrandingFolderIsReadByNameAndSkipsWhatIsNoPicture) {
     };
     EXPECT_GE(names("branding/notes.txt"), 1);
     EXPECT_EQ(names("Splash: branding/logo.ogv"), 0) << "the clip is no picture to report";
+    EXPECT_EQ(names("Splash: the clip branding/logo.ogv"), 0) << "not opened before its turn";
+    log = LogOf([&] {
+        for (int frame = 0; frame < 200 && splash->state <= CSplashScene::kLogoImage; ++frame) {
+            SceneFrames(1);
+        }
+    });
     EXPECT_EQ(names("Splash: the clip branding/logo.ogv"), 1) << "without the video module it cannot open";
 }
 

@@ -225,14 +225,15 @@ private:
         if (code == 0 || code >= static_cast<char32_t>(kSlots)) {
             return false;
         }
-        auto& slot = font_.glyphs_->sprite[code];
-        if (slot == nullptr) {
+        Glyph& glyph = font_.glyphs_.Slot(static_cast<char16_t>(code));
+        if (glyph.sprite == nullptr) {
             font_.declared_.push_back(static_cast<char16_t>(code));
         }
-        slot = std::make_unique<hgeSprite>(current_, static_cast<float>(v[0]), static_cast<float>(v[1]),
-                                           static_cast<float>(v[2]), static_cast<float>(v[3]));
-        font_.glyphs_->pre[code] = static_cast<float>(v[4]);
-        font_.glyphs_->post[code] = static_cast<float>(v[5]);
+        glyph.sprite =
+            std::make_unique<hgeSprite>(current_, static_cast<float>(v[0]), static_cast<float>(v[1]),
+                                        static_cast<float>(v[2]), static_cast<float>(v[3]));
+        glyph.pre = static_cast<float>(v[4]);
+        glyph.post = static_cast<float>(v[5]);
         font_.height_ = std::max(font_.height_, static_cast<float>(v[3]));
         return true;
     }
@@ -255,7 +256,7 @@ hgeFont::hgeFont(const char* fileName, bool mipmap) {
 }
 
 hgeFont::~hgeFont() {
-    glyphs_.reset();
+    glyphs_.Clear();
     if (texture_ != nullptr) {
         hge_->Texture_Free(texture_, 0);
     }
@@ -264,23 +265,42 @@ hgeFont::~hgeFont() {
     }
 }
 
+const hgeFont::Glyph* hgeFont::GlyphTable::Find(wchar_t code) const {
+    if (code < 0 || code >= kSlots) {
+        return nullptr;
+    }
+    const Page* page = pages_[code / kPageSize].get();
+    return page != nullptr ? &(*page)[code % kPageSize] : nullptr;
+}
+
+hgeFont::Glyph& hgeFont::GlyphTable::Slot(char16_t code) {
+    std::unique_ptr<Page>& page = pages_[code / kPageSize];
+    if (page == nullptr) {
+        page = std::make_unique<Page>();
+    }
+    return (*page)[code % kPageSize];
+}
+
 hgeSprite* hgeFont::GetSprite(wchar_t code) const {
-    return code >= 0 && code < kSlots ? glyphs_->sprite[code].get() : nullptr;
+    const Glyph* glyph = glyphs_.Find(code);
+    return glyph != nullptr ? glyph->sprite.get() : nullptr;
 }
 
 float hgeFont::GetPreWidth(wchar_t code) const {
-    return code >= 0 && code < kSlots ? glyphs_->pre[code] : 0.0f;
+    const Glyph* glyph = glyphs_.Find(code);
+    return glyph != nullptr ? glyph->pre : 0.0f;
 }
 
 float hgeFont::GetPostWidth(wchar_t code) const {
-    return code >= 0 && code < kSlots ? glyphs_->post[code] : 0.0f;
+    const Glyph* glyph = glyphs_.Find(code);
+    return glyph != nullptr ? glyph->post : 0.0f;
 }
 
 float hgeFont::LineWidth(const wchar_t* text) const {
     float width = 0.0f;
     for (; *text != L'\0' && *text != L'\n'; ++text) {
         if (const hgeSprite* glyph = GetSprite(*text)) {
-            width += glyphs_->pre[*text] + glyph->GetWidth() + glyphs_->post[*text] + tracking_;
+            width += GetPreWidth(*text) + glyph->GetWidth() + GetPostWidth(*text) + tracking_;
         }
     }
     return width;
@@ -336,10 +356,10 @@ int hgeFont::Render(float x, float y, int align, const wchar_t* text, const int*
         }
         glyph->SetColor(atCaret && caretAlpha != nullptr ? static_cast<uint32_t>(*caretAlpha) << 24 | 0xFFFFFF
                                                          : color_);
-        cx += glyphs_->pre[text[i]] * factor;
+        cx += GetPreWidth(text[i]) * factor;
         glyph->RenderEx(cx, y, rotation_, factor, scale_);
         glyph->SetColor(color_);
-        cx += (glyphs_->post[text[i]] + glyph->GetWidth() + tracking_) * factor;
+        cx += (GetPostWidth(text[i]) + glyph->GetWidth() + tracking_) * factor;
         if (atCaret) {
             if (outX != nullptr && outY != nullptr) {
                 *outX = cx;

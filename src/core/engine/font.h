@@ -55,10 +55,24 @@ public:
     static constexpr int kSlots = 65535;
 
 private:
-    struct Glyphs {
-        std::array<std::unique_ptr<hgeSprite>, kSlots> sprite;
-        std::array<float, kSlots> pre{};
-        std::array<float, kSlots> post{};
+    struct Glyph {
+        std::unique_ptr<hgeSprite> sprite;
+        float pre = 0.0f;
+        float post = 0.0f;
+    };
+    // The slots in pages of 256, each made when a glyph of its page is declared: a font
+    // declares a script or two, and a whole table cleared a megabyte at every font's load.
+    class GlyphTable {
+    public:
+        // Null for a code outside the slots or without a glyph.
+        [[nodiscard]] const Glyph* Find(wchar_t code) const;
+        [[nodiscard]] Glyph& Slot(char16_t code);
+        void Clear() { pages_ = {}; }
+
+    private:
+        static constexpr int kPageSize = 256;
+        using Page = std::array<Glyph, kPageSize>;
+        std::array<std::unique_ptr<Page>, (kSlots + kPageSize - 1) / kPageSize> pages_;
     };
     class Reader;
 
@@ -66,7 +80,7 @@ private:
     template <typename F>
     void ForEachGlyph(F f) {
         for (char16_t code : declared_) {
-            f(*glyphs_->sprite[code]);
+            f(*glyphs_.Slot(code).sprite);
         }
     }
     [[nodiscard]] float LineWidth(const wchar_t* text) const;
@@ -76,7 +90,7 @@ private:
     HTEXTURE texture_ = nullptr;
     // Textures of further "Bitmap" lines, kept alive for the glyphs cut from them.
     std::vector<HTEXTURE> extraTextures_;
-    std::unique_ptr<Glyphs> glyphs_ = std::make_unique<Glyphs>();
+    GlyphTable glyphs_;
     std::vector<char16_t> declared_;
     float height_ = 0.0f;
     float scale_ = 1.0f;

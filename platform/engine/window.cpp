@@ -183,6 +183,8 @@ bool Window::EnterFullScreen() {
         return false;
     }
     SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    int top = 0, left = 0;
+    framed_ = SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0 && (top > 0 || left > 0);
     SDL_SetWindowBordered(window_, SDL_FALSE);
     SDL_SetWindowPosition(window_, display.x, display.y);
     SDL_SetWindowSize(window_, display.w, display.h);
@@ -196,8 +198,24 @@ bool Window::LeaveFullScreen(const WindowMode& mode) {
     }
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowSize(window_, mode.width, mode.height);
+    if (framed_) {
+        WaitForFrame();
+    }
     SDL_SetWindowPosition(window_, windowedX_, windowedY_);
     return true;
+}
+
+void Window::WaitForFrame() {
+    constexpr int kTries = 20;
+    constexpr Uint32 kPause = 10;
+    for (int i = 0; i < kTries; ++i) {
+        SDL_PumpEvents();
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0 && (top > 0 || left > 0)) {
+            return;
+        }
+        SDL_Delay(kPause);
+    }
 }
 
 void Window::SetTitle(const std::wstring& title) {

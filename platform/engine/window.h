@@ -81,6 +81,9 @@ private:
     bool EnterFullScreen();
     // Back to a framed window of the mode's size where the window was before full screen.
     bool LeaveFullScreen(const WindowMode& mode);
+    // A window manager frames the window again a little after it is asked to; a position set
+    // before the frame is known puts the frame, not the window, there. Waits 200 ms at most.
+    void WaitForFrame();
 
     SDL_Window* window_;
     WindowMode mode_;
@@ -88,6 +91,8 @@ private:
     // Where the framed window was before full screen.
     int windowedX_ = 0;
     int windowedY_ = 0;
+    // Whether a window manager framed the window before full screen.
+    bool framed_ = false;
 };
 
 // The desktop's size from the display, for os::DesktopSize while the engine lives.

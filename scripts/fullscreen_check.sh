@@ -6,19 +6,22 @@
 # click on Play must open the harbour's map; unticked again, the window must come back at its
 # place and size; and a new start of the same player must open in full screen.
 #
-#   bash scripts/fullscreen_check.sh [game folder] [--wm COMMAND]
+#   bash scripts/fullscreen_check.sh [game folder] [--wm COMMAND] [--display N]
 #
 # The game folder defaults to build/release/game (scripts/play.sh builds it). With --wm the
 # runs happen under that window manager too (for example "twm" or "openbox"); without it no
-# window manager runs, as on a bare X server. Needs Xvfb, xdotool and ImageMagick's import
+# window manager runs, as on a bare X server. With --display the X servers take the display
+# N (on a shared machine, a number of one's own); else the first free one. Needs Xvfb, xdotool and ImageMagick's import
 # and convert. Exit status 0 when every check passed; each check prints one line.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-game=${1:-$root/build/release/game}
-[[ ${1:-} == --wm ]] && game=$root/build/release/game
+game=$root/build/release/game
+[[ $# -gt 0 && $1 != --* ]] && { game=$1; shift; }
 wm=""
+display_number=""
 while [[ $# -gt 0 ]]; do
     [[ $1 == --wm ]] && { wm=$2; shift; }
+    [[ $1 == --display ]] && { display_number=$2; shift; }
     shift
 done
 for tool in Xvfb xdotool import convert; do
@@ -124,7 +127,13 @@ full_screen_toggle() {  # the main menu's Options: the box, then OK
 
 run_display() {  # run_display W H
     local w=$1 h=$2 display
-    Xvfb -displayfd 3 -screen 0 "${w}x${h}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+    if [[ -n $display_number ]]; then
+        Xvfb ":$display_number" -screen 0 "${w}x${h}x24" -nolisten tcp 2>/dev/null &
+        echo "$display_number" >"$work/display"
+        sleep 1
+    else
+        Xvfb -displayfd 3 -screen 0 "${w}x${h}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+    fi
     xvfb_pid=$!
     for _ in $(seq 50); do
         [[ -s $work/display ]] && break

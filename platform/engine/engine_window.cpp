@@ -48,6 +48,11 @@ void Engine::PumpWindow() {
     if (!window_) {
         return;
     }
+    // In full screen the game draws its own cursor through its view of the screen (scaled,
+    // with bars beside it): the mouse comes in that view's units, so that the cursor it draws
+    // lies under the pointer and a click hits what the cursor shows.
+    const bool ownCursorInFullScreen = hideMouse_ && !window_->Mode().windowed;
+    window_->SetPointerScale(ownCursorInFullScreen ? graphics_.ScreenView() : ViewScale{});
     const WindowEvents events = window_->Pump(&input_);
     if (events.focusLost) {
         CallCallback(HGE_FOCUSLOSTFUNC);

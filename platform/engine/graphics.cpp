@@ -147,6 +147,9 @@ void Graphics::EndScene() {
         return;
     }
     const OpenScene scene = scenes_.back();
+    if (scene.surface == &screen_) {
+        screenView_ = ScaleOf(transform_);
+    }
     scenes_.pop_back();
     scene.surface->texture->MarkChanged();
     backend_->EndScene();
@@ -201,6 +204,13 @@ hgeVertex Graphics::Apply(const hgeVertex& v) const {
     out.x = sx * t.cos - sy * t.sin + t.x + t.dx;
     out.y = sx * t.sin + sy * t.cos + t.y + t.dy;
     return out;
+}
+
+ViewScale Graphics::ScaleOf(const Transform& t) {
+    if (t.identity) {
+        return {};
+    }
+    return {t.x * (1 - t.hscale) + t.dx, t.y * (1 - t.vscale) + t.dy, t.hscale, t.vscale};
 }
 
 DrawState Graphics::StateFor(HTEXTURE texture, int blend) const {

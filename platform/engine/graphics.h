@@ -43,6 +43,9 @@ public:
     void RenderQuad(const hgeQuad* quad);
     void SetClipping(int x, int y, int width, int height);
     void SetTransform(float x, float y, float dx, float dy, float rotation, float hscale, float vscale);
+    // The transform the last scene on the screen ended with, its rotation left out: the
+    // game's view of the screen once the frame is drawn.
+    [[nodiscard]] const ViewScale& ScreenView() const { return screenView_; }
     void SetTextureFilter(bool on) { filter_ = on; }
     [[nodiscard]] bool TextureFilter() const { return filter_; }
 
@@ -74,6 +77,7 @@ private:
     RenderSurface SurfaceOf(hgeRenderTarget* surface);
     [[nodiscard]] hgeRenderTarget* Current() { return scenes_.empty() ? nullptr : scenes_.back().surface; }
     hgeVertex Apply(const hgeVertex& v) const;
+    static ViewScale ScaleOf(const Transform& t);
     DrawState StateFor(HTEXTURE texture, int blend) const;
     void Draw(const hgeVertex* vertices, int count, HTEXTURE texture, int blend);
     bool Drawable(const char* what) const;
@@ -88,5 +92,6 @@ private:
     bool filter_ = true;
     bool warnedLockedDraw_ = false;
     Transform transform_;
+    ViewScale screenView_;
     ClipRect clip_;
 };

@@ -23,6 +23,11 @@ struct ClipRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+// Units on a surface: pixel = unit x scale + offset (a transform without rotation).
+struct ViewScale {
+    float offsetX = 0, offsetY = 0, scaleX = 1, scaleY = 1;
+};
+
 struct DrawState {
     IDirect3DTexture9* texture = nullptr;  // null: the vertex colour alone
     int blend = BLEND_DEFAULT;

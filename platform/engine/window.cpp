@@ -93,6 +93,26 @@ ViewRect FitScreen(int screenWidth, int screenHeight, int drawableWidth, int dra
     return {(drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height};
 }
 
+MousePoint WindowToMouse(const ViewRect& view, int screenWidth, int screenHeight, const ViewScale& pointer,
+                         float x, float y) {
+    if (view.width <= 0 || view.height <= 0 || pointer.scaleX == 0 || pointer.scaleY == 0) {
+        return {};
+    }
+    const float screenX = (x - view.x) * screenWidth / view.width;
+    const float screenY = (y - view.y) * screenHeight / view.height;
+    return {(screenX - pointer.offsetX) / pointer.scaleX, (screenY - pointer.offsetY) / pointer.scaleY};
+}
+
+MousePoint MouseToWindow(const ViewRect& view, int screenWidth, int screenHeight, const ViewScale& pointer,
+                         float x, float y) {
+    if (screenWidth <= 0 || screenHeight <= 0) {
+        return {};
+    }
+    const float screenX = x * pointer.scaleX + pointer.offsetX;
+    const float screenY = y * pointer.scaleY + pointer.offsetY;
+    return {view.x + screenX * view.width / screenWidth, view.y + screenY * view.height / screenHeight};
+}
+
 bool DisplayDesktopSize(int* width, int* height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
@@ -163,6 +183,8 @@ bool Window::EnterFullScreen() {
         return false;
     }
     SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    int top = 0, left = 0;
+    framed_ = SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0 && (top > 0 || left > 0);
     SDL_SetWindowBordered(window_, SDL_FALSE);
     SDL_SetWindowPosition(window_, display.x, display.y);
     SDL_SetWindowSize(window_, display.w, display.h);
@@ -176,8 +198,24 @@ bool Window::LeaveFullScreen(const WindowMode& mode) {
     }
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowSize(window_, mode.width, mode.height);
+    if (framed_) {
+        WaitForFrame();
+    }
     SDL_SetWindowPosition(window_, windowedX_, windowedY_);
     return true;
+}
+
+void Window::WaitForFrame() {
+    constexpr int kTries = 20;
+    constexpr Uint32 kPause = 10;
+    for (int i = 0; i < kTries; ++i) {
+        SDL_PumpEvents();
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0 && (top > 0 || left > 0)) {
+            return;
+        }
+        SDL_Delay(kPause);
+    }
 }
 
 void Window::SetTitle(const std::wstring& title) {
@@ -204,30 +242,30 @@ ViewRect Window::View() const {
     return FitScreen(mode_.width, mode_.height, width, height);
 }
 
-void Window::ToScreen(int windowX, int windowY, float* x, float* y) const {
+ViewRect Window::WindowView() const {
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    const ViewRect view = FitScreen(mode_.width, mode_.height, windowWidth, windowHeight);
-    *x = view.width > 0 ? static_cast<float>(windowX - view.x) * mode_.width / view.width : 0;
-    *y = view.height > 0 ? static_cast<float>(windowY - view.y) * mode_.height / view.height : 0;
+    return FitScreen(mode_.width, mode_.height, windowWidth, windowHeight);
+}
+
+MousePoint Window::ToMouse(int windowX, int windowY) const {
+    return WindowToMouse(WindowView(), mode_.width, mode_.height, pointer_, static_cast<float>(windowX),
+                         static_cast<float>(windowY));
 }
 
 void Window::WarpMouse(float x, float y) {
     if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)) {
         return;
     }
-    int windowWidth = 0, windowHeight = 0;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    const ViewRect view = FitScreen(mode_.width, mode_.height, windowWidth, windowHeight);
-    SDL_WarpMouseInWindow(window_, view.x + static_cast<int>(std::lround(x * view.width / mode_.width)),
-                          view.y + static_cast<int>(std::lround(y * view.height / mode_.height)));
+    const MousePoint at = MouseToWindow(WindowView(), mode_.width, mode_.height, pointer_, x, y);
+    SDL_WarpMouseInWindow(window_, static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
 }
 
 WindowEvents Window::Pump(InputState* input) {
     WindowEvents events;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        float x = 0, y = 0;
+        MousePoint at;
         switch (event.type) {
             case SDL_QUIT:
                 events.closeAsked = true;
@@ -249,13 +287,13 @@ WindowEvents Window::Pump(InputState* input) {
                 }
                 break;
             case SDL_MOUSEMOTION:
-                ToScreen(event.motion.x, event.motion.y, &x, &y);
-                input->MoveMouseTo(x, y);
+                at = ToMouse(event.motion.x, event.motion.y);
+                input->MoveMouseTo(at.x, at.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                ToScreen(event.button.x, event.button.y, &x, &y);
-                input->MoveMouseTo(x, y);
+                at = ToMouse(event.button.x, event.button.y);
+                input->MoveMouseTo(at.x, at.y);
                 (event.type == SDL_MOUSEBUTTONDOWN ? input->PressKey(ButtonKey(event.button.button))
                                                    : input->ReleaseKey(ButtonKey(event.button.button)));
                 break;

@@ -1,13 +1,15 @@
 // The game's window (SDL2): its size, full screen, title and mouse, and its events turned
 // into the engine's input and focus changes. The screen image is drawn into a
 // screen-sized picture that the renderers fit into the window with black bars, so the
-// mouse is reported in screen pixels whatever the window's real size.
+// mouse is reported in screen pixels whatever the window's real size, or in the game's view
+// units where the engine sets a pointer scale.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "engine/input_state.h"
+#include "engine/render_backend.h"
 
 struct SDL_Window;
 
@@ -24,6 +26,18 @@ struct ViewRect {
 
 // The largest rectangle of the screen's shape centred in the drawable area.
 [[nodiscard]] ViewRect FitScreen(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight);
+
+struct MousePoint {
+    float x = 0, y = 0;
+};
+
+// A window pixel in the game's mouse units: onto the screen fitted into the window, then back
+// through the pointer's scale (the game's view while it draws its own cursor in full screen).
+[[nodiscard]] MousePoint WindowToMouse(const ViewRect& view, int screenWidth, int screenHeight,
+                                       const ViewScale& pointer, float x, float y);
+// The window pixel where a position in the game's mouse units lies.
+[[nodiscard]] MousePoint MouseToWindow(const ViewRect& view, int screenWidth, int screenHeight,
+                                       const ViewScale& pointer, float x, float y);
 
 struct WindowEvents {
     bool closeAsked = false;
@@ -46,7 +60,9 @@ public:
     // Restores the window when minimised, raises it and asks for the input focus.
     void BringToFront();
     void ShowMouse(bool show);
-    // Screen pixels; the system pointer moves too when it is over the window.
+    // How the game's mouse units lie on the screen; screen pixels until it is set.
+    void SetPointerScale(const ViewScale& scale) { pointer_ = scale; }
+    // The game's mouse units; the system pointer moves too when the window has the focus.
     void WarpMouse(float x, float y);
     // Handles the queued events: keys, text, buttons, wheel and pointer go to input.
     WindowEvents Pump(InputState* input);
@@ -57,19 +73,26 @@ public:
 
 private:
     Window(SDL_Window* window, const WindowMode& mode) : window_(window), mode_(mode) {}
-    void ToScreen(int windowX, int windowY, float* x, float* y) const;
+    [[nodiscard]] ViewRect WindowView() const;
+    [[nodiscard]] MousePoint ToMouse(int windowX, int windowY) const;
     // Full screen covers the display even without a window manager (which would leave the
     // window where it was): the window is first made borderless at the display's place and
     // size, then flagged full screen for the managers that honour that.
     bool EnterFullScreen();
     // Back to a framed window of the mode's size where the window was before full screen.
     bool LeaveFullScreen(const WindowMode& mode);
+    // A window manager frames the window again a little after it is asked to; a position set
+    // before the frame is known puts the frame, not the window, there. Waits 200 ms at most.
+    void WaitForFrame();
 
     SDL_Window* window_;
     WindowMode mode_;
+    ViewScale pointer_;
     // Where the framed window was before full screen.
     int windowedX_ = 0;
     int windowedY_ = 0;
+    // Whether a window manager framed the window before full screen.
+    bool framed_ = false;
 };
 
 // The desktop's size from the display, for os::DesktopSize while the engine lives.

@@ -82,7 +82,9 @@ TEST_F(LocationMapE2eTest, TheMapShowsTheVisitedPlacesAndAPickTakesThePlayerTher
 
     const Snapshot loftScene(SnapshotPath(up));
     ASSERT_TRUE(loftScene.Loaded());
-    EXPECT_TRUE(loftScene.Near(middle.x, middle.y, kHatchWood)) << std::hex << loftScene.Rgb(middle.x, middle.y);
+    // Below the hatch's word.
+    const Point wood{middle.x, middle.y + 16};
+    EXPECT_TRUE(loftScene.Near(wood.x, wood.y, kHatchWood)) << std::hex << loftScene.Rgb(wood.x, wood.y);
 }
 
 }  // namespace

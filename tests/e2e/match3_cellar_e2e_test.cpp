@@ -134,7 +134,8 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsShiftedCountsItsMovesAndIsWonByPoints
     EXPECT_TRUE(AreaHolds(before, kMovesLabel, kTextRgb));
     EXPECT_TRUE(AreaHolds(before, kMovesLeft, kTextRgb));
     EXPECT_TRUE(AreaChanged(before, after, kMovesLeft)) << "two moves left, then one";
-    const Point ladder = InCellar("deck_ladder");
+    // Below the ladder's word.
+    const Point ladder{InCellar("deck_ladder").x, InCellar("deck_ladder").y + 16};
     EXPECT_TRUE(cellar.Near(ladder.x, ladder.y, kLadderRgb)) << std::hex << cellar.Rgb(ladder.x, ladder.y);
     EXPECT_FALSE(AreaHolds(cellar, kMovesLabel, kTextRgb)) << "the counter leaves with the board";
 }

@@ -18,6 +18,8 @@ TEST_F(NetLoftE2eTest, TheLadderLeadsUpToTheLoftAndTheHatchBackDown) {
     const Point ladder = Opener("loft_ladder");
     // The ladder's picture is 96 wide: its middle lies 24 right of an opener's.
     const Point middle{ladder.x + 24, ladder.y};
+    // Below the word each picture carries.
+    const Point wood{middle.x, middle.y + 16};
     std::string script = ToScene() + Move(20, middle) + Click(10, middle) + Move(10, kOutside);
     const int up = LastFrame(script) + kSceneSwitch;
     script += Move(kSceneSwitch + 10, middle) + Click(10, middle) + Move(10, kOutside);
@@ -25,11 +27,11 @@ TEST_F(NetLoftE2eTest, TheLadderLeadsUpToTheLoftAndTheHatchBackDown) {
 
     const RunResult run = Run(down, {kGameShown, up, down}, script);
     ExpectCleanExit(run);
-    for (const auto& [frame, wood] : {std::pair{kGameShown, kLadderWood}, {up, kHatchWood}, {down, kLadderWood}}) {
+    for (const auto& [frame, colour] : {std::pair{kGameShown, kLadderWood}, {up, kHatchWood}, {down, kLadderWood}}) {
         SCOPED_TRACE(frame);
         const Snapshot shot(SnapshotPath(frame));
         ASSERT_TRUE(shot.Loaded());
-        EXPECT_TRUE(shot.Near(middle.x, middle.y, wood)) << std::hex << shot.Rgb(middle.x, middle.y);
+        EXPECT_TRUE(shot.Near(wood.x, wood.y, colour)) << std::hex << shot.Rgb(wood.x, wood.y);
     }
 }
 

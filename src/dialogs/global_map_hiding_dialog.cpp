@@ -102,6 +102,7 @@ void CGlobalMapHidingDialog::Show() {
             SetControlText(hud_panel->FindChild("place_desc"), DecodeUtf8(g_mapRoomDesc));
         }
     }
+    ShowEndDialogWhenFinished();
 }
 
 void CGlobalMapHidingDialog::ShowLocationEnd(const TLocation& locationDesc, hgeResourceManager* resources) {

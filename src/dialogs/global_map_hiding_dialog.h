@@ -39,6 +39,10 @@ public:
     // The end dialog was closed: the end comics, or the next location at once.
     void ShowEndComics();
     void OnEndComicsClosed();
+    // Every sub-location of the location copy is finished in the player's progress.
+    [[nodiscard]] bool IsLocationFinished() const;
+    // The end dialog over the map once the location is finished (not in free play).
+    void ShowEndDialogWhenFinished();
     // Fades to black and then leaves for the next location (or the main menu).
     void GoToNextLocation();
     // The fade has reached black.

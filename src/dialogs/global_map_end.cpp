@@ -40,12 +40,17 @@ bool CGlobalMapHidingDialog::IsLocationFinished() const {
 }
 
 // Without it a player who has finished every place would stand on a map with nothing left
-// to enter. Free play replays places and never ends the location.
+// to enter. Free play replays places and never ends the location. The dialog waits for the
+// map's fade-in: the map below it is not updated, so its fade would stay black.
 void CGlobalMapHidingDialog::ShowEndDialogWhenFinished() {
-    if (g_freePlay || end_dialog == nullptr || !IsLocationFinished()) {
+    if (!end_dialog_pending || GetState() != kIdle) {
         return;
     }
+    end_dialog_pending = false;
     const CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr) {
+        return;
+    }
     SetControlText(end_dialog->FindChild("scores"),
                    FormatTextW(L"%ls: %d", g_localizationTable.Localize("Score").c_str(), profile->totalScore));
     SetControlText(end_dialog->FindChild("rank"), WideFromAnsi(profile->rankTitle));

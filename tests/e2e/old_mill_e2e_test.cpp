@@ -120,8 +120,9 @@ TEST_F(OldMillRunTest, TheHarboursGateLeadsToTheOldMillWhoseDoorEndsTheGameAndFr
     const Snapshot replayShot(SnapshotPath(replay));
     const Snapshot foundShot(SnapshotPath(found));
     ASSERT_TRUE(chooserShot.Loaded() && replayShot.Loaded() && foundShot.Loaded());
-    // The chooser's places are blue panels on its sand-coloured picture.
-    const uint32_t place = chooserShot.Rgb(kChooserMill.x, kChooserMill.y);
+    // The chooser's places are blue panels on its sand-coloured picture; the pointer is on the
+    // mill's, clear of this corner.
+    const uint32_t place = chooserShot.Rgb(kChooserMill.x + 70, kChooserMill.y + 40);
     EXPECT_GT(Blue(place), Red(place) + 20) << "the mill's place in the chooser: " << std::hex << place;
     const Point sack = MillObject("game0.xml", "sack");
     EXPECT_TRUE(replayShot.Near(sack.x, sack.y, kSackInside)) << "the yard again, its sack back in place";

@@ -67,6 +67,7 @@ void InstallHiddenObjectHooks() {
     };
     // A game completed through the map leaves its fade mode behind: the next screen's map
     // would stay black under it.
+    g_menuHooks.nextLocationName = [] { return g_requestedLocationName; };
     g_menuHooks.resetPlayForMenu = [] {
         g_location.MusicArray.clear();
         g_transitionMode = 0;

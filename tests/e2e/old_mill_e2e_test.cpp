@@ -3,8 +3,11 @@
 // mill, the second and last location, whose map, yard and house are the mill's own; a later
 // run continues there from the saved progress, finds the yard's objects and leaves by the mill
 // house's door, which completes the game and opens the credits on the main menu. A third run
-// chooses the mill again in free play and finds in its yard once more.
+// chooses the mill again in free play and finds in its yard once more. Every place of the mill
+// finished, its map shows the end dialog instead, whose OK also ends the game.
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,10 @@ const std::string kMill = "Data/Maps/Old_Mill/";
 // sack is a light panel, the door a dark one with its words in the middle.
 constexpr uint32_t kSackInside = 0xD0B080;
 constexpr uint32_t kDoorInside = 0x7A4A20;
+// The end dialog over the map (its place 312, 232, 400 by 240; OK the middle of its foot),
+// a point of its dark back clear of its texts.
+constexpr Point kEndDialogInside{330, 250};
+constexpr Point kEndDialogOk{512, 440};
 // The credits' picture: a sun low over the evening sea, right of the credit lines.
 constexpr Point kCreditsSun{760, 430};
 // The free-play chooser's place of the mill (Data/Maps/Global_Map_Locations.xml).
@@ -33,12 +40,25 @@ int Red(uint32_t rgb) { return static_cast<int>((rgb >> 16) & 0xFF); }
 int Green(uint32_t rgb) { return static_cast<int>((rgb >> 8) & 0xFF); }
 int Blue(uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
 bool Greenish(uint32_t rgb) { return Green(rgb) > Red(rgb) && Green(rgb) > Blue(rgb); }
+bool Dark(uint32_t rgb) { return Red(rgb) < 0x50 && Green(rgb) < 0x50 && Blue(rgb) < 0x50; }
 
 class OldMillRunTest : public BoathouseRunTest {
 protected:
     // The harbour's end: the office, whose gate leads out of the harbour.
     [[nodiscard]] int StartScene() const override { return 8; }
 
+    // The mill's yard played through from `frame`, its three finds then the house's two; the
+    // frame after the last press.
+    int FindEverything(std::string* script, int frame) const {
+        for (const char* name : {"sack", "cogwheel", "bucket"}) {
+            frame = Press(script, frame + kBetweenFinds, MillObject("game0.xml", name));
+        }
+        frame += kToNextGame;
+        for (const char* name : {"flour", "horseshoe"}) {
+            frame = Press(script, frame + kBetweenFinds, MillObject("game1.xml", name));
+        }
+        return frame + 10;
+    }
     // An object's place in a scene of the mill's yard (its sprites turn about their middles).
     [[nodiscard]] Point MillObject(const std::string& scene, const std::string& name) const {
         const std::string text = ReadGameFile(kMill + "Subs/sub0/" + scene);
@@ -127,6 +147,31 @@ TEST_F(OldMillRunTest, TheHarboursGateLeadsToTheOldMillWhoseDoorEndsTheGameAndFr
     const Point sack = MillObject("game0.xml", "sack");
     EXPECT_TRUE(replayShot.Near(sack.x, sack.y, kSackInside)) << "the yard again, its sack back in place";
     EXPECT_FALSE(foundShot.Near(sack.x, sack.y, kSackInside)) << "found again in free play";
+}
+
+// The mill first in the list, so that Play enters it.
+TEST_F(OldMillRunTest, EveryPlaceOfTheMillFinishedTheMapsEndDialogEndsTheGame) {
+    const std::filesystem::path maps = root_ / "game/Data/Scripts/Game/Maps.xml";
+    std::string list = ReadText(maps);
+    const size_t harbour = list.find("<Level>");
+    const size_t mill = list.find("<Level>", harbour + 1);
+    ASSERT_NE(mill, std::string::npos);
+    list = list.substr(0, harbour) + list.substr(mill);
+    std::ofstream(maps, std::ios::binary | std::ios::trunc) << list;
+    std::string script = std::string(kToPlay) + std::to_string(kGameShown) + " move " + At(kRest) + "\n";
+    const int ended = FindEverything(&script, kGameShown + 10) + 440;
+    const int menu = Press(&script, ended + 20, kEndDialogOk) + 150;
+    const RunResult run = Run(menu, {ended, menu}, script);
+    ExpectExit(run, {"Find game 0: the level is complete", "Find game 1: the level is complete"});
+    const Snapshot end(SnapshotPath(ended));
+    const Snapshot after(SnapshotPath(menu));
+    ASSERT_TRUE(end.Loaded() && after.Loaded());
+    EXPECT_TRUE(Dark(end.Rgb(kEndDialogInside.x, kEndDialogInside.y))) << "the end dialog";
+    EXPECT_TRUE(Greenish(end.Rgb(512, 600))) << "over the mill's map: " << std::hex << end.Rgb(512, 600);
+    // The main menu's evening sky, where the map was.
+    const uint32_t sky = after.Rgb(512, 600);
+    EXPECT_FALSE(Greenish(sky)) << std::hex << sky;
+    EXPECT_GT(Red(sky) + Blue(sky), 2 * Green(sky)) << "the main menu: " << std::hex << sky;
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
-// The global map's road out of a location: the end dialog's close, the end comics, the fade
-// and the next location or, after the last one, the main menu.
+// The global map's road out of a location: the end dialog once every place is finished, its
+// close, the end comics, the fade and the next location or, after the last one, the main menu.
+#include <algorithm>
+
 #include "core/media/scene_background.h"
+#include "core/localization_table.h"
+#include "core/text.h"
 #include "gui/gui_manager.h"
 #include "data/records/globals.h"
 #include "dialogs/comics_dialog.h"
+#include "dialogs/control_text.h"
 #include "dialogs/global_map_hiding_dialog.h"
 #include "dialogs/global_map_hooks.h"
 #include "dialogs/globals.h"
@@ -13,6 +18,7 @@
 #include "scenes/location_list.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
+#include "scenes/wide_text.h"
 
 namespace {
 
@@ -21,6 +27,35 @@ constexpr int kFadeModeMainMenu = 1;
 constexpr int kEndFadeModeGameCompleted = 3;
 
 }  // namespace
+
+bool CGlobalMapHidingDialog::IsLocationFinished() const {
+    const CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr || location.Location.empty()) {
+        return false;
+    }
+    return std::all_of(location.Location.begin(), location.Location.end(), [&](const TSubLocation& sub) {
+        const TLocationState* state = profile->progress.FindLocationState(sub.n);
+        return state != nullptr && state->enteredFlag != 0;
+    });
+}
+
+// Without it a player who has finished every place would stand on a map with nothing left
+// to enter. Free play replays places and never ends the location. The dialog waits for the
+// map's fade-in: the map below it is not updated, so its fade would stay black.
+void CGlobalMapHidingDialog::ShowEndDialogWhenFinished() {
+    if (!end_dialog_pending || GetState() != kIdle) {
+        return;
+    }
+    end_dialog_pending = false;
+    const CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr) {
+        return;
+    }
+    SetControlText(end_dialog->FindChild("scores"),
+                   FormatTextW(L"%ls: %d", g_localizationTable.Localize("Score").c_str(), profile->totalScore));
+    SetControlText(end_dialog->FindChild("rank"), WideFromAnsi(profile->rankTitle));
+    end_dialog->Show();
+}
 
 void CGlobalMapHidingDialog::OnMapFadedBlack() {
     if (go_next) {

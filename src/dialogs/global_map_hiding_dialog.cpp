@@ -102,6 +102,7 @@ void CGlobalMapHidingDialog::Show() {
             SetControlText(hud_panel->FindChild("place_desc"), DecodeUtf8(g_mapRoomDesc));
         }
     }
+    end_dialog_pending = !g_freePlay && end_dialog != nullptr && IsLocationFinished();
 }
 
 void CGlobalMapHidingDialog::ShowLocationEnd(const TLocation& locationDesc, hgeResourceManager* resources) {
@@ -230,6 +231,7 @@ void CGlobalMapHidingDialog::Update(float dt) {
         return;
     }
     CBlackBlender::Update(dt);
+    ShowEndDialogWhenFinished();
     hgeVector mouse;
     GetMousePos(&mouse.x, &mouse.y);
     const bool down = g_hge->Input_GetKeyState(HGEK_LBUTTON);

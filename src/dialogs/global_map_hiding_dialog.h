@@ -39,6 +39,11 @@ public:
     // The end dialog was closed: the end comics, or the next location at once.
     void ShowEndComics();
     void OnEndComicsClosed();
+    // Every sub-location of the location copy is finished in the player's progress.
+    [[nodiscard]] bool IsLocationFinished() const;
+    // The end dialog over the map once the location is finished (not in free play) and the
+    // map has faded in.
+    void ShowEndDialogWhenFinished();
     // Fades to black and then leaves for the next location (or the main menu).
     void GoToNextLocation();
     // The fade has reached black.
@@ -59,6 +64,7 @@ public:
     int arrow_animation = -1;
     CLayeredMovie* map_movie = nullptr;  // owned
     int end_comics_state = kEndComicsNone;
+    bool end_dialog_pending = false;  // set by Show when every place is finished
     // Set while a close with cancel fades: the controller then takes over this fade's alpha.
     bool closed_with_cancel = false;
 

@@ -54,7 +54,10 @@ hgeSprite* GetLevelBackgroundSprite() {
     if (record == nullptr || g_mapResourceManager == nullptr) {
         return g_mapRoomBackSprite;
     }
-    return g_mapResourceManager->GetSprite(record->back_spt.c_str());
+    // The level ranges are the game's, the sprites each location's: a location without the
+    // range's picture shows its room's own.
+    hgeSprite* sprite = g_mapResourceManager->GetSprite(record->back_spt.c_str());
+    return sprite != nullptr ? sprite : g_mapRoomBackSprite;
 }
 
 hgeVector GetArrowPosition() {

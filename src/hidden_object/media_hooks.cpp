@@ -65,7 +65,13 @@ void InstallHiddenObjectHooks() {
         const std::lock_guard lock(g_storedGameScenesLock);
         g_storedGameScenes.clear();
     };
-    g_menuHooks.resetPlayForMenu = [] { g_location.MusicArray.clear(); };
+    // A game completed through the map leaves its fade mode behind: the next screen's map
+    // would stay black under it.
+    g_menuHooks.nextLocationName = [] { return g_requestedLocationName; };
+    g_menuHooks.resetPlayForMenu = [] {
+        g_location.MusicArray.clear();
+        g_transitionMode = 0;
+    };
     g_globalMapHooks.screenFadeMode = [] { return g_transitionMode; };
     g_globalMapHooks.setScreenFadeMode = [](int mode) { g_transitionMode = mode; };
     g_globalMapHooks.setPendingLocation = [](const std::string& name) { g_requestedLocationName = name; };

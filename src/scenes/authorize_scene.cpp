@@ -84,6 +84,7 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
     }
     skipArmed = false;
     SetButtonsVisible(true);
+    g_hudSuppressed = false;
     g_menuHooks.resetPlayForMenu();
     g_soundManager.PauseMusic();
     g_soundManager.StopMusic();

@@ -23,6 +23,8 @@ struct MenuHooks {
     // Between two locations, first every world object goes; then, once the next location is
     // requested, the finished location's music list and stored game scenes.
     void (*clearWorldObjects)() = [] {};
+    // The location the transition leads to; empty when none is requested.
+    std::string (*nextLocationName)() = [] { return std::string(); };
     void (*forgetFinishedLocation)() = [] {};
 };
 

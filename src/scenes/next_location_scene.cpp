@@ -11,6 +11,9 @@ bool CNextLocationScene::Init(const char*) {
     g_menuHooks.clearWorldObjects();
     if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
         profile->progress.ResetForNextLocation();
+        // A run that ends before the next location has started must still find it: a saved
+        // progress naming no location loads nothing.
+        profile->progress.currentLevelName = g_menuHooks.nextLocationName();
         profile->SerializeProgress(true);
     }
     StartLoadingVideo();

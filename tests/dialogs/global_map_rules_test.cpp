@@ -183,7 +183,8 @@ TEST_F(MapRulesTest, LevelLookupsTakeTheFirstRecordHoldingTheCurrentGame) {
         e.pos = {static_cast<float>(min), static_cast<float>(max)};
         return e;
     };
-    const std::vector<TElementGlobalMap> list = {element(0, 0, "spt_a"), element(-1, 3, "spt_b")};
+    const std::vector<TElementGlobalMap> list = {element(0, 0, "spt_a"), element(-1, 3, "spt_b"),
+                                                 element(5, 5, "spt_other_location")};
     g_globalMapDesc = {list, list, list, list};
     g_mapRoomBackSprite = resources.GetSprite("spt_room");
     EXPECT_EQ(GetLevelBackgroundSprite(), g_mapRoomBackSprite) << "no profile";
@@ -205,6 +206,7 @@ TEST_F(MapRulesTest, LevelLookupsTakeTheFirstRecordHoldingTheCurrentGame) {
         {"level -1 within -1..3", true, -1, "spt_b"},
         {"level 3", true, 3, "spt_b"},
         {"no record holds level 4", true, 4, nullptr},
+        {"a picture this location lacks", true, 5, "spt_other_location"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,13 +216,14 @@ TEST_F(MapRulesTest, LevelLookupsTakeTheFirstRecordHoldingTheCurrentGame) {
         }
         EXPECT_EQ(CurrentMapLevel(), c.saved ? c.game : -1);
         const std::string record = c.record != nullptr ? c.record : "";
-        EXPECT_EQ(GetLevelBackgroundSprite(),
-                  c.record != nullptr ? resources.GetSprite(c.record) : g_mapRoomBackSprite);
+        hgeSprite* picture = c.record != nullptr ? resources.GetSprite(c.record) : nullptr;
+        EXPECT_EQ(GetLevelBackgroundSprite(), picture != nullptr ? picture : g_mapRoomBackSprite);
         EXPECT_EQ(GetMapMovieName(), record);
         EXPECT_EQ(GetCurrentLevelTitle(), std::wstring(record.begin(), record.end()));
-        const hgeVector arrow = record == "spt_a" ? hgeVector(0.0f, 0.0f)
-                                : c.record != nullptr ? hgeVector(-1.0f, 3.0f)
-                                                      : hgeVector(-1000.0f, -1000.0f);
+        const hgeVector arrow = record == "spt_a"                ? hgeVector(0.0f, 0.0f)
+                                : record == "spt_other_location" ? hgeVector(5.0f, 5.0f)
+                                : c.record != nullptr            ? hgeVector(-1.0f, 3.0f)
+                                                                 : hgeVector(-1000.0f, -1000.0f);
         EXPECT_EQ(GetArrowPosition(), arrow);
     }
 }

@@ -223,6 +223,10 @@ TEST_F(GameSwitchTest, TheFadeBackToTheMapLeavesTheGameOnceTheScreenIsBlack) {
 // In free play the map stage opens the chooser of the levels reached, filled from the
 // location list's global map; without the chooser the stored game starts as before.
 TEST_F(GameSwitchTest, InFreePlayTheMapStageOpensTheChooserOfTheLevelsReached) {
+    // The sample's screen has its chooser; this test brings its own after a screen without.
+    CGuiLayer* layer = g_guiManager.Layer(kHiddenObjectLayer);
+    const CBaseGui* sample = g_guiManager.FindGui(kHiddenObjectLayer, "global_map_dialog_locations");
+    std::erase_if(layer->controls, [&](const std::unique_ptr<CBaseGui>& control) { return control.get() == sample; });
     ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
     g_freePlay = true;
     game.ReturnToMap();
@@ -233,7 +237,7 @@ TEST_F(GameSwitchTest, InFreePlayTheMapStageOpensTheChooserOfTheLevelsReached) {
     made->visible = false;
     made->enable = false;
     CGlobalMapLocations* chooser = made.get();
-    g_guiManager.Layer(kHiddenObjectLayer)->Add(std::move(made));
+    layer->Add(std::move(made));
     game.ReturnToMap();
     g_freePlay = false;
     EXPECT_TRUE(chooser->visible);

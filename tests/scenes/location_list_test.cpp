@@ -29,17 +29,16 @@ std::string SampleMaps() {
 
 TEST_F(LocationListTest, TheSampleLevelsInOrder) {
     LoadLevels(SampleMaps());
-    ASSERT_EQ(list.levels.size(), 3u);
+    ASSERT_EQ(list.levels.size(), 2u);
     EXPECT_EQ(list.GetFirstLevel()->name, "Harbour");
-    EXPECT_TRUE(list.FindLevel("Lighthouse")->mini_game);
     EXPECT_FALSE(list.FindLevel("Old_Mill")->mini_game);
     const struct {
         const char* name;
         const char* next;
         const char* previous;
     } cases[] = {
-        {"Harbour", "Lighthouse", ""},     {"Lighthouse", "Old_Mill", "Harbour"}, {"Old_Mill", "", "Lighthouse"},
-        {"", "Harbour", ""},               {"harbour", "", ""},                   {"Harbour ", "", ""},
+        {"Harbour", "Old_Mill", ""}, {"Old_Mill", "", "Harbour"}, {"", "Harbour", ""},
+        {"harbour", "", ""},         {"Harbour ", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

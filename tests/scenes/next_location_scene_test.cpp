@@ -42,7 +42,9 @@ protected:
         objectsCleared = locationsForgotten = 0;
         g_menuHooks.clearWorldObjects = [] { ++objectsCleared; };
         g_menuHooks.forgetFinishedLocation = [] { ++locationsForgotten; };
+        g_menuHooks.nextLocationName = [] { return std::string("Old_Mill"); };
     }
+
 };
 
 // The reset progress is written at once; the next location is asked for on the first update
@@ -60,6 +62,7 @@ TEST_F(NextLocationSceneTest, WritesTheResetProgressAndAsksForTheLocation) {
     ASSERT_TRUE(player.LoadProgress());
     EXPECT_TRUE(player.progress.locationStates.empty()) << "the file holds the reset progress";
     EXPECT_EQ(player.progress.score, score);
+    EXPECT_EQ(player.progress.currentLevelName, "Old_Mill") << "a later run still finds the next location";
     SceneFrames(1);
     EXPECT_EQ(locationsForgotten, 1);
     EXPECT_EQ(g_sceneManager.requestedKind, 4);

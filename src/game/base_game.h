@@ -201,6 +201,9 @@ public:
     [[nodiscard]] bool IsMouseOverHudButtons();
     [[nodiscard]] bool IsCanvasShown() const;
     void StopBackSounds();
+    // The game's background pictures, which the base background pass draws; a game whose
+    // background pass comes after its objects has them drawn first by its screen.
+    void RenderBackgroundPictures();
 
     int m_translateArrowAnim = -1;
     float m_translateArrowAlpha = 0.0f;

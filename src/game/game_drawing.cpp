@@ -142,6 +142,10 @@ hgeSprite* CBaseGame::FrameCanvasSprite() const {
 }
 
 void CBaseGame::RenderBackground() {
+    RenderBackgroundPictures();
+}
+
+void CBaseGame::RenderBackgroundPictures() {
     const uint32_t colour = WhiteWithAlpha(m_alpha);
     const hgeVector at = PictureDrawingPoint();
     for (hgeSprite* sprite : m_backgroundSprites) {

@@ -46,7 +46,12 @@ void DrawGameIntoTarget(const char* target, CBaseGame* game) {
     g_hge->Gfx_Clear(0xFF000000);
     if (game != nullptr) {
         const bool backgroundLast = game->BackgroundOnTop();
-        if (!backgroundLast) {
+        if (backgroundLast) {
+            // The picture is opaque: a game drawing its background pass over its objects (the
+            // match-3 board) has its scene and its main pass (the cells) put under them here.
+            game->RenderBackgroundPictures();
+            game->RenderMain();
+        } else {
             game->RenderBackground();
         }
         g_worldObjectManager.RenderObjects(game);
@@ -57,8 +62,11 @@ void DrawGameIntoTarget(const char* target, CBaseGame* game) {
     g_hge->Gfx_EndScene();
 }
 
+// A game whose main pass goes into its captured picture is not drawn again under it.
 void CHidingObjectsGame::RenderCurrentGame() {
-    if (g_currentGame != nullptr) {
+    const RenderTargetEntry* captured = g_renderTargets.Find(kCurrentGameTarget);
+    const bool inPicture = captured != nullptr && captured->target != nullptr;
+    if (g_currentGame != nullptr && !(inPicture && g_currentGame->BackgroundOnTop())) {
         g_currentGame->RenderMain();
     }
 }

@@ -100,6 +100,18 @@ void ScaleObjectsOf(const CBaseGame* game, float scale) {
     }
 }
 
+// A finished sub-game's stored state goes; the other games of its sub-location, the game it
+// returns to and the boards of its mini windows among them, keep theirs.
+void DropFinishedGameTexts(CProfile& profile, const TGame& record) {
+    const int32_t key =
+        g_currentSubLocation != nullptr ? CProfile::StateTextKey(*g_currentSubLocation, record) : record.n;
+    for (const int subLocation : {g_currentSubLocationNumber, g_currentSubLocationNumber + kSubGameStateKeyOffset}) {
+        if (TLocationState* state = profile.progress.FindLocationState(subLocation)) {
+            state->gameStateTexts.erase(key);
+        }
+    }
+}
+
 }  // namespace
 
 void CHidingObjectsGame::Update(float dt) {
@@ -543,12 +555,7 @@ void CHidingObjectsGame::FinishGame() {
     CProfile* profile = g_profileManager.GetCurrentProfile();
     TGame* record = g_currentGameRecord;
     if (record != nullptr && record->sub_game && profile != nullptr) {
-        for (const int key :
-             {g_currentSubLocationNumber, g_currentSubLocationNumber + kSubGameStateKeyOffset}) {
-            if (TLocationState* state = profile->progress.FindLocationState(key)) {
-                state->gameStateTexts.clear();
-            }
-        }
+        DropFinishedGameTexts(*profile, *record);
     }
     const int following = record == nullptr                ? -1
                           : record->return_to_game_n != -1 ? record->return_to_game_n
@@ -687,12 +694,14 @@ void CHidingObjectsGame::UpdateNextLocation() {
 
 // A state left in the game asked for another game of the sub-location: a fast teleport
 // zooms toward it first, any other switches on the next frame. Without the teleport's
-// emitter the zoom would only hold the screen still, so a fast teleport then switches at once.
+// emitter the zoom would only hold the screen still, so a fast teleport then switches at once,
+// the game left stored as a switch stores it.
 void CHidingObjectsGame::FollowTeleport() {
     const int game = g_currentGame->m_pendingSubGame;
     g_currentGame->m_pendingSubGame = -1;
     if (g_currentGame->m_fastTeleport && g_scaleEmitter == -1) {
         g_currentGame->m_fastTeleport = false;
+        StoreCurrentGame(false);
         SaveProgressBeforeStart();
         static_cast<void>(StartGame(g_currentSubLocationNumber, game, false, false, true, false));
         return;

@@ -1,5 +1,6 @@
 // The capture of a sub-location's state when the player leaves one of its games, and the
 // removal of one inventory item of the current location.
+#include <algorithm>
 #include <string>
 
 #include "core/services/camera.h"
@@ -126,7 +127,7 @@ void CProfile::StoreLocationState(const TLocation& location, const TSubLocation*
     TLocationState b = r;
     live->StoreStateChecked(&b);
     CarryTexts(*game, e, withSceneState, *live, &r);
-    const int32_t key = game->return_to_game_n != -1 ? game->return_to_game_n : game->n;
+    const int32_t key = StateTextKey(*subLocation, *game);
     r.gameStateTexts[key] = ChosenText(a);
     r.storedStateTexts[key] = ChosenText(b);
     r.gameFindCounts[game->n] = counters.trailingCounter;
@@ -137,6 +138,11 @@ void CProfile::StoreLocationState(const TLocation& location, const TSubLocation*
     if (!noSave) {
         SaveProgress();
     }
+}
+
+int32_t CProfile::StateTextKey(const TSubLocation& subLocation, const TGame& game) {
+    const auto returnGame = std::ranges::find(subLocation.Games, game.return_to_game_n, &TGame::n);
+    return returnGame != subLocation.Games.end() && returnGame->path == game.path ? game.return_to_game_n : game.n;
 }
 
 bool CProfile::RemoveLocationItem(const std::string& itemName) {

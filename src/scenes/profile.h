@@ -68,6 +68,10 @@ public:
     // that owns the location's global objects first) and, unless noSave, writes the progress.
     void StoreLocationState(const TLocation& location, const TSubLocation* subLocation, const TGame* game,
                             bool withSceneState, bool noSave);
+    // The key of the game's state texts in its sub-location's record: the game it returns to
+    // when it is a view of that game's scene, else its own number, so that no game is handed
+    // another game's state.
+    [[nodiscard]] static int32_t StateTextKey(const TSubLocation& subLocation, const TGame& game);
     // One of the item in the current location's main list; true when none is left.
     bool RemoveLocationItem(const std::string& itemName);
 

@@ -1,6 +1,7 @@
 // The real program played headless through the match-3 boards reached from the shell cellar
 // under the boathouse: the sunken deck down the cellar's ladder, played as the location's
-// game on a shifted screen with two moves and a goal of points; the tilting raft, whose
+// game on a shifted screen with two moves and a goal of points, whose reward flies from the
+// board; the tilting raft, whose
 // quarter turn slides three pearls into a line; the shell wreck, whose crates lose their sail
 // once every cell around them is hit; and the boards won by the rocket, the paint pot and the
 // dynamite picked up in the cellar.
@@ -100,44 +101,72 @@ protected:
 };
 
 // The deck's screen is shifted by its "start_origin" (96, 48): the board stands up and left
-// of its place in the description, and the pointer meets the shells where they are drawn.
-// "Moves left" counts down from two; the swap of the bottom row lines up three pearls, 150
-// points, which is the goal: the deck is won, shows its result, and play goes back to the cellar.
-TEST_F(Match3CellarE2eTest, TheSunkenDeckIsShiftedCountsItsMovesAndIsWonByPoints) {
+// of its place in the description, over its cells and the scene's picture, and the pointer
+// meets the shells where they are drawn. "Moves left" counts down from two; the swap of the
+// bottom row lines up three pearls, 150 points, which is the goal: the deck is won, its
+// reward, the ship's bell, flies from the board while the board leaves, its result shows, and
+// its OK goes on to the cellar. The cellar comes back as it was left, its rocket taken (a
+// game's stored scene is its own), and its shell found leads back to the boathouse, which
+// comes back as itself.
+TEST_F(Match3CellarE2eTest, TheSunkenDeckIsShiftedCountsItsMovesIsWonByPointsAndRewardsItsBell) {
     constexpr Point kShift{-96, -48};
     constexpr Area kMovesLeft{544, 16, 48, 32};
     constexpr Area kMovesLabel{392, 16, 144, 32};
     constexpr uint32_t kTextRgb = 0xFFFFFF;
     constexpr uint32_t kLadderRgb = 0x6A8AA0;
-    std::string script = ToCellar() + Tap(10, InCellar("deck_ladder")) + Move(kBoardSettles + 60, kOutside);
+    constexpr uint32_t kBellRgb = 0xE0B030;
+    constexpr uint32_t kRocketRgb = 0xE03030;
+    constexpr uint32_t kHatchRgb = 0x8A6A4A;
+    // Away from the board and the HUD, where the scene's picture shows.
+    constexpr Point kSceneOnly{800, 600};
+    // The reward is on its way from the board this long after the winning swap.
+    constexpr int kBellFlies = 140;
+    std::string script = ToCellar() + PickUp("rocket") + Tap(10, InCellar("deck_ladder"));
+    script += Move(kBoardSettles + 60, kOutside);
     const int laid = LastFrame(script);
     script += Swap(Cell(130, 2, 4, kShift), Cell(130, 3, 4, kShift));
     const int moved = LastFrame(script) + 10;
+    const int rewarded = LastFrame(script) + kBellFlies;
     // The won deck shows its result ("exit_splash"), whose OK goes on.
     constexpr Point kResultOk{312 + 56 + 64, 232 + 184 + 16};
-    script += Tap(kCellarLineGoes, kResultOk) + Move(10, kOutside);
+    script += Tap(kCellarLineGoes + 60, kResultOk) + Move(10, kOutside);
     const int back = LastFrame(script) + kCellarLineGoes;
+    const Point shell = ReadPoint(Between(Read("Subs/sub0/game57.xml"), "<name>shell</name>", "</position>"));
+    script += Tap(kCellarLineGoes, shell) + Move(10, kOutside);
+    const int boathouse = LastFrame(script) + kCellarLineGoes;
 
-    // Not ExpectExit: going back, the cellar reads the deck's saved board as its own stored
-    // scene and logs it as damaged (the location keeps one stored scene for both).
-    const RunResult run = Run(back, {laid, moved, back}, script);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
+    const RunResult run = Run(boathouse, {laid, moved, rewarded, back, boathouse}, script);
+    ExpectExit(run, {"Find game 57: the level is complete"});
     const Snapshot before(SnapshotPath(laid));
     const Snapshot after(SnapshotPath(moved));
+    const Snapshot reward(SnapshotPath(rewarded));
     const Snapshot cellar(SnapshotPath(back));
-    ASSERT_TRUE(before.Loaded() && after.Loaded() && cellar.Loaded());
+    const Snapshot house(SnapshotPath(boathouse));
+    ASSERT_TRUE(before.Loaded() && after.Loaded() && reward.Loaded() && cellar.Loaded() && house.Loaded());
     const Point pearl = Cell(130, 0, 4, kShift);
     const Point unshifted = Cell(130, 0, 4);
     EXPECT_TRUE(before.Near(pearl.x, pearl.y, kPearlRgb)) << std::hex << before.Rgb(pearl.x, pearl.y);
     EXPECT_FALSE(before.Near(unshifted.x, unshifted.y, kPearlRgb)) << std::hex << before.Rgb(unshifted.x, unshifted.y);
+    // A cell's corner, beside its round shell, shows the cell's background.
+    EXPECT_TRUE(before.Near(pearl.x - 21, pearl.y - 21, kEmptyCellRgb)) << std::hex << before.Rgb(pearl.x - 21, pearl.y - 21);
+    EXPECT_FALSE(before.Near(kSceneOnly.x, kSceneOnly.y, 0x000000)) << "the scene's picture is drawn";
     EXPECT_TRUE(AreaHolds(before, kMovesLabel, kTextRgb));
     EXPECT_TRUE(AreaHolds(before, kMovesLeft, kTextRgb));
     EXPECT_TRUE(AreaChanged(before, after, kMovesLeft)) << "two moves left, then one";
+    const Point corner = Cell(130, 0, 0, kShift);
+    // The bell flies from the board down toward the strip.
+    const Area boardToStrip{corner.x - 24, corner.y - 24, 240, kStripSlot.y - corner.y};
+    EXPECT_TRUE(AreaHolds(reward, boardToStrip, kBellRgb)) << "the bell flies from the board";
     // Below the ladder's word.
     const Point ladder{InCellar("deck_ladder").x, InCellar("deck_ladder").y + 16};
     EXPECT_TRUE(cellar.Near(ladder.x, ladder.y, kLadderRgb)) << std::hex << cellar.Rgb(ladder.x, ladder.y);
     EXPECT_FALSE(AreaHolds(cellar, kMovesLabel, kTextRgb)) << "the counter leaves with the board";
+    const Point rocket = InCellar("rocket");
+    EXPECT_FALSE(cellar.Near(rocket.x, rocket.y, kRocketRgb)) << "the rocket taken stays taken";
+    EXPECT_TRUE(cellar.Near(kStripSlot.x, kStripSlot.y, kRocketRgb)) << std::hex << cellar.Rgb(kStripSlot.x, kStripSlot.y);
+    // Below the hatch's word.
+    const Point hatch{Opener("cellar_hatch").x, Opener("cellar_hatch").y + 16};
+    EXPECT_TRUE(house.Near(hatch.x, hatch.y, kHatchRgb)) << std::hex << house.Rgb(hatch.x, hatch.y);
 }
 
 // The raft's window has a picture with the turn buttons beside the board; the left one turns

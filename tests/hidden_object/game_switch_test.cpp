@@ -177,6 +177,32 @@ TEST_F(GameSwitchTest, AFinishedSubGameGoesBackToItsReturnGame) {
     EXPECT_EQ(g_profileManager.GetCurrentProfile()->progress.locationStates.at(0).isSubGame, 0);
 }
 
+// A sub-game with a scene of its own keeps its state under its own number: finished, it hands
+// the quay it returns to the quay's own stored scene, not the sub-game's.
+TEST_F(GameSwitchTest, AFinishedSubGameWithASceneOfItsOwnLeavesItsReturnGameItsOwnScene) {
+    UseProfile(true);
+    TGame& boathouse = g_location.Location.front().Games.emplace_back(*Game(0, 2));
+    boathouse.n = 14;
+    boathouse.sub_game = true;
+    boathouse.return_to_game_n = 1;
+    boathouse.liveGame = nullptr;
+    const auto texts = [] {
+        return g_profileManager.GetCurrentProfile()->progress.locationStates.at(0).gameStateTexts;
+    };
+    const auto holdsTheQuaysChest = [](const std::string& scene) {
+        return scene.find("<name>chest</name>") != std::string::npos;
+    };
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    ASSERT_TRUE(texts().contains(1)) << "the quay is stored as it starts";
+    ASSERT_TRUE(holdsTheQuaysChest(texts().at(1)));
+    ASSERT_TRUE(game.StartGame(0, 14, false, false, true, false));
+    game.FinishGame();
+    EXPECT_EQ(g_currentGameNumber, 1);
+    EXPECT_TRUE(holdsTheQuaysChest(texts().at(1)));
+    ASSERT_TRUE(texts().contains(14));
+    EXPECT_FALSE(holdsTheQuaysChest(texts().at(14)));
+}
+
 // A game entered anew takes its player's play time back from the location's store, which
 // every start writes.
 TEST_F(GameSwitchTest, AFreshStartTakesThePlayersTimeFromTheLocationsStore) {

@@ -166,19 +166,37 @@ TEST_F(LocationCaptureTest, TheParentGameIsCapturedFirstAndEachCaptureWrites) {
     EXPECT_TRUE(profile->progress == held);
 }
 
-TEST_F(LocationCaptureTest, TextsGoUnderTheReturnGameAndCountersUnderTheGamesOwnNumber) {
-    profile->progress.locationStates[2] = {};
-    profile->progress.locationStates[2].gameStateTexts = {{5, "other"}, {7, "old"}};
-    game.return_to_game_n = 7;
-    live.text4 = "";
-    live.checkedText = "checked";
-    Capture();
-    const TLocationState& r = Stored();
-    EXPECT_EQ(r.gameStateTexts, (std::map<int32_t, std::string>{{5, "other"}, {7, "s1"}}));
-    EXPECT_EQ(r.storedStateTexts, (std::map<int32_t, std::string>{{7, "checked"}}));
-    EXPECT_EQ(r.gameFindCounts.count(9), 1u);
-    EXPECT_EQ(r.cameraPositions.count(9), 1u);
-    EXPECT_EQ(r.gameFindCounts.count(7), 0u);
+// A view of the game it returns to shares that game's scene and its texts; a game with a
+// scene of its own keeps its texts under its own number, or coming back to the return game
+// would hand that game a state not its own.
+TEST_F(LocationCaptureTest, TextsGoUnderTheReturnGameOnlyForAViewOfItAndCountersUnderTheGamesOwnNumber) {
+    struct Case {
+        const char* name;
+        std::string returnPath;
+        int32_t key;
+    };
+    const Case cases[] = {{"a view of game 7", "room.xml", 7}, {"a scene of its own", "cellar.xml", 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile->progress.locationStates[2] = {};
+        profile->progress.locationStates[2].gameStateTexts = {{5, "other"}, {7, "old"}};
+        sub.Games.assign(1, TGame{});
+        sub.Games.front().n = 7;
+        sub.Games.front().path = c.returnPath;
+        game.path = "room.xml";
+        game.return_to_game_n = 7;
+        live.text4 = "";
+        live.checkedText = "checked";
+        Capture();
+        const TLocationState& r = Stored();
+        std::map<int32_t, std::string> texts{{5, "other"}, {7, "old"}};
+        texts[c.key] = "s1";
+        EXPECT_EQ(r.gameStateTexts, texts);
+        EXPECT_EQ(r.storedStateTexts, (std::map<int32_t, std::string>{{c.key, "checked"}}));
+        EXPECT_EQ(r.gameFindCounts.count(9), 1u);
+        EXPECT_EQ(r.cameraPositions.count(9), 1u);
+        EXPECT_EQ(r.gameFindCounts.count(7), 0u);
+    }
 }
 
 TEST_F(LocationCaptureTest, TheEarlierRecordHandsOnItsCountersAndTexts) {

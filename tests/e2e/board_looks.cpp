@@ -211,18 +211,9 @@ bool VariedIn(const Snapshot& snapshot, const BoardProbe& probe) {
     return false;
 }
 
-bool Bright(uint32_t rgb) {
-    return ((rgb >> 16) & 0xFF) > 0xA0 && ((rgb >> 8) & 0xFF) > 0xA0 && (rgb & 0xFF) > 0xA0;
-}
-
+// The silhouettes' light grey counts as well as the names' white.
 int LightIn(const Snapshot& snapshot, const BoardProbe& probe) {
-    int light = 0;
-    for (int y = probe.at.y; y < probe.at.y + probe.size.y; ++y) {
-        for (int x = probe.at.x; x < probe.at.x + probe.size.x; ++x) {
-            light += Bright(snapshot.Rgb(x, y)) ? 1 : 0;
-        }
-    }
-    return light;
+    return snapshot.LightPixels(probe.at, probe.size, 0xA0);
 }
 
 bool AnyIn(const Snapshot& snapshot, const BoardProbe& probe) {

@@ -101,6 +101,20 @@ bool Snapshot::Near(int x, int y, uint32_t rgb) const {
     return true;
 }
 
+int Snapshot::LightPixels(Point at, Point size, int floor) const {
+    int light = 0;
+    for (int y = at.y; y < at.y + size.y; ++y) {
+        for (int x = at.x; x < at.x + size.x; ++x) {
+            const uint32_t rgb = Rgb(x, y);
+            light += static_cast<int>((rgb >> 16) & 0xFF) > floor && static_cast<int>((rgb >> 8) & 0xFF) > floor &&
+                             static_cast<int>(rgb & 0xFF) > floor
+                         ? 1
+                         : 0;
+        }
+    }
+    return light;
+}
+
 void GameRunTest::SetUp() {
     root_ = FreshTestFolder("kelmora_e2e_");
     fs::create_directories(root_ / "game");

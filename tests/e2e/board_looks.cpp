@@ -241,8 +241,8 @@ std::string LookFailures(const Snapshot& snapshot, const std::vector<BoardProbe>
                           : probe.kind == Kind::Light ? LightIn(snapshot, probe) >= probe.lightPixels
                                                       : AnyIn(snapshot, probe);
         if (!seen) {
-            failures << probe.what << " is not seen at " << probe.at.x << "," << probe.at.y << " (" << std::hex
-                     << snapshot.Rgb(probe.at.x, probe.at.y) << std::dec;
+            failures << probe.what << " is not seen at " << probe.at.x << "," << probe.at.y << " ("
+                     << std::hex << snapshot.Rgb(probe.at.x, probe.at.y) << std::dec;
             if (probe.kind == Kind::Light) {
                 failures << ", " << LightIn(snapshot, probe) << " light pixels";
             }

@@ -83,7 +83,8 @@ TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
     ASSERT_TRUE(notebook.Loaded());
     EXPECT_TRUE(notebook.Near(kNotebookEntry.x, kNotebookEntry.y, kNotebookEntryRgb))
         << "the letter's note " << std::hex << notebook.Rgb(kNotebookEntry.x, kNotebookEntry.y);
-    EXPECT_LT(notebook.LightPixels(kNoNotes, kNoNotesSize), 10) << "no empty notebook's words beside the note";
+    EXPECT_LT(notebook.LightPixels(kNoNotes, kNoNotesSize), 10)
+        << "no empty notebook's words beside the note";
     // Each dialog covers the quay's dark-blue water at the top with a picture of its own.
     const Snapshot laboratory(SnapshotPath(laboratoryShown));
     const Snapshot shipParts(SnapshotPath(shipPartsShown));

@@ -75,8 +75,8 @@ TEST_F(Match3E2eTest, TheShellBasketInGroupModeIsWonByOneClickOnThreePearls) {
     const Snapshot board(SnapshotPath(taken));
     ASSERT_TRUE(board.Loaded());
     for (const Point p : {Point{660, 490}, Point{660, 280}}) {
-        EXPECT_TRUE(board.Near(p.x, p.y, 0xF0ECE0)) << "the full gauge at " << p.x << "," << p.y << ": " << std::hex
-                                                    << board.Rgb(p.x, p.y);
+        EXPECT_TRUE(board.Near(p.x, p.y, 0xF0ECE0))
+            << "the full gauge at " << p.x << "," << p.y << ": " << std::hex << board.Rgb(p.x, p.y);
     }
 }
 

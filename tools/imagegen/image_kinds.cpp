@@ -196,8 +196,10 @@ void PaintBar(Frame& f) {
             for (int s = 0; s < kSamples * kSamples; ++s) {
                 float px = x + (s % kSamples + 0.5f) / kSamples;
                 float py = y + (s / kSamples + 0.5f) / kSamples;
-                const float cx = std::clamp(px, radius + 0.5f, std::max(radius + 0.5f, f.Width() - radius - 0.5f));
-                const float cy = std::clamp(py, radius + 0.5f, std::max(radius + 0.5f, f.Height() - radius - 0.5f));
+                const float cx =
+                    std::clamp(px, radius + 0.5f, std::max(radius + 0.5f, f.Width() - radius - 0.5f));
+                const float cy =
+                    std::clamp(py, radius + 0.5f, std::max(radius + 0.5f, f.Height() - radius - 0.5f));
                 hits += std::hypot(px - cx, py - cy) <= radius ? 1 : 0;
             }
             f.canvas.Blend(f.left + x, y, shade, static_cast<float>(hits) / (kSamples * kSamples));

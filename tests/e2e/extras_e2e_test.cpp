@@ -20,9 +20,10 @@ constexpr Point kShopButton{952, 24};
 constexpr Point kLaboratoryButton{952, 60};
 constexpr Point kNotebookButton{952, 96};
 constexpr Point kShipPartsButton{952, 132};
-// The notebook at (40, 92): its close button, and the left page's entry at (40, 80) in it.
+// The notebook at (40, 92): its close button, and the left page's entry at (40, 80) in it,
+// above its words.
 constexpr Point kNotebookClose{460, 576};
-constexpr Point kNotebookEntry{250, 250};
+constexpr Point kNotebookEntry{100, 190};
 constexpr uint32_t kNotebookEntryRgb = 0xE8D8A8;
 // The words of an empty notebook, across both pages; the right one stays free with the note.
 constexpr Point kNoNotes{400, 312};

@@ -132,6 +132,8 @@ void CNotePadDialog::RefreshButtons() {
     const int count = progress != nullptr ? static_cast<int>(progress->notePadEntries.size()) : 0;
     SetShownAndEnabled(FindChild("button_next"), count > 0 && currentSpread_ < count - 1);
     SetShownAndEnabled(FindChild("button_prev"), count > 0 && currentSpread_ > 0);
+    // An empty notebook says so instead of opening on two blank pages.
+    SetShownAndEnabled(FindChild("text_no_notes"), count == 0);
 }
 
 void CNotePadDialog::Render() {

@@ -1,5 +1,6 @@
 // The notebook ("notepad_dialog"): spreads of two facing pages whose earned entries come
-// from the current profile; "button_next" and "button_prev" turn the spreads. The pages are
+// from the current profile; "button_next" and "button_prev" turn the spreads, and
+// "text_no_notes", when the layout has it, shows only while there is no spread. The pages are
 // declared in "data/Scripts/Notepad/pages.xml" (root "NotePad").
 #pragma once
 

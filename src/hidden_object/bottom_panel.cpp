@@ -395,14 +395,16 @@ void CHidingObjectsGame::DrawBottomPanel() {
     if (Visible(strip)) {
         strip->Render();
     }
-    if (Visible(list) && g_rightMenu != nullptr) {
-        // The list is a child of the right menu, placed against it as the layer draws it:
-        // drawn where it lies, over the strip that shares its place.
-        list->pos += g_rightMenu->pos;
-        list->Render();
-        list->pos -= g_rightMenu->pos;
+    // The list and the place's description are children of the right menu, placed against it
+    // as the layer draws them: drawn where they lie, over the strip that shares their place.
+    auto* place = dynamic_cast<CText*>(HudChild("place_desc"));
+    for (CBaseGui* control : {static_cast<CBaseGui*>(list), static_cast<CBaseGui*>(place)}) {
+        if (Visible(control) && g_rightMenu != nullptr) {
+            control->pos += g_rightMenu->pos;
+            control->Render();
+            control->pos -= g_rightMenu->pos;
+        }
     }
-    const auto* place = dynamic_cast<const CText*>(HudChild("place_desc"));
     if (list != nullptr && Visible(place) && !place->text.empty() && !list->items.empty()) {
         list->SetVisible(false);
     }

@@ -33,7 +33,8 @@ protected:
         LoadDialogs(DialogCtrl(
             "CNotePadDialog", "notepad_dialog",
             R"(<ctrl><type>Button</type><name>button_next</name><id>1</id><width>8</width><height>8</height></ctrl>
-                                  <ctrl><type>Button</type><name>button_prev</name><id>2</id><width>8</width><height>8</height></ctrl>)"));
+                                  <ctrl><type>Button</type><name>button_prev</name><id>2</id><width>8</width><height>8</height></ctrl>
+                                  <ctrl><type>Text</type><name>text_no_notes</name><id>3</id><width>8</width><height>8</height></ctrl>)"));
         notepad = Find<CNotePadDialog>("notepad_dialog");
         ASSERT_NE(notepad, nullptr);
     }
@@ -89,10 +90,19 @@ TEST_F(NotePadTest, ASpreadWithAFreeSideIsNotLogged) {
     EXPECT_TRUE(log.empty()) << log.front();
 }
 
-TEST_F(NotePadTest, WithoutSpreadsBothButtonsAreHidden) {
+TEST_F(NotePadTest, WithoutSpreadsBothButtonsAreHiddenAndTheNotebookSaysItIsEmpty) {
     notepad->Show();
     EXPECT_FALSE(Shown("button_next"));
     EXPECT_FALSE(Shown("button_prev"));
+    EXPECT_TRUE(Shown("text_no_notes"));
+}
+
+// The first note written while the notebook is open replaces the empty notebook's words.
+TEST_F(NotePadTest, TheFirstSpreadHidesTheEmptyNotebooksWords) {
+    notepad->Show();
+    progress->notePadEntries = {{1, -1, 0}};
+    notepad->TurnToBlock(1);
+    EXPECT_FALSE(Shown("text_no_notes"));
 }
 
 TEST_F(NotePadTest, AForwardTurnNeverGoesPastTheLastSpread) {

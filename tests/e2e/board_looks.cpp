@@ -23,6 +23,32 @@ BoardProbe Dark(Point at, Point size, const std::string& what) {
     return {Kind::Dark, at, size, 0, what};
 }
 
+BoardProbe Light(Point at, Point size, int pixels, const std::string& what) {
+    return {Kind::Light, at, size, 0, what, pixels};
+}
+
+// The search list over the inventory strip, one row of columns 150 wide.
+constexpr Point kSearchList{212, 708};
+constexpr Point kSearchListSize{600, 56};
+constexpr int kListColumn = 150;
+
+// The names a find game lists, or the description a game without a list shows in the list's
+// place: light letters on its dark panel before the solve script's line.
+BoardLook ListWords(int beforeLine, const std::string& what) {
+    return {beforeLine, {Light(kSearchList, kSearchListSize, 60, what)}};
+}
+
+// The pier's silhouette game lists its three finds as light shapes, one in the middle of each
+// column.
+BoardLook Silhouettes() {
+    BoardLook look{1, {}};
+    for (const int column : {0, 1, 2}) {
+        look.probes.push_back(Light({kSearchList.x + kListColumn * column + 40, kSearchList.y}, {70, 56}, 200,
+                                    "silhouette " + std::to_string(column + 1) + " in its column"));
+    }
+    return look;
+}
+
 Point Plus(Point a, Point b) {
     return {a.x + b.x, a.y + b.y};
 }
@@ -48,10 +74,21 @@ using LookMaker = BoardLook (*)(const BoathouseRunTest& run);
 
 const std::map<int, LookMaker>& Looks() {
     static const std::map<int, LookMaker> looks = {
+        {0, [](const BoathouseRunTest&) { return ListWords(1, "the names of the quay's finds"); }},
+        {2, [](const BoathouseRunTest&) { return Silhouettes(); }},
+        {3, [](const BoathouseRunTest&) { return ListWords(4, "the coincidence game's description"); }},
         {4,
          [](const BoathouseRunTest&) {
-             return BoardLook{0, {Holds({510, 300}, {3, 8}, 0xE8D8B0, "the divider between the pictures")}};
+             BoardLook look = ListWords(1, "the differences game's description");
+             look.probes.push_back(Holds({510, 300}, {3, 8}, 0xE8D8B0, "the divider between the pictures"));
+             look.probes.push_back(Light({968, 676}, {48, 28}, 20, "the count of differences left"));
+             return look;
          }},
+        {7, [](const BoathouseRunTest&) { return ListWords(1, "the pairs game's description"); }},
+        {8, [](const BoathouseRunTest&) { return ListWords(1, "the names under the magnifier"); }},
+        {9, [](const BoathouseRunTest&) { return ListWords(1, "the names beside the glass"); }},
+        {25, [](const BoathouseRunTest&) { return ListWords(4, "the shelf's pearl"); }},
+        {48, [](const BoathouseRunTest&) { return ListWords(1, "the serial game's first batch"); }},
         {11,
          [](const BoathouseRunTest& run) {
              const Point field = run.Field("Subs/sub13/words.xml");
@@ -69,6 +106,13 @@ const std::map<int, LookMaker>& Looks() {
                               {Varied({440, 260}, {120, 120}, "the faint picture in the frame"),
                                Varied({640, 420}, {48, 48}, "the preview"),
                                Varied({900, 566}, {100, 20}, "the aid button's label")}};
+         }},
+        {14,
+         [](const BoathouseRunTest&) {
+             // The gauge right of the board, before the pearls are taken: its well names them.
+             return BoardLook{4,
+                              {Light({652, 360}, {40, 48}, 15, "the pearl gauge's words"),
+                               Dark({660, 470}, {8, 8}, "the empty gauge's bottom")}};
          }},
         {16,
          [](const BoathouseRunTest& run) {
@@ -167,6 +211,11 @@ bool VariedIn(const Snapshot& snapshot, const BoardProbe& probe) {
     return false;
 }
 
+// The silhouettes' light grey counts as well as the names' white.
+int LightIn(const Snapshot& snapshot, const BoardProbe& probe) {
+    return snapshot.LightPixels(probe.at, probe.size, 0xA0);
+}
+
 bool AnyIn(const Snapshot& snapshot, const BoardProbe& probe) {
     for (int y = probe.at.y; y < probe.at.y + probe.size.y; ++y) {
         for (int x = probe.at.x; x < probe.at.x + probe.size.x; ++x) {
@@ -188,10 +237,16 @@ BoardLook BoardLookOf(int type, const BoathouseRunTest& run) {
 std::string LookFailures(const Snapshot& snapshot, const std::vector<BoardProbe>& probes) {
     std::ostringstream failures;
     for (const BoardProbe& probe : probes) {
-        const bool seen = probe.kind == Kind::Varied ? VariedIn(snapshot, probe) : AnyIn(snapshot, probe);
+        const bool seen = probe.kind == Kind::Varied  ? VariedIn(snapshot, probe)
+                          : probe.kind == Kind::Light ? LightIn(snapshot, probe) >= probe.lightPixels
+                                                      : AnyIn(snapshot, probe);
         if (!seen) {
-            failures << probe.what << " is not seen at " << probe.at.x << "," << probe.at.y << " (" << std::hex
-                     << snapshot.Rgb(probe.at.x, probe.at.y) << std::dec << ")\n";
+            failures << probe.what << " is not seen at " << probe.at.x << "," << probe.at.y << " ("
+                     << std::hex << snapshot.Rgb(probe.at.x, probe.at.y) << std::dec;
+            if (probe.kind == Kind::Light) {
+                failures << ", " << LightIn(snapshot, probe) << " light pixels";
+            }
+            failures << ")\n";
         }
     }
     return failures.str();

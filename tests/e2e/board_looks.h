@@ -1,6 +1,7 @@
 // What a player must see of a game once its board is up, checked at rectangles of a snapshot
 // of the game-type table's run: letters and lines (a rectangle of more than one colour), a
-// picture's colour somewhere in a rectangle, or darkness (a hand, a mark).
+// picture's colour somewhere in a rectangle, darkness (a hand, a mark), or light (the search
+// list's names and silhouettes on its dark panel).
 #pragma once
 
 #include <cstdint>
@@ -10,12 +11,13 @@
 #include "boathouse_run.h"
 
 struct BoardProbe {
-    enum class Kind { Varied, Holds, Dark };
+    enum class Kind { Varied, Holds, Dark, Light };
     Kind kind = Kind::Varied;
     Point at;             // the rectangle's corner
     Point size{8, 8};
     uint32_t rgb = 0;     // Holds: the colour within 12 per channel
     std::string what;     // what the player sees there
+    int lightPixels = 0;  // Light: at least this many pixels light in every channel
 };
 
 struct BoardLook {

@@ -20,10 +20,14 @@ constexpr Point kShopButton{952, 24};
 constexpr Point kLaboratoryButton{952, 60};
 constexpr Point kNotebookButton{952, 96};
 constexpr Point kShipPartsButton{952, 132};
-// The notebook at (40, 92): its close button, and the left page's entry at (40, 80) in it.
+// The notebook at (40, 92): its close button, and the left page's entry at (40, 80) in it,
+// above its words.
 constexpr Point kNotebookClose{460, 576};
-constexpr Point kNotebookEntry{250, 250};
+constexpr Point kNotebookEntry{100, 190};
 constexpr uint32_t kNotebookEntryRgb = 0xE8D8A8;
+// The words of an empty notebook, across both pages; the right one stays free with the note.
+constexpr Point kNoNotes{400, 312};
+constexpr Point kNoNotesSize{360, 32};
 // The laboratory and the shop over the scene: the close button at the lower right.
 constexpr Point kFullDialogClose{920, 672};
 // The ship's parts at (312, 232): its close button.
@@ -49,11 +53,13 @@ protected:
     }
 };
 
-// From the quay to the notebook with the letter's note, the laboratory, the ship's parts and
-// the shop's rose; the shop closed leads back to the main menu, and the player's progress
-// keeps the rose.
+// From the quay to the notebook, empty and saying so, then with the letter's note, the
+// laboratory, the ship's parts and the shop's rose; the shop closed leads back to the main
+// menu, and the player's progress keeps the rose.
 TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
-    std::string script = TutorialDone() + Tap(kFindGap, Placed("letter"));
+    std::string script = TutorialDone() + Tap(120, kNotebookButton);
+    const int emptyNotebookShown = LastFrame(script) + kDialogOpens;
+    script += Tap(kDialogOpens, kNotebookClose) + Tap(kDialogOpens, Placed("letter"));
     script += Tap(120, kNotebookButton);
     const int notebookShown = LastFrame(script) + kDialogOpens;
     script += Tap(kDialogOpens, kNotebookClose) + Tap(kDialogOpens, kLaboratoryButton);
@@ -66,13 +72,20 @@ TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
     const int roseBought = LastFrame(script) + 30;
     script += Tap(30, kFullDialogClose);
     const int frames = LastFrame(script) + 200;
-    const RunResult run = Run(frames, {notebookShown, laboratoryShown, shipPartsShown, roseBought}, script);
+    const RunResult run =
+        Run(frames, {emptyNotebookShown, notebookShown, laboratoryShown, shipPartsShown, roseBought}, script);
     ExpectExit(run, kTutorialLines);
+
+    const Snapshot empty(SnapshotPath(emptyNotebookShown));
+    ASSERT_TRUE(empty.Loaded());
+    EXPECT_GT(empty.LightPixels(kNoNotes, kNoNotesSize), 50) << "the empty notebook's words";
 
     const Snapshot notebook(SnapshotPath(notebookShown));
     ASSERT_TRUE(notebook.Loaded());
     EXPECT_TRUE(notebook.Near(kNotebookEntry.x, kNotebookEntry.y, kNotebookEntryRgb))
         << "the letter's note " << std::hex << notebook.Rgb(kNotebookEntry.x, kNotebookEntry.y);
+    EXPECT_LT(notebook.LightPixels(kNoNotes, kNoNotesSize), 10)
+        << "no empty notebook's words beside the note";
     // Each dialog covers the quay's dark-blue water at the top with a picture of its own.
     const Snapshot laboratory(SnapshotPath(laboratoryShown));
     const Snapshot shipParts(SnapshotPath(shipPartsShown));

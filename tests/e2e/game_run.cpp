@@ -101,6 +101,20 @@ bool Snapshot::Near(int x, int y, uint32_t rgb) const {
     return true;
 }
 
+int Snapshot::LightPixels(Point at, Point size, int floor) const {
+    const auto above = [floor](uint32_t rgb, int shift) {
+        return static_cast<int>((rgb >> shift) & 0xFF) > floor;
+    };
+    int light = 0;
+    for (int y = at.y; y < at.y + size.y; ++y) {
+        for (int x = at.x; x < at.x + size.x; ++x) {
+            const uint32_t rgb = Rgb(x, y);
+            light += above(rgb, 16) && above(rgb, 8) && above(rgb, 0) ? 1 : 0;
+        }
+    }
+    return light;
+}
+
 void GameRunTest::SetUp() {
     root_ = FreshTestFolder("kelmora_e2e_");
     fs::create_directories(root_ / "game");

@@ -51,6 +51,8 @@ public:
     [[nodiscard]] int Height() const { return height_; }
     [[nodiscard]] uint32_t Rgb(int x, int y) const;
     [[nodiscard]] bool Near(int x, int y, uint32_t rgb) const;
+    // The pixels of the rectangle whose every channel is above the floor: white letters.
+    [[nodiscard]] int LightPixels(Point at, Point size, int floor = 0xC0) const;
 
 private:
     uint8_t* pixels_ = nullptr;

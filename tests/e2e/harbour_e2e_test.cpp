@@ -69,14 +69,7 @@ protected:
 // White letters of the bottom list's names, in its place over the strip (212, 708, 600 by
 // 56); the strip's picture drawn over them would leave them grey.
 int ListLetterPixels(const Snapshot& shot) {
-    int letters = 0;
-    for (int y = 708; y < 764; ++y) {
-        for (int x = 212; x < 812; ++x) {
-            const uint32_t rgb = shot.Rgb(x, y);
-            letters += ((rgb >> 16) & 0xFF) > 0xC0 && ((rgb >> 8) & 0xFF) > 0xC0 && (rgb & 0xFF) > 0xC0 ? 1 : 0;
-        }
-    }
-    return letters;
+    return shot.LightPixels({212, 708}, {600, 56});
 }
 
 bool IsBackground(uint32_t rgb) {

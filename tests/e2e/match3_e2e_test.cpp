@@ -63,12 +63,21 @@ TEST_F(Match3E2eTest, TheShellTrayResumesItsBoardAndALineOfPearlsWinsIt) {
                      "Sub-game window: game 50 opens over game 2", "Sub-game window: game 50 is finished"});
 }
 
+// The gauge right of the board counts the three pearls the basket asks for: once they are
+// taken, it is full to its bottom in their white.
 TEST_F(Match3E2eTest, TheShellBasketInGroupModeIsWonByOneClickOnThreePearls) {
     const GameScript basket = Match3Scripts().front();
     const std::string script = ToScene() + basket.solve(*this);
+    const int taken = LastFrame(script) + 50;
 
-    const RunResult run = Run(LastFrame(script) + kLineGoes, {}, script);
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {taken}, script);
     ExpectExit(run, basket.lines);
+    const Snapshot board(SnapshotPath(taken));
+    ASSERT_TRUE(board.Loaded());
+    for (const Point p : {Point{660, 490}, Point{660, 280}}) {
+        EXPECT_TRUE(board.Near(p.x, p.y, 0xF0ECE0))
+            << "the full gauge at " << p.x << "," << p.y << ": " << std::hex << board.Rgb(p.x, p.y);
+    }
 }
 
 TEST_F(Match3E2eTest, TheShellChainInSpendModeIsWonByAChainOverThreePearls) {

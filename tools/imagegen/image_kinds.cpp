@@ -183,10 +183,11 @@ void PaintRings(Frame& f) {
     }
 }
 
-// A horizontal capsule in fg, lighter at the top, on bg: progress bars and buttons.
+// A capsule along the longer side in fg, lighter at the top, on bg: progress bars and buttons,
+// and standing ones (a bottle) when taller than wide.
 void PaintBar(Frame& f) {
     FillBackground(f);
-    float radius = f.Height() / 2.0f - 0.5f;
+    const float radius = std::min(f.Width(), f.Height()) / 2.0f - 0.5f;
     for (int y = 0; y < f.Height(); ++y) {
         Rgba shade = Rgba::Mix(Rgba::Mix(f.recipe.fg, {1, 1, 1, f.recipe.fg.a}, 0.4f), f.recipe.fg,
                                static_cast<float>(y) / f.Height());
@@ -195,8 +196,11 @@ void PaintBar(Frame& f) {
             for (int s = 0; s < kSamples * kSamples; ++s) {
                 float px = x + (s % kSamples + 0.5f) / kSamples;
                 float py = y + (s / kSamples + 0.5f) / kSamples;
-                float cx = std::clamp(px, radius + 0.5f, f.Width() - radius - 0.5f);
-                hits += std::hypot(px - cx, py - f.Height() / 2.0f) <= radius ? 1 : 0;
+                const float cx =
+                    std::clamp(px, radius + 0.5f, std::max(radius + 0.5f, f.Width() - radius - 0.5f));
+                const float cy =
+                    std::clamp(py, radius + 0.5f, std::max(radius + 0.5f, f.Height() - radius - 0.5f));
+                hits += std::hypot(px - cx, py - cy) <= radius ? 1 : 0;
             }
             f.canvas.Blend(f.left + x, y, shade, static_cast<float>(hits) / (kSamples * kSamples));
         }

@@ -100,6 +100,24 @@ TEST(ImagePainterTest, ShadeIsClearAtTheMiddleAndForegroundAtTheCorners) {
     EXPECT_LT(canvas.At(16, 19).a, canvas.At(16, 22).a);
 }
 
+// A bar taller than wide stands: it reaches its top and bottom in its middle column and is
+// round at both ends, as a lying one is at its left and right.
+TEST(ImagePainterTest, BarRunsAlongItsLongerSide) {
+    for (const char* line : {"b.png 24x56 bar fg=FF0000", "b.png 56x24 bar fg=FF0000"}) {
+        SCOPED_TRACE(line);
+        auto canvas = PaintImage(Recipe(line));
+        const bool standing = canvas.Height() > canvas.Width();
+        const int across = standing ? canvas.Width() : canvas.Height();
+        const int along = standing ? canvas.Height() : canvas.Width();
+        const auto at = [&](int a, int b) { return standing ? canvas.At(b, a).a : canvas.At(a, b).a; };
+        EXPECT_GT(at(1, across / 2), 0.5f) << "one end";
+        EXPECT_GT(at(along - 2, across / 2), 0.5f) << "the other end";
+        EXPECT_GT(at(along / 2, 1), 0.5f) << "a side in the middle";
+        EXPECT_LT(at(0, 0), 0.01f) << "a round corner";
+        EXPECT_LT(at(along - 1, across - 1), 0.01f) << "the opposite corner";
+    }
+}
+
 TEST(ImagePainterTest, EveryKindPaintsSomething) {
     for (const char* kind : {"solid", "vgradient", "hgradient", "glow", "shade", "disc", "ring", "panel", "bar",
                              "arrow", "crosshair", "magnifier", "hand", "pulse", "spinner", "rings", "dial"}) {

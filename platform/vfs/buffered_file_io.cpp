@@ -137,7 +137,7 @@ void DestroyBuffered(PHYSFS_Io* io) {
 PHYSFS_Io* DuplicateBuffered(PHYSFS_Io* io);
 
 PHYSFS_Io* MakeIo(std::shared_ptr<SharedFile> file, PHYSFS_uint64 length, size_t blockSize) {
-    auto* state = new BufferedFile{std::move(file), length, blockSize};
+    auto* state = new BufferedFile{std::move(file), length, blockSize, 0, 0, 0, nullptr};
     return new PHYSFS_Io{0,           state,          ReadBuffered,      RefuseWrite,  SeekBuffered,
                          TellBuffered, LengthBuffered, DuplicateBuffered, FlushNothing, DestroyBuffered};
 }

@@ -339,6 +339,8 @@ public:
     void SubscribeHintButtons();
     // "ButtonGameMap": "map_dialog" filled from the first notepad page and shown.
     void FillMapDialog();
+    // "Resume" in the game's menu.
+    void ResumeFromMenu();
     // A place of another game picked on "map_dialog": the open sub-game window closes, the
     // current game runs once more and is sent to that game, the panel shows the drawer.
     void JumpFromMap(int gameNumber, float dt);

@@ -150,8 +150,8 @@ void OnSettingsButton(void*, void*) {
     ShowDialog("setting_dialog");
 }
 
-void OnResumeButton(void*, void*) {
-    CloseDialog("menu_dialog");
+void OnResumeButton(void*, void* owner) {
+    Controller(owner).ResumeFromMenu();
 }
 
 void OnExitButton(void*, void*) {
@@ -254,6 +254,15 @@ void CHidingObjectsGame::SubscribeHudHandlers() {
         {"offer_dialog2", kGuiDialogCancel, OnOfferDeclined},
     };
     SubscribeLayerHandlers(kHiddenObjectLayer, dialogs, this);
+}
+
+// A press on a map entry closes the map as a cancel, which opens this menu before any game has
+// started: resuming then brings the map back, since behind it there is no game to go on with.
+void CHidingObjectsGame::ResumeFromMenu() {
+    CloseDialog("menu_dialog");
+    if (g_currentGame == nullptr) {
+        RunMapStage();
+    }
 }
 
 void CHidingObjectsGame::OnBackToMenu() {

@@ -701,7 +701,11 @@ void CHidingObjectsGame::FollowTeleport() {
     g_currentGame->m_pendingSubGame = -1;
     if (g_currentGame->m_fastTeleport && g_scaleEmitter == -1) {
         g_currentGame->m_fastTeleport = false;
-        StoreCurrentGame(false);
+        // A sub-game's scene lives only in the store: without this, what was taken there would
+        // lie there again on the way back.
+        if (g_currentGameRecord != nullptr && g_currentGameRecord->sub_game) {
+            StoreCurrentGame(false);
+        }
         SaveProgressBeforeStart();
         static_cast<void>(StartGame(g_currentSubLocationNumber, game, false, false, true, false));
         return;

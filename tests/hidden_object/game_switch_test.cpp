@@ -225,6 +225,20 @@ TEST_F(GameSwitchTest, BackToTheMenuAsksForTheMenuOnceTheScreenIsBlack) {
     EXPECT_EQ(g_sceneManager.requestedKind, 1);
 }
 
+// A map entry pressed closes the map as a cancel, which opens the game's menu before any game
+// has started: "Resume" brings the map back instead of leaving a black screen.
+TEST_F(GameSwitchTest, ResumingTheMenuBeforeAnyGameShowsTheMapAgain) {
+    CBaseGui* map = g_guiManager.FindGui(kHiddenObjectLayer, "global_map_dialog");
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(g_currentGame, nullptr);
+    game.ResumeFromMenu();
+    EXPECT_TRUE(map->visible) << "no game yet: the map again";
+    map->visible = false;
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    game.ResumeFromMenu();
+    EXPECT_FALSE(map->visible) << "during play the game goes on";
+}
+
 // The fade back to the map: once the screen is black the game is left and the map stage runs;
 // this screen has no map dialog, so the stage goes straight on to the game's.
 TEST_F(GameSwitchTest, TheFadeBackToTheMapLeavesTheGameOnceTheScreenIsBlack) {

@@ -1,6 +1,13 @@
-// The global map's road out of a location: the end dialog's close, the end comics, the fade
-// and the next location or, after the last one, the main menu.
+// The global map's road out of a location: the end dialog once every place is finished, its
+// close, the end comics, the fade and the next location or, after the last one, the main menu.
+#include <algorithm>
+#include <string>
+
+#include "core/engine/number_format.h"
 #include "core/media/scene_background.h"
+#include "core/text.h"
+#include "dialogs/control_text.h"
+#include "dialogs/player_progress.h"
 #include "gui/gui_manager.h"
 #include "data/records/globals.h"
 #include "dialogs/comics_dialog.h"
@@ -13,6 +20,7 @@
 #include "scenes/location_list.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
+#include "scenes/wide_text.h"
 
 namespace {
 
@@ -54,6 +62,35 @@ void CGlobalMapHidingDialog::LeaveLocation() {
     }
     g_globalMapHooks.setScreenFadeMode(kEndFadeModeGameCompleted);
     g_sceneManager.SetScene(kMainMenuScene, false);
+}
+
+// Every sub-location of the location copy has a saved state that is finished.
+bool CGlobalMapHidingDialog::IsLocationFinished() const {
+    const TProfileProgress* progress = CurrentPlayerProgress();
+    if (progress == nullptr || location.Location.empty()) {
+        return false;
+    }
+    return std::ranges::all_of(location.Location, [progress](const TSubLocation& sub) {
+        const TLocationState* state = progress->FindLocationState(sub.n);
+        return state != nullptr && state->enteredFlag != 0;
+    });
+}
+
+// The location's result: its score, the time left, the player's whole score and rank.
+void CGlobalMapHidingDialog::ShowEndDialog() {
+    const CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (end_dialog == nullptr || profile == nullptr) {
+        return;
+    }
+    const auto record = profile->progress.itemStores.find(g_currentLocationIndex);
+    const int timeLeft = record != profile->progress.itemStores.end() ? record->second.header2 : 0;
+    std::string rank;
+    AnsiToUtf8(profile->rankTitle, rank);
+    SetControlText(end_dialog->FindChild("scores"), std::to_wstring(profile->progress.score));
+    SetControlText(end_dialog->FindChild("bonus"), FormatTime(timeLeft));
+    SetControlText(end_dialog->FindChild("game_score"), std::to_wstring(profile->totalScore));
+    SetControlText(end_dialog->FindChild("rank"), DecodeUtf8(rank));
+    end_dialog->Show();
 }
 
 // A location copy without the current player block has no end comics: the road goes on.

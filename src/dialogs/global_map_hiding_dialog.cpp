@@ -96,6 +96,7 @@ void CGlobalMapHidingDialog::Show() {
     if (!visited && !g_freePlay) {
         show_hint = true;
     }
+    end_dialog_due = !g_freePlay && IsLocationFinished();
     if (MapInUse()) {
         UpdateHud(true);
         if (hud_panel != nullptr) {
@@ -230,6 +231,11 @@ void CGlobalMapHidingDialog::Update(float dt) {
         return;
     }
     CBlackBlender::Update(dt);
+    if (end_dialog_due && GetState() == kIdle) {
+        end_dialog_due = false;
+        ShowEndDialog();
+        return;
+    }
     hgeVector mouse;
     GetMousePos(&mouse.x, &mouse.y);
     const bool down = g_hge->Input_GetKeyState(HGEK_LBUTTON);

@@ -36,6 +36,9 @@ public:
     // The HUD panel in its map mode or back in its play mode; nothing without a panel.
     void UpdateHud(bool mapMode);
 
+    // Every place of the location is finished: the end dialog follows the map's fade-in.
+    [[nodiscard]] bool IsLocationFinished() const;
+    void ShowEndDialog();
     // The end dialog was closed: the end comics, or the next location at once.
     void ShowEndComics();
     void OnEndComicsClosed();
@@ -59,6 +62,8 @@ public:
     int arrow_animation = -1;
     CLayeredMovie* map_movie = nullptr;  // owned
     int end_comics_state = kEndComicsNone;
+    // Set by Show when the location is finished; the end dialog opens once the map is clear.
+    bool end_dialog_due = false;
     // Set while a close with cancel fades: the controller then takes over this fade's alpha.
     bool closed_with_cancel = false;
 

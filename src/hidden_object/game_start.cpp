@@ -606,6 +606,10 @@ void CHidingObjectsGame::RunGameStage() {
         m_fader.Start(true, true, false);
     }
     // The game's start is the help's resume: the player's input counts, and the game plays.
+    // A help shown first starts the game when it closes.
+    if (ShowGameHelpOnce()) {
+        return;
+    }
     ResumeAfterHelp();
     ContinueStages();
 }

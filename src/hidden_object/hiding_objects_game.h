@@ -510,6 +510,9 @@ private:
     CXDialog* FillGlobalMap();
     CXDialog* FillLocationChooser();
     void RunGameStage();
+    // The game's caption and description in "help_dialog", the first time the player starts
+    // the game; false when nothing is shown.
+    bool ShowGameHelpOnce();
     void UpdatePlay(float dt);
     void RestoreChild(CBaseGame& child, TGame& record);
     void InitChild(CBaseGame& child, const TGame& record);

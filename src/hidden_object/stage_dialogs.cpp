@@ -1,12 +1,19 @@
 #include "hidden_object/hiding_objects_game.h"
 
+#include "core/localization_table.h"
 #include "core/media/sound_manager.h"
 #include "core/profile_settings.h"
+#include "data/records/game_desc.h"
+#include "dialogs/control_text.h"
 #include "dialogs/global_map_hiding_dialog.h"
 #include "gui/base_gui.h"
+#include "gui/dialog.h"
 #include "hidden_object/globals.h"
+#include "hidden_object/hud_controls.h"
+#include "scenes/profile_manager.h"
 #include "scenes/scene_gui.h"
 #include "scenes/scene_manager.h"
+#include "scenes/wide_text.h"
 
 namespace {
 
@@ -37,6 +44,23 @@ void CHidingObjectsGame::ResumeAfterHelp() {
     if (m_flowState != kFlowResumed) {
         m_flowState = kFlowPlay;
     }
+}
+
+bool CHidingObjectsGame::ShowGameHelpOnce() {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr || !profile->progress.dialogsShown.insert(MakeStageKey()).second) {
+        return false;
+    }
+    auto* help = dynamic_cast<CXDialog*>(HudControl("help_dialog"));
+    const TGame* record = g_lastStartedGame;
+    if (help == nullptr || g_currentGame == nullptr || record == nullptr ||
+        (record->game_capiton.empty() && record->game_desc.empty())) {
+        return false;
+    }
+    SetControlText(help->FindChild("rich_text"), g_localizationTable.Localize(record->game_desc.c_str()));
+    SetControlText(help->FindChild("rich_text_level"), DecodeUtf8(record->game_capiton));
+    help->Show();
+    return true;
 }
 
 void CHidingObjectsGame::SubscribeStageDialogs() {

@@ -27,6 +27,11 @@ constexpr Point kQuayProbe{220, 320};
 constexpr Point kHelpInside{340, 380};
 constexpr int kCaptionLeft = 336;
 constexpr int kCaptionTop = 270;
+// The lantern is a part of the ship: "find_global_obj_dialog" at (312, 232) shows the part's
+// picture (a yellow disc at 336, 288, 96 by 96) and its words; its OK lets the level end.
+constexpr Point kPartPicture{384, 336};
+constexpr Point kPartOk{512, 440};
+constexpr int kPartWaits = 60;
 // The next game fades in once the found objects have vanished and the level has ended.
 constexpr int kToNextGame = kFramesOfVanishing + 200;
 // A later run up to its global map, which the location's load shows; Play is pressed at
@@ -79,10 +84,30 @@ protected:
     int PlayFirstGame(std::string* script) const {
         return ClickObjects(script, kGameShown, {"rope", "shell"}, kFirstScene) + kToNextGame;
     }
-    // Then the second; the frame at which the map is back.
-    int PlaySecondGame(std::string* script, int secondShown) const {
-        return ClickObjects(script, secondShown, {"bottle", "lantern"}, kSecondScene) + kToNextGame;
+    // Then the second, the found part's dialog closed; the frame at which the map is back.
+    int PlaySecondGame(std::string* script, int secondShown) {
+        partShown_ = ClickObjects(script, secondShown, {"bottle", "lantern"}, kSecondScene) + kPartWaits;
+        *script += std::to_string(partShown_) + " move " + At(kPartOk) + "\n";
+        *script += std::to_string(partShown_ + 10) + " click " + At(kPartOk) + "\n";
+        return partShown_ + 10 + kToNextGame;
     }
+
+    // The found part's dialog: its picture and its words.
+    void ExpectFoundPart() const {
+        const Snapshot part(SnapshotPath(partShown_));
+        ASSERT_TRUE(part.Loaded());
+        const uint32_t picture = part.Rgb(kPartPicture.x, kPartPicture.y);
+        EXPECT_TRUE(((picture >> 16) & 0xFF) > 0xC0 && (picture & 0xFF) < 0x80) << "the lantern " << std::hex << picture;
+        int bright = 0;
+        for (int x = 464; x < 688; ++x) {
+            for (int y = 288; y < 400; ++y) {
+                bright += (part.Rgb(x, y) & 0xFF) > 0xC0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(bright, 40) << "the part's words";
+    }
+
+    int partShown_ = 0;
 
     // The pointer rests on the lighthouse's place from `frame`; the frame of its press.
     static int PressLighthouse(std::string* script, int frame) {
@@ -140,8 +165,9 @@ TEST_F(LighthouseRunTest, TheSecondGameFollowsTheFirstAndTheFinishedPlaceShowsIt
     const int mapBack = PlaySecondGame(&script, secondShown);
     const int pressed = PressLighthouse(&script, mapBack);
     const int helpShown = pressed + 60;
-    const RunResult run = Run(helpShown, {secondShown - 20, pressed - 1, helpShown}, script);
+    const RunResult run = Run(helpShown, {secondShown - 20, partShown_, pressed - 1, helpShown}, script);
     ExpectExit(run, kBothGamesDone);
+    ExpectFoundPart();
     const Snapshot second(SnapshotPath(secondShown - 20));
     ASSERT_TRUE(second.Loaded());
     EXPECT_TRUE(ShowsSecondGame(*this, second));
@@ -167,6 +193,74 @@ TEST_F(LighthouseRunTest, ASecondRunContinuesInTheSecondGame) {
     const Snapshot shot(SnapshotPath(kGameShown + 30));
     ASSERT_TRUE(shot.Loaded());
     EXPECT_TRUE(ShowsSecondGame(*this, shot));
+}
+
+// The lighthouse alone makes up the harbour: once it is finished every place of the location
+// is, and the map that comes back shows the location's result; its OK plays the end comic.
+class LighthouseAloneRunTest : public LighthouseRunTest {
+protected:
+    void SetUp() override {
+        LighthouseRunTest::SetUp();
+        for (const int quayAndPier : {9, 1}) {
+            LeaveOutSubLocation(quayAndPier);
+        }
+    }
+
+    void LeaveOutSubLocation(int n) const {
+        const std::string text = Read("main.xml");
+        const size_t from = text.find("<SubLocation>\n            <n>" + std::to_string(n) + "</n>");
+        ASSERT_NE(from, std::string::npos) << n;
+        const std::string end = "</SubLocation>";
+        const size_t to = text.find(end, from);
+        ASSERT_NE(to, std::string::npos) << n;
+        LeaveOut(text.substr(from, to + end.size() - from));
+    }
+};
+
+// "end_location_dialog" at (312, 232), 400 by 240: its caption's line, and its OK.
+constexpr int kEndCaptionTop = 252;
+constexpr Point kEndOk{512, 440};
+// Where the end comic's words stand, in the middle of its page.
+constexpr int kComicWordsTop = 330;
+constexpr int kComicWordsBottom = 440;
+
+int BrightPixels(const Snapshot& shot, int left, int top, int width, int height) {
+    int bright = 0;
+    for (int x = left; x < left + width; ++x) {
+        for (int y = top; y < top + height; ++y) {
+            const uint32_t rgb = shot.Rgb(x, y);
+            bright += ((rgb >> 16) & 0xFF) > 0xD0 && ((rgb >> 8) & 0xFF) > 0xD0 && (rgb & 0xFF) > 0xB0 ? 1 : 0;
+        }
+    }
+    return bright;
+}
+
+TEST_F(LighthouseAloneRunTest, TheFinishedLocationShowsItsResultAndThenItsEndComic) {
+    std::string script = kToPlay;
+    const int secondShown = PlayFirstGame(&script);
+    const int mapBack = PlaySecondGame(&script, secondShown);
+    const int result = mapBack + 150;
+    script += std::to_string(result) + " move " + At(kEndOk) + "\n";
+    script += std::to_string(result + 20) + " click " + At(kEndOk) + "\n";
+    const int comic = result + 200;
+    const RunResult run = Run(comic, {result, comic}, script);
+    ExpectExit(run, kBothGamesDone);
+
+    const Snapshot end(SnapshotPath(result));
+    ASSERT_TRUE(end.Loaded());
+    const uint32_t back = end.Rgb(330, 420);
+    for (const int shift : {0, 8, 16}) {
+        EXPECT_LT((back >> shift) & 0xFF, 0x50u) << "the result's dark back " << std::hex << back;
+    }
+    EXPECT_GT(BrightPixels(end, 336, kEndCaptionTop, 352, 24), 20) << "the caption";
+    EXPECT_GT(BrightPixels(end, 520, kEndCaptionTop + 44, 150, 20), 5) << "the location's score";
+    EXPECT_GT(BrightPixels(end, 520, kEndCaptionTop + 128, 150, 20), 5) << "the rank";
+
+    const Snapshot page(SnapshotPath(comic));
+    ASSERT_TRUE(page.Loaded());
+    const uint32_t top = page.Rgb(64, 48);
+    EXPECT_GT(static_cast<int>((top >> 16) & 0xFF), static_cast<int>(top & 0xFF) + 60) << "the comic's page " << std::hex << top;
+    EXPECT_GT(BrightPixels(page, 200, kComicWordsTop, 624, kComicWordsBottom - kComicWordsTop), 100) << "the comic's words";
 }
 
 }  // namespace

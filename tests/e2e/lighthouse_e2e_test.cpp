@@ -220,6 +220,10 @@ protected:
 // "end_location_dialog" at (312, 232), 400 by 240: its caption's line, and its OK.
 constexpr int kEndCaptionTop = 252;
 constexpr Point kEndOk{512, 440};
+// The comic's page at (64, 48), its gradient's top, unlike the map's sand there; where its
+// words stand, in the middle of the page, and where the pointer then rests.
+constexpr uint32_t kComicTop = 0xE5B65B;
+constexpr Point kAside{1000, 20};
 // Where the end comic's words stand, in the middle of its page.
 constexpr int kComicWordsTop = 330;
 constexpr int kComicWordsBottom = 440;
@@ -242,6 +246,7 @@ TEST_F(LighthouseAloneRunTest, TheFinishedLocationShowsItsResultAndThenItsEndCom
     const int result = mapBack + 150;
     script += std::to_string(result) + " move " + At(kEndOk) + "\n";
     script += std::to_string(result + 20) + " click " + At(kEndOk) + "\n";
+    script += std::to_string(result + 40) + " move " + At(kAside) + "\n";
     const int comic = result + 200;
     const RunResult run = Run(comic, {result, comic}, script);
     ExpectExit(run, kBothGamesDone);
@@ -258,8 +263,7 @@ TEST_F(LighthouseAloneRunTest, TheFinishedLocationShowsItsResultAndThenItsEndCom
 
     const Snapshot page(SnapshotPath(comic));
     ASSERT_TRUE(page.Loaded());
-    const uint32_t top = page.Rgb(64, 48);
-    EXPECT_GT(static_cast<int>((top >> 16) & 0xFF), static_cast<int>(top & 0xFF) + 60) << "the comic's page " << std::hex << top;
+    EXPECT_TRUE(page.Near(64, 48, kComicTop)) << "the comic's page " << std::hex << page.Rgb(64, 48);
     EXPECT_GT(BrightPixels(page, 200, kComicWordsTop, 624, kComicWordsBottom - kComicWordsTop), 100) << "the comic's words";
 }
 

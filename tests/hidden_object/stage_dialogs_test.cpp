@@ -1,6 +1,7 @@
-// Moving through the stages when their dialogs close, on the sample hidden-object screen (it
-// has the conversation and comics dialogs, no help dialog): the fade in and the next stage,
-// the end of the list handed to the level flow, the final comics leading to the menu.
+// Moving through the stages when their dialogs close, on the sample hidden-object screen (its
+// conversation, comics and help dialogs, without their content files): the fade in and the next stage, the end of the list
+// handed to the level flow, the final comics leading to the menu, a game's help once per
+// player.
 #include <gtest/gtest.h>
 
 #include "core/media/black_blender.h"
@@ -11,6 +12,8 @@
 #include "hidden_object/find_object.h"
 #include "hidden_object/globals.h"
 #include "location_fixture.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
 
 namespace {
@@ -129,6 +132,40 @@ TEST_F(StageDialogs, TheClosedHelpResumesPlayOrTheStagesAfterTheGlobalOnes) {
         EXPECT_EQ(game.m_currentStage, c.stageAfter);
         EXPECT_EQ(g_findInputBlocked, c.inputBlocked);
     }
+}
+
+// The first start of a game with a caption shows its help and waits for its close to play;
+// the next start of that game plays at once.
+TEST_F(StageDialogs, AGamesHelpShowsAtItsFirstStartOnlyAndItsCloseStartsThePlay) {
+    UseProfile(true);
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    CBaseGui* help = g_guiManager.FindGui(kHiddenObjectLayer, "help_dialog");
+    ASSERT_NE(help, nullptr);
+    g_currentGame = new CFindObject();
+    record_.game_capiton = "Office";
+    record_.game_desc = "AB";
+    const auto startGame = [&] {
+        g_findInputBlocked = true;
+        game.m_flowState = CHidingObjectsGame::kFlowIdle;
+        game.m_stages = {kStageGame};
+        game.ContinueStages();
+    };
+    startGame();
+    EXPECT_TRUE(help->visible);
+    EXPECT_TRUE(g_findInputBlocked) << "the play waits for the help";
+    EXPECT_EQ(profile->progress.dialogsShown.size(), 1u);
+    help->FireGuiEvent(kGuiDialogOk);
+    EXPECT_FALSE(g_findInputBlocked);
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowPlay);
+
+    g_guiManager.CloseAllDialogsExcept(nullptr);
+    LayerFrames(30);
+    startGame();
+    EXPECT_FALSE(help->visible) << "once per player";
+    EXPECT_FALSE(g_findInputBlocked);
+
+    UseProfile(false);
 }
 
 }  // namespace

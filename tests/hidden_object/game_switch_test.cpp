@@ -223,6 +223,10 @@ TEST_F(GameSwitchTest, TheFadeBackToTheMapLeavesTheGameOnceTheScreenIsBlack) {
 // In free play the map stage opens the chooser of the levels reached, filled from the
 // location list's global map; without the chooser the stored game starts as before.
 TEST_F(GameSwitchTest, InFreePlayTheMapStageOpensTheChooserOfTheLevelsReached) {
+    // Without the sample's own chooser, whatever dialog classes the program has registered.
+    if (CBaseGui* sample = g_guiManager.FindGui(kHiddenObjectLayer, "global_map_dialog_locations")) {
+        sample->SetName("sample_global_map_dialog_locations");
+    }
     ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
     g_freePlay = true;
     game.ReturnToMap();

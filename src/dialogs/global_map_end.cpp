@@ -1,10 +1,10 @@
 // The global map's road out of a location: the end dialog once every place is finished, its
 // close, the end comics, the fade and the next location or, after the last one, the main menu.
 #include <algorithm>
+#include <string>
 
+#include "core/engine/number_format.h"
 #include "core/media/scene_background.h"
-#include "core/localization_table.h"
-#include "core/text.h"
 #include "gui/gui_manager.h"
 #include "data/records/globals.h"
 #include "dialogs/comics_dialog.h"
@@ -51,8 +51,12 @@ void CGlobalMapHidingDialog::ShowEndDialogWhenFinished() {
     if (profile == nullptr) {
         return;
     }
-    SetControlText(end_dialog->FindChild("scores"),
-                   FormatTextW(L"%ls: %d", g_localizationTable.Localize("Score").c_str(), profile->totalScore));
+    // The location's score, the time left on it, the player's whole score and rank.
+    const auto store = profile->progress.itemStores.find(g_currentLocationIndex);
+    const int timeLeft = store != profile->progress.itemStores.end() ? store->second.header2 : 0;
+    SetControlText(end_dialog->FindChild("scores"), std::to_wstring(profile->progress.score));
+    SetControlText(end_dialog->FindChild("bonus"), FormatTime(timeLeft));
+    SetControlText(end_dialog->FindChild("game_score"), std::to_wstring(profile->totalScore));
     SetControlText(end_dialog->FindChild("rank"), WideFromAnsi(profile->rankTitle));
     end_dialog->Show();
 }

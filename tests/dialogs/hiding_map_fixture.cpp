@@ -87,6 +87,11 @@ void HidingMapTest::SetUp() {
           <height>10</height><font_name>fnt</font_name></ctrl>
         <ctrl><type>Text</type><name>rich_text_level</name><id>2</id><pos x="0" y="10"/><width>40</width>
           <height>10</height><font_name>fnt</font_name></ctrl>)");
+    Files()["end.xml"] = GuiFile(R"(
+        <ctrl><type>Text</type><name>scores</name><id>1</id><pos x="0" y="0"/><width>40</width>
+          <height>10</height><font_name>fnt</font_name></ctrl>
+        <ctrl><type>Text</type><name>game_score</name><id>2</id><pos x="0" y="10"/><width>40</width>
+          <height>10</height><font_name>fnt</font_name></ctrl>)");
     Files()["hud.xml"] = GuiFile(R"(
         <ctrl><type>Text</type><name>place_desc</name><id>1</id><pos x="0" y="0"/><width>40</width>
           <height>10</height><font_name>fnt</font_name></ctrl>
@@ -162,7 +167,10 @@ CGlobalMapHidingDialog* HidingMapTest::ShowMap() {
           <visible>0</visible><enable>0</enable><width>64</width><height>32</height><pos x="0" y="0"/>
           <ext_path>help.xml</ext_path></ctrl>
         <ctrl><class_name>CComicsDialog</class_name><type>Dialog</type><name>comics_dialog</name>
-          <visible>0</visible><enable>0</enable><width>128</width><height>128</height><pos x="0" y="0"/></ctrl>)")));
+          <visible>0</visible><enable>0</enable><width>128</width><height>128</height><pos x="0" y="0"/></ctrl>
+        <ctrl><class_name>CXDialog</class_name><type>Dialog</type><name>end_location_dialog</name>
+          <visible>0</visible><enable>0</enable><width>64</width><height>32</height><pos x="0" y="0"/>
+          <ext_path>end.xml</ext_path></ctrl>)")));
     map_ = dynamic_cast<CGlobalMapHidingDialog*>(g_guiManager.FindGui(2, "global_map_dialog"));
     EXPECT_NE(map_, nullptr);
     if (map_ != nullptr) {

@@ -1,6 +1,6 @@
 // Tests of the hidden-object global map: a hidden-object layer holding "global_map_dialog",
-// "help_dialog", "comics_dialog" and the HUD panel "right_menu", a location of two rooms drawn
-// from plain coloured pictures, and the map's hooks recorded.
+// "help_dialog", "comics_dialog", "end_location_dialog" and the HUD panel "right_menu", a
+// location of two rooms drawn from plain coloured pictures, and the map's hooks recorded.
 #pragma once
 
 #include <cstdint>

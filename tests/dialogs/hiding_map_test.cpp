@@ -255,4 +255,43 @@ TEST_F(HidingMapShowTest, EndComicsPlayBeforeTheNextLocation) {
     EXPECT_EQ(fadeMode_, 3);
 }
 
+TEST_F(HidingMapShowTest, TheMapOfAFinishedLocationShowsItsResultOnceClearAndItsOkLeaves) {
+    const struct {
+        const char* name;
+        int unfinished;  // the sub-location left unfinished, -1 none
+        bool freePlay;
+        bool shown;
+    } cases[] = {
+        {"every place finished", -1, false, true},
+        {"one place left", 2, false, false},
+        {"free play", -1, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProfile& player = Saved(true);
+        player.totalScore = 340;
+        player.progress.score = 120;
+        for (const int n : {1, 2, 3}) {
+            player.progress.locationStates[n].enteredFlag = n == c.unfinished ? 0 : 1;
+        }
+        g_freePlay = c.freePlay;
+        CGlobalMapHidingDialog* map = ShowMap();
+        ASSERT_NE(map, nullptr);
+        CBaseGui* end = g_guiManager.FindGui(2, "end_location_dialog");
+        ASSERT_NE(end, nullptr);
+        LayerFrames(1);
+        EXPECT_FALSE(end->visible) << "not over the map's fade-in";
+        LayerFrames(60);
+        ASSERT_EQ(end->visible, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(TextOf("end_location_dialog", "scores"), L"120");
+            EXPECT_EQ(TextOf("end_location_dialog", "game_score"), L"340");
+            static_cast<CXDialog*>(end)->Close(1);
+            LayerFrames(60);
+            EXPECT_TRUE(map->go_next || !pendingLocations_.empty()) << "no end comic: on to the next location";
+        }
+        g_freePlay = false;
+    }
+}
+
 }  // namespace

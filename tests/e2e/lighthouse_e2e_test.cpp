@@ -5,6 +5,8 @@
 // the lighthouse is finished and the global map comes back, where its place keeps its look
 // under the pointer and a press shows its finish texts. A second run continues from the saved
 // progress: in the middle, in the second game; at the end, on the map with the place finished.
+// Made the harbour's only place, the finished lighthouse ends the location: the map shows its
+// result, whose OK plays the end comic.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -46,8 +48,10 @@ constexpr char kToTheMapAgain[] = R"(40 click 10 10
 +10 click 512 316
 )";
 constexpr int kMapShownAgain = 470;
-// The line of the pop-up's description.
+// The line of the pop-up's description, and the middle of its picture ("Data_Spt", 80 by 80
+// at 472, 280).
 constexpr int kPopUpTextTop = 370;
+constexpr Point kPopUpPicture{512, 320};
 
 class LighthouseRunTest : public BoathouseRunTest {
 protected:
@@ -202,6 +206,12 @@ int BrightPixelsOfPopUpText(const Snapshot& shot) {
     return bright;
 }
 
+// The ship's parts' brown picture, not the pop-up's dark blue back.
+bool ShowsPopUpPicture(const Snapshot& shot) {
+    const uint32_t rgb = shot.Rgb(kPopUpPicture.x, kPopUpPicture.y);
+    return ((rgb >> 16) & 0xFF) > (rgb & 0xFF) + 0x20;
+}
+
 // The ship's two parts lie in the lighthouse's two scenes: the anchor found in the first shows
 // its part's pop-up, the lantern found in the second the whole ship's.
 TEST_F(LighthouseRunTest, TheSecondGameFollowsTheFirstAndTheFinishedPlaceShowsItsTexts) {
@@ -226,6 +236,10 @@ TEST_F(LighthouseRunTest, TheSecondGameFollowsTheFirstAndTheFinishedPlaceShowsIt
     EXPECT_EQ(BrightPixelsOfPopUpText(first), 0) << "no pop-up before the find";
     EXPECT_GT(BrightPixelsOfPopUpText(part), 20) << "the anchor's text";
     EXPECT_GT(BrightPixelsOfPopUpText(whole), 20) << "the ship's text";
+    EXPECT_TRUE(ShowsPopUpPicture(part)) << "the anchor's picture " << std::hex
+                                         << part.Rgb(kPopUpPicture.x, kPopUpPicture.y);
+    EXPECT_TRUE(ShowsPopUpPicture(whole)) << "the ship's picture " << std::hex
+                                          << whole.Rgb(kPopUpPicture.x, kPopUpPicture.y);
     EXPECT_FALSE(ShowsHelp(first)) << "the first game has no help";
     EXPECT_TRUE(ShowsHelp(help)) << "the second game's help " << std::hex
                                  << help.Rgb(kHelpInside.x, kHelpInside.y);
@@ -257,6 +271,78 @@ TEST_F(LighthouseRunTest, ASecondRunContinuesInTheSecondGame) {
     ASSERT_TRUE(shot.Loaded());
     EXPECT_TRUE(ShowsSecondGame(*this, shot));
     EXPECT_FALSE(ShowsHelp(shot)) << "the help opens once";
+}
+
+// The lighthouse alone makes up the harbour: once it is finished every place of the location
+// is, and the map that comes back shows the location's result.
+class LighthouseAloneRunTest : public LighthouseRunTest {
+protected:
+    void SetUp() override {
+        LighthouseRunTest::SetUp();
+        for (const int quayAndPier : {9, 1}) {
+            LeaveOutSubLocation(quayAndPier);
+        }
+    }
+
+    void LeaveOutSubLocation(int n) const {
+        const std::string text = Read("main.xml");
+        const size_t from = text.find("<SubLocation>\n            <n>" + std::to_string(n) + "</n>");
+        ASSERT_NE(from, std::string::npos) << n;
+        const std::string end = "</SubLocation>";
+        const size_t to = text.find(end, from);
+        ASSERT_NE(to, std::string::npos) << n;
+        LeaveOut(text.substr(from, to + end.size() - from));
+    }
+};
+
+// "end_location_dialog" at (312, 232), 400 by 240: its caption's line, and its OK.
+constexpr int kEndCaptionTop = 252;
+constexpr Point kEndOk{512, 440};
+// The comic's page at (64, 48), its gradient's top, unlike the map's sand there; its words in
+// the middle of the page, clear of the pointer put aside.
+constexpr uint32_t kComicTop = 0xE5B65B;
+constexpr Point kAside{1000, 20};
+constexpr int kComicWordsTop = 330;
+constexpr int kComicWordsBottom = 440;
+
+int BrightPixels(const Snapshot& shot, int left, int top, int width, int height) {
+    int bright = 0;
+    for (int x = left; x < left + width; ++x) {
+        for (int y = top; y < top + height; ++y) {
+            const uint32_t rgb = shot.Rgb(x, y);
+            bright += ((rgb >> 16) & 0xFF) > 0xD0 && ((rgb >> 8) & 0xFF) > 0xD0 && (rgb & 0xFF) > 0xB0 ? 1 : 0;
+        }
+    }
+    return bright;
+}
+
+TEST_F(LighthouseAloneRunTest, TheFinishedLocationShowsItsResultAndThenItsEndComic) {
+    std::string script = kToPlay;
+    const int secondShown = PlayFirstGame(&script);
+    const int mapBack = PlaySecondGame(&script, secondShown);
+    const int result = mapBack + 150;
+    script += std::to_string(result) + " move " + At(kEndOk) + "\n";
+    script += std::to_string(result + 20) + " click " + At(kEndOk) + "\n";
+    script += std::to_string(result + 40) + " move " + At(kAside) + "\n";
+    const int comic = result + 200;
+    const RunResult run = Run(comic, {result, comic}, script);
+    ExpectExit(run, kBothGamesDone);
+
+    const Snapshot end(SnapshotPath(result));
+    ASSERT_TRUE(end.Loaded());
+    const uint32_t back = end.Rgb(330, 420);
+    for (const int shift : {0, 8, 16}) {
+        EXPECT_LT((back >> shift) & 0xFF, 0x50u) << "the result's dark back " << std::hex << back;
+    }
+    EXPECT_GT(BrightPixels(end, 336, kEndCaptionTop, 352, 24), 20) << "the caption";
+    EXPECT_GT(BrightPixels(end, 520, kEndCaptionTop + 44, 150, 20), 5) << "the location's score";
+    EXPECT_GT(BrightPixels(end, 520, kEndCaptionTop + 128, 150, 20), 5) << "the rank";
+
+    const Snapshot page(SnapshotPath(comic));
+    ASSERT_TRUE(page.Loaded());
+    EXPECT_TRUE(page.Near(64, 48, kComicTop)) << "the comic's page " << std::hex << page.Rgb(64, 48);
+    EXPECT_GT(BrightPixels(page, 200, kComicWordsTop, 624, kComicWordsBottom - kComicWordsTop), 100)
+        << "the comic's words";
 }
 
 }  // namespace

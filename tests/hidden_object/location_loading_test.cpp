@@ -47,8 +47,9 @@ TEST_F(LocationLoading, TheFirstLevelLoadsWithTheHudBoundByName) {
     EXPECT_EQ(game.m_hintButton->GetName(), "ButtonHint");
     ASSERT_NE(game.m_scoresText, nullptr);
     EXPECT_EQ(game.m_scoresText->GetName(), "text_scores");
+    ASSERT_NE(game.m_taskButton, nullptr);
+    EXPECT_EQ(game.m_taskButton->GetName(), "ButtonTask");
     // Controls the sample HUD lacks are skipped.
-    EXPECT_EQ(game.m_taskButton, nullptr);
     EXPECT_EQ(game.m_lockButton, nullptr);
     EXPECT_EQ(game.m_moneyText, nullptr);
     EXPECT_NE(g_locationResources, nullptr);

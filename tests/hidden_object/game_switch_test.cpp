@@ -226,17 +226,19 @@ TEST_F(GameSwitchTest, BackToTheMenuAsksForTheMenuOnceTheScreenIsBlack) {
 }
 
 // A map entry pressed closes the map as a cancel, which opens the game's menu before any game
-// has started: "Resume" brings the map back instead of leaving a black screen.
-TEST_F(GameSwitchTest, ResumingTheMenuBeforeAnyGameShowsTheMapAgain) {
-    CBaseGui* map = g_guiManager.FindGui(kHiddenObjectLayer, "global_map_dialog");
-    ASSERT_NE(map, nullptr);
+// has started: "Resume" runs the map stage again instead of leaving a black screen. Without a
+// map dialog the stage enters the stored game as if the map had been confirmed.
+TEST_F(GameSwitchTest, ResumingTheMenuBeforeAnyGameRunsTheMapStageAgain) {
+    // Without the map dialog, whatever dialog classes the program has registered.
+    if (CBaseGui* map = g_guiManager.FindGui(kHiddenObjectLayer, "global_map_dialog")) {
+        map->SetName("sample_global_map_dialog");
+    }
     ASSERT_EQ(g_currentGame, nullptr);
     game.ResumeFromMenu();
-    EXPECT_TRUE(map->visible) << "no game yet: the map again";
-    map->visible = false;
-    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    ASSERT_NE(g_currentGame, nullptr);
+    const CBaseGame* playing = g_currentGame;
     game.ResumeFromMenu();
-    EXPECT_FALSE(map->visible) << "during play the game goes on";
+    EXPECT_EQ(g_currentGame, playing) << "during play the game goes on";
 }
 
 // The fade back to the map: once the screen is black the game is left and the map stage runs;

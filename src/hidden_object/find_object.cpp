@@ -94,15 +94,6 @@ std::vector<CWorldObject*> CFindObject::ObjectsOfThisGame() const {
     return objects;
 }
 
-CWorldObject* CFindObject::FindObjectByReceiverMutex(int id) {
-    for (CWorldObject* object : RegisteredObjects()) {
-        if (object->receiver_mutex == id) {
-            return object;
-        }
-    }
-    return nullptr;
-}
-
 CWorldObject* CFindObject::FindLinkedPartner(CWorldObject* object) {
     if (object == nullptr) {
         return nullptr;

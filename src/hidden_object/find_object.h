@@ -110,7 +110,6 @@ public:
     [[nodiscard]] static TGame* FindGameInCurrentSubLocation(int game);
 
     // Lookups on the objects of this game and of the registry.
-    [[nodiscard]] static CWorldObject* FindObjectByReceiverMutex(int id);
     [[nodiscard]] CWorldObject* FindLinkedPartner(CWorldObject* object);
     [[nodiscard]] bool HasBusyObjects();
     void FindDragHintPair(CWorldObject** a, CWorldObject** b);

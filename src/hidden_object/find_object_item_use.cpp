@@ -72,7 +72,7 @@ void CFindObject::StartCompositeDrag() {
     if (part == nullptr || !IsObjectForCurrentRank(part) || part->combi_mutex <= 0) {
         return;
     }
-    const CWorldObject* whole = FindObjectByReceiverMutex(part->combi_mutex);
+    const CWorldObject* whole = g_worldObjectManager.FindObjectByGroupId(part->combi_mutex);
     const THidingObjectDesc* desc = whole != nullptr ? whole->GetDescriptor() : nullptr;
     if (desc != nullptr && IsTypeInSearchList(desc->type)) {
         m_combineDragObject = part;
@@ -118,7 +118,7 @@ void CFindObject::DropCompositePart(bool fromRelease, InventoryUse* use) {
 
 // Both parts make way for the whole, which a "ToInventory" state sends straight on.
 void CFindObject::BuildComposite(CWorldObject* part, CWorldObject* partner, InventoryUse* use) {
-    CWorldObject* whole = FindObjectByReceiverMutex(partner->combi_mutex);
+    CWorldObject* whole = g_worldObjectManager.FindObjectByGroupId(partner->combi_mutex);
     if (whole == nullptr) {
         return;
     }

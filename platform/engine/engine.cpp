@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -216,6 +217,7 @@ void Engine::RunFrame() {
     if (CallCallback(HGE_FRAMEFUNC)) {
         RequestQuit();
     }
+    graphics_.SetScreenDrawn(!config_.drawOnlySnapshots || SnapshotScheduled(frameNumber_));
     CallCallback(HGE_RENDERFUNC);
     if (config_.frameTimesFrom > 0 && frameNumber_ >= config_.frameTimesFrom) {
         frameTimes_.push_back(
@@ -233,6 +235,11 @@ void Engine::RunFrame() {
     }
 }
 
+bool Engine::SnapshotScheduled(int frame) const {
+    return std::any_of(config_.snapshots.begin(), config_.snapshots.end(),
+                       [frame](const auto& snapshot) { return snapshot.first == frame; });
+}
+
 void Engine::SaveScheduledSnapshot(int frame) {
     for (const auto& [snapshotFrame, file] : config_.snapshots) {
         if (snapshotFrame == frame) {
@@ -246,6 +253,10 @@ void Engine::System_Snapshot(const char* fileName) {
     if (!screen) {
         System_Log("System_Snapshot before System_Initiate ignored");
         return;
+    }
+    if (!graphics_.ScreenDrawn() && !warnedUndrawnSnapshot_) {
+        System_Log("System_Snapshot of a frame KELMORA_DRAW left undrawn saves the last drawn one (said once)");
+        warnedUndrawnSnapshot_ = true;
     }
     std::string path =
         fileName ? ForwardSlashes(fileName) : "snapshot_" + std::to_string(frameNumber_) + ".png";

@@ -164,6 +164,7 @@ private:
     Engine();
     ~Engine() override;
     void RunFrame();
+    [[nodiscard]] bool SnapshotScheduled(int frame) const;
     void SaveScheduledSnapshot(int frame);
     void WriteFrameTimes();
     bool CallCallback(hgeFuncState state);
@@ -178,6 +179,7 @@ private:
     int refs_ = 0;  // guarded by the engine-creation lock
     bool initiated_ = false;
     bool quitRequested_ = false;
+    bool warnedUndrawnSnapshot_ = false;
     std::atomic<bool> frontRequested_{false};
     int frameNumber_ = 0;
     std::vector<double> frameTimes_;  // microseconds, see KELMORA_FRAME_TIMES

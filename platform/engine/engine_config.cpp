@@ -89,5 +89,12 @@ EngineConfig EngineConfig::FromEnvironment(std::vector<std::string>* warnings) {
     if (const char* frameTimes = Env("KELMORA_FRAME_TIMES")) {
         ParseFrameTimes(frameTimes, &config, warnings);
     }
+    if (const char* draw = Env("KELMORA_DRAW")) {
+        config.drawOnlySnapshots = std::string(draw) == "snapshots" && config.headless;
+        if (!config.drawOnlySnapshots) {
+            warnings->push_back(std::string("KELMORA_DRAW: \"") + draw +
+                                "\" is not \"snapshots\" in a headless run; every frame is drawn");
+        }
+    }
     return config;
 }

@@ -17,6 +17,8 @@ struct EngineConfig {
     // spends in the game's frame and render functions, written to the file at the end.
     int frameTimesFrom = 0;
     std::string frameTimesFile;
+    // KELMORA_DRAW=snapshots (headless): the screen is drawn only on the snapshot frames.
+    bool drawOnlySnapshots = false;
 
     // Bad values keep the default and add a line to warnings.
     [[nodiscard]] static EngineConfig FromEnvironment(std::vector<std::string>* warnings);

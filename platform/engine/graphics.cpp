@@ -163,8 +163,12 @@ void Graphics::EndScene() {
     }
 }
 
+bool Graphics::OnUndrawnScreen() const {
+    return !screenDrawn_ && !scenes_.empty() && scenes_.back().surface == &screen_;
+}
+
 void Graphics::Clear(uint32_t color) {
-    if (Drawable("Gfx_Clear")) {
+    if (Drawable("Gfx_Clear") && !OnUndrawnScreen()) {
         backend_->Clear(color);
     }
 }
@@ -225,7 +229,7 @@ DrawState Graphics::StateFor(HTEXTURE texture, int blend) const {
 }
 
 void Graphics::Draw(const hgeVertex* vertices, int count, HTEXTURE texture, int blend) {
-    if (Invisible(vertices, count, blend)) {
+    if (OnUndrawnScreen() || Invisible(vertices, count, blend)) {
         return;
     }
     hgeVertex moved[6];
@@ -254,7 +258,7 @@ void Graphics::RenderQuad(const hgeQuad* quad) {
 }
 
 void Graphics::RenderLine(float x1, float y1, float x2, float y2, uint32_t color, float z) {
-    if (!Drawable("Gfx_RenderLine")) {
+    if (!Drawable("Gfx_RenderLine") || OnUndrawnScreen()) {
         return;
     }
     const hgeVertex from = Apply({x1, y1, z, color, 0, 0});

@@ -46,6 +46,10 @@ public:
     // The transform the last scene on the screen ended with, its rotation left out: the
     // game's view of the screen once the frame is drawn.
     [[nodiscard]] const ViewScale& ScreenView() const { return screenView_; }
+    // A headless run that only saves some frames leaves the others' screen undrawn (render
+    // targets are always drawn: later frames show them).
+    void SetScreenDrawn(bool drawn) { screenDrawn_ = drawn; }
+    [[nodiscard]] bool ScreenDrawn() const { return screenDrawn_; }
     void SetTextureFilter(bool on) { filter_ = on; }
     [[nodiscard]] bool TextureFilter() const { return filter_; }
 
@@ -81,6 +85,7 @@ private:
     DrawState StateFor(HTEXTURE texture, int blend) const;
     void Draw(const hgeVertex* vertices, int count, HTEXTURE texture, int blend);
     bool Drawable(const char* what) const;
+    [[nodiscard]] bool OnUndrawnScreen() const;
 
     EngineLog& log_;
     std::unique_ptr<IRenderBackend> backend_;
@@ -90,6 +95,7 @@ private:
     std::set<HTARGET> targets_;
     std::vector<OpenScene> scenes_;
     bool filter_ = true;
+    bool screenDrawn_ = true;
     bool warnedLockedDraw_ = false;
     Transform transform_;
     ViewScale screenView_;

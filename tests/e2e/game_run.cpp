@@ -40,6 +40,8 @@ std::vector<std::string> Lines(const std::string& text) {
 // The engine opens its log on the first line, and a clean run writes none; to see where
 // the log goes the run plants this one known line (an ignored snapshot request).
 constexpr char kPlantedItem[] = "not-a-frame";
+// Only the frames a run looks at are drawn: rasterising the others costs a quarter of a run.
+constexpr char kHeadless[] = "KELMORA_HEADLESS=1 KELMORA_DESKTOP=1024x768 KELMORA_DRAW=snapshots";
 constexpr char kPlantedLine[] = "KELMORA_SNAPSHOTS: \"not-a-frame\" is not frame:file; ignored";
 
 // The engine's log has no levels: the program writes a line only to report something wrong
@@ -196,8 +198,7 @@ std::string GameRunTest::Command(const std::string& settings, int frames, const 
 
 RunResult GameRunTest::Run(int frames, const std::vector<int>& snapshots,
                            const std::string& inputScript) const {
-    return Collect(std::system(
-        Command("KELMORA_HEADLESS=1 KELMORA_DESKTOP=1024x768", frames, snapshots, inputScript).c_str()));
+    return Collect(std::system(Command(kHeadless, frames, snapshots, inputScript).c_str()));
 }
 
 pid_t GameRunTest::StartWindowed(const std::string& renderer, int frames,
@@ -216,7 +217,7 @@ pid_t GameRunTest::StartWindowed(const std::string& renderer, int frames,
 }
 
 pid_t GameRunTest::StartHeadless(int frames, const std::string& inputScript) const {
-    return Spawn(Command("KELMORA_HEADLESS=1 KELMORA_DESKTOP=1024x768", frames, {}, inputScript));
+    return Spawn(Command(kHeadless, frames, {}, inputScript));
 }
 
 pid_t GameRunTest::Spawn(const std::string& command) {

@@ -62,7 +62,7 @@ protected:
             g_hge = nullptr;
         }
         for (const char* name : {"KELMORA_INPUT", "KELMORA_FRAMES", "KELMORA_FRAME_DT", "KELMORA_SNAPSHOTS",
-                                 "KELMORA_FRAME_TIMES"}) {
+                                 "KELMORA_FRAME_TIMES", "KELMORA_DRAW"}) {
             unsetenv(name);
         }
         g_frames.clear();
@@ -89,6 +89,21 @@ protected:
     }
 
     std::string logFolder_ = ::testing::TempDir();
+
+    // The 8x4 screen saved in the file is one opaque colour of that blue.
+    static void ExpectBlueScreen(const std::string& path, int blue, int tolerance) {
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        d3d::Image image;
+        ASSERT_TRUE(d3d::DecodeImage(bytes.data(), bytes.size(), &image));
+        EXPECT_EQ(image.width, 8);
+        EXPECT_EQ(image.height, 4);
+        const uint8_t* bgra = image.pixels.data();
+        EXPECT_NEAR(bgra[0], blue, tolerance);
+        EXPECT_NEAR(bgra[1], 0, tolerance);
+        EXPECT_NEAR(bgra[2], 0, tolerance);
+        EXPECT_EQ(bgra[3], 0xFF);
+    }
 
     static std::string WriteFile(const std::string& name, const std::string& text) {
         const std::string path = ::testing::TempDir() + name;
@@ -191,19 +206,18 @@ TEST_F(MainLoopTest, SnapshotsSaveTheScreenOfTheirFrames) {
     } cases[] = {{first, 0x20, 0}, {second, 0x30, 2}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.file);
-        std::ifstream file(test.file, std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
-                                      std::istreambuf_iterator<char>());
-        d3d::Image image;
-        ASSERT_TRUE(d3d::DecodeImage(bytes.data(), bytes.size(), &image));
-        EXPECT_EQ(image.width, 8);
-        EXPECT_EQ(image.height, 4);
-        const uint8_t* bgra = image.pixels.data();
-        EXPECT_NEAR(bgra[0], test.blue, test.tolerance);
-        EXPECT_NEAR(bgra[1], 0, test.tolerance);
-        EXPECT_NEAR(bgra[2], 0, test.tolerance);
-        EXPECT_EQ(bgra[3], 0xFF);
+        ExpectBlueScreen(test.file, test.blue, test.tolerance);
     }
+}
+
+TEST_F(MainLoopTest, DrawingOnlySnapshotsLeavesTheOtherFramesUndrawn) {
+    const std::string scheduled = ::testing::TempDir() + "drawn2.png";
+    Run(4, {{"KELMORA_DRAW", "snapshots"}, {"KELMORA_SNAPSHOTS", "2:" + scheduled}});
+    ExpectBlueScreen(scheduled, 0x20, 0);
+    // Frames 3 and 4 were not drawn: the screen still holds frame 2.
+    const std::string after = ::testing::TempDir() + "after4.png";
+    g_hge->System_Snapshot(after.c_str());
+    ExpectBlueScreen(after, 0x20, 0);
 }
 
 TEST_F(MainLoopTest, FrameTimesAreWrittenFromTheirFirstFrameOn) {

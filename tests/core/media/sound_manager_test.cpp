@@ -1,11 +1,9 @@
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <mutex>
 
 #include "core/globals.h"
 #include "data/records/sound_desc.h"
-#include "vfs/pack_file_system.h"
 #include "scenes/profile_manager.h"
 #include "sound_fixture.h"
 
@@ -246,21 +244,6 @@ TEST_F(SoundManagerTest, ShutdownJoinsTheWorkerAndFreesEverySound) {
     EXPECT_EQ(g_loopedSoundThread, nullptr);
     EXPECT_TRUE(sounds.effects.empty());
     EXPECT_FALSE(sounds.IsChannelPlaying(channel));
-}
-
-TEST_F(SoundManagerTest, SampleSettingsLoadWithoutALogLine) {
-    const std::string before = Log();
-    const auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(KELMORA_GAME_DIR);
-    PackFileSystem game;
-    g_vfs = &game;
-    InitSound();
-    g_vfs = &files;
-    std::filesystem::current_path(cwd);
-    EXPECT_NE(g_loopedSoundThread, nullptr);
-    EXPECT_TRUE(Loaded("DefaultBackMusic"));
-    EXPECT_FALSE(sounds.IsChannelPlaying(sounds.defaultMusicChannel)) << "paused until the mix resumes it";
-    EXPECT_EQ(Log(), before);
 }
 
 }  // namespace

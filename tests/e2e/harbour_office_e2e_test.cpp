@@ -385,7 +385,10 @@ constexpr uint32_t kMapRgb = 0x00FF80;
 // flies up from its post in its movie.
 constexpr uint32_t kGullRgb = 0xF8F8F0;
 
+// Played with the debug switch that loads the first sub-location's particles and the gull's
+// movie ahead: the play looks the same.
 TEST_F(HarbourOfficeRunTest, TheLampPlaysItsClipOverItselfTheMapFliesToItsButtonAndTheGullFliesUp) {
+    switches_ = "cheat_mega_fast";
     std::string script = ToOffice();
     const int playing = Press(&script, kGameShown + 40, "office_lamp") + 20;
     const int given = Press(&script, playing + 20, "office_map");

@@ -404,7 +404,8 @@ public:
     int m_ambientIndex = 0;
     bool m_itemClickBlocked = false;  // the held-item block
     hgeSprite* m_heldItemIcon = nullptr;  // of the held item, taken when the strip let it go
-    void SwitchPanelsToSearchList();
+    // `force`: also while an item is held on the pointer.
+    void SwitchPanelsToSearchList(bool force = false);
     // What the state actions ask of the controller, which reads and clears them.
     bool m_fastTeleport = false;
     bool m_nextLocationRequested = false;

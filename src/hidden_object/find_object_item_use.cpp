@@ -254,6 +254,8 @@ void CFindObject::SpendItemUse(const std::string& item) {
     static_cast<void>(strip->RemoveElement(item));
     strip->Refresh(false);
     strip->selected = -1;
+    // The item has left the strip: the drawer closes back onto the list.
+    SwitchPanelsToSearchList(true);
 }
 
 void CFindObject::CountFoundName(const std::string& type) {

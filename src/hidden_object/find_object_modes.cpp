@@ -298,10 +298,10 @@ void CFindObject::ConversationAction(CWorldObject* object, ClickOutcome* outcome
     m_closeMiniWindowRequested = true;
 }
 
-// A conversation over the scene: the bottom panel shows the search list.
-void CFindObject::SwitchPanelsToSearchList() {
+// A conversation over the scene, or an item used up: the bottom panel shows the search list.
+void CFindObject::SwitchPanelsToSearchList(bool force) {
     if (g_hidingObjectsGame != nullptr) {
-        g_hidingObjectsGame->AutoSwitchPanels(true, false);
+        g_hidingObjectsGame->AutoSwitchPanels(true, force);
     }
 }
 

@@ -44,6 +44,7 @@ struct RenderTargetEntry;
 struct TGame;
 struct TSubGameDesc;
 struct TSubLocation;
+struct TStateHidingObjDesc;
 // Held through a pointer: the notepad record shares a page record's name with the progress,
 // so the two headers never meet in one file.
 struct TNodePad;
@@ -167,6 +168,12 @@ public:
     // A sub-game neighbour: a game of its type loads its description and pictures, and is
     // kept until the next preload when it holds them.
     void PreloadGame(TGame* record);
+    // With "cheat_mega_fast", once the location is loaded: the particles and the movies'
+    // animations that the first sub-location's rooms can show.
+    void PreloadForFastStart();
+    static void PreloadStateParticles(const std::set<const TStateHidingObjDesc*>& states);
+    static void PreloadStateMovies(const std::set<const TStateHidingObjDesc*>& states);
+    [[nodiscard]] std::set<const TStateHidingObjDesc*> FirstSubLocationStates();
     // Sprites kept for games that are no neighbours any more are given back.
     void ReconcilePreloadSprites();
     void ReleasePreloadedSprites();

@@ -135,6 +135,8 @@ void CHidingObjectsScene::FinishLoading() {
         g_locationLoadThread.reset();
     }
     game.SaveStartedProgress();
+    // The debug preloads read the particle and animation managers, which belong to this thread.
+    game.PreloadForFastStart();
     editMenu.Init();
     game.SubscribeStageDialogs();
     game.SubscribeHintButtons();

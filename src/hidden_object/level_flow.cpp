@@ -391,7 +391,9 @@ void CHidingObjectsGame::UpdateHintCharge(float dt, bool movieWasPlaying) {
 void CHidingObjectsGame::WinGame() {
     const TGame* record = g_currentGame->m_owner;
     CProfile* profile = g_profileManager.GetCurrentProfile();
-    // A sub-game played as the location's game is finished in its sub-location's record.
+    // A sub-game played as the location's game is finished in its sub-location's record, and
+    // the record remembers that a sub-game was won there. The game record has no copy flag of
+    // its own: a sub-game played as the scene is the copy that the finished set is kept for.
     if (TLocationState* state = CurrentLocationState(profile);
         state != nullptr && record != nullptr && record->sub_game) {
         state->numberSet.insert(record->n);

@@ -193,7 +193,7 @@ std::string GameRunTest::Command(const std::string& settings, int frames, const 
     // foreground, timeout keeps the game in the run's process group, where Kill reaches it.
     return "cd '" + (root_ / "game").string() + "' && XDG_DATA_HOME='" + (root_ / "userdata").string() +
            "' " + settings + " KELMORA_FRAMES=" + std::to_string(frames) + input + " KELMORA_SNAPSHOTS='" +
-           list + "' timeout --foreground 400 ./kelmora > '" + (root_ / "output.txt").string() + "' 2>&1";
+           list + "' timeout --foreground 400 ./kelmora " + switches_ + " > '" + (root_ / "output.txt").string() + "' 2>&1";
 }
 
 RunResult GameRunTest::Run(int frames, const std::vector<int>& snapshots,

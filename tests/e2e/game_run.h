@@ -104,6 +104,8 @@ protected:
     static std::string Text(const std::string& text) { return U32(static_cast<uint32_t>(text.size())) + text; }
 
     std::filesystem::path root_;
+    // The program's command-line switches (such as "cheat_mega_fast"), blank-separated.
+    std::string switches_;
 
 private:
     // The shell command of a run: the game folder, the user-data folder, `settings` (the

@@ -1,8 +1,9 @@
 // The real program started in the harbour office (game 8 of the quay's sub-location, behind
 // the net loft's door), whose objects each show a state mode: the bell shakes the room, the
 // crates and the chart do nothing when clicked, the clock strikes by itself, the float leaves
-// the room, the window scrolls the room to its far side and the gate leads out of the harbour,
-// the last location of the sample, so the game is completed and the main menu follows.
+// the room, the window scrolls the room to its far side, where the turned telescope opens its
+// view by itself, and the gate leads out of the harbour, the last location of the sample, so
+// the game is completed and the main menu follows.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -127,12 +128,58 @@ TEST_F(HarbourOfficeRunTest, TheBellShakesTheRoomTheCratesAndChartStayTheFloatLe
     EXPECT_TRUE(late.Near(clock.x, clock.y, kClockRgb)) << "struck: " << std::hex << late.Rgb(clock.x, clock.y);
 }
 
-TEST_F(HarbourOfficeRunTest, TheWindowScrollsTheRoomToItsFarSide) {
+// The far side's telescope, turned by a click, opens the view through it in the mini window
+// with no second click, once the clock has struck (a waiting clock holds it back); the bottle
+// found in the view, the window closes and the telescope, done, leaves the room and opens it
+// no more.
+// A point on the telescope both upright (32 by 64) and turned (64 by 32), where the pointer
+// rests, and one on each tube only.
+constexpr Point kFarTelescope{1184 - 1024 + 16, 280 + 20};
+constexpr Point kUprightTube{1184 - 1024 + 16, 280 + 52};
+constexpr Point kTurnedTube{1184 - 1024 + 50, 280 + 16};
+// Within the view's window (352, 272, 320 by 224), clear of the bottle.
+constexpr Point kViewFrom{372, 290};
+constexpr Point kViewTo{520, 470};
+
+int SeaPixels(const Snapshot& shot) {
+    int sea = 0;
+    for (int y = kViewFrom.y; y < kViewTo.y; ++y) {
+        for (int x = kViewFrom.x; x < kViewTo.x; ++x) {
+            const uint32_t rgb = shot.Rgb(x, y);
+            sea += (rgb & 0xFF) > 0xA0 && (rgb & 0xFF) > ((rgb >> 16) & 0xFF) + 0x40 ? 1 : 0;
+        }
+    }
+    return sea;
+}
+
+// The telescope's brass red, shaded round its tube.
+bool IsTelescope(const Snapshot& shot, Point p) {
+    const uint32_t rgb = shot.Rgb(p.x, p.y);
+    const int red = static_cast<int>((rgb >> 16) & 0xFF);
+    return red > static_cast<int>((rgb >> 8) & 0xFF) + 0x50 && red > static_cast<int>(rgb & 0xFF) + 0x50;
+}
+
+TEST_F(HarbourOfficeRunTest, TheWindowScrollsTheRoomToItsFarSideWhereTheTelescopeOpensItsViewByItself) {
     std::string script = ToOffice();
     const int rest = kGameShown + 20;
     const int scrolled = Press(&script, rest + 40, "office_window") + 150;
-    const RunResult run = Run(scrolled, {rest, scrolled}, script);
-    ExpectCleanExit(run);
+    const int turned = scrolled + 20;
+    script += std::to_string(turned - 10) + " move " + At(kFarTelescope) + "\n";
+    script += std::to_string(turned) + " click " + At(kFarTelescope) + "\n";
+    // The clock strikes twenty seconds after the office opened (some thousand frames after
+    // it shows); the pointer rests on the telescope meanwhile.
+    const int waiting = kGameShown + 800;
+    const int opened = kGameShown + 1000 + 2 * kWindowFade + 60;
+    const Point bottle = ObjectMiddle(*this, "bottle", "game121.xml");
+    const int found = opened + 20;
+    script += std::to_string(found - 10) + " move " + At(bottle) + "\n";
+    script += std::to_string(found) + " click " + At(bottle) + "\n";
+    script += std::to_string(found + 10) + " move " + At(kFarTelescope) + "\n";
+    const int closed = found + kFramesOfVanishing + kFinishedWindowCloses;
+    const int done = closed + 2 * kWindowFade;
+    const RunResult run = Run(done, {rest, scrolled, waiting, opened, done}, script);
+    ExpectExit(run, {"Sub-game window: game 121 opens over game 8", "Find game 121: the level is complete",
+                     "Sub-game window: game 121 is finished"});
     const Snapshot before(SnapshotPath(rest));
     const Snapshot after(SnapshotPath(scrolled));
     ASSERT_TRUE(before.Loaded() && after.Loaded());
@@ -142,6 +189,21 @@ TEST_F(HarbourOfficeRunTest, TheWindowScrollsTheRoomToItsFarSide) {
     EXPECT_FALSE(after.Near(bell.x, bell.y, kBellRgb)) << "the near side has scrolled away";
     EXPECT_TRUE(after.Near(kFarChart.x, kFarChart.y, kChartRgb))
         << "the far side's chart: " << std::hex << after.Rgb(kFarChart.x, kFarChart.y);
+    EXPECT_TRUE(IsTelescope(after, kUprightTube)) << "the telescope stands";
+    EXPECT_FALSE(IsTelescope(after, kTurnedTube));
+
+    const Snapshot held(SnapshotPath(waiting));
+    const Snapshot view(SnapshotPath(opened));
+    const Snapshot end(SnapshotPath(done));
+    ASSERT_TRUE(held.Loaded() && view.Loaded() && end.Loaded());
+    EXPECT_TRUE(IsTelescope(held, kTurnedTube));
+    EXPECT_FALSE(IsTelescope(held, kUprightTube)) << "the telescope is turned";
+    EXPECT_LT(SeaPixels(held), 100) << "no view while the clock waits";
+    EXPECT_GT(SeaPixels(view), 10000) << "the view opened by itself";
+    EXPECT_LT(SeaPixels(end), 100) << "the view closed, and stays closed";
+    EXPECT_FALSE(IsTelescope(end, kTurnedTube)) << "the done telescope has left";
+    EXPECT_EQ(run.log.find("game 121 opens", run.log.find("game 121 is finished")), std::string::npos)
+        << "the done telescope opens no view again";
 }
 
 // With the harbour the only location of the list, the road out of it completes the game: the
@@ -323,7 +385,10 @@ constexpr uint32_t kMapRgb = 0x00FF80;
 // flies up from its post in its movie.
 constexpr uint32_t kGullRgb = 0xF8F8F0;
 
+// Played with the debug switch that loads the first sub-location's particles and the gull's
+// movie ahead: the play looks the same.
 TEST_F(HarbourOfficeRunTest, TheLampPlaysItsClipOverItselfTheMapFliesToItsButtonAndTheGullFliesUp) {
+    switches_ = "cheat_mega_fast";
     std::string script = ToOffice();
     const int playing = Press(&script, kGameShown + 40, "office_lamp") + 20;
     const int given = Press(&script, playing + 20, "office_map");

@@ -98,6 +98,9 @@ constexpr uint32_t kLookBack = 0x4A3020;
 // The pearl's name in the search list, third of its row.
 constexpr Point kListPearl{540, 722};
 
+// The conversation's name and phrase in its panel at the foot of the screen.
+constexpr Point kPhraseText{96, 616};
+
 // Anna's portrait (a red panel at (96, 224), 256 by 384) over the conversation's quay.
 bool ShowsAnna(const Snapshot& shot) {
     const uint32_t rgb = shot.Rgb(224, 400);
@@ -161,6 +164,7 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     const Snapshot first(SnapshotPath(opening));
     ASSERT_TRUE(first.Loaded());
     EXPECT_TRUE(ShowsAnna(first)) << "the opening conversation " << std::hex << first.Rgb(224, 400);
+    EXPECT_GT(BrightPixels(first, kPhraseText.x, kPhraseText.y, 500, 60), 20) << "the speaker and the phrase";
 
     const Snapshot helped(SnapshotPath(help));
     ASSERT_TRUE(helped.Loaded());
@@ -170,10 +174,12 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     const Snapshot panel(SnapshotPath(notice));
     ASSERT_TRUE(panel.Loaded());
     EXPECT_TRUE(panel.Near(720, 28, 0x3A2E1C)) << "the notice's panel " << std::hex << panel.Rgb(720, 28);
+    EXPECT_GT(BrightPixels(panel, 292, 32, 440, 40), 20) << "the notice's words";
 
     const Snapshot talking(SnapshotPath(talk));
     ASSERT_TRUE(talking.Loaded());
     EXPECT_TRUE(ShowsAnna(talking)) << "the harbour master's talk " << std::hex << talking.Rgb(224, 400);
+    EXPECT_GT(BrightPixels(talking, kPhraseText.x, kPhraseText.y, 500, 60), 20) << "the talk's words";
 
     const Snapshot face(SnapshotPath(portrait));
     ASSERT_TRUE(face.Loaded());

@@ -11,6 +11,7 @@
 #include "dialogs/new_profile_dialog.h"
 #include "dialogs/player_progress.h"
 #include "dialogs/promt_dialog.h"
+#include "dialogs/sub_sub_location_dialog.h"
 #include "game/controller_hooks.h"
 #include "gui/globals.h"
 #include "gui/play_hooks.h"
@@ -22,6 +23,18 @@ bool HoldsMusic(CXDialog* dialog) {
     const auto* conversation = dynamic_cast<const CDialogsDialog*>(dialog);
     const bool keepMusic = conversation != nullptr && conversation->keepMusic != 0;
     return (dialog->ObjectModeReady() && !keepMusic) || dialog->ConversationFlag();
+}
+
+// The open chooser's window, while it shows a category; null otherwise. The record lives
+// until the next call.
+const SubViewRecord* ChooserView(CXDialog* dialog) {
+    static SubViewRecord view;
+    const auto* chooser = dynamic_cast<const CSubSubLocationDialog*>(dialog);
+    if (chooser == nullptr || chooser->category == CSubSubLocationDialog::kNoCategory) {
+        return nullptr;
+    }
+    view = chooser->View();
+    return &view;
 }
 
 }  // namespace
@@ -56,6 +69,7 @@ void InstallDialogHooks() {
             popup->ShowObjectEffect(effect, offset);
         }
     };
+    g_controllerHooks.subViewOf = ChooserView;
     g_controllerHooks.isLastGameOfSubLocation = [](int subLocation) {
         const TProfileProgress* progress = CurrentPlayerProgress();
         const TLocationState* state = progress != nullptr ? progress->FindLocationState(subLocation) : nullptr;

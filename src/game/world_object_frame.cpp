@@ -39,6 +39,25 @@ void RenderCapped(CWorldObject* object, std::optional<int> alphaCap) {
     }
 }
 
+// The layers in ascending order; the sub-view's window, when given, goes under its layer.
+void RenderLayers(const std::map<int, std::vector<CWorldObject*>>& layers, std::optional<int> alphaCap,
+                  CXDialog* window) {
+    for (const auto& [layer, objects] : layers) {
+        if (window != nullptr && layer >= kSubViewLayer) {
+            window->Render();
+            window = nullptr;
+        }
+        for (CWorldObject* object : objects) {
+            if (!HiddenBySubView(*object)) {
+                RenderCapped(object, alphaCap);
+            }
+        }
+    }
+    if (window != nullptr) {
+        window->Render();
+    }
+}
+
 }  // namespace
 
 CXDialog* GetOpenSubSubLocationDialog() {
@@ -174,14 +193,13 @@ void CWorldObjectManager::RenderObjects(CBaseGame* game, std::optional<int> alph
             ListByLayer(field, &layers, &vanishingEffects, true);
         }
     }
-    g_currentSubView = g_controllerHooks.subViewOf(GetOpenSubSubLocationDialog());
-    for (auto& [layer, objects] : layers) {
-        for (CWorldObject* object : objects) {
-            if (!HiddenBySubView(*object)) {
-                RenderCapped(object, alphaCap);
-            }
-        }
-    }
+    CXDialog* chooser = GetOpenSubSubLocationDialog();
+    g_currentSubView = g_controllerHooks.subViewOf(chooser);
+    // A chooser the play draws ("manual_render") lies over the current game's scene and under
+    // its own objects.
+    const bool underObjects = g_currentSubView != nullptr && chooser->manual_render && game != nullptr &&
+                              game == g_controllerHooks.currentGame();
+    RenderLayers(layers, alphaCap, underObjects ? chooser : nullptr);
     const auto renderOwn = [game](CWorldObject* object) {
         if (object->drawnByGame == game) {
             object->Render();

@@ -428,6 +428,7 @@ private:
     static void ShowCombinableHint(CMultiElement* strip, int i, int j, int kind);
     void UpdateHintDisplay(float dt);
     CWorldObject* PointAtDoor(bool* arrow);
+    CWorldObject* ChooserOpenerOf(const CWorldObject& object);
     void AddListedCandidates(std::vector<CWorldObject*>* candidates);
     void RenderHintEmitters();
     void PlaceHintEmitter(int emitter, CWorldObject* target, const hgeVector& offset) const;

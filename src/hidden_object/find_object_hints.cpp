@@ -158,6 +158,27 @@ CWorldObject* CFindObject::PointAtDoor(bool* arrow) {
     return door;
 }
 
+// An object of a sub-location chooser's window that is not open lies at its place within the
+// window, not in the scene: the object that opens the window is hinted instead.
+CWorldObject* CFindObject::ChooserOpenerOf(const CWorldObject& object) {
+    if (object.sub_object == 0 || SubViewShows(g_currentSubView, object.sub_object)) {
+        return nullptr;
+    }
+    for (const TSubGameDesc& record : m_subGames) {
+        const TSubGameBlock& block = record.sub_game_block;
+        if (block.category_mutex != object.sub_object || block.back_spt.empty()) {
+            continue;
+        }
+        for (CWorldObject* opener : ObjectsOfThisGame()) {
+            const THidingObjectDesc* desc = opener->GetDescriptor();
+            if (desc != nullptr && desc->type == record.clk_object) {
+                return opener;
+            }
+        }
+    }
+    return nullptr;
+}
+
 CWorldObject* CFindObject::PickHintObject(CWorldObject** secondary) {
     CWorldObject* dragged = nullptr;
     CWorldObject* dropTarget = nullptr;
@@ -182,6 +203,9 @@ CWorldObject* CFindObject::PickHintObject(CWorldObject** secondary) {
         if (CWorldObject* container = g_worldObjectManager.FindObjectById(primary->hide_object_mutex)) {
             primary = container;
         }
+    }
+    if (CWorldObject* opener = ChooserOpenerOf(*primary)) {
+        primary = opener;
     }
     const auto prior = std::ranges::find_if(candidates, [](const CWorldObject* object) {
         const TStateHidingObjDesc* state = object->GetCurrentState();

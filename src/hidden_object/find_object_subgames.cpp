@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/engine/resource_manager.h"
 #include "data/records/game_desc.h"
@@ -83,27 +84,43 @@ void UseToolItem(CInventoryItemStore& store, const std::string& name) {
     }
 }
 
+// A block without pictures for its button leaves the file's, so that the button still shows.
+void SetButtonLooks(CBaseGui& button, const TSubGameBlock& block, hgeResourceManager& resources) {
+    std::vector<hgeSprite*> looks;
+    for (const std::string* name :
+         {&block.button_spt_active, &block.button_spt_over, &block.button_spt_press}) {
+        if (hgeSprite* sprite = name->empty() ? nullptr : resources.GetSprite(name->c_str())) {
+            looks.push_back(sprite);
+        }
+    }
+    if (looks.empty()) {
+        return;
+    }
+    button.ClearAnimations();
+    for (hgeSprite* sprite : looks) {
+        button.AddSprite(sprite);
+    }
+}
+
 // The chooser of a sub-game block: its picture, its button's three looks (normal, hovered,
-// pressed) at the block's place, and the category whose objects it shows.
+// pressed), the block's places, and the category whose objects it shows. The button is a
+// child: its place is the block's offset within the window.
 void FillChooser(CSubSubLocationDialog& chooser, const TSubGameBlock& block) {
     hgeResourceManager* resources = g_locationResources;
     if (resources == nullptr) {
         return;
     }
+    // An opening effect starts the dialog from its home place.
     chooser.SetPosV(block.window_pos);
+    chooser.home_pos = block.window_pos;
     if (CBaseGui* back = chooser.FindChild("MainBackGround")) {
         if (hgeSprite* sprite = resources->GetSprite(block.back_spt.c_str())) {
             back->SetSprite(sprite);
         }
     }
     if (CBaseGui* button = chooser.FindChild("button")) {
-        button->ClearAnimations();
-        for (const std::string* name : {&block.button_spt_active, &block.button_spt_over, &block.button_spt_press}) {
-            if (hgeSprite* sprite = resources->GetSprite(name->c_str())) {
-                button->AddSprite(sprite);
-            }
-        }
-        button->SetPosV(block.window_pos + block.button_delta);
+        SetButtonLooks(*button, block, *resources);
+        button->SetPosV(block.button_delta);
     }
     chooser.category = block.category_mutex;
 }

@@ -664,7 +664,9 @@ bool CHidingObjectsGame::ShowGameHelpOnce() {
         (record->game_capiton.empty() && record->game_desc.empty())) {
         return false;
     }
-    SetControlText(help->FindChild("rich_text"), g_localizationTable.Localize(record->game_desc.c_str()));
+    // A description longer than a line breaks between words within the help's box.
+    SetWrappedControlText(help->FindChild("rich_text"),
+                          g_localizationTable.Localize(record->game_desc.c_str()));
     SetControlText(help->FindChild("rich_text_level"), DecodeUtf8(record->game_capiton));
     help->Show();
     return true;

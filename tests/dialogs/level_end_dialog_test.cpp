@@ -148,6 +148,32 @@ TEST_F(SmallDialogsTest, APromptShowsItsTextsAtItsPosition) {
     }
 }
 
+// Its objects lie in its window: only its button takes the pointer, and its window is where
+// it stands, as large as it is drawn.
+TEST_F(SmallDialogsTest, TheChooserTakesThePointerOnlyOverItsButton) {
+    auto* chooser = LoadDialog<CSubSubLocationDialog>("CSubSubLocationDialog", ButtonCtrl("button", 1, 40),
+                                                      "100\" y=\"50");
+    ASSERT_NE(chooser, nullptr);
+    chooser->Show();
+    chooser->category = 2;
+    const struct {
+        const char* name;
+        hgeVector point;
+        bool taken;
+    } cases[] = {{"the button", {148.0f, 158.0f}, true},
+                 {"the window beside it", {110.0f, 60.0f}, false},
+                 {"outside", {20.0f, 20.0f}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(chooser->HitTest(c.point), c.taken);
+    }
+    const SubViewRecord view = chooser->View();
+    EXPECT_EQ(view.key, 2);
+    EXPECT_EQ(hgeVector(view.x, view.y), hgeVector(100.0f, 50.0f));
+    EXPECT_EQ(hgeVector(view.width, view.height), hgeVector(128.0f, 128.0f));
+    EXPECT_EQ(view.scale, 1.0f);
+}
+
 TEST_F(SmallDialogsTest, TheChooserForgetsItsCategoryWhenClosed) {
     auto* chooser = LoadDialog<CSubSubLocationDialog>("CSubSubLocationDialog", "");
     ASSERT_NE(chooser, nullptr);

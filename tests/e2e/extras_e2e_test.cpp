@@ -102,7 +102,7 @@ constexpr Point kAchievementsButton{224, 366};
 constexpr Point kHistoryButton{224, 416};
 // The achievements dialog at (252, 144): its close button; the quay's icon at its place.
 constexpr Point kAchievementsClose{512, 590};
-constexpr Point kQuayIcon{352, 264};
+constexpr Point kQuayIcon{352, 320};
 // Gold, however far the menu's fade has brightened it, over the dialog's dark blue.
 bool Golden(uint32_t rgb) {
     return ((rgb >> 16) & 0xFF) > (rgb & 0xFF) + 0x60 && ((rgb >> 8) & 0xFF) > (rgb & 0xFF) + 0x40;

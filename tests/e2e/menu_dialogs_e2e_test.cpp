@@ -46,8 +46,8 @@ TEST_F(MenuDialogsE2eTest, TheMenuOpensTheMiniGamesAndTheHelpBook) {
     EXPECT_TRUE(help.Near(700, 560, kCover)) << "no next button";
 }
 
-// "Rating" opens the records over the menu, its close button closes them; "Credits" then
-// rolls the credits over their dark page.
+// "Rating" opens the records over the menu with their title and the player's row, its close
+// button closes them; "Credits" then rolls the credits' words over their dark page.
 TEST_F(MenuDialogsE2eTest, TheMenuOpensTheRecordsAndTheCredits) {
     AddLooseFiles();
     const std::string script = std::string(kFirstRunNamed) + R"(+10 move 512 616
@@ -67,12 +67,15 @@ TEST_F(MenuDialogsE2eTest, TheMenuOpensTheRecordsAndTheCredits) {
     ASSERT_TRUE(records.Loaded());
     EXPECT_TRUE(records.Near(252, 300, 0xC8B48A)) << "the records' border " << std::hex << records.Rgb(252, 300);
     EXPECT_TRUE(records.Near(270, 560, 0x1B2233)) << "the records' panel " << std::hex << records.Rgb(270, 560);
+    EXPECT_GT(records.LightPixels({400, 188}, {224, 28}), 20) << "the records' title";
+    EXPECT_GT(records.LightPixels({320, 270}, {240, 28}), 20) << "the player's row";
 
     // The credits' page is dark from top to foot where the roll and its clip leave it.
     const Snapshot credits(SnapshotPath(kCredits));
     ASSERT_TRUE(credits.Loaded());
     EXPECT_FALSE(credits.Near(252, 300, 0xC8B48A)) << "the records have closed";
     EXPECT_TRUE(credits.Near(40, 20, 0x1B2233)) << "the credits' page " << std::hex << credits.Rgb(40, 20);
+    EXPECT_GT(credits.LightPixels({100, 570}, {200, 60}), 20) << "the first credit rolling up";
 }
 
 }  // namespace

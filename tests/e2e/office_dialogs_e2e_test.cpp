@@ -2,10 +2,13 @@
 // meets them: its stage plays the opening conversation before the game, and the game's help
 // the first time it starts; the notice slides in its description panel, the harbour master
 // talks in the object conversation, the captain's portrait brings back his face, the drawer
-// answers in the click prompt (stuck before the shell is found, open after), the shell's
-// prompt stands in the prompt dialog until its OK, the game menu opens the options and the
-// HUD's task button slides in the first task of the harbour.
+// answers in the click prompt (stuck before the shell is found, open after), the shell earns
+// an achievement whose pop-up comes before the shell's prompt, which stands in the prompt
+// dialog until its OK, the game menu opens the options, the HUD's task button slides in the
+// first task of the harbour, the cabinet opens its closer look with the pearl to find in it,
+// and the last find earns three achievements, whose pop-ups follow one another.
 #include <string>
+#include <vector>
 
 #include "boathouse_run.h"
 #include "quay_scripts.h"
@@ -46,10 +49,23 @@ int ChangedPixels(const Snapshot& a, const Snapshot& b, int left, int top, int w
     return changed;
 }
 
+// Pixels of the 64-pixel box about a point near a colour: an achievement's icon.
+int IconPixels(const Snapshot& shot, Point middle, uint32_t rgb) {
+    int near = 0;
+    for (int x = middle.x - 32; x < middle.x + 32; ++x) {
+        for (int y = middle.y - 32; y < middle.y + 32; ++y) {
+            near += shot.Near(x, y, rgb) ? 1 : 0;
+        }
+    }
+    return near;
+}
+
 // "help_dialog" at (312, 252): its caption's and its text's lines, and its OK.
 constexpr int kHelpCaptionTop = 268;
 constexpr int kHelpTextTop = 316;
 constexpr Point kHelpOk{512, 460};
+// "promt_dialog" where the shell's prompt record puts it, (312, 200): its caption's line.
+constexpr int kShellPromptTop = 224;
 // "promt_dialog1" where the drawer's record puts it, (512, 200): its text's box and its OK.
 constexpr int kDrawerTextLeft = 536;
 constexpr int kDrawerTextTop = 280;
@@ -61,6 +77,29 @@ constexpr Point kOptionsCancel{592, 472};
 // The HUD's task button, and a point of the task panel's back where it stops.
 constexpr Point kTaskButton{952, 208};
 constexpr Point kTaskBack{720, 28};
+// The achievements' pop-ups at (312, 232): their description's line and their OK; the icons
+// at their places in the row above the line (Data/Scripts/Game/Achievements.xml).
+constexpr int kAwardTextTop = 368;
+constexpr Point kAwardOk{512, 440};
+struct Icon {
+    Point middle;
+    uint32_t rgb;
+};
+constexpr Icon kShellIcon{{432, 320}, 0xF0D0C0};
+// The list's end earns these; each pop-up shows over the one before it.
+constexpr Icon kListEndIcons[] = {{{672, 320}, 0xFF9040}, {{592, 320}, 0xA0E070}, {{512, 320}, 0x70C8FF}};
+// The cabinet's closer look at the block's place (312, 240), 400 by 240: its title's line, a
+// point of its picture, the pearl at (200, 112) within it, and Close at (136, 196).
+constexpr Point kLook{312, 240};
+constexpr Point kLookPicture{360, 420};
+constexpr Point kPearl{kLook.x + 200, kLook.y + 112};
+constexpr Point kLookClose{kLook.x + 200, kLook.y + 212};
+constexpr uint32_t kLookBack = 0x4A3020;
+// The pearl's name in the search list, third of its row.
+constexpr Point kListPearl{540, 722};
+
+// The conversation's name and phrase in its panel at the foot of the screen.
+constexpr Point kPhraseText{96, 616};
 
 // Anna's portrait (a red panel at (96, 224), 256 by 384) over the conversation's quay.
 bool ShowsAnna(const Snapshot& shot) {
@@ -97,7 +136,8 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     frame += 300;
     const int stuck = tap(Middle("office_drawer"), 60);
     tap(kDrawerOk, 60);
-    const int prompt = tap(Middle("shell"), 120);
+    const int award = tap(Middle("shell"), 120);
+    const int prompt = tap(kAwardOk, 120);
     tap({512, 408}, 60);
     const int opened = tap(Middle("office_drawer"), 60);
     tap(kDrawerOk, 60);
@@ -106,15 +146,25 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     const int options = tap(kMenuOptions, 60);
     tap(kOptionsCancel, 60);
     const int task = tap(kTaskButton, 40);
-    const int end = tap(Middle("bottle"), 60);
+    const int look = tap(Middle("office_cabinet"), 60);
+    const int pearlFound = tap(kPearl, 60);
+    const int lookClosed = tap(kLookClose, 60);
+    std::vector<int> awards = {tap(Middle("bottle"), 120)};
+    for (int next = 0; next < 3; ++next) {
+        awards.push_back(tap(kAwardOk, 120));
+    }
+    const int end = awards.back();
 
-    const RunResult run =
-        Run(end, {opening, help, notice, talk, portrait, stuck, prompt, opened, options, task, end}, script);
-    ExpectCleanExit(run);
+    std::vector<int> shots = {opening, help,   notice,  talk, portrait, stuck,      award,
+                              prompt,  opened, options, task, look,     pearlFound, lookClosed};
+    shots.insert(shots.end(), awards.begin(), awards.end());
+    const RunResult run = Run(end, shots, script);
+    ExpectExit(run, {"Find game 5: the level is complete"});
 
     const Snapshot first(SnapshotPath(opening));
     ASSERT_TRUE(first.Loaded());
     EXPECT_TRUE(ShowsAnna(first)) << "the opening conversation " << std::hex << first.Rgb(224, 400);
+    EXPECT_GT(BrightPixels(first, kPhraseText.x, kPhraseText.y, 500, 60), 20) << "the speaker and the phrase";
 
     const Snapshot helped(SnapshotPath(help));
     ASSERT_TRUE(helped.Loaded());
@@ -124,10 +174,12 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     const Snapshot panel(SnapshotPath(notice));
     ASSERT_TRUE(panel.Loaded());
     EXPECT_TRUE(panel.Near(720, 28, 0x3A2E1C)) << "the notice's panel " << std::hex << panel.Rgb(720, 28);
+    EXPECT_GT(BrightPixels(panel, 292, 32, 440, 40), 20) << "the notice's words";
 
     const Snapshot talking(SnapshotPath(talk));
     ASSERT_TRUE(talking.Loaded());
     EXPECT_TRUE(ShowsAnna(talking)) << "the harbour master's talk " << std::hex << talking.Rgb(224, 400);
+    EXPECT_GT(BrightPixels(talking, kPhraseText.x, kPhraseText.y, 500, 60), 20) << "the talk's words";
 
     const Snapshot face(SnapshotPath(portrait));
     ASSERT_TRUE(face.Loaded());
@@ -135,9 +187,16 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     const uint32_t photo = face.Rgb(512, 384);
     EXPECT_TRUE(Red(photo) > Blue(photo) + 40 && Green(photo) > Blue(photo)) << "the face " << std::hex << photo;
 
+    const Snapshot awarded(SnapshotPath(award));
+    ASSERT_TRUE(awarded.Loaded());
+    EXPECT_GT(BrightPixels(awarded, 336, kAwardTextTop, 352, 24), 20) << "the first shell's achievement";
+    EXPECT_GT(IconPixels(awarded, kShellIcon.middle, kShellIcon.rgb), 200) << "its icon in the pop-up";
+
     const Snapshot asked(SnapshotPath(prompt));
     ASSERT_TRUE(asked.Loaded());
     EXPECT_FALSE(asked.Near(512, 300, first.Rgb(512, 300))) << "the prompt's dialog";
+    EXPECT_GT(BrightPixels(asked, 336, kShellPromptTop, 352, 24), 20) << "the prompt's caption";
+    EXPECT_GT(BrightPixels(asked, 336, kShellPromptTop + 56, 352, 24), 20) << "the prompt's text";
 
     const Snapshot drawerStuck(SnapshotPath(stuck));
     const Snapshot drawerOpen(SnapshotPath(opened));
@@ -157,6 +216,38 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
                                                                   << tasked.Rgb(kTaskBack.x, kTaskBack.y);
     EXPECT_GT(BrightPixels(tasked, 292, 36, 440, 40), 20) << "the task's name";
 
+    const Snapshot looking(SnapshotPath(look));
+    const Snapshot found(SnapshotPath(pearlFound));
+    const Snapshot closed(SnapshotPath(lookClosed));
+    ASSERT_TRUE(looking.Loaded() && found.Loaded() && closed.Loaded());
+    EXPECT_TRUE(looking.Near(kLookPicture.x, kLookPicture.y, kLookBack))
+        << "the cabinet's inside " << std::hex << looking.Rgb(kLookPicture.x, kLookPicture.y);
+    EXPECT_GT(BrightPixels(looking, kLook.x + 24, kLook.y + 16, 352, 24), 20) << "the closer look's title";
+    EXPECT_GT(BrightPixels(looking, kPearl.x - 8, kPearl.y - 8, 16, 16), 200) << "the pearl in the cabinet";
+    EXPECT_GT(BrightPixels(looking, kLookClose.x - 40, kLookClose.y - 10, 80, 20), 20) << "Close";
+    EXPECT_EQ(BrightPixels(closed, kPearl.x - 8, kPearl.y - 8, 16, 16), 0)
+        << "the look has closed with its pearl";
+    EXPECT_TRUE(found.Near(kLookPicture.x, kLookPicture.y, kLookBack))
+        << "the look stays open after the find";
+    EXPECT_GT(BrightPixels(looking, kListPearl.x, kListPearl.y, 100, 28), 20)
+        << "the list asks for the pearl";
+    EXPECT_EQ(BrightPixels(found, kListPearl.x, kListPearl.y, 100, 28), 0) << "the pearl found";
+    EXPECT_FALSE(closed.Near(kLookPicture.x, kLookPicture.y, kLookBack)) << "Close closes the look";
+
+    // One pop-up after another, each with words of its own, and none once the last OK is in.
+    for (size_t shown = 0; shown + 1 < awards.size(); ++shown) {
+        SCOPED_TRACE(shown);
+        const Snapshot popUp(SnapshotPath(awards[shown]));
+        const Snapshot next(SnapshotPath(awards[shown + 1]));
+        ASSERT_TRUE(popUp.Loaded() && next.Loaded());
+        EXPECT_GT(BrightPixels(popUp, 336, kAwardTextTop, 352, 24), 20) << "the achievement's description";
+        EXPECT_GT(ChangedPixels(popUp, next, 336, kAwardTextTop, 352, 24), 40) << "the next pop-up's words";
+        const Icon& icon = kListEndIcons[shown];
+        EXPECT_GT(IconPixels(popUp, icon.middle, icon.rgb), 200) << "the achievement's icon";
+    }
+    const Snapshot last(SnapshotPath(end));
+    ASSERT_TRUE(last.Loaded());
+    EXPECT_EQ(BrightPixels(last, 336, kAwardTextTop, 352, 24), 0) << "every pop-up closed";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/services/camera.h"
+#include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
 #include "find_game_fixture.h"
 #include "game/world_object.h"
@@ -75,6 +76,26 @@ TEST_F(HintTest, AShownHintMarksItsObjectAndNothingToHintIsReported) {
     EXPECT_FALSE(game_->ShowHint());
     EXPECT_TRUE(g_noHint);
     EXPECT_FALSE(g_hintBusy);
+}
+
+// A listed object of a closed sub-location chooser lies at its place within the window: the
+// hint points at the object that opens the window.
+TEST_F(HintTest, AnObjectOfAClosedChooserIsHintedByItsOpener) {
+    CWorldObject* ring = Place("ring", 512.0f, 384.0f);
+    CWorldObject* rock = Place("rock", 100.0f, 100.0f);
+    ring->sub_object = 1;
+    ASSERT_TRUE(Start({"finds:ring#1"}));
+    TSubGameDesc record;
+    record.clk_object = "rock";
+    record.game = 99;
+    record.sub_game_block.back_spt = "inside";
+    record.sub_game_block.category_mutex = 1;
+    game_->m_subGames = {record};
+    CWorldObject* secondary = nullptr;
+    EXPECT_EQ(game_->PickHintObject(&secondary), rock);
+
+    game_->m_subGames.front().sub_game_block.back_spt.clear();
+    EXPECT_EQ(game_->PickHintObject(&secondary), ring) << "a block without pictures opens no window";
 }
 
 }  // namespace

@@ -123,6 +123,10 @@ bool EncodePng(const uint8_t* pixels, int width, int height, int pitch, bool alp
     png.width = static_cast<png_uint_32>(width);
     png.height = static_cast<png_uint_32>(height);
     png.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
+    // Pictures are written while the game runs (the snapshots of the tests' probes and of the
+    // first frame, the player's screenshots): speed over size, a screen in a quarter of the
+    // time (8 ms instead of 33 for a sample scene) at twice the bytes.
+    png.flags = PNG_IMAGE_FLAG_FAST;
     // Encoded once into room for the largest possible result (asking the size first would
     // compress the image twice).
     png_alloc_size_t length = PNG_IMAGE_PNG_SIZE_MAX(png);

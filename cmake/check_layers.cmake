@@ -8,7 +8,7 @@ set(floors
   "os"
   "d3d vfs particles"
   "engine"
-  "core physics_types video_interface"
+  "core physics_types video_interface window"
   "core_engine"
   "binding"
   "records"

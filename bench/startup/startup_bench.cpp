@@ -1,11 +1,17 @@
 // The sample game's start-up: the real program from launch to its first frame (seen by the
 // snapshot it saves of that frame) and from launch to its exit after one frame without a
-// snapshot; and every XML document of the sample read and bound to its record, beside
-// TinyXML's bare parse of the same documents.
-// Build the game folder first (target game_data); the bench finds it next to bench/.
+// snapshot, on a first launch (a fresh user-data folder, where the profile and options are
+// made and written) and on a later one (the folder of a run before); and every XML document
+// of the sample read and bound to its record, beside TinyXML's bare parse of the same
+// documents. Each launch also reports the program's CPU time and peak resident memory.
+// Build the game folder first (target game_data); the bench finds it next to bench/. With
+// KELMORA_REFERENCE_GAME naming the game folder of another build, the launches of that build
+// run too and each figure is printed beside its reference (on one pinned core, with
+// --benchmark_enable_random_interleaving=true, the two builds take turns).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <tinyxml.h>
 #include <unistd.h>
@@ -43,7 +49,7 @@ struct Launch {
 
 // Starts the program headless in the game folder for one frame, snapshotting that frame
 // unless snapshot is empty.
-Launch Start(const fs::path& userData, const fs::path& snapshot) {
+Launch Start(const fs::path& game, const fs::path& userData, const fs::path& snapshot) {
     std::vector<std::string> env = {"KELMORA_HEADLESS=1", "KELMORA_FRAMES=1", "KELMORA_DESKTOP=1024x768",
                                     "XDG_DATA_HOME=" + userData.string()};
     if (!snapshot.empty()) {
@@ -54,11 +60,11 @@ Launch Start(const fs::path& userData, const fs::path& snapshot) {
         envp.push_back(item.data());
     }
     envp.push_back(nullptr);
-    const std::string program = (GameFolder() / "kelmora").string();
+    const std::string program = (game / "kelmora").string();
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, GameFolder().c_str());
+    posix_spawn_file_actions_addchdir_np(&actions, game.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     Launch launch;
@@ -70,58 +76,107 @@ Launch Start(const fs::path& userData, const fs::path& snapshot) {
     return launch;
 }
 
-// Whether the program exited; *status gets its wait status.
-bool Exited(pid_t pid, int* status, bool block) {
-    return waitpid(pid, status, block ? 0 : WNOHANG) == pid;
+// What the launches of one benchmark run cost the program, summed.
+struct Usage {
+    double cpuMs = 0;
+    double peakRssMb = 0;
+
+    void Add(const rusage& usage) {
+        const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+        cpuMs += ms(usage.ru_utime) + ms(usage.ru_stime);
+        peakRssMb += usage.ru_maxrss / 1024.0;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+        state.counters["peak_rss_MB"] = benchmark::Counter(peakRssMb, benchmark::Counter::kAvgIterations);
+    }
+};
+
+// Whether the program exited; *status gets its wait status, *usage what it used.
+bool Exited(pid_t pid, int* status, bool block, rusage* usage) {
+    return wait4(pid, status, block ? 0 : WNOHANG, usage) == pid;
 }
 
-void BM_LaunchToFirstFrame(benchmark::State& state) {
+// A first launch starts from an empty user-data folder; a later one from the folder a launch
+// before it left.
+fs::path UserData(const fs::path& root, bool firstLaunch) {
+    const fs::path folder = root / "user";
+    if (firstLaunch) {
+        fs::remove_all(folder);
+    }
+    fs::create_directories(folder);
+    return folder;
+}
+
+void LaunchToFirstFrame(benchmark::State& state, const fs::path& game) {
     const fs::path root = fs::temp_directory_path() / ("kelmora_bench_" + std::to_string(getpid()));
     const fs::path snapshot = root / "first.png";
+    const bool firstLaunch = state.range(0) != 0;
+    fs::remove_all(root);
+    if (!firstLaunch) {
+        // The folder a run before leaves: the profile and options made and written.
+        const Launch before = Start(game, UserData(root, true), {});
+        int status = 0;
+        Exited(before.pid, &status, true, nullptr);
+    }
+    Usage usage;
     for (auto _ : state) {
-        fs::remove_all(root);
-        fs::create_directories(root);
-        const Launch launch = Start(root, snapshot);
+        fs::remove(snapshot);
+        const Launch launch = Start(game, UserData(root, firstLaunch), snapshot);
         if (launch.pid < 0) {
             state.SkipWithError("the program could not be started");
             break;
         }
         int status = 0;
+        rusage used{};
         bool exited = false;
-        while (!fs::exists(snapshot) && !(exited = Exited(launch.pid, &status, false))) {
+        while (!fs::exists(snapshot) && !(exited = Exited(launch.pid, &status, false, &used))) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - launch.start).count());
         if (!exited) {
-            Exited(launch.pid, &status, true);
+            Exited(launch.pid, &status, true, &used);
         }
+        usage.Add(used);
         if (!fs::exists(snapshot)) {
             state.SkipWithError("the program ended before its first frame");
             break;
         }
     }
+    usage.Report(state);
     fs::remove_all(root);
 }
-BENCHMARK(BM_LaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The whole run without a snapshot: start-up, one frame (when the loop runs) and shutdown.
-void BM_LaunchToExit(benchmark::State& state) {
+void LaunchToExit(benchmark::State& state, const fs::path& game) {
     const fs::path root = fs::temp_directory_path() / ("kelmora_bench_" + std::to_string(getpid()));
+    const bool firstLaunch = state.range(0) != 0;
+    fs::remove_all(root);
+    Usage usage;
     for (auto _ : state) {
-        fs::remove_all(root);
-        fs::create_directories(root);
-        const Launch launch = Start(root, {});
+        const Launch launch = Start(game, UserData(root, firstLaunch), {});
         int status = 0;
-        if (launch.pid < 0 || !Exited(launch.pid, &status, true) || !WIFEXITED(status) ||
+        rusage used{};
+        if (launch.pid < 0 || !Exited(launch.pid, &status, true, &used) || !WIFEXITED(status) ||
             WEXITSTATUS(status) != 0) {
             state.SkipWithError("the program did not run to a clean exit");
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - launch.start).count());
+        usage.Add(used);
     }
+    usage.Report(state);
     fs::remove_all(root);
 }
-BENCHMARK(BM_LaunchToExit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The launch benchmarks of one build's game folder, each on a first and on a later launch.
+void RegisterLaunches(const std::string& prefix, const fs::path& game) {
+    for (benchmark::internal::Benchmark* launch :
+         {benchmark::RegisterBenchmark((prefix + "LaunchToFirstFrame").c_str(), LaunchToFirstFrame, game),
+          benchmark::RegisterBenchmark((prefix + "LaunchToExit").c_str(), LaunchToExit, game)}) {
+        launch->ArgName("first_launch")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+    }
+}
 
 template <class T>
 bool Bind(const TiXmlElement* root) {
@@ -220,10 +275,19 @@ BENCHMARK(BM_ParseEveryResourceScript)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunSideBySide(
-        argc, argv,
-        {{{"BM_LaunchToFirstFrame", ""}, {}, "", ""},
-         {{"BM_LaunchToExit", ""}, {}, "", ""},
-         {{"BM_LoadEveryDocument", ""}, {"BM_ParseEveryDocument", ""}, "x bare TinyXML", ""},
-         {{"BM_ParseEveryResourceScript", ""}, {}, "", ""}});
+    RegisterLaunches("BM_", GameFolder());
+    const char* reference = std::getenv("KELMORA_REFERENCE_GAME");
+    if (reference != nullptr && *reference != '\0') {
+        RegisterLaunches("BM_Reference", reference);
+    }
+    std::vector<bench::Comparison> comparisons;
+    for (const char* family : {"LaunchToFirstFrame", "LaunchToExit"}) {
+        const std::string ours = std::string("BM_") + family, theirs = std::string("BM_Reference") + family;
+        for (const char* counter : {"", "cpu_ms", "peak_rss_MB"}) {
+            comparisons.push_back({{ours, counter}, {theirs, counter}, "x reference", ""});
+        }
+    }
+    comparisons.push_back({{"BM_LoadEveryDocument", ""}, {"BM_ParseEveryDocument", ""}, "x bare TinyXML", ""});
+    comparisons.push_back({{"BM_ParseEveryResourceScript", ""}, {}, "", ""});
+    return bench::RunSideBySide(argc, argv, comparisons);
 }

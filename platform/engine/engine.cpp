@@ -12,6 +12,7 @@
 #include "d3d/d3d_log.h"
 #include "d3d/image_codec.h"
 #include "engine/software_renderer.h"
+#include "engine/window_system.h"
 #include "os/os.h"
 
 namespace {
@@ -90,8 +91,11 @@ Engine::Engine() : resources_(log_), graphics_(log_) {
     random_.Seed(config_.headless ? kHeadlessSeed : 0);
     os::SetFrontRequestHandler(RequestFrontOfEngine);
     if (!config_.headless) {
-        os::SetDesktopSizeSource(
-            [](os::Size* size) { return DisplayDesktopSize(&size->width, &size->height); });
+        os::SetDesktopSizeSource([](os::Size* size) {
+            std::string why;
+            IWindowSystem* system = LoadWindowSystem(&why);
+            return system != nullptr && system->DesktopSize(&size->width, &size->height);
+        });
     }
 }
 

@@ -20,6 +20,7 @@
 #include "engine/window.h"
 
 class AudioMixer;
+class IWindowSystem;
 // Defined with the mixer, so this header needs no complete AudioMixer.
 struct AudioMixerDeleter {
     void operator()(AudioMixer* mixer) const;
@@ -168,6 +169,8 @@ private:
     void SaveScheduledSnapshot(int frame);
     void WriteFrameTimes();
     bool CallCallback(hgeFuncState state);
+    // The window module's system, loaded on first use; null, with a log line, without it.
+    IWindowSystem* WindowSystem();
     // The window and its renderer; null renderer when the window cannot open.
     std::unique_ptr<IRenderBackend> StartWindow();
     void PumpWindow();
@@ -195,7 +198,7 @@ private:
     InputScript script_;
     Graphics graphics_;
     std::unique_ptr<AudioMixer, AudioMixerDeleter> audio_;
-    std::unique_ptr<Window> window_;  // null headless
+    std::unique_ptr<IWindow> window_;  // null headless
 
     bool windowed_ = false, zbuffer_ = false, useSound_ = true, dontSuspend_ = false;
     bool hideMouse_ = false, showSplash_ = false, noWideScreen_ = false;

@@ -5,7 +5,7 @@
 
 #include "engine/audio_mixer.h"
 #include "engine/engine.h"
-#include "engine/sdl_audio_device.h"
+#include "engine/window_system.h"
 
 void AudioMixerDeleter::operator()(AudioMixer* mixer) const {
     delete mixer;
@@ -41,13 +41,12 @@ uint32_t LoadAudio(ResourceLoader& files, AudioMixer* mixer, const char* fileNam
 }  // namespace
 
 void Engine::StartAudio() {
-    // Headless, the mix runs on the engine's clock; in a window the sound card's clock rules.
-    std::unique_ptr<IAudioDevice> device;
-    if (config_.headless) {
-        device = std::make_unique<NullAudioDevice>(AudioMixer::kSampleRate);
-    } else {
-        device = std::make_unique<SdlAudioDevice>(AudioMixer::kSampleRate);
-    }
+    // Headless, the mix runs on the engine's clock; in a window the sound card's clock rules
+    // (the window module brings the card's device; without it nothing is heard).
+    IWindowSystem* system = config_.headless ? nullptr : WindowSystem();
+    std::unique_ptr<IAudioDevice> device = system != nullptr
+                                               ? system->CreateAudioDevice(AudioMixer::kSampleRate)
+                                               : std::make_unique<NullAudioDevice>(AudioMixer::kSampleRate);
     audio_.reset(new AudioMixer(std::move(device),
                                 [this](const std::string& line) { System_Log("%s", line.c_str()); }));
     AdvanceAudio(0);

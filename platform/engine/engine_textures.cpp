@@ -18,14 +18,7 @@ HTEXTURE Engine::Texture_Load(const char* fileName, uint32_t size, bool /*mipmap
     if (size > 0) {
         return resources_.DecodeTexture(fileName, size, "image in memory");
     }
-    uint32_t length = 0;
-    void* data = resources_.LoadReported(fileName, &length);
-    if (!data) {
-        return nullptr;
-    }
-    HTEXTURE texture = resources_.DecodeWhenUsed(static_cast<const uint8_t*>(data), length, fileName);
-    Resource_Free(data);
-    return texture;
+    return resources_.LoadTexture(fileName);
 }
 
 void Engine::Texture_Free(HTEXTURE texture, int /*flags*/) {

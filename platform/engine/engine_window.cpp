@@ -1,41 +1,53 @@
 // The engine's window: opening it with the best renderer it takes, its events each frame,
-// and the frame pacing of a real display.
+// and the frame pacing of a real display. The window comes from the module "window.so".
 #include "engine/engine.h"
-#include "engine/gl_renderer.h"
-#include "engine/sdl_software_presenter.h"
+#include "engine/software_renderer.h"
+#include "engine/window_system.h"
+
+IWindowSystem* Engine::WindowSystem() {
+    std::string why;
+    IWindowSystem* system = LoadWindowSystem(&why);
+    if (system == nullptr) {
+        System_Log("No window or sound card: %s", why.c_str());
+    }
+    return system;
+}
 
 std::unique_ptr<IRenderBackend> Engine::StartWindow() {
+    IWindowSystem* system = WindowSystem();
+    if (system == nullptr) {
+        error_ = "Can't open the window: the window module is missing";
+        return nullptr;
+    }
     std::string error;
     const WindowMode mode{screenWidth_, screenHeight_, windowed_};
+    std::unique_ptr<IRenderBackend> renderer;
     if (!config_.softwareWindow) {
-        window_ = Window::Open(mode, true, &error);
-        std::unique_ptr<GlRenderer> gl = window_ ? GlRenderer::Create(window_.get(), &error) : nullptr;
-        if (gl) {
-            System_Log("Renderer: OpenGL%s", gl->Vsync() ? " with vsync" : "");
+        window_ = system->OpenWindow(mode, true, &error);
+        bool vsync = false;
+        renderer = window_ ? system->CreateGlRenderer(window_.get(), &vsync, &error) : nullptr;
+        if (renderer) {
+            System_Log("Renderer: OpenGL%s", vsync ? " with vsync" : "");
         } else {
             System_Log("OpenGL unavailable (%s); drawing in software", error.c_str());
             window_.reset();
         }
-        if (gl) {
-            hwnd_ = window_->Handle();
-            window_->SetTitle(title_);
-            window_->ShowMouse(!hideMouse_);
-            return gl;
+    }
+    if (!renderer) {
+        window_ = system->OpenWindow(mode, false, &error);
+        renderer = window_ ? system->CreateSoftwarePresenter(window_.get(), std::make_unique<SoftwareRenderer>(), &error)
+                           : nullptr;
+        if (!renderer) {
+            error_ = "Can't open the window: " + error;
+            window_.reset();
+            return nullptr;
         }
+        System_Log("Renderer: software, shown through SDL");
     }
-    window_ = Window::Open(mode, false, &error);
-    std::unique_ptr<SdlSoftwarePresenter> software =
-        window_ ? SdlSoftwarePresenter::Create(window_.get(), &error) : nullptr;
-    if (!software) {
-        error_ = "Can't open the window: " + error;
-        window_.reset();
-        return nullptr;
-    }
-    System_Log("Renderer: software, shown through SDL");
     hwnd_ = window_->Handle();
     window_->SetTitle(title_);
     window_->ShowMouse(!hideMouse_);
-    return software;
+    return renderer;
 }
 
 void Engine::PumpWindow() {

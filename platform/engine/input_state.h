@@ -6,26 +6,28 @@
 #include <cstdint>
 #include <deque>
 
-class InputState {
+#include "engine/window.h"
+
+class InputState final : public IWindowInput {
 public:
     // Forgets this frame's changes; held keys and the mouse stay. A key that went down and
     // up within the last frame is released now.
     void BeginFrame();
 
-    void PressKey(int key);
+    void PressKey(int key) override;
     // A key that went down in this frame stays held until the next frame, so a tap shorter
     // than a frame is still seen by the frame that reads the keys.
-    void ReleaseKey(int key);
+    void ReleaseKey(int key) override;
     // Characters typed faster than the frame rate wait in a queue: each frame hands out one.
-    void TypeChar(int utf16Unit);
+    void TypeChar(int utf16Unit) override;
     // Window pixels.
-    void MoveMouseTo(float x, float y);
+    void MoveMouseTo(float x, float y) override;
     // Pointer motion of the system, scaled by the mouse speed.
     void MoveMouseBy(float dx, float dy);
-    void Scroll(int steps) { wheel_ += steps; }
-    void SetMouseOver(bool over) { mouseOver_ = over; }
+    void Scroll(int steps) override { wheel_ += steps; }
+    void SetMouseOver(bool over) override { mouseOver_ = over; }
     // Every key up; for focus changes.
-    void ReleaseAll();
+    void ReleaseAll() override;
 
     void GetMousePos(float* x, float* y) const;
     void SetMousePos(float x, float y) { MoveMouseTo(x, y); }

@@ -151,21 +151,42 @@ IDirect3DTexture9* ResourceLoader::DecodeWithHook(const uint8_t* data, uint32_t 
 
 // The hook decodes the kept bytes when the pixels are first used; an image that does not
 // decode to the size its header gave, or at all, stays transparent, with a log line.
-IDirect3DTexture9* ResourceLoader::DecodeWhenUsed(const uint8_t* data, uint32_t size, const char* what) {
+std::shared_ptr<const uint8_t> ResourceLoader::KeepFile(void* data, uint32_t size) {
+    // The game's buffer is what gets decoded later, freed by the hook it came with: a copy
+    // would touch as many new pages as the file has, at start-up, for every picture of every
+    // screen.
+    if (readHook_) {
+        return {static_cast<const uint8_t*>(data), [release = freeHook_](const uint8_t* buffer) {
+                    if (release) {
+                        release(reinterpret_cast<char*>(const_cast<uint8_t*>(buffer)));
+                    }
+                }};
+    }
+    std::shared_ptr<uint8_t[]> copy(new uint8_t[size]);
+    memcpy(copy.get(), data, size);
+    Free(data);
+    return {copy, copy.get()};
+}
+
+IDirect3DTexture9* ResourceLoader::LoadTexture(const char* fileName) {
+    uint32_t size = 0;
+    void* data = LoadReported(fileName, &size);
+    if (!data) {
+        return nullptr;
+    }
+    const std::shared_ptr<const uint8_t> bytes = KeepFile(data, size);
     int width = 0, height = 0;
-    if (!decodeHook_ || !PngSize(data, size, &width, &height)) {
-        return DecodeTexture(data, size, what);
+    if (!decodeHook_ || !PngSize(bytes.get(), size, &width, &height)) {
+        return DecodeTexture(bytes.get(), size, fileName);
     }
     IDirect3DTexture9* texture = IDirect3DTexture9::Create(width, height);
     if (!texture) {
         return nullptr;
     }
-    texture->FillWhenFirstUsed([decode = decodeHook_, release = imageFreeHook_, log = &log_,
-                                bytes = std::vector<uint8_t>(data, data + size), name = std::string(what), width,
-                                height](uint8_t* pixels) {
+    texture->FillWhenFirstUsed([decode = decodeHook_, release = imageFreeHook_, log = &log_, bytes, size,
+                                name = std::string(fileName), width, height](uint8_t* pixels) {
         int decodedWidth = 0, decodedHeight = 0, colorType = 0;
-        uint8_t* rows = decode(bytes.data(), static_cast<uint32_t>(bytes.size()), &decodedWidth, &decodedHeight,
-                               &colorType);
+        uint8_t* rows = decode(bytes.get(), size, &decodedWidth, &decodedHeight, &colorType);
         const bool usable = rows && decodedWidth == width && decodedHeight == height &&
                             (colorType == kColorTypeRgb || colorType == kColorTypeRgba);
         if (usable) {

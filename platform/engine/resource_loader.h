@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -29,11 +30,14 @@ public:
     void Free(void* buffer);
     // A new texture from PNG or JPEG bytes; null (logged, naming what) when they do not decode.
     [[nodiscard]] IDirect3DTexture9* DecodeTexture(const void* data, uint32_t size, const char* what);
-    // The same for a file's bytes, kept and decoded when the texture's pixels are first used
-    // where the game's hook decodes them (PNG); the texture must not outlive the engine's log.
-    [[nodiscard]] IDirect3DTexture9* DecodeWhenUsed(const uint8_t* data, uint32_t size, const char* what);
+    // A texture from a file, logging one that cannot be read. A PNG that the game's hook
+    // decodes keeps the file's buffer and is decoded when its pixels are first used; the
+    // texture must not outlive this loader.
+    [[nodiscard]] IDirect3DTexture9* LoadTexture(const char* fileName);
 
 private:
+    // A loaded file's bytes for as long as they are needed, then freed as they were loaded.
+    std::shared_ptr<const uint8_t> KeepFile(void* data, uint32_t size);
     IDirect3DTexture9* DecodeWithHook(const uint8_t* data, uint32_t size, const char* what);
 
     EngineLog& log_;

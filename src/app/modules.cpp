@@ -6,7 +6,7 @@
 #include "engine/hge.h"
 
 void LoadModules() {
-    BindVideoModule();
+    g_bindVideoModule = BindVideoModule;
     BindFileSystemModule();
 }
 

@@ -1,6 +1,6 @@
 // The two run-time modules beside the executable: the video module and the file-system
 // module. A missing module, export or description leaves its global null and is not
-// reported.
+// reported. The video module is bound when the first clip opens (g_bindVideoModule).
 #pragma once
 
 void LoadModules();

@@ -11,11 +11,13 @@ void BindVideoModule() {
     g_videoManager = os::DescribeModule<GetVideoDescriptionFunc>(os::LoadModule("theora.so"), LogModuleLine);
     if (g_videoManager != nullptr) {
         g_videoManager->Initialize();
+        // Bound at the first clip, after start-up has handed out the engine's device.
+        GiveDeviceToVideoModule();
     }
 }
 
 void GiveDeviceToVideoModule() {
-    if (g_videoManager != nullptr) {
+    if (g_videoManager != nullptr && g_d3dDevice != nullptr) {
         g_videoManager->SetDevice(g_d3dDevice);
     }
 }

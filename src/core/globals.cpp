@@ -2,6 +2,7 @@
 
 HGE* g_hge = nullptr;
 IVideoTheoraManager* g_videoManager = nullptr;
+void (*g_bindVideoModule)() = nullptr;
 IDirect3D9* g_d3d = nullptr;
 IDirect3DDevice9* g_d3dDevice = nullptr;
 hgeResourceManager* g_resourceManager = nullptr;

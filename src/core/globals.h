@@ -24,8 +24,12 @@ extern IDirect3D9* g_d3d;
 extern IDirect3DDevice9* g_d3dDevice;
 // Built by start-up from "Data/main.res", deleted at shutdown.
 extern hgeResourceManager* g_resourceManager;
-// The video module's object: bound by LoadModules at start-up, null without the module.
+// The video module's object: bound through g_bindVideoModule when the first clip opens,
+// null without the module.
 extern IVideoTheoraManager* g_videoManager;
+// Set by start-up: binds the video module. The first clip's opening calls it, so that a run
+// that shows no clip yet never maps the module and the dozen libraries under its decoder.
+extern void (*g_bindVideoModule)();
 
 // The file-system module's object: bound by LoadModules at start-up, null without the module.
 extern IVirtualFileSystem* g_vfs;

@@ -123,7 +123,7 @@ void GameRunTest::SetUp() {
     fs::create_directories(root_ / "userdata");
     // The sanitized program is hundreds of megabytes: linked where the folders share a disk.
     // A hard link, not a symbolic one, so that the program finds its data beside the link.
-    for (const char* file : {"kelmora", "VFS.so", "theora.so"}) {
+    for (const char* file : {"kelmora", "VFS.so", "theora.so", "window.so"}) {
         std::error_code linked;
         fs::create_hard_link(kGame / file, root_ / "game" / file, linked);
         if (linked) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "core/engine/resource_manager.h"
@@ -10,7 +11,7 @@
 namespace {
 
 struct Keyword {
-    const char* word;
+    std::string_view word;  // of a literal, so followed by its terminating zero
     int code;
 };
 
@@ -160,12 +161,14 @@ void RScriptParser::ReadQuoted() {
 }
 
 bool RScriptParser::ReadKeyword() {
+    // Every token of every script starts here: the first letter rules out most words before
+    // any comparison is called.
+    const char* at = text_ + pos_;
     for (const Keyword& keyword : keytable) {
-        const size_t length = std::strlen(keyword.word);
-        if (std::strncmp(text_ + pos_, keyword.word, length) == 0) {
+        if (*at == keyword.word[0] && std::strncmp(at + 1, keyword.word.data() + 1, keyword.word.size() - 1) == 0) {
             tokentype = keyword.code;
             token_ = keyword.word;
-            pos_ += length;
+            pos_ += keyword.word.size();
             return true;
         }
     }

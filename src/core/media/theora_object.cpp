@@ -37,6 +37,9 @@ CTheoraObject::~CTheoraObject() {
 }
 
 bool CTheoraObject::Open(std::string path) {
+    if (g_videoManager == nullptr && g_bindVideoModule != nullptr) {
+        g_bindVideoModule();
+    }
     IVideoTheoraManager* video = g_videoManager;
     if (video == nullptr) {
         return false;

@@ -122,6 +122,25 @@ TEST_F(TheoraObjectTest, OpenFailsSoftlyAndPlayNeedsAnOpenClip) {
     EXPECT_EQ(video.clip, nullptr);
 }
 
+// Start-up leaves the module unbound: the first clip that opens binds it, and plays.
+TEST_F(TheoraObjectTest, TheFirstClipBindsTheVideoModule) {
+    static int binds = 0;
+    binds = 0;
+    g_videoManager = nullptr;
+    g_bindVideoModule = [] {
+        ++binds;
+        g_videoManager = VideoModule();
+    };
+    const std::string clip = Clip("first.ogv", 5);
+    CTheoraObject& video = Start(clip, false);
+    EXPECT_EQ(binds, 1);
+    EXPECT_NE(video.clip, nullptr);
+    CTheoraObject second;
+    EXPECT_TRUE(second.Open(clip));
+    EXPECT_EQ(binds, 1);
+    g_bindVideoModule = nullptr;
+}
+
 TEST_F(TheoraObjectTest, OpeningALoadedObjectKeepsItsClipUntilItIsClosed) {
     const std::string first = Clip("first.ogv", 5, 40, 30);
     const std::string second = Clip("second.ogv", 5, 24, 16);

@@ -1,4 +1,4 @@
-#include "engine/gl_renderer.h"
+#include "window/gl_renderer.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "engine/window.h"
+#include "window/sdl_window.h"
 
 namespace {
 
@@ -89,8 +89,8 @@ struct GlRenderer::GpuTexture {
     bool filter = false, clampU = false, clampV = false;
 };
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(Window* window, std::string* error) {
-    SDL_GLContext context = SDL_GL_CreateContext(window->Handle());
+std::unique_ptr<GlRenderer> GlRenderer::Create(SdlWindow* window, std::string* error) {
+    SDL_GLContext context = SDL_GL_CreateContext(window->SdlHandle());
     if (!context) {
         *error = SDL_GetError();
         return nullptr;
@@ -102,10 +102,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window* window, std::string* erro
     return renderer;
 }
 
-GlRenderer::GlRenderer(Window* window, void* context) : window_(window), context_(context) {}
+GlRenderer::GlRenderer(SdlWindow* window, void* context) : window_(window), context_(context) {}
 
 GlRenderer::~GlRenderer() {
-    SDL_GL_MakeCurrent(window_->Handle(), context_);
+    SDL_GL_MakeCurrent(window_->SdlHandle(), context_);
     while (!textures_.empty()) {
         ForgetTexture(textures_.begin()->first);
     }
@@ -352,7 +352,7 @@ void GlRenderer::Present(IDirect3DTexture9* screen) {
     }
     const ViewRect view = window_->View();
     int drawableWidth = 0, drawableHeight = 0;
-    SDL_GL_GetDrawableSize(window_->Handle(), &drawableWidth, &drawableHeight);
+    SDL_GL_GetDrawableSize(window_->SdlHandle(), &drawableWidth, &drawableHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, found->second->frameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -364,7 +364,7 @@ void GlRenderer::Present(IDirect3DTexture9* screen) {
                       view.x + view.width, drawableHeight - view.y - view.height, GL_COLOR_BUFFER_BIT,
                       sameSize ? GL_NEAREST : GL_LINEAR);
     glEnable(GL_SCISSOR_TEST);
-    SDL_GL_SwapWindow(window_->Handle());
+    SDL_GL_SwapWindow(window_->SdlHandle());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/window.h"
+#include "window/sdl_window.h"
 
 #include <SDL.h>
 
@@ -6,17 +6,10 @@
 #include <cmath>
 
 #include "engine/hge.h"
-#include "engine/key_map.h"
+#include "window/key_map.h"
+#include "window/sdl_subsystem.h"
 
 namespace {
-
-// SDL's last subsystem out shuts SDL down, so that it lets go of its D-Bus connection.
-void QuitSubSystem(Uint32 subsystem) {
-    SDL_QuitSubSystem(subsystem);
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-        SDL_Quit();
-    }
-}
 
 constexpr int kDefaultRefreshRate = 60;
 
@@ -56,7 +49,7 @@ int ButtonKey(Uint8 button) {
     }
 }
 
-void WindowEvent(const SDL_WindowEvent& event, InputState* input, WindowEvents* events) {
+void WindowEvent(const SDL_WindowEvent& event, IWindowInput* input, WindowEvents* events) {
     switch (event.event) {
         case SDL_WINDOWEVENT_ENTER:
             input->SetMouseOver(true);
@@ -82,37 +75,6 @@ void WindowEvent(const SDL_WindowEvent& event, InputState* input, WindowEvents* 
 
 }  // namespace
 
-ViewRect FitScreen(int screenWidth, int screenHeight, int drawableWidth, int drawableHeight) {
-    if (screenWidth <= 0 || screenHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0) {
-        return {0, 0, std::max(drawableWidth, 0), std::max(drawableHeight, 0)};
-    }
-    const double scale = std::min(static_cast<double>(drawableWidth) / screenWidth,
-                                  static_cast<double>(drawableHeight) / screenHeight);
-    const int width = std::clamp(static_cast<int>(std::lround(screenWidth * scale)), 1, drawableWidth);
-    const int height = std::clamp(static_cast<int>(std::lround(screenHeight * scale)), 1, drawableHeight);
-    return {(drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height};
-}
-
-MousePoint WindowToMouse(const ViewRect& view, int screenWidth, int screenHeight, const ViewScale& pointer,
-                         float x, float y) {
-    if (view.width <= 0 || view.height <= 0 || pointer.scaleX == 0 || pointer.scaleY == 0) {
-        return {};
-    }
-    const float screenX = (x - view.x) * screenWidth / view.width;
-    const float screenY = (y - view.y) * screenHeight / view.height;
-    return {(screenX - pointer.offsetX) / pointer.scaleX, (screenY - pointer.offsetY) / pointer.scaleY};
-}
-
-MousePoint MouseToWindow(const ViewRect& view, int screenWidth, int screenHeight, const ViewScale& pointer,
-                         float x, float y) {
-    if (screenWidth <= 0 || screenHeight <= 0) {
-        return {};
-    }
-    const float screenX = x * pointer.scaleX + pointer.offsetX;
-    const float screenY = y * pointer.scaleY + pointer.offsetY;
-    return {view.x + screenX * view.width / screenWidth, view.y + screenY * view.height / screenHeight};
-}
-
 bool DisplayDesktopSize(int* width, int* height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
@@ -123,11 +85,11 @@ bool DisplayDesktopSize(int* width, int* height) {
         *width = mode.w;
         *height = mode.h;
     }
-    QuitSubSystem(SDL_INIT_VIDEO);
+    QuitSdlSubsystem(SDL_INIT_VIDEO);
     return known;
 }
 
-std::unique_ptr<Window> Window::Open(const WindowMode& mode, bool openGl, std::string* error) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowMode& mode, bool openGl, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = SDL_GetError();
         return nullptr;
@@ -142,11 +104,11 @@ std::unique_ptr<Window> Window::Open(const WindowMode& mode, bool openGl, std::s
         SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width, mode.height, flags);
     if (!window) {
         *error = SDL_GetError();
-        QuitSubSystem(SDL_INIT_VIDEO);
+        QuitSdlSubsystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_StartTextInput();
-    std::unique_ptr<Window> opened(new Window(window, {mode.width, mode.height, true}));
+    std::unique_ptr<SdlWindow> opened(new SdlWindow(window, {mode.width, mode.height, true}));
     if (!mode.windowed && !opened->SetMode(mode)) {
         *error = SDL_GetError();
         return nullptr;
@@ -154,12 +116,12 @@ std::unique_ptr<Window> Window::Open(const WindowMode& mode, bool openGl, std::s
     return opened;
 }
 
-Window::~Window() {
+SdlWindow::~SdlWindow() {
     SDL_DestroyWindow(window_);
-    QuitSubSystem(SDL_INIT_VIDEO);
+    QuitSdlSubsystem(SDL_INIT_VIDEO);
 }
 
-bool Window::SetMode(const WindowMode& mode) {
+bool SdlWindow::SetMode(const WindowMode& mode) {
     if (mode == mode_) {
         return true;
     }
@@ -177,7 +139,7 @@ bool Window::SetMode(const WindowMode& mode) {
     return set;
 }
 
-bool Window::EnterFullScreen() {
+bool SdlWindow::EnterFullScreen() {
     SDL_Rect display{};
     if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) {
         return false;
@@ -192,7 +154,7 @@ bool Window::EnterFullScreen() {
     return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 
-bool Window::LeaveFullScreen(const WindowMode& mode) {
+bool SdlWindow::LeaveFullScreen(const WindowMode& mode) {
     if (SDL_SetWindowFullscreen(window_, 0) != 0) {
         return false;
     }
@@ -205,7 +167,7 @@ bool Window::LeaveFullScreen(const WindowMode& mode) {
     return true;
 }
 
-void Window::WaitForFrame() {
+void SdlWindow::WaitForFrame() {
     constexpr int kTries = 20;
     constexpr Uint32 kPause = 10;
     for (int i = 0; i < kTries; ++i) {
@@ -218,22 +180,22 @@ void Window::WaitForFrame() {
     }
 }
 
-void Window::SetTitle(const std::wstring& title) {
+void SdlWindow::SetTitle(const std::wstring& title) {
     SDL_SetWindowTitle(window_, Utf8FromWide(title).c_str());
 }
 
-void Window::BringToFront() {
+void SdlWindow::BringToFront() {
     if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) {
         SDL_RestoreWindow(window_);
     }
     SDL_RaiseWindow(window_);
 }
 
-void Window::ShowMouse(bool show) {
+void SdlWindow::ShowMouse(bool show) {
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
-ViewRect Window::View() const {
+ViewRect SdlWindow::View() const {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     if (width == 0 || height == 0) {
@@ -242,18 +204,18 @@ ViewRect Window::View() const {
     return FitScreen(mode_.width, mode_.height, width, height);
 }
 
-ViewRect Window::WindowView() const {
+ViewRect SdlWindow::WindowView() const {
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     return FitScreen(mode_.width, mode_.height, windowWidth, windowHeight);
 }
 
-MousePoint Window::ToMouse(int windowX, int windowY) const {
+MousePoint SdlWindow::ToMouse(int windowX, int windowY) const {
     return WindowToMouse(WindowView(), mode_.width, mode_.height, pointer_, static_cast<float>(windowX),
                          static_cast<float>(windowY));
 }
 
-void Window::WarpMouse(float x, float y) {
+void SdlWindow::WarpMouse(float x, float y) {
     if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)) {
         return;
     }
@@ -261,7 +223,7 @@ void Window::WarpMouse(float x, float y) {
     SDL_WarpMouseInWindow(window_, static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
 }
 
-WindowEvents Window::Pump(InputState* input) {
+WindowEvents SdlWindow::Pump(IWindowInput* input) {
     WindowEvents events;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -308,7 +270,7 @@ WindowEvents Window::Pump(InputState* input) {
     return events;
 }
 
-int Window::RefreshRate() const {
+int SdlWindow::RefreshRate() const {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {

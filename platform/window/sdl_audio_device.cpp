@@ -1,4 +1,4 @@
-#include "engine/sdl_audio_device.h"
+#include "window/sdl_audio_device.h"
 
 #include <SDL.h>
 
@@ -7,15 +7,9 @@
 #include <iterator>
 #include <string>
 
-namespace {
+#include "window/sdl_subsystem.h"
 
-// SDL's last subsystem out shuts SDL down, so that it lets go of its D-Bus connection.
-void QuitSubSystem(Uint32 subsystem) {
-    SDL_QuitSubSystem(subsystem);
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-        SDL_Quit();
-    }
-}
+namespace {
 
 // The kernel's list of sound cards; none when it is missing or says so.
 bool SoundCardListed() {
@@ -64,7 +58,7 @@ bool SdlAudioDevice::Open(RenderFunc render) {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device_ == 0) {
         render_ = nullptr;
-        QuitSubSystem(SDL_INIT_AUDIO);
+        QuitSdlSubsystem(SDL_INIT_AUDIO);
         return false;
     }
     SDL_PauseAudioDevice(device_, 0);
@@ -79,7 +73,7 @@ void SdlAudioDevice::Close() {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
     render_ = nullptr;
-    QuitSubSystem(SDL_INIT_AUDIO);
+    QuitSdlSubsystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {

@@ -16,12 +16,12 @@
 
 #include "engine/render_backend.h"
 
-class Window;
+class SdlWindow;
 
 class GlRenderer final : public IRenderBackend {
 public:
     // Null, with the reason in *error, when the window cannot have such a context.
-    [[nodiscard]] static std::unique_ptr<GlRenderer> Create(Window* window, std::string* error);
+    [[nodiscard]] static std::unique_ptr<GlRenderer> Create(SdlWindow* window, std::string* error);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -44,7 +44,7 @@ private:
         DrawState state;
         std::vector<float> vertices;  // x, y, z, u, v, colour bits
     };
-    GlRenderer(Window* window, void* context);
+    GlRenderer(SdlWindow* window, void* context);
     bool Init(std::string* error);
     GpuTexture& Gpu(IDirect3DTexture9* texture);
     void Upload(IDirect3DTexture9* texture, GpuTexture& gpu);
@@ -54,7 +54,7 @@ private:
     void ApplyState(const DrawState& state);
     void CopyToCpu(IDirect3DTexture9* surface);
 
-    Window* window_;
+    SdlWindow* window_;
     void* context_;
     bool vsync_ = false;
     unsigned program_ = 0, vertexBuffer_ = 0;

@@ -1,4 +1,4 @@
-#include "engine/key_map.h"
+#include "window/key_map.h"
 
 #include <SDL.h>
 

@@ -1,19 +1,21 @@
-#include "engine/sdl_software_presenter.h"
+#include "window/sdl_software_presenter.h"
 
 #include <SDL.h>
 
-#include "engine/window.h"
+#include "window/sdl_window.h"
 
-std::unique_ptr<SdlSoftwarePresenter> SdlSoftwarePresenter::Create(Window* window, std::string* error) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window->Handle(), -1, SDL_RENDERER_PRESENTVSYNC);
+std::unique_ptr<SdlSoftwarePresenter> SdlSoftwarePresenter::Create(SdlWindow* window,
+                                                                   std::unique_ptr<IRenderBackend> software,
+                                                                   std::string* error) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window->SdlHandle(), -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
-        renderer = SDL_CreateRenderer(window->Handle(), -1, SDL_RENDERER_SOFTWARE);
+        renderer = SDL_CreateRenderer(window->SdlHandle(), -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) {
         *error = SDL_GetError();
         return nullptr;
     }
-    return std::unique_ptr<SdlSoftwarePresenter>(new SdlSoftwarePresenter(window, renderer));
+    return std::unique_ptr<SdlSoftwarePresenter>(new SdlSoftwarePresenter(std::move(software), renderer));
 }
 
 SdlSoftwarePresenter::~SdlSoftwarePresenter() {

@@ -1,7 +1,7 @@
 // The pointer's window pixels in the game's mouse units and back, without a display.
 #include <gtest/gtest.h>
 
-#include "engine/window.h"
+#include "window/window_geometry.h"
 
 namespace {
 

@@ -49,7 +49,8 @@ bool CClassicPuzzle::Init() {
         return false;
     }
     BindAidButtons();
-    if (auto* place = dynamic_cast<CText*>(m_rightMenu != nullptr ? m_rightMenu->FindChild("place_desc") : nullptr)) {
+    if (auto* place =
+            dynamic_cast<CText*>(m_rightMenu != nullptr ? m_rightMenu->FindChild("place_desc") : nullptr)) {
         place->SetText(g_localizationTable.Localize(m_description.c_str()));
     }
     return true;

@@ -177,8 +177,7 @@ void LogXmlUnreadElement() {
     }
     const TiXmlDocument* document = unread.element->GetDocument();
     const char* source = document != nullptr && *document->Value() != '\0' ? document->Value() : "text";
-    LogXml("XML: %s, line %d: <%s> in <%s> is not read: it is out of the order of the members there, or none of "
-           "them",
+    LogXml("XML: %s, line %d: <%s> in <%s> is not read (out of its record's order, or no member of it)",
            source, unread.element->Row(), unread.element->Value(), unread.parent->Value());
 }
 

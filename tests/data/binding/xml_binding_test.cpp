@@ -90,7 +90,8 @@ TEST(XmlBinding, ReadsMembersOnlyInDeclarationOrder) {
         {"<r><count>3</count><flag>0</flag><level>4</level><name>n</name></r>", true, 3, false, 4, "n", ""},
         {"<r><count>3</count><name>n</name></r>", true, 3, true, -1, "n", ""},
         // level before flag: flag meets level and is skipped, level reads it, name follows
-        {"<r><count>3</count><level>4</level><flag>0</flag><name>n</name></r>", false, 3, true, 4, "none", ""},
+        {"<r><count>3</count><level>4</level><flag>0</flag><name>n</name></r>", false, 3, true, 4, "none",
+         ""},
         // a foreign element: the optional members after it are skipped, the required one fails
         {"<r><count>3</count><junk/><flag>0</flag><name>n</name></r>", false, 3, true, -1, "none", ""},
         {"<r><count>3</count><name>n</name><junk/><flag>0</flag></r>", true, 3, true, -1, "n", "junk"},

@@ -50,11 +50,14 @@ public:
 
 private:
     void SendToEnabled(void (CBaseGui::*handler)(int), int value);
-    // Calls f(control) with the control moved by the offset, then moves it back.
+    // Calls f(control) with the control moved by the offset, then moves it back. Its home moves
+    // with it, so that a glide steps toward its home or target in the same place as its pos.
     template <typename F>
     void Shifted(CBaseGui& control, F f) {
         control.pos = control.pos + offset;
+        control.home_pos = control.home_pos + offset;
         f(control);
         control.pos = control.pos - offset;
+        control.home_pos = control.home_pos - offset;
     }
 };

@@ -91,14 +91,17 @@ void MoveSideControl(CBaseGui* control, bool inventorySide, bool now) {
     }
 }
 
+// The list arrangement is asked for every frame while a window's game plays: a list already
+// up (or fading in) keeps its alpha, or its fade-in would start again each frame and never show.
 void MoveListControl(CBaseGui* control, bool inventorySide, bool now) {
     if (control == nullptr) {
         return;
     }
+    const bool alreadyUp = control->visible && control->appear_state != 2;
     control->MoveToTarget(inventorySide, now);
     control->SetEnabled(!inventorySide);
     control->SetVisible(!inventorySide);
-    if (!inventorySide) {
+    if (!inventorySide && !alreadyUp) {
         control->SetAlpha(255);
         control->StartAppear(true);
     }

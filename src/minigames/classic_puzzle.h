@@ -87,6 +87,7 @@ private:
     void StepDrag(const hgeVector& pointer, bool left);
     void TurnHeldPiece(int turn);
     void BindAidButtons();
+    void ShowRule();
     // The aid buttons leave with the jigsaw: the scene it opened from has no use for them.
     static void HideAidButtons();
     void SetAid(const CBaseGui* button, bool on);

@@ -9,6 +9,7 @@
 #include "core/engine/texture_utils.h"
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
+#include "core/localization_table.h"
 #include "core/media/sprite_drawing.h"
 #include "core/mouse.h"
 #include "engine/hge.h"
@@ -16,6 +17,8 @@
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/gui_manager.h"
+#include "gui/list_box.h"
+#include "gui/text.h"
 #include "minigames/classic_puzzle.h"
 #include "scenes/profile_manager.h"
 #include "scenes/score_keeper.h"
@@ -46,7 +49,25 @@ bool CClassicPuzzle::Init() {
         return false;
     }
     BindAidButtons();
+    if (auto* place =
+            dynamic_cast<CText*>(m_rightMenu != nullptr ? m_rightMenu->FindChild("place_desc") : nullptr)) {
+        place->SetText(g_localizationTable.Localize(m_description.c_str()));
+    }
     return true;
+}
+
+// The jigsaw says what to do where the other window games do: its description over the
+// strip, in place of the list of the scene that opened it (which read as the jigsaw's own).
+void CClassicPuzzle::ShowRule() {
+    CBaseGui* place = m_rightMenu != nullptr ? m_rightMenu->FindChild("place_desc") : nullptr;
+    const auto* text = dynamic_cast<const CText*>(place);
+    if (text == nullptr || text->text.empty()) {
+        return;
+    }
+    place->SetVisible(true);
+    if (m_listBox != nullptr) {
+        m_listBox->SetVisible(false);
+    }
 }
 
 void CClassicPuzzle::BindAidButtons() {
@@ -106,6 +127,7 @@ void CClassicPuzzle::OnSettingsClosed(void* /*sender*/, void* game) {
 
 void CClassicPuzzle::Update(float dt) {
     CBaseGame::Update(dt);
+    ShowRule();
     hgeVector pointer;
     GetMousePos(&pointer.x, &pointer.y);
     const bool left = g_hge->Input_GetKeyState(HGEK_LBUTTON);

@@ -93,7 +93,9 @@ const std::map<int, LookMaker>& Looks() {
          [](const BoathouseRunTest& run) {
              const Point field = run.Field("Subs/sub13/words.xml");
              const int before = LineCount(ClickOnTheQuay(run, {"rope", "bottle"})) + 3;
-             return BoardLook{before, {Varied(Plus(field, {8, 8}), {24, 24}, "the grid's first letter")}};
+             return BoardLook{before,
+                              {Varied(Plus(field, {8, 8}), {24, 24}, "the grid's first letter"),
+                               Light(kSearchList, kSearchListSize, 60, "the words to find over the strip")}};
          }},
         {12,
          [](const BoathouseRunTest&) {

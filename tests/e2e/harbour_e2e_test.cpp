@@ -384,8 +384,9 @@ bool IsInk(uint32_t rgb) {
     return ((rgb >> 16) & 0xFF) < 0xA0 && ((rgb >> 8) & 0xFF) < 0x80;
 }
 
-// The word search shows its sixteen letters, each in its 40-pixel cell, and the quay stays
-// drawn around the small window in every frame: the shell still to find and the compass.
+// The word search shows its sixteen letters, each in its 40-pixel cell, the words to find
+// over the strip and under the grid how a word is marked, and the quay stays drawn around
+// the small window in every frame: the shell still to find and the compass.
 TEST_F(LogbookViewTest, TheWordSearchShowsItsLettersOverTheQuay) {
     const std::string script = OpenTheLogbook();
     const std::vector<int> frames = {opened_, opened_ + 1, opened_ + 2};
@@ -407,6 +408,9 @@ TEST_F(LogbookViewTest, TheWordSearchShowsItsLettersOverTheQuay) {
             }
             EXPECT_GT(ink, 15) << "no letter in cell " << cell;
         }
+        EXPECT_GT(ListLetterPixels(shot), 60) << "the words to find";
+        // The window's back at (392, 244) carries its two lines 230 below its top.
+        EXPECT_GT(shot.LightPixels({412, 474}, {200, 40}, 0xA0), 60) << "the rule under the grid";
         for (const char* type : {"shell", "compass"}) {
             const Point at = ObjectMiddle(*this, type);
             EXPECT_FALSE(IsBackground(shot.Rgb(at.x, at.y))) << type << " " << std::hex << shot.Rgb(at.x, at.y);

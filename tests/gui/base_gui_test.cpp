@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/engine/sprite.h"
 #include "gui/globals.h"
+#include "gui/gui_layer.h"
 #include "gui/gui_manager.h"
 #include "gui_fixture.h"
 
@@ -119,6 +121,24 @@ TEST_F(BaseGuiTest, GlidesReachTheirTargetOnTheFrameClock) {
     EXPECT_EQ(control.pos, control.home_pos);
     control.SnapToTarget();
     EXPECT_TRUE(control.IsAtTarget());
+}
+
+// A child of a control at (824, 704), as the HUD's search list is: the layer's offset moves
+// the control while it glides, and must not move where it glides to.
+TEST_F(BaseGuiTest, AControlOfAnOffsetLayerGlidesToItsOwnTarget) {
+    CGuiLayer layer;
+    layer.offset = {824.0f, 704.0f};
+    CBaseGui* control = layer.Add(std::make_unique<CBaseGui>());
+    control->pos = control->home_pos = {-612.0f, 4.0f};
+    control->delta_second = {0.0f, 60.0f};
+    for (const bool toTarget : {true, false}) {
+        SCOPED_TRACE(toTarget ? "to its target" : "home");
+        control->MoveToTarget(toTarget, false);
+        Frames(2, [&](float dt) { layer.Process(dt); });
+        EXPECT_EQ(control->move_state, 0);
+        EXPECT_EQ(control->pos, toTarget ? hgeVector(-612.0f, 64.0f) : hgeVector(-612.0f, 4.0f));
+        EXPECT_EQ(control->home_pos, hgeVector(-612.0f, 4.0f));
+    }
 }
 
 TEST_F(BaseGuiTest, SoundsPlayOnceEachPerRound) {

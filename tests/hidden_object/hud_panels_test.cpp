@@ -131,6 +131,22 @@ TEST_F(HudPanelsTest, TheSearchListAndTheDrawerArrangementsSwapTheListAndTheStri
     }
 }
 
+// A window's game on its play frame asks for the search-list arrangement every frame: the
+// list, a child of "right_menu", fades in once and stays where it is drawn.
+TEST_F(HudPanelsTest, TheSearchListAskedForEveryFrameShowsInItsPlace) {
+    CBaseGui* list = g_rightMenu->FindChild("list_game");
+    ASSERT_NE(list, nullptr);
+    list->SetVisible(false);
+    list->coeff_visible_speed = 255.0f;  // a fade of a second
+    Frames(24, [&](float dt) {
+        game.ShowSearchList(false, false);
+        g_guiManager.layers[kHiddenObjectLayer].Process(dt);
+    });
+    EXPECT_TRUE(list->visible);
+    EXPECT_EQ(list->GetAlpha(), 255);
+    EXPECT_EQ(list->pos, list->home_pos);
+}
+
 TEST_F(HudPanelsTest, TheHudButtonsFireTheirHandlers) {
     struct Case {
         const char* control;

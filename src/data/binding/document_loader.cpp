@@ -170,6 +170,17 @@ void LogXmlReadFailure(const char* source, const TiXmlElement& root) {
     }
 }
 
+void LogXmlUnreadElement() {
+    const XmlUnreadElement& unread = LastXmlUnreadElement();
+    if (unread.element == nullptr) {
+        return;
+    }
+    const TiXmlDocument* document = unread.element->GetDocument();
+    const char* source = document != nullptr && *document->Value() != '\0' ? document->Value() : "text";
+    LogXml("XML: %s, line %d: <%s> in <%s> is not read (out of its record's order, or no member of it)",
+           source, unread.element->Row(), unread.element->Value(), unread.parent->Value());
+}
+
 TiXmlElement* StartXmlDocument(TiXmlDocument* document, const char* root) {
     document->LinkEndChild(new TiXmlDeclaration("1.0", "", ""));  // the document owns both
     return document->LinkEndChild(new TiXmlElement(root))->ToElement();

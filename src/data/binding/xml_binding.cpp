@@ -3,6 +3,7 @@
 namespace {
 
 thread_local XmlReadFailure t_readFailure;
+thread_local XmlUnreadElement t_unread;
 
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
@@ -24,6 +25,20 @@ void NoteXmlReadFailure(const char* member, const TiXmlElement& parent, const Ti
     if (t_readFailure.member == nullptr) {
         t_readFailure = {member, &parent, found};
     }
+}
+
+void NoteXmlUnreadElement(const TiXmlElement& parent, const TiXmlElement& element) {
+    if (t_unread.element == nullptr) {
+        t_unread = {&parent, &element};
+    }
+}
+
+void ForgetXmlUnreadElement() {
+    t_unread = {};
+}
+
+const XmlUnreadElement& LastXmlUnreadElement() {
+    return t_unread;
 }
 
 bool XmlTagEquals(const char* name, const char* tag) {

@@ -136,6 +136,18 @@ struct XmlReadFailure {
 void ClearXmlReadFailure();
 void NoteXmlReadFailure(const char* member, const TiXmlElement& parent, const TiXmlElement* found);
 
+// The first element a record's read passed over (out of the order of the record's members,
+// or no member of it) and the element whose members were read, kept per thread until the
+// next ReadXml; ReadXml logs it, so that a data file never loses an element without a word.
+struct XmlUnreadElement {
+    const TiXmlElement* parent = nullptr;
+    const TiXmlElement* element = nullptr;
+};
+[[nodiscard]] const XmlUnreadElement& LastXmlUnreadElement();
+void NoteXmlUnreadElement(const TiXmlElement& parent, const TiXmlElement& element);
+void ForgetXmlUnreadElement();
+void LogXmlUnreadElement();
+
 // ASCII letters compared without regard to case, everything else exactly.
 [[nodiscard]] bool XmlTagEquals(const char* name, const char* tag);
 // The text of the element's first child when that is a text node, else "".
@@ -291,9 +303,13 @@ public:
 
     [[gnu::noinline]] bool FromElement(const TiXmlElement& element, T* value, BindParams&) const override {
         const TiXmlElement* child = element.FirstChildElement();
-        return kMembers.Apply([&](const auto&... m) {
+        const bool read = kMembers.Apply([&](const auto&... m) {
             return (xml_binding_detail::ReadMember(m, element, child, value) && ...);
         });
+        if (read && child != nullptr) {
+            NoteXmlUnreadElement(element, *child);
+        }
+        return read;
     }
     // Never fails: a member whose write failed is simply missing.
     [[gnu::noinline]] bool ToElement(TiXmlElement& element, const T& value, BindParams&) const override {
@@ -339,11 +355,17 @@ public:
 template <class T>
 bool ReadXml(const TiXmlElement* element, T* value) {
     ClearXmlReadFailure();
+    ForgetXmlUnreadElement();
     if (element == nullptr || value == nullptr) {
         return false;
     }
     BindParams params;
-    return GetBinding<T>().FromElement(*element, value, params);
+    const bool read = GetBinding<T>().FromElement(*element, value, params);
+    // A failed read is logged by its caller; the elements after the failure are unread anyway.
+    if (read) {
+        LogXmlUnreadElement();
+    }
+    return read;
 }
 
 // Appends the value's attributes and children after those the element already has.

@@ -120,6 +120,17 @@ TEST_F(DocumentLoader, BindingFailureStillLoadsAndIsLogged) {
     EXPECT_NE(log.find("line 2"), std::string::npos) << log;
 }
 
+TEST_F(DocumentLoader, AnElementOutOfOrderIsLoggedWithItsPlace) {
+    WriteDisk("<S>\n<value>1</value>\n<size>2</size>\n<name>x</name>\n</S>");
+    TSample sample;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(LoadXmlWithPackFallback(path_.c_str(), "S", &sample));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sample.value, 1);
+    EXPECT_EQ(sample.name, "") << "name was met after an element of no member";
+    EXPECT_NE(log.find(path_ + ", line 3: <size> in <S> is not read"), std::string::npos) << log;
+}
+
 TEST_F(DocumentLoader, RefusesHostileNesting) {
     std::string deep;
     for (int i = 0; i < 200000; ++i) {

@@ -77,6 +77,7 @@ std::string Written(const T& value) {
 }
 
 TEST(XmlBinding, ReadsMembersOnlyInDeclarationOrder) {
+    // unread: the first element a successful read passed over, noted for the log.
     const struct {
         const char* xml;
         bool read;
@@ -84,30 +85,40 @@ TEST(XmlBinding, ReadsMembersOnlyInDeclarationOrder) {
         bool flag;
         int level;
         std::string name;
+        std::string unread;
     } cases[] = {
-        {"<r><count>3</count><flag>0</flag><level>4</level><name>n</name></r>", true, 3, false, 4, "n"},
-        {"<r><count>3</count><name>n</name></r>", true, 3, true, -1, "n"},
+        {"<r><count>3</count><flag>0</flag><level>4</level><name>n</name></r>", true, 3, false, 4, "n", ""},
+        {"<r><count>3</count><name>n</name></r>", true, 3, true, -1, "n", ""},
         // level before flag: flag meets level and is skipped, level reads it, name follows
-        {"<r><count>3</count><level>4</level><flag>0</flag><name>n</name></r>", false, 3, true, 4, "none"},
+        {"<r><count>3</count><level>4</level><flag>0</flag><name>n</name></r>", false, 3, true, 4, "none",
+         ""},
         // a foreign element: the optional members after it are skipped, the required one fails
-        {"<r><count>3</count><junk/><flag>0</flag><name>n</name></r>", false, 3, true, -1, "none"},
-        {"<r><count>3</count><name>n</name><junk/><flag>0</flag></r>", true, 3, true, -1, "n"},
-        {"<r><name>n</name><count>3</count></r>", false, 0, true, -1, "none"},
-        {"<r><count>3</count></r>", false, 3, true, -1, "none"},
-        {"<r>text<!-- c --><count>3</count>more<name>n</name></r>", true, 3, true, -1, "n"},
-        {"<r><COUNT>3</COUNT><Name>n</Name></r>", true, 3, true, -1, "n"},
+        {"<r><count>3</count><junk/><flag>0</flag><name>n</name></r>", false, 3, true, -1, "none", ""},
+        {"<r><count>3</count><name>n</name><junk/><flag>0</flag></r>", true, 3, true, -1, "n", "junk"},
+        // an optional member after the last one it could stand before
+        {"<r><count>3</count><name>n</name><level>4</level></r>", true, 3, true, -1, "n", "level"},
+        {"<r><count>3</count><inner><a>1</a><c/></inner><name>n</name></r>", true, 3, true, -1, "n", "c"},
+        {"<r><name>n</name><count>3</count></r>", false, 0, true, -1, "none", ""},
+        {"<r><count>3</count></r>", false, 3, true, -1, "none", ""},
+        {"<r>text<!-- c --><count>3</count>more<name>n</name></r>", true, 3, true, -1, "n", ""},
+        {"<r><COUNT>3</COUNT><Name>n</Name></r>", true, 3, true, -1, "n", ""},
         // a flag that does not convert reads as the fresh value, false
-        {"<r><count>3</count><flag>yes</flag><name>n</name></r>", true, 3, false, -1, "n"},
+        {"<r><count>3</count><flag>yes</flag><name>n</name></r>", true, 3, false, -1, "n", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
         Xml xml(c.xml);
         TOuter value;
+        testing::internal::CaptureStderr();
         EXPECT_EQ(ReadXml(xml.root(), &value), c.read);
+        const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(value.count, c.count);
         EXPECT_EQ(value.flag, c.flag);
         EXPECT_EQ(value.level, c.level);
         EXPECT_EQ(value.name, c.name);
+        const TiXmlElement* unread = LastXmlUnreadElement().element;
+        EXPECT_EQ(unread != nullptr ? unread->Value() : "", c.unread);
+        EXPECT_EQ(log.find("<" + c.unread + ">") != std::string::npos, !c.unread.empty()) << log;
     }
 }
 

@@ -50,11 +50,15 @@ public:
 
 private:
     void SendToEnabled(void (CBaseGui::*handler)(int), int value);
-    // Calls f(control) with the control moved by the offset, then moves it back.
+    // Calls f(control) with the control moved by the offset, then moves it back. Its home
+    // moves with it: a glide that runs meanwhile aims at the home in the same frame of
+    // reference as the position it moves.
     template <typename F>
     void Shifted(CBaseGui& control, F f) {
         control.pos = control.pos + offset;
+        control.home_pos = control.home_pos + offset;
         f(control);
         control.pos = control.pos - offset;
+        control.home_pos = control.home_pos - offset;
     }
 };

@@ -121,6 +121,30 @@ TEST_F(BaseGuiTest, GlidesReachTheirTargetOnTheFrameClock) {
     EXPECT_TRUE(control.IsAtTarget());
 }
 
+// A control of a child layer is processed moved by its parent's place: its glide there and
+// back ends where it started, in its parent's frame, not off by the parent's place.
+TEST_F(BaseGuiTest, AGlideInAChildLayerEndsAtItsOwnHome) {
+    Files()["child.xml"] = GuiFile(R"(<ctrl><type>Text</type><name>list</name><id>1</id><pos x="-612" y="4"/></ctrl>)");
+    ASSERT_TRUE(LoadSplash(GuiFile(R"(<ctrl><type>BackGround</type><name>menu</name><pos x="824" y="704"/>
+        <ext_path>child.xml</ext_path></ctrl>)")));
+    CBaseGui* menu = g_guiManager.FindGui(3, "menu");
+    ASSERT_NE(menu, nullptr);
+    CBaseGui* list = menu->FindChild("list");
+    ASSERT_NE(list, nullptr);
+    list->delta_second = {0.0f, 40.0f};
+    list->coeff_int_second = 3.0f;
+    for (const bool toTarget : {true, false}) {
+        SCOPED_TRACE(toTarget ? "to its target" : "home");
+        list->MoveToTarget(toTarget, false);
+        for (int frames = 0; list->move_state != 0 && frames < 100; ++frames) {
+            LayerFrames(1);
+        }
+        EXPECT_EQ(list->move_state, 0);
+        EXPECT_EQ(list->pos, toTarget ? hgeVector(-612.0f, 44.0f) : hgeVector(-612.0f, 4.0f));
+        EXPECT_EQ(list->home_pos, hgeVector(-612.0f, 4.0f));
+    }
+}
+
 TEST_F(BaseGuiTest, SoundsPlayOnceEachPerRound) {
     CBaseGui control;
     for (const char* name : {"a", "b", "c"}) {

@@ -153,6 +153,8 @@ void ResetScreenForGame() {
     if (CBaseListBox* list = HudSearchList()) {
         list->ClearItems();
     }
+    // The last game's description would hide the list of the next one.
+    SetControlText(HudChild("place_desc"), L"");
     g_hintTimer = kHintTimerAtStart;
     g_sceneBackground.SetSprite(nullptr);
     g_sceneBackground.ClearObjects();
@@ -361,6 +363,9 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
     FinishStart(profile, *record, subLocation, replay, restored);
     SetControlText(HudChild("level_name"), GetCurrentLevelTitle());
     RefreshSearchList(g_currentGame, false);
+    // A game won before this one left the drawer arrangement, which a screen without tabs
+    // never leaves again.
+    ShowScenesListAgain();
     CollectNeighbourGames(nullptr, -1);
     StartGameMusic(*record, outgoingRecord);
     return g_currentGame != nullptr;

@@ -17,6 +17,7 @@
 #include "game/world_object_manager.h"
 #include "gui/button.h"
 #include "gui/gui_manager.h"
+#include "gui/text.h"
 #include "hidden_object/globals.h"
 #include "hidden_object/hiding_objects_game.h"
 #include "minigames/globals.h"
@@ -185,6 +186,11 @@ void CMatch3::ChooseMode() {
 
 bool CMatch3::Init() {
     CPuzzleGame::Init();
+    // The goal's words stand where a find game's list does, as the puzzle base shows them in
+    // its frames; the board's own frame never does.
+    if (const auto* goal = dynamic_cast<const CText*>(m_placeDescControl); goal != nullptr && !goal->text.empty()) {
+        m_placeDescControl->SetVisible(true);
+    }
     m_fallSpeed = kFirstSettleSpeed;
     ReadParameters();
     if (m_resourcesPending) {

@@ -107,7 +107,8 @@ protected:
 // reward, the ship's bell, flies from the board while the board leaves, its result shows, and
 // its OK goes on to the cellar. The cellar comes back as it was left, its rocket taken (a
 // game's stored scene is its own), and its shell found leads back to the boathouse, which
-// comes back as itself.
+// comes back as itself, its list and strip in the bottom panel. The deck's goal stands there
+// while it is played.
 TEST_F(Match3CellarE2eTest, TheSunkenDeckIsShiftedCountsItsMovesIsWonByPointsAndRewardsItsBell) {
     constexpr Point kShift{-96, -48};
     constexpr Area kMovesLeft{544, 16, 48, 32};
@@ -150,6 +151,11 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsShiftedCountsItsMovesIsWonByPointsAnd
     // A cell's corner, beside its round shell, shows the cell's background.
     EXPECT_TRUE(before.Near(pearl.x - 21, pearl.y - 21, kEmptyCellRgb)) << std::hex << before.Rgb(pearl.x - 21, pearl.y - 21);
     EXPECT_FALSE(before.Near(kSceneOnly.x, kSceneOnly.y, 0x000000)) << "the scene's picture is drawn";
+    // The goal's words stand in the bottom panel, where a scene's list does; the cellar's
+    // list comes back in their place, and the boathouse's list and strip after it.
+    constexpr Area kGoalWords{360, 724, 300, 24};
+    constexpr Area kListWords{256, 724, 64, 24};
+    EXPECT_TRUE(AreaHolds(before, kGoalWords, kTextRgb)) << "the goal's words";
     EXPECT_TRUE(AreaHolds(before, kMovesLabel, kTextRgb));
     EXPECT_TRUE(AreaHolds(before, kMovesLeft, kTextRgb));
     EXPECT_TRUE(AreaChanged(before, after, kMovesLeft)) << "two moves left, then one";
@@ -164,6 +170,12 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsShiftedCountsItsMovesIsWonByPointsAnd
     const Point rocket = InCellar("rocket");
     EXPECT_FALSE(cellar.Near(rocket.x, rocket.y, kRocketRgb)) << "the rocket taken stays taken";
     EXPECT_TRUE(cellar.Near(kStripSlot.x, kStripSlot.y, kRocketRgb)) << std::hex << cellar.Rgb(kStripSlot.x, kStripSlot.y);
+    EXPECT_FALSE(AreaHolds(cellar, kGoalWords, kTextRgb)) << "the deck's goal leaves with it";
+    EXPECT_TRUE(AreaHolds(cellar, kListWords, kTextRgb)) << "the cellar's list";
+    EXPECT_TRUE(AreaHolds(house, kListWords, kTextRgb)) << "the boathouse's list";
+    // The strip's frame at its left end, below its scroll arrow.
+    constexpr Point kStripFrame{213, 760};
+    EXPECT_TRUE(house.Near(kStripFrame.x, kStripFrame.y, 0xC8B48A)) << std::hex << house.Rgb(kStripFrame.x, kStripFrame.y);
     // Below the hatch's word.
     const Point hatch{Opener("cellar_hatch").x, Opener("cellar_hatch").y + 16};
     EXPECT_TRUE(house.Near(hatch.x, hatch.y, kHatchRgb)) << std::hex << house.Rgb(hatch.x, hatch.y);

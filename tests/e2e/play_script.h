@@ -4,10 +4,19 @@
 
 #include <string>
 
-// The first run into the menu: each splash item skipped as it fades in (a press fades it out
-// from where it is), the intro hands over to the menu, and the first player is named and
-// confirmed while the menu still fades in.
-inline constexpr char kFirstRunNamed[] = R"(3 click 10 10
+// The first run into the menu: the splash skipped, the first player named and confirmed.
+inline constexpr char kFirstRunNamed[] = R"(40 click 10 10
++40 click 10 10
++40 click 10 10
++120 move 432 464
++1 type Anna
++9 click 432 464
+)";
+
+// The same without a wait: each splash item is skipped as it fades in (a press fades it out
+// from where it is), the intro hands over to the menu, and the player is named while the
+// menu still fades in.
+inline constexpr char kFirstRunNamedAtOnce[] = R"(3 click 10 10
 +3 click 10 10
 +3 click 10 10
 +10 move 432 464
@@ -19,7 +28,7 @@ inline constexpr char kFirstRunNamed[] = R"(3 click 10 10
 // to black into the story movie, whose skip button (bottom right, under the resting mouse)
 // shows three seconds later; the location loads, and the global map's OK enters the
 // location's first open sub-location.
-inline const std::string kToPlay = std::string(kFirstRunNamed) + R"(+3 move 512 316
+inline const std::string kToPlay = std::string(kFirstRunNamedAtOnce) + R"(+3 move 512 316
 +3 click 512 316
 +3 move 432 464
 +3 click 432 464
@@ -40,8 +49,10 @@ inline constexpr char kToPlayAgain[] = R"(3 click 10 10
 +10 click 944 656
 )";
 
-// Frames of 1/60 s after the script's start: the location loads after the skip (or Play),
-// the global map's OK enters the sub-location and the start scene fades in.
+// Frames of 1/60 s after the script's start: the location loads after the skip (or Play), the
+// global map has faded in when its OK is clicked, and the first sub-location's start scene
+// has faded in.
+inline constexpr int kMapOk = 372;
 inline constexpr int kGameShown = 572;
 
 // The physics puzzles from the first run's menu: "MGames" opens the physics groups and "G1"

@@ -36,6 +36,7 @@ constexpr int kOffer = 279;
 constexpr int kDarkening = 335;
 constexpr int kMovie = 450;
 constexpr int kSkipShown = 528;
+constexpr int kLeaving = 543;
 constexpr int kFrames = 640;
 
 class MenuE2eTest : public GameRunTest {};
@@ -51,7 +52,7 @@ bool Sky(uint32_t rgb) {
 TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     AddLooseFiles();
     const RunResult run =
-        Run(kFrames, {kMenuWithDialog, kMenu, kOffer, kDarkening, kMovie, kSkipShown, kFrames}, kScript);
+        Run(kFrames, {kMenuWithDialog, kMenu, kOffer, kDarkening, kMovie, kSkipShown, kLeaving, kFrames}, kScript);
     // The new game opens on the harbour's global map.
     ExpectExit(run, {});
 
@@ -91,6 +92,10 @@ TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     EXPECT_FALSE(Bright(movie.Rgb(460, 304))) << "the menu's buttons hidden";
     EXPECT_EQ(movie.LightPixels({880, 720}, {128, 32}), 0) << "no skip button yet";
     EXPECT_GT(skip.LightPixels({880, 720}, {128, 32}), 60) << "Skip";
+    // Skipped, the screen stays black until the scene goes: no word of the menu shows.
+    const Snapshot leaving(SnapshotPath(kLeaving));
+    ASSERT_TRUE(leaving.Loaded());
+    EXPECT_EQ(leaving.LightPixels({0, 0}, {1024, 700}), 0) << "the menu's words under the black";
     const Snapshot after(SnapshotPath(kFrames));
     ASSERT_TRUE(after.Loaded());
     EXPECT_FALSE(Bright(after.Rgb(460, 304))) << "the menu does not come back";

@@ -427,7 +427,8 @@ TEST_F(HarbourOfficeRunTest, TheCurtainsCutSceneHidesTheRoomAndTheLightsGoOutUnt
     const Point tipSize{200, 28};
     EXPECT_GT(ColourCount(description, tipAt, {tipAt.x + tipSize.x, tipAt.y + tipSize.y}, 0x1B2233), 2000)
         << "the description's panel";
-    EXPECT_GT(description.LightPixels(tipAt, tipSize), 5 * lights.LightPixels(tipAt, tipSize) + 40) << "its words";
+    EXPECT_GT(description.LightPixels(tipAt, tipSize), 5 * lights.LightPixels(tipAt, tipSize) + 40)
+        << "its words";
 }
 
 }  // namespace

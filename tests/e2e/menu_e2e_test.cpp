@@ -52,7 +52,8 @@ bool Sky(uint32_t rgb) {
 TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     AddLooseFiles();
     const RunResult run =
-        Run(kFrames, {kMenuWithDialog, kMenu, kOffer, kDarkening, kMovie, kSkipShown, kLeaving, kFrames}, kScript);
+        Run(kFrames, {kMenuWithDialog, kMenu, kOffer, kDarkening, kMovie, kSkipShown, kLeaving, kFrames},
+            kScript);
     // The new game opens on the harbour's global map.
     ExpectExit(run, {});
 

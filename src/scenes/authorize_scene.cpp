@@ -276,9 +276,12 @@ void CAuthorizeScene::RenderFront() {
     for (const LightningFlash* flash : flashes) {
         g_lightning.RenderFlash(flash);
     }
+    // The menu must not show through the movie where its layers are thin or gone: the shared
+    // black picture is 16 pixels square, so it is drawn 64 times larger, over the whole screen.
     if ((storyMoviePlaying || leaving) && g_fadeSprite != nullptr) {
         const uint32_t opaque = 0xFF000000u;
-        DrawSpriteAt(g_fadeSprite, hgeVector(0.0f, 0.0f), 0.0f, 1.0f, 1.0f, &opaque);
+        constexpr float kOverTheScreen = 64.0f;
+        DrawSpriteAt(g_fadeSprite, hgeVector(0.0f, 0.0f), 0.0f, kOverTheScreen, kOverTheScreen, &opaque);
     }
     if (!storyMoviePlaying) {
         return;

@@ -23,12 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Frames of 1/60 s from the Play click: the menu darkens, the location loads behind the
-// loading screen and the global map fades in; from the map's OK the map fades out and the
-// quay fades in.
-constexpr int kPlayFrame = 270;
-constexpr int kMapOkFrame = kPlayFrame + 210;
-constexpr int kQuayShown = kMapOkFrame + 200;
+// Frames of 1/60 s (play_script.h): the location loads behind the loading screen and the
+// global map fades in; from the map's OK the map fades out and the quay fades in.
+constexpr int kQuayShown = kGameShown;
 
 // A point of the bubble's plain picture, clear of its text.
 constexpr int kBubbleX = 60;
@@ -80,7 +77,7 @@ bool IsBackground(uint32_t rgb) {
 // The global map opens first: the quay's place open (its blue panel), the pier's closed
 // (grey) until the quay is done, on the map's brown picture.
 TEST_F(HarbourE2eTest, AfterPlayTheGlobalMapOpensWithOnlyTheQuayOpen) {
-    const int shown = kMapOkFrame - 1;
+    const int shown = kMapOk - 1;
     const RunResult run = Run(shown, {shown}, kToPlay);
     ExpectCleanExit(run);
     const Snapshot map(SnapshotPath(shown));

@@ -436,7 +436,8 @@ TEST_F(HarbourOfficeRunTest, TheLampPlaysItsClipOverItselfTheMapFliesToItsButton
 // in the middle; once it has ended the room is back, and the parcel has unpacked itself
 // in the inventory into the brass key. The light switch then puts the lights out: dark but
 // for a circle around the pointer, where the float, clicked, stays, since only the candle can
-// be taken in the dark. The candle lit, the switch moves on and the lights are back.
+// be taken in the dark. The candle lit, the switch moves on and the lights are back; the
+// pointer on the key in the inventory brings its description up above the strip.
 constexpr uint32_t kBrassKeyRgb = 0xE0B020;
 constexpr uint32_t kParcelRgb = 0xD0B080;
 
@@ -458,7 +459,10 @@ TEST_F(HarbourOfficeRunTest, TheCurtainsCutSceneHidesTheRoomAndTheLightsGoOutUnt
     script += std::to_string(dark + 20) + " click " + At(candle) + "\n";
     script += std::to_string(dark + 22) + " move " + At(kRest) + "\n";
     const int lit = dark + 80;
-    const RunResult run = Run(lit, {kGameShown + 20, black, back, dark, lit}, script);
+    const Point keyInInventory{288, 736};
+    script += std::to_string(lit + 2) + " move " + At(keyInInventory) + "\n";
+    const int described = lit + 40;
+    const RunResult run = Run(described, {kGameShown + 20, black, back, dark, lit, described}, script);
     ExpectCleanExit(run);
     const Snapshot before(SnapshotPath(kGameShown + 20));
     const Snapshot scene(SnapshotPath(black));
@@ -481,6 +485,15 @@ TEST_F(HarbourOfficeRunTest, TheCurtainsCutSceneHidesTheRoomAndTheLightsGoOutUnt
     EXPECT_FALSE(IsDark(unlit, floatAt)) << "the pointer's circle of light";
     EXPECT_TRUE(lights.Near(gate.x, gate.y, kGateRgb)) << "the lights are back " << std::hex << lights.Rgb(gate.x, gate.y);
     EXPECT_TRUE(lights.Near(floatAt.x, floatAt.y, kFloatRgb)) << "the float, clicked in the dark, stayed";
+
+    const Snapshot description(SnapshotPath(described));
+    ASSERT_TRUE(description.Loaded());
+    const Point tipAt{188, 676};
+    const Point tipSize{200, 28};
+    EXPECT_GT(ColourCount(description, tipAt, {tipAt.x + tipSize.x, tipAt.y + tipSize.y}, 0x1B2233), 2000)
+        << "the description's panel";
+    EXPECT_GT(description.LightPixels(tipAt, tipSize), 5 * lights.LightPixels(tipAt, tipSize) + 40)
+        << "its words";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The real program played headless from its first frame: the splash's picture and clips are
 // skipped with clicks, a name in Latin and Cyrillic letters is typed into the first run's name
-// dialog in the main menu and confirmed, and Play
-// starts a new game, darkening the menu before the first location is asked for. Not a line
-// may reach the log on the way.
+// dialog in the main menu and confirmed, and Play starts a new game: the menu asks for the
+// difficulty, darkens, and plays the story movie, whose skip button asks for the first
+// location. Not a line may reach the log on the way.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,8 +12,10 @@
 namespace {
 
 // Frames of 1/60 s. Each click fades the splash's current item out (half a second): the
-// studio's picture, the logo clip, the pre-menu clip; then the menu fades in with the dialog
-// that names the first player. A button takes a click once the mouse has rested on it.
+// studio's picture, the logo clip, the pre-menu clip; the intro hands over to the menu, which
+// fades in with the dialog that names the first player. A button takes a click once the
+// mouse has rested on it. "Casual" darkens the menu into the story movie, whose skip button
+// shows three seconds after it starts.
 constexpr char kScript[] = R"(40 click 10 10
 +40 click 10 10
 +40 click 10 10
@@ -22,11 +24,20 @@ constexpr char kScript[] = R"(40 click 10 10
 +9 click 432 464
 +10 move 512 316
 +10 click 512 316
++10 move 432 464
++10 click 432 464
++10 move 700 600
++230 move 944 736
++10 click 944 736
 )";
 constexpr int kMenuWithDialog = 240;
 constexpr int kMenu = 265;
-constexpr int kDarkening = 315;
-constexpr int kFrames = 420;
+constexpr int kOffer = 279;
+constexpr int kDarkening = 335;
+constexpr int kMovie = 450;
+constexpr int kSkipShown = 528;
+constexpr int kLeaving = 543;
+constexpr int kFrames = 640;
 
 class MenuE2eTest : public GameRunTest {};
 
@@ -34,9 +45,15 @@ bool Bright(uint32_t rgb) {
     return (rgb & 0xFF) > 0xC0;
 }
 
+bool Sky(uint32_t rgb) {
+    return (rgb & 0xFF) > ((rgb >> 16) & 0xFF) + 40;
+}
+
 TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     AddLooseFiles();
-    const RunResult run = Run(kFrames, {kMenuWithDialog, kMenu, kDarkening, kFrames}, kScript);
+    const RunResult run =
+        Run(kFrames, {kMenuWithDialog, kMenu, kOffer, kDarkening, kMovie, kSkipShown, kLeaving, kFrames},
+            kScript);
     // The new game opens on the harbour's global map.
     ExpectExit(run, {});
 
@@ -54,15 +71,36 @@ TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     const uint32_t button = menu.Rgb(460, 304);
     EXPECT_TRUE(Bright(button)) << std::hex << button;
 
-    // Play darkens the menu; at black the menu gives way to the location's scene, and its
-    // layer goes with it: the harbour's global map follows.
+    // Play asks for the difficulty in the same place: its question and its two worded buttons.
+    const Snapshot offer(SnapshotPath(kOffer));
+    ASSERT_TRUE(offer.Loaded());
+    EXPECT_TRUE(offer.Near(312, 380, 0xC8B48A)) << "the offer's border";
+    EXPECT_GT(offer.LightPixels({332, 320}, {360, 32}), 100) << "the question";
+    EXPECT_GT(offer.LightPixels({368, 448}, {128, 32}), 60) << "Casual";
+    EXPECT_GT(offer.LightPixels({528, 448}, {128, 32}), 60) << "Expert";
+
+    // "Casual" darkens the menu; at black the story movie plays over black, its skip button
+    // hidden for three seconds and then shown; its click leaves for the location's scene, and
+    // the menu's layer goes with it: the harbour's global map follows.
     const Snapshot darkening(SnapshotPath(kDarkening));
     ASSERT_TRUE(darkening.Loaded());
     const uint32_t dimmed = darkening.Rgb(460, 304);
     EXPECT_LT(dimmed & 0xFF, (button & 0xFF) / 4) << std::hex << dimmed;
+    const Snapshot movie(SnapshotPath(kMovie));
+    const Snapshot skip(SnapshotPath(kSkipShown));
+    ASSERT_TRUE(movie.Loaded() && skip.Loaded());
+    EXPECT_TRUE(Sky(movie.Rgb(512, 40))) << "the movie's evening sky " << std::hex << movie.Rgb(512, 40);
+    EXPECT_FALSE(Bright(movie.Rgb(460, 304))) << "the menu's buttons hidden";
+    EXPECT_EQ(movie.LightPixels({880, 720}, {128, 32}), 0) << "no skip button yet";
+    EXPECT_GT(skip.LightPixels({880, 720}, {128, 32}), 60) << "Skip";
+    // Skipped, the screen stays black until the scene goes: no word of the menu shows.
+    const Snapshot leaving(SnapshotPath(kLeaving));
+    ASSERT_TRUE(leaving.Loaded());
+    EXPECT_EQ(leaving.LightPixels({0, 0}, {1024, 700}), 0) << "the menu's words under the black";
     const Snapshot after(SnapshotPath(kFrames));
     ASSERT_TRUE(after.Loaded());
     EXPECT_FALSE(Bright(after.Rgb(460, 304))) << "the menu does not come back";
+    EXPECT_FALSE(Sky(after.Rgb(512, 40))) << "the movie has gone";
 
     // The typed name replaced the player made at start-up, and the new game was started: the
     // player's options were saved with the relax mode on.

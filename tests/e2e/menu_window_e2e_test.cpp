@@ -98,10 +98,13 @@ protected:
 
 TEST_F(MenuWindowE2eTest, TheOpenGlWindowShowsTheMenuAsTheHeadlessRunDrawsIt) {
     AddLooseFiles();
-    // The menu's background clip loops on the wall clock in a window, so which of its
-    // pictures a capture meets cannot be told from the headless frames; without it the
-    // settled menu holds still.
+    // The menu's background clip and its sky's twinkles and sparks play on the wall clock in a
+    // window, so which of their pictures a capture meets cannot be told from the headless
+    // frames; without them the settled menu holds still.
     ASSERT_TRUE(std::filesystem::remove(root_ / "game" / "Data" / "Video" / "General" / "menu.ogv"));
+    for (const char* decoration : {"AuthorizeAnim.xml", "AuthorizeParticles.xml"}) {
+        ASSERT_TRUE(std::filesystem::remove(root_ / "game" / "Data" / "Scripts" / "Scenes" / decoration));
+    }
     ExpectCleanExit(Run(kLastFrame, {kMenuSettled, kLastFrame}, kScript));
     const Snapshot menu(SnapshotPath(kMenuSettled));
     const Snapshot last(SnapshotPath(kLastFrame));

@@ -126,10 +126,12 @@ private:
     }
 
     // A picture of another size than its control; a control that gives no size takes the
-    // picture's.
+    // picture's. A tool-tip text's pictures are its two caps and the middle it stretches to its
+    // words: it never cuts them to its size.
     static std::string SizeFault(const TiXmlElement& ctrl, const hgeSprite& picture) {
         const Box box = BoxOf(ctrl);
-        if (box.w <= 0 || box.h <= 0 || (box.w == picture.GetWidth() && box.h == picture.GetHeight())) {
+        if (ChildText(ctrl, "type") == "ToolTipText" || box.w <= 0 || box.h <= 0 ||
+            (box.w == picture.GetWidth() && box.h == picture.GetHeight())) {
             return "";
         }
         return "is " + std::to_string(static_cast<int>(picture.GetWidth())) + "x" +

@@ -84,7 +84,13 @@ TEST_F(AchievementListTest, AnUnreadableFileKeepsTheRecordsAndIsLogged) {
 TEST_F(AchievementListTest, TheSampleDeclaresTheQuayAchievementWithItsIcon) {
     AddSampleFile(CAchievementList::kDefaultFile);
     AddSampleFile("Data/Scripts/Game/Achievements.res");
-    Files()["Data/Sprites/Achievements/quay.png"] = Png(64, 64);
+    // Every icon the script names, as the game folder has them.
+    const std::string script = Files()["Data/Scripts/Game/Achievements.res"];
+    for (size_t at = script.find("filename = \""); at != std::string::npos;
+         at = script.find("filename = \"", at + 1)) {
+        const size_t from = at + std::string("filename = \"").size();
+        Files()[script.substr(from, script.find('"', from) - from)] = Png(64, 64);
+    }
     std::vector<std::string> log = LogOf([] { EXPECT_TRUE(g_achievementList.Load(CAchievementList::kDefaultFile)); });
     EXPECT_TRUE(log.empty()) << log.front();
     const TAchievement* quay = g_achievementList.Find("quay_searched");

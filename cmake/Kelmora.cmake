@@ -52,6 +52,20 @@ function(kelmora_library name)
   kelmora_register_library(${name})
 endfunction()
 
+# kelmora_module(name FILE file SOURCES... LIBS...): a module the game loads with dlopen from
+# its own folder, "<file>.so" beside the program, exporting only what it marks visible; the
+# static libraries it carries keep their symbols to themselves.
+function(kelmora_module name)
+  cmake_parse_arguments(ARG "" "FILE" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" OUTPUT_NAME ${ARG_FILE}
+    CXX_VISIBILITY_PRESET hidden
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/game)
+endfunction()
+
 # kelmora_headers(name [LIBS libs...]): a library of headers only (a vocabulary or an
 # interface that lower floors share with higher ones).
 function(kelmora_headers name)

@@ -1,8 +1,8 @@
 // The real program played headless from its first frame: the splash's picture and clips are
 // skipped with clicks, a name in Latin and Cyrillic letters is typed into the first run's name
 // dialog in the main menu and confirmed, and Play starts a new game: the menu asks for the
-// difficulty, darkens, and plays the story movie, whose skip button asks for the first
-// location. Not a line may reach the log on the way.
+// difficulty, darkens, and plays the story movie, whose plate says what it is and whose skip
+// button asks for the first location. Not a line may reach the log on the way.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -93,6 +93,9 @@ TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     EXPECT_FALSE(Bright(movie.Rgb(460, 304))) << "the menu's buttons hidden";
     EXPECT_EQ(movie.LightPixels({880, 720}, {128, 32}), 0) << "no skip button yet";
     EXPECT_GT(skip.LightPixels({880, 720}, {128, 32}), 60) << "Skip";
+    // The plate in the middle (512 by 96) says what the movie is and that it can be skipped.
+    EXPECT_EQ(movie.LightPixels({256, 336}, {512, 96}), 0) << "no plate yet";
+    EXPECT_GT(skip.LightPixels({256, 336}, {512, 96}), 300) << "the plate's words";
     // Skipped, the screen stays black until the scene goes: no word of the menu shows.
     const Snapshot leaving(SnapshotPath(kLeaving));
     ASSERT_TRUE(leaving.Loaded());

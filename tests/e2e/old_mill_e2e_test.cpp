@@ -1,10 +1,12 @@
 // The real program from the end of the harbour to the end of the game, a new process after
 // each location: the harbour office's gate leads through the next-location scene to the old
 // mill, the second and last location, whose map, yard and house are the mill's own; a later
-// run continues there from the saved progress, finds the yard's objects and leaves by the mill
-// house's door, which completes the game and opens the credits on the main menu. A third run
-// chooses the mill again in free play and finds in its yard once more. Every place of the mill
-// finished, its map shows the end dialog instead, whose OK also ends the game.
+// run continues there from the saved progress, gathers the yard's wheat for the millstone,
+// finds the yard's objects and leaves by the mill house's door, which completes the game and
+// opens the credits on the main menu. A third run chooses the mill again in free play and
+// finds in its yard once more. The score each process saved is read back: the yard's finds
+// and its level end raise it, and free play leaves it. Every place of the mill finished, its
+// map shows the end dialog instead, whose OK also ends the game.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,8 @@
 
 #include "boathouse_run.h"
 #include "quay_scripts.h"
+#include "scenes/profile.h"
+#include "scenes/profile_folder.h"
 
 namespace {
 
@@ -31,6 +35,18 @@ constexpr Point kCreditsSun{760, 430};
 constexpr Point kChooserMill{724, 340};
 // Where the pointer rests, clear of every object and button.
 constexpr Point kRest{700, 60};
+// The wheat's slot, the strip's first (the strip's place and hot spot in the sample's layer 2),
+// a point of its icon's top and one of its bottom third, left of the list's first word drawn
+// over it; the icon is yellow, the back picture under it grey. The millstone turns white once
+// it has ground the wheat.
+constexpr Point kWheatSlotTop{212 + 44 + 4, 708 + 12 + 8};
+constexpr Point kWheatSlotBottom{212 + 44 + 4, 708 + 12 + 42};
+constexpr Point kWheatSlot{212 + 44 + 16, 708 + 12 + 24};
+constexpr uint32_t kWheatInside = 0xE8C040;
+constexpr uint32_t kWheatBack = 0x909090;
+constexpr uint32_t kGroundInside = 0xF0ECE0;
+// A sheaf picked up has flown to the strip.
+constexpr int kToTheStrip = 260;
 // The frames of a find: the next find waits, and the game's last find vanishes before the
 // next game fades in.
 constexpr int kBetweenFinds = kFramesBetweenFinds + 10;
@@ -65,6 +81,53 @@ protected:
         return ReadPoint(Between(text, "<name>" + name + "</name>", "</position>"));
     }
     [[nodiscard]] Point HarbourGate() const { return ObjectMiddle(*this, "office_gate", "game8.xml"); }
+    // The middle of the millstone, whose 128 by 128 picture stands at its place.
+    [[nodiscard]] Point Millstone() const {
+        const Point at = MillObject("game0.xml", "millstone");
+        return {at.x + 64, at.y + 64};
+    }
+    // The places of the yard's three sheaves of wheat.
+    [[nodiscard]] std::vector<Point> Sheaves() const {
+        const std::string text = ReadGameFile(kMill + "Subs/sub0/game0.xml");
+        std::vector<Point> sheaves;
+        for (size_t at = text.find("<name>wheat</name>"); at != std::string::npos;
+             at = text.find("<name>wheat</name>", at + 1)) {
+            sheaves.push_back(ReadPoint(Between(text, "<position>", "</position>", at)));
+        }
+        return sheaves;
+    }
+    // The score the player's progress file holds, read as the game reads it; -1 without one.
+    [[nodiscard]] int SavedScore() const {
+        g_appDataFolderCache = Profiles().parent_path().wstring();
+        CProfile player;
+        player.name = L"Anna";
+        const bool read = player.LoadProgress();
+        g_appDataFolderCache.clear();
+        return read ? player.progress.score : -1;
+    }
+
+    // The wheat's slot: one sheaf shows the grey back with the yellow sheaf's bottom third and
+    // leaves the millstone as it is; the three show the whole sheaf, which the millstone grinds.
+    void ExpectWheatGathered(int oneSheaf, int refused, int whole, int ground) const {
+        const Snapshot partShot(SnapshotPath(oneSheaf));
+        const Snapshot stoneShot(SnapshotPath(refused));
+        const Snapshot wholeShot(SnapshotPath(whole));
+        const Snapshot groundShot(SnapshotPath(ground));
+        ASSERT_TRUE(partShot.Loaded() && stoneShot.Loaded() && wholeShot.Loaded() && groundShot.Loaded());
+        EXPECT_TRUE(partShot.Near(kWheatSlotTop.x, kWheatSlotTop.y, kWheatBack))
+            << "the back picture above the part: " << std::hex
+            << partShot.Rgb(kWheatSlotTop.x, kWheatSlotTop.y);
+        EXPECT_TRUE(partShot.Near(kWheatSlotBottom.x, kWheatSlotBottom.y, kWheatInside))
+            << "a third of the sheaf: " << std::hex << partShot.Rgb(kWheatSlotBottom.x, kWheatSlotBottom.y);
+        const Point at = Millstone();
+        EXPECT_FALSE(stoneShot.Near(at.x, at.y, kGroundInside)) << "a part cannot be taken to the millstone";
+        EXPECT_TRUE(wholeShot.Near(kWheatSlotTop.x, kWheatSlotTop.y, kWheatInside))
+            << "the whole sheaf: " << std::hex << wholeShot.Rgb(kWheatSlotTop.x, kWheatSlotTop.y);
+        EXPECT_TRUE(groundShot.Near(at.x, at.y, kGroundInside))
+            << "the millstone has ground the wheat: " << std::hex << groundShot.Rgb(at.x, at.y);
+        EXPECT_FALSE(groundShot.Near(kWheatSlotBottom.x, kWheatSlotBottom.y, kWheatInside))
+            << "the wheat is spent";
+    }
 
     // A press on a point from `frame`, the pointer resting afterwards; the frame of the press.
     static int Press(std::string* script, int frame, Point at) {
@@ -90,20 +153,38 @@ TEST_F(OldMillRunTest, TheHarboursGateLeadsToTheOldMillWhoseDoorEndsTheGameAndFr
         const Point gate = HarbourGate();
         EXPECT_FALSE(map.Near(gate.x, gate.y, 0x20E0E0)) << "nothing of the harbour office shows";
     }
+    const int harbourScore = SavedScore();
+    EXPECT_GE(harbourScore, 0) << "the progress is saved on the way to the mill";
 
-    // A later run goes on in the mill: the map's OK enters the yard, whose three finds lead into
-    // the mill house; its door leaves the last location.
+    // A later run goes on in the mill: the map's OK enters the yard. Its first sheaf of wheat
+    // fills a third of its slot, which cannot be taken yet, so the millstone clicked next stays
+    // as it is; the three sheaves make the whole load, taken to the millstone, which grinds it.
+    // The yard's three finds lead into the mill house; its door leaves the last location.
     std::string inMill = std::string(kToPlayAgain) + std::to_string(kGameShown) + " move " + At(kRest) + "\n";
     const int yard = kGameShown + 10;
-    int frame = yard;
+    const std::vector<Point> sheaves = Sheaves();
+    ASSERT_EQ(sheaves.size(), 3u);
+    const Point millstone = Millstone();
+    const int oneSheaf = Press(&inMill, yard + kBetweenFinds, sheaves[0]) + kToTheStrip;
+    const int refused = Press(&inMill, Press(&inMill, oneSheaf + 20, kWheatSlot) + 30, millstone) + 30;
+    int frame = refused;
+    for (size_t i = 1; i < sheaves.size(); ++i) {
+        frame = Press(&inMill, frame + kBetweenFinds, sheaves[i]);
+    }
+    const int whole = frame + kToTheStrip;
+    const int ground = Press(&inMill, Press(&inMill, whole + 20, kWheatSlot) + 30, millstone) + 60;
+    frame = ground;
     for (const char* name : {"sack", "cogwheel", "bucket"}) {
         frame = Press(&inMill, frame + kBetweenFinds, MillObject("game0.xml", name));
     }
     const int house = frame + kToNextGame;
     const int door = Press(&inMill, house + 20, MillObject("game1.xml", "mill_door"));
     const int credits = door + 150;
-    const RunResult second = Run(credits, {yard, house, credits}, inMill);
+    const RunResult second = Run(credits, {yard, oneSheaf, refused, whole, ground, house, credits}, inMill);
     ExpectExit(second, {"Find game 0: the level is complete"});
+    ExpectWheatGathered(oneSheaf, refused, whole, ground);
+    const int millScore = SavedScore();
+    EXPECT_GE(millScore, harbourScore + 30) << "the yard's three finds of 10 and its level end";
     {
         const Snapshot yardShot(SnapshotPath(yard));
         ASSERT_TRUE(yardShot.Loaded());
@@ -147,6 +228,7 @@ TEST_F(OldMillRunTest, TheHarboursGateLeadsToTheOldMillWhoseDoorEndsTheGameAndFr
     const Point sack = MillObject("game0.xml", "sack");
     EXPECT_TRUE(replayShot.Near(sack.x, sack.y, kSackInside)) << "the yard again, its sack back in place";
     EXPECT_FALSE(foundShot.Near(sack.x, sack.y, kSackInside)) << "found again in free play";
+    EXPECT_EQ(SavedScore(), millScore) << "free play saves no progress";
 }
 
 // The mill first in the list, so that Play enters it.

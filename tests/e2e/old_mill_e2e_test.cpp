@@ -139,13 +139,22 @@ protected:
 };
 
 TEST_F(OldMillRunTest, TheHarboursGateLeadsToTheOldMillWhoseDoorEndsTheGameAndFreePlayReplaysIt) {
-    // The gate: the harbour fades, the next-location scene passes, the mill loads behind the
-    // loading screen and its global map shows.
+    // The gate: the harbour fades, the next-location scene passes in black, the mill loads
+    // behind the loading screen and its bar, and its global map shows.
     std::string toMill = std::string(kToPlay) + std::to_string(kGameShown) + " move " + At(kRest) + "\n";
-    const int millMap = Press(&toMill, kGameShown + 30, HarbourGate()) + 200;
-    const RunResult first = Run(millMap, {millMap}, toMill);
+    const int gatePressed = Press(&toMill, kGameShown + 30, HarbourGate());
+    const int passing = gatePressed + 28;
+    const int loading = gatePressed + 58;
+    const int millMap = gatePressed + 200;
+    const RunResult first = Run(millMap, {passing, loading, millMap}, toMill);
     ExpectCleanExit(first);
     {
+        const Snapshot black(SnapshotPath(passing));
+        const Snapshot bar(SnapshotPath(loading));
+        ASSERT_TRUE(black.Loaded() && bar.Loaded());
+        EXPECT_TRUE(Dark(black.Rgb(512, 384)) && Dark(black.Rgb(512, 600))) << "the next-location scene";
+        const uint32_t amber = bar.Rgb(512, 592);
+        EXPECT_GT(Red(amber), Blue(amber) + 30) << "the loading screen's bar: " << std::hex << amber;
         const Snapshot map(SnapshotPath(millMap));
         ASSERT_TRUE(map.Loaded());
         EXPECT_TRUE(Greenish(map.Rgb(512, 600))) << "the mill's map, not the harbour's: " << std::hex << map.Rgb(512, 600);

@@ -297,6 +297,11 @@ void CFindObject::ZoomIntoSubGame(const SubGameChoice& choice, bool clickEdge) {
 
 void CFindObject::OnChildGameFinished(const std::string& name) {
     const int finished = std::atoi(name.c_str());
+    // The record keeps its finished sub-games: their openers are no longer hinted nor shown
+    // with the sub-game cursor, and the saved state lists them among its games.
+    if (m_owner != nullptr) {
+        m_owner->numberSet.insert(finished);
+    }
     std::set<std::string> handled;
     for (CWorldObject* object : ObjectsOfThisGame()) {
         const THidingObjectDesc* desc = object->GetDescriptor();

@@ -480,6 +480,10 @@ bool CHidingObjectsGame::RestoreOrLoad(CProfile* profile, TGame& record, int sub
     }
     if (restored) {
         record.timerValue = saved->gameTimer;
+        // The saved state keeps the finished sub-games of the game it was stored for.
+        if (saved->gameNumber == record.n) {
+            record.numberSet.insert(saved->gameNumberSet.begin(), saved->gameNumberSet.end());
+        }
         if (!record.hint_path_name.empty()) {
             g_currentGame->m_hintStep = saved->gameValue;
         }

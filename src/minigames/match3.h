@@ -416,7 +416,8 @@ private:
     void ShuffleAffected();
     void DestroyAffected(size_t spared);
     void UseUpItem(CMultiElement& strip, const std::string& name);
-    void RenderGauges() const;
+    // colour: the gauges' tint, whose alpha fades them with the board.
+    void RenderGauges(uint32_t colour) const;
     [[nodiscard]] bool ReadDescription(const char* path);
     void CreateDescriptionResources();
     void ReleaseAnimations();

@@ -164,7 +164,11 @@ void CMatch3::RenderBackground() {
 
 void CMatch3::RenderObjects() {
     CPuzzleGame::RenderObjects();
-    RenderGauges();
+    // The gauges come in with the board and leave with its tiles: left standing, they showed
+    // through the result's dialog.
+    if (m_exitStage == kExitWaiting) {
+        RenderGauges(WithAlpha(m_popInActive ? m_boardAlpha : 255.0f));
+    }
     const std::vector<hgeVector>& places = g_gameParams.inventory_elements_shift;
     for (const TBonusesSpecArray& entry : m_desc.bonus_special_array) {
         hgeSprite* locked = Sprite(entry.no_active_cell_spt);

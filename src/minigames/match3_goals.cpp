@@ -142,8 +142,20 @@ void CMatch3::CollectObjects(std::set<int>& out) {
     }
 }
 
+namespace {
+
+// The sprite drawn in the colour, its own colour kept: the gauges' sprites are the objects'.
+void RenderTinted(hgeSprite* sprite, float x, float y, uint32_t colour) {
+    const uint32_t own = sprite->GetColor();
+    sprite->SetColor(colour);
+    sprite->Render(x, y);
+    sprite->SetColor(own);
+}
+
+}  // namespace
+
 // Each gauge fills from the bottom by the share of its counter done.
-void CMatch3::RenderGauges() const {
+void CMatch3::RenderGauges(uint32_t colour) const {
     for (size_t i = 0; i < m_gauges.size(); ++i) {
         const Gauge& gauge = m_gauges[i];
         const auto counter = m_counters.find(gauge.counter);
@@ -155,7 +167,7 @@ void CMatch3::RenderGauges() const {
         const float share = required > 0 ? std::min(100.0f, 100.0f * static_cast<float>(count) / static_cast<float>(required))
                                          : 100.0f;
         if (gauge.back != nullptr) {
-            gauge.back->Render(at.x, at.y);
+            RenderTinted(gauge.back, at.x, at.y, colour);
         }
         float x = 0.0f;
         float y = 0.0f;
@@ -164,7 +176,7 @@ void CMatch3::RenderGauges() const {
         gauge.fill->GetTextureRect(&x, &y, &w, &h);
         const float cut = h * (100.0f - share) / 100.0f;
         gauge.fill->SetTextureRect(x, y + cut, w, h - cut);
-        gauge.fill->Render(at.x, at.y + cut);
+        RenderTinted(gauge.fill, at.x, at.y + cut, colour);
         gauge.fill->SetTextureRect(x, y, w, h);
     }
 }

@@ -38,6 +38,11 @@ BoardLook ListWords(int beforeLine, const std::string& what) {
     return {beforeLine, {Light(kSearchList, kSearchListSize, 60, what)}};
 }
 
+// The HUD's count of what is left to find, over the right end of the strip.
+BoardProbe RemainingCount(const std::string& what) {
+    return Light({968, 676}, {48, 28}, 20, what);
+}
+
 // The pier's silhouette game lists its three finds as light shapes, one in the middle of each
 // column.
 BoardLook Silhouettes() {
@@ -76,12 +81,17 @@ const std::map<int, LookMaker>& Looks() {
     static const std::map<int, LookMaker> looks = {
         {0, [](const BoathouseRunTest&) { return ListWords(1, "the names of the quay's finds"); }},
         {2, [](const BoathouseRunTest&) { return Silhouettes(); }},
-        {3, [](const BoathouseRunTest&) { return ListWords(4, "the coincidence game's description"); }},
+        {3,
+         [](const BoathouseRunTest&) {
+             BoardLook look = ListWords(4, "the coincidence game's description");
+             look.probes.push_back(RemainingCount("the count of objects left"));
+             return look;
+         }},
         {4,
          [](const BoathouseRunTest&) {
              BoardLook look = ListWords(1, "the differences game's description");
              look.probes.push_back(Holds({510, 300}, {3, 8}, 0xE8D8B0, "the divider between the pictures"));
-             look.probes.push_back(Light({968, 676}, {48, 28}, 20, "the count of differences left"));
+             look.probes.push_back(RemainingCount("the count of differences left"));
              return look;
          }},
         {7, [](const BoathouseRunTest&) { return ListWords(1, "the pairs game's description"); }},
@@ -155,6 +165,14 @@ const std::map<int, LookMaker>& Looks() {
                                Holds(Plus(tile, {37, -1}), {2, 2}, 0xC0A880, "its right corner"),
                                Holds(Plus(tile, {-1, 37}), {2, 2}, 0xC0A880, "its bottom corner")}};
          }},
+        {42,
+         [](const BoathouseRunTest& run) {
+             // Before the bar is let go, turned by a quarter: it stands upright, 120 long.
+             const Point middle = run.Cell("Subs/sub72/dials.xml", 0, {0, 0});
+             return BoardLook{-1,
+                              {Holds(Plus(middle, {-3, -56}), {6, 6}, 0xC0C0E0, "the upright bar's top end"),
+                               Holds(Plus(middle, {-3, 50}), {6, 6}, 0xC0C0E0, "its bottom end")}};
+         }},
         {39,
          [](const BoathouseRunTest& run) {
              const Point disc = run.Cell("Subs/sub73/discs.xml", 0, {0, 0});
@@ -166,7 +184,10 @@ const std::map<int, LookMaker>& Looks() {
              // The first vessel pours into the second: its clip, a stream, runs 80 pixels over
              // the second one while the pour lasts.
              const Point across = run.Cell("Subs/sub89/beer.xml", 1, {2, -70});
-             BoardLook look{6, {Varied(across, {44, 4}, "the pouring stream")}};
+             BoardLook look{6,
+                            {Varied(across, {44, 4}, "the pouring stream"),
+                             Varied(run.Cell("Subs/sub89/beer.xml", 2, {12, 36}), {24, 24},
+                                    "what the four-unit vessel holds of four")}};
              look.framesBefore = 80;
              return look;
          }},
@@ -174,7 +195,14 @@ const std::map<int, LookMaker>& Looks() {
         {37, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub77/table.xml"); }},
         {40, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub78/barn.xml"); }},
         {41, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub76/gears.xml"); }},
-        {45, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub79/keys.xml"); }},
+        {45,
+         [](const BoathouseRunTest& run) {
+             // The code is given in numbers: each key carries its own.
+             BoardLook look = BackPanel(run, "Subs/sub79/keys.xml");
+             look.probes.push_back(
+                 Varied(run.Cell("Subs/sub79/keys.xml", 0, {12, 12}), {24, 24}, "a key's digit"));
+             return look;
+         }},
         {46,
          [](const BoathouseRunTest& run) {
              // The palette fetched from the loft first; the flower's window opens after the
@@ -183,7 +211,14 @@ const std::map<int, LookMaker>& Looks() {
              look.beforeLine = LineCount(ClimbForThePalette(run)) + 6;
              return look;
          }},
-        {47, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub74/sphere.xml"); }},
+        {47,
+         [](const BoathouseRunTest& run) {
+             // A tile is a square: its arrow shows which way it is turned.
+             BoardLook look = BackPanel(run, "Subs/sub74/sphere.xml");
+             look.probes.push_back(
+                 Varied(run.Cell("Subs/sub74/sphere.xml", 0, {-12, -12}), {24, 24}, "a tile's arrow"));
+             return look;
+         }},
         {19, [](const BoathouseRunTest& run) { return DropPlace(run, "Subs/sub44/drag.xml", {80, 90}); }},
         {28, [](const BoathouseRunTest& run) { return DropPlace(run, "Subs/sub45/sliders.xml", {100, 190}); }},
         {27, [](const BoathouseRunTest& run) { return DropPlace(run, "Subs/sub46/lock.xml", {120, 80}); }},

@@ -21,7 +21,8 @@ struct BoardProbe {
 };
 
 struct BoardLook {
-    // The solve script's line before which the board is up and the snapshot is taken.
+    // The solve script's line before which the board is up and the snapshot is taken; a
+    // negative one counts back from the script's end (-1 its last line).
     int beforeLine = 2;
     std::vector<BoardProbe> probes;
     // How many frames before that line.

@@ -67,8 +67,9 @@ TEST_P(GameTypeTableE2eTest, ItsScriptSolvesTheGame) {
     const std::string script = start + solve;
     const BoardLook look = BoardLookOf(game.type, *this);
     const long startLines = std::count(start.begin(), start.end(), '\n');
-    const int lookedAt =
-        look.probes.empty() ? -1 : FrameBeforeLine(script, startLines + look.beforeLine, look.framesBefore);
+    const long solveLines = std::count(solve.begin(), solve.end(), '\n');
+    const long line = startLines + (look.beforeLine < 0 ? solveLines : 0) + look.beforeLine;
+    const int lookedAt = look.probes.empty() ? -1 : FrameBeforeLine(script, line, look.framesBefore);
     const std::vector<int> snapshots = lookedAt < 0 ? std::vector<int>{} : std::vector<int>{lookedAt};
     const RunResult run = Run(LastFrame(script) + kFinishLogged, snapshots, script);
     ExpectExit(run, game.lines);

@@ -1,15 +1,20 @@
-// The location map in play: the player takes the harbour's chart from the boathouse wall,
-// climbs to the net loft and back, then opens the map with the HUD's map button, which the
-// chart made usable. The boathouse is drawn as where the player
-// stands, the loft as a place within reach, the quay, never entered, not at all. The pointer
-// on the loft's place makes it glow; a click there closes the map and takes the player up.
+// The location map in play: the player starts on the quay and goes over the gangway to the
+// boathouse, takes the harbour's chart from its wall, climbs to the net loft and back, then
+// opens the map with the HUD's map button, which the chart made usable. The boathouse is drawn
+// as where the player stands, the loft as a place within reach, the quay as a place been to
+// but out of reach from here. The pointer on the loft's place makes it glow; a click there
+// closes the map and takes the player up.
 #include <string>
 
 #include "boathouse_run.h"
+#include "quay_scripts.h"
 
 namespace {
 
-using LocationMapE2eTest = BoathouseRunTest;
+class LocationMapE2eTest : public BoathouseRunTest {
+protected:
+    [[nodiscard]] int StartScene() const override { return 1; }
+};
 
 constexpr uint32_t kHatchWood = 0x7A5A38;
 constexpr int kSceneSwitch = 150;
@@ -27,20 +32,26 @@ constexpr Point kLoftPlace{520, 228};
 constexpr uint32_t kHere = 0xE0B020;
 constexpr uint32_t kPlain = 0x3070B0;
 constexpr uint32_t kHinted = 0x309040;
+constexpr uint32_t kOutOfReach = 0x808080;
+// A point of the chart away from every place.
+constexpr Point kOpenChart{800, 420};
 
-// The map's chart, a green-grey gradient from A8C8C0 at the top to 7FA8A0 at the foot.
+// The map's chart, a dark green-grey gradient from 4A6A64 at the top to 2F4A46 at the foot,
+// under which the white name at the pointer and the OK's word read.
 bool IsChart(uint32_t rgb) {
     const int r = static_cast<int>((rgb >> 16) & 0xFF);
     const int g = static_cast<int>((rgb >> 8) & 0xFF);
     const int b = static_cast<int>(rgb & 0xFF);
-    return g > r + 20 && g >= b && r > 0x70;
+    return g > r + 20 && g >= b && r > 0x20 && g < 0x80;
 }
 
 TEST_F(LocationMapE2eTest, TheMapShowsTheVisitedPlacesAndAPickTakesThePlayerThere) {
-    const Point ladder = Opener("loft_ladder");
-    // The ladder's picture is 96 wide: its middle lies 24 right of an opener's.
-    const Point middle{ladder.x + 24, ladder.y};
-    std::string script = ToScene();
+    // The boathouse's ladder: its picture is 96 wide, and the click lands 24 below its top.
+    const Point ladder =
+        ReadPoint(Between(Read("Subs/sub0/game2.xml"), "<name>loft_ladder</name>", "</position>"));
+    const Point middle{ladder.x + 48, ladder.y + 24};
+    std::string script = ToScene() + ClickOnTheQuay(*this, {"rope", "bottle", "gangway"}) +
+                         Move(kFramesBetweenFinds, kOutside);
     const int notGiven = LastFrame(script) + 10;
     script += Tap(20, kChart) + Move(10, kOutside);
     script += Tap(60, middle) + Move(10, kOutside);
@@ -54,7 +65,7 @@ TEST_F(LocationMapE2eTest, TheMapShowsTheVisitedPlacesAndAPickTakesThePlayerTher
     const int up = LastFrame(script) + kSceneSwitch;
 
     const RunResult run = Run(up, {notGiven, given, mapShown, hovered, up}, script);
-    ExpectCleanExit(run);
+    ExpectExit(run, kTutorialLines);
     // Without the chart the map button shows dim; given, it shows bright.
     const Snapshot dim(SnapshotPath(notGiven));
     const Snapshot bright(SnapshotPath(given));
@@ -73,8 +84,10 @@ TEST_F(LocationMapE2eTest, TheMapShowsTheVisitedPlacesAndAPickTakesThePlayerTher
     const uint32_t loft = map.Rgb(kLoftPlace.x, kLoftPlace.y);
     EXPECT_TRUE(map.Near(kLoftPlace.x, kLoftPlace.y, kPlain) || map.Near(kLoftPlace.x, kLoftPlace.y, kHinted))
         << "the loft within reach " << std::hex << loft;
-    EXPECT_TRUE(IsChart(map.Rgb(kQuayPlace.x, kQuayPlace.y)))
-        << "the quay was never entered " << std::hex << map.Rgb(kQuayPlace.x, kQuayPlace.y);
+    EXPECT_TRUE(IsChart(map.Rgb(kOpenChart.x, kOpenChart.y)))
+        << std::hex << map.Rgb(kOpenChart.x, kOpenChart.y);
+    EXPECT_TRUE(map.Near(kQuayPlace.x, kQuayPlace.y, kOutOfReach))
+        << "the quay been to, out of reach " << std::hex << map.Rgb(kQuayPlace.x, kQuayPlace.y);
 
     const Snapshot glowing(SnapshotPath(hovered));
     ASSERT_TRUE(glowing.Loaded());

@@ -69,6 +69,9 @@ TEST_F(MenuDialogsE2eTest, TheMenuOpensTheRecordsAndTheCredits) {
     EXPECT_TRUE(records.Near(270, 560, 0x1B2233)) << "the records' panel " << std::hex << records.Rgb(270, 560);
     EXPECT_GT(records.LightPixels({400, 188}, {224, 28}), 20) << "the records' title";
     EXPECT_GT(records.LightPixels({320, 270}, {240, 28}), 20) << "the player's row";
+    // The row's time ends inside the panel, whose right border stands at 772.
+    EXPECT_GT(records.LightPixels({662, 266}, {96, 28}), 20) << "the row's time";
+    EXPECT_EQ(records.LightPixels({766, 266}, {20, 28}), 0) << "the time runs past the panel's edge";
 
     // The credits' page is dark from top to foot where the roll and its clip leave it.
     const Snapshot credits(SnapshotPath(kCredits));

@@ -348,12 +348,15 @@ TEST_F(FindObjectTest, OpenableObjectsLeadToUnvisitedSubLocationsOrUnfinishedSub
     find_->m_subGames = {door, puzzle};
     TGame started;
     g_lastStartedGame = &started;
+    find_->SetOwner(&started);
     Player().progress.locationStates[3].enteredFlag2 = 0;
     std::vector<CWorldObject*> list;
     EXPECT_TRUE(find_->CollectOpenableObjects(&list));
     EXPECT_EQ(std::set<CWorldObject*>(list.begin(), list.end()), (std::set<CWorldObject*>{key, ring}));
     Player().progress.locationStates[3].enteredFlag2 = 1;
-    started.numberSet = {5};
+    // The puzzle reports back finished: its record keeps it among its finished sub-games.
+    find_->OnChildGameFinished("5");
+    EXPECT_EQ(started.numberSet, std::set<int>{5});
     list.clear();
     EXPECT_FALSE(find_->CollectOpenableObjects(&list)) << "entered, and the puzzle is finished";
     EXPECT_TRUE(list.empty());
@@ -361,6 +364,7 @@ TEST_F(FindObjectTest, OpenableObjectsLeadToUnvisitedSubLocationsOrUnfinishedSub
     g_freePlay = true;
     EXPECT_FALSE(find_->CollectOpenableObjects(nullptr));
     g_lastStartedGame = nullptr;
+    find_->SetOwner(nullptr);
 }
 
 TEST_F(FindObjectTest, DragHintPairIsADraggedObjectAndTheObjectItGoesTo) {

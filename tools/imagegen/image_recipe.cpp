@@ -117,6 +117,20 @@ bool ReadLines(const ManifestEntry& entry, ImageRecipe* recipe, std::string* err
     return ReadColour(entry, "ink", &recipe->ink, error);
 }
 
+// An option that would change nothing on its line: a slip that a painter would not see.
+std::string UnusedOption(const ManifestEntry& entry, bool cursorFile) {
+    const bool text = !entry.Option("text").empty();
+    for (const char* key : {"size", "cells"}) {
+        if (!text && !entry.Option(key).empty()) {
+            return std::string(key) + " goes with text only";
+        }
+    }
+    if (!text && entry.Option("lines").empty() && !entry.Option("ink").empty()) {
+        return "ink goes with text or lines only";
+    }
+    return cursorFile || entry.Option("hot").empty() ? "" : "hot goes on a cursor file (.cur) only";
+}
+
 }  // namespace
 
 bool ImageRecipe::IsCursorFile() const {
@@ -126,11 +140,19 @@ bool ImageRecipe::IsCursorFile() const {
 std::optional<ImageRecipe> ImageRecipeFromEntry(const ManifestEntry& entry, std::string* error) {
     ImageRecipe recipe;
     recipe.path = entry.path;
+    if (!entry.error.empty()) {
+        *error = entry.error;
+        return std::nullopt;
+    }
     for (const auto& [key, value] : entry.options) {
         if (std::find(std::begin(kOptions), std::end(kOptions), key) == std::end(kOptions)) {
             *error = "unknown option '" + key + "'";
             return std::nullopt;
         }
+    }
+    if (const std::string unused = UnusedOption(entry, recipe.IsCursorFile()); !unused.empty()) {
+        *error = unused;
+        return std::nullopt;
     }
     if (entry.words.size() != 2) {
         *error = "expected 'path WxH kind [options]'";

@@ -1,5 +1,7 @@
 #include "manifest/manifest.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -12,27 +14,74 @@ std::string ManifestEntry::Option(const std::string& key, const std::string& fal
     return it == options.end() ? fallback : it->second;
 }
 
+namespace {
+
+// The line up to its first word that starts with "#".
+std::string WithoutComment(const std::string& line) {
+    for (size_t at = line.find('#'); at != std::string::npos; at = line.find('#', at + 1)) {
+        if (at == 0 || std::isspace(static_cast<unsigned char>(line[at - 1])) != 0) {
+            return line.substr(0, at);
+        }
+    }
+    return line;
+}
+
+// An absolute path or one with a ".." part would be written outside the output folder.
+bool LeavesFolder(const std::string& path) {
+    const std::filesystem::path parts(path);
+    return parts.is_absolute() ||
+           std::any_of(parts.begin(), parts.end(), [](const auto& part) { return part == ".."; });
+}
+
+// Why a line cannot make its path: one leaving the folder, or one made by an earlier line
+// (madeBy, 0 for none).
+std::string PathError(const std::string& path, int madeBy) {
+    if (LeavesFolder(path)) {
+        return "path '" + path + "' leaves the output folder";
+    }
+    return madeBy == 0 ? "" : "path '" + path + "' is made by line " + std::to_string(madeBy) + " already";
+}
+
+void AddWord(const std::string& word, ManifestEntry* entry) {
+    const auto equals = word.find('=');
+    if (entry->path.empty()) {
+        entry->path = word;
+    } else if (equals == std::string::npos || equals == 0) {
+        entry->words.push_back(word);
+    } else {
+        const std::string key = word.substr(0, equals);
+        if (equals + 1 == word.size() && entry->error.empty()) {
+            entry->error = "option '" + key + "' has no value";
+        }
+        if (!entry->options.emplace(key, word.substr(equals + 1)).second && entry->error.empty()) {
+            entry->error = "option '" + key + "' is given twice";
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<ManifestEntry> ParseManifest(const std::string& text) {
     std::vector<ManifestEntry> entries;
+    std::map<std::string, int> pathLines;
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
-        line = line.substr(0, line.find('#'));
-        std::istringstream words(line);
+        std::istringstream words(WithoutComment(line));
         ManifestEntry entry;
         entry.line = number;
         std::string word;
         while (words >> word) {
-            auto equals = word.find('=');
-            if (entry.path.empty())
-                entry.path = word;
-            else if (equals != std::string::npos && equals > 0)
-                entry.options[word.substr(0, equals)] = word.substr(equals + 1);
-            else
-                entry.words.push_back(word);
+            AddWord(word, &entry);
         }
-        if (!entry.path.empty())
-            entries.push_back(std::move(entry));
+        if (entry.path.empty()) {
+            continue;
+        }
+        const auto [first, added] = pathLines.emplace(entry.path, number);
+        if (entry.error.empty()) {
+            entry.error = PathError(entry.path, added ? 0 : first->second);
+        }
+        entries.push_back(std::move(entry));
     }
     return entries;
 }

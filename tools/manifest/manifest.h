@@ -9,12 +9,17 @@
 namespace tools {
 
 // One line of a generator manifest: an output path, positional words and key=value options.
-// Lines are "path word word key=value ..."; "#" starts a comment, blank lines are skipped.
+// Lines are "path word word key=value ..."; a word starting with "#" starts a comment (a "#"
+// within a word is part of it), blank lines are skipped.
 struct ManifestEntry {
     int line = 0;
     std::string path;
     std::vector<std::string> words;
     std::map<std::string, std::string> options;
+    // Why the line is malformed whatever the tool (an option given twice or without a value, a
+    // path an earlier line makes or one leaving the output folder); empty when it is not. A
+    // tool refuses such a line instead of making a guess of it.
+    std::string error;
 
     [[nodiscard]] std::string Option(const std::string& key, const std::string& fallback = "") const;
 };

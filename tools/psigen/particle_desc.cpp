@@ -66,6 +66,10 @@ const Field* FindField(const std::string& key) {
 
 std::optional<ParticleDesc> ParticleDescFromEntry(const ManifestEntry& entry, std::string* error) {
     ParticleDesc desc{};
+    if (!entry.error.empty()) {
+        *error = entry.error;
+        return std::nullopt;
+    }
     if (!entry.words.empty()) {
         *error = "unexpected word '" + entry.words.front() + "'";
         return std::nullopt;

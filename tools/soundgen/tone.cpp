@@ -108,6 +108,10 @@ bool IsSoundKind(const std::string& kind) {
 std::optional<SoundRecipe> SoundRecipeFromEntry(const ManifestEntry& entry, std::string* error) {
     SoundRecipe recipe;
     recipe.path = entry.path;
+    if (!entry.error.empty()) {
+        *error = entry.error;
+        return std::nullopt;
+    }
     bool wav = recipe.path.size() > 4 && recipe.path.compare(recipe.path.size() - 4, 4, ".wav") == 0;
     if (!wav && !recipe.IsOgg()) {
         *error = "the path must end in .wav or .ogg";

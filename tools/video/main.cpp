@@ -11,6 +11,10 @@
 namespace {
 
 bool ReadRecipe(const tools::ManifestEntry& entry, tools::TheoraClipRecipe* recipe, std::string* error) {
+    if (!entry.error.empty()) {
+        *error = entry.error;
+        return false;
+    }
     // Missing or unreadable seconds read as 0, which is refused below.
     const double seconds = entry.words.size() == 2 ? tools::ParseNumber(entry.words[1]).value_or(0.0) : 0.0;
     auto size = tools::ParsePair(entry.Option("size", "1024x768"), 'x');

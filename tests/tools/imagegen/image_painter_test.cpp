@@ -51,14 +51,29 @@ TEST(ImagePainterTest, RefusesBadLines) {
          {"a.png 0x5 disc", "a.png 5000x5 disc", "a.png 5x5 blob", "a.png 5x5", "a.png 5x5 disc frames=0",
           "a.png 1024x8 disc frames=8", "a.png 5x5 disc fg=red", "a.png 5x5 disc colour=FF0000",
           "a.cur 8x8 arrow frames=2", "a.cur 300x300 arrow", "a.cur 8x8 arrow hot=8,0",
-          "a.png 8x8 pulse frames=2 text=A", "a.png 8x8 solid text=A size=2", "a.png 8x8 solid text=A cells=0x1",
-          "a.png 8x8 solid text=\xFF", "a.png 8x8 solid lines=1,2,3", "a.png 8x8 solid lines=1,2,3,4/",
-          "a.png 8x8 solid lines=1,2,3,4,5", "a.png 8x8 pulse frames=2 lines=0,0,7,7"}) {
+          "a.png 8x8 pulse frames=2 text=A", "a.png 8x8 solid text=A size=2",
+          "a.png 8x8 solid text=A cells=0x1", "a.png 8x8 solid text=\xFF", "a.png 8x8 solid lines=1,2,3",
+          "a.png 8x8 solid lines=1,2,3,4/", "a.png 8x8 solid lines=1,2,3,4,5",
+          "a.png 8x8 pulse frames=2 lines=0,0,7,7",
+          // Options that would change nothing: a slip, not a wish.
+          "a.png 8x8 solid size=12", "a.png 8x8 solid cells=2x2", "a.png 8x8 solid ink=FFFFFF",
+          "a.png 8x8 arrow hot=1,1", "a.png 8x8 solid fg=", "a.png 8x8 solid fg=FF0000 fg=00FF00"}) {
         SCOPED_TRACE(line);
         std::string error;
         EXPECT_FALSE(ImageRecipeFromEntry(ParseManifest(line).at(0), &error));
         EXPECT_FALSE(error.empty());
     }
+}
+
+// A refused line keeps its number, which the generator's message names, and says what is wrong.
+TEST(ImagePainterTest, ARefusedLineIsNamedByItsNumber) {
+    const auto entries = ParseManifest("# images\na.png 8x8 disc\nb.png 8x8 disc\na.png 8x8 solid\n");
+    ASSERT_EQ(entries.size(), 3u);
+    std::string error;
+    EXPECT_TRUE(ImageRecipeFromEntry(entries[1], &error)) << error;
+    EXPECT_FALSE(ImageRecipeFromEntry(entries[2], &error));
+    EXPECT_EQ(entries[2].line, 4);
+    EXPECT_EQ(error, "path 'a.png' is made by line 2 already");
 }
 
 TEST(ImagePainterTest, DiscIsOpaqueInTheMiddleAndClearInTheCorners) {

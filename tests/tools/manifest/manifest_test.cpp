@@ -23,6 +23,35 @@ TEST(ManifestTest, SplitsLinesIntoPathWordsAndOptions) {
     EXPECT_EQ(entries[1].words, (std::vector<std::string>{"click", "0.1", "=odd"}));
 }
 
+// A line no tool can take as it stands keeps its words but says why, so that the tool refuses
+// it by its line; a "#" within a word is no comment.
+TEST(ManifestTest, NamesWhatMakesALineMalformed) {
+    auto entries = ParseManifest(
+        "a.png 4x4 disc text=No#1\n"
+        "b.png 4x4 disc fg=FF0000 fg=00FF00\n"
+        "c.png 4x4 disc text=\n"
+        "a.png 4x4 disc\n"
+        "../d.png 4x4 disc\n"
+        "/e.png 4x4 disc\n"
+        "f/../../g.png 4x4 disc\n"
+        "h.png 4x4 disc #text=not_read\n");
+    ASSERT_EQ(entries.size(), 8u);
+    EXPECT_EQ(entries[0].Option("text"), "No#1");
+    const char* errors[] = {"",
+                            "option 'fg' is given twice",
+                            "option 'text' has no value",
+                            "path 'a.png' is made by line 1 already",
+                            "path '../d.png' leaves the output folder",
+                            "path '/e.png' leaves the output folder",
+                            "path 'f/../../g.png' leaves the output folder",
+                            ""};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i].line);
+        EXPECT_EQ(entries[i].error, errors[i]);
+    }
+    EXPECT_TRUE(entries[7].options.empty());
+}
+
 TEST(ManifestTest, ParsesColours) {
     const struct {
         const char* text;

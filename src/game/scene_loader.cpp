@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/binding/document_loader.h"
+#include "game/scene_world_objects.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ bool LoadSceneText(const char* text, CBaseGame* game) {
     if (!LoadXmlText(text, kSceneRoot, &scene)) {
         return false;
     }
-    scene.CreateWorldObjects(game);
+    CreateWorldObjects(scene, game);
     return true;
 }
 
@@ -27,7 +28,7 @@ bool LoadSceneFile(const char* path, THOScene* target, CBaseGame* game) {
     if (target != nullptr) {
         *target = std::move(scene);
     } else {
-        scene.CreateWorldObjects(game);
+        CreateWorldObjects(scene, game);
     }
     return true;
 }
@@ -36,7 +37,7 @@ bool SaveSceneText(const char** text, CBaseGame* game, THOScene* scratch) {
     if (text == nullptr || scratch == nullptr) {
         return false;
     }
-    scratch->CaptureWorldObjects(game);
+    CaptureWorldObjects(*scratch, game);
     return WriteXmlText(kSceneRoot, *scratch, text);
 }
 
@@ -45,6 +46,6 @@ bool SaveSceneFile(const char* path) {
         return false;
     }
     THOScene scene;
-    scene.CaptureWorldObjects(nullptr);
+    CaptureWorldObjects(scene, nullptr);
     return SaveXmlFile(path, kSceneRoot, scene);
 }

@@ -3,6 +3,8 @@
 
 #include "data/records/scene_desc.h"
 
+class CBaseGame;
+
 // Reads the scene text (root "Scene") and creates its world objects for the game.
 // False when the text is null, not well-formed or has another root; nothing is created.
 [[nodiscard]] bool LoadSceneText(const char* text, CBaseGame* game);

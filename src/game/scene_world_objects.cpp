@@ -1,5 +1,6 @@
 // Turning a scene description into world objects of a game and back.
-#include "data/records/scene_desc.h"
+#include "game/scene_world_objects.h"
+
 #include "data/records/world_object_desc.h"
 #include "game/globals.h"
 #include "game/world_object.h"
@@ -39,14 +40,14 @@ void ApplyRecord(CWorldObject* object, const THOObject& record) {
 
 }  // namespace
 
-void THOScene::CreateWorldObjects(CBaseGame* game) {
+void CreateWorldObjects(THOScene& scene, CBaseGame* game) {
     CWorldObjectManager& manager = g_worldObjectManager;
     if (g_handOverOldGame != nullptr && g_handOverNewGame != nullptr) {
         manager.ReplaceGame(g_handOverOldGame, g_handOverNewGame);
         return;
     }
     const int offset = static_cast<int>(manager.fields.size());
-    for (TWorldField& worldField : fields) {
+    for (TWorldField& worldField : scene.fields) {
         worldField.index += offset;
         WorldField* field = manager.AddField(worldField, game);
         for (const THOObject& record : worldField.objects) {
@@ -59,7 +60,7 @@ void THOScene::CreateWorldObjects(CBaseGame* game) {
     }
 }
 
-void THOScene::CaptureWorldObjects(CBaseGame* game) {
+void CaptureWorldObjects(THOScene& scene, CBaseGame* game) {
     for (const auto& [id, field] : g_worldObjectManager.fields) {
         if (field.owner != game) {
             continue;
@@ -70,41 +71,41 @@ void THOScene::CaptureWorldObjects(CBaseGame* game) {
                          static_cast<int>(field.bottom)};
         for (const CWorldObject* object : field.objects) {
             if (object->kind != 4) {
-                captured.objects.emplace_back().FromWorldObject(object);
+                FromWorldObject(captured.objects.emplace_back(), object);
             }
         }
-        fields.push_back(std::move(captured));
+        scene.fields.push_back(std::move(captured));
     }
 }
 
-void THOObject::FromWorldObject(const CWorldObject* object) {
+void FromWorldObject(THOObject& record, const CWorldObject* object) {
     if (object == nullptr) {
         return;
     }
-    description = object->GetDescriptor();
-    name = description != nullptr ? description->name : std::string();
+    record.description = object->GetDescriptor();
+    record.name = record.description != nullptr ? record.description->name : std::string();
     if (object->kind == CWorldObject::kMovieObject) {
-        object->GetMovieName(&name);
+        object->GetMovieName(&record.name);
     }
-    position = object->GetPosition();
-    anim_idle = object->GetAnimParamA();
-    anim_begin = object->GetAnimParamB();
-    inventory_obj = object->GetInventoryObj();
-    disable = false;
-    rotation = object->rotation;
-    hide = object->hide;
-    type = object->kind;
-    hide_type = object->hide_type;
-    receiver_mutex = object->receiver_mutex;
-    combi_mutex = object->combi_mutex;
-    hide_mutex_secret = object->hide_mutex_secret;
-    hide_object_mutex = object->hide_object_mutex;
-    time_secret_last = object->time_secret_last;
-    bonus_score = object->bonus_score;
-    manual_render = object->manual_render;
-    click_type = object->click_type;
-    sub_object = object->sub_object;
-    loop = object->loop;
-    layer = object->layer;
-    current_state = object->stateIndex;
+    record.position = object->GetPosition();
+    record.anim_idle = object->GetAnimParamA();
+    record.anim_begin = object->GetAnimParamB();
+    record.inventory_obj = object->GetInventoryObj();
+    record.disable = false;
+    record.rotation = object->rotation;
+    record.hide = object->hide;
+    record.type = object->kind;
+    record.hide_type = object->hide_type;
+    record.receiver_mutex = object->receiver_mutex;
+    record.combi_mutex = object->combi_mutex;
+    record.hide_mutex_secret = object->hide_mutex_secret;
+    record.hide_object_mutex = object->hide_object_mutex;
+    record.time_secret_last = object->time_secret_last;
+    record.bonus_score = object->bonus_score;
+    record.manual_render = object->manual_render;
+    record.click_type = object->click_type;
+    record.sub_object = object->sub_object;
+    record.loop = object->loop;
+    record.layer = object->layer;
+    record.current_state = object->stateIndex;
 }

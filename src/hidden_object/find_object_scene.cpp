@@ -9,6 +9,7 @@
 #include "game/scene_loader.h"
 #include "data/records/world_object_desc.h"
 #include "dialogs/global_map_rules.h"
+#include "game/scene_world_objects.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/list_box.h"
@@ -125,7 +126,7 @@ bool CFindObject::LoadSceneFromGame(TGame* record) {
     THOScene scene;
     const bool loaded = LoadSceneFile(record->path.c_str(), &scene, nullptr);
     if (loaded) {
-        scene.CreateWorldObjects(this);
+        CreateWorldObjects(scene, this);
     }
     OnSceneLoaded();
     return loaded;
@@ -148,7 +149,7 @@ bool CFindObject::Activate(TLocationState* record, bool flag) {
     if (!ReadStoredScene(*text, &scene)) {
         return false;
     }
-    scene.CreateWorldObjects(this);
+    CreateWorldObjects(scene, this);
     return true;
 }
 

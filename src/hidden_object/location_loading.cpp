@@ -14,6 +14,7 @@
 #include "game/scene_loader.h"
 #include "engine/hge.h"
 #include "game/globals.h"
+#include "game/scene_world_objects.h"
 #include "game/world_object_manager.h"
 #include "gui/button.h"
 #include "gui/dialog.h"
@@ -114,7 +115,7 @@ void CHidingObjectsGame::LoadSharedObjects() {
     g_worldObjectManager.LoadGlobalObjects();
     // Its objects belong to no game.
     if (THOScene defaultScene; LoadSceneFile(kDefaultScene, &defaultScene, nullptr)) {
-        defaultScene.CreateWorldObjects(nullptr);
+        CreateWorldObjects(defaultScene, nullptr);
     }
     LoadCircles(kCirclesFile);
     m_bubbleSprites.clear();

@@ -6,6 +6,7 @@
 #include "data/records/world_object_desc.h"
 #include "core/globals.h"
 #include "engine/hge.h"
+#include "game/scene_world_objects.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
@@ -109,6 +110,6 @@ bool CFindPairMiniGame::Activate(TLocationState* record, bool /*flag*/) {
     if (record == nullptr || record->stateText3.empty() || !ReadStoredScene(record->stateText3, &scene)) {
         return false;
     }
-    scene.CreateWorldObjects(this);
+    CreateWorldObjects(scene, this);
     return true;
 }

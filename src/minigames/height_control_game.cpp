@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kGlideSpeed = 0.2f;
+constexpr float kSliderGlideSpeed = 0.2f;
 constexpr float kStillBeforeSilence = 0.05f;
 constexpr int kHeightLocked = 3;
 constexpr int kHovered = 1;
@@ -63,7 +63,7 @@ void CHeightControlGame::Update(float dt) {
         BeforePick();
         if (!m_sliders.empty() && AllNear(SnapDistance())) {
             for (TSpriteStates* slider : m_sliders) {
-                ApproachPoint(&slider->position, &slider->need_position, kGlideSpeed);
+                ApproachPoint(&slider->position, &slider->need_position, kSliderGlideSpeed);
             }
         } else if (click) {
             TakeSlider(mouse);

@@ -4,7 +4,7 @@
 
 namespace {
 
-enum LampRole { kButton = 1, kLamp = 2 };
+enum LampRole { kLampButton = 1, kLamp = 2 };
 
 }  // namespace
 
@@ -20,7 +20,7 @@ void CLampLockGame::RenderBackground() {
 }
 
 bool CLampLockGame::IsCellActive(TSpriteStates* cell) {
-    return cell != nullptr && cell->mutex == kButton;
+    return cell != nullptr && cell->mutex == kLampButton;
 }
 
 void CLampLockGame::OnCellAction(int index) {

@@ -17,7 +17,7 @@ constexpr float kAxisChoice = 2.0f;  // pixels of movement that choose the axis
 constexpr float kTurnReach = 30.0f;  // a turn needs the block this close to its cell
 constexpr float kTurnPause = 0.15f;  // seconds between two turns
 constexpr float kSnapSpeed = 200.0f;
-constexpr float kSettleSpeed = 1.0f;
+constexpr float kBlockSettleSpeed = 1.0f;
 constexpr float kSoundLinger = 0.07f;
 
 // Moves the point by at most step toward the target.
@@ -162,7 +162,7 @@ bool CPulseGame::MoveBlocksHome(int skipped) {
             continue;
         }
         const hgeVector home = CellPoint(cell);
-        moved = ApproachPoint(&m_blocks[i].cell->position, &home, kSettleSpeed) || moved;
+        moved = ApproachPoint(&m_blocks[i].cell->position, &home, kBlockSettleSpeed) || moved;
     }
     return moved;
 }

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr double kHalfTurn = std::numbers::pi_v<float>;
-constexpr double kTurn = 2.0 * kHalfTurn;
+constexpr double kWholeTurn = 2.0 * kHalfTurn;
 constexpr float kTurnF = 2.0f * std::numbers::pi_v<float>;
 constexpr int kHoursOnDial = 12;
 constexpr double kHalfHour = 0.2617994;  // π/12: each hour reaches this far either side
@@ -46,7 +46,7 @@ int ClockHourAt(double angle) {
 }
 
 bool DialInWindow(float* angle, int target, float from, float to) {
-    *angle = static_cast<float>(std::fmod(static_cast<double>(*angle), kTurn));
+    *angle = static_cast<float>(std::fmod(static_cast<double>(*angle), kWholeTurn));
     if (*angle < 0.0f) {
         *angle += kTurnF;
     }
@@ -241,10 +241,10 @@ void CDoorAdel::TurnDial() {
         double before = ScreenAngle(centre, m_previousMouse);
         // Across the 0° line the two angles are compared as one continuous turn.
         if (now < kHalfTurn / 2.0 && before > 3.0 * kHalfTurn / 2.0) {
-            now += kTurn;
+            now += kWholeTurn;
         }
         if (before < kHalfTurn / 2.0 && now > 3.0 * kHalfTurn / 2.0) {
-            before += kTurn;
+            before += kWholeTurn;
         }
         if (now > before) {
             m_dragged->current_angle += m_turnStep;

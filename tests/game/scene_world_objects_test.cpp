@@ -4,6 +4,7 @@
 
 #include "data/records/scene_desc.h"
 #include "data/records/world_object_desc.h"
+#include "game/scene_world_objects.h"
 #include "game/world_object.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST(SceneObjectFromWorldObject, TakesTheValuesASceneSets) {
     THOObject record;
     record.disable = true;
     record.under_gui = true;
-    record.FromWorldObject(&object);
+    FromWorldObject(record, &object);
     EXPECT_EQ(record.name, "vase");
     EXPECT_EQ(record.description, &desc);
     EXPECT_EQ(record.position, hgeVector(12.0f, -3.0f));
@@ -85,7 +86,7 @@ TEST(SceneObjectFromWorldObject, MovieObjectIsNamedByItsMovie) {
     MovieObject movie;
     Place(movie, &ownDesc, CWorldObject::kMovieObject);
     THOObject record;
-    record.FromWorldObject(&movie);
+    FromWorldObject(record, &movie);
     EXPECT_EQ(record.name, "intro_movie");
     EXPECT_EQ(record.type, CWorldObject::kMovieObject);
     EXPECT_EQ(record.anim_idle, 0.5f);
@@ -95,7 +96,7 @@ TEST(SceneObjectFromWorldObject, MovieObjectIsNamedByItsMovie) {
 TEST(SceneObjectFromWorldObject, NoObjectLeavesTheRecordAlone) {
     THOObject record;
     record.name = "kept";
-    record.FromWorldObject(nullptr);
+    FromWorldObject(record, nullptr);
     EXPECT_EQ(record.name, "kept");
     EXPECT_EQ(record.type, -1);
 }

@@ -5,6 +5,7 @@
 #include "core/media/particle_manager.h"
 #include "data/records/scene_desc.h"
 #include "game/globals.h"
+#include "game/scene_world_objects.h"
 #include "game/sprite_world_object.h"
 #include "game/world_object_manager.h"
 #include "test_game.h"
@@ -296,7 +297,7 @@ TEST_F(ManagerTest, TheHandOverPairKeepsTheOldGamesFields) {
     EXPECT_EQ(field_->objects.size(), 1u) << "the old game's objects survive its deletion";
     THOScene scene;
     scene.fields.push_back(Area(0, 0, 10, 10));
-    scene.CreateWorldObjects(&newGame);
+    CreateWorldObjects(scene, &newGame);
     EXPECT_EQ(manager().fields.size(), 1u) << "handed over, not built again";
     EXPECT_EQ(field_->owner, &newGame);
     g_handOverOldGame = nullptr;

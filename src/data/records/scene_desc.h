@@ -7,8 +7,6 @@
 #include "data/binding/xml_binding.h"
 #include "data/records/common_records.h"
 
-class CBaseGame;
-class CWorldObject;
 struct THidingObjectDesc;
 
 struct THOObject {
@@ -39,10 +37,6 @@ struct THOObject {
     // Run-time words of the world-object code, never in files.
     int creationLayer = 0;
     const THidingObjectDesc* description = nullptr;  // set by a capture
-
-    // The object's values as a scene file keeps them (nothing without an object); defined
-    // with the game objects (src/game), which the records do not reach.
-    void FromWorldObject(const CWorldObject* object);
 };
 
 constexpr auto XmlMembers(const THOObject*) {
@@ -92,13 +86,6 @@ constexpr const char* XmlItemName(const TWorldField*) {
 
 struct THOScene {
     std::vector<TWorldField> fields;
-
-    // Both belong to the game objects and are defined with them (src/game); tests of the
-    // scene loaders link a recording stand-in instead.
-    // Makes the world objects of every field for the game (none: objects of no game).
-    void CreateWorldObjects(CBaseGame* game);
-    // Appends one field per area of the game (none: areas of no game) with its objects.
-    void CaptureWorldObjects(CBaseGame* game);
 };
 
 constexpr auto XmlMembers(const THOScene*) {

@@ -2,17 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "data/records/edge_field_mask.h"
-#include "game/scene_loader.h"
 #include "record_fill.h"
-#include "scene_stand_in.h"
 
 namespace {
 
@@ -54,22 +47,6 @@ constexpr const char* kScene = R"(<?xml version="1.0" ?>
         </objects></field>
     <field><index>1</index><rect><left>0</left><top>0</top><right>10</right><bottom>10</bottom></rect></field>
 </fields></Scene>)";
-
-CBaseGame* const kGame = reinterpret_cast<CBaseGame*>(0x1000);
-
-class SceneLoaders : public ::testing::Test {
-protected:
-    void SetUp() override { TheSceneStandIn() = {}; }
-    void TearDown() override { std::filesystem::remove(path_); }
-
-    std::string WriteFile(const char* text) {
-        std::ofstream(path_) << text;
-        return path_;
-    }
-
-    const std::string path_ =
-        (std::filesystem::temp_directory_path() / ("scene_" + std::to_string(::getpid()) + ".xml")).string();
-};
 
 TEST(HOScene, ReadsFieldsAndObjects) {
     THOScene scene;
@@ -145,76 +122,6 @@ TEST(SceneRecords, EveryMemberIsWrittenInItsOrder) {
     TEdgeFieldMask mask;
     FillRecord(&mask);
     EXPECT_EQ(WrittenNames(mask), kEdgeMaskNames);
-}
-
-TEST_F(SceneLoaders, SceneTextCreatesTheObjectsForTheGame) {
-    ASSERT_TRUE(LoadSceneText(kScene, kGame));
-    ASSERT_EQ(TheSceneStandIn().created.size(), 1u);
-    EXPECT_EQ(TheSceneStandIn().created[0].game, kGame);
-    EXPECT_EQ(TheSceneStandIn().created[0].scene.fields.size(), 2u);
-}
-
-TEST_F(SceneLoaders, BadSceneTextsCreateNothing) {
-    const struct {
-        const char* name;
-        const char* text;
-    } cases[] = {
-        {"null", nullptr},
-        {"not well-formed", "<Scene><fields size=\"0\"></Scene>"},
-        {"lower-case root", "<scene><fields size=\"0\"/></scene>"},
-        {"no element", "<!-- nothing -->"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_FALSE(LoadSceneText(c.text, kGame));
-    }
-    EXPECT_TRUE(TheSceneStandIn().created.empty());
-}
-
-TEST_F(SceneLoaders, SceneFileReplacesTheTargetOnlyWhenItLoads) {
-    THOScene target;
-    target.fields.resize(5);
-    EXPECT_FALSE(LoadSceneFile(WriteFile("<scene><fields size=\"0\"/></scene>").c_str(), &target, kGame));
-    EXPECT_EQ(target.fields.size(), 5u);
-    EXPECT_FALSE(LoadSceneFile("no/such/scene.xml", &target, kGame));
-    EXPECT_EQ(target.fields.size(), 5u);
-
-    ASSERT_TRUE(LoadSceneFile(WriteFile(kScene).c_str(), &target, kGame));
-    EXPECT_EQ(target.fields.size(), 2u);
-    EXPECT_TRUE(TheSceneStandIn().created.empty());
-}
-
-TEST_F(SceneLoaders, SceneFileWithoutTargetCreatesTheObjects) {
-    ASSERT_TRUE(LoadSceneFile(WriteFile(kScene).c_str(), nullptr, nullptr));
-    ASSERT_EQ(TheSceneStandIn().created.size(), 1u);
-    EXPECT_EQ(TheSceneStandIn().created[0].game, nullptr);
-}
-
-TEST_F(SceneLoaders, SavedTextLoadsBackTheSameFields) {
-    THOScene original;
-    ASSERT_TRUE(ReadText(kScene, &original));
-    TheSceneStandIn().fields = original.fields;
-
-    const char* text = nullptr;
-    THOScene scratch;
-    ASSERT_TRUE(SaveSceneText(&text, kGame, &scratch));
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(TheSceneStandIn().captured, std::vector<CBaseGame*>{kGame});
-    EXPECT_EQ(std::string(text).rfind("<?xml version=\"1.0\" ?>", 0), 0u);
-
-    ASSERT_TRUE(LoadSceneText(std::string(text).c_str(), kGame));
-    ASSERT_EQ(TheSceneStandIn().created.size(), 1u);
-    EXPECT_TRUE(XmlEqual(TheSceneStandIn().created[0].scene, original));
-    EXPECT_FALSE(SaveSceneText(nullptr, kGame, &scratch));
-}
-
-TEST_F(SceneLoaders, SceneFileOfNoGameIsWrittenWithAnEmptyFieldList) {
-    ASSERT_TRUE(SaveSceneFile(path_.c_str()));
-    EXPECT_EQ(TheSceneStandIn().captured, std::vector<CBaseGame*>{nullptr});
-    std::ifstream file(path_);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("<fields size=\"0\" />"), std::string::npos) << text;
-    EXPECT_FALSE(SaveSceneFile(nullptr));
 }
 
 }  // namespace

@@ -44,6 +44,7 @@
 #include "scenes/physics_level_list.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
+#include "scenes/user_file.h"
 #include "vfs/virtual_file_system.h"
 
 namespace {
@@ -99,7 +100,10 @@ void ConfigureEngine(const std::string& commandLine) {
     g_hge->System_SetState(HGE_USESOUND, true);
 }
 
+// The profile store's writes are held until the window mode is chosen, which saves the profile
+// again: a first launch then writes its new profile once.
 void PrepareWindow() {
+    const HeldUserFiles profileWrites;
     g_profileManager.Init();
     ApplyVideoMode();
     g_hge->System_SetState(HGE_SCREENBPP, 32);

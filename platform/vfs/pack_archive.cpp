@@ -3,6 +3,7 @@
 #include <physfs.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -34,6 +35,16 @@ void KeepOnlyZip() {
     }
 }
 
+// PhysicsFS converts every entry's DOS time with mktime while it mounts a pack, and mktime
+// looks the zone file up on the disk again at every call unless TZ names the zone: some
+// thousand look-ups a pack. TZ is set to the system's own zone file once, on the first
+// mount (at start-up, before the game starts a thread that reads the environment).
+void NameTheTimeZone() {
+    if (std::getenv("TZ") == nullptr) {
+        setenv("TZ", ":/etc/localtime", 0);
+    }
+}
+
 // PhysicsFS is set up once per process and stays up: another user of it in the program may
 // have started it already, and it must not be torn down under that user either.
 bool StartPhysfs() {
@@ -45,6 +56,7 @@ bool StartPhysfs() {
         return false;
     }
     KeepOnlyZip();
+    NameTheTimeZone();
     return true;
 }
 

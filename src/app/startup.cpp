@@ -10,6 +10,7 @@
 #include "app/video_mode.h"
 #include "core/data_files.h"
 #include "core/engine/resource_manager.h"
+#include "core/engine/resource_script_cache.h"
 #include "core/globals.h"
 #include "core/media/animation_manager.h"
 #include "core/media/layered_movie.h"
@@ -44,6 +45,7 @@
 #include "scenes/physics_level_list.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
+#include "scenes/user_file.h"
 #include "vfs/virtual_file_system.h"
 
 namespace {
@@ -54,6 +56,8 @@ constexpr int kSplashLayer = 3;
 
 std::wstring g_windowTitle;
 int g_cursorAnimation = -1;
+// Alive from the engine's configuration until shutdown: its records hold the engine.
+std::unique_ptr<ResourceScriptCache> g_scriptCache;
 
 void ReadSwitches(const std::string& commandLine) {
     CommandLineSwitches& s = g_switches;
@@ -99,7 +103,10 @@ void ConfigureEngine(const std::string& commandLine) {
     g_hge->System_SetState(HGE_USESOUND, true);
 }
 
+// The profile store's writes are held until the window mode is chosen, which saves the profile
+// again: a first launch then writes its new profile once.
 void PrepareWindow() {
+    const HeldUserFiles profileWrites;
     g_profileManager.Init();
     ApplyVideoMode();
     g_hge->System_SetState(HGE_SCREENBPP, 32);
@@ -199,6 +206,7 @@ void Shutdown() {
     g_cursorManager.Release();
     delete g_resourceManager;
     g_resourceManager = nullptr;
+    g_scriptCache.reset();
     g_fadeSprite = nullptr;
     g_inputState.reset();
     g_levelList.levels.clear();
@@ -246,6 +254,7 @@ int GameMain(const std::string& commandLine) {
         g_hge = nullptr;
         return -1;
     }
+    g_scriptCache = std::make_unique<ResourceScriptCache>();
     ConfigureEngine(commandLine);
     PrepareWindow();
     if (g_hge->System_Initiate()) {

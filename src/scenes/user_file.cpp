@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "scenes/unsaved_notice.h"
 #include "scenes/user_log.h"
@@ -83,9 +85,52 @@ bool FileHolds(const std::string& path, const std::string& bytes) {
     return file.read(held.data(), static_cast<std::streamsize>(held.size())) && held == bytes;
 }
 
+// Puts the bytes in the file's place unless it holds them already, and notes the result.
+bool WriteUserFile(const std::string& bytes, const std::string& path, const std::string& temporary) {
+    const bool written = FileHolds(path, bytes) || WriteAndReplace(bytes, path, temporary);
+    NoteUserFileWritten(written);
+    return written;
+}
+
+struct HeldFile {
+    std::string path;
+    std::string temporary;
+    std::string bytes;
+};
+
+// The files held while a HeldUserFiles lives (start-up's, on the main thread before any
+// other starts); the outermost of nested ones writes them.
+std::vector<HeldFile> g_heldFiles;
+int g_holders = 0;
+
+void Hold(const std::string& bytes, const std::string& path, const std::string& temporary) {
+    const auto held = std::find_if(g_heldFiles.begin(), g_heldFiles.end(),
+                                   [&](const HeldFile& file) { return file.path == path; });
+    if (held == g_heldFiles.end()) {
+        g_heldFiles.push_back({path, temporary, bytes});
+    } else {
+        held->temporary = temporary;
+        held->bytes = bytes;
+    }
+}
+
 }  // namespace
 
 FileWriteCall g_userFileWrite = ::write;
+
+HeldUserFiles::HeldUserFiles() {
+    ++g_holders;
+}
+
+HeldUserFiles::~HeldUserFiles() {
+    if (--g_holders > 0) {
+        return;
+    }
+    const std::vector<HeldFile> held = std::exchange(g_heldFiles, {});
+    for (const HeldFile& file : held) {
+        WriteUserFile(file.bytes, file.path, file.temporary);
+    }
+}
 
 bool UserFileReader::Open(const std::string& path) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
@@ -197,8 +242,10 @@ void UserFileWriter::WriteFloat(float value) {
 // A file that already holds the bytes is left alone: start-up saves the profile it has just
 // read or made again, and every durable write waits for the disk twice.
 bool UserFileWriter::Commit(const std::string& path, const std::string& temporaryPath) const {
-    const bool written = FileHolds(path, bytes_) ||
-                         WriteAndReplace(bytes_, path, temporaryPath.empty() ? path + ".tmp" : temporaryPath);
-    NoteUserFileWritten(written);
-    return written;
+    const std::string temporary = temporaryPath.empty() ? path + ".tmp" : temporaryPath;
+    if (g_holders > 0) {
+        Hold(bytes_, path, temporary);
+        return true;
+    }
+    return WriteUserFile(bytes_, path, temporary);
 }

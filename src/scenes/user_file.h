@@ -65,6 +65,19 @@ private:
     std::string bytes_;
 };
 
+// While one lives, Commit keeps each file's last bytes instead of writing them, and they are
+// written, each file once, when it ends, in the order the files were first committed. Start-up
+// holds one from the profile store's start to the choice of the window mode: a first launch
+// makes the profile and changes it again before the first frame, and every durable write
+// waits for the disk twice. A write that fails then is logged and noted as Commit's would be.
+class HeldUserFiles {
+public:
+    HeldUserFiles();
+    ~HeldUserFiles();
+    HeldUserFiles(const HeldUserFiles&) = delete;
+    HeldUserFiles& operator=(const HeldUserFiles&) = delete;
+};
+
 // The system call Commit writes the bytes with; a test puts in one that fails part-way.
 using FileWriteCall = ssize_t (*)(int fd, const void* data, size_t size);
 extern FileWriteCall g_userFileWrite;

@@ -163,9 +163,10 @@ TEST_F(MenuE2eTest, AnUnwritableProfilesFolderIsToldOverTheNameDialog) {
     };
     const std::string options = "User data: " + profiles + "/options.cfg.tmp cannot be written (Not a directory); " +
                                 profiles + "/options.cfg is not saved";
-    // The start-up player is written twice (made, then saved by the menu); each failed write
-    // has its line.
-    ExpectExit(run, {folder("Player"), options, folder("Player"), folder("Anna"), options,
+    // The start-up player is saved twice (made, then saved again when the window mode is
+    // chosen); start-up's options file is written after both, as start-up holds its writes
+    // until then. Each failure has its line.
+    ExpectExit(run, {folder("Player"), folder("Player"), options, folder("Anna"), options,
                      "User data: the new profile \"Anna\" is not saved; the profiles it was to replace are kept"});
 }
 

@@ -72,6 +72,39 @@ TEST_F(ProfileTest, TheNextRunFindsThePlayerAndLeavesBothFilesAsTheyWere) {
     EXPECT_EQ(ReadFile(Profiles() / "options.cfg"), options);
 }
 
+// Start-up holds the store's writes until the window mode is chosen: a first launch writes its
+// new profile once, with the change made after it was created, and a failure is still told.
+TEST_F(ProfileTest, HeldWritesReachTheDiskOnceWhenTheHolderEnds) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the writes fail" : "the writes succeed");
+        fs::remove_all(Profiles());
+        g_profilesOnDiskAtWrites.clear();
+        g_watchedProfiles = Profiles();
+        g_writesFail = fails;
+        g_userFileWrite = WatchingWrite;
+        testing::internal::CaptureStderr();
+        {
+            const HeldUserFiles held;
+            StartGame();
+            m.GetCurrentProfile()->settings.fullScreen = 1;
+            m.GetCurrentProfile()->Save();
+            EXPECT_TRUE(g_profilesOnDiskAtWrites.empty()) << "nothing written while held";
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        g_userFileWrite = ::write;
+        g_writesFail = false;
+        EXPECT_EQ(g_profilesOnDiskAtWrites.size(), 2u) << "the profile and the options, each once";
+        EXPECT_EQ(fs::exists(Profiles() / "options.cfg"), !fails);
+        EXPECT_EQ(log.find("Player.prf.tmp could not be written in full") != std::string::npos, fails) << log;
+        EXPECT_FALSE(fs::exists(Profiles() / "Player" / "Player.prf.tmp"));
+        if (!fails) {
+            StartGame();
+            ASSERT_NE(m.GetCurrentProfile(), nullptr);
+            EXPECT_EQ(m.GetCurrentProfile()->settings.fullScreen, 1) << "the last bytes were written";
+        }
+    }
+}
+
 TEST_F(ProfileTest, ALaterRunWithoutProfilesOffersANewOne) {
     StartGame();
     fs::remove_all(Profiles() / "Player");

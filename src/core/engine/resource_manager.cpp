@@ -1,6 +1,8 @@
 #include "core/engine/resource_manager.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "core/engine/animation.h"
 #include "core/engine/font.h"
@@ -121,8 +123,47 @@ void hgeResourceManager::ChangeScript(const char* scriptName) {
     if (scriptName == nullptr) {
         return;
     }
-    RScript::Parse(this, nullptr, scriptName);
+    // With name hashes the order of the kinds' records matters to the index; the cache keeps
+    // each kind's order only.
+    ResourceScriptCache* cache = hashNames_ ? nullptr : ResourceScriptCache::Current();
+    if (cache == nullptr) {
+        RScript::Parse(this, nullptr, scriptName);
+        RemoveKind(kResScript);
+        return;
+    }
+    const std::optional<std::string> text = RScript::Load(scriptName, nullptr);
+    if (!text || cache->CopyInto(scriptName, *text, *this)) {
+        return;
+    }
+    if (RScript::ParseText(this, nullptr, scriptName, *text)) {
+        KeepIn(*cache, scriptName, *text);
+    }
     RemoveKind(kResScript);
+}
+
+void hgeResourceManager::KeepIn(ResourceScriptCache& cache, const char* scriptName,
+                                const std::string& text) const {
+    ResourceScriptCache::Includes includes;
+    // The first script record is the script itself; the others are the ones it included.
+    for (size_t i = 1; i < res_[kResScript].size(); ++i) {
+        const std::string& name = res_[kResScript][i]->name;
+        std::optional<std::string> included = RScript::Read(name.c_str());
+        if (!included) {
+            return;
+        }
+        includes.emplace_back(name, std::move(*included));
+    }
+    cache.Keep(scriptName, text, std::move(includes), CopyRecords());
+}
+
+ResourceScriptCache::Records hgeResourceManager::CopyRecords() const {
+    ResourceScriptCache::Records records;
+    for (int kind = kResScript + 1; kind < kResKinds; ++kind) {
+        for (const auto& record : res_[kind]) {
+            records.emplace_back(kind, record->Clone());
+        }
+    }
+    return records;
 }
 
 void hgeResourceManager::RemoveKind(int kind) {

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
 #include "core/engine/engine_ref.h"
 #include "core/engine/resource_records.h"
+#include "core/engine/resource_script_cache.h"
 
 class hgeSprite;
 class hgeAnimation;
@@ -59,7 +61,14 @@ private:
         bool ownsTexture;
     };
 
+    // Parses the script into the records, or copies them from the cache in use (see
+    // resource_script_cache.h).
     void ChangeScript(const char* scriptName);
+    // Puts copies of the records just parsed from the script into the cache, with the texts of
+    // the scripts it included.
+    void KeepIn(ResourceScriptCache& cache, const char* scriptName, const std::string& text) const;
+    // Copies of every record but the scripts'.
+    [[nodiscard]] ResourceScriptCache::Records CopyRecords() const;
     // Frees and deletes every record of the kind, most recent first.
     void RemoveKind(int kind);
     void RemoveAll();

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
-#include <vector>
 
 #include "core/engine/resource_manager.h"
 
@@ -225,6 +225,7 @@ uint32_t RScriptParser::tkn_hex() const {
 }
 
 void RScriptParser::ScriptPostError(const char* first, const char* second) {
+    ++complaints_;
     hge_->System_Log("%s, line %d: %s'%s'%s", name_.c_str(), line_, first,
                      token_.empty() ? "<EOF>" : token_.c_str(), second);
 }
@@ -392,24 +393,45 @@ void RScript::Parse(hgeResourceManager* rm, RScriptParser* parent, const char* s
         }
         return;
     }
-    auto record = std::make_unique<RScript>();
-    uint32_t size = 0;
-    void* data = record->hge_->Resource_Load(scriptName, &size);
-    if (data == nullptr) {
-        if (parent != nullptr) {
-            parent->ScriptPostError("Script ", " not found.");
-        } else {
-            record->hge_->System_Log("Script '%s' not found.", scriptName != nullptr ? scriptName : "");
-        }
-        return;
+    if (const std::optional<std::string> text = Load(scriptName, parent)) {
+        ParseText(rm, parent, scriptName, *text);
     }
-    // The text gets a terminator of its own; a zero byte inside it ends the script early.
-    std::vector<char> text(static_cast<const char*>(data), static_cast<const char*>(data) + size);
-    text.push_back('\0');
-    record->hge_->Resource_Free(data);
+}
+
+std::optional<std::string> RScript::Read(const char* scriptName) {
+    const EngineRef hge;
+    uint32_t size = 0;
+    void* data = hge->Resource_Load(scriptName, &size);
+    if (data == nullptr) {
+        return std::nullopt;
+    }
+    std::string text(static_cast<const char*>(data), size);
+    hge->Resource_Free(data);
+    return text;
+}
+
+std::optional<std::string> RScript::Load(const char* scriptName, RScriptParser* parent) {
+    std::optional<std::string> text = Read(scriptName);
+    if (!text && parent != nullptr) {
+        parent->ScriptPostError("Script ", " not found.");
+    } else if (!text) {
+        const EngineRef hge;
+        hge->System_Log("Script '%s' not found.", scriptName != nullptr ? scriptName : "");
+    }
+    return text;
+}
+
+bool RScript::ParseText(hgeResourceManager* rm, RScriptParser* parent, const char* scriptName,
+                        const std::string& text) {
+    auto record = std::make_unique<RScript>();
     record->name = scriptName;
     RScript* script = record.get();
     rm->AddRes(kResScript, std::move(record));
-    RScriptParser parser(script->name, text.data());
+    // The parser reads up to the string's terminator: a zero byte inside ends the script early.
+    RScriptParser parser(script->name, text.c_str());
     ParseStatements(*rm, parser);
+    if (parent != nullptr) {
+        parent->TakeComplaintsOf(parser);
+    }
+    return parser.Complaints() == 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -119,6 +120,9 @@ public:
         return tokentype >= kTokFileName && tokentype <= kTokMaxLimit;
     }
     [[nodiscard]] int Line() const { return line_; }
+    // How many complaints ScriptPostError has logged, an included script's parser's too.
+    [[nodiscard]] int Complaints() const { return complaints_; }
+    void TakeComplaintsOf(const RScriptParser& included) { complaints_ += included.complaints_; }
 
     int tokentype = kTokNone;
 
@@ -141,6 +145,7 @@ private:
     size_t cutLoggedAt_ = SIZE_MAX;
     bool cut_ = false;
     int line_ = 1;
+    int complaints_ = 0;
     std::string token_;
 };
 
@@ -150,6 +155,14 @@ class RScript : public ResDesc {
 public:
     // Parses the script into rm; parent is the including script's parser, null at the top.
     static void Parse(hgeResourceManager* rm, RScriptParser* parent, const char* scriptName);
+    // The script's text; null when the file cannot be read.
+    [[nodiscard]] static std::optional<std::string> Read(const char* scriptName);
+    // Read, with a complaint when the file cannot be read: the parent's, else a log line.
+    [[nodiscard]] static std::optional<std::string> Load(const char* scriptName, RScriptParser* parent);
+    // Declares the script in rm and parses its text into it, the scripts it includes too;
+    // whether no complaint was made, theirs included (they count for the parent too).
+    static bool ParseText(hgeResourceManager* rm, RScriptParser* parent, const char* scriptName,
+                          const std::string& text);
 
     [[nodiscard]] std::unique_ptr<ResDesc> Clone() const override { return std::make_unique<RScript>(*this); }
 

@@ -9,6 +9,7 @@
 #include "core/engine/font.h"
 #include "core/engine/particle_system.h"
 #include "core/engine/resource_script.h"
+#include "core/engine/resource_script_cache.h"
 #include "core/engine/sprite.h"
 #include "core/engine/string_table.h"
 #include "resource_fixture.h"
@@ -189,4 +190,31 @@ TEST_F(ResourceTest, TheSampleGameScriptsParseCleanly) {
     EXPECT_EQ(Record<RSprite>(main, kResSprite, "spt_cursor_hand-finger")->hotX, 14.0f);
     EXPECT_EQ(Record<RSprite>(main, kResSprite, "spt_canvas_loading_over")->blend, 3);
     EXPECT_NE(main.FindRes(kResFont, "fnt_main"), nullptr);
+}
+
+// While a cache lives, a script parsed before is not parsed again: each manager gets copies of
+// its records and makes its own objects. A changed text or included text is parsed anew, and a
+// script with a complaint is parsed, and its complaint logged, every time.
+TEST_F(ResourceTest, ACachedScriptGivesEachManagerItsOwnCopies) {
+    Files() = {{"a.png", Png(4, 4)}, {"inc.res", "Texture t1 { filename = \"a.png\" }"}};
+    const ResourceScriptCache cache;
+    const std::string script = "Include \"inc.res\"\nSprite s1 { texture = t1 rect = 0,0,4,2 }";
+    auto first = Load(script);
+    auto second = Load(script);
+    ASSERT_NE(second->GetSprite("s1"), nullptr);
+    EXPECT_NE(second->GetSprite("s1"), first->GetSprite("s1")) << "each manager makes its own objects";
+    EXPECT_EQ(second->GetSprite("s1")->GetWidth(), 4.0f);
+    EXPECT_EQ(second->FindRes(kResScript, "t.res"), nullptr) << "the script's own records go after the parse";
+
+    Files()["inc.res"] = "Texture t1 { filename = \"b.png\" }";
+    EXPECT_EQ(Record<RTexture>(*Load(script), kResTexture, "t1")->filename, "b.png")
+        << "the included text changed";
+    EXPECT_EQ(Record<RSprite>(*Load("Sprite s1 { rect = 0,0,2,2 }"), kResSprite, "s1")->w, 2.0f)
+        << "the text changed";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        std::vector<std::string> log;
+        Load("Sprite s1 { fps = 5 }", &log);
+        EXPECT_EQ(log, std::vector<std::string>{"t.res, line 1: Unsupported resource parameter 'fps'."});
+    }
 }

@@ -12,7 +12,7 @@ set(floors
   "core_engine"
   "binding"
   "records"
-  "core_services"
+  "services"
   "media"
   "physics video"
   "gui"

@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "engine/hge.h"
 #include "gui/gui_manager.h"
-#include "hidden_object/hiding_objects_game.h"
+#include "hidden_object/controller/hiding_objects_game.h"
 #include "scenes/location_list.h"
 
 namespace {

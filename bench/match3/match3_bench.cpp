@@ -9,12 +9,12 @@
 
 #include "game_engine.h"
 #include "core/globals.h"
-#include "core/media/animation_manager.h"
+#include "services/media/animation_manager.h"
 #include "engine/hge.h"
 #include "game/world_object_manager.h"
-#include "minigames/match3.h"
-#include "minigames/match3_tile.h"
-#include "minigames/minigame_classes.h"
+#include "minigames/match3/match3.h"
+#include "minigames/match3/match3_tile.h"
+#include "minigames/framework/minigame_classes.h"
 #include "scenes/profile_manager.h"
 
 namespace {

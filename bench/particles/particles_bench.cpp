@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/media/mp_device_wrap.h"
+#include "services/media/mp_device_wrap.h"
 #include "particles/mp_manager.h"
 #include "side_by_side.h"
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/services/camera.h"
+#include "services/camera.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/globals.h"

@@ -4,7 +4,7 @@
 
 #include "core/engine/distortion_mesh.h"
 #include "core/globals.h"
-#include "core/services/render_targets.h"
+#include "services/render_targets.h"
 #include "engine/hge.h"
 
 namespace {

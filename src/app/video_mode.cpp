@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "core/globals.h"
-#include "core/services/camera.h"
+#include "services/camera.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "os/os.h"

@@ -1,6 +1,6 @@
 #include "app/modules.h"
 #include "core/globals.h"
-#include "core/media/theora_object.h"
+#include "services/media/theora_object.h"
 #include "os/module.h"
 #include "video/interface/video_theora_manager.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/achievements_dialog.h"
 
-#include "core/media/sprite_drawing.h"
+#include "services/media/sprite_drawing.h"
 #include "core/mouse.h"
 #include "gui/tool_tip.h"
 #include "scenes/achievement_list.h"

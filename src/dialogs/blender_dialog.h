@@ -2,7 +2,7 @@
 // the dialog really closes, with OK, once the screen has gone black.
 #pragma once
 
-#include "core/media/black_blender.h"
+#include "services/media/black_blender.h"
 #include "gui/dialog.h"
 
 class CBlenderDialog : public CXDialog, public CBlackBlender {

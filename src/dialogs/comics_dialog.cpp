@@ -2,7 +2,7 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "core/media/sprite_drawing.h"
+#include "services/media/sprite_drawing.h"
 #include "engine/hge.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "core/media/animation_manager.h"
-#include "core/media/approach.h"
-#include "core/media/particle_manager.h"
+#include "services/media/animation_manager.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
 #include "engine/hge.h"
 
 int ImageChannel(const ConversationImage& image) {

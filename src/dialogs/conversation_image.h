@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/media/layered_movie.h"
-#include "core/media/theora_object.h"
+#include "services/media/layered_movie.h"
+#include "services/media/theora_object.h"
 #include "data/records/image_desc.h"
 
 class hgeResourceManager;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/media/approach.h"
+#include "services/media/approach.h"
 #include "core/text.h"
 #include "data/binding/document_loader.h"
 #include "gui/rich_text.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/media/theora_object.h"
+#include "services/media/theora_object.h"
 #include "data/records/dialog_desc.h"
 #include "gui/dialog.h"
 

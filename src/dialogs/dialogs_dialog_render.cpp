@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "core/media/black_blender.h"
-#include "core/media/sprite_drawing.h"
+#include "services/media/black_blender.h"
+#include "services/media/sprite_drawing.h"
 #include "dialogs/dialog_helpers.h"
 #include "engine/hge.h"
 #include "gui/text.h"

@@ -5,8 +5,8 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "core/media/approach.h"
-#include "core/media/sprite_drawing.h"
+#include "services/media/approach.h"
+#include "services/media/sprite_drawing.h"
 #include "dialogs/dialog_helpers.h"
 #include "dialogs/player_progress.h"
 #include "engine/hge.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/media/black_blender.h"
+#include "services/media/black_blender.h"
 #include "gui/dialog.h"
 
 class hgeResourceManager;

@@ -10,7 +10,7 @@
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "core/media/approach.h"
+#include "services/media/approach.h"
 #include "core/mouse.h"
 #include "core/text.h"
 #include "data/binding/document_loader.h"

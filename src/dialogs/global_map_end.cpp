@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/engine/number_format.h"
-#include "core/media/scene_background.h"
+#include "services/media/scene_background.h"
 #include "gui/gui_manager.h"
 #include "data/records/globals.h"
 #include "dialogs/comics_dialog.h"

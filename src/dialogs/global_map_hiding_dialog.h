@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "core/media/black_blender.h"
+#include "services/media/black_blender.h"
 #include "data/records/global_map_desc.h"
 #include "data/records/location_desc.h"
 #include "gui/dialog.h"

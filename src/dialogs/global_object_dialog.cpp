@@ -4,7 +4,7 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "core/media/sprite_drawing.h"
+#include "services/media/sprite_drawing.h"
 #include "data/binding/document_loader.h"
 #include "data/records/dialog_desc.h"
 #include "scenes/profile_manager.h"

@@ -1,6 +1,6 @@
 #include "dialogs/global_object_find_dialog.h"
 
-#include "core/media/particle_manager.h"
+#include "services/media/particle_manager.h"
 
 CGlobalObjectFindDialog::~CGlobalObjectFindDialog() {
     DropEffect();

@@ -6,8 +6,8 @@
 
 #include "core/globals.h"
 #include "core/inventory_item_store.h"
-#include "core/media/particle_manager.h"
-#include "core/services/camera.h"
+#include "services/media/particle_manager.h"
+#include "services/camera.h"
 #include "data/records/game_desc.h"
 #include "data/records/hint_behaviour_desc.h"
 #include "dialogs/hint_behavior.h"

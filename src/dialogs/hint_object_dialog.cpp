@@ -6,7 +6,7 @@
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
 #include "core/localization_table.h"
-#include "core/media/approach.h"
+#include "services/media/approach.h"
 #include "data/binding/document_loader.h"
 #include "data/records/globals.h"
 #include "dialogs/control_text.h"

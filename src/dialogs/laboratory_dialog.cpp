@@ -5,8 +5,8 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "core/media/particle_manager.h"
-#include "core/media/sprite_drawing.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sprite_drawing.h"
 #include "data/binding/document_loader.h"
 #include "dialogs/control_text.h"
 #include "dialogs/player_progress.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/media/black_blender.h"
-#include "core/media/sprite_effects.h"
+#include "services/media/black_blender.h"
+#include "services/media/sprite_effects.h"
 #include "data/records/shop_desc.h"
 #include "gui/dialog.h"
 

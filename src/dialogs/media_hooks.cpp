@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/media/game_hooks.h"
+#include "services/media/game_hooks.h"
 #include "dialogs/comics_dialog.h"
 #include "dialogs/dialogs_dialog.h"
 #include "dialogs/global_map_rules.h"

@@ -5,7 +5,7 @@
 #include "core/engine/resource_manager.h"
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
-#include "core/media/sprite_drawing.h"
+#include "services/media/sprite_drawing.h"
 #include "data/binding/document_loader.h"
 #include "dialogs/dialog_helpers.h"
 #include "dialogs/player_progress.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/media/black_blender.h"
+#include "services/media/black_blender.h"
 #include "data/records/notepad_desc.h"
 #include "gui/dialog.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/globals.h"
-#include "core/services/translator.h"
+#include "services/translator.h"
 #include "core/text.h"
 #include "data/records/globals.h"
 #include "dialogs/profile_names.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/media/black_blender.h"
+#include "services/media/black_blender.h"
 #include "dialogs/shop_catalogue.h"
 #include "gui/dialog.h"
 

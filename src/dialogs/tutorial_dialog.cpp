@@ -4,7 +4,7 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "core/media/animation_manager.h"
+#include "services/media/animation_manager.h"
 #include "core/text.h"
 #include "data/binding/document_loader.h"
 #include "dialogs/control_text.h"

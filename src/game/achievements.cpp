@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "core/localization_table.h"
-#include "core/media/sound_manager.h"
+#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
-#include "core/services/translator.h"
+#include "services/translator.h"
 #include "data/records/scene_desc.h"
 #include "data/records/world_object_desc.h"
 #include "game/base_game.h"

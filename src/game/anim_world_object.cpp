@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <set>
 
-#include "core/media/animation_manager.h"
-#include "core/media/approach.h"
-#include "core/media/particle_manager.h"
-#include "core/media/sprite_drawing.h"
-#include "core/services/camera.h"
+#include "services/media/animation_manager.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sprite_drawing.h"
+#include "services/camera.h"
 #include "data/records/world_object_desc.h"
 #include "game/globals.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "core/media/animation_manager.h"
-#include "core/media/particle_manager.h"
-#include "core/services/cursor_manager.h"
+#include "services/media/animation_manager.h"
+#include "services/media/particle_manager.h"
+#include "services/cursor_manager.h"
 #include "data/records/game_desc.h"
 #include "game/controller_hooks.h"
 #include "game/progress_use.h"

@@ -8,7 +8,7 @@
 
 #include "core/engine/vector.h"
 #include "core/inventory_item_store.h"
-#include "core/media/sprite_effects.h"
+#include "services/media/sprite_effects.h"
 
 class CBaseGame;
 class hgeSprite;

@@ -5,8 +5,8 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "core/media/animation_manager.h"
-#include "core/media/sprite_drawing.h"
+#include "services/media/animation_manager.h"
+#include "services/media/sprite_drawing.h"
 #include "core/mouse.h"
 #include "data/records/game_desc.h"
 #include "game/base_game.h"

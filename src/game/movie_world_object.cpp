@@ -1,7 +1,7 @@
 #include "game/movie_world_object.h"
 
-#include "core/media/layered_movie.h"
-#include "core/services/camera.h"
+#include "services/media/layered_movie.h"
+#include "services/camera.h"
 
 CMovieWorldObject::~CMovieWorldObject() {
     CMovieWorldObject::ReleaseResources();

@@ -1,10 +1,10 @@
 #include "game/state_resources.h"
 
 #include "core/globals.h"
-#include "core/media/layered_movie.h"
-#include "core/media/lightning_effect.h"
-#include "core/media/particle_manager.h"
-#include "core/media/theora_object.h"
+#include "services/media/layered_movie.h"
+#include "services/media/lightning_effect.h"
+#include "services/media/particle_manager.h"
+#include "services/media/theora_object.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/engine/vector.h"
-#include "core/media/sprite_effects.h"
+#include "services/media/sprite_effects.h"
 
 class CLayeredMovie;
 class CTheoraObject;

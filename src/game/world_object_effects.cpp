@@ -3,11 +3,11 @@
 #include <cstring>
 #include <utility>
 
-#include "core/media/layered_movie.h"
-#include "core/media/particle_manager.h"
-#include "core/media/sound_manager.h"
-#include "core/media/theora_object.h"
-#include "core/services/camera.h"
+#include "services/media/layered_movie.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sound_manager.h"
+#include "services/media/theora_object.h"
+#include "services/camera.h"
 #include "data/records/world_object_desc.h"
 #include "game/globals.h"
 #include "game/sprite_cache.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/media/particle_manager.h"
-#include "core/services/camera.h"
+#include "services/media/particle_manager.h"
+#include "services/camera.h"
 #include "game/base_game.h"
 #include "game/controller_hooks.h"
 #include "game/globals.h"

@@ -4,8 +4,8 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "core/media/particle_manager.h"
-#include "core/media/sprite_drawing.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sprite_drawing.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 #include "game/anim_world_object.h"

@@ -3,7 +3,7 @@
 #include "core/engine/resource_manager.h"
 #include "core/engine/texture_utils.h"
 #include "core/globals.h"
-#include "core/media/sprite_drawing.h"
+#include "services/media/sprite_drawing.h"
 #include "gui/globals.h"
 #include "gui/mouse_input.h"
 

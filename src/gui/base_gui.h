@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "core/media/theora_object.h"
+#include "services/media/theora_object.h"
 #include "data/records/sound_desc.h"
 #include "gui/anim_object.h"
 #include "gui/particle_layer.h"

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "core/services/cursor_manager.h"
+#include "services/cursor_manager.h"
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
-#include "core/media/approach.h"
-#include "core/media/particle_manager.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
 #include "core/mouse.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"

@@ -1,6 +1,6 @@
 #include "gui/globals.h"
 
-#include "core/media/sound_manager.h"
+#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "gui/play_hooks.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/media/sprite_effects.h"
+#include "services/media/sprite_effects.h"
 #include "gui/base_gui.h"
 
 class CInventoryItemStore;

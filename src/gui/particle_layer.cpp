@@ -1,7 +1,7 @@
 #include "gui/particle_layer.h"
 
 #include "core/globals.h"
-#include "core/media/particle_manager.h"
+#include "services/media/particle_manager.h"
 #include "engine/hge.h"
 
 void StartSceneParticles(ParticleLayer& layer) {

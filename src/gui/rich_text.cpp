@@ -5,7 +5,7 @@
 #include "core/engine/font.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "core/media/approach.h"
+#include "services/media/approach.h"
 #include "engine/hge.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "core/engine/font.h"
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "core/media/approach.h"
-#include "core/media/particle_manager.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
 #include "core/text.h"
 
 namespace {

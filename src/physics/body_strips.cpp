@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "core/media/sprite_drawing.h"
+#include "services/media/sprite_drawing.h"
 #include "physics/dynamics/body.h"
 #include "physics/shapes/circle_shape.h"
 #include "physics/shapes/poly_shape.h"

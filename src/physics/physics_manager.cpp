@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/services/camera.h"
+#include "services/camera.h"
 #include "physics/common/settings.h"
 #include "physics/custom_listener.h"
 #include "physics/dynamics/body.h"

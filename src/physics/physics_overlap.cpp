@@ -1,6 +1,6 @@
 #include "physics/physics_overlap.h"
 
-#include "core/media/polygon.h"
+#include "services/media/polygon.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/globals.h"

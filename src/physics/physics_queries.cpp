@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "core/media/polygon.h"
+#include "services/media/polygon.h"
 #include "physics/collision/manifold.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"

@@ -1,8 +1,8 @@
 #include "physics/physics_renderer.h"
 
 #include "core/engine/sprite.h"
-#include "core/media/animation_manager.h"
-#include "core/media/sprite_drawing.h"
+#include "services/media/animation_manager.h"
+#include "services/media/sprite_drawing.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/globals.h"

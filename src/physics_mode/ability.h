@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/media/animation_manager.h"
+#include "services/media/animation_manager.h"
 #include "physics/physics_renderer.h"
 #include "physics/types/math.h"
 

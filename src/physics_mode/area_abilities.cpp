@@ -3,7 +3,7 @@
 #include <numbers>
 
 #include "core/engine/vector.h"
-#include "core/media/sound_manager.h"
+#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/media/polygon.h"
+#include "services/media/polygon.h"
 #include "physics_mode/ability.h"
 
 class hgeParticleSystem;

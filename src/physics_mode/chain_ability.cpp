@@ -4,10 +4,10 @@
 
 #include "core/engine/vector.h"
 #include "core/globals.h"
-#include "core/media/approach.h"
-#include "core/media/sprite_drawing.h"
+#include "services/media/approach.h"
+#include "services/media/sprite_drawing.h"
 #include "core/mouse.h"
-#include "core/services/camera.h"
+#include "services/camera.h"
 #include "engine/hge.h"
 #include "physics/common/settings.h"
 #include "physics/dynamics/body.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/media/approach.h"
-#include "core/services/camera.h"
+#include "services/media/approach.h"
+#include "services/camera.h"
 #include "gui/button.h"
 #include "gui/tool_tip.h"
 #include "physics/dynamics/body.h"

@@ -5,8 +5,8 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/mouse.h"
-#include "core/services/camera.h"
-#include "core/services/categories.h"
+#include "services/camera.h"
+#include "services/categories.h"
 #include "core/text.h"
 #include "gui/dialog.h"
 #include "gui/gui_manager.h"

@@ -4,7 +4,7 @@
 
 #include "core/engine/sprite.h"
 #include "core/mouse.h"
-#include "core/services/camera.h"
+#include "services/camera.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/globals.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "core/media/sprite_effects.h"
+#include "services/media/sprite_effects.h"
 #include "physics_mode/ability.h"
 
 // Power is a per-step signal: a consumer forgets it at its own update.

@@ -5,7 +5,7 @@
 #include "core/engine/animation.h"
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
-#include "core/services/camera.h"
+#include "services/camera.h"
 #include "physics/common/settings.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"

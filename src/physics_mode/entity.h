@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/media/animation_manager.h"
-#include "core/media/sprite_drawing.h"
+#include "services/media/animation_manager.h"
+#include "services/media/sprite_drawing.h"
 #include "data/records/physics_desc.h"
 #include "physics_mode/ability.h"
 

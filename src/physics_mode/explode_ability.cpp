@@ -1,7 +1,7 @@
 // The explosion every explosive shares: its animation, its victims, the push and the debris.
-#include "core/media/animation_manager.h"
-#include "core/media/polygon.h"
-#include "core/services/camera.h"
+#include "services/media/animation_manager.h"
+#include "services/media/polygon.h"
+#include "services/camera.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/globals.h"

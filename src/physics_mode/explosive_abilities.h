@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/media/sprite_effects.h"
+#include "services/media/sprite_effects.h"
 #include "physics_mode/ability.h"
 
 class hgeParticleSystem;

@@ -3,9 +3,9 @@
 
 #include "core/engine/particle_system.h"
 #include "core/engine/sprite.h"
-#include "core/media/particle_system_cache.h"
-#include "core/media/sound_manager.h"
-#include "core/services/camera.h"
+#include "services/media/particle_system_cache.h"
+#include "services/media/sound_manager.h"
+#include "services/camera.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"
 #include "physics/physics_overlap.h"

@@ -3,7 +3,7 @@
 // anti-gravity beam and the fan.
 #pragma once
 
-#include "core/media/polygon.h"
+#include "services/media/polygon.h"
 #include "physics_mode/ability.h"
 
 // Pulls magnets and magnetic bodies (kind-5 tag) within max_radius_effect toward itself, and

@@ -4,7 +4,7 @@
 
 #include "core/globals.h"
 #include "core/mouse.h"
-#include "core/services/camera.h"
+#include "services/camera.h"
 #include "engine/hge.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"

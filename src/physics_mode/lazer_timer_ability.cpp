@@ -1,6 +1,6 @@
 // The timed laser: a shot every cooldown seconds, whatever lies in its line.
-#include "core/media/approach.h"
-#include "core/services/camera.h"
+#include "services/media/approach.h"
+#include "services/camera.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"
 #include "physics_mode/beam_abilities.h"

@@ -4,10 +4,10 @@
 
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
-#include "core/media/sprite_drawing.h"
+#include "services/media/sprite_drawing.h"
 #include "core/mouse.h"
-#include "core/services/camera.h"
-#include "core/services/categories.h"
+#include "services/camera.h"
+#include "services/categories.h"
 #include "core/text.h"
 #include "data/binding/document_loader.h"
 #include "engine/hge.h"

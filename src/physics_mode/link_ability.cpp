@@ -1,8 +1,8 @@
 // The link protocol shared by every ability tied to a partner body.
 #include "core/engine/vector.h"
 #include "core/mouse.h"
-#include "core/services/camera.h"
-#include "core/services/cursor_manager.h"
+#include "services/camera.h"
+#include "services/cursor_manager.h"
 #include "physics/dynamics/body.h"
 #include "physics/physics_manager.h"
 #include "physics_mode/ability.h"

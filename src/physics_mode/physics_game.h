@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/media/animation_manager.h"
+#include "services/media/animation_manager.h"
 #include "physics/physics_renderer.h"
 #include "physics_mode/level_scoring.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/media/approach.h"
+#include "services/media/approach.h"
 #include "core/mouse.h"
-#include "core/services/camera.h"
+#include "services/camera.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"
 #include "physics/joints/revolute_joint.h"

@@ -1,7 +1,7 @@
 #include "physics_mode/quest_pointer.h"
 
-#include "core/media/approach.h"
-#include "core/services/camera.h"
+#include "services/media/approach.h"
+#include "services/camera.h"
 #include "gui/tool_tip.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"

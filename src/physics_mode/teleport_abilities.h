@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "core/media/polygon.h"
-#include "core/media/sprite_effects.h"
+#include "services/media/polygon.h"
+#include "services/media/sprite_effects.h"
 #include "physics_mode/ability.h"
 
 struct b2Shape;

@@ -2,7 +2,7 @@
 // the dump's own sequential ids, since addresses do not fit the saved 32-bit ids.
 #include "physics_mode/world_description.h"
 
-#include "core/services/camera.h"
+#include "services/camera.h"
 #include "data/records/physics_desc.h"
 #include "os/os.h"
 #include "physics/collision/broad_phase.h"

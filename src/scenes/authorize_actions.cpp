@@ -1,9 +1,9 @@
 // The main menu's handlers and the actions they start.
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "core/media/layered_movie.h"
-#include "core/media/music.h"
-#include "core/media/sound_manager.h"
+#include "services/media/layered_movie.h"
+#include "services/media/music.h"
+#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"

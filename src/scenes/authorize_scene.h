@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/media/black_blender.h"
-#include "core/media/scroll_strip.h"
-#include "core/media/theora_object.h"
-#include "core/media/wind_effect.h"
+#include "services/media/black_blender.h"
+#include "services/media/scroll_strip.h"
+#include "services/media/theora_object.h"
+#include "services/media/wind_effect.h"
 #include "scenes/base_scene.h"
 
 class CBaseGui;

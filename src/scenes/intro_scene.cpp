@@ -1,7 +1,7 @@
 #include "scenes/intro_scene.h"
 
 #include "core/globals.h"
-#include "core/media/sound_manager.h"
+#include "services/media/sound_manager.h"
 #include "engine/hge.h"
 #include "scenes/scene_manager.h"
 

@@ -1,6 +1,6 @@
 #include "scenes/loading_video.h"
 
-#include "core/media/theora_object.h"
+#include "services/media/theora_object.h"
 
 void StartLoadingVideo() {
     constexpr char kLoadingVideo[] = "Data/Video/General/menu_loading.ogv";

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/services/camera.h"
+#include "services/camera.h"
 #include "data/records/location_desc.h"
 #include "scenes/globals.h"
 #include "scenes/location_list.h"

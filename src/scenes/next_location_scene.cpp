@@ -1,6 +1,6 @@
 #include "scenes/next_location_scene.h"
 
-#include "core/media/approach.h"
+#include "services/media/approach.h"
 #include "scenes/loading_video.h"
 #include "scenes/menu_hooks.h"
 #include "scenes/profile_manager.h"

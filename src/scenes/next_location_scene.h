@@ -2,7 +2,7 @@
 // game and is written, the loading clip starts, and the hidden-object scene is requested.
 #pragma once
 
-#include "core/media/black_blender.h"
+#include "services/media/black_blender.h"
 #include "scenes/base_scene.h"
 
 class CNextLocationScene : public CBaseScene, public CBlackBlender {

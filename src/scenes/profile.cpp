@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/services/cursor_manager.h"
-#include "core/media/sound_manager.h"
+#include "services/cursor_manager.h"
+#include "services/media/sound_manager.h"
 #include "data/records/globals.h"
 #include "scenes/profile_folder.h"
 #include "scenes/profile_manager.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/globals.h"
-#include "core/media/sound_manager.h"
+#include "services/media/sound_manager.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/intro_scene.h"
 #include "scenes/next_location_scene.h"

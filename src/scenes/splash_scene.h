@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/media/theora_object.h"
+#include "services/media/theora_object.h"
 #include "engine/hge.h"
 #include "scenes/base_scene.h"
 

@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "core/headless_engine.h"
 #include "core/memory_file_system.h"
-#include "core/services/render_targets.h"
+#include "services/render_targets.h"
 #include "engine/hge.h"
 
 namespace {

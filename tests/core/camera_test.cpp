@@ -3,8 +3,8 @@
 #include <numbers>
 
 #include "core/logical_camera.h"
-#include "core/services/camera.h"
-#include "core/services/camera_view.h"
+#include "services/camera.h"
+#include "services/camera_view.h"
 
 namespace {
 

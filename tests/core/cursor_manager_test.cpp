@@ -1,4 +1,4 @@
-#include "core/services/cursor_manager.h"
+#include "services/cursor_manager.h"
 
 #include <gtest/gtest.h>
 

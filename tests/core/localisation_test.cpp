@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/localization_table.h"
-#include "core/services/translator.h"
+#include "services/translator.h"
 #include "core/text.h"
 #include "memory_file_system.h"
 

@@ -1,7 +1,7 @@
 // The camera of a 1024x768 logical screen, reset to its defaults for each test.
 #pragma once
 
-#include "core/services/camera.h"
+#include "services/camera.h"
 
 inline void ResetLogicalCamera() {
     g_camera = {};

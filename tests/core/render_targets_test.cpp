@@ -1,4 +1,4 @@
-#include "core/services/render_targets.h"
+#include "services/render_targets.h"
 
 #include <gtest/gtest.h>
 

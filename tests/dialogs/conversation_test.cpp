@@ -3,8 +3,8 @@
 
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
-#include "core/media/layered_movie.h"
-#include "core/media/particle_manager.h"
+#include "services/media/layered_movie.h"
+#include "services/media/particle_manager.h"
 #include "dialogs/dialogs_dialog.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"

@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/services/translator.h"
+#include "services/translator.h"
 #include "dialogs/new_profile_dialog.h"
 #include "dialogs/setting_dialog.h"
 #include "gui/gui_manager.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "core/services/cursor_manager.h"
+#include "services/cursor_manager.h"
 #include "data/records/globals.h"
 #include "dialogs/globals.h"
 #include "gui/gui_manager.h"

@@ -1,7 +1,7 @@
 #include <functional>
 
 #include "core/inventory_item_store.h"
-#include "core/services/camera.h"
+#include "services/camera.h"
 #include "data/records/world_object_desc.h"
 #include "dialogs/hint_behavior.h"
 #include "dialogs/hint_dialog.h"

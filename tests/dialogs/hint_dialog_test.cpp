@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "core/services/camera.h"
+#include "services/camera.h"
 #include "dialogs/hint_behavior.h"
 #include "dialogs/hint_dialog.h"
 #include "gui/text.h"

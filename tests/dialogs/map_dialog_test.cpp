@@ -1,7 +1,7 @@
 #include <string>
 
 #include "core/globals.h"
-#include "core/services/render_targets.h"
+#include "services/render_targets.h"
 #include "game/controller_hooks.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"

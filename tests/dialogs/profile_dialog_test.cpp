@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/globals.h"
-#include "core/services/translator.h"
+#include "services/translator.h"
 #include "data/records/globals.h"
 #include "dialogs/profile_dialog.h"
 #include "gui/edit_field.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/services/categories.h"
+#include "services/categories.h"
 #include "data/records/globals.h"
 #include "dialogs/dialog_classes.h"
 #include "gui/gui_manager.h"

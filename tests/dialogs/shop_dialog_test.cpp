@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "core/globals.h"
-#include "core/services/categories.h"
-#include "core/services/translator.h"
+#include "services/categories.h"
+#include "services/translator.h"
 #include "dialogs/shop_dialog.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"

@@ -13,7 +13,7 @@
 #include "board_looks.h"
 #include "boathouse_scripts.h"
 #include "game_scripts.h"
-#include "hidden_object/game_factory.h"
+#include "hidden_object/controller/game_factory.h"
 #include "loft_scripts.h"
 #include "match3_scripts.h"
 #include "new_type_scripts.h"

@@ -7,7 +7,7 @@
 #include "fuzz_input_engine.h"
 #include "fuzz_input_vfs.h"
 #include "game/world_object_manager.h"
-#include "hidden_object/location_data.h"
+#include "hidden_object/controller/location_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_hge = EngineServing(data, size);

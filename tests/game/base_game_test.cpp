@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/media/particle_manager.h"
+#include "services/media/particle_manager.h"
 #include "data/records/game_desc.h"
 #include "data/records/globals.h"
 #include "data/records/world_object_desc.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/media/frame_clock.h"
+#include "services/media/frame_clock.h"
 
 class WorldTest : public FrameClockTest {
 public:

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/media/animation_manager.h"
-#include "core/media/layered_movie.h"
+#include "services/media/animation_manager.h"
+#include "services/media/layered_movie.h"
 #include "data/records/world_object_desc.h"
 #include "game/anim_world_object.h"
 #include "game/movie_world_object.h"

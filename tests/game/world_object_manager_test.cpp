@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/media/particle_manager.h"
+#include "services/media/particle_manager.h"
 #include "data/records/scene_desc.h"
 #include "game/globals.h"
 #include "game/scene_world_objects.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/media/layered_movie.h"
-#include "core/media/particle_manager.h"
-#include "core/media/theora_object.h"
+#include "services/media/layered_movie.h"
+#include "services/media/particle_manager.h"
+#include "services/media/theora_object.h"
 #include "data/records/world_object_desc.h"
 #include "game/globals.h"
 #include "game/sprite_world_object.h"

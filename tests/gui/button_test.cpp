@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "core/services/cursor_manager.h"
+#include "services/cursor_manager.h"
 #include "gui/background.h"
 #include "gui/button.h"
 #include "gui/globals.h"

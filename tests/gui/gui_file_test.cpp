@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "core/media/animation_manager.h"
+#include "services/media/animation_manager.h"
 #include "gui/dialog.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_file.h"

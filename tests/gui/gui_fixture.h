@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/engine/resource_manager.h"
-#include "core/media/frame_clock.h"
+#include "services/media/frame_clock.h"
 #include "gui/base_gui.h"
 
 class GuiTest : public FrameClockTest {

@@ -15,7 +15,7 @@
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/gui_manager.h"
-#include "hidden_object/globals.h"
+#include "hidden_object/controller/globals.h"
 #include "scenes/profile_folder.h"
 #include "scenes/profile_manager.h"
 #include "scenes/profile_store_reset.h"

@@ -9,7 +9,7 @@
 #include "dialogs/hint_behavior.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
-#include "hidden_object/globals.h"
+#include "hidden_object/controller/globals.h"
 #include "scenes/achievement_list.h"
 #include "scenes/profile_manager.h"
 

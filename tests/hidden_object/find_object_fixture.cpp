@@ -5,7 +5,7 @@
 #include "game/globals.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
-#include "hidden_object/globals.h"
+#include "hidden_object/controller/globals.h"
 #include "scenes/globals.h"
 
 void FindObjectTest::SetUp() {

@@ -6,7 +6,7 @@
 
 #include "data/records/game_desc.h"
 #include "game/hud_fixture.h"
-#include "hidden_object/find_object.h"
+#include "hidden_object/find_game/find_object.h"
 
 class CWorldObject;
 

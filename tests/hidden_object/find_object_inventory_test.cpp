@@ -12,7 +12,7 @@
 #include "gui/gui_layer.h"
 #include "gui/inventory.h"
 #include "gui/text.h"
-#include "hidden_object/globals.h"
+#include "hidden_object/controller/globals.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "gui/gui_manager.h"
 #include "gui/inventory.h"
 #include "gui/list_box.h"
-#include "hidden_object/globals.h"
+#include "hidden_object/controller/globals.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 

@@ -9,7 +9,7 @@
 #include "game/progress_use.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
-#include "hidden_object/globals.h"
+#include "hidden_object/controller/globals.h"
 #include "scenes/location_state.h"
 #include "scenes/profile.h"
 

@@ -12,7 +12,7 @@
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/dialog.h"
-#include "hidden_object/globals.h"
+#include "hidden_object/controller/globals.h"
 #include "scenes/globals.h"
 #include "scenes/location_state.h"
 #include "scenes/profile.h"

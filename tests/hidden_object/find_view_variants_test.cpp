@@ -11,8 +11,8 @@
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
-#include "core/services/cursor_manager.h"
-#include "core/services/render_targets.h"
+#include "services/cursor_manager.h"
+#include "services/render_targets.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
@@ -21,9 +21,9 @@
 #include "game/world_object_manager.h"
 #include "gui/dialog.h"
 #include "gui/globals.h"
-#include "hidden_object/find_lantern.h"
-#include "hidden_object/glass_finding.h"
-#include "hidden_object/lupa_finding.h"
+#include "hidden_object/find_game/find_lantern.h"
+#include "hidden_object/find_game/glass_finding.h"
+#include "hidden_object/find_game/lupa_finding.h"
 
 namespace {
 

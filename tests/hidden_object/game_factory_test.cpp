@@ -8,17 +8,17 @@
 
 #include "core/engine/resource_fixture.h"
 #include "core/globals.h"
-#include "hidden_object/all_to_inventory_game.h"
-#include "hidden_object/coincidence_objects.h"
-#include "hidden_object/find_distinction.h"
-#include "hidden_object/find_lantern.h"
-#include "hidden_object/find_object.h"
-#include "hidden_object/find_pair_object.h"
-#include "hidden_object/find_silhouette.h"
-#include "hidden_object/game_factory.h"
-#include "hidden_object/glass_finding.h"
-#include "hidden_object/lupa_finding.h"
-#include "hidden_object/serial_xo.h"
+#include "hidden_object/find_game/all_to_inventory_game.h"
+#include "hidden_object/find_game/coincidence_objects.h"
+#include "hidden_object/find_game/find_distinction.h"
+#include "hidden_object/find_game/find_lantern.h"
+#include "hidden_object/find_game/find_object.h"
+#include "hidden_object/find_game/find_pair_object.h"
+#include "hidden_object/find_game/find_silhouette.h"
+#include "hidden_object/controller/game_factory.h"
+#include "hidden_object/find_game/glass_finding.h"
+#include "hidden_object/find_game/lupa_finding.h"
+#include "hidden_object/find_game/serial_xo.h"
 
 namespace {
 

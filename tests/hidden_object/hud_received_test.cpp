@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/inventory_item_store.h"
-#include "core/media/game_hooks.h"
+#include "services/media/game_hooks.h"
 #include "data/records/game_desc.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
@@ -20,9 +20,9 @@
 #include "gui/gui_layer.h"
 #include "gui/gui_manager.h"
 #include "gui/play_hooks.h"
-#include "hidden_object/find_object.h"
-#include "hidden_object/globals.h"
-#include "hidden_object/media_hooks.h"
+#include "hidden_object/find_game/find_object.h"
+#include "hidden_object/controller/globals.h"
+#include "hidden_object/controller/media_hooks.h"
 #include "location_fixture.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"

@@ -5,7 +5,7 @@
 #include "core/localization_table.h"
 #include "data/records/location_desc.h"
 #include "game/world_object_manager.h"
-#include "hidden_object/location_data.h"
+#include "hidden_object/controller/location_data.h"
 #include "location_fixture.h"
 
 namespace {

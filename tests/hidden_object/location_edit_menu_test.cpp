@@ -5,7 +5,7 @@
 #include "gui/base_gui.h"
 #include "gui/edit_field.h"
 #include "gui/gui_manager.h"
-#include "hidden_object/location_edit_menu.h"
+#include "hidden_object/controller/location_edit_menu.h"
 #include "location_fixture.h"
 
 namespace {

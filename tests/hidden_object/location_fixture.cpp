@@ -6,7 +6,7 @@
 #include "core/globals.h"
 #include "game/world_object_manager.h"
 #include "gui/gui_manager.h"
-#include "hidden_object/globals.h"
+#include "hidden_object/controller/globals.h"
 #include "scenes/globals.h"
 #include "scenes/location_list.h"
 #include "scenes/profile_folder.h"

@@ -8,8 +8,8 @@
 
 #include "game/game_base_hooks.h"
 #include "gui/gui_fixture.h"
-#include "hidden_object/hiding_objects_game.h"
-#include "hidden_object/media_hooks.h"
+#include "hidden_object/controller/hiding_objects_game.h"
+#include "hidden_object/controller/media_hooks.h"
 
 class CProfile;
 

@@ -6,8 +6,8 @@
 
 #include "core/engine/vector.h"
 #include "gui/base_gui.h"
-#include "hidden_object/globals.h"
-#include "hidden_object/hiding_objects_game.h"
+#include "hidden_object/controller/globals.h"
+#include "hidden_object/controller/hiding_objects_game.h"
 #include "location_fixture.h"
 #include "scenes/globals.h"
 #include "scenes/location_list.h"

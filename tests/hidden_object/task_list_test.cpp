@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hidden_object/task_list.h"
+#include "hidden_object/hud/task_list.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 

@@ -7,7 +7,7 @@
 
 #include "beer_mix_fixture.h"
 #include "data/records/minigame_save.h"
-#include "minigames/mini_game_serialize.h"
+#include "minigames/save/mini_game_serialize.h"
 
 namespace {
 

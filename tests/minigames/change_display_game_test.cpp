@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "minigames/change_display_game.h"
+#include "minigames/press_games/change_display_game.h"
 #include "scenes/location_state.h"
 #include "word_game_fixture.h"
 

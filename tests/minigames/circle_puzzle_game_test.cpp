@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/media/particle_manager.h"
-#include "minigames/circle_puzzle_game.h"
+#include "services/media/particle_manager.h"
+#include "minigames/dials_and_locks/circle_puzzle_game.h"
 #include "scenes/location_state.h"
 #include "scenes/profile_folder.h"
 #include "scenes/wide_text.h"

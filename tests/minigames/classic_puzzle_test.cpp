@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/engine/sprite.h"
-#include "minigames/classic_puzzle.h"
+#include "minigames/tile_puzzles/classic_puzzle.h"
 #include "scenes/location_state.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/engine/sprite.h"
-#include "minigames/adds_correct.h"
-#include "minigames/lamp_lock_game.h"
-#include "minigames/lock_code_game.h"
+#include "minigames/click_games/adds_correct.h"
+#include "minigames/dials_and_locks/lamp_lock_game.h"
+#include "minigames/dials_and_locks/lock_code_game.h"
 #include "scenes/location_state.h"
 #include "template_cell_text.h"
 #include "word_game_fixture.h"

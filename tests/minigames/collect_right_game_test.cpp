@@ -5,7 +5,7 @@
 #include <string>
 
 #include "lock_games_fixture.h"
-#include "minigames/collect_right_game.h"
+#include "minigames/drag_games/collect_right_game.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "minigames/color_balls_game.h"
+#include "minigames/click_games/color_balls_game.h"
 #include "scenes/location_state.h"
 #include "word_game_fixture.h"
 

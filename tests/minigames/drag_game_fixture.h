@@ -7,7 +7,7 @@
 #include <string>
 
 #include "word_game_fixture.h"
-#include "minigames/strange_puzzle_game.h"
+#include "minigames/drag_games/strange_puzzle_game.h"
 
 // A piece: its first picture, its place and target (relative to the field), its tolerance
 // and further members (in the record's order, after "min_length").

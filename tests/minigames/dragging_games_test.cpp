@@ -6,7 +6,7 @@
 
 #include "core/globals.h"
 #include "engine/hge.h"
-#include "minigames/dragging_games.h"
+#include "minigames/template_puzzles/dragging_games.h"
 #include "template_puzzle_fixture.h"
 
 namespace {

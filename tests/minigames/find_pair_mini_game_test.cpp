@@ -10,8 +10,8 @@
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
-#include "hidden_object/globals.h"
-#include "minigames/find_pair_mini_game.h"
+#include "hidden_object/controller/globals.h"
+#include "minigames/scene_games/find_pair_mini_game.h"
 #include "scenes/location_state.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "lock_games_fixture.h"
-#include "minigames/game_box.h"
+#include "minigames/drag_games/game_box.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "core/mouse.h"
 #include "drag_game_fixture.h"
-#include "minigames/height_control_game.h"
+#include "minigames/drag_games/height_control_game.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "minigames/imprints_game.h"
+#include "minigames/dials_and_locks/imprints_game.h"
 #include "scenes/location_state.h"
 #include "word_game_fixture.h"
 

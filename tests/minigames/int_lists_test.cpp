@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "minigames/int_lists.h"
+#include "minigames/framework/int_lists.h"
 
 TEST(IntLists, EveryNonSpaceCharacterStartsAnEntry) {
     const struct {

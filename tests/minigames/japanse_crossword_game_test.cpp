@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/records/minigame_save.h"
-#include "minigames/japanse_crossword_game.h"
-#include "minigames/mini_game_serialize.h"
+#include "minigames/click_games/japanse_crossword_game.h"
+#include "minigames/save/mini_game_serialize.h"
 #include "scenes/location_state.h"
 #include "template_cell_text.h"
 #include "word_game_fixture.h"

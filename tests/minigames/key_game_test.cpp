@@ -5,7 +5,7 @@
 #include <string>
 
 #include "lock_games_fixture.h"
-#include "minigames/key_game.h"
+#include "minigames/dials_and_locks/key_game.h"
 
 namespace {
 

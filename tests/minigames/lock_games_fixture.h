@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/records/common_records.h"
-#include "minigames/template_mini_game.h"
+#include "minigames/framework/template_mini_game.h"
 #include "template_puzzle_fixture.h"
 #include "word_game_fixture.h"
 

@@ -10,14 +10,14 @@
 
 #include "data/binding/document_loader.h"
 #include "data/records/location_desc.h"
-#include "hidden_object/game_factory.h"
+#include "hidden_object/controller/game_factory.h"
 #include "minigame_fixture.h"
-#include "minigames/memory_game.h"
-#include "minigames/minigame_classes.h"
-#include "minigames/mirror_game.h"
-#include "minigames/pulse_game.h"
-#include "minigames/terminal_game.h"
-#include "minigames/wheel_game.h"
+#include "minigames/click_games/memory_game.h"
+#include "minigames/framework/minigame_classes.h"
+#include "minigames/click_games/mirror_game.h"
+#include "minigames/drag_games/pulse_game.h"
+#include "minigames/click_games/terminal_game.h"
+#include "minigames/dials_and_locks/wheel_game.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include "data/binding/document_loader.h"
 #include "data/records/location_desc.h"
-#include "hidden_object/game_factory.h"
-#include "hidden_object/location_data.h"
+#include "hidden_object/controller/game_factory.h"
+#include "hidden_object/controller/location_data.h"
 #include "minigame_fixture.h"
-#include "minigames/imprints_game.h"
-#include "minigames/magic_circles.h"
-#include "minigames/minigame_classes.h"
+#include "minigames/dials_and_locks/imprints_game.h"
+#include "minigames/dials_and_locks/magic_circles.h"
+#include "minigames/framework/minigame_classes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "minigames/magic_circles.h"
+#include "minigames/dials_and_locks/magic_circles.h"
 #include "scenes/location_state.h"
 #include "word_game_fixture.h"
 

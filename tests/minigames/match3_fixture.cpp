@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "core/media/animation_manager.h"
+#include "services/media/animation_manager.h"
 #include "game/world_object_manager.h"
-#include "minigames/match3_tile.h"
-#include "minigames/minigame_classes.h"
+#include "minigames/match3/match3_tile.h"
+#include "minigames/framework/minigame_classes.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 

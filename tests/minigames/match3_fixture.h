@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "minigame_fixture.h"
-#include "minigames/match3.h"
+#include "minigames/match3/match3.h"
 
 class Match3Test : public MiniGameTest {
 protected:

@@ -6,13 +6,13 @@
 #include <functional>
 #include <numbers>
 
-#include "core/media/animation_manager.h"
+#include "services/media/animation_manager.h"
 #include "data/records/game_desc.h"
 #include "game/world_object_manager.h"
 #include "gui/multi_element.h"
 #include "gui/play_hooks.h"
 #include "match3_fixture.h"
-#include "minigames/match3_tile.h"
+#include "minigames/match3/match3_tile.h"
 #include "scenes/globals.h"
 #include "scenes/location_state.h"
 #include "scenes/profile.h"

@@ -5,7 +5,7 @@
 #include "engine/hge.h"
 #include "game/world_object_manager.h"
 #include "match3_fixture.h"
-#include "minigames/match3_tile.h"
+#include "minigames/match3/match3_tile.h"
 #include "scenes/globals.h"
 #include "scenes/location_state.h"
 #include "scenes/profile.h"

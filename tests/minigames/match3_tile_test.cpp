@@ -5,7 +5,7 @@
 #include "data/records/scene_desc.h"
 #include "game/world_object_manager.h"
 #include "match3_fixture.h"
-#include "minigames/match3_tile.h"
+#include "minigames/match3/match3_tile.h"
 
 namespace {
 

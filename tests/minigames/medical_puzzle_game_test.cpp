@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "minigames/medical_puzzle_game.h"
+#include "minigames/press_games/medical_puzzle_game.h"
 #include "scenes/location_state.h"
 #include "word_game_fixture.h"
 

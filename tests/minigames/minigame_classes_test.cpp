@@ -12,8 +12,8 @@
 #include "core/engine/resource_fixture.h"
 #include "core/globals.h"
 #include "game/base_game.h"
-#include "hidden_object/game_factory.h"
-#include "minigames/minigame_classes.h"
+#include "hidden_object/controller/game_factory.h"
+#include "minigames/framework/minigame_classes.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/globals.h"
 #include "game/world_object_manager.h"
 #include "gui/gui_manager.h"
-#include "hidden_object/globals.h"
+#include "hidden_object/controller/globals.h"
 #include "scenes/profile_manager.h"
 #include "scenes/score_keeper.h"
 #include "scenes/profile_store_reset.h"

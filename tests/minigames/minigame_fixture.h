@@ -14,7 +14,7 @@
 #include "data/records/game_desc.h"
 #include "game/controller_hooks.h"
 #include "game/world_fixture.h"
-#include "minigames/puzzle_game.h"
+#include "minigames/tile_puzzles/puzzle_game.h"
 
 struct WorldField;
 

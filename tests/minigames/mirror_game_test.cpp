@@ -7,8 +7,8 @@
 #include <string>
 
 #include "data/records/minigame_save.h"
-#include "minigames/mini_game_serialize.h"
-#include "minigames/mirror_game.h"
+#include "minigames/save/mini_game_serialize.h"
+#include "minigames/click_games/mirror_game.h"
 #include "template_cell_text.h"
 #include "described_game_fixture.h"
 

@@ -14,7 +14,7 @@
 
 #include "core/globals.h"
 #include "engine/hge.h"
-#include "minigames/mix_well_game.h"
+#include "minigames/press_games/mix_well_game.h"
 #include "os/module.h"
 #include "template_cell_text.h"
 #include "video/clip_files.h"

@@ -7,12 +7,12 @@
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
-#include "hidden_object/game_factory.h"
-#include "hidden_object/globals.h"
+#include "hidden_object/controller/game_factory.h"
+#include "hidden_object/controller/globals.h"
 #include "minigame_fixture.h"
-#include "minigames/minigame_classes.h"
-#include "minigames/object_action_game.h"
-#include "minigames/tag.h"
+#include "minigames/framework/minigame_classes.h"
+#include "minigames/framework/object_action_game.h"
+#include "minigames/tile_puzzles/tag.h"
 
 namespace {
 

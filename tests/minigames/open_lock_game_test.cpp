@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "drag_game_fixture.h"
-#include "minigames/open_lock_game.h"
+#include "minigames/drag_games/open_lock_game.h"
 
 namespace {
 

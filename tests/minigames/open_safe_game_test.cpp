@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "minigames/open_safe_game.h"
+#include "minigames/dials_and_locks/open_safe_game.h"
 #include "scenes/location_state.h"
 #include "word_game_fixture.h"
 

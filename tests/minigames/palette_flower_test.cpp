@@ -9,7 +9,7 @@
 
 #include "gui/gui_manager.h"
 #include "gui/palette.h"
-#include "minigames/palette_flower.h"
+#include "minigames/press_games/palette_flower.h"
 #include "scenes/location_state.h"
 #include "template_cell_text.h"
 #include "word_game_fixture.h"

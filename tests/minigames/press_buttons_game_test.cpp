@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/hge.h"
-#include "minigames/press_buttons_game.h"
+#include "minigames/press_games/press_buttons_game.h"
 #include "scenes/location_state.h"
 #include "word_game_fixture.h"
 

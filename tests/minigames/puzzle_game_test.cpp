@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "minigame_fixture.h"
-#include "minigames/tag.h"
+#include "minigames/tile_puzzles/tag.h"
 #include "scenes/location_state.h"
 #include "scenes/score_keeper.h"
 

@@ -12,7 +12,7 @@
 #include "gui/globals.h"
 #include "gui/list_box.h"
 #include "gui/dialog.h"
-#include "minigames/read_words.h"
+#include "minigames/words/read_words.h"
 #include "scenes/achievement_list.h"
 #include "scenes/location_state.h"
 #include "scenes/progress_hooks.h"

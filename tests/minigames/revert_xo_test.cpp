@@ -10,8 +10,8 @@
 #include "game/world_object_manager.h"
 #include "gui/inventory.h"
 #include "hidden_object/find_object_fixture.h"
-#include "hidden_object/globals.h"
-#include "minigames/revert_xo.h"
+#include "hidden_object/controller/globals.h"
+#include "minigames/scene_games/revert_xo.h"
 
 namespace {
 

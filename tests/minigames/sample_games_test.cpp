@@ -9,12 +9,12 @@
 
 #include "data/binding/document_loader.h"
 #include "data/records/location_desc.h"
-#include "hidden_object/game_factory.h"
+#include "hidden_object/controller/game_factory.h"
 #include "minigame_fixture.h"
-#include "minigames/match3.h"
-#include "minigames/minigame_classes.h"
-#include "minigames/strange_puzzle_game.h"
-#include "minigames/tag.h"
+#include "minigames/match3/match3.h"
+#include "minigames/framework/minigame_classes.h"
+#include "minigames/drag_games/strange_puzzle_game.h"
+#include "minigames/tile_puzzles/tag.h"
 
 namespace {
 

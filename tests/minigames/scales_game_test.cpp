@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "minigames/scales_game.h"
+#include "minigames/drag_games/scales_game.h"
 #include "scenes/location_state.h"
 #include "word_game_fixture.h"
 

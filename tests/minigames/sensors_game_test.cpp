@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "minigames/sensors_game.h"
+#include "minigames/click_games/sensors_game.h"
 #include "template_cell_text.h"
 #include "word_game_fixture.h"
 

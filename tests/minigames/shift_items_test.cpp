@@ -9,7 +9,7 @@
 #include "data/records/world_object_desc.h"
 #include "hidden_object/find_game_fixture.h"
 #include "game/world_object.h"
-#include "minigames/shift_items.h"
+#include "minigames/scene_games/shift_items.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "engine/hge.h"
 #include "core/globals.h"
-#include "minigames/squares_game.h"
+#include "minigames/drag_games/squares_game.h"
 #include "scenes/location_state.h"
 #include "word_game_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/mouse.h"
-#include "minigames/stone_lines.h"
+#include "minigames/drag_games/stone_lines.h"
 #include "word_game_fixture.h"
 
 namespace {

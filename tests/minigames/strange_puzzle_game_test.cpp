@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "drag_game_fixture.h"
-#include "minigames/strange_puzzle_variants.h"
+#include "minigames/drag_games/strange_puzzle_variants.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "drag_game_fixture.h"
-#include "minigames/swap_counters.h"
+#include "minigames/tile_puzzles/swap_counters.h"
 
 namespace {
 

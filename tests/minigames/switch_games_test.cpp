@@ -7,7 +7,7 @@
 
 #include "gui/gui_manager.h"
 #include "gui/palette.h"
-#include "minigames/switch_games.h"
+#include "minigames/template_puzzles/switch_games.h"
 #include "scenes/location_state.h"
 #include "template_puzzle_fixture.h"
 

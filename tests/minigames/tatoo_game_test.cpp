@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "minigames/tatoo_game.h"
+#include "minigames/press_games/tatoo_game.h"
 #include "scenes/location_state.h"
 #include "template_cell_text.h"
 #include "word_game_fixture.h"

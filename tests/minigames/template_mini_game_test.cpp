@@ -12,10 +12,10 @@
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "gui/base_gui.h"
-#include "hidden_object/game_factory.h"
-#include "minigames/find_words.h"
-#include "minigames/minigame_classes.h"
-#include "minigames/template_mini_game.h"
+#include "hidden_object/controller/game_factory.h"
+#include "minigames/words/find_words.h"
+#include "minigames/framework/minigame_classes.h"
+#include "minigames/framework/template_mini_game.h"
 #include "word_game_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/engine/vector.h"
-#include "minigames/template_puzzle_game.h"
+#include "minigames/template_puzzles/template_puzzle_game.h"
 #include "word_game_fixture.h"
 
 inline constexpr float kFieldX = 100.0f;

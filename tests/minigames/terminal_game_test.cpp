@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "minigames/terminal_game.h"
+#include "minigames/click_games/terminal_game.h"
 #include "template_cell_text.h"
 #include "word_game_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "minigames/turning_games.h"
+#include "minigames/template_puzzles/turning_games.h"
 #include "scenes/location_state.h"
 #include "template_puzzle_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "minigames/turning_maze.h"
+#include "minigames/dials_and_locks/turning_maze.h"
 #include "word_game_fixture.h"
 
 namespace {

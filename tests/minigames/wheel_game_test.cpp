@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/engine/vector.h"
-#include "minigames/wheel_game.h"
+#include "minigames/dials_and_locks/wheel_game.h"
 #include "template_cell_text.h"
 #include "described_game_fixture.h"
 

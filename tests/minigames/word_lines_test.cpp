@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "minigames/word_lines.h"
+#include "minigames/words/word_lines.h"
 
 TEST(WordLines, OnlyTheEightNarrowBandsAreWordDirections) {
     constexpr float kPi = std::numbers::pi_v<float>;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/media/sprite_drawing.h"
+#include "services/media/sprite_drawing.h"
 #include "physics/test_world.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/media/polygon.h"
-#include "core/services/camera.h"
+#include "services/media/polygon.h"
+#include "services/camera.h"
 #include "physics/custom_listener.h"
 #include "physics/joints/revolute_joint.h"
 #include "physics/manager_fixture.h"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/media/polygon.h"
+#include "services/media/polygon.h"
 #include "physics/test_world.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/globals.h"
 #include "core/headless_engine.h"
 #include "core/logical_camera.h"
-#include "core/media/sprite_drawing.h"
+#include "services/media/sprite_drawing.h"
 #include "engine/hge.h"
 #include "physics/body_strips.h"
 #include "physics/globals.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "core/services/camera.h"
+#include "services/camera.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/level_scoring.h"

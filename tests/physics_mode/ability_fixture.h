@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/media/frame_clock.h"
-#include "core/media/sound_fixture.h"
+#include "services/media/frame_clock.h"
+#include "services/media/sound_fixture.h"
 #include "physics/manager_fixture.h"
 #include "physics_mode/ability.h"
 

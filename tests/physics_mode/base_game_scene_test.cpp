@@ -6,9 +6,9 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "core/media/scene_background.h"
-#include "core/services/camera.h"
-#include "core/services/camera_view.h"
+#include "services/media/scene_background.h"
+#include "services/camera.h"
+#include "services/camera_view.h"
 #include "gui/button.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"

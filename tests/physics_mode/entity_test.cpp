@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/engine/sprite.h"
-#include "core/services/camera.h"
+#include "services/camera.h"
 #include "fontgen/png_writer.h"
 #include "mode_fixture.h"
 #include "physics_mode/globals.h"

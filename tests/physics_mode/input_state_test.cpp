@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/services/camera.h"
+#include "services/camera.h"
 #include "mode_fixture.h"
 #include "physics/joints/revolute_joint.h"
 #include "physics/shapes/shape.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/globals.h"
-#include "core/services/camera.h"
-#include "core/services/categories.h"
+#include "services/camera.h"
+#include "services/categories.h"
 #include "data/binding/document_loader.h"
 #include "data/records/physics_desc.h"
 #include "gui/button.h"

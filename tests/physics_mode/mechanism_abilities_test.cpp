@@ -5,7 +5,7 @@
 #include "ability_fixture.h"
 #include "core/engine/vector.h"
 #include "core/globals.h"
-#include "core/services/cursor_manager.h"
+#include "services/cursor_manager.h"
 #include "engine/hge.h"
 #include "mode_fixture.h"
 #include "physics/joints/revolute_joint.h"

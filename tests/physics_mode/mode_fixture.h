@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/media/media_fixture.h"
+#include "services/media/media_fixture.h"
 #include "physics/manager_fixture.h"
 
 struct CInputState;

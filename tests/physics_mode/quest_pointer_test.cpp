@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "core/globals.h"
-#include "core/media/frame_clock.h"
-#include "core/services/camera.h"
+#include "services/media/frame_clock.h"
+#include "services/camera.h"
 #include "gui/tool_tip.h"
 #include "physics/manager_fixture.h"
 #include "physics_mode/globals.h"

@@ -1,7 +1,7 @@
 #include "sample_level_fixture.h"
 
 #include "core/globals.h"
-#include "core/services/categories.h"
+#include "services/categories.h"
 #include "mode_fixture.h"
 #include "physics_mode/physics_hooks.h"
 #include "scenes/globals.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/media/media_fixture.h"
+#include "services/media/media_fixture.h"
 
 namespace {
 

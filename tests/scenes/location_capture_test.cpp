@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/services/camera.h"
+#include "services/camera.h"
 #include "data/records/location_desc.h"
 #include "profile_fixture.h"
 #include "scenes/globals.h"

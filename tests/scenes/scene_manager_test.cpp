@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/media/animation_manager.h"
-#include "core/media/frame_clock.h"
-#include "core/media/layered_movie.h"
-#include "core/media/particle_manager.h"
+#include "services/media/animation_manager.h"
+#include "services/media/frame_clock.h"
+#include "services/media/layered_movie.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

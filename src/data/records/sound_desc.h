@@ -24,7 +24,7 @@ struct TSoundDesc {
     bool running = false;
     float wait = 0.0f;
 
-    // Run-time operations on the sound manager (defined with it, in core/media).
+    // Run-time operations on the sound manager (defined with it, in services/media).
     void Play();
     // One-shot sounds count down and play; looped ones do nothing here.
     void Update(float dt);

@@ -1,3 +1,0 @@
-#include "core/media/game_hooks.h"
-
-GameHooks g_gameHooks;

@@ -1,0 +1,79 @@
+#include "hidden_object/controller/location_edit_menu.h"
+
+#include <algorithm>
+
+#include "core/globals.h"
+#include "engine/hge.h"
+#include "gui/base_gui.h"
+#include "gui/edit_field.h"
+#include "gui/gui_manager.h"
+#include "hidden_object/controller/hiding_objects_game.h"
+#include "hidden_object/controller/location_data.h"
+
+bool g_locationEditMode = false;
+
+namespace {
+
+std::wstring FieldText(CBaseGui* dialog, const char* name) {
+    auto* field = dynamic_cast<CEditField*>(dialog->FindChild(name));
+    return field != nullptr ? field->GetText() : std::wstring();
+}
+
+// Safe names are ASCII, so each unit is one character.
+std::string Narrow(const std::wstring& text) {
+    return {text.begin(), text.end()};
+}
+
+void ShowEditControl(const char* name) {
+    if (CBaseGui* control = g_guiManager.FindGui(kHiddenObjectLayer, name)) {
+        control->SetVisible(g_locationEditMode);
+        control->SetEnabled(g_locationEditMode);
+    }
+}
+
+void OnSaveConfirmed(void*, void* menu) {
+    static_cast<CLocationEditMenu*>(menu)->ConfirmSave();
+}
+
+void OnSaveCancelled(void*, void* menu) {
+    static_cast<CLocationEditMenu*>(menu)->pendingType = 0;
+}
+
+}  // namespace
+
+bool IsSafeLocationName(const std::wstring& name) {
+    return !name.empty() && std::ranges::all_of(name, [](wchar_t c) {
+        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' ||
+               c == L'-';
+    });
+}
+
+void CLocationEditMenu::Init() {
+    rightMenu = g_guiManager.FindGui(kHiddenObjectLayer, "right_menu");
+    if (rightMenu == nullptr) {
+        return;
+    }
+    ShowEditControl("MainBackGround");
+    ShowEditControl("list_comp");
+    intersectObject = g_guiManager.FindGui(kHiddenObjectLayer, "intersect_obj");
+    saveDialog = g_guiManager.FindGui(kHiddenObjectLayer, "save_scene_dialog");
+    if (saveDialog != nullptr) {
+        g_eventDispatcher.Subscribe(0, kGuiDialogOk, saveDialog, this, OnSaveConfirmed);
+        g_eventDispatcher.Subscribe(0, kGuiDialogCancel, saveDialog, this, OnSaveCancelled);
+    }
+}
+
+void CLocationEditMenu::ConfirmSave() {
+    const int type = pendingType;
+    pendingType = 0;
+    const std::wstring location = FieldText(saveDialog, "edit_template");
+    const std::wstring subLocation = FieldText(saveDialog, "edit_template2");
+    if (location.empty() || subLocation.empty() || FieldText(saveDialog, "edit_template3").empty()) {
+        return;
+    }
+    if (!IsSafeLocationName(location) || (subLocation != L"-1" && !IsSafeLocationName(subLocation))) {
+        g_hge->System_Log("Location edit: the typed names are refused; use letters, digits, '_' and '-'");
+        return;
+    }
+    static_cast<void>(LoadLocationData(type, Narrow(location), Narrow(subLocation), nullptr));
+}

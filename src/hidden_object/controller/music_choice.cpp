@@ -1,0 +1,69 @@
+#include "hidden_object/controller/music_choice.h"
+
+#include <algorithm>
+
+#include "core/globals.h"
+#include "services/media/music.h"
+#include "services/media/sound_manager.h"
+#include "data/records/game_desc.h"
+#include "engine/hge.h"
+#include "hidden_object/controller/globals.h"
+#include "scenes/globals.h"
+
+namespace {
+
+constexpr float kMusicDelayAfterStart = 5.0f;
+
+const std::vector<std::string>& CurrentMusicList() {
+    if (g_currentGameRecord != nullptr && !g_currentGameRecord->MusicArrayMandatory.empty()) {
+        return g_currentGameRecord->MusicArrayMandatory;
+    }
+    return g_location.MusicArray;
+}
+
+const std::string& RandomTrack(const std::vector<std::string>& tracks) {
+    const int last = static_cast<int>(tracks.size()) - 1;
+    return tracks[static_cast<size_t>(std::clamp(g_hge->Random_Int(0, last), 0, last))];
+}
+
+}  // namespace
+
+bool PickNextMusic(std::string& name) {
+    // No new track while a dialog holds the screen.
+    if (g_musicDelay > 0.0f || g_hudSuppressed) {
+        return false;
+    }
+    const std::vector<std::string>& list = CurrentMusicList();
+    if (list.empty()) {
+        return false;
+    }
+    std::vector<std::string> candidates;
+    std::ranges::copy_if(list, std::back_inserter(candidates),
+                         [](const std::string& track) { return track != g_currentMusicName; });
+    if (list.size() == 1) {
+        candidates = list;
+    }
+    if (candidates.empty()) {
+        return false;
+    }
+    name = RandomTrack(candidates);
+    g_currentMusicName = name;
+    return true;
+}
+
+void StartGameMusic(const TGame& record, const TGame* outgoing) {
+    if (record.null_music_reaction) {
+        return;
+    }
+    const std::vector<std::string>* list = &record.MusicArrayMandatory;
+    if (list->empty() && !record.sub_game && outgoing != nullptr) {
+        list = &outgoing->MusicArrayMandatory;
+    }
+    if (list->empty() || std::ranges::find(*list, g_currentMusicName) != list->end()) {
+        return;
+    }
+    const std::string track = RandomTrack(*list);
+    g_soundManager.PlayMusic(track, false, true);
+    g_currentMusicName = track;
+    g_musicDelay = kMusicDelayAfterStart;
+}

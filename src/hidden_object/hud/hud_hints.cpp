@@ -1,0 +1,129 @@
+// The hint button of the HUD: it asks the game in front of the player (a child game in the
+// sub-game window, else the scene's game) for a hint; a hint given spends the charge, which
+// the frame of play then recharges.
+#include "services/media/particle_manager.h"
+#include "services/media/sound_manager.h"
+#include "data/records/game_params.h"
+#include "data/records/globals.h"
+#include "dialogs/globals.h"
+#include "dialogs/hint_object_dialog.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "hidden_object/find_game/find_object.h"
+#include "hidden_object/controller/game_frame.h"
+#include "hidden_object/controller/globals.h"
+#include "hidden_object/controller/hiding_objects_game.h"
+#include "hidden_object/controller/location_data.h"
+#include "scenes/scene_gui.h"
+
+namespace {
+
+constexpr int kHintChildGameType = 19;
+constexpr float kWindowHintArrowAngle = 3.14f;
+
+// Asks the child game in the window; one on its play frame with a hint dialog shows that
+// instead. True when a hint was given.
+bool AskChildGame(CBaseGame& child) {
+    const TGame* record = child.m_owner;
+    const bool onPlay = IsGameOnPlayFrame(&child);
+    if (onPlay && (record == nullptr || record->game_type != kHintChildGameType)) {
+        auto* dialog = dynamic_cast<CHintObjectDialog*>(
+            g_guiManager.FindGui(kHiddenObjectLayer, "hint_obj_dialog"));
+        if (record != nullptr && !record->hint_dialog.empty() && dialog != nullptr &&
+            dialog->LoadDesc(record->hint_dialog.c_str())) {
+            dialog->Show();
+        }
+        return false;
+    }
+    if (child.ShowHint()) {
+        return true;
+    }
+    if (!onPlay) {
+        child.SetHintTarget(g_gameParams.hint_arrow_in_window_pos, kWindowHintArrowAngle);
+    }
+    return false;
+}
+
+}  // namespace
+
+CBaseGame* FirstLiveChildGame() {
+    if (g_currentGameRecord == nullptr || g_currentSubLocation == nullptr) {
+        return nullptr;
+    }
+    for (const TSubGameDesc& entry : g_currentGameRecord->subgames) {
+        const TGame* child = FindGameDesc(g_currentSubLocation->Games, entry.game);
+        if (child != nullptr && child->liveGame != nullptr) {
+            return child->liveGame;
+        }
+    }
+    return nullptr;
+}
+
+bool HasChildOnPlayFrame() {
+    if (g_currentGameRecord == nullptr || g_currentSubLocation == nullptr) {
+        return false;
+    }
+    for (const TSubGameDesc& entry : g_currentGameRecord->subgames) {
+        const TGame* child = FindGameDesc(g_currentSubLocation->Games, entry.game);
+        if (child != nullptr && IsGameOnPlayFrame(child->liveGame)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CHidingObjectsGame::OnHintButton(CBaseGui*, CHidingObjectsGame* owner) {
+    if (owner == nullptr) {
+        return;
+    }
+    g_hintTaskPointed = false;
+    g_particleManager.Stop(owner->m_hintReadyEmitter, false);
+    g_particleManager.Start(owner->m_hintNotReadyEmitter);
+    g_hintHintClicked = true;
+    bool given = false;
+    if (CBaseGame* child = FirstLiveChildGame()) {
+        given = AskChildGame(*child);
+    } else if (g_currentGame != nullptr) {
+        given = g_currentGame->ShowHint();
+    }
+    if (given) {
+        // The charge is spent only by a hint that was shown.
+        g_hintTimer = 0.0f;
+        owner->StartHintChargeMovies();
+    } else if (owner->m_hintButton != nullptr) {
+        owner->m_hintButton->SetVisible(true);
+        if (g_hintTaskPointed) {
+            OnTaskButton(nullptr, owner);
+            g_hintTaskPointed = false;
+        }
+    }
+    if (owner->m_hintButton != nullptr) {
+        owner->m_hintButton->SetEnabled(!given);
+    }
+    g_soundManager.PlaySoundByName("get_hint", false, 100, 0);
+}
+
+void CHidingObjectsGame::SubscribeHintButtons() {
+    CBaseGui* task = g_rightMenu != nullptr ? g_rightMenu->FindChild("ButtonTask") : nullptr;
+    SubscribeControl(m_hintButton, kGuiClick,
+                     [](void* sender, void* owner) {
+                         OnHintButton(static_cast<CBaseGui*>(sender), &Controller(owner));
+                     },
+                     this);
+    SubscribeControl(task, kGuiClick,
+                     [](void* sender, void* owner) {
+                         OnTaskButton(static_cast<CBaseGui*>(sender), &Controller(owner));
+                     },
+                     this);
+}
+
+void CHidingObjectsGame::StopHintRechargeMovies() {
+    if (!m_hintChargeMovie.IsPlaying()) {
+        return;
+    }
+    for (CTheoraObject* movie : {&m_hintChargeMovie, &g_hoVideo, &m_hintChargeMovie2}) {
+        // Without its fade, so the button shows at once.
+        movie->Stop(false);
+        movie->StopNow(false);
+    }
+}

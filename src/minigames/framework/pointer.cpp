@@ -1,0 +1,13 @@
+#include "minigames/framework/pointer.h"
+
+#include "core/engine/gui.h"
+#include "core/mouse.h"
+#include "services/cursor_manager.h"
+
+void PutPointer(const hgeVector& point) {
+    hgeVector at = point;
+    SetMousePos(&at.x, &at.y);
+    if (hgeGUI* cursor = g_cursorManager.Gui(); cursor != nullptr) {
+        cursor->SetMousePos(point.x, point.y);
+    }
+}

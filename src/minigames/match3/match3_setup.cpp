@@ -1,0 +1,239 @@
+// The match-3 game's description and parameters, and its set-up: the mode, the buttons
+// and the first board waiting off screen for the pop-in.
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+#include "core/game_log.h"
+#include "core/globals.h"
+#include "services/media/animation_manager.h"
+#include "services/media/sound_manager.h"
+#include "core/profile_settings.h"
+#include "services/camera.h"
+#include "data/binding/document_loader.h"
+#include "data/records/game_desc.h"
+#include "dialogs/globals.h"
+#include "engine/hge.h"
+#include "game/world_object_manager.h"
+#include "gui/button.h"
+#include "gui/gui_manager.h"
+#include "gui/text.h"
+#include "hidden_object/controller/globals.h"
+#include "hidden_object/controller/hiding_objects_game.h"
+#include "minigames/framework/globals.h"
+#include "minigames/match3/match3.h"
+#include "minigames/match3/match3_tile.h"
+#include "scenes/globals.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
+
+namespace {
+
+constexpr char kMatch3DescriptionRoot[] = "TWordsDesc";
+// The mode buttons of modes 0 to 3 in mode order, and the names "skip_types" may hold.
+constexpr std::array<const char*, 4> kDealModeButtons = {"classic_btn", "group_btn", "spend_btn", "stretch_btn"};
+constexpr std::array<const char*, 4> kModeNames = {"classic", "group", "spend", "stretch"};
+constexpr float kFirstSettleSpeed = 1000.0f;
+// Tiles wait off screen for the pop-in: left or above the centre at -10, else at 1034.
+constexpr float kOffBoardNear = -10.0f;
+constexpr float kOffBoardFar = 1034.0f;
+
+float RandomBetween(float low, float high) {
+    return g_hge != nullptr ? g_hge->Random_Float(low, high) : low;
+}
+
+int StartedAnimation(const std::string& name) {
+    const int handle = name.empty() ? -1 : g_animationManager.Create(name.c_str());
+    if (handle != -1) {
+        g_animationManager.Start(handle, true, false, false);
+    }
+    return handle;
+}
+
+int IntParam(const CBaseGame& game, const char* key) {
+    return std::atoi(game.GetGameParam(key).c_str());
+}
+
+// The location record's kept match-3 mode (-1 none).
+int* SavedMode() {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    return profile != nullptr ? &profile->progress.GetItemStore(g_currentLocationIndex).trailing3 : nullptr;
+}
+
+}  // namespace
+
+bool CMatch3::ReadDescription(const char* path) {
+    std::lock_guard lock(g_descriptionLock);
+    TWordsDesc desc;
+    if (path == nullptr || *path == '\0' || !LoadXmlWithPackFallback(path, kMatch3DescriptionRoot, &desc)) {
+        GameLog("Match-3: no description \"%s\" with the root \"%s\"", path != nullptr ? path : "", kMatch3DescriptionRoot);
+        return false;
+    }
+    m_desc = std::move(desc);
+    return true;
+}
+
+bool CMatch3::LoadDescription(const char* path) {
+    if (!ReadDescription(path)) {
+        return false;
+    }
+    m_specialCounterTypes.clear();
+    for (const TSpecialCounter& counter : m_desc.special_counters_pos) {
+        if (!counter.random) {
+            m_specialCounterTypes.insert(counter.type_name);
+        }
+    }
+    // The cell texts are digits and spaces, the same in every code page: they are read as
+    // they are.
+    BuildMatrices(m_desc.words, m_desc.iterations_matrix, m_desc.bonus_matrix, m_desc.alpha_matrix,
+                  m_desc.spec_obj_matrix, m_desc.matrix_fill);
+    if (CellCount() != m_desc.width * m_desc.height) {
+        GameLog("Match-3: \"%s\" gives %d cells for a board of %d by %d", path, CellCount(), m_desc.width,
+            m_desc.height);
+    }
+    m_puzzleDesc = m_desc.Puzzle;
+    m_dividerTimer = RandomBetween(m_desc.divide_min_lim, m_desc.divide_max_lim);
+    m_promptTimer = RandomBetween(m_desc.prompt_time_min_limit, m_desc.prompt_time_max_limit);
+    m_resourcesPending = !OnMainThread();
+    if (!m_resourcesPending) {
+        CreateDescriptionResources();
+    }
+    m_spawnTimer = m_desc.time_spawn_period;
+    return true;
+}
+
+// Animations and sprites belong to the main thread: a description read on the loading
+// thread gets them at Init.
+void CMatch3::CreateDescriptionResources() {
+    ReleaseAnimations();
+    m_hintAnim = StartedAnimation(m_desc.hint_anim);
+    m_dividerAnim = StartedAnimation(m_desc.divide_anim_arroy);
+    m_gunAnim = StartedAnimation(m_desc.gun_anim);
+    m_trapAnim = StartedAnimation(m_desc.trap_anim);
+    RestartPromptBlink(g_worldObjectManager.GetObjectSprite("spt_prompt_cell"));
+    for (int bonus : m_bonus) {
+        if (bonus == 0) {
+            continue;
+        }
+        const auto entry = std::ranges::find(m_desc.bonuses_desc_array, bonus, &TBonusDesc::index);
+        m_bonusAnimations.emplace_back(
+            bonus, entry != m_desc.bonuses_desc_array.end() ? StartedAnimation(entry->animation) : -1);
+    }
+}
+
+bool CMatch3::LoadSceneFromGame(TGame* record) {
+    m_restoring = false;
+    m_saved = {};
+    return record != nullptr && LoadDescription(record->path.c_str());
+}
+
+void CMatch3::ReadParameters() {
+    const std::string accept = GetGameParam("game_accept");
+    const auto kind = std::ranges::find_if(MatchAcceptTypes, [&accept](const char* name) { return accept == name; });
+    m_goalKind = kind != MatchAcceptTypes.end() ? static_cast<int>(kind - MatchAcceptTypes.begin()) : -1;
+    m_goalNumber = IntParam(*this, "game_accept_param");
+    g_hintLevelAccepted = false;
+    m_mode = IntParam(*this, "game_type");
+    if (int* saved = SavedMode()) {
+        if (*saved == -1) {
+            *saved = m_mode;
+        } else {
+            m_mode = *saved;
+        }
+    }
+    m_noSpawn = IntParam(*this, "no_spawn") != 0;
+    m_clickLimit = IntParam(*this, "click_limit");
+    m_bonusArtefact = GetGameParam("bonus_artefact");
+    for (auto [key, value] : {std::pair{"bonus_score_coeff", &m_bonusScoreCoeff},
+                              std::pair{"one_counter_score", &m_oneCounterScore},
+                              std::pair{"retry_score_coeff", &m_retryScoreCoeff}}) {
+        if (const int read = IntParam(*this, key); read != 0) {
+            *value = read;
+        }
+    }
+    m_rotationDisabled = IntParam(*this, "disable_rotate") != 0;
+}
+
+// The buttons of "skip_types" are disabled; a mode whose button is not enabled gives way to
+// a random enabled one, which the location keeps.
+void CMatch3::ChooseMode() {
+    const std::string skipped = GetGameParam("skip_types");
+    std::vector<int> allowed;
+    for (int mode = kClassic; mode <= kStretch; ++mode) {
+        CBaseGui* button = g_guiManager.FindGui(kHiddenObjectLayer, kDealModeButtons[mode]);
+        if (button == nullptr) {
+            continue;
+        }
+        if (skipped.find(kModeNames[mode]) != std::string::npos) {
+            button->SetEnabled(false);
+        }
+        if (button->enable) {
+            allowed.push_back(mode);
+        }
+    }
+    if (!allowed.empty() && std::ranges::find(allowed, m_mode) == allowed.end()) {
+        m_mode = allowed[RandomIndex(static_cast<int>(allowed.size()))];
+        if (int* saved = SavedMode()) {
+            *saved = m_mode;
+        }
+    }
+    if (m_mode >= kClassic && m_mode <= kStretch) {
+        if (auto* box = dynamic_cast<CCheckBox*>(g_guiManager.FindGui(kHiddenObjectLayer, kDealModeButtons[m_mode]))) {
+            box->SetChecked(true);
+        }
+    }
+}
+
+bool CMatch3::Init() {
+    CPuzzleGame::Init();
+    // The goal's words stand where a find game's list does, as the puzzle base shows them in
+    // its frames; the board's own frame never does.
+    if (const auto* goal = dynamic_cast<const CText*>(m_placeDescControl); goal != nullptr && !goal->text.empty()) {
+        m_placeDescControl->SetVisible(true);
+    }
+    m_fallSpeed = kFirstSettleSpeed;
+    ReadParameters();
+    if (m_resourcesPending) {
+        m_resourcesPending = false;
+        CreateDescriptionResources();
+    }
+    if (auto* splash = g_guiManager.FindGui(kHiddenObjectLayer, "exit_splash")) {
+        if (CBaseGui* ok = splash->FindChild("button_ok")) {
+            ok->SetEnabled(m_owner == nullptr || !m_owner->no_active_continue);
+        }
+    }
+    g_animationManager.Release(m_arrowSpendAnim, false);
+    m_arrowSpendAnim = StartedAnimation("arrow_spend");
+    for (const char* name : {"left_rotate_btn", "right_rotate_btn"}) {
+        if (CBaseGui* button = g_guiManager.FindGui(kHiddenObjectLayer, name)) {
+            button->SetVisible(m_mode != kGun);
+            button->SetEnabled(false);
+        }
+    }
+    ParseFindList(GetGameParam("finds"));
+    SetUpGauges();
+    BuildBoard();
+    const float centreX = static_cast<float>(m_desc.width) / 2.0f;
+    const float centreY = static_cast<float>(m_desc.height) / 2.0f;
+    for (auto& [cell, tile] : m_tiles) {
+        const float x = static_cast<float>(cell % std::max(m_desc.width, 1));
+        const float y = static_cast<float>(cell / std::max(m_desc.width, 1));
+        tile->position = hgeVector(x < centreX ? kOffBoardNear : kOffBoardFar, y < centreY ? kOffBoardNear : kOffBoardFar);
+        tile->alpha = 0.0f;
+    }
+    m_boardAlpha = 0.0f;
+    m_gunStrings = m_desc.gun_default_strings - 1;
+    if (g_hidingObjectsGame != nullptr) {
+        g_hidingObjectsGame->ShowMatch3ModeButtons(true);
+    }
+    ChooseMode();
+    SubscribeModeButtons();
+    if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
+        static_cast<void>(profile->SerializeProgress(true));
+    }
+    g_soundManager.PlaySoundByName("level_start", false, SoundVolume(), 0);
+    RaiseGoalTutorial();
+    g_camera.offsetX = m_desc.start_origin.x;
+    g_camera.offsetY = -m_desc.start_origin.y;
+    return true;
+}

@@ -1,0 +1,54 @@
+#include "minigames/save/mini_game_serialize.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "core/globals.h"
+#include "engine/hge.h"
+
+namespace {
+
+// The template games whose record is not the word search's, by game type in ascending
+// order. Games with a writer and reader of their own are not listed.
+constexpr std::pair<int, SaveRecord> kSaveRecords[] = {
+    {17, SaveRecord::kCellStates},  // COpenSafeGame
+    {22, SaveRecord::kNoneKept},    // CAddsCorrect
+    {26, SaveRecord::kCellStates},  // COpenDoorGame
+    {31, SaveRecord::kNoneFresh},   // CEnergyChain
+    {65, SaveRecord::kNoneFresh},   // CLockCodeGame
+    {66, SaveRecord::kNoneFresh},   // CLampLockGame
+    {67, SaveRecord::kNoneFresh},   // CSensorsGame
+    {73, SaveRecord::kCellStates},  // CJapanseCrosswordGame
+};
+
+static_assert(std::ranges::is_sorted(kSaveRecords, {}, &std::pair<int, SaveRecord>::first));
+
+}  // namespace
+
+SaveRecord SaveRecordOf(int gameType) {
+    const auto* entry = std::ranges::lower_bound(kSaveRecords, gameType, {}, &std::pair<int, SaveRecord>::first);
+    return entry != std::end(kSaveRecords) && entry->first == gameType ? entry->second : SaveRecord::kWords;
+}
+
+void LogRefusedSave(const char* why, const char* value) {
+    if (g_hge != nullptr) {
+        g_hge->System_Log("Mini-game: a save text is refused (%s: \"%s\"); the game starts afresh", why, value);
+    }
+}
+
+const TiXmlElement* ParseSaveText(const std::string& text, TiXmlDocument* document) {
+    if (text.empty()) {
+        return nullptr;
+    }
+    if (text.size() > kMaxSaveTextBytes) {
+        LogRefusedSave("longer than the longest save", std::to_string(text.size()).c_str());
+        return nullptr;
+    }
+    // Both log what is wrong with the text.
+    if (!ParseXmlText(document, text.c_str())) {
+        return nullptr;
+    }
+    return FindXmlRoot(*document, kSaveRoot, "mini-game save text");
+}

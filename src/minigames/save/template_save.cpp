@@ -1,0 +1,100 @@
+// The save texts the template games share: the cells' positions and the cells' state
+// indices, and the choice among the records by the game's entry in the save table.
+#include <algorithm>
+#include <string>
+
+#include "data/records/game_desc.h"
+#include "data/records/minigame_save.h"
+#include "minigames/save/mini_game_serialize.h"
+#include "minigames/framework/template_mini_game.h"
+#include "scenes/location_state.h"
+
+int CTemplateMiniGame::GameType() const {
+    return m_owner != nullptr ? m_owner->game_type : -1;
+}
+
+std::string CTemplateMiniGame::Serialize() {
+    switch (SaveRecordOf(GameType())) {
+        case SaveRecord::kCellPositions:
+            return SerializeTemplateState();
+        case SaveRecord::kCellStates:
+            return SerializeCellStates();
+        case SaveRecord::kNoneKept:
+        case SaveRecord::kNoneFresh:
+            return {};
+        case SaveRecord::kWords:
+            break;
+    }
+    return CFindWords::Serialize();
+}
+
+bool CTemplateMiniGame::Deserialize(const std::string& text) {
+    switch (SaveRecordOf(GameType())) {
+        case SaveRecord::kCellPositions:
+            return DeserializeTemplateState(text);
+        case SaveRecord::kCellStates:
+            return DeserializeCellStates(text);
+        case SaveRecord::kNoneKept:
+            return true;
+        case SaveRecord::kNoneFresh:
+            return false;
+        case SaveRecord::kWords:
+            break;
+    }
+    return CFindWords::Deserialize(text);
+}
+
+std::string CTemplateMiniGame::SerializeTemplateState() {
+    TSerializeHgeVectorArray record;
+    for (const TSpriteStates& cell : Cells()) {
+        record.hge_vec_array.push_back(cell.position);
+    }
+    return WriteSaveRecord(record);
+}
+
+bool CTemplateMiniGame::DeserializeTemplateState(const std::string& text) {
+    TSerializeHgeVectorArray record;
+    if (!ReadSaveRecord(text, &record)) {
+        return false;
+    }
+    const size_t count = std::min(Cells().size(), record.hge_vec_array.size());
+    for (size_t j = 0; j < count; ++j) {
+        const hgeVector& place = record.hge_vec_array[j];
+        if (!SavedFloatFits(place.x, kMaxSavedCoordinate) || !SavedFloatFits(place.y, kMaxSavedCoordinate)) {
+            LogRefusedSave("a cell's position is off the field", std::to_string(j).c_str());
+            return false;
+        }
+    }
+    for (size_t j = 0; j < count; ++j) {
+        Cells()[j].position = Cells()[j].work_position = record.hge_vec_array[j];
+    }
+    return true;
+}
+
+std::string CTemplateMiniGame::SerializeCellStates() {
+    TSerializeIntArray record;
+    for (const TSpriteStates& cell : Cells()) {
+        record.int_array.push_back(cell.current_state);
+    }
+    return WriteSaveRecord(record);
+}
+
+bool CTemplateMiniGame::DeserializeCellStates(const std::string& text) {
+    TSerializeIntArray record;
+    if (!ReadSaveRecord(text, &record)) {
+        return false;
+    }
+    const size_t count = std::min(Cells().size(), record.int_array.size());
+    for (size_t j = 0; j < count; ++j) {
+        // A cell without names still has its state 0, the one every cell starts in.
+        const int names = std::max(1, static_cast<int>(Cells()[j].States.size()));
+        if (record.int_array[j] < 0 || record.int_array[j] >= names) {
+            LogRefusedSave("a cell's state has no name", std::to_string(record.int_array[j]).c_str());
+            return false;
+        }
+    }
+    for (size_t j = 0; j < count; ++j) {
+        Cells()[j].current_state = record.int_array[j];
+    }
+    return true;
+}

@@ -1,0 +1,163 @@
+#include "minigames/words/find_words.h"
+
+#include <mutex>
+
+#include "core/engine/resource_manager.h"
+#include "core/globals.h"
+#include "core/text.h"
+#include "data/binding/document_loader.h"
+#include "data/records/minigame_save.h"
+#include "engine/hge.h"
+#include "game/world_object_manager.h"
+#include "gui/list_box.h"
+#include "minigames/framework/globals.h"
+#include "minigames/save/mini_game_serialize.h"
+
+namespace {
+
+constexpr const char* kDescriptionRoot = "TWordsDesc";
+
+hgeSprite* LocationSprite(const std::string& name) {
+    return name.empty() ? nullptr : g_worldObjectManager.GetObjectSprite(name.c_str());
+}
+
+// Every found word's cells lie on the field.
+bool FoundCellsFit(const TMiniGameWordsSerialize& record, int cellCount) {
+    for (const TIndiciesWords& word : record.indicies) {
+        for (int cell : word.indicies) {
+            if (cell < 0 || cell >= cellCount) {
+                LogRefusedSave("a found word's cell is off the field", std::to_string(cell).c_str());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CFindWords::ReadWordsDescription(const char* path) {
+    std::lock_guard lock(g_descriptionLock);
+    TWordsDesc desc;
+    if (path == nullptr || !LoadXmlWithPackFallback(path, kDescriptionRoot, &desc)) {
+        if (path != nullptr && g_hge != nullptr) {
+            g_hge->System_Log("Mini-game: no description \"%s\" with the root \"%s\"", path, kDescriptionRoot);
+        }
+        return false;
+    }
+    desc.Puzzle.field_data.position += m_windowPos;
+    m_wordsDesc = std::move(desc);
+    m_puzzleDesc = m_wordsDesc.Puzzle;
+    return true;
+}
+
+bool CFindWords::LoadDescription(const char* path) {
+    if (!ReadWordsDescription(path)) {
+        return false;
+    }
+    RequestResources();
+    return true;
+}
+
+void CFindWords::RequestResources() {
+    m_resourcesPending = true;
+    AttachPendingResources();
+}
+
+void CFindWords::AttachResources() {
+    m_wordsDesc.mask_sprite = LocationSprite(m_wordsDesc.mask_spt);
+}
+
+void CFindWords::AttachPendingResources() {
+    if (m_resourcesPending && OnMainThread()) {
+        m_resourcesPending = false;
+        AttachResources();
+    }
+}
+
+bool CFindWords::Init() {
+    AttachPendingResources();
+    CPuzzleGame::Init();
+    ParseFindList(GetGameParam("finds"));
+    m_searchList = m_findListStarred;
+    m_searchList.insert(m_searchList.end(), m_findListPlain.begin(), m_findListPlain.end());
+    m_letterScore = std::atoi(GetGameParam("char_score").c_str());
+    m_lineSprite = g_resourceManager != nullptr ? g_resourceManager->GetSprite("spt_word_line") : nullptr;
+    m_lineColour = m_wordsDesc.color_cast;
+    m_foundColour = m_wordsDesc.color_stat;
+    BuildSearchList();
+    return true;
+}
+
+std::string CFindWords::GetProgressText() {
+    return FormatText("(%d/%d)", static_cast<int>(m_foundWords.size()), m_findCount);
+}
+
+void CFindWords::BuildHitShapes() {
+    m_letterShapes.clear();
+    const FieldGeometry grid = FieldGeometry::Of(m_puzzleDesc.field_data);
+    const hgeVector origin = m_puzzleDesc.field_data.position;
+    for (const auto& [key, cell] : m_cells) {
+        const hgeVector topLeft = origin + hgeVector(static_cast<float>(key.first * grid.side),
+                                                     static_cast<float>(key.second * grid.side));
+        m_letterShapes.push_back(MakeLetterShape(grid.IndexOf(key.first, key.second), topLeft, grid.side));
+    }
+}
+
+bool CFindWords::IsFound(const std::wstring& word) const {
+    for (const auto& [found, cells] : m_foundWords) {
+        std::wstring wide;
+        ToWide(found, wide);
+        if (IsWordSpelled(word, wide)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CFindWords::BuildSearchList() {
+    if (m_listBox == nullptr) {
+        return;
+    }
+    m_listBox->ClearItems();
+    const int limit = std::min(m_findCount, GetListCapacity());
+    for (const SearchEntry& entry : m_searchList) {
+        if (m_listBox->ItemCount() >= limit) {
+            break;
+        }
+        std::wstring word;
+        ToWide(entry.type, word);
+        if (!IsFound(word)) {
+            m_listBox->AddItem(word, 0, nullptr);
+        }
+    }
+}
+
+std::string CFindWords::Serialize() {
+    TMiniGameWordsSerialize record;
+    for (const auto& [key, cell] : m_cells) {
+        record.fields.push_back({key.first, key.second, cell.pieceId});
+    }
+    for (const auto& [word, cells] : m_foundWords) {
+        record.findings.push_back(word);
+        record.indicies.push_back({std::vector<int>(cells.begin(), cells.end())});
+    }
+    return WriteSaveRecord(record);
+}
+
+// The field's layout is checked against the field by the activation; the found words here.
+bool CFindWords::Deserialize(const std::string& text) {
+    TMiniGameWordsSerialize record;
+    if (!ReadSaveRecord(text, &record) ||
+        !FoundCellsFit(record, FieldGeometry::Of(m_puzzleDesc.field_data).CellCount())) {
+        return false;
+    }
+    for (const TMiniGameFieldSerialize& field : record.fields) {
+        m_savedLayout[{field.x, field.y}] = field.i;
+    }
+    for (size_t j = 0; j < record.findings.size() && j < record.indicies.size(); ++j) {
+        const std::vector<int>& cells = record.indicies[j].indicies;
+        m_foundWords[record.findings[j]] = std::set<int>(cells.begin(), cells.end());
+    }
+    return true;
+}

@@ -1,0 +1,3 @@
+#include "services/media/game_hooks.h"
+
+GameHooks g_gameHooks;

@@ -1,0 +1,131 @@
+#include "services/media/scene_scroller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/engine/texture_utils.h"
+#include "core/globals.h"
+#include "services/media/approach.h"
+#include "services/media/game_hooks.h"
+#include "services/media/geometry.h"
+#include "services/media/scene_background.h"
+#include "core/mouse.h"
+#include "core/profile_settings.h"
+#include "services/camera.h"
+#include "data/records/globals.h"
+
+CSceneScroller g_sceneScroller;
+bool g_noScroll = false;
+bool g_locationScrolls = true;
+float g_scrollSpeed = 0.0f;
+
+namespace {
+
+// A scene smaller than the screen keeps its offset at 0 rather than going negative.
+float ClampOffset(float offset, float room) {
+    return std::fabs(offset) > room ? std::max(room, 0.0f) : offset;
+}
+
+bool HitsEdge(hgeSprite* sprite, const hgeVector& mouse, const hgeVector& position) {
+    return sprite != nullptr &&
+           HitTestSpritePixel(sprite, mouse - position, 0.0f, 0.5f, false, true, 0, false, false);
+}
+
+}  // namespace
+
+hgeVector CSceneScroller::EdgeMaskScroll(const hgeVector& mouse) const {
+    const TEdgeFieldMask& mask = g_gameParams.edge_field_mask;
+    const float step = edgeSpeed * mask.camera_coeff;
+    hgeVector delta;
+    if (HitsEdge(mask.left_sprite, mouse, mask.pos_left)) {
+        delta.x -= step;
+    } else if (HitsEdge(mask.right_sprite, mouse, mask.pos_right)) {
+        delta.x += step;
+    }
+    if (HitsEdge(mask.top_sprite, mouse, mask.pos_top)) {
+        delta.y += step;
+    } else if (HitsEdge(mask.bottom_sprite, mouse, mask.pos_bottom)) {
+        delta.y -= step;
+    }
+    return delta;
+}
+
+hgeVector CSceneScroller::MarginScroll(float x, float y) const {
+    hgeVector delta;
+    if (x <= edgeMargin) {
+        delta.x = -edgeSpeed;
+    } else if (x >= static_cast<float>(g_camera.screenWidth) - edgeMargin) {
+        delta.x = edgeSpeed;
+    }
+    if (y <= edgeMargin) {
+        delta.y = edgeSpeed;
+    } else if (y >= static_cast<float>(g_camera.screenHeight) - edgeMargin) {
+        delta.y = -edgeSpeed;
+    }
+    return delta;
+}
+
+hgeVector CSceneScroller::ComputeEdgeScroll(float x, float y) {
+    const hgeVector delta = g_gameParams.edge_field_mask.use ? EdgeMaskScroll({x, y}) : MarginScroll(x, y);
+    edgeScrolling = delta.x != 0.0f || delta.y != 0.0f;
+    if (edgeScrolling) {
+        direction = delta;
+        VecNormalize(&direction);
+        direction *= 2.0f;
+    }
+    return delta;
+}
+
+void CSceneScroller::Decay() {
+    hgeVector scaled = direction * 1000.0f;
+    const hgeVector rest;
+    ApproachPoint(&scaled, &rest, 10.0f);
+    direction = scaled / 1000.0f;
+    float speed = g_scrollSpeed * 1000.0f;
+    const float zero = 0.0f;
+    ApproachValueSnap(&speed, &zero, 10000000.0f);
+    g_scrollSpeed = speed / 1000.0f;
+}
+
+void CSceneScroller::Accelerate(const hgeVector& mouse) {
+    const float moved = VecLength(lastMouse - mouse);
+    peakSpeed = previousEdgeScrolling ? std::max(peakSpeed, moved * 10.0f) : std::min(moved, 200.0f) * 10.0f;
+    g_scrollSpeed = peakSpeed;
+}
+
+void CSceneScroller::Update() {
+    if (g_noScroll || !g_locationScrolls || g_sceneBackground.zoom > 1.0f) {
+        return;
+    }
+    hgeVector mouse;
+    GetMousePos(&mouse.x, &mouse.y);
+    hgeVector delta;
+    edgeScrolling = false;
+    if (g_gameHooks.gameDrawsBackgroundLast()) {
+        delta = ComputeEdgeScroll(mouse.x, mouse.y);
+    }
+    const hgeVector target = hgeVector(g_camera.offsetX, g_camera.offsetY) + delta;
+    if (edgeScrolling) {
+        Accelerate(mouse);
+    } else {
+        Decay();
+    }
+    hgeVector offset(g_camera.offsetX, g_camera.offsetY);
+    ApproachPoint(&offset, &target, g_scrollSpeed / 100.0f);
+    g_camera.offsetX = offset.x;
+    g_camera.offsetY = offset.y;
+    ClampCameraToScene();
+    lastMouse = mouse;
+    previousEdgeScrolling = edgeScrolling;
+}
+
+void ClampCameraToScene() {
+    const ProfileOptions* profile = g_frameProfile;
+    if (profile == nullptr) {
+        return;
+    }
+    const float width = profile->wide_screen ? 1280.0f : 1024.0f;
+    const float height = profile->wide_screen ? 800.0f : 768.0f;
+    g_camera.offsetX = ClampOffset(std::max(g_camera.offsetX, 0.0f), g_camera.sceneWidth - width);
+    g_camera.offsetY = -ClampOffset(-std::min(g_camera.offsetY, 0.0f), g_camera.sceneHeight - height);
+}

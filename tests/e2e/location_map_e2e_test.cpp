@@ -39,10 +39,10 @@ constexpr Point kOpenChart{800, 420};
 // The OK button (node 1 of the map's first page: at (880, 640), 128 by 32).
 constexpr Point kOkAt{880, 640};
 constexpr Point kOkSize{128, 32};
-// The plate of the name at the pointer: 160 by 32, 12 right of the pointer and 40 above it
+// The plate of the name at the pointer: 176 by 32, 12 right of the pointer and 40 above it
 // (Data/Gui/Hiding/main.xml and map.xml), within its two-pixel border.
 constexpr Point kPlateFromPointer{14, -38};
-constexpr Point kPlateInside{156, 28};
+constexpr Point kPlateInside{172, 28};
 
 // The map's chart, a dark green-grey gradient from 4A6A64 at the top to 2F4A46 at the foot,
 // under which the white name at the pointer and the OK's word read.

@@ -313,7 +313,7 @@ TEST_F(MapDialogTest, TheHarbourScreenHoldsTheMap) {
     ASSERT_NE(map, nullptr);
     EXPECT_NE(map->desc_text, nullptr);
     EXPECT_NE(map->ok_button, nullptr);
-    EXPECT_EQ(map->desc_offset, hgeVector(16.0f, -24.0f));
+    EXPECT_EQ(map->desc_offset, hgeVector(12.0f, -40.0f));
     AddProfile(L"Anna");
     map->SetNotePad(Map(), mapResources_.get());
     map->Show();

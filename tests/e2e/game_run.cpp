@@ -107,14 +107,17 @@ int Snapshot::LightPixels(Point at, Point size, int floor) const {
     const auto above = [floor](uint32_t rgb, int shift) {
         return static_cast<int>((rgb >> shift) & 0xFF) > floor;
     };
-    int light = 0;
+    return PixelsWhere(at, size, [&](uint32_t rgb) { return above(rgb, 16) && above(rgb, 8) && above(rgb, 0); });
+}
+
+int Snapshot::PixelsWhere(Point at, Point size, const std::function<bool(uint32_t)>& wanted) const {
+    int count = 0;
     for (int y = at.y; y < at.y + size.y; ++y) {
         for (int x = at.x; x < at.x + size.x; ++x) {
-            const uint32_t rgb = Rgb(x, y);
-            light += above(rgb, 16) && above(rgb, 8) && above(rgb, 0) ? 1 : 0;
+            count += wanted(Rgb(x, y)) ? 1 : 0;
         }
     }
-    return light;
+    return count;
 }
 
 void GameRunTest::SetUp() {

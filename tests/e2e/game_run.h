@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,8 @@ public:
     [[nodiscard]] bool Near(int x, int y, uint32_t rgb) const;
     // The pixels of the rectangle whose every channel is above the floor: white letters.
     [[nodiscard]] int LightPixels(Point at, Point size, int floor = 0xC0) const;
+    // The pixels of the rectangle whose 0xRRGGBB colour is wanted.
+    [[nodiscard]] int PixelsWhere(Point at, Point size, const std::function<bool(uint32_t)>& wanted) const;
 
 private:
     uint8_t* pixels_ = nullptr;

@@ -2,8 +2,9 @@
 // boathouse, takes the harbour's chart from its wall, climbs to the net loft and back, then
 // opens the map with the HUD's map button, which the chart made usable. The boathouse is drawn
 // as where the player stands, the loft as a place within reach, the quay as a place been to
-// but out of reach from here. The pointer on the loft's place makes it glow; a click there
-// closes the map and takes the player up.
+// but out of reach from here, and the OK button shows its picture. The pointer on the loft's
+// place makes it glow and shows its name on a plate; a click there closes the map and takes
+// the player up.
 #include <string>
 
 #include "boathouse_run.h"
@@ -35,6 +36,13 @@ constexpr uint32_t kHinted = 0x309040;
 constexpr uint32_t kOutOfReach = 0x808080;
 // A point of the chart away from every place.
 constexpr Point kOpenChart{800, 420};
+// The OK button (node 1 of the map's first page: at (880, 640), 128 by 32).
+constexpr Point kOkAt{880, 640};
+constexpr Point kOkSize{128, 32};
+// The plate of the name at the pointer: 176 by 32, 12 right of the pointer and 40 above it
+// (Data/Gui/Hiding/main.xml and map.xml), within its two-pixel border.
+constexpr Point kPlateFromPointer{14, -38};
+constexpr Point kPlateInside{172, 28};
 
 // The map's chart, a dark green-grey gradient from 4A6A64 at the top to 2F4A46 at the foot,
 // under which the white name at the pointer and the OK's word read.
@@ -43,6 +51,21 @@ bool IsChart(uint32_t rgb) {
     const int g = static_cast<int>((rgb >> 8) & 0xFF);
     const int b = static_cast<int>(rgb & 0xFF);
     return g > r + 20 && g >= b && r > 0x20 && g < 0x80;
+}
+
+// The OK button's brown capsule (Data/Maps/Harbour/Sprites/locmap_ok.png, 6B4423 lighter at
+// the top), which neither the chart nor the word is.
+bool IsOkBrown(uint32_t rgb) {
+    const int r = static_cast<int>((rgb >> 16) & 0xFF);
+    const int g = static_cast<int>((rgb >> 8) & 0xFF);
+    const int b = static_cast<int>(rgb & 0xFF);
+    return r > g + 20 && g > b && r > 0x50;
+}
+
+// The name's dark blue-grey plate or its white letters: not the chart and not a place's
+// picture, whose colours all have far more green than red.
+bool IsOnPlate(uint32_t rgb) {
+    return static_cast<int>((rgb >> 8) & 0xFF) <= static_cast<int>((rgb >> 16) & 0xFF) + 16;
 }
 
 TEST_F(LocationMapE2eTest, TheMapShowsTheVisitedPlacesAndAPickTakesThePlayerThere) {
@@ -88,10 +111,20 @@ TEST_F(LocationMapE2eTest, TheMapShowsTheVisitedPlacesAndAPickTakesThePlayerTher
         << std::hex << map.Rgb(kOpenChart.x, kOpenChart.y);
     EXPECT_TRUE(map.Near(kQuayPlace.x, kQuayPlace.y, kOutOfReach))
         << "the quay been to, out of reach " << std::hex << map.Rgb(kQuayPlace.x, kQuayPlace.y);
+    // The OK button shows its picture from the start, under its word.
+    EXPECT_GT(map.PixelsWhere(kOkAt, kOkSize, IsOkBrown), kOkSize.x * kOkSize.y / 2) << "the OK button's picture";
+    EXPECT_GT(map.LightPixels(kOkAt, kOkSize), 20) << "the OK button's word";
 
     const Snapshot glowing(SnapshotPath(hovered));
     ASSERT_TRUE(glowing.Loaded());
     EXPECT_NE(glowing.Rgb(kLoftPlace.x, kLoftPlace.y), loft) << "the hovered place glows";
+    // The loft's name at the pointer runs past the right edge of the loft's place (at 600):
+    // it reads on its own plate over the place and the chart alike.
+    const Point plate{kLoftPlace.x + kPlateFromPointer.x, kLoftPlace.y + kPlateFromPointer.y};
+    ASSERT_GT(plate.x + kPlateInside.x, 600);
+    EXPECT_EQ(glowing.PixelsWhere(plate, kPlateInside, [](uint32_t rgb) { return !IsOnPlate(rgb); }), 0)
+        << "the name's plate, first point " << std::hex << glowing.Rgb(plate.x, plate.y);
+    EXPECT_GT(glowing.LightPixels(plate, kPlateInside), 100) << "the loft's name";
 
     const Snapshot loftScene(SnapshotPath(up));
     ASSERT_TRUE(loftScene.Loaded());

@@ -49,6 +49,12 @@ bool Sky(uint32_t rgb) {
     return (rgb & 0xFF) > ((rgb >> 16) & 0xFF) + 40;
 }
 
+// The menu clip's rising sun: a pale yellow disc, far lighter than its sky and less blue than
+// the white words.
+bool Sun(uint32_t rgb) {
+    return ((rgb >> 16) & 0xFF) > 0xF0 && ((rgb >> 8) & 0xFF) > 0xC8 && (rgb & 0xFF) < 0xD8;
+}
+
 TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     AddLooseFiles();
     const RunResult run =
@@ -70,6 +76,15 @@ TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     EXPECT_FALSE(menu.Near(600, 300, 0x1B2233)) << "the dialog has closed";
     const uint32_t button = menu.Rgb(460, 304);
     EXPECT_TRUE(Bright(button)) << std::hex << button;
+    // The Exit button's word stands within its button, clear of the rounded ends (the button at
+    // (448, 400), 128 by 32).
+    EXPECT_GT(menu.LightPixels({460, 400}, {104, 32}), 60) << "Exit";
+    EXPECT_EQ(menu.LightPixels({448, 400}, {12, 32}) + menu.LightPixels({564, 400}, {12, 32}), 0)
+        << "Exit's word at its button's ends";
+    // The menu clip's sun rises on the right, not behind the column of buttons in the middle.
+    // Below Play and the pointer resting on it, down to the last button.
+    EXPECT_EQ(menu.PixelsWhere({440, 344}, {144, 356}, Sun), 0) << "the sun behind the buttons";
+    EXPECT_GT(menu.PixelsWhere({760, 0}, {200, 768}, Sun), 1000) << "the sun on the right";
 
     // Play asks for the difficulty in the same place: its question and its two worded buttons.
     const Snapshot offer(SnapshotPath(kOffer));

@@ -33,6 +33,7 @@
 #include "dialogs/map_dialog.h"
 #include "data/records/globals.h"
 #include "gui/base_gui.h"
+#include "gui/button.h"
 #include "gui/dialog.h"
 #include "gui/globals.h"
 #include "gui/gui_layer.h"
@@ -460,6 +461,7 @@ TEST_F(GameStartTest, TheMapDialogShowsWhereThePlayerStandsAndAPickJumpsToItsGam
     // The HUD file names the dialog's class, which the program registers at start-up.
     game.Shutdown();
     RegisterDialogClasses();
+    AddSampleFile("Data/Gui/Hiding/map.xml");
     LoadHudLayer();
     Load();
     UseProfile(true);
@@ -470,10 +472,18 @@ TEST_F(GameStartTest, TheMapDialogShowsWhereThePlayerStandsAndAPickJumpsToItsGam
     ASSERT_NE(map, nullptr);
     ASSERT_NE(game.m_mapResources, nullptr);
     ASSERT_EQ(game.m_notePad->pages.front().nodes.size(), 4u);
+    auto* ok = dynamic_cast<CButton*>(map->FindChild("button_ok"));
+    ASSERT_NE(ok, nullptr);
+    // As a layout without pictures leaves it: no looks, no frame chosen.
+    ok->ClearAnimations();
+    ok->cur_frame = -1;
     g_hintMapOpened = false;
     game.FillMapDialog();
     EXPECT_TRUE(g_hintMapOpened);
     EXPECT_TRUE(map->visible);
+    // The OK button shows the first look of the map's first page at once, even where its
+    // layout gave it no picture (and so no frame), not only after the pointer was over it.
+    EXPECT_EQ(ok->CurrentSprite(), game.m_mapResources->GetSprite("spt_locmap_ok"));
     ASSERT_EQ(map->map.pages.size(), 4u) << "the dialog holds its copy of the notepad";
     EXPECT_EQ(map->current_page, 1);
     EXPECT_TRUE(map->places[1].visited);

@@ -15,11 +15,11 @@ double Progress(int frame, int frames) {
     return frames > 1 ? static_cast<double>(frame) / (frames - 1) : 1.0;
 }
 
-FramePainter Sunrise(int width, int height, int frames) {
+FramePainter Sunrise(int width, int height, int frames, double sunAcross) {
     return [=](int frame, int x, int y) {
         double t = Progress(frame, frames);
         double up = 1.0 - static_cast<double>(y) / height;
-        double sunX = width * 0.5, sunY = height * (0.9 - 0.5 * t), radius = height * 0.08;
+        double sunX = width * sunAcross, sunY = height * (0.9 - 0.5 * t), radius = height * 0.08;
         double distance = std::hypot(x - sunX, y - sunY);
         if (distance < radius) {
             return Rgb(255, 220 + 30 * t, 120 + 80 * t);
@@ -60,9 +60,9 @@ FramePainter Pour(int width, int height, int frames, bool mask) {
 
 }  // namespace
 
-FramePainter PatternPainter(const std::string& name, int width, int height, int frames) {
+FramePainter PatternPainter(const std::string& name, int width, int height, int frames, double sunAcross) {
     if (name == "sunrise") {
-        return Sunrise(width, height, frames);
+        return Sunrise(width, height, frames, sunAcross);
     }
     if (name == "reveal") {
         return Reveal(width, height, frames);

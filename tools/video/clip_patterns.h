@@ -7,10 +7,12 @@
 
 namespace tools {
 
-// "sunrise": a sky brightening from night to dawn while a sun rises, for colour clips.
+// "sunrise": a sky brightening from night to dawn while a sun rises, for colour clips; the sun
+// rises at sunAcross of the width (0 the left edge, 1 the right one).
 // "reveal": a soft white ellipse growing from the centre over black, for alpha clips.
 // "pour": an amber stream running down from the top over black; "pour_mask" its alpha clip.
 // Null for an unknown name.
-[[nodiscard]] FramePainter PatternPainter(const std::string& name, int width, int height, int frames);
+[[nodiscard]] FramePainter PatternPainter(const std::string& name, int width, int height, int frames,
+                                          double sunAcross = 0.5);
 
 }  // namespace tools

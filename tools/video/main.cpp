@@ -1,6 +1,7 @@
 // videogen MANIFEST OUTPUT_FOLDER: encodes every clip the manifest lists into the folder.
 // A line is "path pattern seconds size=WxH fps=N quality=Q keyframe=K"; an alpha clip is
-// a line of its own named after its clip plus "_alpha".
+// a line of its own named after its clip plus "_alpha". A sunrise may take "sun_x=F", where
+// its sun rises across the width (0 to 1, the middle by default).
 #include <cmath>
 #include <cstdio>
 
@@ -35,12 +36,32 @@ bool ReadRecipe(const tools::ManifestEntry& entry, tools::TheoraClipRecipe* reci
     return true;
 }
 
-bool MakeClip(const tools::ManifestEntry& entry, const std::string& folder, std::string* error) {
-    tools::TheoraClipRecipe recipe;
-    if (!ReadRecipe(entry, &recipe, error)) {
+// Where the sun rises across a sunrise; refused on another pattern, where it would change nothing.
+bool ReadSunAcross(const tools::ManifestEntry& entry, double* across, std::string* error) {
+    const std::string text = entry.Option("sun_x");
+    if (text.empty()) {
+        return true;
+    }
+    if (entry.words[0] != "sunrise") {
+        *error = "sun_x goes with the sunrise pattern only";
         return false;
     }
-    auto painter = tools::PatternPainter(entry.words[0], recipe.width, recipe.height, recipe.frames);
+    const auto value = tools::ParseNumber(text);
+    if (!value || *value < 0.0 || *value > 1.0) {
+        *error = "sun_x '" + text + "' is not a number from 0 to 1";
+        return false;
+    }
+    *across = *value;
+    return true;
+}
+
+bool MakeClip(const tools::ManifestEntry& entry, const std::string& folder, std::string* error) {
+    tools::TheoraClipRecipe recipe;
+    double sunAcross = 0.5;
+    if (!ReadRecipe(entry, &recipe, error) || !ReadSunAcross(entry, &sunAcross, error)) {
+        return false;
+    }
+    auto painter = tools::PatternPainter(entry.words[0], recipe.width, recipe.height, recipe.frames, sunAcross);
     if (!painter) {
         *error = "unknown pattern " + entry.words[0];
         return false;

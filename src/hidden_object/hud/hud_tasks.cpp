@@ -37,6 +37,9 @@ void DressMapButton(CButton* button, const TNotePadPage& page, hgeResourceManage
             button->AddAnimation({sprite});
         }
     }
+    // Its normal look starts on its first frame: a button laid out without pictures has no
+    // frame chosen, and choosing the normal look again does not rewind it.
+    button->cur_frame = 0;
     button->SetMaskSprite(NodeSprite(page, kMapMask, resources));
     if (const TNotePadNode* first = Node(page, kMapLookFirst)) {
         button->SetPosV(first->delta);

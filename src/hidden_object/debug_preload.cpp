@@ -2,7 +2,6 @@
 // their objects' states and the animations of their movies) is loaded before play, so that
 // no click waits for a file while the game is tried out.
 #include <algorithm>
-#include <memory>
 #include <set>
 #include <string>
 
@@ -71,8 +70,7 @@ std::set<const TStateHidingObjDesc*> CHidingObjectsGame::FirstSubLocationStates(
     }
     for (TGame& game : first->Games) {
         // A sub-game's or a mini-game's file is its own description, not a room with objects.
-        const std::unique_ptr<CBaseGame> kind(CreateGame(game.game_type));
-        if (game.sub_game || kind == nullptr || kind->IsMiniGame()) {
+        if (!HasRoomScene(game)) {
             continue;
         }
         const auto cached = m_sceneCache.find(game.n);

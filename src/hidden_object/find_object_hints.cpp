@@ -18,6 +18,7 @@
 #include "gui/list_box.h"
 #include "gui/text.h"
 #include "hidden_object/find_object.h"
+#include "hidden_object/game_factory.h"
 #include "hidden_object/globals.h"
 
 namespace {
@@ -301,6 +302,10 @@ bool CFindObject::HasPendingAction(TGame& record, bool* lastOnly) {
     }
     if (!m_hintSearch) {
         return true;
+    }
+    // A mini-game's file is no room: nothing of a scene waits there.
+    if (!IsRoomGameType(record.game_type)) {
+        return false;
     }
     THOScene scene;
     if (!LoadSavedScene(&record, &scene) && !LoadSceneForGame(&record, &scene)) {

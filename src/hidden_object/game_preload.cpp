@@ -94,8 +94,8 @@ void CHidingObjectsGame::PreloadGameScene(int gameNumber) {
     if (g_switches.cheatMegaFast || record == nullptr) {
         return;
     }
-    // A sub-game's file is its own description, not a room with objects.
-    if (record->sub_game) {
+    // A sub-game's or a mini-game's file is its own description, not a room with objects.
+    if (!HasRoomScene(*record)) {
         PreloadGame(record);
         return;
     }

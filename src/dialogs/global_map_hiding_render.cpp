@@ -18,6 +18,7 @@
 #include "dialogs/global_map_hooks.h"
 #include "dialogs/global_map_levels.h"
 #include "dialogs/player_progress.h"
+#include "game/progress_use.h"
 #include "gui/globals.h"
 #include "gui/text.h"
 #include "scenes/globals.h"
@@ -80,8 +81,7 @@ void CGlobalMapHidingDialog::UpdateHudTexts() {
         timeText = FormatTextW(L"%ls: %ls", g_localizationTable.Localize("Time").c_str(), FormatTime(timeLeft).c_str());
     }
     SetControlText(hud_panel->FindChild("text_time_left"), timeText);
-    SetControlText(hud_panel->FindChild("text_scores"),
-                   FormatTextW(L"%ls: %d", g_localizationTable.Localize("Score").c_str(), profile->totalScore));
+    SetControlText(hud_panel->FindChild("text_scores"), PlayerScoreText());
 }
 
 void CGlobalMapHidingDialog::Render() {

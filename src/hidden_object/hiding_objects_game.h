@@ -552,6 +552,7 @@ private:
     void UpdateWon(float dt);
     void UpdateFlowState(float dt, bool movieWasPlaying);
     void KeepMapButton();
+    void ShowPlayerScore() const;
     void KeepLockButton();
     [[nodiscard]] bool UpdateScreenVideos(float dt);
     void UpdateMapReveal();

@@ -21,6 +21,8 @@ constexpr int kLineGoes = 300;
 // The middle of the inventory strip's first slot (the strip's place and hot spot in the
 // sample's layer 2, and half a 48-pixel icon).
 constexpr Point kSlotOne{212 + 44 + 24, 708 + 12 + 24};
+// An item's picture is a disc with its word across the middle: its colour shows above it.
+constexpr Point kSlotPicture{kSlotOne.x, kSlotOne.y - 14};
 
 class Match3E2eTest : public BoathouseRunTest {
 protected:
@@ -147,9 +149,10 @@ TEST_F(Match3E2eTest, TheBombFromTheCellarClearsTheShellMineAndIsUsedUp) {
     const Snapshot held(SnapshotPath(bombInStrip));
     const Snapshot spent(SnapshotPath(bombUsed));
     ASSERT_TRUE(held.Loaded() && spent.Loaded());
-    EXPECT_TRUE(held.Near(kSlotOne.x, kSlotOne.y, kBombRgb)) << std::hex << held.Rgb(kSlotOne.x, kSlotOne.y);
-    EXPECT_FALSE(spent.Near(kSlotOne.x, kSlotOne.y, kBombRgb))
-        << std::hex << spent.Rgb(kSlotOne.x, kSlotOne.y);
+    EXPECT_TRUE(held.Near(kSlotPicture.x, kSlotPicture.y, kBombRgb))
+        << std::hex << held.Rgb(kSlotPicture.x, kSlotPicture.y);
+    EXPECT_FALSE(spent.Near(kSlotPicture.x, kSlotPicture.y, kBombRgb))
+        << std::hex << spent.Rgb(kSlotPicture.x, kSlotPicture.y);
 }
 
 // No swap of the stuck shells lines up three, so the prompt finds no move and the board
@@ -231,10 +234,12 @@ TEST_F(Match3E2eTest, TheTriFromTheCellarTakesEveryKelpOfTheShellDrift) {
     const Snapshot laid(SnapshotPath(boardLaid));
     const Snapshot gone(SnapshotPath(kelpsGone));
     ASSERT_TRUE(held.Loaded() && laid.Loaded() && gone.Loaded());
-    EXPECT_TRUE(held.Near(kSlotOne.x, kSlotOne.y, kTriRgb)) << std::hex << held.Rgb(kSlotOne.x, kSlotOne.y);
+    EXPECT_TRUE(held.Near(kSlotPicture.x, kSlotPicture.y, kTriRgb))
+        << std::hex << held.Rgb(kSlotPicture.x, kSlotPicture.y);
     EXPECT_TRUE(laid.Near(kelp.x, kelp.y, kKelpRgb)) << std::hex << laid.Rgb(kelp.x, kelp.y);
     EXPECT_FALSE(gone.Near(kelp.x, kelp.y, kKelpRgb)) << std::hex << gone.Rgb(kelp.x, kelp.y);
-    EXPECT_FALSE(gone.Near(kSlotOne.x, kSlotOne.y, kTriRgb)) << std::hex << gone.Rgb(kSlotOne.x, kSlotOne.y);
+    EXPECT_FALSE(gone.Near(kSlotPicture.x, kSlotPicture.y, kTriRgb))
+        << std::hex << gone.Rgb(kSlotPicture.x, kSlotPicture.y);
 }
 
 // The twins lie in the bottom row with a coral between them. With a click limit a swap that

@@ -66,6 +66,20 @@ TEST_F(Match3SpecialTest, ABombHitsTheSquareOfItsRadius) {
     EXPECT_NE(match3_->TileAt(1), nullptr);
 }
 
+// Where new tiles come in, the tiles above a blast fall into it and new ones fill the board
+// until it rests again.
+TEST_F(Match3SpecialTest, ABlastIsFilledAgainOnABoardWhereTilesComeIn) {
+    StartPlain(5, 5, {"RGBYR", "GBYRG", "BYRGB", "YRGBY", "RGBYR"});
+    match3_->m_noSpawn = false;
+    CMultiElement strip;
+    Drop("big_bomb", 2, 2, strip);
+    Settle(900);
+    EXPECT_EQ(match3_->m_moveState, CMatch3::kIdleState);
+    for (const std::string& row : Picture()) {
+        EXPECT_EQ(row.find('.'), std::string::npos) << row;
+    }
+}
+
 // Three in ten of the tiles under it, the spared count rounded down: 15 tiles lose 5, not 4.
 TEST_F(Match3SpecialTest, ADestroyerDestroysThreeInTenOfTheTilesUnderIt) {
     struct Case {

@@ -157,8 +157,9 @@ TEST_F(Match3E2eTest, TheBombFromTheCellarClearsTheShellMineAndIsUsedUp) {
 
 // No swap of the stuck shells lines up three, so the prompt finds no move and the board
 // offers to deal again ("restart_splash": Data/Gui/Hiding/main.xml puts it at (312, 264), its
-// cancel button at (216, 184) in it, 128 by 32). The offer's answer reaches the board in the
-// mini window: its shells fly off and the same board is dealt again.
+// question in words at (24, 56) and (24, 96) in it, its "Deal again", the dialog's cancel, at
+// (216, 184), 128 by 32). The answer reaches the board in the mini window: its shells fly off
+// and the same board is dealt again.
 TEST_F(Match3E2eTest, TheStuckShellsOfferToDealAgainAndTheAnswerDealsThem) {
     constexpr Point kOfferCancel{312 + 216 + 64, 264 + 184 + 16};
     constexpr Point kOfferPicture{340, 290};
@@ -182,6 +183,9 @@ TEST_F(Match3E2eTest, TheStuckShellsOfferToDealAgainAndTheAnswerDealsThem) {
     ASSERT_TRUE(offer.Loaded() && dealing.Loaded() && dealt.Loaded());
     EXPECT_TRUE(offer.Near(kOfferPicture.x, kOfferPicture.y, kOfferRgb))
         << std::hex << offer.Rgb(kOfferPicture.x, kOfferPicture.y);
+    for (const int line : {56, 96}) {
+        EXPECT_GT(offer.LightPixels({312 + 24, 264 + line}, {352, 32}), 0) << "the question's line at " << line;
+    }
     EXPECT_FALSE(dealing.Near(middle.x, middle.y, kStarRgb)) << std::hex << dealing.Rgb(middle.x, middle.y);
     EXPECT_TRUE(dealt.Near(middle.x, middle.y, kStarRgb)) << std::hex << dealt.Rgb(middle.x, middle.y);
 }

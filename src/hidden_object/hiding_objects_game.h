@@ -536,6 +536,7 @@ private:
     void SaveParentList();
     void PutParentListBack();
     void RestoreParentList();
+    void RestoreParentHud();
     void UpdateParentOnItsList(float seconds);
     void FadeSubGameWindow(bool windowOpen);
     void FinishChildGame(TGame& record, bool wasClosing);

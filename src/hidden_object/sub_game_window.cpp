@@ -373,6 +373,26 @@ void CHidingObjectsGame::RestoreParentList() {
     m_parentListSaved = false;
 }
 
+// The window's game leaves nothing of its own on the HUD: the description in the list's place
+// goes back to the game under it, and a match-3 board's turn buttons go with the board. On a
+// screen without tabs the list of a scene without a description shows again (the window's
+// words hid it, and no tab brings it back).
+void CHidingObjectsGame::RestoreParentHud() {
+    auto* place = dynamic_cast<CText*>(HudChild("place_desc"));
+    if (place != nullptr && g_currentGame != nullptr) {
+        const std::string& key = g_currentGame->m_description;
+        place->SetText(key.empty() ? std::wstring() : g_localizationTable.Localize(key.c_str()));
+        CBaseGui* list = HudChild("list_game");
+        if (key.empty() && list != nullptr && g_currentGame->HasSearchList() &&
+            HudControl("SearchListBtn") == nullptr) {
+            list->SetVisible(true);
+        }
+    }
+    for (const char* name : {"left_rotate_btn", "right_rotate_btn"}) {
+        ShowControl(HudControl(name), false);
+    }
+}
+
 void CHidingObjectsGame::CloseSubGame() {
     if (m_subGameFinished) {
         return;
@@ -751,6 +771,7 @@ void CHidingObjectsGame::UpdateSubGameClosing(float dt) {
         g_currentGame->OnLeave();
     }
     RestoreParentList();
+    RestoreParentHud();
     RestoreSearchList();
     ShowScenesListAgain();
     m_flowState = kFlowPlay;

@@ -217,19 +217,28 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTh
 // The raft's window has a picture with the turn buttons beside the board; the left one turns
 // the board a quarter. Its rocks, the right column, then stand along the top, the left column
 // is the bottom row and the upper rows' shells slide down one cell, lining up three pearls.
+// Once the window has closed, the turn buttons and the raft's words are gone from the cellar,
+// whose list shows again.
 TEST_F(Match3CellarE2eTest, TheTiltingRaftTurnedAQuarterSlidesThreePearlsIntoALine) {
     constexpr Point kLeftTurn{336 + 16, 368 + 16};
+    constexpr Area kRightTurn{656, 368, 32, 32};
+    constexpr uint32_t kTurnButtonRgb = 0xC8B48A;
+    constexpr Area kListWords{256, 724, 64, 24};
     constexpr int kTurned = 90;
     std::string script = ToCellar() + OpenBoard("opener_m3_raft");
     const int laid = LastFrame(script);
     script += Tap(10, kLeftTurn) + Move(10, kOutside);
     const int turned = LastFrame(script) + kTurned;
+    const int closed = LastFrame(script) + kCellarLineGoes;
 
-    const RunResult run = Run(LastFrame(script) + kCellarLineGoes, {laid, turned}, script);
+    const RunResult run = Run(closed, {laid, turned, closed}, script);
     ExpectExit(run, {"Sub-game window: game 131 opens over game 57", "Sub-game window: game 131 is finished"});
     const Snapshot before(SnapshotPath(laid));
     const Snapshot after(SnapshotPath(turned));
-    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    const Snapshot cellar(SnapshotPath(closed));
+    ASSERT_TRUE(before.Loaded() && after.Loaded() && cellar.Loaded());
+    EXPECT_FALSE(AreaHolds(cellar, kRightTurn, kTurnButtonRgb)) << "the turn buttons go with the board";
+    EXPECT_TRUE(AreaHolds(cellar, kListWords, 0xFFFFFF)) << "the cellar's list";
     const Point topLeft = Cell(131, 0, 0, {320, 248});
     const Point topRight = Cell(131, 4, 0, {320, 248});
     EXPECT_TRUE(before.Near(topLeft.x, topLeft.y, kEmptyCellRgb)) << std::hex << before.Rgb(topLeft.x, topLeft.y);

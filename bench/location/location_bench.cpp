@@ -5,9 +5,9 @@
 
 #include <atomic>
 
-#include "game_engine.h"
 #include "core/globals.h"
 #include "engine/hge.h"
+#include "game_engine.h"
 #include "gui/gui_manager.h"
 #include "hidden_object/controller/hiding_objects_game.h"
 #include "scenes/location_list.h"

@@ -7,15 +7,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game_engine.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
 #include "engine/hge.h"
 #include "game/world_object_manager.h"
+#include "game_engine.h"
+#include "minigames/framework/minigame_classes.h"
 #include "minigames/match3/match3.h"
 #include "minigames/match3/match3_tile.h"
-#include "minigames/framework/minigame_classes.h"
 #include "scenes/profile_manager.h"
+#include "services/media/animation_manager.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "services/media/mp_device_wrap.h"
 #include "particles/mp_manager.h"
+#include "services/media/mp_device_wrap.h"
 #include "side_by_side.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include <memory>
 #include <vector>
 
-#include "services/camera.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/globals.h"
 #include "physics/physics_manager.h"
 #include "physics/shapes/poly_shape.h"
 #include "physics_mode/physics_hooks.h"
+#include "services/camera.h"
 #include "side_by_side.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "core/engine/distortion_mesh.h"
 #include "core/globals.h"
-#include "services/render_targets.h"
 #include "engine/hge.h"
+#include "services/render_targets.h"
 
 namespace {
 

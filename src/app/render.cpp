@@ -7,13 +7,6 @@
 #include "core/engine/gui.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
-#include "services/media/scene_background.h"
-#include "services/media/sprite_drawing.h"
-#include "services/camera.h"
-#include "services/cursor_manager.h"
 #include "data/records/globals.h"
 #include "dialogs/hint_dialog.h"
 #include "engine/hge.h"
@@ -24,6 +17,13 @@
 #include "scenes/globals.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
+#include "services/camera.h"
+#include "services/cursor_manager.h"
+#include "services/media/animation_manager.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
+#include "services/media/scene_background.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

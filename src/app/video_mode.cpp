@@ -4,11 +4,11 @@
 #include <iterator>
 
 #include "core/globals.h"
-#include "services/camera.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "os/os.h"
 #include "scenes/profile_manager.h"
+#include "services/camera.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/modules.h"
 #include "core/globals.h"
-#include "services/media/theora_object.h"
 #include "os/module.h"
+#include "services/media/theora_object.h"
 #include "video/interface/video_theora_manager.h"
 
 void BindVideoModule() {

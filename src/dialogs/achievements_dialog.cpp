@@ -1,10 +1,10 @@
 #include "dialogs/achievements_dialog.h"
 
-#include "services/media/sprite_drawing.h"
 #include "core/mouse.h"
 #include "gui/tool_tip.h"
 #include "scenes/achievement_list.h"
 #include "scenes/profile_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // the dialog really closes, with OK, once the screen has gone black.
 #pragma once
 
-#include "services/media/black_blender.h"
 #include "gui/dialog.h"
+#include "services/media/black_blender.h"
 
 class CBlenderDialog : public CXDialog, public CBlackBlender {
 public:

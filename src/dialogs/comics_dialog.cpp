@@ -2,8 +2,8 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/media/sprite_drawing.h"
 #include "engine/hge.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

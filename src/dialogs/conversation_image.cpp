@@ -2,10 +2,10 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
+#include "engine/hge.h"
 #include "services/media/animation_manager.h"
 #include "services/media/approach.h"
 #include "services/media/particle_manager.h"
-#include "engine/hge.h"
 
 int ImageChannel(const ConversationImage& image) {
     const TSoundDesc& sound = image.desc.sound;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "data/records/image_desc.h"
 #include "services/media/layered_movie.h"
 #include "services/media/theora_object.h"
-#include "data/records/image_desc.h"
 
 class hgeResourceManager;
 class hgeSprite;

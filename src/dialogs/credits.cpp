@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "services/media/approach.h"
 #include "core/text.h"
 #include "data/binding/document_loader.h"
 #include "gui/rich_text.h"
 #include "scenes/globals.h"
+#include "services/media/approach.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "services/media/theora_object.h"
 #include "data/records/dialog_desc.h"
 #include "gui/dialog.h"
+#include "services/media/theora_object.h"
 
 class CRichText;
 class CText;

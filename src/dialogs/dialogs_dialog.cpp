@@ -6,11 +6,6 @@
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
 #include "core/localization_table.h"
-#include "services/media/animation_manager.h"
-#include "services/media/approach.h"
-#include "services/media/game_hooks.h"
-#include "services/media/particle_manager.h"
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "data/binding/document_loader.h"
 #include "dialogs/dialog_helpers.h"
@@ -19,6 +14,11 @@
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
+#include "services/media/animation_manager.h"
+#include "services/media/approach.h"
+#include "services/media/game_hooks.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

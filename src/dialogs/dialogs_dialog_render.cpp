@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "services/media/black_blender.h"
-#include "services/media/sprite_drawing.h"
 #include "dialogs/dialog_helpers.h"
 #include "engine/hge.h"
 #include "gui/text.h"
+#include "services/media/black_blender.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

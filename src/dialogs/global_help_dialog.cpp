@@ -5,11 +5,11 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/sprite_drawing.h"
 #include "dialogs/dialog_helpers.h"
 #include "dialogs/player_progress.h"
 #include "engine/hge.h"
+#include "services/media/approach.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

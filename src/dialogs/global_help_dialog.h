@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "services/media/black_blender.h"
 #include "gui/dialog.h"
+#include "services/media/black_blender.h"
 
 class hgeResourceManager;
 class hgeSprite;

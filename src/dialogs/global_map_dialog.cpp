@@ -10,7 +10,6 @@
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
 #include "core/mouse.h"
 #include "core/text.h"
 #include "data/binding/document_loader.h"
@@ -24,6 +23,7 @@
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
 #include "scenes/wide_text.h"
+#include "services/media/approach.h"
 
 namespace {
 

@@ -4,21 +4,21 @@
 #include <string>
 
 #include "core/engine/number_format.h"
-#include "services/media/scene_background.h"
-#include "gui/gui_manager.h"
+#include "core/globals.h"
 #include "data/records/globals.h"
 #include "dialogs/comics_dialog.h"
 #include "dialogs/control_text.h"
 #include "dialogs/global_map_hiding_dialog.h"
 #include "dialogs/global_map_hooks.h"
 #include "dialogs/globals.h"
-#include "core/globals.h"
 #include "engine/hge.h"
+#include "gui/gui_manager.h"
 #include "scenes/globals.h"
 #include "scenes/location_list.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
 #include "scenes/wide_text.h"
+#include "services/media/scene_background.h"
 
 namespace {
 

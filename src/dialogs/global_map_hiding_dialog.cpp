@@ -6,10 +6,6 @@
 #include "core/engine/resource_manager.h"
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
-#include "services/media/layered_movie.h"
-#include "services/media/particle_system_cache.h"
-#include "services/media/sound_manager.h"
 #include "core/mouse.h"
 #include "core/profile_settings.h"
 #include "core/text.h"
@@ -24,6 +20,10 @@
 #include "gui/gui_manager.h"
 #include "scenes/globals.h"
 #include "scenes/wide_text.h"
+#include "services/media/animation_manager.h"
+#include "services/media/layered_movie.h"
+#include "services/media/particle_system_cache.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include <vector>
 
-#include "services/media/black_blender.h"
 #include "data/records/global_map_desc.h"
 #include "data/records/location_desc.h"
 #include "gui/dialog.h"
+#include "services/media/black_blender.h"
 
 class CLayeredMovie;
 class hgeResourceManager;

@@ -5,11 +5,7 @@
 #include "core/engine/particle_system.h"
 #include "core/engine/sprite.h"
 #include "core/localization_table.h"
-#include "services/media/animation_manager.h"
-#include "services/media/approach.h"
-#include "services/media/layered_movie.h"
 #include "core/mouse.h"
-#include "services/cursor_manager.h"
 #include "core/text.h"
 #include "data/records/globals.h"
 #include "dialogs/control_text.h"
@@ -18,10 +14,15 @@
 #include "dialogs/global_map_hooks.h"
 #include "dialogs/global_map_levels.h"
 #include "dialogs/player_progress.h"
+#include "game/progress_use.h"
 #include "gui/globals.h"
 #include "gui/text.h"
 #include "scenes/globals.h"
 #include "scenes/wide_text.h"
+#include "services/cursor_manager.h"
+#include "services/media/animation_manager.h"
+#include "services/media/approach.h"
+#include "services/media/layered_movie.h"
 
 namespace {
 
@@ -80,8 +81,7 @@ void CGlobalMapHidingDialog::UpdateHudTexts() {
         timeText = FormatTextW(L"%ls: %ls", g_localizationTable.Localize("Time").c_str(), FormatTime(timeLeft).c_str());
     }
     SetControlText(hud_panel->FindChild("text_time_left"), timeText);
-    SetControlText(hud_panel->FindChild("text_scores"),
-                   FormatTextW(L"%ls: %d", g_localizationTable.Localize("Score").c_str(), profile->totalScore));
+    SetControlText(hud_panel->FindChild("text_scores"), PlayerScoreText());
 }
 
 void CGlobalMapHidingDialog::Render() {

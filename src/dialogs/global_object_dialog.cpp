@@ -4,11 +4,11 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/media/sprite_drawing.h"
 #include "data/binding/document_loader.h"
 #include "data/records/dialog_desc.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/localization_table.h"
-#include "services/media/approach.h"
-#include "services/media/sprite_drawing.h"
-#include "services/camera.h"
 #include "data/records/hint_behaviour_desc.h"
 #include "dialogs/dialog_helpers.h"
 #include "engine/hge.h"
 #include "gui/button.h"
 #include "gui/text.h"
 #include "scenes/profile_manager.h"
+#include "services/camera.h"
+#include "services/media/approach.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 
 #include "core/globals.h"
 #include "core/inventory_item_store.h"
-#include "services/media/particle_manager.h"
-#include "services/camera.h"
 #include "data/records/game_desc.h"
 #include "data/records/hint_behaviour_desc.h"
 #include "dialogs/hint_behavior.h"
@@ -22,6 +20,8 @@
 #include "gui/gui_manager.h"
 #include "gui/multi_element.h"
 #include "gui/play_hooks.h"
+#include "services/camera.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

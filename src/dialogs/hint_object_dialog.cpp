@@ -6,12 +6,12 @@
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
 #include "core/localization_table.h"
-#include "services/media/approach.h"
 #include "data/binding/document_loader.h"
 #include "data/records/globals.h"
 #include "dialogs/control_text.h"
 #include "engine/hge.h"
 #include "gui/text.h"
+#include "services/media/approach.h"
 
 namespace {
 

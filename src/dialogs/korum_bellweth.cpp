@@ -2,9 +2,9 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
+#include "engine/hge.h"
 #include "services/media/approach.h"
 #include "services/media/sprite_drawing.h"
-#include "engine/hge.h"
 
 namespace {
 

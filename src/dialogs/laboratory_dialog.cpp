@@ -5,8 +5,6 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/media/particle_manager.h"
-#include "services/media/sprite_drawing.h"
 #include "data/binding/document_loader.h"
 #include "dialogs/control_text.h"
 #include "dialogs/player_progress.h"
@@ -15,6 +13,8 @@
 #include "gui/gui_manager.h"
 #include "gui/multi_element.h"
 #include "scenes/globals.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "services/media/black_blender.h"
-#include "services/media/sprite_effects.h"
 #include "data/records/shop_desc.h"
 #include "gui/dialog.h"
+#include "services/media/black_blender.h"
+#include "services/media/sprite_effects.h"
 
 class CMultiElement;
 class hgeResourceManager;

@@ -7,11 +7,7 @@
 #include "core/engine/texture_utils.h"
 #include "core/globals.h"
 #include "core/localization_table.h"
-#include "services/media/approach.h"
-#include "services/media/sprite_drawing.h"
 #include "core/mouse.h"
-#include "services/cursor_manager.h"
-#include "services/render_targets.h"
 #include "core/text.h"
 #include "data/records/game_desc.h"
 #include "dialogs/control_text.h"
@@ -22,6 +18,10 @@
 #include "gui/text.h"
 #include "scenes/location_state.h"
 #include "scenes/profile_manager.h"
+#include "services/cursor_manager.h"
+#include "services/media/approach.h"
+#include "services/media/sprite_drawing.h"
+#include "services/render_targets.h"
 
 namespace {
 

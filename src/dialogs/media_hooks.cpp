@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "services/media/game_hooks.h"
 #include "dialogs/comics_dialog.h"
 #include "dialogs/dialogs_dialog.h"
 #include "dialogs/global_map_rules.h"
@@ -16,6 +15,7 @@
 #include "gui/globals.h"
 #include "gui/play_hooks.h"
 #include "scenes/menu_hooks.h"
+#include "services/media/game_hooks.h"
 
 namespace {
 

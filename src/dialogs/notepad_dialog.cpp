@@ -5,12 +5,12 @@
 #include "core/engine/resource_manager.h"
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
-#include "services/media/sprite_drawing.h"
 #include "data/binding/document_loader.h"
 #include "dialogs/dialog_helpers.h"
 #include "dialogs/player_progress.h"
 #include "engine/hge.h"
 #include "gui/globals.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

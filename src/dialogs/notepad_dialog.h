@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "services/media/black_blender.h"
 #include "data/records/notepad_desc.h"
 #include "gui/dialog.h"
+#include "services/media/black_blender.h"
 
 class hgeResourceManager;
 class hgeSprite;

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "core/globals.h"
-#include "services/translator.h"
 #include "core/text.h"
 #include "data/records/globals.h"
 #include "dialogs/profile_names.h"
@@ -11,6 +10,7 @@
 #include "gui/list_box.h"
 #include "gui/text.h"
 #include "scenes/profile_manager.h"
+#include "services/translator.h"
 
 namespace {
 

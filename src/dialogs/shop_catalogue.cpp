@@ -7,10 +7,10 @@
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/polygon.h"
 #include "data/binding/document_loader.h"
 #include "engine/hge.h"
 #include "scenes/profile_progress.h"
+#include "services/media/polygon.h"
 
 namespace {
 

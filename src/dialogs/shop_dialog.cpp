@@ -5,9 +5,6 @@
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/sprite_drawing.h"
-#include "services/categories.h"
-#include "services/translator.h"
 #include "core/text.h"
 #include "dialogs/control_text.h"
 #include "dialogs/player_progress.h"
@@ -18,6 +15,9 @@
 #include "gui/mouse_input.h"
 #include "gui/tool_tip.h"
 #include "scenes/profile_manager.h"
+#include "services/categories.h"
+#include "services/media/sprite_drawing.h"
+#include "services/translator.h"
 
 namespace {
 

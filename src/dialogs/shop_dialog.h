@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "services/media/black_blender.h"
 #include "dialogs/shop_catalogue.h"
 #include "gui/dialog.h"
+#include "services/media/black_blender.h"
 
 class CBaseListBox;
 class CListBoxBaseElement;

@@ -4,11 +4,11 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
 #include "core/text.h"
 #include "data/binding/document_loader.h"
 #include "dialogs/control_text.h"
 #include "engine/hge.h"
+#include "services/media/animation_manager.h"
 
 namespace {
 

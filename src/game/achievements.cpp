@@ -6,9 +6,7 @@
 #include <optional>
 
 #include "core/localization_table.h"
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
-#include "services/translator.h"
 #include "data/records/scene_desc.h"
 #include "data/records/world_object_desc.h"
 #include "game/base_game.h"
@@ -21,6 +19,8 @@
 #include "gui/text.h"
 #include "scenes/achievement_list.h"
 #include "scenes/profile_manager.h"
+#include "services/media/sound_manager.h"
+#include "services/translator.h"
 
 const std::vector<std::string> AchievementNames = {"end",          "find",      "attentiveness",
                                                    "false_clicks", "finds_all", "speed"};

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <set>
 
+#include "data/records/world_object_desc.h"
+#include "game/globals.h"
+#include "services/camera.h"
 #include "services/media/animation_manager.h"
 #include "services/media/approach.h"
 #include "services/media/particle_manager.h"
 #include "services/media/sprite_drawing.h"
-#include "services/camera.h"
-#include "data/records/world_object_desc.h"
-#include "game/globals.h"
 
 namespace {
 

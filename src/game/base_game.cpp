@@ -2,9 +2,6 @@
 
 #include <cstdlib>
 
-#include "services/media/animation_manager.h"
-#include "services/media/particle_manager.h"
-#include "services/cursor_manager.h"
 #include "data/records/game_desc.h"
 #include "game/controller_hooks.h"
 #include "game/progress_use.h"
@@ -14,6 +11,9 @@
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "scenes/profile_manager.h"
+#include "services/cursor_manager.h"
+#include "services/media/animation_manager.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

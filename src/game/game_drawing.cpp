@@ -5,8 +5,6 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
-#include "services/media/sprite_drawing.h"
 #include "core/mouse.h"
 #include "data/records/game_desc.h"
 #include "game/base_game.h"
@@ -14,6 +12,8 @@
 #include "game/globals.h"
 #include "gui/button.h"
 #include "gui/gui_manager.h"
+#include "services/media/animation_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

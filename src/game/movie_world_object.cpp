@@ -1,7 +1,7 @@
 #include "game/movie_world_object.h"
 
-#include "services/media/layered_movie.h"
 #include "services/camera.h"
+#include "services/media/layered_movie.h"
 
 CMovieWorldObject::~CMovieWorldObject() {
     CMovieWorldObject::ReleaseResources();

@@ -4,8 +4,6 @@
 #include "core/data_files.h"
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/media/lightning_effect.h"
-#include "services/media/particle_manager.h"
 #include "data/binding/document_loader.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
@@ -13,6 +11,8 @@
 #include "game/sprite_cache.h"
 #include "game/state_resources.h"
 #include "game/world_object_manager.h"
+#include "services/media/lightning_effect.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

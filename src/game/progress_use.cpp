@@ -1,5 +1,7 @@
 #include "game/progress_use.h"
 
+#include "core/localization_table.h"
+#include "core/text.h"
 #include "data/records/location_desc.h"
 #include "data/records/world_object_desc.h"
 #include "game/base_game.h"
@@ -66,6 +68,14 @@ void AddPlayerScore(int points) {
         profile->progress.score += points;
         profile->totalScore += points;
     }
+}
+
+std::wstring PlayerScoreText() {
+    const CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr) {
+        return {};
+    }
+    return FormatTextW(L"%ls: %d", g_localizationTable.Localize("Score").c_str(), profile->totalScore);
 }
 
 void SaveProfileProgress() {

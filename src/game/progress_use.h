@@ -22,6 +22,9 @@ int RecordGlobalObjectPart(const std::string& globalName, const std::string& par
 // profile together: a capture sets the progress's score from the profile's, so raising only
 // the progress would lose them.
 void AddPlayerScore(int points);
+// The HUD's line of the player's score ("Score: %d" of the profile's total); empty without a
+// profile.
+[[nodiscard]] std::wstring PlayerScoreText();
 void SaveProfileProgress();
 // The current location's item store, made with its defaults when missing; null without a
 // profile.

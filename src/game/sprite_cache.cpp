@@ -8,10 +8,10 @@
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
 #include "core/globals.h"
-#include "services/media/game_hooks.h"
 #include "data/records/world_object_desc.h"
 #include "game/sprite_world_object.h"
 #include "game/world_object_manager.h"
+#include "services/media/game_hooks.h"
 
 SpriteCache g_spriteCache;
 os::CriticalSection g_spriteCacheLock;

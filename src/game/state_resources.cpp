@@ -1,12 +1,12 @@
 #include "game/state_resources.h"
 
 #include "core/globals.h"
+#include "data/records/world_object_desc.h"
+#include "engine/hge.h"
 #include "services/media/layered_movie.h"
 #include "services/media/lightning_effect.h"
 #include "services/media/particle_manager.h"
 #include "services/media/theora_object.h"
-#include "data/records/world_object_desc.h"
-#include "engine/hge.h"
 
 namespace {
 

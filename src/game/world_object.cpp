@@ -4,11 +4,6 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/layered_movie.h"
-#include "services/media/lightning_effect.h"
-#include "services/media/particle_manager.h"
-#include "services/media/sound_manager.h"
-#include "services/media/theora_object.h"
 #include "core/profile_settings.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
@@ -16,6 +11,11 @@
 #include "game/state_resources.h"
 #include "game/world_object_manager.h"
 #include "gui/dialog.h"
+#include "services/media/layered_movie.h"
+#include "services/media/lightning_effect.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sound_manager.h"
+#include "services/media/theora_object.h"
 
 const std::array<const char*, kStateModeCount> StateModeNames = {
     "ToInventory",   "Click",           "ActiveAny",    "ActiveDrag",         "DialogActive",

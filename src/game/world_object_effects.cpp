@@ -3,17 +3,17 @@
 #include <cstring>
 #include <utility>
 
-#include "services/media/layered_movie.h"
-#include "services/media/particle_manager.h"
-#include "services/media/sound_manager.h"
-#include "services/media/theora_object.h"
-#include "services/camera.h"
 #include "data/records/world_object_desc.h"
 #include "game/globals.h"
 #include "game/sprite_cache.h"
 #include "game/state_resources.h"
 #include "game/world_object.h"
 #include "scenes/globals.h"
+#include "services/camera.h"
+#include "services/media/layered_movie.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sound_manager.h"
+#include "services/media/theora_object.h"
 
 namespace {
 

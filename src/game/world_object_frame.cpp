@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "services/media/particle_manager.h"
-#include "services/camera.h"
 #include "game/base_game.h"
 #include "game/controller_hooks.h"
 #include "game/globals.h"
@@ -12,6 +10,8 @@
 #include "game/world_object_manager.h"
 #include "gui/dialog.h"
 #include "gui/globals.h"
+#include "services/camera.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

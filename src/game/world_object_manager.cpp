@@ -4,8 +4,6 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/media/particle_manager.h"
-#include "services/media/sprite_drawing.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 #include "game/anim_world_object.h"
@@ -13,6 +11,8 @@
 #include "game/globals.h"
 #include "game/movie_world_object.h"
 #include "game/sprite_world_object.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sprite_drawing.h"
 
 CWorldObjectManager g_worldObjectManager;
 std::map<const CWorldObject*, int> g_attachedEmitters;

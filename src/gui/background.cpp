@@ -3,9 +3,9 @@
 #include "core/engine/resource_manager.h"
 #include "core/engine/texture_utils.h"
 #include "core/globals.h"
-#include "services/media/sprite_drawing.h"
 #include "gui/globals.h"
 #include "gui/mouse_input.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include "core/engine/font.h"
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
-#include "services/media/approach.h"
 #include "core/mouse.h"
 #include "core/text.h"
 #include "engine/hge.h"
 #include "gui/globals.h"
 #include "gui/gui_layer.h"
 #include "gui/gui_manager.h"
+#include "services/media/animation_manager.h"
+#include "services/media/approach.h"
 #include "vfs/virtual_file_system.h"
 
 namespace {

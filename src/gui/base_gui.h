@@ -8,10 +8,10 @@
 #include <map>
 #include <string>
 
-#include "services/media/theora_object.h"
 #include "data/records/sound_desc.h"
 #include "gui/anim_object.h"
 #include "gui/particle_layer.h"
+#include "services/media/theora_object.h"
 
 class CGuiLayer;
 

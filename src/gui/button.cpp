@@ -6,13 +6,13 @@
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
-#include "services/media/approach.h"
-#include "services/media/sound_manager.h"
-#include "services/cursor_manager.h"
 #include "gui/globals.h"
 #include "gui/gui_layer.h"
 #include "gui/gui_manager.h"
 #include "gui/mouse_input.h"
+#include "services/cursor_manager.h"
+#include "services/media/approach.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

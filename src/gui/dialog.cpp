@@ -5,17 +5,17 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "services/cursor_manager.h"
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
 #include "core/mouse.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "gui/globals.h"
 #include "gui/gui_layer.h"
 #include "gui/gui_manager.h"
+#include "services/cursor_manager.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "gui/globals.h"
 
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "gui/play_hooks.h"
+#include "services/media/sound_manager.h"
 
 std::vector<CXDialog*> g_modalDialogs;
 CBaseGui* g_focusGui = nullptr;

@@ -7,9 +7,6 @@
 #include "core/globals.h"
 #include "core/inventory_item_store.h"
 #include "core/localization_table.h"
-#include "services/media/animation_manager.h"
-#include "services/media/particle_manager.h"
-#include "services/translator.h"
 #include "core/text.h"
 #include "data/records/game_desc.h"
 #include "data/records/globals.h"
@@ -17,9 +14,12 @@
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
 #include "gui/mouse_input.h"
-#include "gui/rich_text.h"
 #include "gui/play_hooks.h"
+#include "gui/rich_text.h"
 #include "gui/text.h"
+#include "services/media/animation_manager.h"
+#include "services/media/particle_manager.h"
+#include "services/translator.h"
 #include "vfs/virtual_file_system.h"
 
 namespace {

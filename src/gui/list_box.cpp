@@ -8,14 +8,14 @@
 #include "core/engine/sprite.h"
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
 #include "gui/button.h"
 #include "gui/edit_field.h"
 #include "gui/gui_manager.h"
 #include "gui/mouse_input.h"
 #include "gui/text.h"
+#include "services/media/animation_manager.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

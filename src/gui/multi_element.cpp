@@ -8,10 +8,6 @@
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
 #include "core/inventory_item_store.h"
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
-#include "services/cursor_manager.h"
-#include "services/render_targets.h"
 #include "core/text.h"
 #include "data/records/game_desc.h"
 #include "data/records/globals.h"
@@ -21,6 +17,10 @@
 #include "gui/mouse_input.h"
 #include "gui/play_hooks.h"
 #include "gui/text.h"
+#include "services/cursor_manager.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
+#include "services/render_targets.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "services/media/sprite_effects.h"
 #include "gui/base_gui.h"
+#include "services/media/sprite_effects.h"
 
 class CInventoryItemStore;
 class hgeSprite;

@@ -1,8 +1,8 @@
 #include "gui/particle_layer.h"
 
 #include "core/globals.h"
-#include "services/media/particle_manager.h"
 #include "engine/hge.h"
+#include "services/media/particle_manager.h"
 
 void StartSceneParticles(ParticleLayer& layer) {
     for (TMagicParticleDescStruct& record : layer) {

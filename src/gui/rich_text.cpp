@@ -5,8 +5,8 @@
 #include "core/engine/font.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
 #include "engine/hge.h"
+#include "services/media/approach.h"
 
 namespace {
 

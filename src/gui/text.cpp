@@ -6,9 +6,9 @@
 #include "core/engine/font.h"
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
+#include "core/text.h"
 #include "services/media/approach.h"
 #include "services/media/particle_manager.h"
-#include "core/text.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <numbers>
 #include <vector>
 
-#include "services/media/sprite_drawing.h"
 #include "physics/dynamics/body.h"
 #include "physics/shapes/circle_shape.h"
 #include "physics/shapes/poly_shape.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

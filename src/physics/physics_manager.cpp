@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "services/camera.h"
 #include "physics/common/settings.h"
 #include "physics/custom_listener.h"
 #include "physics/dynamics/body.h"
@@ -11,6 +10,7 @@
 #include "physics/joints/joint.h"
 #include "physics/physics_mode_hooks.h"
 #include "physics/shapes/shape.h"
+#include "services/camera.h"
 
 namespace {
 

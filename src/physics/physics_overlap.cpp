@@ -1,10 +1,10 @@
 #include "physics/physics_overlap.h"
 
-#include "services/media/polygon.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/globals.h"
 #include "physics/shapes/shape.h"
+#include "services/media/polygon.h"
 
 namespace {
 

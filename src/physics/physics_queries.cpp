@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "services/media/polygon.h"
 #include "physics/collision/manifold.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
@@ -12,6 +11,7 @@
 #include "physics/physics_manager.h"
 #include "physics/shapes/circle_shape.h"
 #include "physics/shapes/poly_shape.h"
+#include "services/media/polygon.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "physics/physics_renderer.h"
 
 #include "core/engine/sprite.h"
-#include "services/media/animation_manager.h"
-#include "services/media/sprite_drawing.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/globals.h"
 #include "physics/physics_mode_hooks.h"
+#include "services/media/animation_manager.h"
+#include "services/media/sprite_drawing.h"
 
 void DrawSpriteRecord(const PhysicsSpriteRecord& record) {
     hgeSprite* sprite = record.sprite;

@@ -10,12 +10,7 @@
 #include "core/engine/particle_system.h"
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
-#include "services/media/polygon.h"
-#include "services/media/sound_manager.h"
-#include "services/media/sprite_drawing.h"
-#include "services/media/sprite_effects.h"
 #include "core/profile_settings.h"
-#include "services/camera.h"
 #include "physics/common/settings.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"
@@ -24,6 +19,11 @@
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/object_library.h"
+#include "services/camera.h"
+#include "services/media/polygon.h"
+#include "services/media/sound_manager.h"
+#include "services/media/sprite_drawing.h"
+#include "services/media/sprite_effects.h"
 
 const std::array<const char*, kAbilityKindCount> g_abilityKindNames = {
     "EOA_BodyAbility",        "EOA_MagnetAbility",   "EOA_LazerAbility",

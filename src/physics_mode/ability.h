@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "services/media/animation_manager.h"
 #include "physics/physics_renderer.h"
 #include "physics/types/math.h"
+#include "services/media/animation_manager.h"
 
 struct b2Body;
 struct b2Shape;

@@ -3,7 +3,6 @@
 #include <numbers>
 
 #include "core/engine/vector.h"
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"
@@ -11,6 +10,7 @@
 #include "physics_mode/entity.h"
 #include "physics_mode/force_abilities.h"
 #include "physics_mode/globals.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "services/media/polygon.h"
 #include "physics_mode/ability.h"
+#include "services/media/polygon.h"
 
 class hgeParticleSystem;
 class hgeSprite;

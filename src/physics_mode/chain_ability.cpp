@@ -4,10 +4,7 @@
 
 #include "core/engine/vector.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/sprite_drawing.h"
 #include "core/mouse.h"
-#include "services/camera.h"
 #include "engine/hge.h"
 #include "physics/common/settings.h"
 #include "physics/dynamics/body.h"
@@ -22,6 +19,9 @@
 #include "physics_mode/entity.h"
 #include "physics_mode/mechanism_abilities.h"
 #include "physics_mode/object_library.h"
+#include "services/camera.h"
+#include "services/media/approach.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "services/media/approach.h"
-#include "services/camera.h"
 #include "gui/button.h"
 #include "gui/tool_tip.h"
 #include "physics/dynamics/body.h"
@@ -14,6 +12,8 @@
 #include "physics_mode/globals.h"
 #include "physics_mode/level_editor.h"
 #include "physics_mode/quest_pointer.h"
+#include "services/camera.h"
+#include "services/media/approach.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/mouse.h"
-#include "services/camera.h"
-#include "services/categories.h"
 #include "core/text.h"
 #include "gui/dialog.h"
 #include "gui/gui_manager.h"
@@ -19,6 +17,8 @@
 #include "physics_mode/level_editor.h"
 #include "physics_mode/mechanism_abilities.h"
 #include "physics_mode/object_library.h"
+#include "services/camera.h"
+#include "services/categories.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include "core/engine/sprite.h"
 #include "core/mouse.h"
-#include "services/camera.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/globals.h"
 #include "physics_mode/energy_abilities.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/mechanism_abilities.h"
+#include "services/camera.h"
 
 b2Vec2 SocketPoint(const b2Body* body) {
     const CBaseAbility* socket = FindAbility(body, kSocketAbility);

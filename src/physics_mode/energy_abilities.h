@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "services/media/sprite_effects.h"
 #include "physics_mode/ability.h"
+#include "services/media/sprite_effects.h"
 
 // Power is a per-step signal: a consumer forgets it at its own update.
 class CEnergyDependenceAbility : public CBaseAbility {

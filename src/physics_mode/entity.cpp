@@ -5,12 +5,12 @@
 #include "core/engine/animation.h"
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
-#include "services/camera.h"
 #include "physics/common/settings.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/object_library.h"
+#include "services/camera.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "services/media/animation_manager.h"
-#include "services/media/sprite_drawing.h"
 #include "data/records/physics_desc.h"
 #include "physics_mode/ability.h"
+#include "services/media/animation_manager.h"
+#include "services/media/sprite_drawing.h"
 
 struct b2Body;
 struct b2Joint;

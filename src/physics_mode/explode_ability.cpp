@@ -1,7 +1,4 @@
 // The explosion every explosive shares: its animation, its victims, the push and the debris.
-#include "services/media/animation_manager.h"
-#include "services/media/polygon.h"
-#include "services/camera.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/globals.h"
@@ -14,6 +11,9 @@
 #include "physics_mode/level_scoring.h"
 #include "physics_mode/object_library.h"
 #include "scenes/physics_level_list.h"
+#include "services/camera.h"
+#include "services/media/animation_manager.h"
+#include "services/media/polygon.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "services/media/sprite_effects.h"
 #include "physics_mode/ability.h"
+#include "services/media/sprite_effects.h"
 
 class hgeParticleSystem;
 

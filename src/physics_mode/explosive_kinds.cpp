@@ -3,15 +3,15 @@
 
 #include "core/engine/particle_system.h"
 #include "core/engine/sprite.h"
-#include "services/media/particle_system_cache.h"
-#include "services/media/sound_manager.h"
-#include "services/camera.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"
 #include "physics/physics_overlap.h"
 #include "physics/shapes/shape.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/explosive_abilities.h"
+#include "services/camera.h"
+#include "services/media/particle_system_cache.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

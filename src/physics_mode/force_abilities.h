@@ -3,8 +3,8 @@
 // anti-gravity beam and the fan.
 #pragma once
 
-#include "services/media/polygon.h"
 #include "physics_mode/ability.h"
+#include "services/media/polygon.h"
 
 // Pulls magnets and magnetic bodies (kind-5 tag) within max_radius_effect toward itself, and
 // itself toward them; each body follows its nearest magnet only.

@@ -4,13 +4,13 @@
 
 #include "core/globals.h"
 #include "core/mouse.h"
-#include "services/camera.h"
 #include "engine/hge.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"
 #include "physics/joints/revolute_joint.h"
 #include "physics_mode/body_tree.h"
 #include "physics_mode/globals.h"
+#include "services/camera.h"
 
 namespace {
 

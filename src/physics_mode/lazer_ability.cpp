@@ -8,8 +8,6 @@
 #include "core/engine/sprite.h"
 #include "core/engine/vector.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/camera.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/globals.h"
@@ -21,6 +19,8 @@
 #include "physics_mode/globals.h"
 #include "physics_mode/level_scoring.h"
 #include "scenes/physics_level_list.h"
+#include "services/camera.h"
+#include "services/media/approach.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The timed laser: a shot every cooldown seconds, whatever lies in its line.
-#include "services/media/approach.h"
-#include "services/camera.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"
 #include "physics_mode/beam_abilities.h"
 #include "physics_mode/entity.h"
+#include "services/camera.h"
+#include "services/media/approach.h"
 
 void CLazerTimerAbility::Init() {
     CLazerAbility::Init();

@@ -4,10 +4,7 @@
 
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
-#include "services/media/sprite_drawing.h"
 #include "core/mouse.h"
-#include "services/camera.h"
-#include "services/categories.h"
 #include "core/text.h"
 #include "data/binding/document_loader.h"
 #include "engine/hge.h"
@@ -23,6 +20,9 @@
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/quest_pointer.h"
+#include "services/camera.h"
+#include "services/categories.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The link protocol shared by every ability tied to a partner body.
 #include "core/engine/vector.h"
 #include "core/mouse.h"
-#include "services/camera.h"
-#include "services/cursor_manager.h"
 #include "physics/dynamics/body.h"
 #include "physics/physics_manager.h"
 #include "physics_mode/ability.h"
 #include "physics_mode/body_tree.h"
 #include "physics_mode/entity.h"
+#include "services/camera.h"
+#include "services/cursor_manager.h"
 
 namespace {
 

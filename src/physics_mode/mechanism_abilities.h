@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "services/media/sprite_effects.h"
 #include "physics_mode/ability.h"
+#include "services/media/sprite_effects.h"
 
 struct b2Shape;
 

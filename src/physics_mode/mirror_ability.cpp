@@ -5,13 +5,13 @@
 #include "core/engine/particle_system.h"
 #include "core/engine/sprite.h"
 #include "core/engine/vector.h"
-#include "services/media/approach.h"
-#include "services/media/particle_system_cache.h"
-#include "services/camera.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"
 #include "physics_mode/beam_abilities.h"
 #include "physics_mode/entity.h"
+#include "services/camera.h"
+#include "services/media/approach.h"
+#include "services/media/particle_system_cache.h"
 
 namespace {
 

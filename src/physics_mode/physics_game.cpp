@@ -8,10 +8,6 @@
 #include "core/engine/resource_manager.h"
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
-#include "services/media/approach.h"
-#include "services/media/scene_background.h"
-#include "services/translator.h"
 #include "core/text.h"
 #include "dialogs/control_text.h"
 #include "dialogs/global_map_dialog.h"
@@ -35,6 +31,10 @@
 #include "scenes/scene_gui.h"
 #include "scenes/scene_manager.h"
 #include "scenes/wide_text.h"
+#include "services/media/animation_manager.h"
+#include "services/media/approach.h"
+#include "services/media/scene_background.h"
+#include "services/translator.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "services/media/animation_manager.h"
 #include "physics/physics_renderer.h"
 #include "physics_mode/level_scoring.h"
+#include "services/media/animation_manager.h"
 
 class CBaseGui;
 class CLevelEditor;

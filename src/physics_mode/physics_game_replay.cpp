@@ -6,9 +6,6 @@
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/sprite_drawing.h"
-#include "services/translator.h"
 #include "dialogs/control_text.h"
 #include "engine/hge.h"
 #include "physics/dynamics/body.h"
@@ -21,6 +18,9 @@
 #include "physics_mode/physics_game.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/media/approach.h"
+#include "services/media/sprite_drawing.h"
+#include "services/translator.h"
 
 namespace {
 

@@ -3,9 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "services/media/approach.h"
 #include "core/mouse.h"
-#include "services/camera.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"
 #include "physics/joints/revolute_joint.h"
@@ -14,6 +12,8 @@
 #include "physics_mode/body_tree.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/mechanism_abilities.h"
+#include "services/camera.h"
+#include "services/media/approach.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "physics_mode/quest_pointer.h"
 
-#include "services/media/approach.h"
-#include "services/camera.h"
 #include "gui/tool_tip.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/globals.h"
 #include "physics_mode/globals.h"
+#include "services/camera.h"
+#include "services/media/approach.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
+#include "physics_mode/ability.h"
 #include "services/media/polygon.h"
 #include "services/media/sprite_effects.h"
-#include "physics_mode/ability.h"
 
 struct b2Shape;
 class hgeSprite;

@@ -2,7 +2,6 @@
 // the dump's own sequential ids, since addresses do not fit the saved 32-bit ids.
 #include "physics_mode/world_description.h"
 
-#include "services/camera.h"
 #include "data/records/physics_desc.h"
 #include "os/os.h"
 #include "physics/collision/broad_phase.h"
@@ -17,6 +16,7 @@
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/object_library.h"
+#include "services/camera.h"
 
 namespace {
 

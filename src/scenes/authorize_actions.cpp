@@ -1,9 +1,6 @@
 // The main menu's handlers and the actions they start.
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/media/layered_movie.h"
-#include "services/media/music.h"
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
@@ -17,6 +14,9 @@
 #include "scenes/profile_manager.h"
 #include "scenes/scene_gui.h"
 #include "scenes/scene_manager.h"
+#include "services/media/layered_movie.h"
+#include "services/media/music.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

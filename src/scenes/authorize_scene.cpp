@@ -3,14 +3,7 @@
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/layered_movie.h"
-#include "services/media/lightning_effect.h"
-#include "services/media/scene_background.h"
-#include "services/media/sound_manager.h"
-#include "services/media/sprite_drawing.h"
 #include "core/profile_settings.h"
-#include "services/camera.h"
-#include "services/cursor_manager.h"
 #include "core/text.h"
 #include "data/binding/document_loader.h"
 #include "data/records/globals.h"
@@ -24,6 +17,13 @@
 #include "scenes/scene_gui.h"
 #include "scenes/unsaved_notice.h"
 #include "scenes/wide_text.h"
+#include "services/camera.h"
+#include "services/cursor_manager.h"
+#include "services/media/layered_movie.h"
+#include "services/media/lightning_effect.h"
+#include "services/media/scene_background.h"
+#include "services/media/sound_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "scenes/base_scene.h"
 #include "services/media/black_blender.h"
 #include "services/media/scroll_strip.h"
 #include "services/media/theora_object.h"
 #include "services/media/wind_effect.h"
-#include "scenes/base_scene.h"
 
 class CBaseGui;
 struct LightningFlash;

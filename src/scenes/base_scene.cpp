@@ -1,11 +1,11 @@
 #include "scenes/base_scene.h"
 
 #include "core/engine/resource_manager.h"
+#include "data/binding/document_loader.h"
+#include "gui/gui_manager.h"
 #include "services/media/animation_manager.h"
 #include "services/media/approach.h"
 #include "services/media/layered_movie.h"
-#include "data/binding/document_loader.h"
-#include "gui/gui_manager.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "scenes/intro_scene.h"
 
 #include "core/globals.h"
-#include "services/media/sound_manager.h"
 #include "engine/hge.h"
 #include "scenes/scene_manager.h"
+#include "services/media/sound_manager.h"
 
 void CIntroScene::Update(float) {
     if (g_hge->Input_GetKeyState(HGEK_ESCAPE)) {

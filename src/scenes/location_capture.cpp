@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "services/camera.h"
 #include "data/records/location_desc.h"
 #include "scenes/globals.h"
 #include "scenes/location_list.h"
-#include "scenes/progress_hooks.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "scenes/progress_hooks.h"
 #include "scenes/score_keeper.h"
+#include "services/camera.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "scenes/next_location_scene.h"
 
-#include "services/media/approach.h"
 #include "scenes/loading_video.h"
 #include "scenes/menu_hooks.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
+#include "services/media/approach.h"
 
 bool CNextLocationScene::Init(const char*) {
     countdown = 0.0f;

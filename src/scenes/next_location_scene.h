@@ -2,8 +2,8 @@
 // game and is written, the loading clip starts, and the hidden-object scene is requested.
 #pragma once
 
-#include "services/media/black_blender.h"
 #include "scenes/base_scene.h"
+#include "services/media/black_blender.h"
 
 class CNextLocationScene : public CBaseScene, public CBlackBlender {
 public:

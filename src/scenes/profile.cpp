@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "services/cursor_manager.h"
-#include "services/media/sound_manager.h"
 #include "data/records/globals.h"
 #include "scenes/profile_folder.h"
 #include "scenes/profile_manager.h"
 #include "scenes/user_file.h"
 #include "scenes/user_log.h"
+#include "services/cursor_manager.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "core/globals.h"
-#include "services/media/sound_manager.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/intro_scene.h"
 #include "scenes/next_location_scene.h"
 #include "scenes/splash_scene.h"
+#include "services/media/sound_manager.h"
 
 CSceneManager g_sceneManager;
 

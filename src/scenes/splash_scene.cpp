@@ -6,17 +6,17 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/sound_manager.h"
-#include "services/media/sprite_drawing.h"
 #include "core/profile_settings.h"
-#include "services/cursor_manager.h"
 #include "data/records/globals.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_gui.h"
 #include "scenes/scene_manager.h"
+#include "services/cursor_manager.h"
+#include "services/media/approach.h"
+#include "services/media/sound_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "services/media/theora_object.h"
 #include "engine/hge.h"
 #include "scenes/base_scene.h"
+#include "services/media/theora_object.h"
 
 class CBaseGui;
 class hgeSprite;

@@ -9,8 +9,8 @@
 #include "core/globals.h"
 #include "core/headless_engine.h"
 #include "core/memory_file_system.h"
-#include "services/render_targets.h"
 #include "engine/hge.h"
+#include "services/render_targets.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
-#include "services/cursor_manager.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "scenes/display_type.h"
 #include "scenes/profile_manager.h"
+#include "services/cursor_manager.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/localization_table.h"
-#include "services/translator.h"
 #include "core/text.h"
 #include "memory_file_system.h"
+#include "services/translator.h"
 
 namespace {
 

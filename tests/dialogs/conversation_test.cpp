@@ -3,11 +3,11 @@
 
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
-#include "services/media/layered_movie.h"
-#include "services/media/particle_manager.h"
 #include "dialogs/dialogs_dialog.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
+#include "services/media/layered_movie.h"
+#include "services/media/particle_manager.h"
 #include "story_fixture.h"
 
 namespace {

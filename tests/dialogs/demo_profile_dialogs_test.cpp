@@ -1,13 +1,13 @@
 #include <filesystem>
 #include <string>
 
-#include "services/translator.h"
 #include "dialogs/new_profile_dialog.h"
 #include "dialogs/setting_dialog.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "profile_dialog_fixture.h"
 #include "scenes/profile_manager.h"
+#include "services/translator.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include <string>
 
-#include "services/cursor_manager.h"
 #include "data/records/globals.h"
 #include "dialogs/globals.h"
 #include "gui/gui_manager.h"
@@ -11,6 +10,7 @@
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
+#include "services/cursor_manager.h"
 
 namespace {
 

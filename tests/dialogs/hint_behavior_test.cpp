@@ -1,7 +1,6 @@
 #include <functional>
 
 #include "core/inventory_item_store.h"
-#include "services/camera.h"
 #include "data/records/world_object_desc.h"
 #include "dialogs/hint_behavior.h"
 #include "dialogs/hint_dialog.h"
@@ -17,6 +16,7 @@
 #include "hint_fixture.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
+#include "services/camera.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "services/camera.h"
 #include "dialogs/hint_behavior.h"
 #include "dialogs/hint_dialog.h"
 #include "gui/text.h"
 #include "hint_fixture.h"
 #include "scenes/profile_manager.h"
+#include "services/camera.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <string>
 
 #include "core/globals.h"
-#include "services/render_targets.h"
 #include "game/controller_hooks.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "map_fixture.h"
+#include "services/render_targets.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "core/globals.h"
-#include "services/translator.h"
 #include "data/records/globals.h"
 #include "dialogs/profile_dialog.h"
 #include "gui/edit_field.h"
@@ -10,6 +9,7 @@
 #include "gui/text.h"
 #include "profile_dialog_fixture.h"
 #include "scenes/profile_manager.h"
+#include "services/translator.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "services/categories.h"
 #include "data/records/globals.h"
 #include "dialogs/dialog_classes.h"
 #include "gui/gui_manager.h"
 #include "scenes/profile_folder.h"
 #include "scenes/profile_manager.h"
 #include "scenes/profile_store_reset.h"
+#include "services/categories.h"
 #include "test_folder.h"
 
 namespace fs = std::filesystem;

@@ -2,8 +2,6 @@
 #include <utility>
 
 #include "core/globals.h"
-#include "services/categories.h"
-#include "services/translator.h"
 #include "dialogs/shop_dialog.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
@@ -12,6 +10,8 @@
 #include "gui/tool_tip.h"
 #include "purchase_fixture.h"
 #include "scenes/profile_manager.h"
+#include "services/categories.h"
+#include "services/translator.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The real program played headless through the match-3 boards reached from the shell cellar
 // under the boathouse: the sunken deck down the cellar's ladder, played as the location's
 // game on a shifted screen with two moves and a goal of points, whose reward flies from the
-// board; the tilting raft, whose
+// board and wins the captain's cabin through the cellar's door; the tilting raft, whose
 // quarter turn slides three pearls into a line; the shell wreck, whose crates lose their sail
 // once every cell around them is hit; and the boards won by the rocket, the paint pot and the
 // dynamite picked up in the cellar.
@@ -19,6 +19,9 @@ constexpr int kCellarLineGoes = 300;
 // The middle of the inventory strip's first slot (the strip's place and hot spot in the
 // sample's layer 2, and half a 48-pixel icon).
 constexpr Point kStripSlot{212 + 44 + 24, 708 + 12 + 24};
+// An item's picture is a disc with its word across the middle: its colour shows above it.
+constexpr int kAboveWord = 14;
+constexpr Point kSlotPicture{kStripSlot.x, kStripSlot.y - kAboveWord};
 // A cell's background beside a round tile, and the pictures of the sample's tiles.
 constexpr uint32_t kEmptyCellRgb = 0x1E3A4A;
 constexpr uint32_t kPearlRgb = 0xF0ECE0;
@@ -31,6 +34,9 @@ struct Area {
     int width;
     int height;
 };
+
+// The strip's first slots.
+constexpr Area kStrip{kStripSlot.x - 24, kStripSlot.y - 24, 240, 48};
 
 // Whether any pixel of the area differs between the two pictures.
 bool AreaChanged(const Snapshot& a, const Snapshot& b, Area area) {
@@ -103,47 +109,58 @@ protected:
 // The deck's screen is shifted by its "start_origin" (96, 48): the board stands up and left
 // of its place in the description, over its cells and the scene's picture, and the pointer
 // meets the shells where they are drawn. "Moves left" counts down from two; the swap of the
-// bottom row lines up three pearls, 150 points, which is the goal: the deck is won, its
-// reward, the ship's bell, flies from the board while the board leaves, its result shows, and
-// its OK goes on to the cellar. The cellar comes back as it was left, its rocket taken (a
-// game's stored scene is its own), and its shell found leads back to the boathouse, which
-// comes back as itself, its list and strip in the bottom panel. The deck's goal stands there
-// while it is played.
-TEST_F(Match3CellarE2eTest, TheSunkenDeckIsShiftedCountsItsMovesIsWonByPointsAndRewardsItsBell) {
+// bottom row lines up three pearls, 150 points, which is the goal: the deck is won, the HUD's
+// score takes its points, its reward, a bomb, flies from the board while the board leaves,
+// its result shows, and its OK goes on to the cellar. The cellar comes back as it was left,
+// its rocket taken (a game's stored scene is its own), and the bomb is not in its strip: a
+// match-3 reward joins the location's list for match-3 boards. The captain's cabin, one of
+// the location's own games, shows it in its strip; dropped on the middle shell it takes nine
+// shells, more than the three the cabin asks for, and the cabin's OK goes back to the cellar.
+// The cellar's shell found leads back to the boathouse, which comes back as itself, its list
+// and strip in the bottom panel. The deck's goal stands there while it is played.
+TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTheCaptainsCabin) {
     constexpr Point kShift{-96, -48};
     constexpr Area kMovesLeft{544, 16, 48, 32};
     constexpr Area kMovesLabel{392, 16, 144, 32};
     constexpr uint32_t kTextRgb = 0xFFFFFF;
     constexpr uint32_t kLadderRgb = 0x6A8AA0;
-    constexpr uint32_t kBellRgb = 0xE0B030;
+    constexpr uint32_t kBombRgb = 0x40E0E0;
     constexpr uint32_t kRocketRgb = 0xE03030;
     constexpr uint32_t kHatchRgb = 0x8A6A4A;
     // Away from the board and the HUD, where the scene's picture shows.
     constexpr Point kSceneOnly{800, 600};
     // The reward is on its way from the board this long after the winning swap.
-    constexpr int kBellFlies = 140;
+    constexpr int kRewardFlies = 140;
     std::string script = ToCellar() + PickUp("rocket") + Tap(10, InCellar("deck_ladder"));
     script += Move(kBoardSettles + 60, kOutside);
     const int laid = LastFrame(script);
     script += Swap(Cell(130, 2, 4, kShift), Cell(130, 3, 4, kShift));
     const int moved = LastFrame(script) + 10;
-    const int rewarded = LastFrame(script) + kBellFlies;
+    const int rewarded = LastFrame(script) + kRewardFlies;
     // The won deck shows its result ("exit_splash"), whose OK goes on.
     constexpr Point kResultOk{312 + 56 + 64, 232 + 184 + 16};
     script += Tap(kCellarLineGoes + 60, kResultOk) + Move(10, kOutside);
     const int back = LastFrame(script) + kCellarLineGoes;
+    script += Tap(kCellarLineGoes, InCellar("cabin_door")) + Move(kBoardSettles + 60, kOutside);
+    const int cabin = LastFrame(script);
+    script += DropFromStrip(Cell(136, 2, 2)) + Move(10, kOutside);
+    const int used = LastFrame(script) + 40;
+    script += Tap(kCellarLineGoes + 60, kResultOk) + Move(10, kOutside);
     const Point shell = ReadPoint(Between(Read("Subs/sub0/game57.xml"), "<name>shell</name>", "</position>"));
     script += Tap(kCellarLineGoes, shell) + Move(10, kOutside);
     const int boathouse = LastFrame(script) + kCellarLineGoes;
 
-    const RunResult run = Run(boathouse, {laid, moved, rewarded, back, boathouse}, script);
+    const RunResult run = Run(boathouse, {laid, moved, rewarded, back, cabin, used, boathouse}, script);
     ExpectExit(run, {"Find game 57: the level is complete"});
     const Snapshot before(SnapshotPath(laid));
     const Snapshot after(SnapshotPath(moved));
     const Snapshot reward(SnapshotPath(rewarded));
     const Snapshot cellar(SnapshotPath(back));
     const Snapshot house(SnapshotPath(boathouse));
-    ASSERT_TRUE(before.Loaded() && after.Loaded() && reward.Loaded() && cellar.Loaded() && house.Loaded());
+    const Snapshot cabinShown(SnapshotPath(cabin));
+    const Snapshot cabinUsed(SnapshotPath(used));
+    ASSERT_TRUE(before.Loaded() && after.Loaded() && reward.Loaded() && cellar.Loaded() && house.Loaded() &&
+                cabinShown.Loaded() && cabinUsed.Loaded());
     const Point pearl = Cell(130, 0, 4, kShift);
     const Point unshifted = Cell(130, 0, 4);
     EXPECT_TRUE(before.Near(pearl.x, pearl.y, kPearlRgb)) << std::hex << before.Rgb(pearl.x, pearl.y);
@@ -159,17 +176,33 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsShiftedCountsItsMovesIsWonByPointsAnd
     EXPECT_TRUE(AreaHolds(before, kMovesLabel, kTextRgb));
     EXPECT_TRUE(AreaHolds(before, kMovesLeft, kTextRgb));
     EXPECT_TRUE(AreaChanged(before, after, kMovesLeft)) << "two moves left, then one";
+    // The HUD's score under the column at the top right, right-aligned: "Score: 0" while the
+    // deck is played, "Score: 150" from its win on (the cabin's screen), reaching further left.
+    constexpr Area kScoreHundreds{900, 156, 30, 28};
+    EXPECT_FALSE(AreaHolds(before, kScoreHundreds, kTextRgb)) << "Score: 0";
+    EXPECT_TRUE(AreaHolds(cabinShown, kScoreHundreds, kTextRgb)) << "Score: 150, the deck's points";
     const Point corner = Cell(130, 0, 0, kShift);
-    // The bell flies from the board down toward the strip.
+    // The bomb flies from the board down toward the strip.
     const Area boardToStrip{corner.x - 24, corner.y - 24, 240, kStripSlot.y - corner.y};
-    EXPECT_TRUE(AreaHolds(reward, boardToStrip, kBellRgb)) << "the bell flies from the board";
+    EXPECT_TRUE(AreaHolds(reward, boardToStrip, kBombRgb)) << "the bomb flies from the board";
     // Below the ladder's word.
     const Point ladder{InCellar("deck_ladder").x, InCellar("deck_ladder").y + 16};
     EXPECT_TRUE(cellar.Near(ladder.x, ladder.y, kLadderRgb)) << std::hex << cellar.Rgb(ladder.x, ladder.y);
     EXPECT_FALSE(AreaHolds(cellar, kMovesLabel, kTextRgb)) << "the counter leaves with the board";
     const Point rocket = InCellar("rocket");
-    EXPECT_FALSE(cellar.Near(rocket.x, rocket.y, kRocketRgb)) << "the rocket taken stays taken";
-    EXPECT_TRUE(cellar.Near(kStripSlot.x, kStripSlot.y, kRocketRgb)) << std::hex << cellar.Rgb(kStripSlot.x, kStripSlot.y);
+    EXPECT_FALSE(cellar.Near(rocket.x, rocket.y - kAboveWord, kRocketRgb)) << "the rocket taken stays taken";
+    EXPECT_TRUE(cellar.Near(kSlotPicture.x, kSlotPicture.y, kRocketRgb))
+        << std::hex << cellar.Rgb(kSlotPicture.x, kSlotPicture.y);
+    EXPECT_FALSE(AreaHolds(cellar, kStrip, kBombRgb)) << "the bomb is no item of the cellar";
+    // The cabin's strip holds the bomb alone (the cellar's rocket is the cellar's); dropped
+    // on the middle shell it is used up and the nine shells around it go.
+    EXPECT_TRUE(cabinShown.Near(kSlotPicture.x, kSlotPicture.y, kBombRgb))
+        << std::hex << cabinShown.Rgb(kSlotPicture.x, kSlotPicture.y);
+    EXPECT_FALSE(AreaHolds(cabinShown, kStrip, kRocketRgb)) << "the rocket is the cellar's";
+    EXPECT_FALSE(AreaHolds(cabinUsed, kStrip, kBombRgb)) << "the bomb is used up";
+    const Point middle = Cell(136, 2, 2);
+    EXPECT_TRUE(AreaChanged(cabinShown, cabinUsed, {middle.x - 4, middle.y - 4, 8, 8}))
+        << "the middle shell goes";
     EXPECT_FALSE(AreaHolds(cellar, kGoalWords, kTextRgb)) << "the deck's goal leaves with it";
     EXPECT_TRUE(AreaHolds(cellar, kListWords, kTextRgb)) << "the cellar's list";
     EXPECT_TRUE(AreaHolds(house, kListWords, kTextRgb)) << "the boathouse's list";
@@ -184,19 +217,28 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsShiftedCountsItsMovesIsWonByPointsAnd
 // The raft's window has a picture with the turn buttons beside the board; the left one turns
 // the board a quarter. Its rocks, the right column, then stand along the top, the left column
 // is the bottom row and the upper rows' shells slide down one cell, lining up three pearls.
+// Once the window has closed, the turn buttons and the raft's words are gone from the cellar,
+// whose list shows again.
 TEST_F(Match3CellarE2eTest, TheTiltingRaftTurnedAQuarterSlidesThreePearlsIntoALine) {
     constexpr Point kLeftTurn{336 + 16, 368 + 16};
+    constexpr Area kRightTurn{656, 368, 32, 32};
+    constexpr uint32_t kTurnButtonRgb = 0xC8B48A;
+    constexpr Area kListWords{256, 724, 64, 24};
     constexpr int kTurned = 90;
     std::string script = ToCellar() + OpenBoard("opener_m3_raft");
     const int laid = LastFrame(script);
     script += Tap(10, kLeftTurn) + Move(10, kOutside);
     const int turned = LastFrame(script) + kTurned;
+    const int closed = LastFrame(script) + kCellarLineGoes;
 
-    const RunResult run = Run(LastFrame(script) + kCellarLineGoes, {laid, turned}, script);
+    const RunResult run = Run(closed, {laid, turned, closed}, script);
     ExpectExit(run, {"Sub-game window: game 131 opens over game 57", "Sub-game window: game 131 is finished"});
     const Snapshot before(SnapshotPath(laid));
     const Snapshot after(SnapshotPath(turned));
-    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    const Snapshot cellar(SnapshotPath(closed));
+    ASSERT_TRUE(before.Loaded() && after.Loaded() && cellar.Loaded());
+    EXPECT_FALSE(AreaHolds(cellar, kRightTurn, kTurnButtonRgb)) << "the turn buttons go with the board";
+    EXPECT_TRUE(AreaHolds(cellar, kListWords, 0xFFFFFF)) << "the cellar's list";
     const Point topLeft = Cell(131, 0, 0, {320, 248});
     const Point topRight = Cell(131, 4, 0, {320, 248});
     EXPECT_TRUE(before.Near(topLeft.x, topLeft.y, kEmptyCellRgb)) << std::hex << before.Rgb(topLeft.x, topLeft.y);
@@ -241,8 +283,9 @@ TEST_F(Match3CellarE2eTest, TheRocketTakesTheWholeRowOfTheShellBank) {
     const Snapshot strip(SnapshotPath(held));
     const Snapshot after(SnapshotPath(gone));
     ASSERT_TRUE(strip.Loaded() && after.Loaded());
-    EXPECT_TRUE(strip.Near(kStripSlot.x, kStripSlot.y, kRocketRgb)) << std::hex << strip.Rgb(kStripSlot.x, kStripSlot.y);
-    EXPECT_FALSE(after.Near(kStripSlot.x, kStripSlot.y, kRocketRgb)) << "the rocket is used up";
+    EXPECT_TRUE(strip.Near(kSlotPicture.x, kSlotPicture.y, kRocketRgb))
+        << std::hex << strip.Rgb(kSlotPicture.x, kSlotPicture.y);
+    EXPECT_FALSE(after.Near(kSlotPicture.x, kSlotPicture.y, kRocketRgb)) << "the rocket is used up";
     const uint32_t topRow[] = {0xE05040, 0x40A050, 0x3070D0, 0xE05040, 0x40A050};
     for (int x = 0; x < 5; ++x) {
         const Point top = Cell(133, x, 0);
@@ -290,7 +333,7 @@ TEST_F(Match3CellarE2eTest, TheDynamiteBlowsUpEightOfTheShellQuarrysShells) {
     ExpectExit(run, {"Sub-game window: game 135 opens over game 57", "Sub-game window: game 135 is finished"});
     const Snapshot after(SnapshotPath(used));
     ASSERT_TRUE(after.Loaded());
-    EXPECT_FALSE(after.Near(kStripSlot.x, kStripSlot.y, kDynamiteRgb)) << "the dynamite is used up";
+    EXPECT_FALSE(after.Near(kSlotPicture.x, kSlotPicture.y, kDynamiteRgb)) << "the dynamite is used up";
 }
 
 }  // namespace

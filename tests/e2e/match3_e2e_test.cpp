@@ -21,6 +21,8 @@ constexpr int kLineGoes = 300;
 // The middle of the inventory strip's first slot (the strip's place and hot spot in the
 // sample's layer 2, and half a 48-pixel icon).
 constexpr Point kSlotOne{212 + 44 + 24, 708 + 12 + 24};
+// An item's picture is a disc with its word across the middle: its colour shows above it.
+constexpr Point kSlotPicture{kSlotOne.x, kSlotOne.y - 14};
 
 class Match3E2eTest : public BoathouseRunTest {
 protected:
@@ -147,15 +149,17 @@ TEST_F(Match3E2eTest, TheBombFromTheCellarClearsTheShellMineAndIsUsedUp) {
     const Snapshot held(SnapshotPath(bombInStrip));
     const Snapshot spent(SnapshotPath(bombUsed));
     ASSERT_TRUE(held.Loaded() && spent.Loaded());
-    EXPECT_TRUE(held.Near(kSlotOne.x, kSlotOne.y, kBombRgb)) << std::hex << held.Rgb(kSlotOne.x, kSlotOne.y);
-    EXPECT_FALSE(spent.Near(kSlotOne.x, kSlotOne.y, kBombRgb))
-        << std::hex << spent.Rgb(kSlotOne.x, kSlotOne.y);
+    EXPECT_TRUE(held.Near(kSlotPicture.x, kSlotPicture.y, kBombRgb))
+        << std::hex << held.Rgb(kSlotPicture.x, kSlotPicture.y);
+    EXPECT_FALSE(spent.Near(kSlotPicture.x, kSlotPicture.y, kBombRgb))
+        << std::hex << spent.Rgb(kSlotPicture.x, kSlotPicture.y);
 }
 
 // No swap of the stuck shells lines up three, so the prompt finds no move and the board
 // offers to deal again ("restart_splash": Data/Gui/Hiding/main.xml puts it at (312, 264), its
-// cancel button at (216, 184) in it, 128 by 32). The offer's answer reaches the board in the
-// mini window: its shells fly off and the same board is dealt again.
+// question in words at (24, 56) and (24, 96) in it, its "Deal again", the dialog's cancel, at
+// (216, 184), 128 by 32). The answer reaches the board in the mini window: its shells fly off
+// and the same board is dealt again.
 TEST_F(Match3E2eTest, TheStuckShellsOfferToDealAgainAndTheAnswerDealsThem) {
     constexpr Point kOfferCancel{312 + 216 + 64, 264 + 184 + 16};
     constexpr Point kOfferPicture{340, 290};
@@ -179,6 +183,9 @@ TEST_F(Match3E2eTest, TheStuckShellsOfferToDealAgainAndTheAnswerDealsThem) {
     ASSERT_TRUE(offer.Loaded() && dealing.Loaded() && dealt.Loaded());
     EXPECT_TRUE(offer.Near(kOfferPicture.x, kOfferPicture.y, kOfferRgb))
         << std::hex << offer.Rgb(kOfferPicture.x, kOfferPicture.y);
+    for (const int line : {56, 96}) {
+        EXPECT_GT(offer.LightPixels({312 + 24, 264 + line}, {352, 32}), 0) << "the question's line at " << line;
+    }
     EXPECT_FALSE(dealing.Near(middle.x, middle.y, kStarRgb)) << std::hex << dealing.Rgb(middle.x, middle.y);
     EXPECT_TRUE(dealt.Near(middle.x, middle.y, kStarRgb)) << std::hex << dealt.Rgb(middle.x, middle.y);
 }
@@ -231,10 +238,12 @@ TEST_F(Match3E2eTest, TheTriFromTheCellarTakesEveryKelpOfTheShellDrift) {
     const Snapshot laid(SnapshotPath(boardLaid));
     const Snapshot gone(SnapshotPath(kelpsGone));
     ASSERT_TRUE(held.Loaded() && laid.Loaded() && gone.Loaded());
-    EXPECT_TRUE(held.Near(kSlotOne.x, kSlotOne.y, kTriRgb)) << std::hex << held.Rgb(kSlotOne.x, kSlotOne.y);
+    EXPECT_TRUE(held.Near(kSlotPicture.x, kSlotPicture.y, kTriRgb))
+        << std::hex << held.Rgb(kSlotPicture.x, kSlotPicture.y);
     EXPECT_TRUE(laid.Near(kelp.x, kelp.y, kKelpRgb)) << std::hex << laid.Rgb(kelp.x, kelp.y);
     EXPECT_FALSE(gone.Near(kelp.x, kelp.y, kKelpRgb)) << std::hex << gone.Rgb(kelp.x, kelp.y);
-    EXPECT_FALSE(gone.Near(kSlotOne.x, kSlotOne.y, kTriRgb)) << std::hex << gone.Rgb(kSlotOne.x, kSlotOne.y);
+    EXPECT_FALSE(gone.Near(kSlotPicture.x, kSlotPicture.y, kTriRgb))
+        << std::hex << gone.Rgb(kSlotPicture.x, kSlotPicture.y);
 }
 
 // The twins lie in the bottom row with a coral between them. With a click limit a swap that

@@ -17,12 +17,12 @@
 #include "data/records/game_params.h"
 #include "data/records/hint_behaviour_desc.h"
 #include "data/records/location_desc.h"
-#include "data/records/minigame_cells_desc.h"
 #include "data/records/media_desc.h"
+#include "data/records/minigame_cells_desc.h"
 #include "data/records/minigame_desc.h"
-#include "data/records/shop_desc.h"
 #include "data/records/notepad_desc.h"
 #include "data/records/scene_desc.h"
+#include "data/records/shop_desc.h"
 
 namespace {
 
@@ -184,8 +184,8 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     EXPECT_EQ(prompts.size(), 2u);
     ASSERT_EQ(harbour.Location.size(), 3u);
     ASSERT_GE(harbour.Location[0].Games.size(), 2u);
-    // The quay's scenes (a find scene may be a sub-game too), and the mini-games it opens in
-    // the mini window.
+    // The quay's scenes (a find scene may be a sub-game too), the mini-games it opens in the
+    // mini window, and the match-3 boards, one of which is a game of the location's own.
     for (const TGame& game : harbour.Location[0].Games) {
         if (game.game_type == 5 || game.game_type == 10) {
             ExpectFullyRead<TPuzzleDesc>(game.path, "Puzzle");
@@ -195,7 +195,7 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
             TReadWordsDesc words;
             ExpectFullyRead(game.path, "TReadWordsDesc", &words);
             ExpectFullyRead<TLettersDesc>(words.Letters, "Letters_Desc");
-        } else if (game.game_type == 11 || (game.sub_game && game.game_type != 0)) {
+        } else if (game.game_type == 11 || game.game_type == 14 || (game.sub_game && game.game_type != 0)) {
             ExpectFullyRead<TWordsDesc>(game.path, "TWordsDesc");
         } else {
             ExpectFullyRead<THOScene>(game.path, "Scene");

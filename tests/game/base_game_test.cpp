@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "services/media/particle_manager.h"
 #include "data/records/game_desc.h"
 #include "data/records/globals.h"
 #include "data/records/world_object_desc.h"
 #include "game/globals.h"
 #include "game/world_object_manager.h"
 #include "scenes/profile_manager.h"
+#include "services/media/particle_manager.h"
 #include "test_game.h"
 #include "world_fixture.h"
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "services/media/animation_manager.h"
-#include "services/media/layered_movie.h"
 #include "data/records/world_object_desc.h"
 #include "game/anim_world_object.h"
 #include "game/movie_world_object.h"
 #include "game/sprite_world_object.h"
 #include "game/world_object_manager.h"
+#include "services/media/animation_manager.h"
+#include "services/media/layered_movie.h"
 #include "world_fixture.h"
 
 namespace {

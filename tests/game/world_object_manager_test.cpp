@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "services/media/particle_manager.h"
 #include "data/records/scene_desc.h"
 #include "game/globals.h"
 #include "game/scene_world_objects.h"
 #include "game/sprite_world_object.h"
 #include "game/world_object_manager.h"
+#include "services/media/particle_manager.h"
 #include "test_game.h"
 #include "world_fixture.h"
 

@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "services/media/sound_manager.h"
 #include "data/records/world_object_desc.h"
 #include "game/globals.h"
 #include "game/sprite_world_object.h"
 #include "services/media/sound_fixture.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "services/media/layered_movie.h"
-#include "services/media/particle_manager.h"
-#include "services/media/theora_object.h"
 #include "data/records/world_object_desc.h"
 #include "game/globals.h"
 #include "game/sprite_world_object.h"
 #include "game/world_object_manager.h"
+#include "services/media/layered_movie.h"
+#include "services/media/particle_manager.h"
+#include "services/media/theora_object.h"
 #include "world_fixture.h"
 
 namespace {

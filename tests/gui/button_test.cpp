@@ -1,13 +1,13 @@
 #include <string>
 #include <vector>
 
-#include "services/cursor_manager.h"
 #include "gui/background.h"
 #include "gui/button.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "gui_fixture.h"
+#include "services/cursor_manager.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <string>
 #include <vector>
 
-#include "services/media/animation_manager.h"
 #include "gui/dialog.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_file.h"
 #include "gui/gui_manager.h"
 #include "gui_fixture.h"
+#include "services/media/animation_manager.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/engine/resource_manager.h"
-#include "services/media/frame_clock.h"
 #include "gui/base_gui.h"
+#include "services/media/frame_clock.h"
 
 class GuiTest : public FrameClockTest {
 protected:

@@ -6,11 +6,11 @@
 
 #include <unistd.h>
 
-#include "data/records/globals.h"
-#include "engine/hge.h"
 #include "core/globals.h"
+#include "data/records/globals.h"
 #include "data/records/scene_desc.h"
 #include "dialogs/globals.h"
+#include "engine/hge.h"
 #include "game/globals.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"

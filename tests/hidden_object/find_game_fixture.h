@@ -14,8 +14,8 @@
 #include "data/records/game_desc.h"
 #include "game/world_fixture.h"
 #include "game/world_object_manager.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
+#include "hidden_object/find_game/find_object.h"
 
 struct WorldField;
 

@@ -3,10 +3,10 @@
 #include <set>
 #include <string>
 
-#include "find_game_fixture.h"
-#include "find_helpers.h"
 #include "dialogs/globals.h"
 #include "dialogs/hint_behavior.h"
+#include "find_game_fixture.h"
+#include "find_helpers.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "hidden_object/controller/globals.h"

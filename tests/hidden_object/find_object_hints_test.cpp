@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "services/camera.h"
 #include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
 #include "find_game_fixture.h"
 #include "game/world_object.h"
 #include "hidden_object/controller/globals.h"
+#include "services/camera.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 
 #include "core/globals.h"
 #include "core/headless_engine.h"
-#include "services/media/animation_manager.h"
-#include "services/media/particle_manager.h"
-#include "services/camera.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
-#include "find_object_fixture.h"
 #include "find_helpers.h"
+#include "find_object_fixture.h"
 #include "game/globals.h"
 #include "game/world_object.h"
 #include "hidden_object/controller/globals.h"
+#include "services/camera.h"
+#include "services/media/animation_manager.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "data/records/world_object_desc.h"
-#include "find_object_fixture.h"
 #include "find_helpers.h"
+#include "find_object_fixture.h"
 #include "game/progress_use.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"

@@ -16,9 +16,9 @@
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
+#include "hidden_object/controller/globals.h"
 #include "hidden_object/find_game/all_to_inventory_game.h"
 #include "hidden_object/find_game/coincidence_objects.h"
-#include "hidden_object/controller/globals.h"
 
 namespace {
 

@@ -11,8 +11,6 @@
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
-#include "services/cursor_manager.h"
-#include "services/render_targets.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
@@ -24,6 +22,8 @@
 #include "hidden_object/find_game/find_lantern.h"
 #include "hidden_object/find_game/glass_finding.h"
 #include "hidden_object/find_game/lupa_finding.h"
+#include "services/cursor_manager.h"
+#include "services/render_targets.h"
 
 namespace {
 

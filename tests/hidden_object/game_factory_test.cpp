@@ -8,6 +8,7 @@
 
 #include "core/engine/resource_fixture.h"
 #include "core/globals.h"
+#include "hidden_object/controller/game_factory.h"
 #include "hidden_object/find_game/all_to_inventory_game.h"
 #include "hidden_object/find_game/coincidence_objects.h"
 #include "hidden_object/find_game/find_distinction.h"
@@ -15,7 +16,6 @@
 #include "hidden_object/find_game/find_object.h"
 #include "hidden_object/find_game/find_pair_object.h"
 #include "hidden_object/find_game/find_silhouette.h"
-#include "hidden_object/controller/game_factory.h"
 #include "hidden_object/find_game/glass_finding.h"
 #include "hidden_object/find_game/lupa_finding.h"
 #include "hidden_object/find_game/serial_xo.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "data/records/location_desc.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/game_frame.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/media_hooks.h"
+#include "hidden_object/find_game/find_object.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 #include "scenes/profile_store_reset.h"

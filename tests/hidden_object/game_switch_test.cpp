@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "core/engine/sprite.h"
-#include "services/camera.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "dialogs/dialog_classes.h"
-#include "dialogs/global_map_rules.h"
 #include "dialogs/global_map_locations.h"
+#include "dialogs/global_map_rules.h"
 #include "dialogs/globals.h"
 #include "game/game_base_hooks.h"
 #include "game/sprite_cache.h"
@@ -26,17 +25,18 @@
 #include "gui/globals.h"
 #include "gui/gui_layer.h"
 #include "gui/gui_manager.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/game_factory.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/location_data.h"
 #include "hidden_object/controller/media_hooks.h"
+#include "hidden_object/find_game/find_object.h"
 #include "location_fixture.h"
 #include "scenes/globals.h"
 #include "scenes/location_list.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
+#include "services/camera.h"
 
 namespace {
 

@@ -12,17 +12,17 @@
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
-#include "services/camera.h"
 #include "data/records/globals.h"
 #include "gui/button.h"
 #include "gui/dialog.h"
 #include "gui/gui_manager.h"
 #include "gui/multi_element.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
+#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/hud/inventory_panel.h"
 #include "location_fixture.h"
 #include "scenes/globals.h"
+#include "services/camera.h"
 
 namespace {
 

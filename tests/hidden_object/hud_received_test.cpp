@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "core/inventory_item_store.h"
-#include "services/media/game_hooks.h"
 #include "data/records/game_desc.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
@@ -20,14 +19,15 @@
 #include "gui/gui_layer.h"
 #include "gui/gui_manager.h"
 #include "gui/play_hooks.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/media_hooks.h"
+#include "hidden_object/find_game/find_object.h"
 #include "location_fixture.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 #include "scenes/progress_hooks.h"
+#include "services/media/game_hooks.h"
 
 namespace {
 

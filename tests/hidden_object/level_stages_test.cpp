@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "data/records/location_desc.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
+#include "hidden_object/find_game/find_object.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_folder.h"

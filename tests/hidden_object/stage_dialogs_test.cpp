@@ -3,15 +3,15 @@
 // the end of the list handed to the level flow, the final comics leading to the menu.
 #include <gtest/gtest.h>
 
-#include "services/media/black_blender.h"
 #include "data/records/location_desc.h"
 #include "dialogs/dialog_classes.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
+#include "hidden_object/find_game/find_object.h"
 #include "location_fixture.h"
 #include "scenes/scene_manager.h"
+#include "services/media/black_blender.h"
 
 namespace {
 

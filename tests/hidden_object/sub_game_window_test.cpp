@@ -8,10 +8,6 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/game_hooks.h"
-#include "services/media/sprite_drawing.h"
-#include "services/camera.h"
-#include "services/render_targets.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 #include "game/controller_hooks.h"
@@ -25,14 +21,18 @@
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
 #include "gui/play_hooks.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/game_factory.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/media_hooks.h"
+#include "hidden_object/find_game/find_object.h"
 #include "location_fixture.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 #include "scenes/progress_hooks.h"
+#include "services/camera.h"
+#include "services/media/game_hooks.h"
+#include "services/media/sprite_drawing.h"
+#include "services/render_targets.h"
 
 namespace {
 

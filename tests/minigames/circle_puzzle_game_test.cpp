@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "services/media/particle_manager.h"
 #include "minigames/dials_and_locks/circle_puzzle_game.h"
 #include "scenes/location_state.h"
 #include "scenes/profile_folder.h"
 #include "scenes/wide_text.h"
+#include "services/media/particle_manager.h"
 #include "word_game_fixture.h"
 
 namespace {

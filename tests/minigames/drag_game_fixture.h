@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "word_game_fixture.h"
 #include "minigames/drag_games/strange_puzzle_game.h"
+#include "word_game_fixture.h"
 
 // A piece: its first picture, its place and target (relative to the field), its tolerance
 // and further members (in the record's order, after "min_length").

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "hidden_object/find_game_fixture.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
 #include "hidden_object/controller/globals.h"
+#include "hidden_object/find_game_fixture.h"
 #include "minigames/scene_games/find_pair_mini_game.h"
 #include "scenes/location_state.h"
 

@@ -7,8 +7,8 @@
 
 #include "gui/list_box.h"
 #include "gui/text.h"
-#include "word_game_fixture.h"
 #include "minigames/words/find_words.h"
+#include "word_game_fixture.h"
 
 namespace {
 

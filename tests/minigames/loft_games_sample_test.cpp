@@ -13,11 +13,11 @@
 #include "hidden_object/controller/game_factory.h"
 #include "minigame_fixture.h"
 #include "minigames/click_games/memory_game.h"
-#include "minigames/framework/minigame_classes.h"
 #include "minigames/click_games/mirror_game.h"
-#include "minigames/drag_games/pulse_game.h"
 #include "minigames/click_games/terminal_game.h"
 #include "minigames/dials_and_locks/wheel_game.h"
+#include "minigames/drag_games/pulse_game.h"
+#include "minigames/framework/minigame_classes.h"
 
 namespace {
 

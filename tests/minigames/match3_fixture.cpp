@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "services/media/animation_manager.h"
 #include "game/world_object_manager.h"
-#include "minigames/match3/match3_tile.h"
 #include "minigames/framework/minigame_classes.h"
+#include "minigames/match3/match3_tile.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/media/animation_manager.h"
 
 namespace {
 

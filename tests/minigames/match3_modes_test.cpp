@@ -3,13 +3,13 @@
 // at rest.
 #include <gtest/gtest.h>
 
-#include "dialogs/dialog_classes.h"
 #include "core/globals.h"
 #include "core/inventory_item_store.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
-#include "engine/hge.h"
+#include "dialogs/dialog_classes.h"
 #include "dialogs/tutorial_dialog.h"
+#include "engine/hge.h"
 #include "gui/gui_manager.h"
 #include "gui/multi_element.h"
 #include "hidden_object/controller/globals.h"

@@ -9,7 +9,6 @@
 
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
-#include "services/media/sprite_drawing.h"
 #include "dialogs/globals.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
@@ -21,6 +20,7 @@
 #include "scenes/location_state.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <functional>
 #include <numbers>
 
-#include "services/media/animation_manager.h"
 #include "data/records/game_desc.h"
 #include "game/world_object_manager.h"
 #include "gui/multi_element.h"
@@ -18,6 +17,7 @@
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 #include "scenes/score_keeper.h"
+#include "services/media/animation_manager.h"
 
 namespace {
 
@@ -64,6 +64,20 @@ TEST_F(Match3SpecialTest, ABombHitsTheSquareOfItsRadius) {
     EXPECT_EQ(Drop("bomb", 0, 0, strip).size(), 1u) << "a bomb without a radius hits its own cell";
     EXPECT_EQ(match3_->TileAt(0), nullptr);
     EXPECT_NE(match3_->TileAt(1), nullptr);
+}
+
+// Where new tiles come in, the tiles above a blast fall into it and new ones fill the board
+// until it rests again.
+TEST_F(Match3SpecialTest, ABlastIsFilledAgainOnABoardWhereTilesComeIn) {
+    StartPlain(5, 5, {"RGBYR", "GBYRG", "BYRGB", "YRGBY", "RGBYR"});
+    match3_->m_noSpawn = false;
+    CMultiElement strip;
+    Drop("big_bomb", 2, 2, strip);
+    Settle(900);
+    EXPECT_EQ(match3_->m_moveState, CMatch3::kIdleState);
+    for (const std::string& row : Picture()) {
+        EXPECT_EQ(row.find('.'), std::string::npos) << row;
+    }
 }
 
 // Three in ten of the tiles under it, the spared count rounded down: 15 tiles lose 5, not 4.

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/records/minigame_save.h"
-#include "minigames/save/mini_game_serialize.h"
 #include "minigames/framework/template_mini_game.h"
+#include "minigames/save/mini_game_serialize.h"
 #include "word_game_fixture.h"
 
 namespace {

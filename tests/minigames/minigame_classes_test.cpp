@@ -1,5 +1,5 @@
 // The game factory once every library has registered its classes: each game type makes the
-// class of its name.
+// class of its name, and is a room game exactly when its class is no mini-game.
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
@@ -82,5 +82,7 @@ TEST_F(GameFactoryTable, EveryGameTypeMakesItsClass) {
             continue;
         }
         EXPECT_EQ(Demangled(typeid(*game)), row.made);
+        // The location reads a room game's file ahead as a scene, and never a mini-game's.
+        EXPECT_EQ(IsRoomGameType(row.type), !game->IsMiniGame());
     }
 }

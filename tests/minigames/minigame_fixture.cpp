@@ -15,8 +15,8 @@
 #include "gui/gui_manager.h"
 #include "hidden_object/controller/globals.h"
 #include "scenes/profile_manager.h"
-#include "scenes/score_keeper.h"
 #include "scenes/profile_store_reset.h"
+#include "scenes/score_keeper.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "data/records/minigame_save.h"
-#include "minigames/save/mini_game_serialize.h"
-#include "minigames/click_games/mirror_game.h"
-#include "template_cell_text.h"
 #include "described_game_fixture.h"
+#include "minigames/click_games/mirror_game.h"
+#include "minigames/save/mini_game_serialize.h"
+#include "template_cell_text.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "data/records/minigame_save.h"
-#include "minigames/save/mini_game_serialize.h"
 #include "minigames/drag_games/pulse_game.h"
+#include "minigames/save/mini_game_serialize.h"
 #include "template_cell_text.h"
 #include "word_game_fixture.h"
 

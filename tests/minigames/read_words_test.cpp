@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/dialog.h"
 #include "gui/globals.h"
 #include "gui/list_box.h"
-#include "gui/dialog.h"
 #include "minigames/words/read_words.h"
 #include "scenes/achievement_list.h"
 #include "scenes/location_state.h"

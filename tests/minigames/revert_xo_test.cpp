@@ -9,8 +9,8 @@
 #include "game/progress_use.h"
 #include "game/world_object_manager.h"
 #include "gui/inventory.h"
-#include "hidden_object/find_object_fixture.h"
 #include "hidden_object/controller/globals.h"
+#include "hidden_object/find_object_fixture.h"
 #include "minigames/scene_games/revert_xo.h"
 
 namespace {

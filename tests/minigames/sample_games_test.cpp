@@ -11,9 +11,9 @@
 #include "data/records/location_desc.h"
 #include "hidden_object/controller/game_factory.h"
 #include "minigame_fixture.h"
-#include "minigames/match3/match3.h"
-#include "minigames/framework/minigame_classes.h"
 #include "minigames/drag_games/strange_puzzle_game.h"
+#include "minigames/framework/minigame_classes.h"
+#include "minigames/match3/match3.h"
 #include "minigames/tile_puzzles/tag.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "core/mouse.h"
 #include "data/records/world_object_desc.h"
-#include "hidden_object/find_game_fixture.h"
 #include "game/world_object.h"
+#include "hidden_object/find_game_fixture.h"
 #include "minigames/scene_games/shift_items.h"
 
 namespace {

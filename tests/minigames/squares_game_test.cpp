@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/hge.h"
 #include "core/globals.h"
+#include "engine/hge.h"
 #include "minigames/drag_games/squares_game.h"
 #include "scenes/location_state.h"
 #include "word_game_fixture.h"

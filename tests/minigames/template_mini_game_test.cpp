@@ -13,9 +13,9 @@
 #include "game/globals.h"
 #include "gui/base_gui.h"
 #include "hidden_object/controller/game_factory.h"
-#include "minigames/words/find_words.h"
 #include "minigames/framework/minigame_classes.h"
 #include "minigames/framework/template_mini_game.h"
+#include "minigames/words/find_words.h"
 #include "word_game_fixture.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/engine/vector.h"
+#include "described_game_fixture.h"
 #include "minigames/dials_and_locks/wheel_game.h"
 #include "template_cell_text.h"
-#include "described_game_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "services/media/sprite_drawing.h"
 #include "physics/test_world.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "services/media/polygon.h"
-#include "services/camera.h"
 #include "physics/custom_listener.h"
 #include "physics/joints/revolute_joint.h"
 #include "physics/manager_fixture.h"
 #include "physics/test_world.h"
 #include "physics_mode/entity.h"
+#include "services/camera.h"
+#include "services/media/polygon.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "services/media/polygon.h"
 #include "physics/test_world.h"
+#include "services/media/polygon.h"
 
 namespace {
 

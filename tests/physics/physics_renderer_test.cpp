@@ -11,13 +11,13 @@
 #include "core/globals.h"
 #include "core/headless_engine.h"
 #include "core/logical_camera.h"
-#include "services/media/sprite_drawing.h"
 #include "engine/hge.h"
 #include "physics/body_strips.h"
 #include "physics/globals.h"
 #include "physics/manager_fixture.h"
 #include "physics/recording_entity.h"
 #include "physics_mode/entity.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "services/camera.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/level_scoring.h"
 #include "physics_mode/object_library.h"
+#include "services/camera.h"
 
 void AbilityTest::SetUp() {
     if (const std::string script = InputScript(); !script.empty()) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "services/media/frame_clock.h"
-#include "services/media/sound_fixture.h"
 #include "physics/manager_fixture.h"
 #include "physics_mode/ability.h"
+#include "services/media/frame_clock.h"
+#include "services/media/sound_fixture.h"
 
 class AbilityTest : public FrameClockTest, protected ManagedWorld {
 public:

@@ -8,8 +8,6 @@
 #include "ability_fixture.h"
 #include "core/engine/particle_system.h"
 #include "core/globals.h"
-#include "services/media/sprite_effects.h"
-#include "services/cursor_manager.h"
 #include "engine/hge.h"
 #include "mode_fixture.h"
 #include "physics_mode/beam_abilities.h"
@@ -19,6 +17,8 @@
 #include "physics_mode/globals.h"
 #include "physics_mode/object_library.h"
 #include "physics_mode/teleport_abilities.h"
+#include "services/cursor_manager.h"
+#include "services/media/sprite_effects.h"
 
 namespace {
 

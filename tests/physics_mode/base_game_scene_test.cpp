@@ -6,9 +6,6 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/media/scene_background.h"
-#include "services/camera.h"
-#include "services/camera_view.h"
 #include "gui/button.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
@@ -20,6 +17,9 @@
 #include "scenes/menu_scene_fixture.h"
 #include "scenes/profile.h"
 #include "scenes/scene_manager.h"
+#include "services/camera.h"
+#include "services/camera_view.h"
+#include "services/media/scene_background.h"
 #include "vfs/virtual_file_system.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/engine/sprite.h"
-#include "services/camera.h"
 #include "fontgen/png_writer.h"
 #include "mode_fixture.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/object_library.h"
+#include "services/camera.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "services/camera.h"
 #include "mode_fixture.h"
 #include "physics/joints/revolute_joint.h"
 #include "physics/shapes/shape.h"
 #include "physics_mode/globals.h"
+#include "services/camera.h"
 
 namespace {
 

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "core/globals.h"
-#include "services/camera.h"
-#include "services/categories.h"
 #include "data/binding/document_loader.h"
 #include "data/records/physics_desc.h"
 #include "gui/button.h"
@@ -35,6 +33,8 @@
 #include "scenes/menu_scene_fixture.h"
 #include "scenes/physics_level_list.h"
 #include "scenes/scene_manager.h"
+#include "services/camera.h"
+#include "services/categories.h"
 
 namespace {
 

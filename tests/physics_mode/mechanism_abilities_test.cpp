@@ -5,7 +5,6 @@
 #include "ability_fixture.h"
 #include "core/engine/vector.h"
 #include "core/globals.h"
-#include "services/cursor_manager.h"
 #include "engine/hge.h"
 #include "mode_fixture.h"
 #include "physics/joints/revolute_joint.h"
@@ -13,6 +12,7 @@
 #include "physics_mode/globals.h"
 #include "physics_mode/level_scoring.h"
 #include "physics_mode/object_library.h"
+#include "services/cursor_manager.h"
 
 namespace {
 

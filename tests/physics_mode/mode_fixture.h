@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "services/media/media_fixture.h"
 #include "physics/manager_fixture.h"
+#include "services/media/media_fixture.h"
 
 struct CInputState;
 

@@ -13,8 +13,6 @@
 #include "core/engine/number_format.h"
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/camera.h"
-#include "services/translator.h"
 #include "dialogs/dialog_classes.h"
 #include "dialogs/level_end_dialog.h"
 #include "gui/button.h"
@@ -38,6 +36,8 @@
 #include "scenes/profile_folder.h"
 #include "scenes/scene_manager.h"
 #include "scenes/wide_text.h"
+#include "services/camera.h"
+#include "services/translator.h"
 
 namespace {
 

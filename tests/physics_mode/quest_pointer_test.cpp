@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "core/globals.h"
-#include "services/media/frame_clock.h"
-#include "services/camera.h"
 #include "gui/tool_tip.h"
 #include "physics/manager_fixture.h"
 #include "physics_mode/globals.h"
+#include "services/camera.h"
+#include "services/media/frame_clock.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "sample_level_fixture.h"
 
 #include "core/globals.h"
-#include "services/categories.h"
 #include "mode_fixture.h"
 #include "physics_mode/physics_hooks.h"
 #include "scenes/globals.h"
 #include "scenes/physics_level_list.h"
 #include "scenes/scene_manager.h"
+#include "services/categories.h"
 
 void PhysicsScreenTest::SetUp() {
     MenuSceneTest::SetUp();

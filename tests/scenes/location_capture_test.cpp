@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "services/camera.h"
 #include "data/records/location_desc.h"
 #include "profile_fixture.h"
 #include "scenes/globals.h"
-#include "scenes/progress_hooks.h"
 #include "scenes/profile_manager.h"
+#include "scenes/progress_hooks.h"
 #include "scenes/score_keeper.h"
+#include "services/camera.h"
 
 namespace fs = std::filesystem;
 

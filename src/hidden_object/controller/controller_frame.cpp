@@ -2,18 +2,18 @@
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/mouse.h"
-#include "services/camera.h"
-#include "services/cursor_manager.h"
-#include "services/render_targets.h"
 #include "dialogs/dialog_helpers.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "game/world_object_manager.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
+#include "hidden_object/find_game/find_object.h"
+#include "services/camera.h"
+#include "services/cursor_manager.h"
+#include "services/render_targets.h"
 
 namespace {
 

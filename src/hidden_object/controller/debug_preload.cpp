@@ -2,23 +2,22 @@
 // their objects' states and the animations of their movies) is loaded before play, so that
 // no click waits for a file while the game is tried out.
 #include <algorithm>
-#include <memory>
 #include <set>
 #include <string>
 
 #include "core/command_line.h"
-#include "services/media/animation_manager.h"
-#include "services/media/layered_movie.h"
-#include "services/media/particle_manager.h"
 #include "data/records/media_desc.h"
 #include "data/records/scene_desc.h"
 #include "data/records/world_object_desc.h"
 #include "game/world_object_manager.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/game_factory.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
 #include "hidden_object/controller/location_data.h"
+#include "hidden_object/find_game/find_object.h"
+#include "services/media/animation_manager.h"
+#include "services/media/layered_movie.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 
@@ -71,8 +70,7 @@ std::set<const TStateHidingObjDesc*> CHidingObjectsGame::FirstSubLocationStates(
     }
     for (TGame& game : first->Games) {
         // A sub-game's or a mini-game's file is its own description, not a room with objects.
-        const std::unique_ptr<CBaseGame> kind(CreateGame(game.game_type));
-        if (game.sub_game || kind == nullptr || kind->IsMiniGame()) {
+        if (!HasRoomScene(game)) {
             continue;
         }
         const auto cached = m_sceneCache.find(game.n);

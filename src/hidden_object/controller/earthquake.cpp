@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/camera.h"
 #include "engine/hge.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
+#include "hidden_object/find_game/find_object.h"
+#include "services/camera.h"
+#include "services/media/approach.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <string>
 
-#include "services/media/particle_manager.h"
 #include "data/records/game_desc.h"
 #include "data/records/globals.h"
 #include "game/base_game.h"
 #include "gui/button.h"
+#include "hidden_object/controller/location_data.h"
 #include "hidden_object/find_game/find_object.h"
 #include "hidden_object/hud/hud_controls.h"
-#include "hidden_object/controller/location_data.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

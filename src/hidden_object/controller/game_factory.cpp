@@ -1,9 +1,11 @@
 #include "hidden_object/controller/game_factory.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/game_log.h"
 #include "core/globals.h"
+#include "data/records/game_desc.h"
 #include "engine/hge.h"
 #include "hidden_object/find_game/all_to_inventory_game.h"
 #include "hidden_object/find_game/coincidence_objects.h"
@@ -97,6 +99,9 @@ constexpr std::array<const char*, kGameTypeCount> kClassNames = {
     "CJapanseCrosswordGame",
 };
 
+// The find games of a room; every other class is a mini-game with a description of its own.
+constexpr std::array<int, 13> kRoomTypes = {0, 2, 3, 4, 6, 7, 8, 9, 18, 25, 43, 48, 60};
+
 // The classes of this library; the others are registered by theirs.
 std::array<GameMaker, kGameTypeCount>& Makers() {
     static std::array<GameMaker, kGameTypeCount> makers = [] {
@@ -150,6 +155,14 @@ void RegisterGameClass(int gameType, GameMaker maker) {
 
 const char* GameClassName(int gameType) {
     return HasClass(gameType) ? kClassNames[gameType] : "";
+}
+
+bool IsRoomGameType(int gameType) {
+    return std::ranges::find(kRoomTypes, gameType) != kRoomTypes.end();
+}
+
+bool HasRoomScene(const TGame& record) {
+    return !record.sub_game && IsRoomGameType(record.game_type);
 }
 
 void RegisterGamePreloader(GamePreloader preloader) {

@@ -29,6 +29,12 @@ CBaseGame* MakeGame() {
 void RegisterGameClass(int gameType, GameMaker maker);
 // The class a type names (for log lines and tests); empty for 1 and outside 0..73.
 [[nodiscard]] const char* GameClassName(int gameType);
+// Whether the type's class is a game of a room, whose file is a scene of objects: a find game
+// that is no mini-game. Known without making the game, so the location loader may ask.
+[[nodiscard]] bool IsRoomGameType(int gameType);
+// Whether the record's file is a room that may be read ahead as a scene: a room game's, and
+// not a sub-game's (a sub-game's file is its own description, as a mini-game's is).
+[[nodiscard]] bool HasRoomScene(const TGame& record);
 // The mini-games set theirs at start-up; null takes it back. With none set, nothing is kept.
 void RegisterGamePreloader(GamePreloader preloader);
 [[nodiscard]] bool PreloadGameResources(CBaseGame* game, TGame* record);

@@ -15,11 +15,11 @@
 #include "game/sprite_cache.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/game_factory.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
 #include "hidden_object/controller/location_data.h"
+#include "hidden_object/find_game/find_object.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
@@ -94,8 +94,8 @@ void CHidingObjectsGame::PreloadGameScene(int gameNumber) {
     if (g_switches.cheatMegaFast || record == nullptr) {
         return;
     }
-    // A sub-game's file is its own description, not a room with objects.
-    if (record->sub_game) {
+    // A sub-game's or a mini-game's file is its own description, not a room with objects.
+    if (!HasRoomScene(*record)) {
         PreloadGame(record);
         return;
     }

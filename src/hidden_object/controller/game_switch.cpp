@@ -4,21 +4,21 @@
 
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
-#include "services/camera.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "dialogs/global_map_locations.h"
 #include "game/world_object_manager.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
-#include "hidden_object/hud/hud_controls.h"
 #include "hidden_object/controller/location_data.h"
+#include "hidden_object/find_game/find_object.h"
+#include "hidden_object/hud/hud_controls.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_gui.h"
 #include "scenes/scene_manager.h"
+#include "services/camera.h"
 
 namespace {
 

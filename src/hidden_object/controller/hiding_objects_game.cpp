@@ -4,21 +4,21 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
-#include "services/media/particle_manager.h"
-#include "services/media/scene_background.h"
-#include "services/media/theora_object.h"
 #include "data/records/game_desc.h"
 #include "dialogs/hint_behavior.h"
 #include "game/globals.h"
 #include "game/world_object_manager.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
+#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/hud/inventory_panel.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 #include "scenes/progress_hooks.h"
+#include "services/media/animation_manager.h"
+#include "services/media/particle_manager.h"
+#include "services/media/scene_background.h"
+#include "services/media/theora_object.h"
 
 void DeleteGame(CBaseGame* game) {
     if (game == nullptr) {

@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "core/engine/vector.h"
+#include "data/records/scene_desc.h"
+#include "gui/gui_manager.h"
+#include "gui/list_box.h"
 #include "services/media/black_blender.h"
 #include "services/media/sprite_drawing.h"
 #include "services/media/theora_object.h"
 #include "services/media/wind_effect.h"
-#include "data/records/scene_desc.h"
-#include "gui/gui_manager.h"
-#include "gui/list_box.h"
 
 class CBaseGame;
 class CBaseGui;
@@ -536,6 +536,7 @@ private:
     void SaveParentList();
     void PutParentListBack();
     void RestoreParentList();
+    void RestoreParentHud();
     void UpdateParentOnItsList(float seconds);
     void FadeSubGameWindow(bool windowOpen);
     void FinishChildGame(TGame& record, bool wasClosing);
@@ -552,6 +553,7 @@ private:
     void UpdateWon(float dt);
     void UpdateFlowState(float dt, bool movieWasPlaying);
     void KeepMapButton();
+    void ShowPlayerScore() const;
     void KeepLockButton();
     [[nodiscard]] bool UpdateScreenVideos(float dt);
     void UpdateMapReveal();

@@ -5,10 +5,10 @@
 
 #include <atomic>
 
-#include "services/media/black_blender.h"
 #include "hidden_object/controller/hiding_objects_game.h"
 #include "hidden_object/controller/location_edit_menu.h"
 #include "scenes/base_scene.h"
+#include "services/media/black_blender.h"
 
 class hgeSprite;
 struct RenderTargetEntry;

@@ -3,14 +3,7 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
-#include "services/media/scene_background.h"
-#include "services/media/sound_manager.h"
-#include "services/media/theora_object.h"
 #include "core/mouse.h"
-#include "services/camera.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "dialogs/comics_dialog.h"
@@ -27,11 +20,11 @@
 #include "gui/dialog.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
-#include "hidden_object/hud/hud_controls.h"
 #include "hidden_object/controller/location_data.h"
+#include "hidden_object/find_game/find_object.h"
+#include "hidden_object/hud/hud_controls.h"
 #include "scenes/globals.h"
 #include "scenes/location_list.h"
 #include "scenes/profile.h"
@@ -39,6 +32,13 @@
 #include "scenes/progress_hooks.h"
 #include "scenes/scene_manager.h"
 #include "scenes/score_keeper.h"
+#include "services/camera.h"
+#include "services/media/animation_manager.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
+#include "services/media/scene_background.h"
+#include "services/media/sound_manager.h"
+#include "services/media/theora_object.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
 #include "data/binding/document_loader.h"
 #include "data/records/notepad_desc.h"
 #include "engine/hge.h"
 #include "game/base_game.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
+#include "services/media/animation_manager.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // button's movies.
 #include "dialogs/hint_hooks.h"
 #include "game/controller_hooks.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
 #include "hidden_object/controller/media_hooks.h"
+#include "hidden_object/find_game/find_object.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 

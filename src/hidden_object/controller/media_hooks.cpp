@@ -2,22 +2,22 @@
 
 #include <mutex>
 
-#include "services/media/game_hooks.h"
 #include "dialogs/global_map_hooks.h"
 #include "dialogs/hint_hooks.h"
 #include "game/controller_hooks.h"
 #include "gui/gui_manager.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/game_frame.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_scene.h"
-#include "hidden_object/hud/inventory_panel.h"
 #include "hidden_object/controller/location_data.h"
 #include "hidden_object/controller/music_choice.h"
+#include "hidden_object/find_game/find_object.h"
+#include "hidden_object/hud/inventory_panel.h"
 #include "scenes/globals.h"
 #include "scenes/menu_hooks.h"
 #include "scenes/progress_hooks.h"
 #include "scenes/scene_manager.h"
+#include "services/media/game_hooks.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "services/media/music.h"
-#include "services/media/sound_manager.h"
 #include "data/records/game_desc.h"
 #include "engine/hge.h"
 #include "hidden_object/controller/globals.h"
 #include "scenes/globals.h"
+#include "services/media/music.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "hidden_object/controller/hiding_objects_game.h"
 
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "dialogs/global_map_hiding_dialog.h"
 #include "gui/base_gui.h"
 #include "hidden_object/controller/globals.h"
 #include "scenes/scene_gui.h"
 #include "scenes/scene_manager.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

@@ -7,11 +7,7 @@
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/localization_table.h"
-#include "services/media/approach.h"
-#include "services/media/sprite_drawing.h"
 #include "core/mouse.h"
-#include "services/camera.h"
-#include "services/render_targets.h"
 #include "data/records/game_desc.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
@@ -23,13 +19,17 @@
 #include "game/world_object_manager.h"
 #include "gui/globals.h"
 #include "gui/text.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/game_factory.h"
 #include "hidden_object/controller/game_frame.h"
-#include "hidden_object/hud/hud_controls.h"
 #include "hidden_object/controller/location_data.h"
+#include "hidden_object/find_game/find_object.h"
+#include "hidden_object/hud/hud_controls.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/camera.h"
+#include "services/media/approach.h"
+#include "services/media/sprite_drawing.h"
+#include "services/render_targets.h"
 
 namespace {
 
@@ -371,6 +371,26 @@ void CHidingObjectsGame::RestoreParentList() {
     }
     list->items.assign(m_parentListItems.begin(), m_parentListItems.end());
     m_parentListSaved = false;
+}
+
+// The window's game leaves nothing of its own on the HUD: the description in the list's place
+// goes back to the game under it, and a match-3 board's turn buttons go with the board. On a
+// screen without tabs the list of a scene without a description shows again (the window's
+// words hid it, and no tab brings it back).
+void CHidingObjectsGame::RestoreParentHud() {
+    auto* place = dynamic_cast<CText*>(HudChild("place_desc"));
+    if (place != nullptr && g_currentGame != nullptr) {
+        const std::string& key = g_currentGame->m_description;
+        place->SetText(key.empty() ? std::wstring() : g_localizationTable.Localize(key.c_str()));
+        CBaseGui* list = HudChild("list_game");
+        if (key.empty() && list != nullptr && g_currentGame->HasSearchList() &&
+            HudControl("SearchListBtn") == nullptr) {
+            list->SetVisible(true);
+        }
+    }
+    for (const char* name : {"left_rotate_btn", "right_rotate_btn"}) {
+        ShowControl(HudControl(name), false);
+    }
 }
 
 void CHidingObjectsGame::CloseSubGame() {
@@ -751,6 +771,7 @@ void CHidingObjectsGame::UpdateSubGameClosing(float dt) {
         g_currentGame->OnLeave();
     }
     RestoreParentList();
+    RestoreParentHud();
     RestoreSearchList();
     ShowScenesListAgain();
     m_flowState = kFlowPlay;

@@ -3,9 +3,7 @@
 #include "core/engine/gui.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/sprite_drawing.h"
 #include "core/mouse.h"
-#include "services/cursor_manager.h"
 #include "data/records/scene_desc.h"
 #include "game/scene_loader.h"
 #include "game/world_object_manager.h"
@@ -13,6 +11,8 @@
 #include "gui/globals.h"
 #include "hidden_object/find_game/place_description.h"
 #include "scenes/location_state.h"
+#include "services/cursor_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/media/sprite_drawing.h"
-#include "services/cursor_manager.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "dialogs/dialog_helpers.h"
 #include "game/world_object_manager.h"
+#include "services/cursor_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

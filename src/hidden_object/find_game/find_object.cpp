@@ -5,8 +5,6 @@
 
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
-#include "services/media/particle_manager.h"
 #include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
 #include "dialogs/globals.h"
@@ -23,6 +21,8 @@
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/media/animation_manager.h"
+#include "services/media/particle_manager.h"
 
 CFindObject::CFindObject() {
     m_findVariant = 0;

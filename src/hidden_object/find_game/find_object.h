@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "core/engine/vector.h"
-#include "services/media/sprite_effects.h"
 #include "game/base_game.h"
 #include "scenes/location_state.h"
+#include "services/media/sprite_effects.h"
 
 class CBaseGui;
 class CHintObjectDialog;

@@ -4,8 +4,6 @@
 #include <numeric>
 
 #include "core/engine/sprite.h"
-#include "services/media/particle_manager.h"
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "data/records/game_desc.h"
 #include "data/records/scene_desc.h"
@@ -21,11 +19,13 @@
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "gui/multi_element.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
+#include "hidden_object/find_game/find_object.h"
 #include "scenes/globals.h"
 #include "scenes/profile_manager.h"
 #include "scenes/score_keeper.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

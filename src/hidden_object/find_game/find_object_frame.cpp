@@ -5,9 +5,6 @@
 
 #include "core/globals.h"
 #include "core/text.h"
-#include "services/media/animation_manager.h"
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
 #include "data/records/game_desc.h"
 #include "dialogs/global_map_rules.h"
 #include "engine/hge.h"
@@ -19,11 +16,14 @@
 #include "gui/list_box.h"
 #include "gui/multi_element.h"
 #include "gui/text.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/location_data.h"
+#include "hidden_object/find_game/find_object.h"
 #include "scenes/globals.h"
 #include "scenes/profile_manager.h"
+#include "services/media/animation_manager.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <set>
 
 #include "core/globals.h"
-#include "services/media/particle_manager.h"
-#include "services/camera.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "data/records/scene_desc.h"
@@ -17,8 +15,11 @@
 #include "game/world_object_manager.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
-#include "hidden_object/find_game/find_object.h"
+#include "hidden_object/controller/game_factory.h"
 #include "hidden_object/controller/globals.h"
+#include "hidden_object/find_game/find_object.h"
+#include "services/camera.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 
@@ -301,6 +302,10 @@ bool CFindObject::HasPendingAction(TGame& record, bool* lastOnly) {
     }
     if (!m_hintSearch) {
         return true;
+    }
+    // A mini-game's file is no room: nothing of a scene waits there.
+    if (!IsRoomGameType(record.game_type)) {
+        return false;
     }
     THOScene scene;
     if (!LoadSavedScene(&record, &scene) && !LoadSceneForGame(&record, &scene)) {

@@ -6,7 +6,6 @@
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/localization_table.h"
-#include "services/media/alpha_overlap.h"
 #include "core/mouse.h"
 #include "data/records/world_object_desc.h"
 #include "game/world_object.h"
@@ -22,6 +21,7 @@
 #include "hidden_object/controller/hiding_objects_game.h"
 #include "hidden_object/hud/inventory_panel.h"
 #include "scenes/profile_manager.h"
+#include "services/media/alpha_overlap.h"
 
 namespace {
 

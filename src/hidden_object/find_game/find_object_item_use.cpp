@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "core/engine/sprite.h"
-#include "services/media/alpha_overlap.h"
 #include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
 #include "dialogs/hint_behavior.h"
@@ -13,9 +12,10 @@
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/multi_element.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/location_data.h"
+#include "hidden_object/find_game/find_object.h"
+#include "services/media/alpha_overlap.h"
 
 namespace {
 

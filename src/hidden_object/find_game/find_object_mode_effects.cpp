@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "services/media/layered_movie.h"
-#include "services/media/theora_object.h"
 #include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
 #include "game/globals.h"
@@ -14,10 +12,12 @@
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
+#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/hud/task_list.h"
+#include "services/media/layered_movie.h"
+#include "services/media/theora_object.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "core/globals.h"
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
@@ -17,17 +16,18 @@
 #include "game/progress_use.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
-#include "services/camera.h"
 #include "gui/base_gui.h"
 #include "gui/dialog.h"
 #include "gui/gui_manager.h"
 #include "gui/multi_element.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
+#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/hud/hud_controls.h"
 #include "scenes/globals.h"
 #include "scenes/profile_manager.h"
+#include "services/camera.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

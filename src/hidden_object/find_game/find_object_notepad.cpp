@@ -14,9 +14,9 @@
 #include "game/world_object_manager.h"
 #include "gui/gui_manager.h"
 #include "gui/multi_element.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
+#include "hidden_object/find_game/find_object.h"
 #include "scenes/profile_manager.h"
 
 namespace {

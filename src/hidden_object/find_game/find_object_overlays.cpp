@@ -5,12 +5,7 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
 #include "core/mouse.h"
-#include "services/camera.h"
-#include "services/cursor_manager.h"
 #include "data/records/game_desc.h"
 #include "data/records/globals.h"
 #include "data/records/world_object_desc.h"
@@ -22,6 +17,11 @@
 #include "gui/multi_element.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
+#include "services/camera.h"
+#include "services/cursor_manager.h"
+#include "services/media/animation_manager.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

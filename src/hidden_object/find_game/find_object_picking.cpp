@@ -5,7 +5,6 @@
 
 #include "core/globals.h"
 #include "core/mouse.h"
-#include "services/cursor_manager.h"
 #include "core/text.h"
 #include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
@@ -22,12 +21,13 @@
 #include "gui/gui_manager.h"
 #include "gui/multi_element.h"
 #include "gui/text.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
-#include "hidden_object/hud/hud_controls.h"
 #include "hidden_object/controller/location_edit_menu.h"
+#include "hidden_object/find_game/find_object.h"
+#include "hidden_object/hud/hud_controls.h"
 #include "scenes/globals.h"
 #include "scenes/profile_manager.h"
+#include "services/cursor_manager.h"
 
 namespace {
 

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "services/media/particle_manager.h"
 #include "core/mouse.h"
 #include "data/binding/document_loader.h"
 #include "data/records/game_desc.h"
-#include "game/scene_loader.h"
 #include "data/records/world_object_desc.h"
 #include "dialogs/global_map_rules.h"
+#include "game/scene_loader.h"
 #include "game/scene_world_objects.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
@@ -19,6 +18,7 @@
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 #include "scenes/profile_progress.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

@@ -9,15 +9,16 @@
 #include "core/globals.h"
 #include "data/binding/document_loader.h"
 #include "data/records/game_desc.h"
-#include "game/scene_loader.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 #include "game/progress_use.h"
+#include "game/scene_loader.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
-#include "hidden_object/find_game/find_object.h"
+#include "hidden_object/controller/game_factory.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/location_data.h"
+#include "hidden_object/find_game/find_object.h"
 #include "scenes/location_state.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
@@ -53,8 +54,8 @@ const TLocationState* StateOf(const LocationStateMap* states, int subLocation) {
 
 // A room's scene: the text the profile keeps for it first, then its scene file.
 bool ReadRoomScene(TGame* game, const TLocationState* state, THOScene* out) {
-    // A mini-game opened in the window is no room: its file describes its field, not a scene.
-    if (game->sub_game) {
+    // A mini-game is no room: its file describes its field, not a scene.
+    if (!HasRoomScene(*game)) {
         return false;
     }
     if (state != nullptr) {

@@ -4,9 +4,9 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/media/sprite_drawing.h"
-#include "services/cursor_manager.h"
 #include "dialogs/dialog_helpers.h"
+#include "services/cursor_manager.h"
+#include "services/media/sprite_drawing.h"
 
 bool CGlassFinding::Init() {
     static_cast<void>(CFindObject::Init());

@@ -4,8 +4,8 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/media/sprite_drawing.h"
 #include "services/cursor_manager.h"
+#include "services/media/sprite_drawing.h"
 
 bool CLupaFinding::Init() {
     static_cast<void>(CFindObject::Init());

@@ -3,13 +3,13 @@
 #include <cstdlib>
 
 #include "core/engine/sprite.h"
-#include "services/media/sprite_drawing.h"
-#include "services/render_targets.h"
 #include "engine/hge.h"
 #include "game/base_game.h"
 #include "game/world_object_manager.h"
 #include "gui/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
+#include "services/media/sprite_drawing.h"
+#include "services/render_targets.h"
 
 namespace {
 

@@ -9,12 +9,13 @@
 #include "dialogs/globals.h"
 #include "dialogs/hint_behavior.h"
 #include "game/base_game.h"
+#include "game/progress_use.h"
 #include "gui/button.h"
 #include "gui/dialog.h"
 #include "gui/multi_element.h"
 #include "gui/text.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/game_frame.h"
+#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/hud/hud_controls.h"
 #include "hidden_object/hud/inventory_panel.h"
 
@@ -235,9 +236,18 @@ void CHidingObjectsGame::ShowSearchList(bool inventorySide, bool now) {
     if (CBaseGui* drawerButton = HudControl("InventoryBtn2"); drawerButton != nullptr && inventorySide) {
         drawerButton->MoveToTarget(true, now);
     }
-    MoveListControl(HudChild("list_game"), inventorySide, now);
-    MoveListControl(HudChild("place_desc"), inventorySide, now);
+    // A screen without tabs has no way to switch the panel: a game without a list keeps its
+    // words there and shows the strip whole beside them (its alpha would follow the list's).
+    const bool shared = inventorySide && HudControl("SearchListBtn") == nullptr && g_currentGame != nullptr &&
+                        !g_currentGame->HasSearchList();
+    if (!shared) {
+        MoveListControl(HudChild("list_game"), inventorySide, now);
+        MoveListControl(HudChild("place_desc"), inventorySide, now);
+    }
     MoveStrip(inventorySide, now);
+    if (CBaseGui* strip = Strip(); strip != nullptr && shared) {
+        strip->SetAlpha(255);
+    }
 }
 
 void CHidingObjectsGame::CloseOpenDrawer() {
@@ -481,4 +491,16 @@ void CHidingObjectsGame::UpdateHudPanels(float dt) {
     LeaveSearchTabForGiveHint();
     UpdateInventoryDrawer();
     SyncBottomPanel();
+    ShowPlayerScore();
+}
+
+// The HUD's score is the profile's, which takes a won level's points at once: the result and
+// the HUD agree from then on. The text is set only when it changes, as setting it restarts
+// its effect.
+void CHidingObjectsGame::ShowPlayerScore() const {
+    auto* text = dynamic_cast<CText*>(m_scoresText);
+    const std::wstring score = PlayerScoreText();
+    if (text != nullptr && !score.empty() && text->text != score) {
+        text->SetText(score);
+    }
 }

@@ -2,7 +2,6 @@
 // control is found by name on GUI layer 2 or among the children of "right_menu"; a control a
 // GUI file leaves out is passed over.
 #include "core/event_dispatcher.h"
-#include "services/media/particle_manager.h"
 #include "dialogs/globals.h"
 #include "gui/dialog.h"
 #include "hidden_object/find_game/find_object.h"
@@ -11,6 +10,7 @@
 #include "scenes/display_type.h"
 #include "scenes/scene_gui.h"
 #include "scenes/scene_manager.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "services/media/sound_manager.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
+#include "services/media/sound_manager.h"
 
 // A control of the hidden-object layer; null when the layer lacks it.
 [[nodiscard]] inline CBaseGui* HudControl(const char* name) {

@@ -9,11 +9,6 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/particle_manager.h"
-#include "services/media/sprite_drawing.h"
-#include "services/media/theora_object.h"
-#include "services/camera.h"
-#include "services/render_targets.h"
 #include "data/records/game_desc.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
@@ -22,14 +17,19 @@
 #include "game/globals.h"
 #include "gui/button.h"
 #include "gui/multi_element.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/game_frame.h"
 #include "hidden_object/controller/globals.h"
+#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/hud/hud_controls.h"
 #include "hidden_object/hud/inventory_panel.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/camera.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sprite_drawing.h"
+#include "services/media/theora_object.h"
+#include "services/render_targets.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
 // The hint button of the HUD: it asks the game in front of the player (a child game in the
 // sub-game window, else the scene's game) for a hint; a hint given spends the charge, which
 // the frame of play then recharges.
-#include "services/media/particle_manager.h"
-#include "services/media/sound_manager.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "dialogs/globals.h"
 #include "dialogs/hint_object_dialog.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/game_frame.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
 #include "hidden_object/controller/location_data.h"
+#include "hidden_object/find_game/find_object.h"
 #include "scenes/scene_gui.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The task and map buttons of the HUD: "ButtonTask" shows the first open task in
 // "task_dialog", "ButtonGameMap" fills "map_dialog" from the first notepad page and shows it.
+#include "core/engine/resource_manager.h"
 #include "data/records/notepad_desc.h"
 #include "dialogs/globals.h"
 #include "dialogs/hint_object_dialog.h"
@@ -7,11 +8,10 @@
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/gui_manager.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
+#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/hud/task_list.h"
-#include "core/engine/resource_manager.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
 #include "core/globals.h"
+#include "engine/hge.h"
 #include "game/globals.h"
+#include "minigames/framework/field_mini_game.h"
 #include "services/media/particle_manager.h"
 #include "services/media/sprite_drawing.h"
-#include "engine/hge.h"
-#include "minigames/framework/field_mini_game.h"
 
 namespace {
 

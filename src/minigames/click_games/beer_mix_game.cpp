@@ -5,14 +5,14 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/sprite_drawing.h"
-#include "services/media/theora_object.h"
 #include "data/records/minigame_save.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "minigames/framework/int_lists.h"
 #include "minigames/save/mini_game_serialize.h"
+#include "services/media/approach.h"
+#include "services/media/sprite_drawing.h"
+#include "services/media/theora_object.h"
 
 namespace {
 

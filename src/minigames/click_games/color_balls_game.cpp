@@ -5,12 +5,12 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
 #include "data/records/minigame_save.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "minigames/save/mini_game_serialize.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

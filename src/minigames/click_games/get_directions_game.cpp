@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "services/media/approach.h"
 #include "data/records/minigame_save.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "minigames/framework/int_lists.h"
 #include "minigames/save/mini_game_serialize.h"
+#include "services/media/approach.h"
 
 namespace {
 

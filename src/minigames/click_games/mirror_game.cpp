@@ -8,15 +8,15 @@
 #include "core/engine/sprite.h"
 #include "core/engine/vector.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
-#include "services/media/sprite_drawing.h"
 #include "core/mouse.h"
 #include "data/records/minigame_save.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "game/world_object_manager.h"
 #include "minigames/save/mini_game_serialize.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "core/engine/sprite.h"
 #include "core/engine/vector.h"
 #include "core/globals.h"
+#include "engine/hge.h"
 #include "services/media/approach.h"
 #include "services/media/theora_object.h"
-#include "engine/hge.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/engine/sprite.h"
+#include "core/globals.h"
 #include "core/text.h"
 #include "data/binding/document_loader.h"
 #include "data/records/location_desc.h"
-#include "core/globals.h"
 #include "engine/hge.h"
 #include "minigames/dials_and_locks/circle_puzzle_game.h"
 #include "minigames/save/mini_game_serialize.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/media/particle_manager.h"
 #include "core/globals.h"
 #include "data/records/minigame_save.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "minigames/save/mini_game_serialize.h"
 #include "scenes/location_state.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

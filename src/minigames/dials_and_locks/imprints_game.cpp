@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "services/media/approach.h"
 #include "game/globals.h"
 #include "minigames/save/mini_game_serialize.h"
+#include "services/media/approach.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "data/records/game_desc.h"
 #include "engine/hge.h"
 #include "game/base_game.h"
 #include "minigames/framework/pointer.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

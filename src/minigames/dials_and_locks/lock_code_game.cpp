@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "core/engine/sprite.h"
+#include "minigames/framework/field_mini_game.h"
 #include "services/media/approach.h"
 #include "services/media/sprite_drawing.h"
-#include "minigames/framework/field_mini_game.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
 #include "data/records/minigame_save.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "gui/mouse_input.h"
 #include "minigames/save/mini_game_serialize.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

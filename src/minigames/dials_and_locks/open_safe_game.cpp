@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
-#include "services/media/sound_manager.h"
 #include "core/globals.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "gui/base_gui.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "services/media/approach.h"
 #include "core/globals.h"
 #include "engine/hge.h"
+#include "services/media/approach.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "services/media/approach.h"
 #include "core/mouse.h"
 #include "engine/hge.h"
+#include "services/media/approach.h"
 
 namespace {
 

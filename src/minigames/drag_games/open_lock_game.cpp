@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "core/globals.h"
-#include "services/media/approach.h"
 #include "engine/hge.h"
+#include "services/media/approach.h"
 
 namespace {
 

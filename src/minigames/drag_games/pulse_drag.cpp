@@ -5,10 +5,10 @@
 
 #include "core/engine/gui.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
 #include "core/mouse.h"
-#include "services/cursor_manager.h"
 #include "engine/hge.h"
+#include "services/cursor_manager.h"
+#include "services/media/approach.h"
 
 namespace {
 

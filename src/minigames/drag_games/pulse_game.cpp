@@ -4,11 +4,11 @@
 #include <map>
 
 #include "core/globals.h"
-#include "services/media/particle_manager.h"
 #include "data/records/minigame_save.h"
 #include "engine/hge.h"
 #include "minigames/framework/int_lists.h"
 #include "minigames/save/mini_game_serialize.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

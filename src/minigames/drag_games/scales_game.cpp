@@ -5,12 +5,12 @@
 
 #include "core/engine/font.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "data/records/minigame_save.h"
 #include "engine/hge.h"
 #include "minigames/save/mini_game_serialize.h"
+#include "services/media/approach.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "data/records/minigame_save.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "minigames/framework/int_lists.h"
 #include "minigames/save/mini_game_serialize.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

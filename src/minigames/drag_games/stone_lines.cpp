@@ -6,9 +6,9 @@
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
 #include "core/globals.h"
-#include "services/media/geometry.h"
 #include "core/mouse.h"
 #include "engine/hge.h"
+#include "services/media/geometry.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/alpha_overlap.h"
-#include "services/media/particle_manager.h"
-#include "services/media/sprite_drawing.h"
 #include "data/records/minigame_save.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "hidden_object/controller/game_frame.h"
 #include "minigames/save/mini_game_serialize.h"
+#include "services/media/alpha_overlap.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 #include <set>
 
 #include "core/engine/sprite.h"
+#include "core/globals.h"
 #include "core/profile_settings.h"
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
-#include "services/media/sound_manager.h"
-#include "services/media/sprite_drawing.h"
 #include "data/records/minigame_cells_desc.h"
 #include "data/records/minigame_save.h"
-#include "core/globals.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "minigames/framework/field_mini_game.h"
 #include "minigames/save/mini_game_serialize.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sound_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

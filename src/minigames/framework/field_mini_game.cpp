@@ -3,12 +3,11 @@
 #include <cstdlib>
 
 #include "core/debug_flags.h"
-#include "data/records/world_object_desc.h"
-#include "core/globals.h"
 #include "core/engine/sprite.h"
+#include "core/globals.h"
 #include "core/localization_table.h"
-#include "services/media/sprite_drawing.h"
 #include "data/records/game_desc.h"
+#include "data/records/world_object_desc.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/gui_manager.h"
@@ -20,6 +19,7 @@
 #include "scenes/location_state.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "core/engine/sprite.h"
 #include "core/engine/vector.h"
-#include "services/media/geometry.h"
 #include "minigames/framework/object_action_game.h"
+#include "services/media/geometry.h"
 
 class CBaseGui;
 struct TMiniGameField;

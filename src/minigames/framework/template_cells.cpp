@@ -4,12 +4,12 @@
 
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
+#include "core/globals.h"
+#include "engine/hge.h"
+#include "minigames/framework/template_mini_game.h"
 #include "services/media/approach.h"
 #include "services/media/particle_manager.h"
 #include "services/media/sound_manager.h"
-#include "engine/hge.h"
-#include "core/globals.h"
-#include "minigames/framework/template_mini_game.h"
 
 namespace {
 

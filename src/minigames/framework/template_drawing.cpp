@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "core/engine/sprite.h"
-#include "services/media/particle_manager.h"
-#include "services/media/sprite_drawing.h"
+#include "game/globals.h"
 #include "gui/base_gui.h"
 #include "hidden_object/controller/game_frame.h"
 #include "hidden_object/controller/globals.h"
-#include "game/globals.h"
 #include "minigames/framework/template_mini_game.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

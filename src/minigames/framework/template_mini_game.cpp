@@ -4,8 +4,6 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
-#include "services/media/particle_manager.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "game/sprite_cache.h"
@@ -16,6 +14,8 @@
 #include "hidden_object/controller/globals.h"
 #include "minigames/framework/globals.h"
 #include "scenes/location_state.h"
+#include "services/media/animation_manager.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
 #include "core/engine/vector.h"
+#include "dialogs/hint_object_dialog.h"
+#include "game/globals.h"
+#include "gui/gui_manager.h"
+#include "hidden_object/controller/globals.h"
+#include "minigames/framework/template_mini_game.h"
+#include "services/cursor_manager.h"
 #include "services/media/alpha_overlap.h"
 #include "services/media/approach.h"
 #include "services/media/particle_manager.h"
 #include "services/media/sound_manager.h"
-#include "services/cursor_manager.h"
-#include "dialogs/hint_object_dialog.h"
-#include "gui/gui_manager.h"
-#include "hidden_object/controller/globals.h"
-#include "game/globals.h"
-#include "minigames/framework/template_mini_game.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "core/engine/vector.h"
-#include "services/media/sprite_effects.h"
 #include "data/records/minigame_desc.h"
 #include "data/records/minigame_save.h"
 #include "minigames/tile_puzzles/puzzle_game.h"
+#include "services/media/sprite_effects.h"
 
 class CMatch3WorldObject;
 class CMultiElement;

@@ -7,12 +7,12 @@
 #include "core/event_dispatcher.h"
 #include "core/game_log.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
 #include "data/records/scene_desc.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 #include "game/world_object_manager.h"
 #include "minigames/match3/match3_tile.h"
+#include "services/media/animation_manager.h"
 
 const std::array<const char*, 8> MatchAcceptTypes = {"scores",       "clear_cells",          "find_objects",
                                                      "accepted_cells_cnt", "fallen_cells", "pair_cells",

@@ -4,8 +4,6 @@
 #include <cstdlib>
 
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
-#include "services/media/particle_manager.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "data/records/world_object_desc.h"
@@ -17,6 +15,8 @@
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/media/animation_manager.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

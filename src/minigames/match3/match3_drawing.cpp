@@ -7,10 +7,6 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
-#include "services/media/approach.h"
-#include "services/media/sprite_drawing.h"
-#include "services/camera.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
@@ -18,6 +14,10 @@
 #include "gui/mouse_input.h"
 #include "minigames/match3/match3.h"
 #include "minigames/match3/match3_tile.h"
+#include "services/camera.h"
+#include "services/media/animation_manager.h"
+#include "services/media/approach.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

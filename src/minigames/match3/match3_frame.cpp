@@ -5,12 +5,7 @@
 #include <numbers>
 
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
-#include "services/camera.h"
 #include "core/text.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
@@ -22,6 +17,11 @@
 #include "gui/text.h"
 #include "minigames/match3/match3.h"
 #include "minigames/match3/match3_tile.h"
+#include "services/camera.h"
+#include "services/media/animation_manager.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

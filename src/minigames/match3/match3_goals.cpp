@@ -2,16 +2,16 @@
 // for and their gauges, the click limit.
 #include <algorithm>
 
+#include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
-#include "core/engine/sprite.h"
 #include "game/world_object_manager.h"
 #include "hidden_object/controller/hiding_objects_game.h"
 #include "minigames/match3/match3.h"
 #include "minigames/match3/match3_tile.h"
 #include "scenes/score_keeper.h"
+#include "services/media/animation_manager.h"
 
 bool CMatch3::ClearCellsTest() const {
     for (int cell = 0; cell < CellCount(); ++cell) {

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
-#include "services/media/approach.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 #include "game/world_object_manager.h"
 #include "gui/gui_manager.h"
 #include "minigames/match3/match3.h"
 #include "minigames/match3/match3_tile.h"
+#include "services/media/animation_manager.h"
+#include "services/media/approach.h"
 
 namespace {
 

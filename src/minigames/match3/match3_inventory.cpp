@@ -4,8 +4,6 @@
 #include <string>
 
 #include "core/globals.h"
-#include "services/media/particle_manager.h"
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
@@ -17,6 +15,8 @@
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

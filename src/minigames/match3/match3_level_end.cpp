@@ -3,13 +3,13 @@
 // screen: its tiles fly off and fade, then the board shrinks and fades away.
 #include <vector>
 
-#include "services/media/approach.h"
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "game/flight.h"
 #include "hidden_object/controller/globals.h"
 #include "minigames/match3/match3.h"
 #include "minigames/match3/match3_tile.h"
+#include "services/media/approach.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "services/media/approach.h"
 #include "data/records/world_object_desc.h"
 #include "game/world_object_manager.h"
 #include "minigames/match3/match3.h"
 #include "minigames/match3/match3_tile.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/media/approach.h"
 
 namespace {
 

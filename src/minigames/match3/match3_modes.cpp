@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/media/approach.h"
 #include "minigames/match3/match3.h"
 #include "minigames/match3/match3_tile.h"
+#include "services/media/approach.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <cstring>
 
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "engine/hge.h"
 #include "game/world_object_manager.h"
@@ -21,6 +19,8 @@
 #include "scenes/profile_manager.h"
 #include "scenes/scene_gui.h"
 #include "scenes/score_keeper.h"
+#include "services/media/approach.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

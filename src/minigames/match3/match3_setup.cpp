@@ -6,10 +6,7 @@
 
 #include "core/game_log.h"
 #include "core/globals.h"
-#include "services/media/animation_manager.h"
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
-#include "services/camera.h"
 #include "data/binding/document_loader.h"
 #include "data/records/game_desc.h"
 #include "dialogs/globals.h"
@@ -26,6 +23,9 @@
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/camera.h"
+#include "services/media/animation_manager.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <cmath>
 
 #include "core/globals.h"
+#include "core/profile_settings.h"
+#include "data/records/world_object_desc.h"
+#include "engine/hge.h"
+#include "game/world_object_manager.h"
+#include "services/camera.h"
 #include "services/media/animation_manager.h"
 #include "services/media/approach.h"
 #include "services/media/particle_manager.h"
 #include "services/media/sound_manager.h"
-#include "core/profile_settings.h"
-#include "services/camera.h"
-#include "data/records/world_object_desc.h"
-#include "engine/hge.h"
-#include "game/world_object_manager.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/globals.h"
 #include "core/mouse.h"
 #include "engine/hge.h"
-#include "core/globals.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/media/approach.h"
 #include "data/records/minigame_save.h"
 #include "minigames/save/mini_game_serialize.h"
+#include "services/media/approach.h"
 
 namespace {
 

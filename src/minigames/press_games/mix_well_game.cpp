@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "core/globals.h"
+#include "engine/hge.h"
+#include "game/globals.h"
 #include "services/media/approach.h"
 #include "services/media/particle_manager.h"
 #include "services/media/sprite_drawing.h"
-#include "engine/hge.h"
-#include "game/globals.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "services/media/theora_object.h"
 #include "minigames/press_games/press_buttons_game.h"
+#include "services/media/theora_object.h"
 
 class hgeSprite;
 

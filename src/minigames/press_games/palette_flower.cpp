@@ -4,11 +4,11 @@
 #include <limits>
 #include <utility>
 
-#include "services/media/particle_manager.h"
 #include "data/records/minigame_save.h"
 #include "gui/gui_manager.h"
 #include "gui/palette.h"
 #include "minigames/save/mini_game_serialize.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "minigames/framework/int_lists.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "data/records/game_desc.h"
 #include "data/records/minigame_save.h"
-#include "minigames/save/mini_game_serialize.h"
 #include "minigames/framework/template_mini_game.h"
+#include "minigames/save/mini_game_serialize.h"
 #include "scenes/location_state.h"
 
 int CTemplateMiniGame::GameType() const {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/globals.h"
 #include "data/records/scene_desc.h"
 #include "data/records/world_object_desc.h"
-#include "core/globals.h"
 #include "engine/hge.h"
 #include "game/scene_world_objects.h"
 #include "game/world_object.h"

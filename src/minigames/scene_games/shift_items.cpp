@@ -4,14 +4,14 @@
 #include <array>
 
 #include "core/engine/sprite.h"
-#include "services/media/sprite_drawing.h"
+#include "core/globals.h"
 #include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
-#include "core/globals.h"
 #include "engine/hge.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "minigames/framework/pointer.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <numbers>
 
 #include "core/engine/sprite.h"
-#include "services/media/sprite_drawing.h"
 #include "core/mouse.h"
 #include "gui/mouse_input.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

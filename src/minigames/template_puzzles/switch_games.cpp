@@ -6,11 +6,11 @@
 #include <ranges>
 
 #include "core/engine/sprite.h"
-#include "services/media/sprite_drawing.h"
-#include "services/cursor_manager.h"
 #include "gui/gui_manager.h"
 #include "gui/mouse_input.h"
 #include "gui/palette.h"
+#include "services/cursor_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

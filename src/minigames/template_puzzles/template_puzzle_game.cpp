@@ -6,9 +6,9 @@
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
 #include "core/globals.h"
-#include "services/media/sprite_drawing.h"
 #include "engine/hge.h"
 #include "minigames/framework/field_mini_game.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
 #include "core/localization_table.h"
-#include "services/media/sprite_drawing.h"
 #include "core/mouse.h"
 #include "engine/hge.h"
 #include "game/globals.h"
@@ -22,6 +21,7 @@
 #include "minigames/tile_puzzles/classic_puzzle.h"
 #include "scenes/profile_manager.h"
 #include "scenes/score_keeper.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

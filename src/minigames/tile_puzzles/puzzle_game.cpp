@@ -6,17 +6,17 @@
 
 #include "core/engine/sprite.h"
 #include "core/game_log.h"
+#include "core/globals.h"
 #include "core/localization_table.h"
-#include "services/media/sprite_drawing.h"
 #include "data/binding/document_loader.h"
 #include "data/records/game_desc.h"
-#include "core/globals.h"
 #include "engine/hge.h"
 #include "game/world_object_manager.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
 #include "scenes/location_state.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

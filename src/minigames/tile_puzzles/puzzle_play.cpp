@@ -1,17 +1,17 @@
 // The puzzle's frame: the piece under the pointer, the selection, swaps and their score.
 #include <cstdio>
 
-#include "services/media/sound_manager.h"
+#include "core/globals.h"
 #include "core/mouse.h"
 #include "core/profile_settings.h"
 #include "data/records/game_desc.h"
-#include "core/globals.h"
 #include "engine/hge.h"
 #include "gui/globals.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
 #include "minigames/tile_puzzles/puzzle_game.h"
 #include "scenes/score_keeper.h"
+#include "services/media/sound_manager.h"
 
 void CPuzzleGame::Update(float dt) {
     CFieldMiniGame::Update(dt);

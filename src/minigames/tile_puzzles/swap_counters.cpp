@@ -1,12 +1,12 @@
 #include "minigames/tile_puzzles/swap_counters.h"
 
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
 #include "data/records/minigame_save.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "minigames/save/mini_game_serialize.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
+#include "services/media/sound_manager.h"
 
 int CTag::SwapCells(int id1, int id2, const TMiniGameField& field) {
     g_soundManager.PlaySoundByName("mini_games_operations", false, SoundVolume(), 0);

@@ -5,8 +5,6 @@
 
 #include "core/engine/number_format.h"
 #include "core/globals.h"
-#include "services/media/sound_manager.h"
-#include "services/media/sprite_drawing.h"
 #include "core/text.h"
 #include "engine/hge.h"
 #include "game/globals.h"
@@ -16,6 +14,8 @@
 #include "hidden_object/controller/globals.h"
 #include "minigames/words/find_words.h"
 #include "scenes/score_keeper.h"
+#include "services/media/sound_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

@@ -8,10 +8,6 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/particle_manager.h"
-#include "services/media/sound_manager.h"
-#include "services/media/sprite_drawing.h"
 #include "core/mouse.h"
 #include "core/profile_settings.h"
 #include "core/text.h"
@@ -25,6 +21,10 @@
 #include "minigames/words/read_words.h"
 #include "scenes/score_keeper.h"
 #include "scenes/wide_text.h"
+#include "services/media/approach.h"
+#include "services/media/particle_manager.h"
+#include "services/media/sound_manager.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

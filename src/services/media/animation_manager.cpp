@@ -8,9 +8,9 @@
 #include "core/engine/resource_manager.h"
 #include "core/engine/vector.h"
 #include "core/globals.h"
-#include "services/media/drawn_area_tracking.h"
 #include "data/binding/document_loader.h"
 #include "engine/hge.h"
+#include "services/media/drawn_area_tracking.h"
 
 CAnimationManager g_animationManager;
 bool g_freeAnimationsOnRelease = false;

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "core/globals.h"
+#include "services/camera.h"
 #include "services/media/approach.h"
 #include "services/media/sprite_drawing.h"
-#include "services/camera.h"
 
 namespace {
 

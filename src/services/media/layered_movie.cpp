@@ -8,14 +8,14 @@
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
 #include "core/globals.h"
+#include "data/binding/document_loader.h"
+#include "engine/hge.h"
 #include "services/media/animation_manager.h"
 #include "services/media/black_blender.h"
 #include "services/media/game_hooks.h"
 #include "services/media/particle_manager.h"
 #include "services/media/sound_manager.h"
 #include "services/media/sprite_drawing.h"
-#include "data/binding/document_loader.h"
-#include "engine/hge.h"
 
 CMovieLibrary g_movieLibrary;
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/engine/vector.h"
-#include "services/media/theora_object.h"
 #include "data/records/media_desc.h"
+#include "services/media/theora_object.h"
 
 class hgeSprite;
 

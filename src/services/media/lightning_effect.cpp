@@ -4,10 +4,10 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/sprite_drawing.h"
 #include "data/binding/scalar_binding.h"
 #include "engine/hge.h"
+#include "services/media/approach.h"
+#include "services/media/sprite_drawing.h"
 
 CLightningEffect g_lightning;
 CLightningEffect& g_lightningEffect = g_lightning;

@@ -4,13 +4,13 @@
 #include <set>
 
 #include "core/globals.h"
+#include "data/records/globals.h"
+#include "engine/hge.h"
 #include "services/media/animation_manager.h"
 #include "services/media/approach.h"
 #include "services/media/geometry.h"
 #include "services/media/layered_movie.h"
 #include "services/media/particle_manager.h"
-#include "data/records/globals.h"
-#include "engine/hge.h"
 
 namespace {
 

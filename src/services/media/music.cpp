@@ -4,11 +4,11 @@
 #include <mutex>
 
 #include "core/globals.h"
+#include "core/profile_settings.h"
+#include "engine/hge.h"
 #include "services/media/approach.h"
 #include "services/media/game_hooks.h"
 #include "services/media/sound_manager.h"
-#include "core/profile_settings.h"
-#include "engine/hge.h"
 
 std::string g_currentMusicName;
 std::vector<std::unique_ptr<os::Thread>> g_musicThread;

@@ -10,12 +10,12 @@
 #include "core/data_files.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/game_hooks.h"
-#include "services/media/mp_device_wrap.h"
 #include "core/profile_settings.h"
-#include "services/camera.h"
 #include "data/binding/document_loader.h"
 #include "particles/mp_manager.h"
+#include "services/camera.h"
+#include "services/media/game_hooks.h"
+#include "services/media/mp_device_wrap.h"
 
 CParticleManager g_particleManager;
 

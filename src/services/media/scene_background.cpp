@@ -2,10 +2,10 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/game_hooks.h"
-#include "services/media/wind_effect.h"
 #include "core/mouse.h"
 #include "services/camera.h"
+#include "services/media/game_hooks.h"
+#include "services/media/wind_effect.h"
 
 CSceneBackground g_sceneBackground;
 

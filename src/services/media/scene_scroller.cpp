@@ -5,14 +5,14 @@
 
 #include "core/engine/texture_utils.h"
 #include "core/globals.h"
+#include "core/mouse.h"
+#include "core/profile_settings.h"
+#include "data/records/globals.h"
+#include "services/camera.h"
 #include "services/media/approach.h"
 #include "services/media/game_hooks.h"
 #include "services/media/geometry.h"
 #include "services/media/scene_background.h"
-#include "core/mouse.h"
-#include "core/profile_settings.h"
-#include "services/camera.h"
-#include "data/records/globals.h"
 
 CSceneScroller g_sceneScroller;
 bool g_noScroll = false;

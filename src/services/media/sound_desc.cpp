@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "core/globals.h"
-#include "services/media/sound_manager.h"
 #include "core/profile_settings.h"
 #include "engine/hge.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "core/globals.h"
-#include "services/media/approach.h"
 #include "core/profile_settings.h"
 #include "data/binding/document_loader.h"
 #include "data/records/sound_desc.h"
 #include "engine/hge.h"
+#include "services/media/approach.h"
 
 CSoundManager g_soundManager;
 os::CriticalSection g_soundMapLock;

@@ -7,9 +7,9 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
+#include "services/camera.h"
 #include "services/media/drawn_area_tracking.h"
 #include "services/media/polygon.h"
-#include "services/camera.h"
 
 DrawnArea g_drawnArea;
 bool g_spriteFlipX = false;

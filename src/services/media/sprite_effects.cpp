@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "core/engine/sprite.h"
+#include "services/camera.h"
 #include "services/media/approach.h"
 #include "services/media/game_hooks.h"
 #include "services/media/particle_manager.h"
 #include "services/media/sprite_drawing.h"
-#include "services/camera.h"
 
 namespace {
 

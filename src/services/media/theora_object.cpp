@@ -6,12 +6,12 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/black_blender.h"
-#include "services/media/sprite_drawing.h"
 #include "core/text.h"
 #include "engine/hge.h"
 #include "os/os.h"
+#include "services/media/approach.h"
+#include "services/media/black_blender.h"
+#include "services/media/sprite_drawing.h"
 #include "video/interface/video_theora_manager.h"
 
 CTheoraObject g_introVideo;

@@ -8,11 +8,11 @@
 #include "core/engine/texture_utils.h"
 #include "core/engine/vector.h"
 #include "core/globals.h"
-#include "services/media/approach.h"
-#include "services/media/sprite_drawing.h"
-#include "services/camera.h"
 #include "data/binding/document_loader.h"
 #include "engine/hge.h"
+#include "services/camera.h"
+#include "services/media/approach.h"
+#include "services/media/sprite_drawing.h"
 
 std::map<std::string, TWindStruct> g_windDeclarations;
 

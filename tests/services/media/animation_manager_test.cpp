@@ -1,9 +1,9 @@
 #include "services/media/animation_manager.h"
 
 #include "core/engine/animation.h"
-#include "services/media/sprite_drawing.h"
 #include "fontgen/png_writer.h"
 #include "media_fixture.h"
+#include "services/media/sprite_drawing.h"
 
 namespace {
 

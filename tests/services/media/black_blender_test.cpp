@@ -5,8 +5,8 @@
 
 #include "core/globals.h"
 #include "core/headless_engine.h"
-#include "services/media/black_blender.h"
 #include "engine/hge.h"
+#include "services/media/black_blender.h"
 
 namespace {
 

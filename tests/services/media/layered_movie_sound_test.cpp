@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "services/media/layered_movie.h"
 #include "data/records/globals.h"
+#include "services/media/layered_movie.h"
 #include "sound_fixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <chrono>
 #include <thread>
 
-#include "services/media/music.h"
 #include "dialogs/media_hooks.h"
 #include "gui/dialog.h"
 #include "gui/globals.h"
 #include "scenes/profile_manager.h"
+#include "services/media/music.h"
 #include "sound_fixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <filesystem>
 
 #include "core/globals.h"
-#include "vfs/pack_file_system.h"
 #include "sound_fixture.h"
+#include "vfs/pack_file_system.h"
 
 namespace {
 

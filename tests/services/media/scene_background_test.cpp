@@ -7,13 +7,13 @@
 #include "core/headless_engine.h"
 #include "core/logical_camera.h"
 #include "core/mouse.h"
-#include "services/media/scene_background.h"
-#include "services/camera.h"
 #include "engine/hge.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/media_hooks.h"
+#include "hidden_object/find_game/find_object.h"
 #include "scenes/globals.h"
+#include "services/camera.h"
+#include "services/media/scene_background.h"
 
 namespace {
 

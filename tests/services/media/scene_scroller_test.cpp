@@ -6,14 +6,14 @@
 #include "core/globals.h"
 #include "core/headless_engine.h"
 #include "core/logical_camera.h"
-#include "services/media/scene_scroller.h"
-#include "services/camera.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
-#include "hidden_object/find_game/find_object.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/media_hooks.h"
+#include "hidden_object/find_game/find_object.h"
 #include "scenes/profile_manager.h"
+#include "services/camera.h"
+#include "services/media/scene_scroller.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
-#include "services/media/scroll_strip.h"
 #include "engine/hge.h"
+#include "services/media/scroll_strip.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "core/globals.h"
-#include "services/media/music.h"
 #include "platform/engine/test_sounds.h"
 #include "scenes/profile_manager.h"
+#include "services/media/music.h"
 #include "test_folder.h"
 
 namespace {

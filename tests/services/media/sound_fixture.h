@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "services/media/sound_manager.h"
 #include "core/memory_file_system.h"
 #include "engine/hge.h"
+#include "services/media/sound_manager.h"
 
 struct SoundItem {
     std::string name;

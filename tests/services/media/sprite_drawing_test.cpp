@@ -8,10 +8,10 @@
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
+#include "engine/hge.h"
+#include "services/camera.h"
 #include "services/media/polygon.h"
 #include "services/media/sprite_drawing.h"
-#include "services/camera.h"
-#include "engine/hge.h"
 
 namespace {
 

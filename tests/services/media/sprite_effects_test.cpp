@@ -7,12 +7,12 @@
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
-#include "services/media/sprite_effects.h"
-#include "services/camera.h"
 #include "engine/hge.h"
 #include "gui/gui_manager.h"
-#include "hidden_object/hud/inventory_panel.h"
 #include "hidden_object/controller/media_hooks.h"
+#include "hidden_object/hud/inventory_panel.h"
+#include "services/camera.h"
+#include "services/media/sprite_effects.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "core/headless_engine.h"
-#include "services/media/theora_object.h"
 #include "engine/hge.h"
 #include "os/module.h"
+#include "services/media/theora_object.h"
 #include "video/clip_files.h"
 #include "video/interface/video_theora_manager.h"
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "services/camera.h"
 #include "engine/hge.h"
 #include "frame_clock.h"
+#include "services/camera.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 // finds in its yard once more. The score each process saved is read back: the yard's finds
 // and its level end raise it, and free play leaves it. Every place of the mill finished, its
 // map shows the end dialog instead, whose OK also ends the game.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,10 @@ int Green(uint32_t rgb) { return static_cast<int>((rgb >> 8) & 0xFF); }
 int Blue(uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
 bool Greenish(uint32_t rgb) { return Green(rgb) > Red(rgb) && Green(rgb) > Blue(rgb); }
 bool Dark(uint32_t rgb) { return Red(rgb) < 0x50 && Green(rgb) < 0x50 && Blue(rgb) < 0x50; }
+bool IsAmber(uint32_t rgb) { return Red(rgb) > 0xB0 && Red(rgb) > Blue(rgb) + 60; }
+// The inside of the loading screen's bar, filled from the left.
+constexpr Point kBarAt = {266, 580};
+constexpr Point kBarSize = {490, 24};
 
 class OldMillRunTest : public BoathouseRunTest {
 protected:
@@ -144,17 +149,23 @@ TEST_F(OldMillRunTest, TheHarboursGateLeadsToTheOldMillWhoseDoorEndsTheGameAndFr
     std::string toMill = std::string(kToPlay) + std::to_string(kGameShown) + " move " + At(kRest) + "\n";
     const int gatePressed = Press(&toMill, kGameShown + 30, HarbourGate());
     const int passing = gatePressed + 28;
-    const int loading = gatePressed + 58;
+    // The bar fills as the loader thread goes on, at a pace of its own: one of three looks
+    // while the loading screen stands must show its amber.
+    const std::vector<int> loading = {gatePressed + 58, gatePressed + 88, gatePressed + 118};
     const int millMap = gatePressed + 200;
-    const RunResult first = Run(millMap, {passing, loading, millMap}, toMill);
+    const RunResult first = Run(millMap, {passing, loading[0], loading[1], loading[2], millMap}, toMill);
     ExpectCleanExit(first);
     {
         const Snapshot black(SnapshotPath(passing));
-        const Snapshot bar(SnapshotPath(loading));
-        ASSERT_TRUE(black.Loaded() && bar.Loaded());
+        ASSERT_TRUE(black.Loaded());
         EXPECT_TRUE(Dark(black.Rgb(512, 384)) && Dark(black.Rgb(512, 600))) << "the next-location scene";
-        const uint32_t amber = bar.Rgb(512, 592);
-        EXPECT_GT(Red(amber), Blue(amber) + 30) << "the loading screen's bar: " << std::hex << amber;
+        int amberSeen = 0;
+        for (const int frame : loading) {
+            const Snapshot bar(SnapshotPath(frame));
+            ASSERT_TRUE(bar.Loaded()) << frame;
+            amberSeen = std::max(amberSeen, bar.PixelsWhere(kBarAt, kBarSize, IsAmber));
+        }
+        EXPECT_GT(amberSeen, kBarSize.y * 4) << "the loading screen's bar";
         const Snapshot map(SnapshotPath(millMap));
         ASSERT_TRUE(map.Loaded());
         EXPECT_TRUE(Greenish(map.Rgb(512, 600))) << "the mill's map, not the harbour's: " << std::hex << map.Rgb(512, 600);

@@ -6,6 +6,7 @@
 #include "services/media/animation_manager.h"
 #include "services/media/approach.h"
 #include "services/media/particle_manager.h"
+#include "services/media/sound_play.h"
 
 int ImageChannel(const ConversationImage& image) {
     const TSoundDesc& sound = image.desc.sound;
@@ -43,8 +44,8 @@ void StartClips(ConversationImage& image) {
 
 void StopSounds(ImageList& list) {
     for (ConversationImage& image : list) {
-        image.desc.sound.Stop(false);
-        image.desc.sound.StopOnce(false);
+        StopSoundDesc(image.desc.sound, false);
+        StopSoundDescOnce(image.desc.sound, false);
     }
 }
 
@@ -91,8 +92,8 @@ void StepImageFades(ImageList& list, float dt) {
         if (living) {
             ApproachValue(&desc.alpha, 255.0f, desc.coeff_int);
         } else if (!ApproachValue(&desc.alpha, 0.0f, desc.coeff_int)) {
-            desc.sound.Stop(false);
-            desc.sound.StopOnce(false);
+            StopSoundDesc(desc.sound, false);
+            StopSoundDescOnce(desc.sound, false);
         }
     }
 }

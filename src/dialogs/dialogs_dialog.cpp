@@ -19,6 +19,7 @@
 #include "services/media/game_hooks.h"
 #include "services/media/particle_manager.h"
 #include "services/media/sound_manager.h"
+#include "services/media/sound_play.h"
 
 namespace {
 
@@ -301,7 +302,7 @@ void CDialogsDialog::BuildPhraseMedia(const TConversation& phrase) {
     for (const TImage& entry : phrase.Images) {
         if (ConversationImage* image = AddSpriteImage(current_, entry, *resources_)) {
             StartClips(*image);
-            image->desc.sound.Play();
+            PlaySoundDesc(image->desc.sound);
         }
     }
     for (const TImage& entry : phrase.Particles) {
@@ -415,7 +416,7 @@ void CDialogsDialog::Update(float dt) {
     }
     buttonWasDown_ = buttonDown;
     for (ConversationImage& image : current_) {
-        image.desc.sound.Update(dt);
+        UpdateSoundDesc(image.desc.sound, dt);
     }
     StepEffects(dt);
     StepImageFades(current_, dt);

@@ -13,6 +13,7 @@
 #include "gui/button.h"
 #include "gui/gui_manager.h"
 #include "services/media/animation_manager.h"
+#include "services/media/sound_play.h"
 #include "services/media/sprite_drawing.h"
 
 namespace {
@@ -224,7 +225,7 @@ void CBaseGame::StopBackSounds() {
         return;
     }
     for (TSoundDesc& sound : m_owner->SoundsBack.sounds) {
-        sound.StopOnce(true);
-        sound.Stop(true);
+        StopSoundDescOnce(sound, true);
+        StopSoundDesc(sound, true);
     }
 }

@@ -15,6 +15,7 @@
 #include "services/media/lightning_effect.h"
 #include "services/media/particle_manager.h"
 #include "services/media/sound_manager.h"
+#include "services/media/sound_play.h"
 #include "services/media/theora_object.h"
 
 const std::array<const char*, kStateModeCount> StateModeNames = {
@@ -440,14 +441,14 @@ void CWorldObject::Update(float dt) {
 void CWorldObject::PauseSoundsForConversation(TStateHidingObjDesc* state) {
     if (InConversation(g_conversationDialog) || InConversation(g_objectConversationDialog)) {
         for (TSoundDesc& sound : state->sound_desc.sounds) {
-            if (sound.IsPlaying()) {
+            if (IsSoundDescPlaying(sound)) {
                 g_soundManager.SuspendChannel(sound.loop_channel);
             }
         }
         soundsPaused = true;
     } else if (soundsPaused) {
         for (TSoundDesc& sound : state->sound_desc.sounds) {
-            if (!sound.IsPlaying()) {
+            if (!IsSoundDescPlaying(sound)) {
                 g_soundManager.ResumeChannel(sound.loop_channel);
             }
         }
@@ -463,13 +464,13 @@ void CWorldObject::UpdateStateSounds(float dt) {
             sound.fade_in = true;
             sound.wait -= dt;
             if (sound.running) {
-                sound.Update(dt);
-                if (!sound.IsPlaying()) {
+                UpdateSoundDesc(sound, dt);
+                if (!IsSoundDescPlaying(sound)) {
                     sound.running = false;
                     sound.wait = RandomBetween(sounds.min_limit_time, sounds.max_limit_time);
                 }
             } else if (sound.wait < 0.0f) {
-                sound.Play();
+                PlaySoundDesc(sound);
                 sound.running = true;
             }
         }
@@ -494,8 +495,8 @@ void CWorldObject::PrepareStates() {
     }
     for (TStateHidingObjDesc& state : descriptor->states) {
         for (TSoundDesc& sound : state.sound_desc.sounds) {
-            sound.StopOnce(true);
-            sound.Stop(true);
+            StopSoundDescOnce(sound, true);
+            StopSoundDesc(sound, true);
             sound.running = false;
             sound.wait = RandomBetween(state.sound_desc.min_limit_time, state.sound_desc.max_limit_time);
         }

@@ -17,6 +17,7 @@
 #include "gui/gui_manager.h"
 #include "services/media/animation_manager.h"
 #include "services/media/approach.h"
+#include "services/media/sound_play.h"
 #include "vfs/virtual_file_system.h"
 
 namespace {
@@ -96,7 +97,7 @@ void CBaseGui::Update(float dt) {
     ScheduleSounds();
     video.Update(dt);
     for (TSoundDesc& sound : sounds.sounds) {
-        sound.Update(dt);
+        UpdateSoundDesc(sound, dt);
     }
     if (CGuiLayer* layer = ChildLayer()) {
         ShiftedBy(*layer, pos, [dt](CGuiLayer& l) { l.Update(dt); });
@@ -128,7 +129,7 @@ void CBaseGui::ScheduleSounds() {
         }
     }
     if (!waiting.empty()) {
-        waiting[g_hge->Random_Int(0, static_cast<int>(waiting.size()) - 1)]->Play();
+        PlaySoundDesc(*waiting[g_hge->Random_Int(0, static_cast<int>(waiting.size()) - 1)]);
     }
 }
 
@@ -345,7 +346,7 @@ bool CBaseGui::HasFocus() const {
 
 void CBaseGui::ClearSounds() {
     for (TSoundDesc& sound : sounds.sounds) {
-        sound.Stop(false);
+        StopSoundDesc(sound, false);
         sound.name.clear();
     }
 }

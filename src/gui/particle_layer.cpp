@@ -3,25 +3,26 @@
 #include "core/globals.h"
 #include "engine/hge.h"
 #include "services/media/particle_manager.h"
+#include "services/media/sound_play.h"
 
 void StartSceneParticles(ParticleLayer& layer) {
     for (TMagicParticleDescStruct& record : layer) {
         record.emitter = g_particleManager.CreateEmitter(record.name.c_str(), nullptr, nullptr);
         g_particleManager.Start(record.emitter);
         g_particleManager.SetLoopMode(record.emitter, record.loop ? 1 : 0);
-        record.sound.Play();
+        PlaySoundDesc(record.sound);
     }
 }
 
 void UpdateSceneParticles(ParticleLayer& layer, float dt) {
     for (TMagicParticleDescStruct& record : layer) {
         g_particleManager.Update(dt, record.emitter);
-        record.sound.Update(dt);
+        UpdateSoundDesc(record.sound, dt);
         if (g_particleManager.IsPlaying(record.emitter)) {
             continue;
         }
         if (!record.waiting) {
-            record.sound.Stop(false);
+            StopSoundDesc(record.sound, false);
             record.waiting = true;
             record.countdown = g_hge->Random_Float(record.period_time_min_limit, record.period_time_max_limit);
             continue;
@@ -30,7 +31,7 @@ void UpdateSceneParticles(ParticleLayer& layer, float dt) {
         if (record.countdown <= 0.0f) {
             g_particleManager.Start(record.emitter);
             record.waiting = false;
-            record.sound.Play();
+            PlaySoundDesc(record.sound);
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "services/media/layered_movie.h"
 #include "services/media/music.h"
 #include "services/media/sound_manager.h"
+#include "services/media/sound_play.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ void CAuthorizeScene::SilenceScene() {
     constexpr float kNever = 1000000.0f;
     for (ParticleLayer* layer : {&particlesLower, &particlesMiddle, &particlesUpper}) {
         for (TMagicParticleDescStruct& record : *layer) {
-            record.sound.Stop(false);
+            StopSoundDesc(record.sound, false);
             record.sound.countdown = kNever;
             record.sound.name.clear();
         }

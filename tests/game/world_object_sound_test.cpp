@@ -8,6 +8,7 @@
 #include "game/sprite_world_object.h"
 #include "services/media/sound_fixture.h"
 #include "services/media/sound_manager.h"
+#include "services/media/sound_play.h"
 
 namespace {
 
@@ -52,11 +53,11 @@ TEST_F(WorldObjectSounds, StateSoundsStartAndStopWithTheState) {
     object_->UpdateStateSounds(0.1f);
     EXPECT_TRUE(bird.running) << "a sound of the state's set starts once its wait is over";
     object_->UpdateStateSounds(0.1f);
-    EXPECT_TRUE(bird.IsPlaying()) << "and plays on its next update";
+    EXPECT_TRUE(IsSoundDescPlaying(bird)) << "and plays on its next update";
     EXPECT_TRUE(bird.running);
     object_->PrepareStates();
     EXPECT_FALSE(bird.running);
-    EXPECT_FALSE(bird.IsPlaying());
+    EXPECT_FALSE(IsSoundDescPlaying(bird));
     EXPECT_TRUE(sounds.IsChannelPlaying(drop)) << "a one-shot sound is left to finish";
 }
 

@@ -23,14 +23,6 @@ struct TSoundDesc {
     // Kept by the world object whose state plays the sound: replayed at random pauses.
     bool running = false;
     float wait = 0.0f;
-
-    // Run-time operations on the sound manager (defined with it, in services/media).
-    void Play();
-    // One-shot sounds count down and play; looped ones do nothing here.
-    void Update(float dt);
-    void Stop(bool fade);
-    void StopOnce(bool fade);
-    [[nodiscard]] bool IsPlaying() const;
 };
 
 constexpr auto XmlMembers(const TSoundDesc*) {

@@ -22,6 +22,7 @@
 #include "services/media/animation_manager.h"
 #include "services/media/approach.h"
 #include "services/media/particle_manager.h"
+#include "services/media/sound_play.h"
 
 namespace {
 
@@ -278,13 +279,13 @@ void CFindObject::UpdateRandomSounds(float dt) {
     for (TSoundDesc& sound : back.sounds) {
         sound.wait -= dt;
         if (sound.running) {
-            sound.Update(dt);
-            if (!sound.IsPlaying()) {
+            UpdateSoundDesc(sound, dt);
+            if (!IsSoundDescPlaying(sound)) {
                 sound.running = false;
                 sound.wait = g_hge->Random_Float(back.min_limit_time, back.max_limit_time);
             }
         } else if (sound.wait <= 0.0f) {
-            sound.Play();
+            PlaySoundDesc(sound);
             sound.running = true;
         }
     }

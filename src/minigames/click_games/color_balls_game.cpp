@@ -11,6 +11,7 @@
 #include "minigames/save/mini_game_serialize.h"
 #include "services/media/approach.h"
 #include "services/media/particle_manager.h"
+#include "services/media/sound_play.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ hgeVector Truncated(const hgeVector& cell) {
 }  // namespace
 
 CColorBallsGame::~CColorBallsGame() {
-    m_rollSound.Stop(false);
+    StopSoundDesc(m_rollSound, false);
 }
 
 hgeVector& CColorBallsGame::BoardCell(const TSpriteStates* cell) {
@@ -228,7 +229,7 @@ bool CColorBallsGame::MoveSelectedBall() {
     const bool moving = ApproachPoint(&ball->position, &ball->move_target, m_rollSpeed);
     ScaleBall(ball);
     if (!moving) {
-        m_rollSound.Stop(false);
+        StopSoundDesc(m_rollSound, false);
     }
     return !moving;
 }
@@ -297,7 +298,7 @@ void CColorBallsGame::Roll(int direction) {
         ball->move_target = BoardPoint(BoardCell(ball));
     }
     if ((ball->move_target - ball->position).Length() > kSoundDistance) {
-        m_rollSound.Play();
+        PlaySoundDesc(m_rollSound);
     }
 }
 
@@ -348,7 +349,7 @@ void CColorBallsGame::Restart() {
         }
     }
     m_selectedBall = nullptr;
-    m_rollSound.Stop(false);
+    StopSoundDesc(m_rollSound, false);
 }
 
 std::string CColorBallsGame::Serialize() {

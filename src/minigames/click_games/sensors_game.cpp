@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "engine/hge.h"
 #include "services/media/approach.h"
+#include "services/media/sound_play.h"
 #include "services/media/theora_object.h"
 
 namespace {
@@ -354,11 +355,11 @@ void CSensorsGame::StopRunnerVideo() {
 }
 
 void CSensorsGame::PlayRunSound() {
-    m_runSound.Play();
+    PlaySoundDesc(m_runSound);
 }
 
 void CSensorsGame::StopRunSound() {
-    m_runSound.Stop(false);
+    StopSoundDesc(m_runSound, false);
 }
 
 void CSensorsGame::RenderBackground() {

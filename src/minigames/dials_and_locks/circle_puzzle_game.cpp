@@ -10,6 +10,7 @@
 #include "minigames/save/mini_game_serialize.h"
 #include "scenes/location_state.h"
 #include "services/media/particle_manager.h"
+#include "services/media/sound_play.h"
 
 namespace {
 
@@ -101,11 +102,11 @@ void CCirclePuzzleGame::Turn(bool left, const Parts& parts) {
 
 void CCirclePuzzleGame::PlayTurnSound() {
     m_turnSound.name = m_wordsDesc.user_sound1;
-    m_turnSound.Play();
+    PlaySoundDesc(m_turnSound);
 }
 
 void CCirclePuzzleGame::PlayQueuedTurnSound() {
-    if (m_pendingTurnSounds > 0 && !m_turnSound.IsPlaying()) {
+    if (m_pendingTurnSounds > 0 && !IsSoundDescPlaying(m_turnSound)) {
         --m_pendingTurnSounds;
         PlayTurnSound();
     }
@@ -126,7 +127,7 @@ void CCirclePuzzleGame::Update(float dt) {
     if (g_cheatsOn) {
         RunEditor(parts, right && !m_rightWasDown);
     }
-    m_turnSound.Update(dt);
+    UpdateSoundDesc(m_turnSound, dt);
     m_leftWasDown = left;
     m_rightWasDown = right;
 }

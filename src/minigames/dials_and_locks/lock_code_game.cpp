@@ -6,6 +6,7 @@
 #include "core/engine/sprite.h"
 #include "minigames/framework/field_mini_game.h"
 #include "services/media/approach.h"
+#include "services/media/sound_play.h"
 #include "services/media/sprite_drawing.h"
 
 namespace {
@@ -88,7 +89,7 @@ void CLockCodeGame::OnCellAction(int index) {
         m_rollSoundPlaying = true;
         m_rollSound.loop = true;
         m_rollSound.name = m_wordsDesc.user_sound1;
-        m_rollSound.Play();
+        PlaySoundDesc(m_rollSound);
     }
     m_busy = true;
 }
@@ -126,7 +127,7 @@ void CLockCodeGame::StepRolls() {
 
 void CLockCodeGame::StopRollSound() {
     m_rollSoundPlaying = false;
-    m_rollSound.Stop(false);
+    StopSoundDesc(m_rollSound, false);
 }
 
 void CLockCodeGame::Restart() {

@@ -10,6 +10,7 @@
 #include "minigames/save/mini_game_serialize.h"
 #include "services/media/approach.h"
 #include "services/media/particle_manager.h"
+#include "services/media/sound_play.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void LogRing(const char* format, Args... args) {
 }  // namespace
 
 CMagicCircles::~CMagicCircles() {
-    m_turnSound.Stop(false);
+    StopSoundDesc(m_turnSound, false);
 }
 
 bool CMagicCircles::Init() {
@@ -164,7 +165,7 @@ void CMagicCircles::Update(float dt) {
 }
 
 void CMagicCircles::StartTurn(bool down, const hgeVector& mouse) {
-    m_turnSound.Stop(false);
+    StopSoundDesc(m_turnSound, false);
     if (!down || m_buttonWasDown) {
         return;
     }
@@ -177,18 +178,18 @@ void CMagicCircles::StartTurn(bool down, const hgeVector& mouse) {
     m_turnState = kTurning;
     m_turnSound.name = ring->user_sound1;
     m_turnSound.loop = true;
-    m_turnSound.Play();
+    PlaySoundDesc(m_turnSound);
 }
 
 void CMagicCircles::FollowMouse(bool down, const hgeVector& mouse, float dt) {
     TurnByMouse(mouse);
     if ((m_previousMouse - mouse).Length() > 0.0f) {
-        m_turnSound.Play();
+        PlaySoundDesc(m_turnSound);
         m_soundHold = kCircleSoundHold;
     } else {
         m_soundHold -= dt;
         if (m_soundHold <= 0.0f) {
-            m_turnSound.Stop(false);
+            StopSoundDesc(m_turnSound, false);
         }
     }
     if (down) {
@@ -283,7 +284,7 @@ void CMagicCircles::Settle() {
 void CMagicCircles::EndTurn() {
     m_selectedCell = nullptr;
     m_turnState = kIdle;
-    m_turnSound.Stop(false);
+    StopSoundDesc(m_turnSound, false);
 }
 
 float CMagicCircles::SolutionAngle(size_t index) {

@@ -8,6 +8,7 @@
 #include "core/engine/vector.h"
 #include "core/globals.h"
 #include "engine/hge.h"
+#include "services/media/sound_play.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ float PegWidth(const TSpriteStates* peg) {
 }  // namespace
 
 CWheelGame::~CWheelGame() {
-    m_spinSound.Stop(false);
+    StopSoundDesc(m_spinSound, false);
 }
 
 bool CWheelGame::Init() {
@@ -156,10 +157,10 @@ bool CWheelGame::SpinPegs() {
 
 void CWheelGame::UpdateSpinSound(bool spun) {
     if (m_spinSoundPlaying && !spun) {
-        m_spinSound.Stop(false);
+        StopSoundDesc(m_spinSound, false);
         m_spinSoundPlaying = false;
     } else if (!m_spinSoundPlaying && spun) {
-        m_spinSound.Play();
+        PlaySoundDesc(m_spinSound);
         m_spinSoundPlaying = true;
     }
 }

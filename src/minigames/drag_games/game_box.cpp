@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "engine/hge.h"
 #include "minigames/framework/pointer.h"
+#include "services/media/sound_play.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool CornersIn(const hgeRect& outer, const hgeRect& inner) {
 }  // namespace
 
 CGameBox::~CGameBox() {
-    m_dragSound.Stop(false);
+    StopSoundDesc(m_dragSound, false);
 }
 
 bool CGameBox::Init() {
@@ -161,10 +162,10 @@ void CGameBox::UpdateDragSound(bool wasMoving, float dt) {
         if (!wasMoving) {
             m_dragSound.name = m_wordsDesc.user_sound1;
             m_dragSound.loop = true;
-            m_dragSound.Play();
+            PlaySoundDesc(m_dragSound);
         }
     } else if (m_soundStop <= 0.0f) {
-        m_dragSound.Stop(false);
+        StopSoundDesc(m_dragSound, false);
     }
 }
 

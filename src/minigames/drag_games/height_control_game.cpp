@@ -6,6 +6,7 @@
 #include "core/mouse.h"
 #include "engine/hge.h"
 #include "services/media/approach.h"
+#include "services/media/sound_play.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ float ClampSlider(TSpriteStates* slider) {
 }
 
 CHeightControlGame::~CHeightControlGame() {
-    m_sliderSound.Stop(false);
+    StopSoundDesc(m_sliderSound, false);
 }
 
 bool CHeightControlGame::Init() {
@@ -41,7 +42,7 @@ bool CHeightControlGame::Init() {
 }
 
 void CHeightControlGame::StopSounds() {
-    m_sliderSound.Stop(false);
+    StopSoundDesc(m_sliderSound, false);
     CStrangePuzzleGame::StopSounds();
 }
 
@@ -59,7 +60,7 @@ void CHeightControlGame::Update(float dt) {
     const bool click = down && !m_leftWasDown;
     hgeVector mouse = MousePosition();
     if (m_carrying == 0) {
-        m_sliderSound.Stop(false);
+        StopSoundDesc(m_sliderSound, false);
         BeforePick();
         if (!m_sliders.empty() && AllNear(SnapDistance())) {
             for (TSpriteStates* slider : m_sliders) {
@@ -99,12 +100,12 @@ hgeVector CHeightControlGame::DragSlider(const hgeVector& mouse, bool down, floa
     const float cut = ClampSlider(slider);
     const float delta = slider->position.y - before;
     if (delta != 0.0f) {
-        m_sliderSound.Play();
+        PlaySoundDesc(m_sliderSound);
         m_stillTime = 0.0f;
     } else {
         m_stillTime += dt;
         if (m_stillTime > kStillBeforeSilence) {
-            m_sliderSound.Stop(false);
+            StopSoundDesc(m_sliderSound, false);
         }
     }
     MoveLinkedSliders(*slider, delta);

@@ -9,6 +9,7 @@
 #include "engine/hge.h"
 #include "services/cursor_manager.h"
 #include "services/media/approach.h"
+#include "services/media/sound_play.h"
 
 namespace {
 
@@ -180,13 +181,13 @@ void CPulseGame::UpdateDragSound(const hgeVector& move, float dt) {
 }
 
 void CPulseGame::PlayDragSound() {
-    if (!m_dragSound.IsPlaying()) {
-        m_dragSound.Play();
+    if (!IsSoundDescPlaying(m_dragSound)) {
+        PlaySoundDesc(m_dragSound);
     }
 }
 
 void CPulseGame::StopDragSound() {
-    m_dragSound.Stop(false);
+    StopSoundDesc(m_dragSound, false);
 }
 
 hgeVector CPulseGame::ConstrainMove(const hgeVector& delta) {

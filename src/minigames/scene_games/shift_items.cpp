@@ -11,6 +11,7 @@
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "minigames/framework/pointer.h"
+#include "services/media/sound_play.h"
 #include "services/media/sprite_drawing.h"
 
 namespace {
@@ -47,7 +48,7 @@ bool StrictlyInside(const TRECT& rect, const hgeVector& point) {
 }  // namespace
 
 CShiftItems::~CShiftItems() {
-    m_dragSound.Stop(false);
+    StopSoundDesc(m_dragSound, false);
 }
 
 const TUniVec& CShiftItems::Settings() const {
@@ -142,23 +143,23 @@ void CShiftItems::StartDrag(const hgeVector& mouse) {
     m_dragState = 1;
     m_dragSound.name = m_soundName;
     m_dragSound.loop = true;
-    m_dragSound.Play();
+    PlaySoundDesc(m_dragSound);
 }
 
 void CShiftItems::EndDrag() {
     m_dragged = nullptr;
     m_dragState = 0;
-    m_dragSound.Stop(false);
+    StopSoundDesc(m_dragSound, false);
 }
 
 hgeVector CShiftItems::Drag(const hgeVector& mouse, const hgeVector& delta, float dt) {
     if (delta.Length() > 0.0f) {
-        m_dragSound.Play();
+        PlaySoundDesc(m_dragSound);
         m_soundHold = kShiftSoundHold;
     } else {
         m_soundHold -= dt;
         if (m_soundHold <= 0.0f) {
-            m_dragSound.Stop(false);
+            StopSoundDesc(m_dragSound, false);
         }
     }
     if (MayMove(*m_dragged, delta)) {

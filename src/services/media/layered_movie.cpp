@@ -15,6 +15,7 @@
 #include "services/media/game_hooks.h"
 #include "services/media/particle_manager.h"
 #include "services/media/sound_manager.h"
+#include "services/media/sound_play.h"
 #include "services/media/sprite_drawing.h"
 
 CMovieLibrary g_movieLibrary;
@@ -247,8 +248,8 @@ void CLayeredMovie::Play() {
 void CLayeredMovie::ReleaseLayers() {
     for (MovieLayer& layer : layers) {
         FreeLayerSprite(&layer);
-        layer.sound.Stop(false);
-        layer.sound.StopOnce(false);
+        StopSoundDesc(layer.sound, false);
+        StopSoundDescOnce(layer.sound, false);
         g_particleManager.ReleaseEmitter(layer.emitter);
         if (layer.animation != -1) {
             g_animationManager.Release(layer.animation, handleTag != 0);

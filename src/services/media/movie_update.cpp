@@ -11,6 +11,7 @@
 #include "services/media/geometry.h"
 #include "services/media/layered_movie.h"
 #include "services/media/particle_manager.h"
+#include "services/media/sound_play.h"
 
 namespace {
 
@@ -163,8 +164,8 @@ void RestartLoopingLayer(MovieLayer* layer) {
     layer->animPosition = layer->initialAnimPosition;
     layer->rotation = 0.0f;
     layer->scale = 1.0f;
-    layer->sound.Stop(false);
-    layer->sound.StopOnce(false);
+    StopSoundDesc(layer->sound, false);
+    StopSoundDescOnce(layer->sound, false);
     layer->soundStarted = false;
     for (MovieAction& action : layer->actions) {
         action.started = false;
@@ -304,9 +305,9 @@ void CLayeredMovie::UpdateLayerByTime(MovieLayer* layer, float dt, float delta) 
             if (!layer->soundStarted) {
                 layer->soundStarted = true;
                 layer->sound.fade_in = true;
-                layer->sound.Play();
+                PlaySoundDesc(layer->sound);
             }
-            layer->sound.Update(dt);
+            UpdateSoundDesc(layer->sound, dt);
         }
     }
     if (layer->disabled) {
@@ -325,8 +326,8 @@ void CLayeredMovie::UpdateLayerByTime(MovieLayer* layer, float dt, float delta) 
         layer->lifeTimer += delta;
         if (!waiting && layer->lifeTimer >= layer->lifeTime) {
             layer->disabled = true;
-            layer->sound.Stop(false);
-            layer->sound.StopOnce(false);
+            StopSoundDesc(layer->sound, false);
+            StopSoundDescOnce(layer->sound, false);
         } else {
             RunActionsByTime(layer, delta);
         }

@@ -1,5 +1,5 @@
 // The run-time side of a sound description: its looped channel and its one-shot plays.
-#include "data/records/sound_desc.h"
+#include "services/media/sound_play.h"
 
 #include <mutex>
 
@@ -39,55 +39,55 @@ float NextWait(const TSoundDesc& sound) {
 
 }  // namespace
 
-void TSoundDesc::Play() {
-    started = true;
-    if (!loop) {
-        countdown = NextWait(*this);
-        armed = true;
-    } else if (loop_channel == -1) {
-        loop_channel = PlayAtSoundVolume(*this, true);
+void PlaySoundDesc(TSoundDesc& sound) {
+    sound.started = true;
+    if (!sound.loop) {
+        sound.countdown = NextWait(sound);
+        sound.armed = true;
+    } else if (sound.loop_channel == -1) {
+        sound.loop_channel = PlayAtSoundVolume(sound, true);
     }
 }
 
-void TSoundDesc::Update(float dt) {
-    if (loop) {
+void UpdateSoundDesc(TSoundDesc& sound, float dt) {
+    if (sound.loop) {
         return;
     }
-    countdown -= dt;
-    if (countdown > 0.0f || name.empty() || !armed) {
+    sound.countdown -= dt;
+    if (sound.countdown > 0.0f || sound.name.empty() || !sound.armed) {
         return;
     }
-    once_channel = PlayAtSoundVolume(*this, false);
-    countdown = NextWait(*this);
-    if (!period) {
-        armed = false;
+    sound.once_channel = PlayAtSoundVolume(sound, false);
+    sound.countdown = NextWait(sound);
+    if (!sound.period) {
+        sound.armed = false;
     }
 }
 
-void TSoundDesc::Stop(bool fade) {
+void StopSoundDesc(TSoundDesc& sound, bool fade) {
     const std::lock_guard lock(g_soundMapLock);
-    if (loop_channel == -1) {
-        g_soundManager.FlagLoopRequest(this, fade);
+    if (sound.loop_channel == -1) {
+        g_soundManager.FlagLoopRequest(&sound, fade);
         return;
     }
-    StopChannel(loop_channel, fade);
-    countdown = kStoppedCountdown;
-    loop_channel = -1;
+    StopChannel(sound.loop_channel, fade);
+    sound.countdown = kStoppedCountdown;
+    sound.loop_channel = -1;
 }
 
-void TSoundDesc::StopOnce(bool fade) {
-    if (once_channel == -1) {
+void StopSoundDescOnce(TSoundDesc& sound, bool fade) {
+    if (sound.once_channel == -1) {
         return;
     }
-    StopChannel(once_channel, fade);
-    once_channel = -1;
+    StopChannel(sound.once_channel, fade);
+    sound.once_channel = -1;
 }
 
-bool TSoundDesc::IsPlaying() const {
+bool IsSoundDescPlaying(const TSoundDesc& sound) {
     // Both 0 (the engine could not start it) and -1 (none, or an undeclared name) mean no
     // channel.
-    if (once_channel == 0 || once_channel == -1) {
+    if (sound.once_channel == 0 || sound.once_channel == -1) {
         return false;
     }
-    return g_soundManager.IsChannelPlaying(once_channel);
+    return g_soundManager.IsChannelPlaying(sound.once_channel);
 }

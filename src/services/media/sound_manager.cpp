@@ -12,6 +12,7 @@
 #include "data/records/sound_desc.h"
 #include "engine/hge.h"
 #include "services/media/approach.h"
+#include "services/media/sound_play.h"
 
 CSoundManager g_soundManager;
 os::CriticalSection g_soundMapLock;
@@ -110,7 +111,7 @@ void ServeStopRequest(CSoundManager& manager) {
         fade = first->second;
         manager.stopRequests.erase(first);
     }
-    descriptor->Stop(fade);
+    StopSoundDesc(*descriptor, fade);
 }
 
 }  // namespace

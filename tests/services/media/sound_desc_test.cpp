@@ -1,5 +1,6 @@
 #include "data/records/sound_desc.h"
 
+#include "services/media/sound_play.h"
 #include "sound_fixture.h"
 
 namespace {
@@ -18,7 +19,7 @@ protected:
         drop.period_min = wait;
         drop.period_max = wait;
         everyFrame = [this](float dt) {
-            drop.Update(dt);
+            UpdateSoundDesc(drop, dt);
             if (drop.once_channel != last) {
                 last = drop.once_channel;
                 ++plays;
@@ -36,14 +37,14 @@ TEST_F(SoundDescTest, LoopedDescriptionPlaysOnceAndStops) {
     TSoundDesc wind;
     wind.name = "wind";
     wind.loop = true;
-    wind.Play();
+    PlaySoundDesc(wind);
     const int channel = wind.loop_channel;
     ASSERT_GT(channel, 0);
-    wind.Play();
+    PlaySoundDesc(wind);
     EXPECT_EQ(wind.loop_channel, channel);
     RunFrames(30);
     EXPECT_TRUE(sounds.IsChannelPlaying(channel));
-    wind.Stop(false);
+    StopSoundDesc(wind, false);
     EXPECT_EQ(wind.loop_channel, -1);
     EXPECT_FLOAT_EQ(wind.countdown, 500000.0f);
     EXPECT_FALSE(sounds.IsChannelPlaying(channel));
@@ -55,10 +56,10 @@ TEST_F(SoundDescTest, LoopedDescriptionFadesInAndOut) {
     wind.name = "wind";
     wind.loop = true;
     wind.fade_in = true;
-    wind.Play();
+    PlaySoundDesc(wind);
     EXPECT_TRUE(sounds.fadeIns.contains(wind.loop_channel));
     const int channel = wind.loop_channel;
-    wind.Stop(true);
+    StopSoundDesc(wind, true);
     EXPECT_EQ(wind.loop_channel, -1);
     EXPECT_TRUE(sounds.IsChannelPlaying(channel));
     RunFrames(80);
@@ -76,7 +77,7 @@ TEST_F(SoundDescTest, OneShotWaitsThenPlaysOnceOrPeriodically) {
         drop = TSoundDesc{};
         last = -1;
         plays = 0;
-        Drops(c.period, 0.5f).Play();
+        PlaySoundDesc(Drops(c.period, 0.5f));
         RunFrames(c.frames);
         EXPECT_EQ(plays, c.plays);
     }
@@ -90,16 +91,16 @@ TEST_F(SoundDescTest, OneShotUpdatedWithoutPlayPlaysAtOnce) {
 
 TEST_F(SoundDescTest, StopLeavesTheCountdownAndStopOnceTheLastChannel) {
     TSoundDesc& sound = Drops(true, 0.1f);
-    sound.Play();
+    PlaySoundDesc(sound);
     RunFrames(7);
     ASSERT_EQ(plays, 1);
-    sound.Stop(false);
+    StopSoundDesc(sound, false);
     EXPECT_LT(sound.countdown, 1.0f);
     const int channel = sound.once_channel;
-    sound.StopOnce(false);
+    StopSoundDescOnce(sound, false);
     EXPECT_EQ(sound.once_channel, -1);
     EXPECT_FALSE(sounds.IsChannelPlaying(channel));
-    EXPECT_FALSE(sound.IsPlaying());
+    EXPECT_FALSE(IsSoundDescPlaying(sound));
 }
 
 TEST_F(SoundDescTest, NoChannelIsNeverPlaying) {
@@ -107,13 +108,13 @@ TEST_F(SoundDescTest, NoChannelIsNeverPlaying) {
         SCOPED_TRACE(channel);
         TSoundDesc sound;
         sound.once_channel = channel;
-        EXPECT_FALSE(sound.IsPlaying());
+        EXPECT_FALSE(IsSoundDescPlaying(sound));
     }
     TSoundDesc sound;
     sound.name = "undeclared";
-    sound.Update(0.0f);
+    UpdateSoundDesc(sound, 0.0f);
     EXPECT_EQ(sound.once_channel, -1);
-    EXPECT_FALSE(sound.IsPlaying());
+    EXPECT_FALSE(IsSoundDescPlaying(sound));
 }
 
 }  // namespace

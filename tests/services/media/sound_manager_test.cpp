@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "data/records/sound_desc.h"
 #include "scenes/profile_manager.h"
+#include "services/media/sound_play.h"
 #include "sound_fixture.h"
 
 namespace {
@@ -225,7 +226,7 @@ TEST_F(SoundManagerTest, WorkerServesQueuedLoopRequestsAndLaterStops) {
     {
         const std::lock_guard lock(g_soundMapLock);
         sounds.loopRequests[&hum] = "hum";
-        hum.Stop(false);  // still queued: only remembered
+        StopSoundDesc(hum, false);  // still queued: only remembered
     }
     sounds.WaitForLoopRequests();
     EXPECT_TRUE(sounds.IsChannelPlaying(hum.loop_channel));

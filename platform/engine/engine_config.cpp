@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "os/os.h"
+
 namespace {
 
 const char* Env(const char* name) {
@@ -59,8 +61,7 @@ void ParseFrameTimes(const std::string& text, EngineConfig* config, std::vector<
 
 EngineConfig EngineConfig::FromEnvironment(std::vector<std::string>* warnings) {
     EngineConfig config;
-    const char* headless = Env("KELMORA_HEADLESS");
-    config.headless = headless && std::string(headless) != "0";
+    config.headless = os::Headless();
     if (const char* dt = Env("KELMORA_FRAME_DT")) {
         char* end = nullptr;
         float value = std::strtof(dt, &end);

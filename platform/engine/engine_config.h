@@ -6,7 +6,7 @@
 #include <vector>
 
 struct EngineConfig {
-    bool headless = false;         // KELMORA_HEADLESS=1
+    bool headless = false;         // os::Headless()
     float frameDelta = 1.0f / 60;  // KELMORA_FRAME_DT, seconds per headless frame
     int maxFrames = 0;             // KELMORA_FRAMES, 0 = no limit
     std::string inputScript;       // KELMORA_INPUT, file name

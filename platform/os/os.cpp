@@ -189,7 +189,8 @@ Size DesktopSize() {
 }
 
 bool Headless() {
-    return Environment("KELMORA_HEADLESS") == "1";
+    const std::string setting = Environment("KELMORA_HEADLESS");
+    return !setting.empty() && setting != "0";
 }
 
 void ShowMessageBox(const std::string& title, const std::string& text) {

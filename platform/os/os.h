@@ -82,6 +82,7 @@ struct Size {
 // a source that returns false leaves the configured size.
 using DesktopSizeSource = bool (*)(Size* size);
 void SetDesktopSizeSource(DesktopSizeSource source);
+// KELMORA_HEADLESS set to anything but "0": the engine and the game read this one rule.
 [[nodiscard]] bool Headless();
 
 // A later copy of the game asks this one to come to the front (single_instance.h): the engine

@@ -133,6 +133,19 @@ TEST(Desktop, HeadlessSizeComesFromTheSetting) {
     }
 }
 
+// The engine and the game's pacing read one rule, so "yes" is headless for both.
+TEST(Desktop, HeadlessIsAnySettingButZero) {
+    const struct {
+        const char* setting;
+        bool headless;
+    } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"yes", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "(unset)");
+        ScopedEnv headless("KELMORA_HEADLESS", c.setting);
+        EXPECT_EQ(os::Headless(), c.headless);
+    }
+}
+
 TEST(Clock, LocalTimeFieldsAreInRange) {
     const os::LocalTime now = os::Now();
     EXPECT_GE(now.year, 2020);

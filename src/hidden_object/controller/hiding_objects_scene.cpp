@@ -89,7 +89,7 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
         g_eventDispatcher.Subscribe(0, kGuiDialogOk, exitDialog, this, OnExitConfirmed);
     }
     g_hintBehavior.BindSplashButtons();
-    CBaseScene::Init(resourceScript);
+    static_cast<void>(CBaseGameInitializatorScene::Init(resourceScript));
     if (g_sceneBackground.sprite == nullptr) {
         g_sceneBackground.SetSprite(LoadingSprite("spt_loading_back"));
     }

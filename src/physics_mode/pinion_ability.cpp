@@ -205,7 +205,6 @@ void CPinionAbility::DrawBelt(const b2Vec2& target) {
     ShowBeltAngle(angle);
 }
 
-
 void CConveyerAbility::Init() {
     beltAngle = ParamFloat(1);
     param2Value = ParamFloat(2);

@@ -47,7 +47,8 @@ const CBaseGame* FieldOf(CWorldObject* object) {
 TEST_F(LocationData, TheHarbourReadsWithItsPromptsObjectsAndTexts) {
     TLocation location;
     std::vector<std::string> log;
-    log = LogOf([&] { EXPECT_TRUE(LoadLocationData(kPlayLocationData, "Harbour", kWholeLocation, 0, &location)); });
+    log = LogOf(
+        [&] { EXPECT_TRUE(LoadLocationData(kPlayLocationData, "Harbour", kWholeLocation, 0, &location)); });
     EXPECT_EQ(location.TechName, "Harbour");
     EXPECT_EQ(location.Resources, "Data/Maps/Harbour/Harbour.res");
     ASSERT_EQ(location.Location.size(), 3u);
@@ -98,8 +99,8 @@ TEST_F(LocationData, AMissingOrBrokenMainFileIsLoggedAndGivesNoLocation) {
         TLocation location;
         location.Location.resize(3);
         bool loaded = true;
-        const auto log =
-            LogOf([&] { loaded = LoadLocationData(kPlayLocationData, "Quay", kWholeLocation, 0, &location); });
+        const auto log = LogOf(
+            [&] { loaded = LoadLocationData(kPlayLocationData, "Quay", kWholeLocation, 0, &location); });
         EXPECT_FALSE(loaded);
         EXPECT_TRUE(location.Location.empty());
         EXPECT_GE(CountLines(log, "Quay/main.xml"), 1);
@@ -115,8 +116,8 @@ TEST_F(LocationData, OnlyTheWholeLocationIsCopiedForPlay) {
         bool objectsLoaded;
     } cases[] = {
         {"-1", 0, true, true},
-        {"7", 0, false, true},  // names no sub-location: the location-wide files are still read
-        {"1", 2, true, false},  // the editing preview of its game 2
+        {"7", 0, false, true},   // names no sub-location: the location-wide files are still read
+        {"1", 2, true, false},   // the editing preview of its game 2
         {"1", 1, false, false},  // the sub-location has no game 1 to preview
     };
     for (const auto& c : cases) {
@@ -145,7 +146,8 @@ TEST_F(LocationData, ASubLocationsGameIsPreviewedForEditing) {
     EXPECT_NE(g_sceneBackground.extraObjects[0], nullptr);
     EXPECT_EQ(g_camera.sceneWidth, 1024.0f);
     std::vector<CWorldObject*> anchors;
-    ASSERT_TRUE(g_worldObjectManager.FindObjectsByDesc(g_worldObjectManager.FindObjectDesc("anchor"), anchors));
+    ASSERT_TRUE(
+        g_worldObjectManager.FindObjectsByDesc(g_worldObjectManager.FindObjectDesc("anchor"), anchors));
     ASSERT_EQ(anchors.size(), 1u);
     EXPECT_EQ(anchors[0]->GetPosition().x, 180.0f);
     EXPECT_EQ(FieldOf(anchors[0]), nullptr) << "of no game";

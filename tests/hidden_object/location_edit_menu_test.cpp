@@ -28,7 +28,8 @@ protected:
         Files()["save.xml"] = GuiFile(R"(<ctrl><type>Edit</type><name>edit_template</name><id>1</id></ctrl>
             <ctrl><type>Edit</type><name>edit_template2</name><id>2</id></ctrl>
             <ctrl><type>Edit</type><name>edit_template3</name><id>3</id></ctrl>)");
-        Files()["Data/Gui/Hiding/main.xml"] = GuiFile(R"(<ctrl><type>BackGround</type><name>right_menu</name></ctrl>
+        Files()["Data/Gui/Hiding/main.xml"] =
+            GuiFile(R"(<ctrl><type>BackGround</type><name>right_menu</name></ctrl>
             <ctrl><type>BackGround</type><name>MainBackGround</name></ctrl>
             <ctrl><type>ListBox</type><name>list_comp</name><width>100</width><height>100</height></ctrl>
             <ctrl><type>BackGround</type><name>panel</name><sprites><spt>red</spt></sprites></ctrl>
@@ -110,7 +111,8 @@ TEST_F(LocationEditMenu, ADroppedComponentIsMadeAtTheMouseButNotOverAControl) {
         static_cast<void>(g_worldObjectManager.FindObjectsByDesc(anchor, after));
         ASSERT_EQ(after.size(), before.size() + (c.made ? 1u : 0u));
         if (c.made) {
-            const auto made = std::ranges::find_if(after, [&](CWorldObject* o) { return std::ranges::find(before, o) == before.end(); });
+            const auto made = std::ranges::find_if(
+                after, [&](CWorldObject* o) { return std::ranges::find(before, o) == before.end(); });
             EXPECT_EQ((*made)->GetPosition().x, c.x);
             EXPECT_EQ((*made)->GetPosition().y, c.y);
         }

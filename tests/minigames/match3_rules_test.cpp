@@ -93,9 +93,10 @@ TEST_F(Match3RulesTest, AFreshBoardHasItsHardBlockAndOverlayInEveryMode) {
         KeptMode() = -1;
         WriteBoard(3, 2, "1 1 1 1 3 1", Digits(6, '1'), "0 0 0 0 2 0");
         std::string& board = Files()[kBoardPath];
-        board.insert(board.find("<time_spawn_period>"),
-                     "<spec_obj_matrix>0 0 0 0 1 0</spec_obj_matrix><special_objects_up><object><name>stone</name>"
-                     "<index>1</index></object></special_objects_up>");
+        board.insert(
+            board.find("<time_spawn_period>"),
+            "<spec_obj_matrix>0 0 0 0 1 0</spec_obj_matrix><special_objects_up><object><name>stone</name>"
+            "<index>1</index></object></special_objects_up>");
         board.insert(board.find("</Puzzle>"), "<active_image>pic</active_image>");
         StartBoard({c.type, "no_spawn:1"});
         ASSERT_EQ(match3_->m_mode == CMatch3::kGun, !c.tiles);

@@ -109,5 +109,6 @@ void CLocationEditMenu::PlaceComponent(const CListBoxBaseElement* item) {
         return;
     }
     const auto* description = reinterpret_cast<const THidingObjectDesc*>(item->data);
-    static_cast<void>(g_worldObjectManager.CreateObjectAt(description->name.c_str(), mouse.x, mouse.y, nullptr));
+    static_cast<void>(
+        g_worldObjectManager.CreateObjectAt(description->name.c_str(), mouse.x, mouse.y, nullptr));
 }

@@ -15,7 +15,7 @@ extern std::string g_hintIteratedObject;
 // sounds are stopped instead of left to finish.
 extern bool g_bulkDeleteInProgress;
 
-// Set by the hidden-object play (not built yet: they keep these values):
+// Set by the hidden-object play:
 // the sub-game window's alpha (0..255), read while drawing into that window;
 extern float g_subGameWindowAlpha;
 // set while the objects waiting in mode WaitTime are forced through their states;

@@ -1,9 +1,13 @@
 // The pinion and the conveyor: motors that turn their body, belts that pass the turning on
 // to a linked pinion, and the belt that carries what lies on it.
 #include <cmath>
+#include <cwchar>
+#include <iterator>
 #include <numbers>
 
 #include "core/mouse.h"
+#include "dialogs/control_text.h"
+#include "gui/gui_manager.h"
 #include "physics/dynamics/body.h"
 #include "physics/globals.h"
 #include "physics/joints/revolute_joint.h"
@@ -19,6 +23,15 @@ namespace {
 
 // The belt's end stops this short of a linked pinion.
 constexpr float kBeltGap = 6.0f;
+
+// A developer's readout, shown when the physics screen has a "debug" text.
+void ShowBeltAngle(float angle) {
+    if (CBaseGui* debug = g_guiManager.FindGui(kPhysicsLayer, "debug")) {
+        wchar_t text[64];
+        std::swprintf(text, std::size(text), L"AngleL: %f", static_cast<double>(angle));
+        SetControlText(debug, text);
+    }
+}
 
 b2RevoluteJoint* RevoluteJointOf(const b2Body* body) {
     const b2JointNode* node = FirstRevoluteJoint(body);
@@ -189,6 +202,7 @@ void CPinionAbility::DrawBelt(const b2Vec2& target) {
         at = ScreenPoint(target);
         DrawAnimation(looseEnd, at.x, at.y, angle);
     }
+    ShowBeltAngle(angle);
 }
 
 void CConveyerAbility::Init() {

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_hge = EngineServing(data, size);
     FuzzInputFileSystem::Serve(data, size);
     TLocation location;
-    static_cast<void>(LoadLocationData(kPlayLocationData, "Harbour", kWholeLocation, &location));
+    static_cast<void>(LoadLocationData(kPlayLocationData, "Harbour", kWholeLocation, 0, &location));
     g_worldObjectManager.Clear();
     return 0;
 }

@@ -3,6 +3,7 @@
 // the location counts as loaded at a fixed frame, however fast the loader.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "core/engine/vector.h"
@@ -15,9 +16,12 @@
 #include "hidden_object/controller/hiding_objects_scene.h"
 #include "hidden_object/controller/media_hooks.h"
 #include "location_fixture.h"
+#include "os/os.h"
 #include "scenes/globals.h"
+#include "scenes/initializator_scene.h"
 #include "scenes/location_list.h"
 #include "scenes/scene_manager.h"
+#include "services/media/scene_background.h"
 
 namespace {
 
@@ -39,6 +43,7 @@ protected:
     }
     void TearDown() override {
         g_gameParams = {};
+        g_sceneBackground = {};
         LocationTest::TearDown();
     }
     static CHidingObjectsScene* Start() {
@@ -52,6 +57,13 @@ protected:
             }
         });
         ASSERT_TRUE(g_locationLoaded);
+    }
+    // The scene's own resources declare the grey default background, 4 by 4.
+    void DeclareGreyDefault() {
+        Files()["grey.png"] = Png(4, 4, 0xFF808080);
+        Files()["Data/Scripts/Scenes/HidingObjectsScene.res"] = R"(Texture tex_grey { filename = "grey.png" }
+            Sprite spt_back_default { texture = tex_grey rect = 0,0,4,4 }
+            Sprite GrayBG { texture = tex_grey rect = 0,0,2,2 })";
     }
     // 255 alpha units at 300 a second, with frames to spare.
     static constexpr int kFadeInFrames = 30;
@@ -139,6 +151,35 @@ TEST_F(HidingObjectsScene, TheBarShowsTheShareLoadedClampedToTheLine) {
         }
         EXPECT_NE(Pixel(c.lastLitX + 1, 64), kLineColour);
         EXPECT_EQ(Pixel(8, 44), 0xFF0000FF);  // the canvas
+    }
+}
+
+// The main resources here have no "spt_loading_back": the scene's grey default stands in,
+// set before the loader starts, while the background still takes pictures.
+TEST_F(HidingObjectsScene, WithoutItsLoadingBackgroundTheSceneShowsTheGreyDefault) {
+    DeclareGreyDefault();
+    CHidingObjectsScene* scene = Start();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(g_sceneBackground.sprite, nullptr);
+    EXPECT_EQ(g_sceneBackground.sprite, scene->resources->GetSprite("GrayBG"));
+    EXPECT_EQ(g_sceneBackground.textureWidth, 4.0f);
+}
+
+TEST_F(HidingObjectsScene, TheDefaultBackgroundWaitsWhileALocationLoads) {
+    DeclareGreyDefault();
+    for (const bool loading : {false, true}) {
+        SCOPED_TRACE(loading);
+        g_sceneBackground = {};
+        if (loading) {
+            g_locationLoadThread = std::make_unique<os::Thread>();
+            g_locationLoaded = false;
+        }
+        CBaseGameInitializatorScene scene;
+        ASSERT_TRUE(scene.Init("Data/Scripts/Scenes/HidingObjectsScene.res"));
+        EXPECT_EQ(g_sceneBackground.sprite != nullptr, !loading);
+        EXPECT_EQ(g_sceneBackground.textureWidth, loading ? 1024.0f : 4.0f);
+        scene.Release();
+        g_locationLoadThread.reset();
     }
 }
 

@@ -2,9 +2,20 @@
 // become folder names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "core/mouse.h"
+#include "data/records/location_desc.h"
+#include "data/records/world_object_desc.h"
+#include "game/world_object.h"
+#include "game/world_object_manager.h"
 #include "gui/base_gui.h"
 #include "gui/edit_field.h"
 #include "gui/gui_manager.h"
+#include "gui/list_box.h"
+#include "hidden_object/controller/globals.h"
+#include "hidden_object/controller/location_data.h"
 #include "hidden_object/controller/location_edit_menu.h"
 #include "location_fixture.h"
 
@@ -17,9 +28,11 @@ protected:
         Files()["save.xml"] = GuiFile(R"(<ctrl><type>Edit</type><name>edit_template</name><id>1</id></ctrl>
             <ctrl><type>Edit</type><name>edit_template2</name><id>2</id></ctrl>
             <ctrl><type>Edit</type><name>edit_template3</name><id>3</id></ctrl>)");
-        Files()["Data/Gui/Hiding/main.xml"] = GuiFile(R"(<ctrl><type>BackGround</type><name>right_menu</name></ctrl>
+        Files()["Data/Gui/Hiding/main.xml"] =
+            GuiFile(R"(<ctrl><type>BackGround</type><name>right_menu</name></ctrl>
             <ctrl><type>BackGround</type><name>MainBackGround</name></ctrl>
-            <ctrl><type>BackGround</type><name>list_comp</name></ctrl>
+            <ctrl><type>ListBox</type><name>list_comp</name><width>100</width><height>100</height></ctrl>
+            <ctrl><type>BackGround</type><name>panel</name><sprites><spt>red</spt></sprites></ctrl>
             <ctrl><class_name>CXDialog</class_name><type>Dialog</type><name>save_scene_dialog</name>
                 <visible>0</visible><ext_path>save.xml</ext_path></ctrl>)");
         LoadHudLayer();
@@ -68,6 +81,46 @@ TEST_F(LocationEditMenu, TypedNamesThatAreNoSafeFolderNamesAreRefused) {
     const auto read = Confirm(L"Quay", L"-1");
     EXPECT_EQ(CountLines(read, "refused"), 0);
     EXPECT_EQ(CountLines(read, "data/Maps/Quay/main.xml"), 1);
+}
+
+// The quay's first game previewed, its anchor dropped from the component list: made where
+// the mouse is, unless the layer's panel lies there.
+TEST_F(LocationEditMenu, ADroppedComponentIsMadeAtTheMouseButNotOverAControl) {
+    ASSERT_TRUE(LoadLocationData(kPlayLocationData, "Harbour", kWholeLocation, 0, &g_location));
+    ASSERT_TRUE(LoadLocationData(kPlayLocationData, "Harbour", "0", 1, nullptr));
+    const THidingObjectDesc* anchor = g_worldObjectManager.FindObjectDesc("anchor");
+    ASSERT_NE(anchor, nullptr);
+    auto* list = dynamic_cast<CBaseListBox*>(g_guiManager.FindGui(2, "list_comp"));
+    ASSERT_NE(list, nullptr);
+    CListBoxBaseElement item;
+    item.data = reinterpret_cast<intptr_t>(anchor);
+    const struct {
+        float x, y;
+        bool made;
+    } cases[] = {{300.0f, 200.0f, true}, {8.0f, 8.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.made);
+        float x = c.x;
+        float y = c.y;
+        SetMousePos(&x, &y);
+        std::vector<CWorldObject*> before;
+        static_cast<void>(g_worldObjectManager.FindObjectsByDesc(anchor, before));
+        list->event_item = &item;
+        list->FireGuiEvent(kListItemDropped);
+        std::vector<CWorldObject*> after;
+        static_cast<void>(g_worldObjectManager.FindObjectsByDesc(anchor, after));
+        ASSERT_EQ(after.size(), before.size() + (c.made ? 1u : 0u));
+        if (c.made) {
+            const auto made = std::ranges::find_if(
+                after, [&](CWorldObject* o) { return std::ranges::find(before, o) == before.end(); });
+            EXPECT_EQ((*made)->GetPosition().x, c.x);
+            EXPECT_EQ((*made)->GetPosition().y, c.y);
+        }
+    }
+    list->event_item = nullptr;
+    ReleaseEditPreview();
+    g_worldObjectManager.DestroyAllObjects();
+    g_worldObjectManager.fields.clear();
 }
 
 }  // namespace

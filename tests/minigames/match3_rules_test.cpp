@@ -81,6 +81,34 @@ TEST_F(Match3RulesTest, AGunBoardComesBackWithItsTilesAndItsHardBlock) {
     EXPECT_EQ(match3_->TileAt(1)->m_currentState, CMatch3WorldObject::kBaseBlockNoImage) << "its block look";
 }
 
+// A gun deals a fresh board's tiles by its shots, but its hard block and the block's
+// "special_objects_up" overlay stand from the start as on any board.
+TEST_F(Match3RulesTest, AFreshBoardHasItsHardBlockAndOverlayInEveryMode) {
+    const struct {
+        const char* type;
+        bool tiles;
+    } cases[] = {{"game_type:0", true}, {"game_type:4", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        KeptMode() = -1;
+        WriteBoard(3, 2, "1 1 1 1 3 1", Digits(6, '1'), "0 0 0 0 2 0");
+        std::string& board = Files()[kBoardPath];
+        board.insert(
+            board.find("<time_spawn_period>"),
+            "<spec_obj_matrix>0 0 0 0 1 0</spec_obj_matrix><special_objects_up><object><name>stone</name>"
+            "<index>1</index></object></special_objects_up>");
+        board.insert(board.find("</Puzzle>"), "<active_image>pic</active_image>");
+        StartBoard({c.type, "no_spawn:1"});
+        ASSERT_EQ(match3_->m_mode == CMatch3::kGun, !c.tiles);
+        EXPECT_TRUE(match3_->m_hardBlocks.contains(4));
+        ASSERT_TRUE(match3_->m_overlays.contains(4));
+        EXPECT_EQ(match3_->m_overlays[4]->position.x, match3_->CellCentre(4).x);
+        EXPECT_EQ(match3_->TileAt(3) != nullptr, c.tiles);
+        EXPECT_NE(match3_->m_activeImage, nullptr);
+        EndGame();
+    }
+}
+
 // Speed 1 moves a tile 333 / 16 pixels a frame: a cell of 32 pixels takes two frames, not one.
 TEST_F(Match3RulesTest, TheColourShuffleFliesTheTilesToTheirNewCellsAtHalfSpeed) {
     StartLaid(CMatch3::kClassic, {"RG"});

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ability_fixture.h"
 #include "core/engine/vector.h"
 #include "core/globals.h"
 #include "engine/hge.h"
+#include "gui/gui_manager.h"
+#include "gui/text.h"
 #include "mode_fixture.h"
 #include "physics/joints/revolute_joint.h"
 #include "physics_mode/entity.h"
@@ -13,6 +17,7 @@
 #include "physics_mode/level_scoring.h"
 #include "physics_mode/object_library.h"
 #include "services/cursor_manager.h"
+#include "services/media/approach.h"
 
 namespace {
 
@@ -229,6 +234,21 @@ TEST_F(PinionTest, WakingKeepsTheFrozenAndStaticFlags) {
     EXPECT_EQ(body->m_sleepTime, 0.0f);
     EXPECT_TRUE(body->IsFrozen());
     EXPECT_TRUE(body->IsStatic());
+}
+
+// The belt's angle toward the partner is a developer's readout in the physics screen's
+// "debug" text, written as the body draws.
+TEST_F(PinionTest, TheBeltWritesItsAngleIntoTheDebugText) {
+    auto made = std::make_unique<CText>();
+    made->SetName("debug");
+    auto* debug = static_cast<CText*>(g_guiManager.layers[kPhysicsLayer].Add(std::move(made)));
+    CPinionAbility* driving = AddPinion(0, nullptr);
+    CPinionAbility* driven = AddPinion(100, driving->owner);
+    driven->owner->m_position.y = 100.0f;
+    driving->partner = driven->owner;
+    GetBodyEntity(driving->owner)->Draw();
+    EXPECT_EQ(debug->text, L"AngleL: " + std::to_wstring(VectorAngle(100.0f, 100.0f)));
+    g_guiManager.layers[kPhysicsLayer].Clear(true);
 }
 
 class ConveyorTest : public AbilityTest {

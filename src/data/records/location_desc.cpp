@@ -12,3 +12,12 @@ const TSubLocation* TLocation::FindSubLocation(int n) const {
         std::find_if(Location.begin(), Location.end(), [n](const TSubLocation& sub) { return sub.n == n; });
     return found != Location.end() ? &*found : nullptr;
 }
+
+void TLocation::DisableDependentSubLocations() {
+    for (TSubLocation& sub : Location) {
+        if (!sub.enable_dependes.empty()) {
+            sub.enable_default = false;
+            sub.locked = 1;
+        }
+    }
+}

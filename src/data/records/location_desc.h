@@ -82,6 +82,8 @@ struct TSubLocation {
     // Set by the hidden-object controller before the sub-location's state is captured.
     uint8_t enteredFlag = 0;
     uint8_t enteredFlag2 = 0;
+    // Run-time, not in the file: 1 while the sub-location waits for those it depends on.
+    int locked = 0;
 };
 
 constexpr auto XmlMembers(const TSubLocation*) {
@@ -108,6 +110,8 @@ struct TLocation {
 
     // The first sub-location numbered n; null when none is.
     [[nodiscard]] const TSubLocation* FindSubLocation(int n) const;
+    // Sub-locations waiting for others start disabled and locked, whatever the file says.
+    void DisableDependentSubLocations();
 };
 
 constexpr auto XmlMembers(const TLocation*) {

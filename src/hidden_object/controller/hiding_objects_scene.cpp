@@ -16,6 +16,7 @@
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "hidden_object/controller/globals.h"
+#include "hidden_object/controller/location_data.h"
 #include "hidden_object/find_game/find_object.h"
 #include "hidden_object/hud/task_list.h"
 #include "os/os.h"
@@ -89,7 +90,7 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
         g_eventDispatcher.Subscribe(0, kGuiDialogOk, exitDialog, this, OnExitConfirmed);
     }
     g_hintBehavior.BindSplashButtons();
-    CBaseScene::Init(resourceScript);
+    static_cast<void>(CBaseGameInitializatorScene::Init(resourceScript));
     if (g_sceneBackground.sprite == nullptr) {
         g_sceneBackground.SetSprite(LoadingSprite("spt_loading_back"));
     }
@@ -258,6 +259,7 @@ void CHidingObjectsScene::Release() {
     StopLoader();
     game.Shutdown();
     CBaseScene::Release();
+    ReleaseEditPreview();
 }
 
 float CHidingObjectsScene::LoadingPercent() {

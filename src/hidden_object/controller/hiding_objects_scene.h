@@ -7,7 +7,7 @@
 
 #include "hidden_object/controller/hiding_objects_game.h"
 #include "hidden_object/controller/location_edit_menu.h"
-#include "scenes/base_scene.h"
+#include "scenes/initializator_scene.h"
 #include "services/media/black_blender.h"
 
 class hgeSprite;
@@ -16,7 +16,7 @@ struct RenderTargetEntry;
 // The frame rate the game plays at; a location loads at an unlimited rate.
 inline constexpr int kPlayFrameRate = 60;
 
-class CHidingObjectsScene : public CBaseScene {
+class CHidingObjectsScene : public CBaseGameInitializatorScene {
 public:
     CHidingObjectsScene() = default;
     ~CHidingObjectsScene() override;

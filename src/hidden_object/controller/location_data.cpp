@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "core/data_files.h"
 #include "core/engine/resource_manager.h"
@@ -10,9 +11,12 @@
 #include "data/binding/document_loader.h"
 #include "data/records/location_desc.h"
 #include "engine/hge.h"
+#include "game/scene_loader.h"
 #include "game/world_object_manager.h"
 #include "hidden_object/controller/globals.h"
 #include "scenes/globals.h"
+#include "services/camera.h"
+#include "services/media/scene_background.h"
 
 namespace {
 
@@ -39,15 +43,6 @@ bool ReadLocationFile(const std::string& path, TLocation* location) {
     return true;
 }
 
-// Sub-locations waiting for others start disabled whatever the file says.
-void DisableDependentSubLocations(TLocation* location) {
-    for (TSubLocation& sub : location->Location) {
-        if (!sub.enable_dependes.empty()) {
-            sub.enable_default = false;
-        }
-    }
-}
-
 void ReadPrompts(TLocation* location) {
     auto block = std::ranges::find(location->Players_Desc_Blocks, g_currentLocationIndex,
                                    &TPlayerBlockDesc::player_index);
@@ -67,12 +62,35 @@ void ChooseScenePaths(TLocation* location) {
     }
 }
 
-// Editing previews of one sub-location are not offered.
-bool NamesSubLocation(const TLocation& location, const std::string& subLocation) {
+// The sub-location the text numbers; null when it names none.
+TSubLocation* NamedSubLocation(TLocation& location, const std::string& subLocation) {
     char* end = nullptr;
     const long number = std::strtol(subLocation.c_str(), &end, 10);
-    return end != subLocation.c_str() &&
-           std::ranges::find(location.Location, number, &TSubLocation::n) != location.Location.end();
+    const auto found = std::ranges::find(location.Location, number, &TSubLocation::n);
+    return end != subLocation.c_str() && found != location.Location.end() ? &*found : nullptr;
+}
+
+// What the edit preview of one game loaded: its resources outlive the call, since the
+// background draws their pictures.
+std::unique_ptr<hgeResourceManager> previewResources;
+
+// One game of the sub-location shown for editing: its backgrounds from the location's
+// resources, its size, and its scene's objects, which belong to no game.
+bool PreviewGame(const TLocation& location, TSubLocation& sub, int gameNumber) {
+    ReleaseEditPreview();
+    g_sceneBackground.Set(nullptr, 0.0f, 0.0f, nullptr);
+    previewResources = std::make_unique<hgeResourceManager>(location.Resources.c_str());
+    const TGame* game = FindGameDesc(sub.Games, gameNumber);
+    if (game == nullptr) {
+        return false;
+    }
+    static_cast<void>(GetBackgroundSprites(*game, previewResources.get(), &g_sceneBackground.extraObjects));
+    g_camera.sceneWidth = game->back_width;
+    g_camera.sceneHeight = game->back_height;
+    if (!LoadSceneFile(game->path.c_str(), nullptr, nullptr)) {
+        g_hge->System_Log("Location edit: the scene %s cannot be read", game->path.c_str());
+    }
+    return true;
 }
 
 void LoadLocationWideFiles(const std::string& location) {
@@ -90,7 +108,8 @@ void LoadLocationWideFiles(const std::string& location) {
 
 }  // namespace
 
-bool LoadLocationData(int type, const std::string& location, const std::string& subLocation, TLocation* out) {
+bool LoadLocationData(int type, const std::string& location, const std::string& subLocation, int gameNumber,
+                      TLocation* out) {
     if (out != nullptr) {
         out->Location.clear();
     }
@@ -98,25 +117,37 @@ bool LoadLocationData(int type, const std::string& location, const std::string& 
     if (!ReadLocationFile(LocationFile(location, "main.xml"), &read)) {
         return false;
     }
-    DisableDependentSubLocations(&read);
+    read.DisableDependentSubLocations();
     ReadPrompts(&read);
     read.TechName = location;
     if (type == kPlayLocationData) {
         ChooseScenePaths(&read);
-        if (subLocation != kWholeLocation && NamesSubLocation(read, subLocation)) {
+        TSubLocation* sub = subLocation != kWholeLocation ? NamedSubLocation(read, subLocation) : nullptr;
+        if (sub == nullptr) {
+            LoadLocationWideFiles(location);
+            if (out != nullptr && subLocation == kWholeLocation) {
+                *out = std::move(read);
+                return true;
+            }
             return false;
         }
-        LoadLocationWideFiles(location);
-        if (out == nullptr || subLocation != kWholeLocation) {
+        if (!PreviewGame(read, *sub, gameNumber)) {
             return false;
         }
-    } else {
-        read.Resources = LocationFile(location, "main.res");
     }
+    read.Resources = LocationFile(location, "main.res");
     if (out != nullptr) {
         *out = std::move(read);
     }
     return true;
+}
+
+void ReleaseEditPreview() {
+    if (previewResources) {
+        // The background's extra pictures are the preview's.
+        g_sceneBackground.ClearObjects();
+        previewResources.reset();
+    }
 }
 
 TGame* FindGameDesc(std::vector<TGame>& games, int n) {

@@ -17,12 +17,16 @@ inline constexpr const char* kWholeLocation = "-1";
 
 // Reads "data/Maps/<location>/main.xml" and the prompts of the block of the current
 // location index. For play with kWholeLocation it then loads the folder's objects, sprites to
-// cache, atlases and texts and copies the record into out (when given). Play with a
-// sub-location text returns false after the location-wide files, since editing previews are
-// not offered. Other modes copy the record with the folder's "main.res" as its resources.
+// cache, atlases and texts and copies the record into out (when given); any other
+// sub-location text that names no sub-location loads them too and answers false. Play with a
+// sub-location's number previews that sub-location's game numbered gameNumber for editing:
+// its background pictures and scene, from the record's resources; false without that game.
+// The preview and other modes copy the record with the folder's "main.res" as its resources.
 // A missing or broken main.xml is logged and answers false: there is no location to play.
 [[nodiscard]] bool LoadLocationData(int type, const std::string& location, const std::string& subLocation,
-                                    TLocation* out);
+                                    int gameNumber, TLocation* out);
+// Frees what the last edit preview loaded; the hidden-object screen calls it when it closes.
+void ReleaseEditPreview();
 // The game number of the location's global objects, which no sub-location plays.
 inline constexpr int kGlobalObjectsGame = 999;
 

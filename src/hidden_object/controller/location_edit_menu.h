@@ -5,6 +5,7 @@
 #include <string>
 
 class CBaseGui;
+class CListBoxBaseElement;
 
 // Location editing is switched on; nothing in the program sets it.
 extern bool g_locationEditMode;
@@ -17,11 +18,15 @@ public:
     // OK of the save dialog: the location is read again in the pending mode from the typed
     // location and sub-location names, which must be safe folder names.
     void ConfirmSave();
+    // An item dropped from "list_comp", whose data is the object description it offers:
+    // that object is made at the mouse, unless a control of the layer lies there.
+    void PlaceComponent(const CListBoxBaseElement* item);
 
     int pendingType = 0;  // nothing sets another mode
     CBaseGui* intersectObject = nullptr;
     CBaseGui* saveDialog = nullptr;
     CBaseGui* rightMenu = nullptr;
+    CBaseGui* components = nullptr;
 };
 
 // Typed names become folder names: only ASCII letters, digits, '_' and '-', and not empty.

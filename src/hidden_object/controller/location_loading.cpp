@@ -167,7 +167,7 @@ const std::string* CHidingObjectsGame::ChooseLocation() const {
 bool CHidingObjectsGame::LoadLocationFiles(const std::string& name) {
     delete g_locationResources;
     g_locationResources = nullptr;
-    if (!LoadLocationData(kPlayLocationData, name, kWholeLocation, &g_location)) {
+    if (!LoadLocationData(kPlayLocationData, name, kWholeLocation, 0, &g_location)) {
         return false;
     }
     g_locationResources = new hgeResourceManager(g_location.Resources.c_str(), false);

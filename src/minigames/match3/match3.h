@@ -388,6 +388,8 @@ public:
     int m_gunAnim = -1;
     int m_trapAnim = -1;
     int m_arrowSpendAnim = -1;
+    // The board's "active_image", loaded with the description and kept while it lives.
+    hgeSprite* m_activeImage = nullptr;
     WorldField* m_tileField = nullptr;
 
 private:
@@ -428,6 +430,8 @@ private:
     void FillFreeColours(std::vector<int>& colours, const std::vector<int>& kinds) const;
     [[nodiscard]] bool CompletesLine(const std::vector<int>& colours, int x, int y, int colour) const;
     void PlaceInitialTile(int cell, int colour, int kind);
+    // The "special_objects_up" object over a blocked cell with hits left, into the overlay map.
+    void PlaceOverlay(int cell);
     // A breaker ends a run: an empty, hidden or blocked cell, or one whose tile takes no part.
     [[nodiscard]] bool IsBreaker(int cell) const;
     void ScanLine(bool columns, int line);

@@ -299,19 +299,22 @@ void CMatch3::BuildBoard() {
 }
 
 void CMatch3::PlaceInitialTile(int cell, int colour, int kind) {
-    // A restored board stands as it was left, whatever the fill.
-    const bool restored = m_restoring && !m_saved.objects_matrix.empty();
-    // The gun fills a new board by its shots; a restored one keeps what it held.
-    if (m_mode == kGun && (!restored || colour == -1)) {
-        return;
-    }
     if (kind == kHardBlock) {
         m_hardBlocks.insert(cell);
     }
+    // A restored board stands as it was left, whatever the fill.
+    const bool restored = m_restoring && !m_saved.objects_matrix.empty();
+    // The gun fills a new board by its shots; a restored one keeps what it held. The blocks
+    // and their overlays stand on a gun board all the same.
+    const bool gunFills = m_mode == kGun && (!restored || colour == -1);
     const bool filled = restored || (cell < static_cast<int>(m_fill.size()) && m_fill[cell] != 0);
-    if (filled && colour != -1) {
+    if (!gunFills && filled && colour != -1) {
         CreateTile(cell, colour);
     }
+    PlaceOverlay(cell);
+}
+
+void CMatch3::PlaceOverlay(int cell) {
     if (RemainingHits(cell) <= 0 || m_specialObjects[cell] == 0) {
         return;
     }

@@ -110,6 +110,10 @@ void CMatch3::CreateDescriptionResources() {
     m_dividerAnim = StartedAnimation(m_desc.divide_anim_arroy);
     m_gunAnim = StartedAnimation(m_desc.gun_anim);
     m_trapAnim = StartedAnimation(m_desc.trap_anim);
+    m_activeImage = g_worldObjectManager.GetObjectSprite(m_desc.Puzzle.active_image.c_str());
+    if (m_activeImage == nullptr && !m_desc.Puzzle.active_image.empty()) {
+        GameLog("Match-3: the board picture \"%s\" is missing", m_desc.Puzzle.active_image.c_str());
+    }
     RestartPromptBlink(g_worldObjectManager.GetObjectSprite("spt_prompt_cell"));
     for (int bonus : m_bonus) {
         if (bonus == 0) {

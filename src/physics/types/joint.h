@@ -1,5 +1,5 @@
-// Joint kinds and limit states of the physics engine. The engine itself is not built yet:
-// only the values that the data descriptions bind are here.
+// Joint kinds and limit states of the physics engine, apart from the joints themselves
+// (physics/joints) so that the data descriptions can bind them without the engine.
 #pragma once
 
 #include <cstdint>

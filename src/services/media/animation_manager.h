@@ -133,8 +133,8 @@ extern CAnimationManager g_animationManager;
 // Set by the hidden-object controller while it frees a location's resources: releasing the
 // last reference of a named animation then frees its resources.
 extern bool g_freeAnimationsOnRelease;
-// The physics renderer's pause flag: while set, no quads are queued and the animation
-// manager records no drawn parts. Not built yet: the renderer that sets it.
+// The physics renderer's pause flag, which it copies from the physics manager each frame:
+// while set, no quads are queued and the animation manager records no drawn parts.
 extern bool g_physicsRenderPaused;
 
 void InitAnimations();

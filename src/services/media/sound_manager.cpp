@@ -121,6 +121,14 @@ int ScaledVolume(int volume, float factor) {
     return std::clamp(scaled, 0, 100);
 }
 
+bool CSoundManager::HasSound(const char* name) {
+    if (name == nullptr) {
+        return false;
+    }
+    const Lock lock(g_soundChannelLock);
+    return effects.contains(name);
+}
+
 int CSoundManager::PlaySoundByName(const std::string& name, bool loop, int volume, int flag) {
     g_hge->Sound_Refresh();
     uint32_t handle = 0;

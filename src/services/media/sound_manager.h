@@ -22,6 +22,8 @@ public:
     // Stops and forgets the channel; the name's sound is freed once no channel of it is left.
     void StopSound(int channel);
     void SetChannelVolume(int channel, int volume);
+    // The name is declared (loaded or not); false for null.
+    [[nodiscard]] bool HasSound(const char* name);
     [[nodiscard]] bool IsChannelPlaying(int channel);
     // Pauses without recording it: the one-shot reaper treats the channel as finished.
     void PauseChannel(int channel);

@@ -86,6 +86,19 @@ TEST_F(SoundManagerTest, ItemsWithoutNameOrFileAreSkipped) {
     EXPECT_TRUE(sounds.effects.empty());
 }
 
+TEST_F(SoundManagerTest, HasSoundKnowsTheDeclaredNamesLoadedOrNot) {
+    Declare({{"beep", 0.2, ""}});
+    const struct {
+        const char* name;
+        bool known;
+    } cases[] = {{"beep", true}, {"Beep", false}, {"", false}, {nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name != nullptr ? c.name : "null");
+        EXPECT_EQ(sounds.HasSound(c.name), c.known);
+    }
+    EXPECT_FALSE(Loaded("beep"));
+}
+
 TEST_F(SoundManagerTest, UndeclaredNamePlaysNothing) {
     Declare({{"beep", 0.2, ""}});
     EXPECT_EQ(sounds.PlaySoundByName("nothing", false, 100, 1), -1);

@@ -1,6 +1,6 @@
 // The real program played headless through the boathouse's match-3 games: the shell tray
-// (game 50, classic) is opened, left and opened again from its saved board, and won by one
-// swap; the shell basket (game 51, group mode) is won by one click on its three pearls; the
+// (game 50, classic), reached over the gangway from the quay, is opened, changed by a swap,
+// left and opened again from its saved board, and won by one swap; the shell basket (game 51, group mode) is won by one click on its three pearls; the
 // shell chain (52, spend mode) by a chain over its three pearls; the shell rows (53, stretch
 // mode) by pulling a column down one shell; the shell gun (54), after its tutorial card, by
 // one shot; the shell mine (55), opened in the cellar under the boathouse, by the bomb picked
@@ -11,13 +11,21 @@
 // board under a line. The location keeps the play mode of its first
 // match-3 game, so each game has a run of its own.
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "match3_scripts.h"
+#include "quay_scripts.h"
 
 namespace {
 
 constexpr int kLineGoes = 300;
+// The shells a player tells apart on a board: the starfish and the plum, in the middle of their
+// cells.
+constexpr uint32_t kStarRgb = 0xFFB020;
+constexpr uint32_t kPlumRgb = 0x9050C0;
 // The middle of the inventory strip's first slot (the strip's place and hot spot in the
 // sample's layer 2, and half a 48-pixel icon).
 constexpr Point kSlotOne{212 + 44 + 24, 708 + 12 + 24};
@@ -49,20 +57,58 @@ protected:
     }
 };
 
-// The board has no picture of its window: presses on its shells are inside it all the same.
-TEST_F(Match3E2eTest, TheShellTrayResumesItsBoardAndALineOfPearlsWinsIt) {
+// Started on the quay: the tutorial's rope and bottle found, the gangway leads to the boathouse.
+class TrayOverTheGangwayTest : public Match3E2eTest {
+protected:
+    [[nodiscard]] int StartScene() const override { return 1; }
+    // The tray's board counts its clicks, as the twin shells' does: a swap that lines up nothing
+    // then stays on the board.
+    void CountTheTraysClicks() const {
+        const std::filesystem::path file = root_ / "game" / kHarbour / "main.xml";
+        std::string text = ReadText(file);
+        const std::string tray = "<action>skip_types:group|spend|stretch</action>";
+        const size_t at = text.find(tray);
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at, "<action>click_limit:5</action>");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
+};
+
+// The shell tray opens the match-3 board in the mini window; the board has no picture of its
+// window, yet presses on its shells are inside it. Its bottom row is laid by hand (pearl pearl
+// starfish pearl starfish, a plum above the last starfish). A first visit swaps that starfish
+// with the plum, which lines up nothing, and is left; opened again, the board shows the swap it
+// was left with. The starfish in the middle traded with the pearl at its right lines up three
+// pearls, the game's goal.
+TEST_F(TrayOverTheGangwayTest, TheShellTrayResumesTheBoardItWasLeftWithAndALineOfPearlsWinsIt) {
+    CountTheTraysClicks();
     const std::string board = "Subs/sub50/match3.xml";
-    std::string script = ToScene();
-    script += Move(20, Tray()) + Click(10, Tray());
+    const Point corner = Match3Cell(board, 4, 4);
+    const Point above = Match3Cell(board, 4, 3);
+    std::string script = ToScene() + ClickOnTheQuay(*this, {"rope", "bottle", "gangway"});
+    script += Move(kFramesBetweenFinds, kOutside) + Move(20, Tray()) + Click(10, Tray());
+    const int laid = LastFrame(script) + kBoardSettles - 10;
+    script += Click(kBoardSettles, corner) + Click(20, above) + Move(10, kOutside);
     script += Move(kBoardSettles, kOutside) + Click(10, kOutside);
     script += Move(kWindowFade, Tray()) + Click(10, Tray());
-    // The starfish in the middle of the bottom row trades places with the pearl at its right.
+    const int resumed = LastFrame(script) + kBoardSettles - 10;
     script += Click(kBoardSettles, Match3Cell(board, 2, 4)) + Click(20, Match3Cell(board, 3, 4));
     script += Move(10, kOutside);
 
-    const RunResult run = Run(LastFrame(script) + kLineGoes, {}, script);
-    ExpectExit(run, {"Sub-game window: game 50 opens over game 2",
-                     "Sub-game window: game 50 opens over game 2", "Sub-game window: game 50 is finished"});
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {laid, resumed}, script);
+    std::vector<std::string> lines = kTutorialLines;
+    lines.insert(lines.end(), {"Sub-game window: game 50 opens over game 2", "Sub-game window: game 50 opens over game 2",
+                               "Sub-game window: game 50 is finished"});
+    ExpectExit(run, lines);
+    const Snapshot fresh(SnapshotPath(laid));
+    const Snapshot back(SnapshotPath(resumed));
+    ASSERT_TRUE(fresh.Loaded() && back.Loaded());
+    EXPECT_TRUE(fresh.Near(corner.x, corner.y, kStarRgb)) << "the starfish laid in the corner " << std::hex
+                                                          << fresh.Rgb(corner.x, corner.y);
+    EXPECT_TRUE(fresh.Near(above.x, above.y, kPlumRgb)) << "the plum above it " << std::hex << fresh.Rgb(above.x, above.y);
+    EXPECT_TRUE(back.Near(corner.x, corner.y, kPlumRgb)) << "the plum swapped into the corner " << std::hex
+                                                         << back.Rgb(corner.x, corner.y);
+    EXPECT_TRUE(back.Near(above.x, above.y, kStarRgb)) << "the starfish above it " << std::hex << back.Rgb(above.x, above.y);
 }
 
 // The gauge right of the board counts the three pearls the basket asks for: once they are
@@ -166,8 +212,6 @@ TEST_F(Match3E2eTest, TheStuckShellsOfferToDealAgainAndTheAnswerDealsThem) {
     constexpr uint32_t kOfferRgb = 0x20293B;
     constexpr int kShellsAway = 40;
     constexpr int kShellsBack = 240;
-    // The starfish in the middle of the board.
-    constexpr uint32_t kStarRgb = 0xFFB020;
     const Point middle = Match3Cell("Subs/sub56/match3.xml", 2, 2);
     std::string script = Opened("opener_m3_stuck");
     const int offered = LastFrame(script);

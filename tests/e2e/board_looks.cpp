@@ -243,11 +243,13 @@ const std::map<int, LookMaker>& Looks() {
          }},
         {59,
          [](const BoathouseRunTest& run) {
-             // The first vessel pours into the second: its clip, a stream, runs 80 pixels over
-             // the second one while the pour lasts.
-             const Point across = run.Cell("Subs/sub89/beer.xml", 1, {2, -70});
+             // Two pours measure the target: the full five-unit vessel into the three-unit one,
+             // then what is left into the four-unit one, whose two units are the target. The
+             // first pour plays the pouring clip, an amber stream falling into the second vessel
+             // while the pour lasts.
+             const Point stream = run.Cell("Subs/sub89/beer.xml", 1, {18, -70});
              BoardLook look{6,
-                            {Varied(across, {44, 4}, "the pouring stream"),
+                            {Holds(stream, {12, 8}, 0xE1B01F, "the pouring clip's amber stream"),
                              Varied(run.Cell("Subs/sub89/beer.xml", 2, {12, 36}), {24, 24},
                                     "what the four-unit vessel holds of four")}};
              look.framesBefore = 80;

@@ -26,6 +26,18 @@ constexpr int kLineGoes = 300;
 // cells.
 constexpr uint32_t kStarRgb = 0xFFB020;
 constexpr uint32_t kPlumRgb = 0x9050C0;
+constexpr uint32_t kKelpRgb = 0x40A050;
+constexpr uint32_t kPearlRgb = 0xF0ECE0;
+// A shell of a chain or a line is marked by a white ring at its cell's edge, this far above
+// its middle.
+constexpr uint32_t kChainRingRgb = 0xFFFFFF;
+constexpr int kToRing = 23;
+
+// A kelp's green, whatever its shade while it falls.
+bool IsKelpGreen(uint32_t rgb) {
+    const int g = static_cast<int>((rgb >> 8) & 0xFF);
+    return g > static_cast<int>((rgb >> 16) & 0xFF) + 0x30 && g > static_cast<int>(rgb & 0xFF) + 0x30;
+}
 // The middle of the inventory strip's first slot (the strip's place and hot spot in the
 // sample's layer 2, and half a 48-pixel icon).
 constexpr Point kSlotOne{212 + 44 + 24, 708 + 12 + 24};
@@ -132,10 +144,25 @@ TEST_F(Match3E2eTest, TheShellChainInSpendModeIsWonByAChainOverThreePearls) {
     const std::string board = "Subs/sub52/match3.xml";
     std::string script = Opened("opener_m3_spend");
     script += Move(10, Match3Cell(board, 0, 3)) + Press(4);
-    script += Move(6, Match3Cell(board, 0, 4)) + Move(6, Match3Cell(board, 1, 4)) + Release(6);
+    script += Move(6, Match3Cell(board, 0, 4)) + Move(6, Match3Cell(board, 1, 4));
+    const int chained = LastFrame(script) + 3;
+    script += Release(6);
+    const int taken = LastFrame(script) + 30;
 
-    const RunResult run = Run(LastFrame(script) + kLineGoes, {}, script);
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {chained, taken}, script);
     ExpectExit(run, {"Sub-game window: game 52 opens over game 2", "Sub-game window: game 52 is finished"});
+    const Snapshot chain(SnapshotPath(chained));
+    const Snapshot after(SnapshotPath(taken));
+    ASSERT_TRUE(chain.Loaded() && after.Loaded());
+    for (const Point cell : {Match3Cell(board, 0, 3), Match3Cell(board, 0, 4), Match3Cell(board, 1, 4)}) {
+        const Point ring = Below(cell, -kToRing);
+        EXPECT_TRUE(chain.Near(ring.x, ring.y, kChainRingRgb))
+            << "the chain's ring around the pearl at " << cell.x << "," << cell.y << " " << std::hex
+            << chain.Rgb(ring.x, ring.y);
+    }
+    // Taken, the pearls leave the bottom left corner to the kelp above them.
+    const Point corner = Match3Cell(board, 0, 4);
+    EXPECT_TRUE(IsKelpGreen(after.Rgb(corner.x, corner.y))) << std::hex << after.Rgb(corner.x, corner.y);
 }
 
 // 12 pixels start the drag of the middle column, 48 more take it down one shell.
@@ -144,10 +171,25 @@ TEST_F(Match3E2eTest, TheShellRowsInStretchModeAreWonByPullingAColumnDown) {
     const Point pearl = Match3Cell(board, 2, 3);
     std::string script = Opened("opener_m3_stretch");
     script +=
-        Move(10, pearl) + Press(4) + Move(4, Below(pearl, 12)) + Move(4, Below(pearl, 60)) + Release(10);
+        Move(10, pearl) + Press(4) + Move(4, Below(pearl, 12)) + Move(4, Below(pearl, 60));
+    const int pulled = LastFrame(script) + 8;
+    script += Release(10);
 
-    const RunResult run = Run(LastFrame(script) + kLineGoes, {}, script);
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {pulled}, script);
     ExpectExit(run, {"Sub-game window: game 53 opens over game 2", "Sub-game window: game 53 is finished"});
+    // Pulled down one shell, the column's kelp at the bottom comes round to its top, the
+    // starfish takes the pearl's place and the pearl lines up with the two at its left: the
+    // line's ring shows around it.
+    const Snapshot shot(SnapshotPath(pulled));
+    ASSERT_TRUE(shot.Loaded());
+    const Point top = Match3Cell(board, 2, 0);
+    const Point bottom = Match3Cell(board, 2, 4);
+    const Point ring = Below(bottom, -kToRing);
+    EXPECT_TRUE(shot.Near(top.x, top.y, kKelpRgb)) << "the kelp at the top " << std::hex << shot.Rgb(top.x, top.y);
+    EXPECT_TRUE(shot.Near(pearl.x, pearl.y, kStarRgb)) << "the starfish moved down " << std::hex << shot.Rgb(pearl.x, pearl.y);
+    EXPECT_TRUE(shot.Near(bottom.x, bottom.y, kPearlRgb)) << "the pearl at the bottom " << std::hex
+                                                          << shot.Rgb(bottom.x, bottom.y);
+    EXPECT_TRUE(shot.Near(ring.x, ring.y, kChainRingRgb)) << "its ring " << std::hex << shot.Rgb(ring.x, ring.y);
 }
 
 // The gun stands under the column of the pointer, below the board. The first time the player
@@ -265,7 +307,6 @@ TEST_F(Match3E2eTest, TheTriFromTheCellarTakesEveryKelpOfTheShellDrift) {
     constexpr int kTriLands = 420;
     constexpr int kKelpsGone = 60;
     constexpr uint32_t kTriRgb = 0xF070F0;
-    constexpr uint32_t kKelpRgb = 0x40A050;
     const Point kelp = Match3Cell("Subs/sub59/match3.xml", 1, 0);
     std::string script = ToScene() + Tap(10, Opener("cellar_hatch"));
     script += Tap(kCellarShown, InCellar("tri")) + Move(kTriLands, kOutside);

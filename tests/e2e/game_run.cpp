@@ -70,6 +70,27 @@ bool ReportsCrash(const std::string& output) {
     return false;
 }
 
+// Whether a process of the group still runs; a zombie has closed its files already.
+bool GroupLives(pid_t group) {
+    std::error_code unreadable;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", unreadable)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
+            continue;
+        }
+        // After the command's name: the state, the parent and the group.
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        char state = 0;
+        pid_t parent = 0;
+        pid_t processGroup = 0;
+        if (fields >> state >> parent >> processGroup && processGroup == group && state != 'Z') {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Snapshot::Snapshot(const fs::path& png) {
@@ -237,30 +258,6 @@ pid_t GameRunTest::Spawn(const std::string& command) {
     posix_spawnattr_destroy(&attributes);
     return failed != 0 ? -1 : child;
 }
-
-namespace {
-
-// Whether a process of the group still runs: one that is not a zombie, whose files are closed.
-bool GroupLives(pid_t group) {
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
-            continue;
-        }
-        // After the command's name: the state, the parent and the group.
-        std::istringstream fields(line.substr(line.rfind(')') + 1));
-        char state = 0;
-        pid_t parent = 0;
-        pid_t processGroup = 0;
-        if (fields >> state >> parent >> processGroup && processGroup == group && state != 'Z') {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 RunResult GameRunTest::Kill(pid_t run) const {
     if (run > 0) {

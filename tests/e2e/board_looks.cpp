@@ -27,6 +27,62 @@ BoardProbe Light(Point at, Point size, int pixels, const std::string& what) {
     return {Kind::Light, at, size, 0, what, pixels};
 }
 
+BoardProbe Family(Point at, Point size, bool (*family)(uint32_t), const std::string& what) {
+    return {Kind::Family, at, size, 0, what, 0, family};
+}
+
+int Channel(uint32_t rgb, int shift) {
+    return static_cast<int>((rgb >> shift) & 0xFF);
+}
+
+// A cream or white picture.
+bool Pale(uint32_t rgb) {
+    return Channel(rgb, 16) > 0xC0 && Channel(rgb, 8) > 0xB0 && Channel(rgb, 0) > 0x90;
+}
+
+bool Red(uint32_t rgb) {
+    return Channel(rgb, 16) > Channel(rgb, 8) + 0x60 && Channel(rgb, 16) > Channel(rgb, 0) + 0x60;
+}
+
+// The blue of the harbour's picture where a light falls on it.
+bool LitBlue(uint32_t rgb) {
+    return Channel(rgb, 0) > 0x60 && Channel(rgb, 0) > Channel(rgb, 16) + 0x30;
+}
+
+// A piece a player must see on the board: its colour around its middle.
+struct Piece {
+    Point middle;
+    uint32_t rgb;
+    const char* what;
+};
+
+// The board once its window is up, before the solve script's line, by its pieces.
+BoardLook Pieces(int beforeLine, std::initializer_list<Piece> pieces) {
+    BoardLook look{beforeLine, {}};
+    for (const Piece& piece : pieces) {
+        look.probes.push_back(Holds({piece.middle.x - 4, piece.middle.y - 4}, {8, 8}, piece.rgb, piece.what));
+    }
+    return look;
+}
+
+// The colours of the sample's game pieces, named as a player tells them apart.
+constexpr uint32_t kRed = 0xC04040;
+constexpr uint32_t kGreen = 0x40C040;
+constexpr uint32_t kBlue = 0x4040C0;
+constexpr uint32_t kYellow = 0xE0E040;
+constexpr uint32_t kWhite = 0xE0E0E0;
+constexpr uint32_t kBrown = 0x806040;
+constexpr uint32_t kGold = 0xF0D060;
+constexpr uint32_t kPurple = 0x806090;
+constexpr uint32_t kTeal = 0x6090A0;
+// A dark grey lamp or mark not lit.
+constexpr uint32_t kUnlit = 0x404040;
+// The cream of a board's buttons, lighter at their top.
+constexpr uint32_t kButton = 0xE6CD99;
+// The pale lilac of the turning buttons and the white of a pearl or a ball.
+constexpr uint32_t kLilacButton = 0xCDB4E7;
+constexpr uint32_t kPearl = 0xF8F4FF;
+
 // The search list over the inventory strip, one row of columns 150 wide.
 constexpr Point kSearchList{212, 708};
 constexpr Point kSearchListSize{600, 56};
@@ -62,11 +118,17 @@ int LineCount(const std::string& script) {
     return static_cast<int>(std::count(script.begin(), script.end(), '\n'));
 }
 
-// A template puzzle's back panel (a two-pixel border) at the field plus its back_position.
-BoardLook BackPanel(const BoathouseRunTest& run, const std::string& description) {
+// The grey of the two-pixel frame around a template puzzle's back panel.
+constexpr uint32_t kBackPanelFrame = 0x4A4A5A;
+
+// A template puzzle: its back panel's frame at the field plus its back_position, and its pieces.
+BoardLook BackPanel(const BoathouseRunTest& run, const std::string& description,
+                    std::initializer_list<Piece> pieces) {
     const Point back = ReadPoint(Between(run.Read(description), "<back_position>", "</back_position>"));
     const Point corner = Plus(run.Field(description), back);
-    return {2, {Holds(Plus(corner, {0, 116}), {2, 4}, 0x4A4A5A, "the back panel's border")}};
+    BoardLook look = Pieces(2, pieces);
+    look.probes.push_back(Holds(Plus(corner, {0, 116}), {2, 4}, kBackPanelFrame, "the back panel's frame"));
+    return look;
 }
 
 // A drag game's drop place: a line of its outline on the back, at a field point.
@@ -181,24 +243,53 @@ const std::map<int, LookMaker>& Looks() {
          }},
         {59,
          [](const BoathouseRunTest& run) {
-             // The first vessel pours into the second: its clip, a stream, runs 80 pixels over
-             // the second one while the pour lasts.
-             const Point across = run.Cell("Subs/sub89/beer.xml", 1, {2, -70});
+             // Two pours measure the target: the full five-unit vessel into the three-unit one,
+             // then what is left into the four-unit one, whose two units are the target. The
+             // first pour plays the pouring clip, an amber stream falling into the second vessel
+             // while the pour lasts.
+             const Point stream = run.Cell("Subs/sub89/beer.xml", 1, {18, -70});
              BoardLook look{6,
-                            {Varied(across, {44, 4}, "the pouring stream"),
+                            {Holds(stream, {12, 8}, 0xE1B01F, "the pouring clip's amber stream"),
                              Varied(run.Cell("Subs/sub89/beer.xml", 2, {12, 36}), {24, 24},
                                     "what the four-unit vessel holds of four")}};
              look.framesBefore = 80;
              return look;
          }},
-        {33, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub80/locker.xml"); }},
-        {37, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub77/table.xml"); }},
-        {40, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub78/barn.xml"); }},
-        {41, [](const BoathouseRunTest& run) { return BackPanel(run, "Subs/sub76/gears.xml"); }},
+        {33,
+         [](const BoathouseRunTest& run) {
+             return BackPanel(run, "Subs/sub80/locker.xml",
+                              {{{372, 244}, 0x7090B0, "a blue drawer of the top rows"},
+                               {{372, 372}, 0xB09070, "a tan drawer of the bottom rows"},
+                               {{536, 540}, kRed, "the red handle under them"}});
+         }},
+        {37,
+         [](const BoathouseRunTest& run) {
+             return BackPanel(run, "Subs/sub77/table.xml",
+                              {{{353, 324}, 0xE0D0A0, "the cream slider at the left of its groove"},
+                               {{560, 320}, 0xA07850, "the groove"},
+                               {{348, 420}, kRed, "the red mark"}});
+         }},
+        {40,
+         [](const BoathouseRunTest& run) {
+             return BackPanel(run, "Subs/sub78/barn.xml",
+                              {{{372, 282}, 0x8A5A30, "the first plank of the gate"},
+                               {{612, 282}, 0x8A5A30, "the last plank"}});
+         }},
+        {41,
+         [](const BoathouseRunTest& run) {
+             return BackPanel(run, "Subs/sub76/gears.xml",
+                              {{{392, 364}, 0xA0A0A0, "a grey gear on its axle"},
+                               {{536, 334}, 0xF0E0A0, "the free axle"},
+                               {{612, 500}, 0xA0A0A0, "the loose gear"}});
+         }},
         {45,
          [](const BoathouseRunTest& run) {
              // The code is given in numbers: each key carries its own.
-             BoardLook look = BackPanel(run, "Subs/sub79/keys.xml");
+             BoardLook look = BackPanel(run, "Subs/sub79/keys.xml",
+                                        {{{360, 272}, 0xD0D040, "the yellow key"},
+                                         {{442, 272}, 0x40D0D0, "the cyan key"},
+                                         {{522, 272}, 0xD040D0, "the magenta key"},
+                                         {{602, 272}, 0x40D040, "the green key"}});
              look.probes.push_back(
                  Varied(run.Cell("Subs/sub79/keys.xml", 0, {12, 12}), {24, 24}, "a key's digit"));
              return look;
@@ -207,16 +298,266 @@ const std::map<int, LookMaker>& Looks() {
          [](const BoathouseRunTest& run) {
              // The palette fetched from the loft first; the flower's window opens after the
              // climb down, its back up before the brush is taken.
-             BoardLook look = BackPanel(run, "Subs/sub81/flower.xml");
+             BoardLook look = BackPanel(run, "Subs/sub81/flower.xml",
+                                        {{{424, 332}, 0xF0A0C0, "a pale petal of the top row"},
+                                         {{424, 452}, 0xC070A0, "a dark petal of the bottom row"}});
              look.beforeLine = LineCount(ClimbForThePalette(run)) + 6;
              return look;
          }},
         {47,
          [](const BoathouseRunTest& run) {
              // A tile is a square: its arrow shows which way it is turned.
-             BoardLook look = BackPanel(run, "Subs/sub74/sphere.xml");
+             BoardLook look = BackPanel(run, "Subs/sub74/sphere.xml",
+                                        {{{412, 361}, 0x60A0C0, "the left tile"},
+                                         {{572, 361}, 0x60A0C0, "the right tile"}});
              look.probes.push_back(
                  Varied(run.Cell("Subs/sub74/sphere.xml", 0, {-12, -12}), {24, 24}, "a tile's arrow"));
+             return look;
+         }},
+        {5,
+         [](const BoathouseRunTest&) {
+             // The compass's pieces dealt over the board: its pale picture.
+             return BoardLook{2, {Family({420, 292}, {184, 184}, Pale, "the compass's pieces")}};
+         }},
+        {10,
+         [](const BoathouseRunTest&) {
+             return BoardLook{2, {Family({424, 376}, {12, 16}, Red, "the lifebuoy's red ring on its tiles"),
+                                  Family({500, 372}, {24, 24}, Pale, "the white inside of the ring")}};
+         }},
+        {6,
+         [](const BoathouseRunTest&) {
+             // The lantern lights the harbour around the pointer; the rest lies dark.
+             BoardLook look = ListWords(2, "the name of what to find");
+             look.probes.push_back(Family({150, 250}, {110, 110}, LitBlue, "the lantern's light by the pointer"));
+             look.probes.push_back(Dark({800, 400}, {8, 8}, "the dark away from it"));
+             return look;
+         }},
+        {15,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{384, 284}, 0xF0D040, "a yellow disc"},
+                               {{444, 464}, 0xF0D040, "its yellow pair"},
+                               {{504, 284}, 0xA0C0F0, "a blue disc"},
+                               {{624, 424}, 0xA0C0F0, "its blue pair"}});
+         }},
+        {17,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{384, 332}, kRed, "the left dial"},
+                               {{496, 332}, kRed, "the middle dial"},
+                               {{608, 332}, kRed, "the right dial"}});
+         }},
+        {18,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{424, 364}, 0x404850, "the left lamp, dark"},
+                               {{584, 364}, 0x404850, "the right lamp, dark"},
+                               {{512, 480}, kPearl, "the white object under them"}});
+         }},
+        {20,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{404, 366}, 0xE0E060, "the yellow square"},
+                               {{624, 366}, 0x60E0E0, "the cyan square"},
+                               {{514, 486}, 0xE060E0, "the magenta square"}});
+         }},
+        {21,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{384, 352}, kRed, "the red button"},
+                               {{464, 352}, kGreen, "the green button"},
+                               {{544, 352}, kBlue, "the blue button"},
+                               {{624, 352}, kYellow, "the yellow button"}});
+         }},
+        {22,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{360, 282}, kBrown, "the large brown disc"},
+                               {{456, 282}, 0x60C060, "a green disc"},
+                               {{576, 398}, 0x60C060, "the other green disc"}});
+         }},
+        {23,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{617, 384}, kGold, "the large gold circle of the outer ring"},
+                               {{512, 279}, kPurple, "a purple circle of the outer ring"},
+                               {{512, 321}, kGold, "the gold circle of the middle ring, at its top"},
+                               {{467, 339}, kTeal, "a teal circle of the middle ring"}});
+         }},
+        {24,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{404, 336}, 0xC04080, "the pink counter"},
+                               {{524, 336}, 0x4080C0, "the blue counter"},
+                               {{644, 336}, 0x40C080, "the green counter"}});
+         }},
+        {26,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{447, 350}, 0x6080B0, "the blue tile"}, {{560, 350}, 0xD0A060, "the orange tile"}});
+         }},
+        {30,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{617, 384}, kGold, "the large gold circle of the outer ring"},
+                               {{512, 447}, kGold, "the gold circle of the middle ring, at its bottom"},
+                               {{512, 321}, kTeal, "a teal circle at the middle ring's top"}});
+         }},
+        {31,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{407, 351}, 0xF0D040, "the yellow end of the chain"},
+                               {{527, 351}, 0x40C060, "the green end"},
+                               {{467, 327}, 0x909090, "the grey link between them"}});
+         }},
+        {34,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{492, 384}, 0xA07040, "the maze's bar"},
+                               {{572, 373}, kPearl, "the ball on it"},
+                               {{412, 509}, kLilacButton, "a turning button"}});
+         }},
+        {43,
+         [](const BoathouseRunTest&) {
+             // The shell waits in the strip's first slot for its empty place.
+             return Pieces(2, {{{512, 384}, 0x403020, "the shell's empty place"},
+                               {{280, 742}, 0xF0C0A0, "the shell in the strip"}});
+         }},
+        {49,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{424, 324}, kGreen, "the green ball"},
+                               {{520, 324}, kRed, "the red ball"},
+                               {{424, 420}, kBlue, "a blue ball"},
+                               {{520, 420}, kBlue, "the other blue ball"}});
+         }},
+        {50,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{652, 334}, 0xA08060, "the upper imprint"}, {{652, 434}, 0xA08060, "the lower imprint"}});
+         }},
+        {51,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{384, 332}, kRed, "the red pot"},
+                               {{384, 404}, kBlue, "the blue pot"},
+                               {{384, 476}, kYellow, "the yellow pot"},
+                               {{592, 396}, 0x202020, "the empty well"}});
+         }},
+        {52,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{392, 324}, kRed, "the red colour"},
+                               {{456, 324}, 0x40A040, "the green colour"},
+                               {{392, 420}, kWhite, "the white colour"},
+                               {{456, 420}, kBrown, "the brown colour"}});
+         }},
+        {53,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{376, 404}, 0xD0A060, "the left display's disc"},
+                               {{536, 404}, 0xD0A060, "the right display's disc"},
+                               {{640, 356}, 0x802020, "the red lamp"},
+                               {{384, 468}, 0x737373, "a button under them"}});
+         }},
+        {54,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{512, 399}, 0x9DE7CE, "the green middle bar"},
+                               {{392, 399}, 0xCECEDB, "the white left bar"},
+                               {{632, 399}, 0xCECEDB, "the white right bar"},
+                               {{448, 316}, kUnlit, "a dark dot above them"}});
+         }},
+        {55,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{432, 384}, kPurple, "the circle"},
+                               {{512, 283}, kPearl, "the pearl on it"},
+                               {{512, 384}, 0xE0C080, "its gold middle"},
+                               {{376, 509}, kLilacButton, "a turning button"}});
+         }},
+        {56,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{416, 366}, 0xE08040, "the first orange bead"}, {{480, 366}, 0xE08040, "the second"}});
+         }},
+        {60,
+         [](const BoathouseRunTest&) {
+             BoardLook look = Pieces(2, {{{512, 384}, 0xA07848, "the item to shift"}});
+             look.probes.push_back(Holds({316, 376}, {10, 8}, 0xFF0000, "the red frame around it"));
+             return look;
+         }},
+        {61,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{540, 364}, 0x504030, "the lock"},
+                               {{508, 330}, 0xC0C0D0, "its upper pin"},
+                               {{528, 400}, 0xC0C0D0, "its lower pin"},
+                               {{360, 500}, 0xE0C040, "the key"}});
+         }},
+        {63,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{412, 384}, 0xE06060, "the red block"},
+                               {{522, 384}, 0x6060E0, "the blue block"},
+                               {{622, 384}, 0x60C060, "the green block"},
+                               {{672, 261}, kUnlit, "the way out"}});
+         }},
+        {64,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{432, 404}, kBrown, "the left wheel"},
+                               {{582, 404}, kBrown, "the right wheel"},
+                               {{432, 343}, 0xE0E060, "the left wheel's mark at its top"},
+                               {{582, 464}, 0xE0E060, "the right wheel's mark at its bottom"}});
+         }},
+        {65,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{512, 326}, kRed, "the red lock"},
+                               {{444, 450}, kButton, "the left button"},
+                               {{596, 450}, kButton, "the right button"}});
+         }},
+        {66,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{404, 338}, kUnlit, "the first lamp, out"},
+                               {{520, 338}, kUnlit, "the second lamp, out"},
+                               {{636, 338}, kUnlit, "the third lamp, out"},
+                               {{404, 450}, kButton, "the first button"}});
+         }},
+        {67,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{456, 350}, 0xA0A0C0, "a sensor"},
+                               {{472, 408}, 0xF04040, "the red needle of its gauge"},
+                               {{360, 490}, 0xF0A040, "the orange ball"},
+                               {{404, 550}, kButton, "the button"}});
+         }},
+        {68,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{416, 346}, 0x283870, "the dark blue square in the grid"},
+                               {{416, 442}, 0xD04040, "the red square under it"},
+                               {{496, 442}, 0x4060D0, "the blue square"},
+                               {{576, 442}, 0xE09040, "the orange square"}});
+         }},
+        {69,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{416, 390}, 0xFFF0A0, "the yellow light"},
+                               {{544, 390}, 0x60A060, "the green target"},
+                               {{544, 516}, 0xFFF0A0, "the beam"}});
+         }},
+        {70,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{520, 274}, kButton, "the button"},
+                               {{396, 358}, 0x5070A0, "the first blue post"},
+                               {{512, 358}, 0x5070A0, "the second"},
+                               {{628, 358}, 0x5070A0, "the third"},
+                               {{396, 406}, kWhite, "a white ball"},
+                               {{512, 438}, 0xA08060, "the road"}});
+         }},
+        {71,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{532, 304}, 0xCDB380, "the scales' beam"},
+                               {{432, 384}, 0xA08050, "the left pan"},
+                               {{432, 474}, 0x606070, "a weight"}});
+         }},
+        {72,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{412, 278}, 0xE04040, "the red ball"},
+                               {{396, 390}, 0xF0D040, "the yellow ball"},
+                               {{474, 334}, 0x707070, "the grey square"},
+                               {{545, 334}, 0x806050, "the brown square"},
+                               {{412, 454}, 0x80A0C0, "the blue tile"},
+                               {{524, 454}, 0xA0A0D0, "the lilac tile"}});
+         }},
+        {73,
+         [](const BoathouseRunTest&) {
+             return Pieces(2, {{{396, 318}, 0x505050, "a cell of the grid"},
+                               {{408, 410}, 0x604040, "a clue dot not lit"},
+                               {{636, 410}, 0xF06040, "the lit clue dot"}});
+         }},
+        {44,
+         [](const BoathouseRunTest& run) {
+             // The boat's window up before the brush is taken: two bare planks to paint red
+             // and the sail's grey outline to paint white.
+             BoardLook look = Pieces(2 - LineCount(PaintTheBoat(run)), {{{432, 452}, 0xD0A070, "the first bare plank"},
+                                                                      {{560, 452}, 0xD0A070, "the second"}});
+             look.probes.push_back(Holds({478, 318}, {8, 8}, 0x808080, "the sail's outline"));
              return look;
          }},
         {19, [](const BoathouseRunTest& run) { return DropPlace(run, "Subs/sub44/drag.xml", {80, 90}); }},
@@ -264,6 +605,10 @@ bool AnyIn(const Snapshot& snapshot, const BoardProbe& probe) {
     return false;
 }
 
+bool MostlyOfFamily(const Snapshot& snapshot, const BoardProbe& probe) {
+    return 2 * snapshot.PixelsWhere(probe.at, probe.size, probe.family) >= probe.size.x * probe.size.y;
+}
+
 }  // namespace
 
 BoardLook BoardLookOf(int type, const BoathouseRunTest& run) {
@@ -274,9 +619,10 @@ BoardLook BoardLookOf(int type, const BoathouseRunTest& run) {
 std::string LookFailures(const Snapshot& snapshot, const std::vector<BoardProbe>& probes) {
     std::ostringstream failures;
     for (const BoardProbe& probe : probes) {
-        const bool seen = probe.kind == Kind::Varied  ? VariedIn(snapshot, probe)
-                          : probe.kind == Kind::Light ? LightIn(snapshot, probe) >= probe.lightPixels
-                                                      : AnyIn(snapshot, probe);
+        const bool seen = probe.kind == Kind::Varied   ? VariedIn(snapshot, probe)
+                          : probe.kind == Kind::Light  ? LightIn(snapshot, probe) >= probe.lightPixels
+                          : probe.kind == Kind::Family ? MostlyOfFamily(snapshot, probe)
+                                                       : AnyIn(snapshot, probe);
         if (!seen) {
             failures << probe.what << " is not seen at " << probe.at.x << "," << probe.at.y << " ("
                      << std::hex << snapshot.Rgb(probe.at.x, probe.at.y) << std::dec;

@@ -19,6 +19,8 @@ constexpr uint32_t kPictureMiddleRow = 0x908870;
 // Pixels right of the deal point: clear of every piece dealt, whatever its turn, and within
 // the window.
 constexpr int kBesideTheDeal = 132;
+// The mini window's dark slate back.
+constexpr uint32_t kWindowBack = 0x262735;
 
 TEST_F(BoathousePuzzlesE2eTest, TheStonesTheMazeTheJigsawAndTheWordsAreSolvedAndTheLevelStaysOpen) {
     const std::vector<GameScript> games = BoathouseScripts({82, 83, 84, 85});
@@ -36,8 +38,9 @@ TEST_F(BoathousePuzzlesE2eTest, TheStonesTheMazeTheJigsawAndTheWordsAreSolvedAnd
     const Point dealt = JigsawOuterRingDealt(*this);
     EXPECT_TRUE(shot.Near(placed.x, placed.y, kPictureMiddleRow)) << std::hex << shot.Rgb(placed.x, placed.y);
     // Where the ring was dealt, the window's back shows, as it does beside the pieces dealt.
-    const uint32_t back = shot.Rgb(dealt.x + kBesideTheDeal, dealt.y);
-    EXPECT_TRUE(shot.Near(dealt.x, dealt.y, back)) << std::hex << shot.Rgb(dealt.x, dealt.y) << " " << back;
+    for (const Point& p : {dealt, Point{dealt.x + kBesideTheDeal, dealt.y}}) {
+        EXPECT_TRUE(shot.Near(p.x, p.y, kWindowBack)) << p.x << "," << p.y << " " << std::hex << shot.Rgb(p.x, p.y);
+    }
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "core/png_decoder.h"
 #include "test_folder.h"
@@ -62,6 +64,27 @@ std::vector<std::string> ErrorLines(const std::string& log) {
 bool ReportsCrash(const std::string& output) {
     for (const char* marker : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "Segmentation fault"}) {
         if (output.find(marker) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a process of the group still runs; a zombie has closed its files already.
+bool GroupLives(pid_t group) {
+    std::error_code unreadable;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", unreadable)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
+            continue;
+        }
+        // After the command's name: the state, the parent and the group.
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        char state = 0;
+        pid_t parent = 0;
+        pid_t processGroup = 0;
+        if (fields >> state >> parent >> processGroup && processGroup == group && state != 'Z') {
             return true;
         }
     }
@@ -240,7 +263,13 @@ RunResult GameRunTest::Kill(pid_t run) const {
     if (run > 0) {
         ::kill(-run, SIGKILL);
     }
-    return Finish(run);
+    RunResult result = Finish(run);
+    // The game under the shell may outlive it for a moment, holding its single-instance lock
+    // until its files close: the next run waits until the group is gone.
+    for (int wait = 0; run > 0 && wait < 1000 && GroupLives(run); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return result;
 }
 
 bool GameRunTest::Running(pid_t run) {

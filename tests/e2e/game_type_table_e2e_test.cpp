@@ -1,8 +1,8 @@
 // Every game type of the sample solved on its own: one run of the real program per game,
 // started in the game's scene, plays the game's script and must log the game solved and no
 // error or warning. The notepad viewer (type 29) never completes: its script pages through it.
-// A game whose look the table knows is also snapshotted once its board is up, and what a player
-// needs to see there is probed.
+// Each game is also snapshotted once its board is up, and what a player needs to see there, its
+// pieces or its goal, is probed.
 #include <algorithm>
 #include <map>
 #include <ostream>
@@ -66,6 +66,7 @@ TEST_P(GameTypeTableE2eTest, ItsScriptSolvesTheGame) {
     const std::string solve = game.solve(*this);
     const std::string script = start + solve;
     const BoardLook look = BoardLookOf(game.type, *this);
+    EXPECT_FALSE(look.probes.empty()) << "the table knows no look of the game's board";
     const long startLines = std::count(start.begin(), start.end(), '\n');
     const long solveLines = std::count(solve.begin(), solve.end(), '\n');
     const long line = startLines + (look.beforeLine < 0 ? solveLines : 0) + look.beforeLine;

@@ -27,6 +27,9 @@ namespace {
 // global map fades in; from the map's OK the map fades out and the quay fades in.
 constexpr int kQuayShown = kGameShown;
 
+// The boathouse's lockbox with its lid closed.
+constexpr uint32_t kClosedLockboxRgb = 0x6A4A2A;
+
 // A point of the bubble's plain picture, clear of its text.
 constexpr int kBubbleX = 60;
 constexpr int kBubbleY = 370;
@@ -72,6 +75,22 @@ int ListLetterPixels(const Snapshot& shot) {
 bool IsBackground(uint32_t rgb) {
     // The quay's picture is a blue gradient.
     return (rgb & 0xFF) > ((rgb >> 16) & 0xFF);
+}
+
+int Channel(uint32_t rgb, int shift) {
+    return static_cast<int>((rgb >> shift) & 0xFF);
+}
+
+// The global map's brown picture.
+bool IsMapPicture(uint32_t rgb) {
+    return Channel(rgb, 16) > Channel(rgb, 0) + 40;
+}
+
+// The global map over a point of the quay: its brown picture, or the quay's place on it, grey
+// once the quay is done.
+bool ShowsTheMap(const Snapshot& shot, Point p) {
+    constexpr uint32_t kPlaceDone = 0x808080;
+    return IsMapPicture(shot.Rgb(p.x, p.y)) || shot.Near(p.x, p.y, kPlaceDone);
 }
 
 // The global map opens first: the quay's place open (its blue panel), the pier's closed
@@ -130,40 +149,10 @@ TEST_F(HarbourE2eTest, TheGangwayLeadsToTheBoathouseWhereTheKeyOpensTheLockboxOn
     ExpectExit(run, lines);
     const Snapshot open(SnapshotPath(opened));
     ASSERT_TRUE(open.Loaded());
-    // The open lockbox is a frame around the pearl: neither its closed lid nor the water shows.
-    EXPECT_FALSE(open.Near(pearl.x, pearl.y, 0x6A4A2A) || IsBackground(open.Rgb(pearl.x, pearl.y)))
+    // The open lockbox is a frame around the pearl, whose pale grey shows where the closed lid was.
+    constexpr uint32_t kPearlRgb = 0xB0A7A8;
+    EXPECT_TRUE(open.Near(pearl.x, pearl.y, kPearlRgb))
         << "the open lockbox shows the pearl: " << std::hex << open.Rgb(pearl.x, pearl.y);
-}
-
-TEST_F(HarbourE2eTest, EveryListedObjectIsFoundByClicksAndTheLevelCompletes) {
-    const int found =
-        kQuayShown + 1 + static_cast<int>(listed_.size()) * (kFramesBetweenFinds + 10) + kFramesOfVanishing;
-    const RunResult run = Run(found, {found}, ClickObjects(listed_));
-    std::vector<std::string> lines = kTutorialLines;
-    lines.push_back("Find game 1: the level is complete");
-    ExpectExit(run, lines);
-    // The completed level hands over to the global map, whose picture now covers the quay.
-    const Snapshot end(SnapshotPath(found));
-    ASSERT_TRUE(end.Loaded());
-    for (const auto& [type, middle] : middles_) {
-        SCOPED_TRACE(type);
-        EXPECT_FALSE(IsBackground(end.Rgb(middle.x, middle.y))) << std::hex << end.Rgb(middle.x, middle.y);
-    }
-}
-
-// Map, quay, level end and back: once every object of the quay is found the level ends and
-// the global map opens again, the pier's place now open as the quay is done.
-TEST_F(HarbourE2eTest, TheQuayDoneLeadsBackToTheMapWithThePierOpen) {
-    const int back =
-        kQuayShown + 1 + static_cast<int>(listed_.size()) * (kFramesBetweenFinds + 10) + kFramesOfVanishing + 200;
-    const RunResult run = Run(back, {back}, ClickObjects(listed_));
-    const Snapshot map(SnapshotPath(back));
-    ASSERT_TRUE(map.Loaded());
-    const auto channel = [](uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); };
-    const uint32_t backPixel = map.Rgb(512, 600);
-    const uint32_t pier = map.Rgb(720, 340);
-    EXPECT_GT(channel(backPixel, 16), channel(backPixel, 0) + 40) << "the map's picture " << std::hex << backPixel;
-    EXPECT_GT(channel(pier, 0), channel(pier, 16) + 40) << "the pier's open place " << std::hex << pier;
 }
 
 // The HUD's map and help buttons at the left end of the bottom panel (their places in the
@@ -236,26 +225,35 @@ constexpr char kHintButton[] = "896 736";
 // sub-location completed.
 constexpr int kFramesToLevelEnd = 200;
 
-// The whole level with one hint used first: the level ends, the global map follows and the
-// player's progress is written.
-TEST_F(HarbourE2eTest, TheLevelEndsAfterEveryFindWithOneHint) {
+// The whole level with one hint used first: every listed object is found by clicks and the
+// level completes, the player's progress is written, and the completed level hands over to
+// the global map, whose picture covers the quay; the quay done, the pier's place is now open.
+TEST_F(HarbourE2eTest, TheLevelEndsAfterEveryFindWithOneHintAndTheMapOpensThePier) {
     std::string script = std::string(kToPlay) + std::to_string(kQuayShown + 1) + " move " + kHintButton + "\n";
     script += "+10 click " + std::string(kHintButton) + "\n";
     const std::string clicks = ClickObjects(listed_);
     script += clicks.substr(clicks.find('\n', std::string(kToPlay).size()) + 1);
-    const int ended = kQuayShown + 11 + static_cast<int>(listed_.size()) * (kFramesBetweenFinds + 10) +
-                      kFramesOfVanishing + kFramesToLevelEnd;
-    const RunResult run = Run(ended, {ended}, script);
+    const int found =
+        kQuayShown + 11 + static_cast<int>(listed_.size()) * (kFramesBetweenFinds + 10) + kFramesOfVanishing;
+    const int ended = found + kFramesToLevelEnd;
+    const RunResult run = Run(ended, {found, ended}, script);
     std::vector<std::string> lines = kTutorialLines;
     lines.push_back("Find game 1: the level is complete");
     ExpectExit(run, lines);
-    // The completed level hands over to the global map, whose picture covers the quay.
-    const Snapshot end(SnapshotPath(ended));
-    ASSERT_TRUE(end.Loaded());
-    for (const auto& [type, middle] : middles_) {
-        SCOPED_TRACE(type);
-        EXPECT_FALSE(IsBackground(end.Rgb(middle.x, middle.y))) << std::hex << end.Rgb(middle.x, middle.y);
+    for (const int frame : {found, ended}) {
+        SCOPED_TRACE(frame);
+        const Snapshot end(SnapshotPath(frame));
+        ASSERT_TRUE(end.Loaded());
+        for (const auto& [type, middle] : middles_) {
+            SCOPED_TRACE(type);
+            EXPECT_TRUE(ShowsTheMap(end, middle)) << std::hex << end.Rgb(middle.x, middle.y);
+        }
     }
+    const Snapshot map(SnapshotPath(ended));
+    const uint32_t backPixel = map.Rgb(512, 600);
+    const uint32_t pier = map.Rgb(720, 340);
+    EXPECT_TRUE(IsMapPicture(backPixel)) << "the map's picture " << std::hex << backPixel;
+    EXPECT_GT(Channel(pier, 0), Channel(pier, 16) + 40) << "the pier's open place " << std::hex << pier;
     EXPECT_FALSE(ReadText(Profiles() / "Anna" / "Anna.save").empty()) << "the progress written at the end";
 }
 
@@ -355,7 +353,7 @@ TEST_F(HarbourE2eTest, TheQuayLeadsThroughTheMapToThePierAndItsFirstVariant) {
     // The map's picture is up before its OK; the pier's, not the map's, once its game plays.
     const Snapshot map(SnapshotPath(mapOk - 5));
     ASSERT_TRUE(map.Loaded());
-    EXPECT_FALSE(IsBackground(map.Rgb(512, 600))) << std::hex << map.Rgb(512, 600);
+    EXPECT_TRUE(IsMapPicture(map.Rgb(512, 600))) << std::hex << map.Rgb(512, 600);
     const Snapshot pier(SnapshotPath(pierShown));
     ASSERT_TRUE(pier.Loaded());
     EXPECT_TRUE(IsBackground(pier.Rgb(512, 100))) << std::hex << pier.Rgb(512, 100);
@@ -469,31 +467,6 @@ TEST_F(HarbourE2eTest, TheHintSparklesAtTheShell) {
     EXPECT_GT(sparkles(hinted), 0);
 }
 
-}  // namespace
-
-// The shell tray in the boathouse opens the match-3 board in the mini window. Its bottom row
-// is laid by hand (pearl pearl starfish pearl starfish): swapping the starfish in the middle
-// with the pearl at its right lines up three pearls, which is the game's goal.
-TEST_F(HarbourE2eTest, TheShellTrayOpensMatch3WhereALineOfPearlsWinsIt) {
-    // The board's cells are 48 pixels from (392, 264).
-    constexpr Point kStarfish{392 + 2 * 48 + 24, 264 + 4 * 48 + 24};
-    constexpr Point kPearl{392 + 3 * 48 + 24, 264 + 4 * 48 + 24};
-    constexpr int kBoardSettles = 240;
-    constexpr int kLineGoes = 600;
-    const Point tray = ObjectMiddle(*this, "m3_tray", "game2.xml");
-    std::string script = ClickObjects({"rope", "bottle", "gangway"});
-    script += "+" + std::to_string(kFramesBetweenFinds) + " click " + At(tray) + "\n";
-    script += "+" + std::to_string(kBoardSettles) + " click " + At(kStarfish) + "\n";
-    script += "+20 click " + At(kPearl) + "\n+10 move 512 100\n";
-    const int end = ClickFrame(3) + kFramesBetweenFinds + kBoardSettles + 30 + kLineGoes;
-    const RunResult run = Run(end, {}, script);
-    std::vector<std::string> lines = kTutorialLines;
-    lines.push_back("Sub-game window: game 50 opens over game 2");
-    lines.push_back("Sub-game window: game 50 is finished");
-    ExpectExit(run, lines);
-}
-namespace {
-
 // The quay without its tutorial, which holds back every click but the rope's and the bottle's;
 // the compass (game 11, nine pieces to swap) and the lifebuoy (game 12, fifteen
 // tiles and the gap) open in the mini window.
@@ -552,9 +525,9 @@ std::vector<std::string> UserFileLines(const std::string& log) {
 
 // Killed twenty times at random moments of a scripted play, each run going on from what the
 // one before left, the game never leaves a progress file that fails to load: the next start
-// reads it without a complaint, and a last run ends in order. The moments spread over the
-// time the whole play takes on this machine: start, menu, map and the quay's finds, at which
-// the progress is written.
+// reads it without a complaint, and a last run ends in order, going on in the boathouse the
+// first run's gangway led to. The moments spread over the time the whole play takes on this
+// machine: start, menu, map and the quay's finds, at which the progress is written.
 TEST_F(HarbourE2eTest, KilledAtRandomMomentsItLeavesAProgressThatLoads) {
     const std::string clicks = ClickObjects({"rope", "bottle", "gangway"});
     const std::string again = kToPlayAgain + clicks.substr(std::string(kToPlay).size());
@@ -562,6 +535,8 @@ TEST_F(HarbourE2eTest, KilledAtRandomMomentsItLeavesAProgressThatLoads) {
     const RunResult whole = Run(LastFrame(clicks) + kFramesBetweenFinds, {}, clicks);
     const auto play = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_EQ(whole.exitCode, 0) << whole.output;
+    const fs::path progress = Profiles() / "Anna" / "Anna.save";
+    ASSERT_FALSE(ReadText(progress).empty()) << "the finds' progress written";
     // A fixed seed, so that a failure repeats.
     std::mt19937 random(20261215);
     std::uniform_int_distribution<int64_t> moment(play.count() / 10, play.count());
@@ -575,9 +550,18 @@ TEST_F(HarbourE2eTest, KilledAtRandomMomentsItLeavesAProgressThatLoads) {
         SCOPED_TRACE("run " + std::to_string(i) + " killed after " + std::to_string(lifetime.count()) + " ms");
         EXPECT_EQ(UserFileLines(killed.log), std::vector<std::string>{});
     }
-    const RunResult last = Run(kQuayShown, {}, kToPlayAgain);
+    EXPECT_FALSE(ReadText(progress).empty()) << "a progress file left";
+    const RunResult last = Run(kQuayShown, {kQuayShown}, kToPlayAgain);
     EXPECT_EQ(last.exitCode, 0) << last.output;
     EXPECT_EQ(UserFileLines(last.log), std::vector<std::string>{});
+    // The gangway found led to the boathouse, where the last run goes on: its closed lockbox
+    // and its list's one name, the pearl.
+    const Snapshot resumed(SnapshotPath(kQuayShown));
+    ASSERT_TRUE(resumed.Loaded());
+    const Point lockbox = boathouse_.at("lockbox");
+    EXPECT_TRUE(resumed.Near(lockbox.x, lockbox.y, kClosedLockboxRgb))
+        << "the boathouse's lockbox " << std::hex << resumed.Rgb(lockbox.x, lockbox.y);
+    EXPECT_GT(ListLetterPixels(resumed), 20) << "the boathouse's list";
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ constexpr uint32_t kClockRgb = 0x40FF40;
 constexpr uint32_t kFloatRgb = 0xFF8000;
 constexpr uint32_t kChartRgb = 0xF0F0DC;
 constexpr uint32_t kGateRgb = 0x20E0E0;
+// The light blue of the main menu's buttons, below their words.
+constexpr uint32_t kMenuButtonRgb = 0x4EA7E2;
 // The far side's chart: 1400 across the room, 376 on the screen once the room has scrolled
 // by the screen's width; its sprite is 40 by 32.
 constexpr Point kFarChart{1400 - 1024 + 20, 300 + 16};
@@ -207,7 +209,7 @@ TEST_F(HarbourOfficeRunTest, TheWindowScrollsTheRoomToItsFarSideWhereTheTelescop
 }
 
 // With the harbour the only location of the list, the road out of it completes the game: the
-// office fades out and the main menu follows.
+// office fades out, the game's closing words show, and the main menu follows with its buttons.
 TEST_F(HarbourOfficeRunTest, TheGateLeavesTheHarbourForTheMainMenu) {
     // The location list keeps the harbour alone, whatever locations the sample adds after it.
     const std::filesystem::path maps = root_ / "game/Data/Scripts/Game/Maps.xml";
@@ -219,16 +221,27 @@ TEST_F(HarbourOfficeRunTest, TheGateLeavesTheHarbourForTheMainMenu) {
     std::string script = ToOffice();
     const int rest = kGameShown + 20;
     const int left = Press(&script, rest + 40, "office_gate") + 300;
-    const RunResult run = Run(left, {rest, left}, script);
+    const int menuShown = left + 300;
+    const RunResult run = Run(menuShown, {rest, left, menuShown}, script);
     ExpectCleanExit(run);
     const Snapshot before(SnapshotPath(rest));
     const Snapshot after(SnapshotPath(left));
-    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    const Snapshot menu(SnapshotPath(menuShown));
+    ASSERT_TRUE(before.Loaded() && after.Loaded() && menu.Loaded());
     for (const auto& [type, rgb] : {std::pair{"office_gate", kGateRgb}, std::pair{"office_bell", kBellRgb}}) {
         SCOPED_TRACE(type);
         const Point at = Middle(type);
         EXPECT_TRUE(before.Near(at.x, at.y, rgb));
         EXPECT_FALSE(after.Near(at.x, at.y, rgb)) << "the office has gone";
+    }
+    // The closing words, two lines in the middle of the screen.
+    EXPECT_GT(after.LightPixels({240, 340}, {544, 96}), 400) << "the game's closing words";
+    // The menu's buttons of the middle column (at 448, 128 by 32, every 50 from 300), each
+    // with its word: Play and Exit.
+    for (const auto& [word, top] : {std::pair{"Play", 300}, std::pair{"Exit", 400}}) {
+        EXPECT_GT(menu.LightPixels({460, top}, {104, 32}), 60) << word;
+        EXPECT_TRUE(menu.Near(460, top + 26, kMenuButtonRgb)) << word << "'s button " << std::hex
+                                                              << menu.Rgb(460, top + 26);
     }
 }
 

@@ -26,6 +26,8 @@ constexpr char kSecondScene[] = "../sub2/game1.xml";
 constexpr Point kLighthousePlace{500, 490};
 constexpr Point kLighthouseProbe{440, 450};
 constexpr Point kQuayProbe{220, 320};
+// A finished place's slate-blue panel, which keeps its look under the pointer.
+constexpr uint32_t kFinishedPlaceRgb = 0x4E6F87;
 // Inside "help_dialog" (its place 312, 252, 400 by 200), clear of its texts and its button;
 // and its caption's line.
 constexpr Point kHelpInside{340, 380};
@@ -149,9 +151,10 @@ protected:
     void ExpectFinishedPlace(int hovered, int pressed) const {
         const Snapshot map(SnapshotPath(hovered));
         ASSERT_TRUE(map.Loaded());
-        EXPECT_TRUE(map.Near(kLighthouseProbe.x, kLighthouseProbe.y, map.Rgb(kQuayProbe.x, kQuayProbe.y)))
-            << "no hover look: " << std::hex << map.Rgb(kLighthouseProbe.x, kLighthouseProbe.y) << " "
-            << map.Rgb(kQuayProbe.x, kQuayProbe.y);
+        for (const Point& place : {kLighthouseProbe, kQuayProbe}) {
+            EXPECT_TRUE(map.Near(place.x, place.y, kFinishedPlaceRgb))
+                << "a finished place, hovered or not: " << std::hex << map.Rgb(place.x, place.y);
+        }
         EXPECT_EQ(BrightPixelsOfCaption(map), 0) << "no help before the press";
         const Snapshot help(SnapshotPath(pressed));
         ASSERT_TRUE(help.Loaded());

@@ -117,7 +117,13 @@ TEST_F(LocationMapE2eTest, TheMapShowsTheVisitedPlacesAndAPickTakesThePlayerTher
 
     const Snapshot glowing(SnapshotPath(hovered));
     ASSERT_TRUE(glowing.Loaded());
-    EXPECT_NE(glowing.Rgb(kLoftPlace.x, kLoftPlace.y), loft) << "the hovered place glows";
+    // Under the pointer the loft's picture, green with its hint, glows light green (away from
+    // the pointer's own picture).
+    constexpr uint32_t kHintedGlow = 0x67F77B;
+    const Point glow{kLoftPlace.x - 60, kLoftPlace.y + 22};
+    EXPECT_TRUE(map.Near(glow.x, glow.y, kHinted)) << "the loft hinted " << std::hex << map.Rgb(glow.x, glow.y);
+    EXPECT_TRUE(glowing.Near(glow.x, glow.y, kHintedGlow))
+        << "the hovered place glows " << std::hex << glowing.Rgb(glow.x, glow.y);
     // The loft's name at the pointer runs past the right edge of the loft's place (at 600):
     // it reads on its own plate over the place and the chart alike.
     const Point plate{kLoftPlace.x + kPlateFromPointer.x, kLoftPlace.y + kPlateFromPointer.y};

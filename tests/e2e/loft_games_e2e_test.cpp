@@ -3,6 +3,7 @@
 // the boathouse's flower (game 81) painted with its brush; then, started in the loft, the tar
 // well (93), the float ring (95), the boat colours (96) and the logbook (97), paged. Every
 // place clicked is read from the sample's own files.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,50 @@ namespace {
 
 using LoftGamesTest = LoftRunTest;
 
+int Channel(uint32_t rgb, int shift) {
+    return static_cast<int>((rgb >> shift) & 0xFF);
+}
+
+// The colours of paint as the fading window shows them.
+bool IsRed(uint32_t rgb) {
+    return Channel(rgb, 16) > Channel(rgb, 8) + 0x40 && Channel(rgb, 16) > Channel(rgb, 0) + 0x40;
+}
+
+bool IsGreen(uint32_t rgb) {
+    return Channel(rgb, 8) > Channel(rgb, 16) + 0x30 && Channel(rgb, 8) > Channel(rgb, 0) + 0x20;
+}
+
+bool IsLight(uint32_t rgb) {
+    return Channel(rgb, 16) > 0x80 && Channel(rgb, 8) > 0x80 && Channel(rgb, 0) > 0x80;
+}
+
 // Started in the boathouse: the ladder's first run.
 using ClimbTest = BoathouseRunTest;
 
 TEST_F(ClimbTest, ThePaletteFromTheLoftPaintsTheBoatAndTheBoathousesFlower) {
-    const std::string script =
-        ToScene() + ClimbForThePalette(*this) + PaintTheBoat(*this) + PaintTheFlowerBelow(*this);
+    const std::string boat = ToScene() + ClimbForThePalette(*this) + PaintTheBoat(*this);
+    const int boatPainted = LastFrame(boat) + 30;
+    const std::string script = boat + PaintTheFlowerBelow(*this);
+    const int flowerPainted = LastFrame(script) + 30;
 
-    const RunResult result = Run(LastFrame(script) + kFinishLogged, {}, script);
+    const RunResult result = Run(LastFrame(script) + kFinishLogged, {boatPainted, flowerPainted}, script);
     ExpectExit(result, LinesInTurn(ScriptsOf(LoftScripts(), {94, 81})));
+    // Painted, the boat's planks show red and its sail light as its window begins to close,
+    // and the flower's petals, pink before, green.
+    const Snapshot boatShot(SnapshotPath(boatPainted));
+    const Snapshot flowerShot(SnapshotPath(flowerPainted));
+    ASSERT_TRUE(boatShot.Loaded() && flowerShot.Loaded());
+    const std::string boatFile = "Subs/sub94/paint.xml";
+    for (const int plank : {0, 1}) {
+        const Point at = Cell(boatFile, plank, {48, 24});
+        EXPECT_TRUE(IsRed(boatShot.Rgb(at.x, at.y))) << "plank " << plank << " " << std::hex << boatShot.Rgb(at.x, at.y);
+    }
+    const Point sail = Cell(boatFile, 2, {12, 24});
+    EXPECT_TRUE(IsLight(boatShot.Rgb(sail.x, sail.y))) << "the sail " << std::hex << boatShot.Rgb(sail.x, sail.y);
+    for (const Point petal : {Point{424, 332}, Point{664, 332}, Point{424, 452}, Point{664, 452}}) {
+        EXPECT_TRUE(IsGreen(flowerShot.Rgb(petal.x, petal.y)))
+            << "the petal at " << petal.x << "," << petal.y << " " << std::hex << flowerShot.Rgb(petal.x, petal.y);
+    }
 }
 
 TEST_F(LoftGamesTest, TheWellTheRingAndTheColoursAreSolvedAndTheLogbookPaged) {

@@ -1,6 +1,6 @@
 // The real program played headless through the boathouse's match-3 games: the shell tray
-// (game 50, classic) is opened, left and opened again from its saved board, and won by one
-// swap; the shell basket (game 51, group mode) is won by one click on its three pearls; the
+// (game 50, classic), reached over the gangway from the quay, is opened, changed by a swap,
+// left and opened again from its saved board, and won by one swap; the shell basket (game 51, group mode) is won by one click on its three pearls; the
 // shell chain (52, spend mode) by a chain over its three pearls; the shell rows (53, stretch
 // mode) by pulling a column down one shell; the shell gun (54), after its tutorial card, by
 // one shot; the shell mine (55), opened in the cellar under the boathouse, by the bomb picked
@@ -11,13 +11,33 @@
 // board under a line. The location keeps the play mode of its first
 // match-3 game, so each game has a run of its own.
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "match3_scripts.h"
+#include "quay_scripts.h"
 
 namespace {
 
 constexpr int kLineGoes = 300;
+// The shells a player tells apart on a board: the starfish and the plum, in the middle of their
+// cells.
+constexpr uint32_t kStarRgb = 0xFFB020;
+constexpr uint32_t kPlumRgb = 0x9050C0;
+constexpr uint32_t kKelpRgb = 0x40A050;
+constexpr uint32_t kPearlRgb = 0xF0ECE0;
+// A shell of a chain or a line is marked by a white ring at its cell's edge, this far above
+// its middle.
+constexpr uint32_t kChainRingRgb = 0xFFFFFF;
+constexpr int kToRing = 23;
+
+// A kelp's green, whatever its shade while it falls.
+bool IsKelpGreen(uint32_t rgb) {
+    const int g = static_cast<int>((rgb >> 8) & 0xFF);
+    return g > static_cast<int>((rgb >> 16) & 0xFF) + 0x30 && g > static_cast<int>(rgb & 0xFF) + 0x30;
+}
 // The middle of the inventory strip's first slot (the strip's place and hot spot in the
 // sample's layer 2, and half a 48-pixel icon).
 constexpr Point kSlotOne{212 + 44 + 24, 708 + 12 + 24};
@@ -49,20 +69,58 @@ protected:
     }
 };
 
-// The board has no picture of its window: presses on its shells are inside it all the same.
-TEST_F(Match3E2eTest, TheShellTrayResumesItsBoardAndALineOfPearlsWinsIt) {
+// Started on the quay: the tutorial's rope and bottle found, the gangway leads to the boathouse.
+class TrayOverTheGangwayTest : public Match3E2eTest {
+protected:
+    [[nodiscard]] int StartScene() const override { return 1; }
+    // The tray's board counts its clicks, as the twin shells' does: a swap that lines up nothing
+    // then stays on the board.
+    void CountTheTraysClicks() const {
+        const std::filesystem::path file = root_ / "game" / kHarbour / "main.xml";
+        std::string text = ReadText(file);
+        const std::string tray = "<action>skip_types:group|spend|stretch</action>";
+        const size_t at = text.find(tray);
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at, "<action>click_limit:5</action>");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
+};
+
+// The shell tray opens the match-3 board in the mini window; the board has no picture of its
+// window, yet presses on its shells are inside it. Its bottom row is laid by hand (pearl pearl
+// starfish pearl starfish, a plum above the last starfish). A first visit swaps that starfish
+// with the plum, which lines up nothing, and is left; opened again, the board shows the swap it
+// was left with. The starfish in the middle traded with the pearl at its right lines up three
+// pearls, the game's goal.
+TEST_F(TrayOverTheGangwayTest, TheShellTrayResumesTheBoardItWasLeftWithAndALineOfPearlsWinsIt) {
+    CountTheTraysClicks();
     const std::string board = "Subs/sub50/match3.xml";
-    std::string script = ToScene();
-    script += Move(20, Tray()) + Click(10, Tray());
+    const Point corner = Match3Cell(board, 4, 4);
+    const Point above = Match3Cell(board, 4, 3);
+    std::string script = ToScene() + ClickOnTheQuay(*this, {"rope", "bottle", "gangway"});
+    script += Move(kFramesBetweenFinds, kOutside) + Move(20, Tray()) + Click(10, Tray());
+    const int laid = LastFrame(script) + kBoardSettles - 10;
+    script += Click(kBoardSettles, corner) + Click(20, above) + Move(10, kOutside);
     script += Move(kBoardSettles, kOutside) + Click(10, kOutside);
     script += Move(kWindowFade, Tray()) + Click(10, Tray());
-    // The starfish in the middle of the bottom row trades places with the pearl at its right.
+    const int resumed = LastFrame(script) + kBoardSettles - 10;
     script += Click(kBoardSettles, Match3Cell(board, 2, 4)) + Click(20, Match3Cell(board, 3, 4));
     script += Move(10, kOutside);
 
-    const RunResult run = Run(LastFrame(script) + kLineGoes, {}, script);
-    ExpectExit(run, {"Sub-game window: game 50 opens over game 2",
-                     "Sub-game window: game 50 opens over game 2", "Sub-game window: game 50 is finished"});
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {laid, resumed}, script);
+    std::vector<std::string> lines = kTutorialLines;
+    lines.insert(lines.end(), {"Sub-game window: game 50 opens over game 2", "Sub-game window: game 50 opens over game 2",
+                               "Sub-game window: game 50 is finished"});
+    ExpectExit(run, lines);
+    const Snapshot fresh(SnapshotPath(laid));
+    const Snapshot back(SnapshotPath(resumed));
+    ASSERT_TRUE(fresh.Loaded() && back.Loaded());
+    EXPECT_TRUE(fresh.Near(corner.x, corner.y, kStarRgb)) << "the starfish laid in the corner " << std::hex
+                                                          << fresh.Rgb(corner.x, corner.y);
+    EXPECT_TRUE(fresh.Near(above.x, above.y, kPlumRgb)) << "the plum above it " << std::hex << fresh.Rgb(above.x, above.y);
+    EXPECT_TRUE(back.Near(corner.x, corner.y, kPlumRgb)) << "the plum swapped into the corner " << std::hex
+                                                         << back.Rgb(corner.x, corner.y);
+    EXPECT_TRUE(back.Near(above.x, above.y, kStarRgb)) << "the starfish above it " << std::hex << back.Rgb(above.x, above.y);
 }
 
 // The gauge right of the board counts the three pearls the basket asks for: once they are
@@ -86,10 +144,25 @@ TEST_F(Match3E2eTest, TheShellChainInSpendModeIsWonByAChainOverThreePearls) {
     const std::string board = "Subs/sub52/match3.xml";
     std::string script = Opened("opener_m3_spend");
     script += Move(10, Match3Cell(board, 0, 3)) + Press(4);
-    script += Move(6, Match3Cell(board, 0, 4)) + Move(6, Match3Cell(board, 1, 4)) + Release(6);
+    script += Move(6, Match3Cell(board, 0, 4)) + Move(6, Match3Cell(board, 1, 4));
+    const int chained = LastFrame(script) + 3;
+    script += Release(6);
+    const int taken = LastFrame(script) + 30;
 
-    const RunResult run = Run(LastFrame(script) + kLineGoes, {}, script);
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {chained, taken}, script);
     ExpectExit(run, {"Sub-game window: game 52 opens over game 2", "Sub-game window: game 52 is finished"});
+    const Snapshot chain(SnapshotPath(chained));
+    const Snapshot after(SnapshotPath(taken));
+    ASSERT_TRUE(chain.Loaded() && after.Loaded());
+    for (const Point cell : {Match3Cell(board, 0, 3), Match3Cell(board, 0, 4), Match3Cell(board, 1, 4)}) {
+        const Point ring = Below(cell, -kToRing);
+        EXPECT_TRUE(chain.Near(ring.x, ring.y, kChainRingRgb))
+            << "the chain's ring around the pearl at " << cell.x << "," << cell.y << " " << std::hex
+            << chain.Rgb(ring.x, ring.y);
+    }
+    // Taken, the pearls leave the bottom left corner to the kelp above them.
+    const Point corner = Match3Cell(board, 0, 4);
+    EXPECT_TRUE(IsKelpGreen(after.Rgb(corner.x, corner.y))) << std::hex << after.Rgb(corner.x, corner.y);
 }
 
 // 12 pixels start the drag of the middle column, 48 more take it down one shell.
@@ -98,10 +171,25 @@ TEST_F(Match3E2eTest, TheShellRowsInStretchModeAreWonByPullingAColumnDown) {
     const Point pearl = Match3Cell(board, 2, 3);
     std::string script = Opened("opener_m3_stretch");
     script +=
-        Move(10, pearl) + Press(4) + Move(4, Below(pearl, 12)) + Move(4, Below(pearl, 60)) + Release(10);
+        Move(10, pearl) + Press(4) + Move(4, Below(pearl, 12)) + Move(4, Below(pearl, 60));
+    const int pulled = LastFrame(script) + 8;
+    script += Release(10);
 
-    const RunResult run = Run(LastFrame(script) + kLineGoes, {}, script);
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {pulled}, script);
     ExpectExit(run, {"Sub-game window: game 53 opens over game 2", "Sub-game window: game 53 is finished"});
+    // Pulled down one shell, the column's kelp at the bottom comes round to its top, the
+    // starfish takes the pearl's place and the pearl lines up with the two at its left: the
+    // line's ring shows around it.
+    const Snapshot shot(SnapshotPath(pulled));
+    ASSERT_TRUE(shot.Loaded());
+    const Point top = Match3Cell(board, 2, 0);
+    const Point bottom = Match3Cell(board, 2, 4);
+    const Point ring = Below(bottom, -kToRing);
+    EXPECT_TRUE(shot.Near(top.x, top.y, kKelpRgb)) << "the kelp at the top " << std::hex << shot.Rgb(top.x, top.y);
+    EXPECT_TRUE(shot.Near(pearl.x, pearl.y, kStarRgb)) << "the starfish moved down " << std::hex << shot.Rgb(pearl.x, pearl.y);
+    EXPECT_TRUE(shot.Near(bottom.x, bottom.y, kPearlRgb)) << "the pearl at the bottom " << std::hex
+                                                          << shot.Rgb(bottom.x, bottom.y);
+    EXPECT_TRUE(shot.Near(ring.x, ring.y, kChainRingRgb)) << "its ring " << std::hex << shot.Rgb(ring.x, ring.y);
 }
 
 // The gun stands under the column of the pointer, below the board. The first time the player
@@ -166,8 +254,6 @@ TEST_F(Match3E2eTest, TheStuckShellsOfferToDealAgainAndTheAnswerDealsThem) {
     constexpr uint32_t kOfferRgb = 0x20293B;
     constexpr int kShellsAway = 40;
     constexpr int kShellsBack = 240;
-    // The starfish in the middle of the board.
-    constexpr uint32_t kStarRgb = 0xFFB020;
     const Point middle = Match3Cell("Subs/sub56/match3.xml", 2, 2);
     std::string script = Opened("opener_m3_stuck");
     const int offered = LastFrame(script);
@@ -221,7 +307,6 @@ TEST_F(Match3E2eTest, TheTriFromTheCellarTakesEveryKelpOfTheShellDrift) {
     constexpr int kTriLands = 420;
     constexpr int kKelpsGone = 60;
     constexpr uint32_t kTriRgb = 0xF070F0;
-    constexpr uint32_t kKelpRgb = 0x40A050;
     const Point kelp = Match3Cell("Subs/sub59/match3.xml", 1, 0);
     std::string script = ToScene() + Tap(10, Opener("cellar_hatch"));
     script += Tap(kCellarShown, InCellar("tri")) + Move(kTriLands, kOutside);

@@ -1,6 +1,7 @@
 // The real program played headless in the net loft through the games of the types no other
 // game of the sample has, one after another in one run, each by its own script; and the
 // shelf left with its float still on it.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,26 @@ TEST_F(NewTypesE2eTest, EachGameOfTheNewTypesIsSolvedByItsScript) {
 }
 
 // The shelf's list holds only the pearl: found, it completes the list, yet the window stays
-// while the float waits on the shelf for the inventory.
+// while the float waits on the shelf for the inventory: long after a finished window would have
+// closed, the float shows in its orange-red on its place, over the loft dimmed behind the window.
 TEST_F(NewTypesE2eTest, TheShelfWaitsForItsFloatOnceThePearlIsFound) {
+    constexpr uint32_t kFloatRgb = 0xE05030;
+    constexpr Point kLoftBehind{300, 200};
+    const std::string shelf = Read("Subs/sub107/shelf.xml");
+    const size_t floatObject = shelf.find("<object>", shelf.find("<object>") + 1);
+    const Point corner = ReadPoint(Between(shelf, "<position>", "</position>", floatObject));
+    const Point middle{corner.x + 24, corner.y + 24};
     const std::string script = ToScene() + FindTheShelfsPearl(*this) + Move(kFinishedWindowCloses, kOutside);
-    const RunResult run = Run(LastFrame(script) + kFinishLogged, {}, script);
+    const int waiting = LastFrame(script);
+    const RunResult run = Run(waiting + kFinishLogged, {waiting}, script);
     ExpectExit(run, {"Sub-game window: game 107 opens over game 3", "Find game 107: the level is complete"});
+    const Snapshot shot(SnapshotPath(waiting));
+    ASSERT_TRUE(shot.Loaded());
+    EXPECT_TRUE(shot.Near(middle.x, middle.y, kFloatRgb)) << "the float " << std::hex << shot.Rgb(middle.x, middle.y);
+    const uint32_t loft = shot.Rgb(kLoftBehind.x, kLoftBehind.y);
+    for (const int shift : {0, 8, 16}) {
+        EXPECT_LT((loft >> shift) & 0xFF, 0x40u) << "the loft dimmed behind the window " << std::hex << loft;
+    }
 }
 
 }  // namespace

@@ -28,6 +28,19 @@ constexpr uint32_t kPlate = 0x50C050;
 constexpr uint32_t kRingTop = 0x9892C9;  // the "action" button, half grown
 constexpr uint32_t kButton = 0x58ACE4;
 
+// The square of the ring's top button around the carried box.
+constexpr Point kRingTopSpot{480, 235};
+constexpr Point kRingTopSize{40, 40};
+
+// The level's picture behind the world: blue-grey, where every button of the ring has at
+// least as much red as green.
+bool IsLevelPicture(uint32_t rgb) {
+    const int r = static_cast<int>((rgb >> 16) & 0xFF);
+    const int g = static_cast<int>((rgb >> 8) & 0xFF);
+    const int b = static_cast<int>(rgb & 0xFF);
+    return b > r + 0x18 && g > r + 0x10;
+}
+
 class PhysicsE2eTest : public GameRunTest {};
 
 TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
@@ -45,7 +58,10 @@ TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
     EXPECT_TRUE(carried.Near(500, 255, kRingTop)) << "the action ring's top button around the carried box";
     const Snapshot running(SnapshotPath(kRunning));
     ASSERT_TRUE(running.Loaded());
-    EXPECT_FALSE(running.Near(500, 255, kRingTop)) << "no ring left on screen while the level runs";
+    // While the level runs the level's blue-grey picture shows where the ring's top button
+    // was, whatever its growth had been.
+    EXPECT_EQ(running.PixelsWhere(kRingTopSpot, kRingTopSize, IsLevelPicture), kRingTopSize.x * kRingTopSize.y)
+        << "no ring left on screen while the level runs: " << std::hex << running.Rgb(500, 255);
 
     const Snapshot placed(SnapshotPath(kPlaced));
     ASSERT_TRUE(placed.Loaded());

@@ -2,6 +2,8 @@
 // from the pack alone: it must read everything start-up needs without a word in the log,
 // run its frames, write the player's files, shut down in order and exit 0.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game_run.h"
 
@@ -24,11 +26,41 @@ protected:
     // RankProfiles.xml, and remembers it with the default volumes in options.cfg.
     void ExpectUserFiles() const {
         EXPECT_EQ(ReadText(Profiles() / "options.cfg"), Text("2.0.3") + Text("Player") + U32(70) + U32(80));
-        // Full screen: the desktop of 1024x768 is too small for a window.
-        const std::string settings = U32(0) + std::string("\1\0\0\0\1\1\1\1\0\0\0", 11) + U32(0) +
-                                     std::string("\1\1\1\1\1", 5);
-        EXPECT_EQ(ReadText(Profiles() / "Player" / "Player.prf"),
-                  Text("2.0.3") + Text("Player") + Text("Novice") + settings);
+        const std::string head = Text("2.0.3") + Text("Player") + Text("Novice");
+        const std::string profile = ReadText(Profiles() / "Player" / "Player.prf");
+        ASSERT_EQ(profile.substr(0, head.size()), head);
+        size_t at = head.size();
+        for (const auto& [field, bytes] : FirstRunSettings()) {
+            EXPECT_EQ(profile.substr(at, bytes.size()), bytes) << field;
+            at += bytes.size();
+        }
+        EXPECT_EQ(at, profile.size()) << "the profile ends with its settings";
+    }
+
+    // The settings in the order the profile keeps them, with a first run's values.
+    static std::vector<std::pair<std::string, std::string>> FirstRunSettings() {
+        const std::string on(1, '\1');
+        const std::string off(1, '\0');
+        return {{"the jigsaw's piece shapes: plain", U32(0)},
+                // The desktop of 1024x768 is too small for a window.
+                {"full screen", on},
+                {"the game's own cursor", off},
+                {"relax mode", off},
+                {"the physics puzzles' playback", off},
+                {"the jigsaw's faint picture aid", on},
+                {"the jigsaw's preview aid", on},
+                {"the jigsaw's grid aid", on},
+                {"the jigsaw's pieces dealt turned", on},
+                {"the match-3 mode: the first", off},
+                {"the inventory's introduction seen", off},
+                {"wide screen", off},
+                {"the play mode: casual", U32(0)},
+                // Casual play gives every assistance.
+                {"the first assistance", on},
+                {"the second assistance", on},
+                {"the mini-games' skip button", on},
+                {"the hint and skip buttons of the scenes", on},
+                {"the tutorial's hints", on}};
     }
 
     // The splash starts black and fades the studio's picture in (half a second at 60 frames a

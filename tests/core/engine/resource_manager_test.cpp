@@ -185,10 +185,15 @@ TEST_F(ResourceTest, TheSampleGameScriptsParseCleanly) {
         EXPECT_EQ(LogOf([&] { rm = std::make_unique<hgeResourceManager>(name.c_str()); }),
                   std::vector<std::string>{});
     }
+    // A sprite of an included script, one that inherits another's and sets its own tint, and
+    // one whose blend mode names two flags: each keeps what its script says.
     hgeResourceManager main("Data/main.res");
-    EXPECT_EQ(Record<RSprite>(main, kResSprite, "spt_cursor_10")->color, 0xFF80C0A0u);
-    EXPECT_EQ(Record<RSprite>(main, kResSprite, "spt_cursor_hand-finger")->hotX, 14.0f);
-    EXPECT_EQ(Record<RSprite>(main, kResSprite, "spt_canvas_loading_over")->blend, 3);
+    constexpr uint32_t kTenthCursorTint = 0xFF80C0A0;  // the default arrow tinted sea green
+    EXPECT_EQ(Record<RSprite>(main, kResSprite, "spt_cursor_10")->color, kTenthCursorTint);
+    constexpr float kFingerTipX = 14.0f;  // the pointing finger's tip, the cursor's hot spot
+    EXPECT_EQ(Record<RSprite>(main, kResSprite, "spt_cursor_hand-finger")->hotX, kFingerTipX);
+    // The loading bar's gloss adds its colour and blends by its alpha.
+    EXPECT_EQ(Record<RSprite>(main, kResSprite, "spt_canvas_loading_over")->blend, BLEND_COLORADD | BLEND_ALPHABLEND);
     EXPECT_NE(main.FindRes(kResFont, "fnt_main"), nullptr);
 }
 

@@ -150,14 +150,18 @@ TEST_F(SpriteEffectsTest, FoundObjectFadesOverTheLastOfItsFlightAndEnds) {
         }
     });
     ASSERT_GT(path.size(), 3u);
+    int fading = 0;
     for (size_t i = 1; i < path.size(); ++i) {
         EXPECT_GT(path[i].x, path[i - 1].x);
         EXPECT_EQ(path[i].y, 100.0f);
         const float left = 500.0f - path[i - 1].x;
         if (left < 200.0f) {
+            ++fading;
             EXPECT_NEAR(alphas[i], left / 200.0f * 255.0f, 0.01f) << "fades over the last 200 units";
         }
     }
+    // The flight is seen over its last 200 units in more than one frame.
+    EXPECT_GT(fading, 1) << "no frame of the fade was seen";
     EXPECT_EQ(effect.GetState(), CScaleFadeEffect::kDone);
     EXPECT_EQ(effect.GetPosition(), hgeVector(500.0f, 100.0f));
     EXPECT_TRUE(effect.IsFinished());

@@ -27,6 +27,7 @@
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 
@@ -82,6 +83,31 @@ TEST_F(FrameRulesTest, TheLaboratoryButtonWaitsForTheTutorialAndAGameThatForbids
         EXPECT_EQ(button->enable, c.enabled);
     }
     bubble->visible = false;
+}
+
+// The notebook's sparkle, a short effect, plays out frame by frame, but waits while a
+// conversation holds the screen.
+TEST_F(FrameRulesTest, TheNotebookSparkleWaitsWhileAConversationHoldsTheScreen) {
+    Files()["t/notebook_fx.xml"] = R"(<magic_particles><array>
+        <particle><name>Notebook</name><dir>t/notebook.ptc</dir><loop>0</loop></particle></array></magic_particles>)";
+    Files()["t/notebook.ptc"] = R"(magic_particles 1
+folder t { emitter sparkle { image square 8 duration 0.5 rate 100 life 0.2 0.2 speed 0 0 size 8 8 } })";
+    g_particleManager.Init();
+    g_particleManager.LoadDeclarations("t/notebook_fx.xml");
+    CBaseGui* conversation = HudControl("dialog_dialogs");
+    ASSERT_NE(conversation, nullptr);
+    for (const bool talking : {true, false}) {
+        SCOPED_TRACE(talking);
+        conversation->visible = talking;
+        game.m_notebookEmitter = g_particleManager.CreateEmitter("Notebook", nullptr, nullptr);
+        ASSERT_NE(game.m_notebookEmitter, -1);
+        g_particleManager.Start(game.m_notebookEmitter);
+        Play(40);
+        EXPECT_EQ(g_particleManager.IsPlaying(game.m_notebookEmitter), talking);
+        g_particleManager.ReleaseEmitter(game.m_notebookEmitter);
+    }
+    conversation->visible = false;
+    g_particleManager.Shutdown();
 }
 
 // A tutorial card is modal, so the HUD under it stands still; the strip still moves on: the

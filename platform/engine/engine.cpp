@@ -212,6 +212,7 @@ void Engine::RunFrame() {
     ++frameNumber_;
     input_.BeginFrame();
     PumpWindow();
+    KeepSystemPointerWithGames();
     if (script_.Apply(frameNumber_, &input_)) {
         RequestQuit();
     }

@@ -174,6 +174,7 @@ private:
     // The window and its renderer; null renderer when the window cannot open.
     std::unique_ptr<IRenderBackend> StartWindow();
     void PumpWindow();
+    void KeepSystemPointerWithGames();
     [[nodiscard]] int FrameLimit() const;
     void StartAudio();
     void AdvanceAudio(float seconds);

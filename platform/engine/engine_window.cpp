@@ -87,6 +87,17 @@ int Engine::FrameLimit() const {
     return fpsLimit_ > 0 ? fpsLimit_ : (window_ ? window_->RefreshRate() : 0);
 }
 
+// A slowed pointer leaves the system's behind: the system's is taken back under the game's, so
+// that the next motion starts from there and the pointer never drifts from what is drawn.
+void Engine::KeepSystemPointerWithGames() {
+    if (window_ && input_.PointerApart()) {
+        float x = 0.0f;
+        float y = 0.0f;
+        input_.GetMousePos(&x, &y);
+        Input_SetMousePos(x, y);
+    }
+}
+
 void Engine::Input_SetMousePos(float x, float y) {
     input_.SetMousePos(x, y);
     if (window_) {

@@ -51,12 +51,24 @@ void InputState::TypeChar(int utf16Unit) {
 }
 
 void InputState::MoveMouseTo(float x, float y) {
-    mouseX_ = x;
-    mouseY_ = y;
+    if (speed_ == 1.0f) {
+        mouseX_ = x;
+        mouseY_ = y;
+    } else {
+        MoveMouseBy(x - systemX_, y - systemY_);
+    }
+    systemX_ = x;
+    systemY_ = y;
 }
 
 void InputState::MoveMouseBy(float dx, float dy) {
-    MoveMouseTo(mouseX_ + dx * speed_, mouseY_ + dy * speed_);
+    mouseX_ += dx * speed_;
+    mouseY_ += dy * speed_;
+}
+
+void InputState::SetMousePos(float x, float y) {
+    mouseX_ = systemX_ = x;
+    mouseY_ = systemY_ = y;
 }
 
 void InputState::ReleaseAll() {

@@ -20,7 +20,8 @@ public:
     void ReleaseKey(int key) override;
     // Characters typed faster than the frame rate wait in a queue: each frame hands out one.
     void TypeChar(int utf16Unit) override;
-    // Window pixels.
+    // Where the system's pointer now is: the game's pointer follows it at the mouse speed, so
+    // at any speed but 1 it travels that share of the system pointer's way.
     void MoveMouseTo(float x, float y) override;
     // Pointer motion of the system, scaled by the mouse speed.
     void MoveMouseBy(float dx, float dy);
@@ -30,7 +31,10 @@ public:
     void ReleaseAll() override;
 
     void GetMousePos(float* x, float* y) const;
-    void SetMousePos(float x, float y) { MoveMouseTo(x, y); }
+    // The program places the pointer: the system's pointer is taken there too.
+    void SetMousePos(float x, float y);
+    // The system's pointer stands apart from the game's (it moved at a slowed speed).
+    [[nodiscard]] bool PointerApart() const { return mouseX_ != systemX_ || mouseY_ != systemY_; }
     [[nodiscard]] int Wheel() const { return wheel_; }
     [[nodiscard]] bool MouseOver() const { return mouseOver_; }
     [[nodiscard]] bool KeyDown(int key) const { return Valid(key) && wentDown_[key]; }
@@ -51,5 +55,6 @@ private:
     std::deque<uint16_t> typed_;
     int frameKey_ = 0, wheel_ = 0;
     float mouseX_ = 0, mouseY_ = 0, speed_ = 1;
+    float systemX_ = 0, systemY_ = 0;
     bool mouseOver_ = true;
 };

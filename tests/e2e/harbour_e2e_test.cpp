@@ -111,9 +111,19 @@ TEST_F(HarbourE2eTest, AfterPlayTheGlobalMapOpensWithOnlyTheQuayOpen) {
     EXPECT_LT(channel(pier, 8), 0x80) << std::hex << pier;
 }
 
+// Then five clicks on the sky are false clicks: the quay is blocked for a while, and its
+// pointer moves at "speed_cursor_coeff" (0.3), the cursor drawn 30 pixels on for the mouse's
+// 100.
 TEST_F(HarbourE2eTest, AfterPlayTheQuayIsDrawnWithTheObjectsItLists) {
     ASSERT_FALSE(listed_.empty()) << "the first game lists no objects";
-    const RunResult run = Run(kQuayShown, {kQuayShown}, kToPlay);
+    std::string script = kToPlay;
+    for (const int x : {200, 260, 320, 380, 440}) {
+        script += (x == 200 ? std::to_string(kQuayShown + 5) : std::string("+5")) + " click " + std::to_string(x) +
+                  " 100\n";
+    }
+    const int slowed = kQuayShown + 40;
+    script += std::to_string(slowed - 5) + " move 540 100\n";
+    const RunResult run = Run(slowed, {kQuayShown, slowed}, script);
     // The tutorial's first bubble is up by then, clear of the objects.
     ExpectExit(run, {kTutorialLines.front()});
     const Snapshot quay(SnapshotPath(kQuayShown));
@@ -124,6 +134,12 @@ TEST_F(HarbourE2eTest, AfterPlayTheQuayIsDrawnWithTheObjectsItLists) {
         EXPECT_FALSE(IsBackground(quay.Rgb(middle.x, middle.y))) << std::hex << quay.Rgb(middle.x, middle.y);
     }
     EXPECT_GT(ListLetterPixels(quay), 60) << "the list names what to find";
+    // The cream arrow, its tip at the pointer, on the blue sky.
+    const Snapshot blocked(SnapshotPath(slowed));
+    ASSERT_TRUE(blocked.Loaded());
+    EXPECT_EQ(quay.LightPixels({470, 100}, {24, 24}), 0) << "the sky, before";
+    EXPECT_GT(blocked.LightPixels({470, 100}, {24, 24}), 20) << "the slowed pointer";
+    EXPECT_EQ(blocked.LightPixels({540, 100}, {24, 24}), 0) << "where the mouse went";
 }
 
 // Once the tutorial lets go, the gangway leads to the boathouse: the key is picked up, taken

@@ -221,6 +221,23 @@ TEST_F(ItemUseTest, AnItemOfThreeUsesStaysForTwoAndLeavesAtTheThird) {
     gem->inventory_use_cnt = 0;
 }
 
+// Uses left do not keep an item on the pointer that nothing of the room will take again: it
+// goes back to the strip, still the player's.
+TEST_F(ItemUseTest, AnItemNoObjectTakesAgainLeavesThePointer) {
+    THidingObjectDesc* gem = g_worldObjectManager.FindObjectDescByType("gem");
+    gem->inventory_use_cnt = 3;
+    auto& states = g_worldObjectManager.FindObjectDescByType("altar")->states;
+    states.erase(states.begin() + 1, states.begin() + 3);
+    CWorldObject* altar = Place("altar", {300.0f, 300.0f});
+    const CFindObject::InventoryUse result = Release({308.0f, 308.0f});
+    EXPECT_EQ(result.target, altar);
+    EXPECT_EQ(altar->stateIndex, 1);
+    EXPECT_TRUE(Holds("gem"));
+    EXPECT_NE(Strip()->drag_state, CMultiElement::kHeld);
+    EXPECT_EQ(Strip()->selected, -1);
+    gem->inventory_use_cnt = 0;
+}
+
 // A use on nothing, or on an object that needs another item, sends the item back.
 TEST_F(ItemUseTest, AWrongUseSendsTheItemBack) {
     CWorldObject* shrine = Place("shrine", {300.0f, 300.0f});

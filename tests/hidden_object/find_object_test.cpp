@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "core/globals.h"
 #include "data/records/world_object_desc.h"
@@ -224,6 +226,48 @@ TEST_F(ReachabilityTest, HintDoorIsTheActiveDoorOfThisRoomOnTheWay) {
     door->active = true;
     door->stateIndex = 1;
     EXPECT_EQ(find_->FindHintObjectInRoom(3), nullptr) << "the door opens in state 0";
+}
+
+// With nothing to do in this room the hint's arrow shows the door to a room where the scene
+// cache holds something to do; an empty cache is filled from the stored rooms first, and a
+// room that shares this room's scene file is this room seen again.
+TEST_F(ReachabilityTest, TheHintArrowFollowsTheSceneCache) {
+    g_currentSubLocation = &g_location.Location[0];
+    CWorldObject* door = Place("key", {});
+    ASSERT_NE(door, nullptr);
+    g_worldObjectManager.FindObjectDescByType("ring")->states.at(0).hint_need = true;
+    const std::string storedRing =
+        R"(<Scene><fields><field><index>0</index><rect><left>0</left><top>0</top><right>10</right><bottom>10</bottom></rect>
+<objects><object><name>ring</name><position><x>1</x><y>2</y></position><rotation>0</rotation><hide>0</hide><type>0</type></object>
+</objects></field></fields></Scene>)";
+    struct Case {
+        const char* label;
+        bool cacheEmpty;
+        bool ringDisabled;
+        bool sameScene;
+        bool arrow;
+    };
+    for (const Case c : {Case{"the cache's ring", false, false, false, true},
+                         Case{"the cache's ring is done", false, true, false, false},
+                         Case{"the stored ring fills the cache", true, false, false, true},
+                         Case{"room 2 is this room", false, false, true, false}}) {
+        SCOPED_TRACE(c.label);
+        g_storedGameScenes = {{{TWorldField{0, {}, {Stored("key")}}}, 1},
+                              {{TWorldField{0, {}, {Stored("ring"), Stored("lamp")}}}, 2}};
+        g_storedGameScenes[1].fields[0].objects[0].disable = c.ringDisabled;
+        if (c.cacheEmpty) {
+            g_storedGameScenes.clear();
+            Player().progress.locationStates[0].gameStateTexts[2] = storedRing;
+        }
+        const std::string scene = c.sameScene ? "t/room1.xml" : "t/room2.xml";
+        g_location.Location[0].Games[1].scenePath = scene;
+        findRecord_.scenePath = "t/room1.xml";
+        static_cast<void>(find_->ShowHint());
+        EXPECT_EQ(find_->m_hintArrowOn, c.arrow);
+        EXPECT_EQ(std::ranges::count_if(g_storedGameScenes, [](const StoredGameScene& s) { return s.game == 2; }),
+                  1);
+    }
+    g_currentSubLocation = nullptr;
 }
 
 TEST_F(FindObjectTest, FindOpenBlockTextsFollowWhetherItsObjectWasFound) {

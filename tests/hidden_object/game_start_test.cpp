@@ -489,8 +489,12 @@ TEST_F(GameStartTest, TheMapDialogShowsWhereThePlayerStandsAndAPickJumpsToItsGam
     EXPECT_TRUE(map->places[1].visited);
     EXPECT_FALSE(map->places[2].visited);
     map->Close(0);
+    game.SubscribeGameSwitch();
     g_controllerHooks.jumpFromMap(2, 1.0f / 60.0f);
-    Play(3);
+    // The jump runs behind the fade to black.
+    for (int frame = 0; frame < 12 && g_currentGameNumber == 1; ++frame) {
+        Play(1);
+    }
     EXPECT_EQ(g_currentGameNumber, 2);
     ASSERT_NE(g_currentGameRecord, nullptr);
     EXPECT_EQ(g_currentGameRecord->n, 2);
@@ -548,10 +552,14 @@ TEST_F(GameStartTest, TheNextTrackRepeatsASingleTrackAndAlternatesBetweenTwo) {
         ASSERT_TRUE(PickNextMusic(next));
         EXPECT_EQ(next, expected);
     }
-    // While the music waits, and without any list, there is no next track.
+    // While the music waits, after a cut scene stopped it, and without any list, there is no
+    // next track.
     g_musicDelay = 1.0f;
     EXPECT_FALSE(PickNextMusic(next));
     g_musicDelay = 0.0f;
+    g_locationMusicStopped = true;
+    EXPECT_FALSE(PickNextMusic(next));
+    g_locationMusicStopped = false;
     quay.MusicArrayMandatory.clear();
     g_location.MusicArray.clear();
     EXPECT_FALSE(PickNextMusic(next));

@@ -314,7 +314,12 @@ TEST_F(GameSwitchTest, AFastTeleportZoomsTowardTheClickedPointThenSwitches) {
             EXPECT_FLOAT_EQ(object->scale, field.owner == quay ? 1.6f : 1.0f);
         }
     }
+    // The switch runs behind the fade to black.
     Play(1);
+    EXPECT_EQ(g_transitionMode, kTransitionSwitchAfterFade);
+    for (int frame = 0; frame < 12 && g_currentGameNumber == 1; ++frame) {
+        Play(1);
+    }
     EXPECT_EQ(g_currentGameNumber, 2);
 }
 

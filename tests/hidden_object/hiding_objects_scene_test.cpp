@@ -9,6 +9,7 @@
 #include "core/engine/vector.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
+#include "game/globals.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
@@ -75,9 +76,12 @@ TEST_F(HidingObjectsScene, TheTickSeesTheFinishedLoaderAndKeepsTheGamesFrameRate
     ASSERT_NE(scene, nullptr);
     EXPECT_FALSE(g_locationReady);
     EXPECT_EQ(FrameRate(), 0);
+    // A cut scene of the last location stopped its music.
+    g_locationMusicStopped = true;
     WaitForLoader();
     Frames(48, [](float dt) { g_sceneManager.Tick(dt); });
     EXPECT_TRUE(g_locationReady);
+    EXPECT_FALSE(g_locationMusicStopped) << "the new location plays its music";
     EXPECT_EQ(g_locationLoadThread, nullptr);
     EXPECT_EQ(FrameRate(), kPlayFrameRate);
     EXPECT_TRUE(scene->game.IsLoaded());

@@ -255,6 +255,34 @@ struct DescribingStrip : CMultiElement {
     int described = -2;  // not asked
 };
 
+// Over "back_over" the drawer's button takes a press while the drawer is open or on its way
+// there, not while it closes.
+TEST_F(HudPanelsTest, TheDrawersButtonIsEnabledWhileTheDrawerOpensOrIsOpen) {
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    AddControl<CBaseGui>("back_over")->visible = true;
+    CBaseGui* const sampleButton = g_inventoryButton2;
+    g_inventoryButton2 = button_;
+    struct Case {
+        const char* label;
+        bool atTarget;
+        bool toTarget;
+        bool enabled;
+    };
+    for (const Case c : {Case{"open", true, false, true}, Case{"opening", false, true, true},
+                         Case{"closing", false, false, false}}) {
+        SCOPED_TRACE(c.label);
+        strip_->pos = c.atTarget ? strip_->home_pos + kDrawerTravel : strip_->home_pos;
+        strip_->move_state = 0;
+        if (!c.atTarget) {
+            strip_->MoveToTarget(c.toTarget, false);
+        }
+        game.DrawHud();
+        EXPECT_EQ(button_->enable, c.enabled);
+    }
+    strip_->move_state = 0;
+    g_inventoryButton2 = sampleButton;
+}
+
 // The HUD pass has the strip describe its held element, else the one under the mouse (none
 // here), but not while an element is carried.
 TEST_F(HudPanelsTest, TheStripDescribesTheHeldElementUnlessOneIsCarried) {

@@ -167,18 +167,19 @@ TEST_F(HudFlowTest, AnEntryCounterPastTheListShowsNothingAndTakesNothing) {
     EXPECT_FALSE(Holds("anchor"));
 }
 
-// The switch state starts the pending game on its frame; a game number the sub-location
-// lacks is dropped and the play goes on in the game there is.
+// The switch state starts the pending game behind the fade to black; a game number the
+// sub-location lacks is dropped and the play goes on in the game there is.
 TEST_F(HudFlowTest, TheSwitchStateStartsThePendingGameAndDropsOneTheSubLocationLacks) {
     TGame copy = g_location.Location.front().Games.front();
     copy.n = 7;
     copy.liveGame = nullptr;
     g_location.Location.front().Games.push_back(copy);
+    game.SubscribeGameSwitch();
     for (const auto& [pending, expected] : {std::pair{7, 7}, std::pair{999, 7}}) {
         SCOPED_TRACE(pending);
         game.m_pendingGame = pending;
         game.m_flowState = CHidingObjectsGame::kFlowSwitchGame;
-        Frames(1, [this](float dt) { game.Update(dt); });
+        Frames(12, [this](float dt) { game.Update(dt); });
         EXPECT_EQ(g_currentGameNumber, expected);
         EXPECT_EQ(game.m_pendingGame, -1);
         EXPECT_TRUE(game.IsPlaying());

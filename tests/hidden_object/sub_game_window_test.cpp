@@ -9,6 +9,9 @@
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "data/records/world_object_desc.h"
+#include "dialogs/dialog_classes.h"
+#include "dialogs/globals.h"
+#include "dialogs/hint_behavior.h"
 #include "engine/hge.h"
 #include "game/controller_hooks.h"
 #include "game/flight.h"
@@ -67,6 +70,7 @@ public:
     void OnRestartSplash() override { ++heard; }
     void RotateField(bool /*left*/) override { ++heard; }
     void CheckSolution() override { ++heard; }
+    [[nodiscard]] bool CanInteract() override { return interactive; }
 
     static inline int alive = 0;
     static inline int inits = 0;
@@ -74,6 +78,8 @@ public:
     // A mini-game shows its play frame in the window.
     static inline bool mini = false;
     static inline std::string restoredFrom;
+    // False while the game is busy with a move of its own.
+    static inline bool interactive = true;
     // The HUD's calls meant for the game played.
     static inline int heard = 0;
 };
@@ -82,6 +88,10 @@ class SubGameWindowTest : public ControllerTest {
 protected:
     void SetUp() override {
         ControllerTest::SetUp();
+        // The HUD file names the dialogs' classes (the tutorial's bubble among them), which the
+        // program registers at start-up.
+        RegisterDialogClasses();
+        LoadHudLayer();
         LoadWithHooks();
         ASSERT_TRUE(game.IsLoaded());
         UseProfile(true);
@@ -90,6 +100,7 @@ protected:
         WindowGame::solved = false;
         WindowGame::mini = false;
         WindowGame::restoredFrom.clear();
+        WindowGame::interactive = true;
         WindowGame::heard = 0;
         RegisterGameClass(kChildType, MakeGame<WindowGame>);
         std::vector<TGame>& games = g_location.Location.front().Games;
@@ -196,6 +207,22 @@ TEST_F(SubGameWindowTest, TheSkipMovieRestartsOncePerWindowOpenedOnItsPlayFrame)
     Render(40);
     game.DrawHud();
     EXPECT_TRUE(g_skipMovieRestart);
+}
+
+// The tutorial of the opened game hears of it at once: its step waiting for that game shows
+// with the window, and the signal is spent.
+TEST_F(SubGameWindowTest, TheTutorialSeesTheOpenedGameAtOnce) {
+    Files()["t/open_hints.xml"] =
+        "<hint_behavior><Blocks size=\"1\"><Block><steps><step><type_action>ET_START_GAME</type_action>"
+        "<close_type>ET_CHOICE_BTNS</close_type><param1>" +
+        std::to_string(kChildGame) + "</param1><param2></param2></step></steps></Block></Blocks></hint_behavior>";
+    Files()["t/open_hints.res"] = "";
+    ChildRecord().hint_path_name = "t/open_hints.xml";
+    ChildRecord().hint_path_res = "t/open_hints.res";
+    g_profileManager.GetCurrentProfile()->settings.assistFlag5 = 1;
+    Open();
+    EXPECT_TRUE(g_hintBehavior.Blocks().Blocks.at(0).steps.at(0).is_open);
+    EXPECT_EQ(g_hintStartedGame, -1);
 }
 
 TEST_F(SubGameWindowTest, OpeningALiveChildAgainReleasesItFirst) {
@@ -356,14 +383,16 @@ TEST_F(ClickOutsideTest, OnlyANewPressWithNothingInFrontClosesTheWindow) {
         bool notepad;
         bool modal;
         bool getObjectOnTop;
+        bool busy;
         bool closes;
     };
     const Case cases[] = {
-        {"a new press", false, false, false, false, true},
-        {"a held button", true, false, false, false, false},
-        {"the notepad in front", false, true, false, false, false},
-        {"a modal child", false, false, true, false, false},
-        {"Get_Object on top", false, false, false, true, false},
+        {"a new press", false, false, false, false, false, true},
+        {"a held button", true, false, false, false, false, false},
+        {"the notepad in front", false, true, false, false, false, false},
+        {"a modal child", false, false, true, false, false, false},
+        {"Get_Object on top", false, false, false, true, false, false},
+        {"a child busy with its move", false, false, false, false, true, false},
     };
     Open();
     Frames(3, [](float) {});
@@ -373,6 +402,7 @@ TEST_F(ClickOutsideTest, OnlyANewPressWithNothingInFrontClosesTheWindow) {
         game.m_mouseWasDown = c.wasDown;
         game.m_notepadOpen = c.notepad;
         ChildRecord().liveGame->m_modal = c.modal;
+        WindowGame::interactive = !c.busy;
         if (c.getObjectOnTop) {
             g_modalDialogs.push_back(&getObject);
         }

@@ -40,6 +40,7 @@
 #include "scenes/wide_text.h"
 #include "services/camera.h"
 #include "services/media/scene_background.h"
+#include "services/media/sound_manager.h"
 #include "services/media/wind_effect.h"
 
 namespace {
@@ -280,8 +281,10 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
                                    bool fromSwitch) {
     MakeGlobalGame();
     g_levelEndFlag = false;
-    // The window of the outgoing game closes with its children stored.
+    // The window of the outgoing game closes with its children stored; the looped sounds it
+    // asked for start before its sounds are judged.
     CloseSubGame();
+    g_soundManager.WaitForLoopRequests();
     const TGame* outgoingRecord = g_currentGameRecord;
     // The outgoing game's picture is drawn where its camera left it.
     m_fadingCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
@@ -465,6 +468,11 @@ bool CHidingObjectsGame::RestoreOrLoad(CProfile* profile, TGame& record, int sub
                                        bool fresh) {
     TLocationState* saved = FindLocationState(profile, subLocation);
     const std::string text = StoredStateText(saved, record.n);
+    // Entered from the map, the game's own pictures are taken ahead before its scene asks.
+    if (m_startFromMap) {
+        CollectNeighbourGames(&record, -1);
+        PreloadGame(&record);
+    }
     if (g_handOverOldGame != nullptr) {
         g_handOverNewGame = g_currentGame;
     }
@@ -501,6 +509,8 @@ bool CHidingObjectsGame::RestoreOrLoad(CProfile* profile, TGame& record, int sub
 void CHidingObjectsGame::FinishStart(CProfile* profile, TGame& record, int subLocation, bool replay,
                                      bool restored) {
     LoadHintScript(record);
+    // The tutorial's start-game event hears of every started game, not only a window's.
+    g_hintStartedGame = record.n;
     if (profile != nullptr) {
         CInventoryItemStore& store = profile->progress.GetItemStore(g_currentLocationIndex);
         store.header1 = subLocation;

@@ -7,7 +7,6 @@
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "dialogs/global_map_locations.h"
-#include "game/world_object_manager.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
 #include "hidden_object/controller/location_data.h"
@@ -40,16 +39,6 @@ hgeVector CameraPosition() {
 void SetCameraPosition(const hgeVector& at) {
     g_camera.offsetX = at.x;
     g_camera.offsetY = at.y;
-}
-
-// The game's objects drawn once where the screen shows them, so the switch starts from a
-// settled picture.
-void DrawObjectsOnce(CBaseGame& game, float alpha) {
-    game.SetAlpha(alpha);
-    const hgeVector camera = CameraPosition();
-    SetCameraPosition({});
-    g_worldObjectManager.RenderObjects(&game);
-    SetCameraPosition(camera);
 }
 
 }  // namespace
@@ -121,7 +110,8 @@ void CHidingObjectsGame::SwitchToPendingGame() {
     }
     DeleteGame(g_fadingGame);
     g_fadingGame = nullptr;
-    DrawObjectsOnce(*g_currentGame, 1.0f);
+    // Nothing is drawn here: this is no drawing pass, and the engine would drop it.
+    g_currentGame->SetAlpha(1.0f);
     TGame* record = g_currentGameRecord;
     if (record != nullptr && record->sub_game && !g_switchingGame) {
         ReturnFromSubGame(*record);
@@ -143,7 +133,7 @@ void CHidingObjectsGame::SwitchToPendingGame() {
     SetCameraPosition(m_switchCamera);
     m_switchCamera = camera;
     if (g_currentGame != nullptr) {
-        DrawObjectsOnce(*g_currentGame, alpha);
+        g_currentGame->SetAlpha(alpha);
     }
 }
 

@@ -388,6 +388,8 @@ public:
     bool m_gameEndPending = false;
     bool m_forcedComplete = false;
     bool m_startFromMap = false;
+    // The fader shows the fade of the map closed with cancel.
+    bool m_followingMapFade = false;
     int m_stageRunCount = 0;
     bool m_revealOnNextMap = false;
     bool m_mapRevealPending = false;
@@ -558,6 +560,12 @@ private:
     [[nodiscard]] bool UpdateScreenVideos(float dt);
     void UpdateMapReveal();
     void TakeHintRecharge();
+    // Per-frame rules around play (frame_rules.cpp).
+    void UpdateNotebookEmitter(float dt);
+    void UpdateStripUnderTutorialCard(float dt);
+    void FollowMapFade();
+    void KeepLaboratoryButton();
+    void RaiseFirstHiddenAccept();
     void OfferLaboratoryOnce();
     void PrepareExitSplash() const;
     void UpdateCrossFade(float dt, bool updateCurrent);

@@ -12,6 +12,7 @@
 #include "dialogs/dialog_helpers.h"
 #include "dialogs/hint_behavior.h"
 #include "engine/hge.h"
+#include "game/globals.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
@@ -136,6 +137,8 @@ void CHidingObjectsScene::FinishLoading() {
         g_locationLoadThread.reset();
     }
     game.SaveStartedProgress();
+    // A new location may play its music again, whatever a cut scene of the last one stopped.
+    g_locationMusicStopped = false;
     // The debug preloads read the particle and animation managers, which belong to this thread.
     game.PreloadForFastStart();
     editMenu.Init();

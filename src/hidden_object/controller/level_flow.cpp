@@ -120,6 +120,7 @@ void CHidingObjectsGame::Update(float dt) {
     KeepLockButton();
     const bool movieWasPlaying = UpdateScreenVideos(dt);
     g_particleManager.Update(dt, g_scaleEmitter);
+    UpdateNotebookEmitter(dt);
     for (const int emitter : {m_menuEmitter, m_hintReadyEmitter, m_hintNotReadyEmitter}) {
         g_particleManager.Update(dt, emitter);
     }
@@ -129,6 +130,9 @@ void CHidingObjectsGame::Update(float dt) {
     g_animationManager.Update(g_lostArrowAnimation, dt);
     g_particleManager.Update(dt, g_falseClickEmitter);
     UpdateHudPanels(dt);
+    UpdateStripUnderTutorialCard(dt);
+    FollowMapFade();
+    KeepLaboratoryButton();
     PreloadNeighbourGames(false);
     m_teleportDelay -= dt;
     // The HUD draws only the part of the window's target that the children drew into.
@@ -282,6 +286,7 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
         g_globalGame->Update(dt);
         g_globalGame->UpdateEffects(dt);
     }
+    RaiseFirstHiddenAccept();
     if (g_currentGame != nullptr) {
         g_currentGame->UpdateEffects(dt);
     }
@@ -763,20 +768,26 @@ void CHidingObjectsGame::MoveTeleportCamera() {
     g_camera.offsetY = at.y;
 }
 
-// A game that is none of the sub-location's is dropped: starting it would leave no game.
+// A game that is none of the sub-location's is dropped: starting it would leave no game. Nor
+// is a sub-game the game last started has seen finished entered again. Any other switch runs
+// behind the fade to black (or at once with the cross-fade between games).
 void CHidingObjectsGame::SwitchToPendingGameState() {
     m_flowState = kFlowPlay;
     const int game = m_pendingGame;
-    m_pendingGame = -1;
-    if (g_currentSubLocation == nullptr || FindGameDesc(g_currentSubLocation->Games, game) == nullptr) {
-        g_hge->System_Log("Level flow: game %d is not a game of sub-location %d", game,
-                          g_currentSubLocationNumber);
+    const bool finished = g_lastStartedGame != nullptr && g_lastStartedGame->numberSet.contains(game);
+    if (finished || g_currentSubLocation == nullptr || FindGameDesc(g_currentSubLocation->Games, game) == nullptr) {
+        m_pendingGame = -1;
+        g_hge->System_Log(finished ? "Level flow: game %d is finished in sub-location %d"
+                                   : "Level flow: game %d is not a game of sub-location %d",
+                          game, g_currentSubLocationNumber);
         // The game stays: a teleport's zoom is undone.
         ScaleObjectsOf(g_currentGame, 1.0f);
         return;
     }
     SaveProgressBeforeStart();
-    static_cast<void>(StartGame(g_currentSubLocationNumber, game, false, false, false, false));
+    // The new game takes the view the switch leaves from (the scroller keeps it in its scene).
+    m_switchCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
+    BeginGameSwitch(false);
 }
 
 // A start reads the progress file again: what the player was given since it was last written

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "data/records/game_desc.h"
 #include "engine/hge.h"
+#include "game/globals.h"
 #include "hidden_object/controller/globals.h"
 #include "scenes/globals.h"
 #include "services/media/music.h"
@@ -29,8 +30,9 @@ const std::string& RandomTrack(const std::vector<std::string>& tracks) {
 }  // namespace
 
 bool PickNextMusic(std::string& name) {
-    // No new track while a dialog holds the screen.
-    if (g_musicDelay > 0.0f || g_hudSuppressed) {
+    // No new track while a dialog holds the screen, nor after a cut scene stopped the
+    // location's music: it stays silent until a location is loaded.
+    if (g_musicDelay > 0.0f || g_hudSuppressed || g_locationMusicStopped) {
         return false;
     }
     const std::vector<std::string>& list = CurrentMusicList();

@@ -273,6 +273,8 @@ void CHidingObjectsGame::OpenSubGame(int gameNumber, const TSubGameDesc* desc, i
         PutParentListBack();
     }
     g_hintStartedGame = gameNumber;
+    // The tutorial sees the opened game at once, not a frame later behind the window.
+    g_hintBehavior.UpdateOnce();
 }
 
 // The child's stored state (main and frame) when the profile has a record of the sub-location;
@@ -609,7 +611,9 @@ void CHidingObjectsGame::FadeSubGameWindow(bool windowOpen) {
 void CHidingObjectsGame::HandleClickOutsideWindow(CBaseGame* game) {
     const bool down = g_hge->Input_GetKeyState(HGEK_LBUTTON);
     const bool newPress = down && !m_mouseWasDown;
-    if (game == nullptr || !newPress || game->m_modal || m_notepadOpen || game->IsMouseOverHudButtons()) {
+    // A board still moving its tiles takes no click, also none that would close its window.
+    if (game == nullptr || !newPress || game->m_modal || m_notepadOpen || game->IsMouseOverHudButtons() ||
+        !game->CanInteract()) {
         return;
     }
     hgeVector mouse;

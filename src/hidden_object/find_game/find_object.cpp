@@ -9,6 +9,7 @@
 #include "data/records/world_object_desc.h"
 #include "dialogs/globals.h"
 #include "dialogs/hint_behavior.h"
+#include "engine/hge.h"
 #include "game/globals.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
@@ -37,6 +38,10 @@ CFindObject::~CFindObject() {
     g_animationManager.Release(m_hintArrowAnim, false);
     g_eventDispatcher.RemoveSubscriber(this);
     g_worldObjectManager.UnregisterGame(this);
+    // A game left while it held the pointer slowed gives the other screens their speed back.
+    if (m_blockTimer > 0.0f && g_hge != nullptr) {
+        g_hge->Input_SetMouseSpeed(1.0f);
+    }
 }
 
 bool CFindObject::IsCompleted() {

@@ -281,6 +281,8 @@ public:
     // While a hint runs: the room of that game holds a saved object to act on (*lastOnly: only
     // objects to hint at the last); outside a hint every room counts.
     [[nodiscard]] bool HasPendingAction(TGame& record, bool* lastOnly);
+    void FillSceneCacheIfEmpty() const;
+    [[nodiscard]] bool IsThisRoom(const TGame& record) const;
     [[nodiscard]] static bool IsSceneObjectActionable(const THOObject& saved, bool* lastHint);
     // The held item at its corner overlaps the object: through its state's mask when it has
     // one, else through the object's drawn sprite (find_object_inventory.cpp).
@@ -295,7 +297,7 @@ public:
     // True when the held item was used on a target.
     bool UseItem(InventoryUse* use);
     void FailItemUse(CWorldObject* wrong);
-    void SpendItemUse(const std::string& item);
+    void SpendItemUse(CWorldObject* target, const std::string& item);
     // Adds one find of the type and updates the global objects.
     void CountFoundName(const std::string& type);
     // Notepad entries and gifts (find_object_notepad.cpp).

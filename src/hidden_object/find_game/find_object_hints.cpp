@@ -3,6 +3,7 @@
 // room, the door towards a room of the sub-location where something can still be done.
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <set>
 
 #include "core/globals.h"
@@ -307,18 +308,20 @@ bool CFindObject::HasPendingAction(TGame& record, bool* lastOnly) {
     if (!IsRoomGameType(record.game_type)) {
         return false;
     }
-    THOScene scene;
-    if (!LoadSavedScene(&record, &scene) && !LoadSceneForGame(&record, &scene)) {
-        return false;
-    }
     bool any = false;
     bool allLast = true;
-    for (const TWorldField& field : scene.fields) {
-        for (const THOObject& saved : field.objects) {
-            bool last = false;
-            if (IsSceneObjectActionable(saved, &last)) {
-                any = true;
-                allLast = allLast && last;
+    const std::lock_guard lock(g_storedGameScenesLock);
+    for (const StoredGameScene& room : g_storedGameScenes) {
+        if (room.game != record.n) {
+            continue;
+        }
+        for (const TWorldField& field : room.fields) {
+            for (const THOObject& saved : field.objects) {
+                bool last = false;
+                if (IsSceneObjectActionable(saved, &last)) {
+                    any = true;
+                    allLast = allLast && last;
+                }
             }
         }
     }
@@ -338,12 +341,15 @@ bool CFindObject::IsSceneObjectActionable(const THOObject& saved, bool* lastHint
     return IsStateActionable(states[index], lastHint);
 }
 
+// The other rooms are judged by the scenes the cache keeps of them, read again only when the
+// cache is empty; a room that shares this scene's file is this room seen another way.
 CWorldObject* CFindObject::ShowHintFor(int game) {
     if (g_currentSubLocation == nullptr) {
         return nullptr;
     }
+    FillSceneCacheIfEmpty();
     for (TGame& record : g_currentSubLocation->Games) {
-        if (&record == m_owner || (game != -1 && record.n != game)) {
+        if (IsThisRoom(record) || (game != -1 && record.n != game)) {
             continue;
         }
         bool lastOnly = false;
@@ -368,4 +374,19 @@ CWorldObject* CFindObject::ShowHintFor(int game) {
         return door;
     }
     return nullptr;
+}
+
+void CFindObject::FillSceneCacheIfEmpty() const {
+    {
+        const std::lock_guard lock(g_storedGameScenesLock);
+        if (!g_storedGameScenes.empty()) {
+            return;
+        }
+    }
+    LoadSceneCacheFor(&g_storedGameScenes, this, std::nullopt);
+}
+
+bool CFindObject::IsThisRoom(const TGame& record) const {
+    return m_owner != nullptr && (&record == m_owner || record.n == m_owner->n ||
+                                  (!record.scenePath.empty() && record.scenePath == m_owner->scenePath));
 }

@@ -174,7 +174,7 @@ bool CFindObject::UseItem(InventoryUse* use) {
     if (state->sound_fx.empty() || state->loop_sound) {
         PlaySoundOnce("use_inv_obj");
     }
-    SpendItemUse(item);
+    SpendItemUse(target, item);
     ApplyStateEffects(target);
     use->target = target;
     if (activates) {
@@ -204,13 +204,14 @@ void CFindObject::FailItemUse(CWorldObject* wrong) {
 
 // One use of the item: its parts named elsewhere go, and once its uses are spent a part of it
 // goes, the last part taking the item out of the inventory. An item still usable stays in the
-// hand.
-void CFindObject::SpendItemUse(const std::string& item) {
+// hand while an object of the room will still take it.
+void CFindObject::SpendItemUse(CWorldObject* target, const std::string& item) {
     CInventoryItemStore* store = CurrentItemStore();
     InventoryItem* record = store != nullptr ? store->FindInventoryItem(item, CInventoryItemStore::kMainList) : nullptr;
     if (record != nullptr) {
         ++record->value1;
     }
+    ReleaseItemIfUnused(target, item);
     const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDescByType(item.c_str());
     CMultiElement* strip = InventoryStrip();
     if (desc == nullptr || store == nullptr) {

@@ -38,6 +38,8 @@ constexpr int kDrawerGameType = 43;
 constexpr int kStripAtBottom = 1;
 constexpr int kStripInDrawer = 0;
 constexpr int kExpertMode = 1;
+// A control's glide toward its target place (CBaseGui::move_state).
+constexpr int kGlidingToTarget = 1;
 const hgeVector kHintSpritesDelta{-1.0f, 15.0f};
 
 bool Shown(const CBaseGui* control) {
@@ -228,8 +230,9 @@ void CHidingObjectsGame::DrawBottomControls() {
     DrawControl(HudControl("back_dublicat"));
     if (CBaseGui* over = HudControl("back_over"); Shown(over)) {
         DrawControl(over);
-        if (g_inventoryButton2 != nullptr && g_inventoryPanel.control != nullptr) {
-            g_inventoryButton2->SetEnabled(g_inventoryPanel.control->IsAtTarget());
+        // The drawer's button takes a press while the drawer is open or opening.
+        if (const CBaseGui* drawer = g_inventoryPanel.control; g_inventoryButton2 != nullptr && drawer != nullptr) {
+            g_inventoryButton2->SetEnabled(drawer->IsAtTarget() || drawer->move_state == kGlidingToTarget);
         }
     }
     if (g_inventoryButton == nullptr || searchButton == nullptr || g_inventoryButton2 == nullptr) {

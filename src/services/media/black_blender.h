@@ -26,6 +26,8 @@ public:
     // False, and nothing changed, before the global resource manager exists.
     bool ClearAlpha();
 
+    // Another fade drawn through this one: its alpha, whatever this one's state.
+    void SetAlpha(float alpha) { alpha_ = alpha; }
     [[nodiscard]] int GetState() const { return state_; }
     [[nodiscard]] float GetAlpha() const { return alpha_; }
 

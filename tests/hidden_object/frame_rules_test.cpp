@@ -1,0 +1,221 @@
+// The controller's frame on the sample harbour around play: the laboratory button, the strip
+// under a tutorial card, the fade of a map closed with cancel, what the tutorial is told, the
+// way a teleport switches games, and the game made ahead when the map enters a sub-location.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/records/game_params.h"
+#include "data/records/globals.h"
+#include "dialogs/dialog_classes.h"
+#include "dialogs/global_map_hiding_dialog.h"
+#include "dialogs/globals.h"
+#include "engine/hge.h"
+#include "game/controller_hooks.h"
+#include "gui/base_gui.h"
+#include "gui/globals.h"
+#include "gui/multi_element.h"
+#include "hidden_object/controller/game_factory.h"
+#include "hidden_object/controller/globals.h"
+#include "hidden_object/controller/location_data.h"
+#include "hidden_object/find_game/find_object.h"
+#include "hidden_object/hud/hud_controls.h"
+#include "hidden_object/hud/inventory_panel.h"
+#include "location_fixture.h"
+#include "scenes/globals.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
+#include "services/media/particle_manager.h"
+
+namespace {
+
+class FrameRulesTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        // The HUD file names the dialogs' classes, which the program registers at start-up.
+        RegisterDialogClasses();
+        LoadHudLayer();
+        LoadWithHooks();
+        ASSERT_TRUE(game.IsLoaded());
+        game.SubscribeGameSwitch();
+    }
+    void TearDown() override {
+        UseProfile(false);
+        ControllerTest::TearDown();
+        g_controllerHooks = savedController_;
+        g_gameParams = savedParams_;
+        g_hintFirstHiddenAccept = false;
+        g_hintStartedGame = -1;
+    }
+    void Play(int frames) {
+        Frames(frames, [this](float dt) { game.Update(dt); });
+    }
+    static TGame* Game(int n) { return FindGameDesc(g_location.Location.front().Games, n); }
+
+private:
+    ControllerHooks savedController_ = g_controllerHooks;
+    TGameParams savedParams_ = g_gameParams;
+};
+
+// The laboratory's button takes no press while a tutorial bubble speaks, nor in a game that
+// keeps the laboratory shut.
+TEST_F(FrameRulesTest, TheLaboratoryButtonWaitsForTheTutorialAndAGameThatForbidsIt) {
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    CBaseGui* button = HudChild("ButtonMap");
+    CBaseGui* bubble = HudControl("hint_splash");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(bubble, nullptr);
+    struct Case {
+        const char* label;
+        bool bubbleShown;
+        bool forbidden;
+        bool enabled;
+    };
+    for (const Case c : {Case{"free", false, false, true}, Case{"a bubble speaks", true, false, false},
+                         Case{"the game forbids it", false, true, false}}) {
+        SCOPED_TRACE(c.label);
+        bubble->visible = c.bubbleShown;
+        g_currentGameRecord->disable_lab = c.forbidden;
+        Play(1);
+        EXPECT_EQ(button->enable, c.enabled);
+    }
+    bubble->visible = false;
+}
+
+// The notebook's sparkle, a short effect, plays out frame by frame, but waits while a
+// conversation holds the screen.
+TEST_F(FrameRulesTest, TheNotebookSparkleWaitsWhileAConversationHoldsTheScreen) {
+    Files()["t/notebook_fx.xml"] = R"(<magic_particles><array>
+        <particle><name>Notebook</name><dir>t/notebook.ptc</dir><loop>0</loop></particle></array></magic_particles>)";
+    Files()["t/notebook.ptc"] = R"(magic_particles 1
+folder t { emitter sparkle { image square 8 duration 0.5 rate 100 life 0.2 0.2 speed 0 0 size 8 8 } })";
+    g_particleManager.Init();
+    g_particleManager.LoadDeclarations("t/notebook_fx.xml");
+    CBaseGui* conversation = HudControl("dialog_dialogs");
+    ASSERT_NE(conversation, nullptr);
+    for (const bool talking : {true, false}) {
+        SCOPED_TRACE(talking);
+        conversation->visible = talking;
+        game.m_notebookEmitter = g_particleManager.CreateEmitter("Notebook", nullptr, nullptr);
+        ASSERT_NE(game.m_notebookEmitter, -1);
+        g_particleManager.Start(game.m_notebookEmitter);
+        Play(40);
+        EXPECT_EQ(g_particleManager.IsPlaying(game.m_notebookEmitter), talking);
+        g_particleManager.ReleaseEmitter(game.m_notebookEmitter);
+    }
+    conversation->visible = false;
+    g_particleManager.Shutdown();
+}
+
+// A tutorial card is modal, so the HUD under it stands still; the strip still moves on: the
+// hint shown on two of its items runs out.
+TEST_F(FrameRulesTest, TheStripMovesOnUnderATutorialCard) {
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    auto* strip = dynamic_cast<CMultiElement*>(g_inventoryPanel.control);
+    CBaseGui* card = HudControl("tutorial_hint_splash");
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(card, nullptr);
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        card->visible = shown;
+        strip->hint_index = {0, 1};
+        strip->hint_time = 0.01f;
+        Play(1);
+        EXPECT_EQ(strip->hint_index[0], shown ? -1 : 0);
+    }
+    card->visible = false;
+}
+
+// The map closed with cancel fades to black through the screen's fader, which clears again
+// once the map has gone.
+TEST_F(FrameRulesTest, AMapClosedWithCancelFadesTheScreenAndItClearsAgain) {
+    auto* map = dynamic_cast<CGlobalMapHidingDialog*>(HudControl("global_map_dialog"));
+    ASSERT_NE(map, nullptr);
+    map->visible = true;
+    map->closed_with_cancel = true;
+    map->Start(false, true, false);
+    float highest = 0.0f;
+    for (int frame = 0; frame < 12; ++frame) {
+        map->CBlackBlender::Update(kDt);
+        Play(1);
+        EXPECT_FLOAT_EQ(game.m_fader.GetAlpha(), map->CBlackBlender::GetAlpha());
+        highest = std::max(highest, game.m_fader.GetAlpha());
+    }
+    EXPECT_GT(highest, 0.0f);
+    map->visible = false;
+    Play(120);
+    EXPECT_FLOAT_EQ(game.m_fader.GetAlpha(), 0.0f) << "the screen shows again";
+    map->closed_with_cancel = false;
+}
+
+// Once per player, when the sub-location's record holds the tutorial's first step, the
+// tutorial is told that the first hidden object was accepted.
+TEST_F(FrameRulesTest, TheFirstHiddenAcceptIsToldOncePerPlayer) {
+    UseProfile(true);
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    game.m_flowState = CHidingObjectsGame::kFlowPlay;
+    TProfileProgress& progress = g_profileManager.GetCurrentProfile()->progress;
+    TLocationState* state = progress.FindLocationState(0);
+    ASSERT_NE(state, nullptr);
+    struct Case {
+        int step;
+        bool told;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.step);
+        state->gameValue = c.step;
+        g_hintFirstHiddenAccept = false;
+        Play(1);
+        EXPECT_EQ(g_hintFirstHiddenAccept, c.told);
+    }
+}
+
+// The tutorial hears of every started game; from the map, the entered game is made ahead of
+// its own start.
+TEST_F(FrameRulesTest, AStartedGameIsToldToTheTutorialAndTheMapMakesItAhead) {
+    static std::vector<int> madeAhead;
+    madeAhead.clear();
+    RegisterGamePreloader([](CBaseGame*, TGame* record) {
+        madeAhead.push_back(record->n);
+        return true;
+    });
+    UseProfile(true);
+    ASSERT_TRUE(game.StartGame(0, 2, false, false, true, false));
+    EXPECT_EQ(g_hintStartedGame, 2);
+    EXPECT_EQ(std::ranges::count(madeAhead, 2), 0) << "not from the map";
+    g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex).header1 = 0;
+    game.OnMapClosed();
+    EXPECT_EQ(g_currentGameNumber, 2) << "the sub-location's stored game";
+    EXPECT_EQ(std::ranges::count(madeAhead, 2), 1);
+    RegisterGamePreloader(nullptr);
+}
+
+// A door's or a player's game follows behind the fade to black; a sub-game the game has seen
+// finished is not entered again.
+TEST_F(FrameRulesTest, ATeleportSwitchesBehindTheFadeUnlessItsGameIsFinished) {
+    UseProfile(true);
+    for (const bool finished : {true, false}) {
+        SCOPED_TRACE(finished);
+        ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+        game.m_flowState = CHidingObjectsGame::kFlowPlay;
+        Game(1)->numberSet.clear();
+        if (finished) {
+            Game(1)->numberSet.insert(2);
+        }
+        game.m_pendingGame = 2;
+        game.m_flowState = CHidingObjectsGame::kFlowSwitchGame;
+        Play(2);
+        EXPECT_EQ(g_currentGameNumber, 1);
+        EXPECT_EQ(g_transitionMode, finished ? 0 : kTransitionSwitchAfterFade);
+        for (int frame = 0; frame < 12 && g_currentGameNumber == 1; ++frame) {
+            Play(1);
+        }
+        EXPECT_EQ(g_currentGameNumber, finished ? 1 : 2);
+        EXPECT_EQ(game.m_pendingGame, -1);
+    }
+}
+
+}  // namespace

@@ -64,6 +64,7 @@ TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
     EXPECT_TRUE(won.Near(330, 400, 0x1B2233)) << "the level-end dialog";
     EXPECT_TRUE(won.Near(400, 470, kButton)) << "its OK button under its label";
     EXPECT_FALSE(won.Near(376, 280, kButton)) << "not in the dialog's corner";
+    EXPECT_GT(won.LightPixels({520, 324}, {152, 32}), 20) << "the level's points";
 }
 
 // The same level with its lesson followed and the cable tried: the pointer waits at the list,
@@ -266,7 +267,8 @@ namespace {
 
 // The designer's save, before any placement or count entry: E switches the editor on, 2 puts
 // the laser down, S opens the text dialog, the typed name "lab" and OK write the level's
-// bodies to "data/Maps/lab/lab.xml" of the user-data folder, as a level's scene file.
+// bodies to "data/Maps/lab/lab.xml" of the user-data folder, as a level's scene file. Then the
+// panel's Options button (top right, above the list) opens the options dialog.
 constexpr char kDesignerSave[] = R"(+30 key E
 +20 key 2
 +20 key S
@@ -279,10 +281,15 @@ constexpr char kDesignerSave[] = R"(+30 key E
 
 constexpr int kSaveDialog = 540;
 constexpr int kSaved = 620;
+constexpr char kOptionsButton[] = R"(+10 move 936 20
++10 click 936 20
+)";
+constexpr int kOptionsShown = 700;
 
 TEST_F(PhysicsE2eTest, TheDesignerSavesTheLevelsBodiesUnderAName) {
     AddLooseFiles();
-    const RunResult run = Run(kSaved, {kSaveDialog, kSaved}, kIntoTheFirstPhysicsLevel + kDesignerSave);
+    const RunResult run = Run(kOptionsShown, {kSaveDialog, kSaved, kOptionsShown},
+                              kIntoTheFirstPhysicsLevel + kDesignerSave + kOptionsButton);
     ExpectCleanExit(run);
 
     const Snapshot dialog(SnapshotPath(kSaveDialog));
@@ -292,6 +299,10 @@ TEST_F(PhysicsE2eTest, TheDesignerSavesTheLevelsBodiesUnderAName) {
     ASSERT_TRUE(saved.Loaded());
     EXPECT_FALSE(saved.Near(330, 400, 0x1B2233)) << "closed with OK";
     EXPECT_TRUE(saved.Near(662, 330, kLaser)) << "the laser stays";
+    EXPECT_GT(saved.LightPixels({872, 4}, {128, 32}), 20) << "the Options button's word";
+    const Snapshot options(SnapshotPath(kOptionsShown));
+    ASSERT_TRUE(options.Loaded());
+    EXPECT_GT(options.LightPixels({312, 272}, {400, 28}), 20) << "the options dialog's title";
 
     const std::filesystem::path file = Profiles().parent_path() / "data" / "Maps" / "lab" / "lab.xml";
     const std::string text = ReadText(file);

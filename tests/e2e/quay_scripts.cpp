@@ -139,6 +139,11 @@ std::string ClickOnTheQuay(const Run& run, const std::vector<std::string>& types
     return script;
 }
 
+std::string ThroughTheBoathouseDoor(const Run& run, const std::string& door) {
+    return Run::ToScene() + ClickOnTheQuay(run, {"rope", "bottle", "gangway"}) + Run::Move(10, kOutside) +
+           Run::Tap(kThroughAFastDoor, ObjectMiddle(run, door, "game2.xml")) + Run::Move(10, kOutside);
+}
+
 Point PuzzleCell(const Run& run, const std::string& description, int nth) {
     const Point field = run.Field(description);
     const int width = std::stoi(Between(run.Read(description), "<width>", "</width>"));
@@ -193,7 +198,8 @@ Point LifebuoyMiddle(const Run& run) {
 }
 
 std::vector<int> StoredCompassDeal(const Run& run) {
-    const std::string stored = Between(Run::ReadText(ProgressFile(run)), "<Serialize size=\"9\">", "</Serialize>");
+    const std::string stored =
+        Between(Run::ReadText(ProgressFile(run)), "<Serialize size=\"9\">", "</Serialize>");
     std::vector<int> deal(9, -1);
     for (size_t at = stored.find("<coords>"); at != std::string::npos; at = stored.find("<coords>", at + 1)) {
         const int column = std::stoi(Between(stored, "<x>", "</x>", at));

@@ -56,6 +56,13 @@ std::string ClickOnTheQuay(const BoathouseRunTest& run, const std::vector<std::s
 // has faded in kThroughTheDoor frames after the script's last line.
 inline constexpr int kThroughTheDoor = 200;
 std::string ThroughTheBoathouseDoor(const BoathouseRunTest& run, const std::string& door);
+// The harbour master's office (game 5) played through from its start: the opening
+// conversation, the help, the shell with its pop-up and prompt, the pearl in the cabinet and
+// the bottle with the list end's three pop-ups; the office then leads back to the boathouse.
+std::string PlayTheMastersOffice(const BoathouseRunTest& run);
+// The jetty (game 4) from its start: its rope found and the gift taken from its dialog.
+inline constexpr int kJettyGiftShown = 400;
+std::string PlayTheJetty(const BoathouseRunTest& run);
 // The middle of the nth cell (from 0, row by row) of a square picture puzzle's field.
 Point PuzzleCell(const BoathouseRunTest& run, const std::string& description, int nth);
 // With the tutorial done: the logbook opened (game 13, the word search) and its four words

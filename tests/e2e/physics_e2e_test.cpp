@@ -28,12 +28,34 @@ constexpr uint32_t kPlate = 0x50C050;
 constexpr uint32_t kRingTop = 0x9892C9;  // the "action" button, half grown
 constexpr uint32_t kButton = 0x58ACE4;
 
+// The level-end dialog's OK (its points filled in) leads on to "Boxes 2", whose help is closed; its two boxes
+// are dragged from the list above the wider plate, left and right, and "Go" drops them onto it.
+constexpr char kOnToTheSecondLevel[] = R"(680 move 432 464
++10 click 432 464
++90 move 512 432
++10 click 512 432
++30 move 860 104
++10 down LBUTTON
++4 move 700 200
++4 move 500 300
++4 move 350 350
++6 up LBUTTON
++30 move 860 104
++10 down LBUTTON
++4 move 700 200
++4 move 500 300
++4 move 480 350
++6 up LBUTTON
+)";
+constexpr int kSecondWon = 1100;
+
 class PhysicsE2eTest : public GameRunTest {};
 
 TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
     AddLooseFiles();
-    const RunResult run = Run(kFrames, {kHelpOpen, kCarried, kPlaced, kRunning, kLanded, kWon},
-                              kIntoTheFirstPhysicsLevel + kBoxToTheLessonSpot + kPhysicsGo);
+    const RunResult run =
+        Run(kSecondWon, {kHelpOpen, kCarried, kPlaced, kRunning, kLanded, kWon, kSecondWon},
+            kIntoTheFirstPhysicsLevel + kBoxToTheLessonSpot + kPhysicsGo + kOnToTheSecondLevel + kPhysicsGo);
     ExpectCleanExit(run);
 
     const Snapshot help(SnapshotPath(kHelpOpen));
@@ -65,6 +87,11 @@ TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
     EXPECT_TRUE(won.Near(400, 470, kButton)) << "its OK button under its label";
     EXPECT_FALSE(won.Near(376, 280, kButton)) << "not in the dialog's corner";
     EXPECT_GT(won.LightPixels({520, 324}, {152, 32}), 20) << "the level's points";
+
+    const Snapshot second(SnapshotPath(kSecondWon));
+    ASSERT_TRUE(second.Loaded());
+    EXPECT_TRUE(second.Near(330, 400, 0x1B2233)) << "\"Boxes 2\" won";
+    EXPECT_TRUE(second.Near(350, 590, kBox) && second.Near(480, 590, kBox)) << "both boxes on the wide plate";
 }
 
 // The same level with its lesson followed and the cable tried: the pointer waits at the list,

@@ -3,8 +3,8 @@
 // from the sample's own files); clicks on them find them until the level is complete.
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,7 +56,8 @@ protected:
     [[nodiscard]] std::string ClickObjects(const std::vector<std::string>& types) const {
         const std::string script = std::string(kToPlay) + std::to_string(kQuayShown + 1) + " move 512 100\n";
         // The cursor leaves the last object's place.
-        return script + ClickOnTheQuay(*this, types) + "+10 move 512 100\n" + (types == listed_ ? ClosePopUp() : "");
+        return script + ClickOnTheQuay(*this, types) + "+10 move 512 100\n" +
+               (types == listed_ ? ClosePopUp() : "");
     }
     // The frame of the click on the nth object (from 1) of ClickObjects.
     static int ClickFrame(int nth) { return kQuayShown + 1 + nth * (kFramesBetweenFinds + 10); }
@@ -153,11 +154,11 @@ TEST_F(HarbourE2eTest, TheGangwayLeadsToTheBoathouseWhereTheKeyOpensTheLockboxOn
     const Point lockbox = boathouse_.at("lockbox");
     const Point pearl = boathouse_.at("pearl");
     std::string script = ClickObjects({"rope", "bottle", "gangway"});
-    script += "+" + std::to_string(kFramesBetweenFinds) + " click " + At(boathouse_.at("key")) + "\n";
+    script += "+" + std::to_string(kThroughAFastDoor) + " click " + At(boathouse_.at("key")) + "\n";
     script += "+" + std::to_string(kFlightFrames) + " click " + At(kFirstSlot) + "\n";
     script += "+20 move " + At(lockbox) + "\n+20 click " + At(lockbox) + "\n";
     script += "+40 move 512 100\n+20 move " + At(pearl) + "\n+20 click " + At(pearl) + "\n";
-    const int opened = ClickFrame(3) + kFramesBetweenFinds + kFlightFrames + 90;
+    const int opened = ClickFrame(3) + kThroughAFastDoor + kFlightFrames + 90;
     const int found = opened + 60 + 2 * kFramesOfVanishing;
     const RunResult run = Run(found, {opened}, script + "+10 move 512 100\n");
     std::vector<std::string> lines(kTutorialLines.begin(), kTutorialLines.end());
@@ -210,7 +211,8 @@ TEST_F(HarbourE2eTest,
     const Snapshot end(SnapshotPath(ended));
     ASSERT_TRUE(end.Loaded());
     EXPECT_TRUE(IsBackground(end.Rgb(kBubbleX, kBubbleY))) << std::hex << end.Rgb(kBubbleX, kBubbleY);
-    EXPECT_TRUE(end.Near(kStripX, kStripY, kStripRgb)) << "the strip " << std::hex << end.Rgb(kStripX, kStripY);
+    EXPECT_TRUE(end.Near(kStripX, kStripY, kStripRgb))
+        << "the strip " << std::hex << end.Rgb(kStripX, kStripY);
 
     const Snapshot help(SnapshotPath(helpShown));
     ASSERT_TRUE(help.Loaded());
@@ -231,7 +233,8 @@ TEST_F(HarbourE2eTest,
     for (const auto& [type, middle] : middles_) {
         SCOPED_TRACE(type);
         const bool found = type == "rope" || type == "bottle";
-        EXPECT_EQ(IsBackground(quay.Rgb(middle.x, middle.y)), found) << std::hex << quay.Rgb(middle.x, middle.y);
+        EXPECT_EQ(IsBackground(quay.Rgb(middle.x, middle.y)), found)
+            << std::hex << quay.Rgb(middle.x, middle.y);
     }
 }
 
@@ -293,8 +296,9 @@ TEST_F(HarbourE2eTest, TheChestOpensItsInsideInTheMiniWindowWhereThePearlIsFound
     script += std::to_string(pearlClick + 10) + " move 512 100\n";
     const RunResult run = Run(closed, {beforeChest, windowOpen}, script);
     std::vector<std::string> lines = kTutorialLines;
-    lines.insert(lines.end(), {"Sub-game window: game 10 opens over game 1", "Find game 10: the level is complete",
-                               "Sub-game window: game 10 is finished"});
+    lines.insert(lines.end(),
+                 {"Sub-game window: game 10 opens over game 1", "Find game 10: the level is complete",
+                  "Sub-game window: game 10 is finished"});
     ExpectExit(run, lines);
     // The window's picture shows the pearl (a white disc) over the quay.
     const Snapshot before(SnapshotPath(beforeChest));
@@ -318,7 +322,7 @@ protected:
 TEST_F(GangwayRunTest, TheBoathouseDragGamesOpenFromTheShelfAndAreSolvedByThePointer) {
     const std::vector<GameScript> games = BoathouseScripts({44, 45, 46, 47});
     const std::string script = ToScene() + ClickOnTheQuay(*this, {"rope", "bottle", "gangway"}) +
-                               Move(kFramesBetweenFinds, kOutside) + InTurn(*this, games);
+                               Move(kThroughAFastDoor, kOutside) + InTurn(*this, games);
     const RunResult run = Run(LastFrame(script) + kFinishLogged, {}, script);
     std::vector<std::string> lines = kTutorialLines;
     const std::vector<std::string> played = LinesInTurn(games);
@@ -414,7 +418,8 @@ TEST_F(LogbookViewTest, TheWordSearchShowsItsLettersOverTheQuay) {
             int ink = 0;
             for (int y = 4; y < 36; ++y) {
                 for (int x = 4; x < 36; ++x) {
-                    ink += IsInk(shot.Rgb(field.x + 40 * (cell % 4) + x, field.y + 40 * (cell / 4) + y)) ? 1 : 0;
+                    ink +=
+                        IsInk(shot.Rgb(field.x + 40 * (cell % 4) + x, field.y + 40 * (cell / 4) + y)) ? 1 : 0;
                 }
             }
             EXPECT_GT(ink, 15) << "no letter in cell " << cell;
@@ -424,7 +429,8 @@ TEST_F(LogbookViewTest, TheWordSearchShowsItsLettersOverTheQuay) {
         EXPECT_GT(shot.LightPixels({412, 474}, {200, 40}, 0xA0), 60) << "the rule under the grid";
         for (const char* type : {"shell", "compass"}) {
             const Point at = ObjectMiddle(*this, type);
-            EXPECT_FALSE(IsBackground(shot.Rgb(at.x, at.y))) << type << " " << std::hex << shot.Rgb(at.x, at.y);
+            EXPECT_FALSE(IsBackground(shot.Rgb(at.x, at.y)))
+                << type << " " << std::hex << shot.Rgb(at.x, at.y);
         }
     }
 }
@@ -496,7 +502,8 @@ protected:
     }
 
     static std::string ClickAt(int frame, Point p) {
-        return std::to_string(frame - 10) + " move " + At(p) + "\n" + std::to_string(frame) + " click " + At(p) + "\n";
+        return std::to_string(frame - 10) + " move " + At(p) + "\n" + std::to_string(frame) + " click " +
+               At(p) + "\n";
     }
 
     Point compass_;
@@ -508,17 +515,20 @@ protected:
 // from solved and finished with that move.
 TEST_F(QuayPuzzlesE2eTest, TheCompassIsSolvedFromItsDealAndTheLifebuoyFromASavedLayout) {
     const int shown = kQuayShown + 1;
-    std::string script = std::string(kToPlay) + ClickAt(shown + 20, compass_) + ClickAt(shown + 180, {700, 100});
+    std::string script =
+        std::string(kToPlay) + ClickAt(shown + 20, compass_) + ClickAt(shown + 180, {700, 100});
     script += ClickAt(shown + 340, lifebuoy_) + ClickAt(shown + 500, {700, 100});
     const RunResult first = Run(shown + 640, {}, script);
-    ExpectExit(first, {"Sub-game window: game 11 opens over game 1", "Sub-game window: game 12 opens over game 1"});
+    ExpectExit(first,
+               {"Sub-game window: game 11 opens over game 1", "Sub-game window: game 12 opens over game 1"});
 
     const std::vector<int> deal = StoredCompassDeal(*this);
     for (size_t cell = 0; cell < deal.size(); ++cell) {
         EXPECT_NE(deal[cell], static_cast<int>(cell)) << "a deal leaves no piece at home";
     }
     PlantLifebuoyLayout(*this);
-    script = std::string(kToPlayAgain) + ClickAt(shown + 20, compass_) + SwapsThatSolveTheCompass(*this, deal, 130);
+    script = std::string(kToPlayAgain) + ClickAt(shown + 20, compass_) +
+             SwapsThatSolveTheCompass(*this, deal, 130);
     script += Move(kFinishedWindowCloses, kOutside) + Tap(20, lifebuoy_) +
               Tap(130, PuzzleCell(*this, "Subs/sub12/tag.xml", 15));
     const RunResult again = Run(LastFrame(script) + kFinishedWindowCloses, {}, script);
@@ -548,8 +558,9 @@ TEST_F(HarbourE2eTest, KilledAtRandomMomentsItLeavesAProgressThatLoads) {
     const std::string clicks = ClickObjects({"rope", "bottle", "gangway"});
     const std::string again = kToPlayAgain + clicks.substr(std::string(kToPlay).size());
     const auto start = std::chrono::steady_clock::now();
-    const RunResult whole = Run(LastFrame(clicks) + kFramesBetweenFinds, {}, clicks);
-    const auto play = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const RunResult whole = Run(LastFrame(clicks) + kThroughAFastDoor, {}, clicks);
+    const auto play =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_EQ(whole.exitCode, 0) << whole.output;
     const fs::path progress = Profiles() / "Anna" / "Anna.save";
     ASSERT_FALSE(ReadText(progress).empty()) << "the finds' progress written";
@@ -563,7 +574,8 @@ TEST_F(HarbourE2eTest, KilledAtRandomMomentsItLeavesAProgressThatLoads) {
         const std::chrono::milliseconds lifetime(moment(random));
         std::this_thread::sleep_for(lifetime);
         const RunResult killed = Kill(run);
-        SCOPED_TRACE("run " + std::to_string(i) + " killed after " + std::to_string(lifetime.count()) + " ms");
+        SCOPED_TRACE("run " + std::to_string(i) + " killed after " + std::to_string(lifetime.count()) +
+                     " ms");
         EXPECT_EQ(UserFileLines(killed.log), std::vector<std::string>{});
     }
     EXPECT_FALSE(ReadText(progress).empty()) << "a progress file left";
@@ -581,4 +593,3 @@ TEST_F(HarbourE2eTest, KilledAtRandomMomentsItLeavesAProgressThatLoads) {
 }
 
 }  // namespace
-

@@ -73,8 +73,8 @@ TEST_F(LocationMapE2eTest, TheMapShowsTheVisitedPlacesAndAPickTakesThePlayerTher
     const Point ladder =
         ReadPoint(Between(Read("Subs/sub0/game2.xml"), "<name>loft_ladder</name>", "</position>"));
     const Point middle{ladder.x + 48, ladder.y + 24};
-    std::string script = ToScene() + ClickOnTheQuay(*this, {"rope", "bottle", "gangway"}) +
-                         Move(kFramesBetweenFinds, kOutside);
+    std::string script =
+        ToScene() + ClickOnTheQuay(*this, {"rope", "bottle", "gangway"}) + Move(kThroughAFastDoor, kOutside);
     const int notGiven = LastFrame(script) + 10;
     script += Tap(20, kChart) + Move(10, kOutside);
     script += Tap(60, middle) + Move(10, kOutside);
@@ -112,7 +112,8 @@ TEST_F(LocationMapE2eTest, TheMapShowsTheVisitedPlacesAndAPickTakesThePlayerTher
     EXPECT_TRUE(map.Near(kQuayPlace.x, kQuayPlace.y, kOutOfReach))
         << "the quay been to, out of reach " << std::hex << map.Rgb(kQuayPlace.x, kQuayPlace.y);
     // The OK button shows its picture from the start, under its word.
-    EXPECT_GT(map.PixelsWhere(kOkAt, kOkSize, IsOkBrown), kOkSize.x * kOkSize.y / 2) << "the OK button's picture";
+    EXPECT_GT(map.PixelsWhere(kOkAt, kOkSize, IsOkBrown), kOkSize.x * kOkSize.y / 2)
+        << "the OK button's picture";
     EXPECT_GT(map.LightPixels(kOkAt, kOkSize), 20) << "the OK button's word";
 
     const Snapshot glowing(SnapshotPath(hovered));

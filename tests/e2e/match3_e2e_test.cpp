@@ -98,7 +98,7 @@ TEST_F(TrayOverTheGangwayTest, TheShellTrayResumesTheBoardItWasLeftWithAndALineO
     const Point corner = Match3Cell(board, 4, 4);
     const Point above = Match3Cell(board, 4, 3);
     std::string script = ToScene() + ClickOnTheQuay(*this, {"rope", "bottle", "gangway"});
-    script += Move(kFramesBetweenFinds, kOutside) + Move(20, Tray()) + Click(10, Tray());
+    script += Move(kThroughAFastDoor, kOutside) + Move(20, Tray()) + Click(10, Tray());
     const int laid = LastFrame(script) + kBoardSettles - 10;
     script += Click(kBoardSettles, corner) + Click(20, above) + Move(10, kOutside);
     script += Move(kBoardSettles, kOutside) + Click(10, kOutside);

@@ -1,5 +1,6 @@
-// The harbour office (game 5) shows the dialogs of the hidden-object screen where a player
-// meets them: its stage plays the opening conversation before the game, and the game's help
+// The harbour master's office (game 5) shows the dialogs of the hidden-object screen where a
+// player meets them, entered as a new player enters it: over the quay's gangway and through the
+// boathouse's door. Its stage plays the opening conversation before the game, and the game's help
 // the first time it starts; the notice slides in its description panel, the harbour master
 // talks in the object conversation, the captain's portrait brings back his face, the drawer
 // answers in the click prompt (stuck before the shell is found, open after), the shell earns
@@ -17,14 +18,22 @@ namespace {
 
 class OfficeDialogsE2eTest : public BoathouseRunTest {
 protected:
-    [[nodiscard]] int StartScene() const override { return 5; }
-    [[nodiscard]] Point Middle(const std::string& type) const { return ObjectMiddle(*this, type, "game5.xml"); }
+    [[nodiscard]] int StartScene() const override { return 1; }
+    [[nodiscard]] Point Middle(const std::string& type) const {
+        return ObjectMiddle(*this, type, "game5.xml");
+    }
 };
 
 constexpr int kPhrase = 120;
-int Red(uint32_t rgb) { return static_cast<int>((rgb >> 16) & 0xFF); }
-int Green(uint32_t rgb) { return static_cast<int>((rgb >> 8) & 0xFF); }
-int Blue(uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
+int Red(uint32_t rgb) {
+    return static_cast<int>((rgb >> 16) & 0xFF);
+}
+int Green(uint32_t rgb) {
+    return static_cast<int>((rgb >> 8) & 0xFF);
+}
+int Blue(uint32_t rgb) {
+    return static_cast<int>(rgb & 0xFF);
+}
 
 // Pixels of a box near white: the dialogs' words.
 int BrightPixels(const Snapshot& shot, int left, int top, int width, int height) {
@@ -109,8 +118,8 @@ bool ShowsAnna(const Snapshot& shot) {
 
 TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     // The stage's conversation: each click ends a phrase.
-    std::string script = std::string(kToPlay);
-    const int opening = kGameShown + 60;
+    std::string script = ThroughTheBoathouseDoor(*this, "master_door");
+    const int opening = LastFrame(script) + kThroughTheDoor + 60;
     int frame = opening;
     for (int phrase = 0; phrase < 3; ++phrase) {
         frame += kPhrase;
@@ -118,7 +127,8 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     }
     frame += 240;
     const auto tap = [&](Point p, int wait) {
-        script += std::to_string(frame) + " move " + At(p) + "\n" + std::to_string(frame + 10) + " click " + At(p) + "\n";
+        script += std::to_string(frame) + " move " + At(p) + "\n" + std::to_string(frame + 10) + " click " +
+                  At(p) + "\n";
         frame += 10 + wait;
         return frame;
     };
@@ -146,7 +156,8 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     const int options = tap(kMenuOptions, 60);
     tap(kOptionsCancel, 60);
     const int task = tap(kTaskButton, 40);
-    const int look = tap(Middle("office_cabinet"), 60);
+    // Shot before the pointer comes to the pearl, which it would cover.
+    const int look = tap(Middle("office_cabinet"), 60) - 1;
     const int pearlFound = tap(kPearl, 60);
     const int lookClosed = tap(kLookClose, 60);
     std::vector<int> awards = {tap(Middle("bottle"), 120)};
@@ -159,7 +170,9 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
                               prompt,  opened, options, task, look,     pearlFound, lookClosed};
     shots.insert(shots.end(), awards.begin(), awards.end());
     const RunResult run = Run(end, shots, script);
-    ExpectExit(run, {"Find game 5: the level is complete"});
+    std::vector<std::string> lines = kTutorialLines;
+    lines.emplace_back("Find game 5: the level is complete");
+    ExpectExit(run, lines);
 
     const Snapshot first(SnapshotPath(opening));
     ASSERT_TRUE(first.Loaded());
@@ -185,7 +198,8 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     ASSERT_TRUE(face.Loaded());
     EXPECT_TRUE(face.Near(40, 40, 0x000000)) << "the black around the face " << std::hex << face.Rgb(40, 40);
     const uint32_t photo = face.Rgb(512, 384);
-    EXPECT_TRUE(Red(photo) > Blue(photo) + 40 && Green(photo) > Blue(photo)) << "the face " << std::hex << photo;
+    EXPECT_TRUE(Red(photo) > Blue(photo) + 40 && Green(photo) > Blue(photo))
+        << "the face " << std::hex << photo;
 
     const Snapshot awarded(SnapshotPath(award));
     ASSERT_TRUE(awarded.Loaded());
@@ -201,8 +215,10 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     const Snapshot drawerStuck(SnapshotPath(stuck));
     const Snapshot drawerOpen(SnapshotPath(opened));
     ASSERT_TRUE(drawerStuck.Loaded() && drawerOpen.Loaded());
-    EXPECT_GT(BrightPixels(drawerStuck, kDrawerTextLeft, kDrawerTextTop, 352, 28), 20) << "the stuck drawer's words";
-    EXPECT_GT(BrightPixels(drawerOpen, kDrawerTextLeft, kDrawerTextTop, 352, 28), 20) << "the open drawer's words";
+    EXPECT_GT(BrightPixels(drawerStuck, kDrawerTextLeft, kDrawerTextTop, 352, 28), 20)
+        << "the stuck drawer's words";
+    EXPECT_GT(BrightPixels(drawerOpen, kDrawerTextLeft, kDrawerTextTop, 352, 28), 20)
+        << "the open drawer's words";
     EXPECT_GT(ChangedPixels(drawerStuck, drawerOpen, kDrawerTextLeft, kDrawerTextTop, 352, 28), 40)
         << "the drawer says something else once the shell is found";
 
@@ -212,8 +228,8 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
 
     const Snapshot tasked(SnapshotPath(task));
     ASSERT_TRUE(tasked.Loaded());
-    EXPECT_TRUE(tasked.Near(kTaskBack.x, kTaskBack.y, 0x1C2E3A)) << "the task's panel " << std::hex
-                                                                  << tasked.Rgb(kTaskBack.x, kTaskBack.y);
+    EXPECT_TRUE(tasked.Near(kTaskBack.x, kTaskBack.y, 0x1C2E3A))
+        << "the task's panel " << std::hex << tasked.Rgb(kTaskBack.x, kTaskBack.y);
     EXPECT_GT(BrightPixels(tasked, 292, 36, 440, 40), 20) << "the task's name";
 
     const Snapshot looking(SnapshotPath(look));

@@ -1,6 +1,9 @@
-// The real program from the end of the harbour to the end of the game, a new process after
-// each location: the harbour office's gate leads through the next-location scene to the old
-// mill, the second and last location, whose map, yard and house are the mill's own; a later
+// The real program through the whole game, a new process after each location: a new player
+// starts on the quay, crosses to the boathouse, plays the harbour master's office behind its
+// door (its opening conversation first) and the jetty down its steps (its gift), climbs to the
+// net loft and goes through its door into the harbour office, whose gate leads through the
+// next-location scene to the old mill, the second and last location, whose map, yard and house
+// are the mill's own; a later
 // run continues there from the saved progress, gathers the yard's wheat for the millstone,
 // finds the yard's objects and leaves by the mill house's door, which completes the game and
 // opens the credits on the main menu. A third run chooses the mill again in free play and
@@ -53,20 +56,32 @@ constexpr int kToTheStrip = 260;
 constexpr int kBetweenFinds = kFramesBetweenFinds + 10;
 constexpr int kToNextGame = kFramesOfVanishing + 140;
 
-int Red(uint32_t rgb) { return static_cast<int>((rgb >> 16) & 0xFF); }
-int Green(uint32_t rgb) { return static_cast<int>((rgb >> 8) & 0xFF); }
-int Blue(uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
-bool Greenish(uint32_t rgb) { return Green(rgb) > Red(rgb) && Green(rgb) > Blue(rgb); }
-bool Dark(uint32_t rgb) { return Red(rgb) < 0x50 && Green(rgb) < 0x50 && Blue(rgb) < 0x50; }
-bool IsAmber(uint32_t rgb) { return Red(rgb) > 0xB0 && Red(rgb) > Blue(rgb) + 60; }
+int Red(uint32_t rgb) {
+    return static_cast<int>((rgb >> 16) & 0xFF);
+}
+int Green(uint32_t rgb) {
+    return static_cast<int>((rgb >> 8) & 0xFF);
+}
+int Blue(uint32_t rgb) {
+    return static_cast<int>(rgb & 0xFF);
+}
+bool Greenish(uint32_t rgb) {
+    return Green(rgb) > Red(rgb) && Green(rgb) > Blue(rgb);
+}
+bool Dark(uint32_t rgb) {
+    return Red(rgb) < 0x50 && Green(rgb) < 0x50 && Blue(rgb) < 0x50;
+}
+bool IsAmber(uint32_t rgb) {
+    return Red(rgb) > 0xB0 && Red(rgb) > Blue(rgb) + 60;
+}
 // The inside of the loading screen's bar, filled from the left.
 constexpr Point kBarAt = {266, 580};
 constexpr Point kBarSize = {490, 24};
 
 class OldMillRunTest : public BoathouseRunTest {
 protected:
-    // The harbour's end: the office, whose gate leads out of the harbour.
-    [[nodiscard]] int StartScene() const override { return 8; }
+    // Where a new player starts: the quay.
+    [[nodiscard]] int StartScene() const override { return 1; }
 
     // The mill's yard played through from `frame`, its three finds then the house's two; the
     // frame after the last press.
@@ -86,6 +101,51 @@ protected:
         return ReadPoint(Between(text, "<name>" + name + "</name>", "</position>"));
     }
     [[nodiscard]] Point HarbourGate() const { return ObjectMiddle(*this, "office_gate", "game8.xml"); }
+    // The harbour's road from a new player's start to the harbour office behind the net loft,
+    // with the frames of its looks: the master's office's conversation, the jetty's gift, the
+    // loft and the harbour office.
+    struct HarbourRoad {
+        std::string script;
+        int conversation = 0;
+        int gift = 0;
+        int loft = 0;
+        int office = 0;
+    };
+    [[nodiscard]] HarbourRoad ThroughTheHarbour() const {
+        HarbourRoad road;
+        road.script = ThroughTheBoathouseDoor(*this, "master_door");
+        road.conversation = LastFrame(road.script) + kThroughTheDoor + 60;
+        road.script += Move(kThroughTheDoor, kOutside) + PlayTheMastersOffice(*this);
+        road.script += Tap(120, ObjectMiddle(*this, "jetty_steps", "game2.xml")) + Move(10, kOutside);
+        road.gift = LastFrame(road.script) + kThroughTheDoor + kJettyGiftShown;
+        road.script += Move(kThroughTheDoor, kOutside) + PlayTheJetty(*this);
+        road.script += Tap(180, ObjectMiddle(*this, "loft_ladder", "game2.xml")) + Move(10, kOutside);
+        road.loft = LastFrame(road.script) + kThroughAFastDoor - 20;
+        road.script +=
+            Tap(kThroughAFastDoor, ObjectMiddle(*this, "office_door", "game3.xml")) + Move(10, kOutside);
+        road.office = LastFrame(road.script) + kThroughAFastDoor - 20;
+        road.script += Move(kThroughAFastDoor, kRest);
+        return road;
+    }
+    // What the road's looks show: Anna's red portrait over the quay, the gift's dark dialog, the
+    // loft's hatch, the harbour office's cyan gate.
+    void ExpectTheHarbourRoad(const HarbourRoad& road) const {
+        const Snapshot conversation(SnapshotPath(road.conversation));
+        const Snapshot gift(SnapshotPath(road.gift));
+        const Snapshot loft(SnapshotPath(road.loft));
+        const Snapshot office(SnapshotPath(road.office));
+        ASSERT_TRUE(conversation.Loaded() && gift.Loaded() && loft.Loaded() && office.Loaded());
+        const uint32_t anna = conversation.Rgb(224, 400);
+        EXPECT_TRUE(Red(anna) > Blue(anna) + 40 && Red(anna) > 0x60)
+            << "the opening conversation " << std::hex << anna;
+        EXPECT_TRUE(gift.Near(340, 300, 0x20293B)) << "the jetty's gift " << std::hex << gift.Rgb(340, 300);
+        const Point hatch = ObjectMiddle(*this, "loft_hatch", "game3.xml");
+        EXPECT_TRUE(loft.Near(hatch.x, hatch.y + 16, 0x7A5A38))
+            << "the loft " << std::hex << loft.Rgb(hatch.x, hatch.y + 16);
+        const Point gate = HarbourGate();
+        EXPECT_TRUE(office.Near(gate.x, gate.y + 20, 0x20E0E0))
+            << "the harbour office " << std::hex << office.Rgb(gate.x, gate.y + 20);
+    }
     // The middle of the millstone, whose 128 by 128 picture stands at its place.
     [[nodiscard]] Point Millstone() const {
         const Point at = MillObject("game0.xml", "millstone");
@@ -143,18 +203,25 @@ protected:
     }
 };
 
-TEST_F(OldMillRunTest, TheHarboursGateLeadsToTheOldMillWhoseDoorEndsTheGameAndFreePlayReplaysIt) {
+TEST_F(OldMillRunTest, ANewPlayerCrossesTheHarbourToTheOldMillWhoseDoorEndsTheGameAndFreePlayReplaysIt) {
     // The gate: the harbour fades, the next-location scene passes in black, the mill loads
     // behind the loading screen and its bar, and its global map shows.
-    std::string toMill = std::string(kToPlay) + std::to_string(kGameShown) + " move " + At(kRest) + "\n";
-    const int gatePressed = Press(&toMill, kGameShown + 30, HarbourGate());
+    const HarbourRoad road = ThroughTheHarbour();
+    std::string toMill = road.script;
+    const int gatePressed = Press(&toMill, LastFrame(toMill) + 30, HarbourGate());
     const int passing = gatePressed + 28;
     // The bar fills as the loader thread goes on, at a pace of its own: one of three looks
     // while the loading screen stands must show its amber.
     const std::vector<int> loading = {gatePressed + 58, gatePressed + 88, gatePressed + 118};
     const int millMap = gatePressed + 200;
-    const RunResult first = Run(millMap, {passing, loading[0], loading[1], loading[2], millMap}, toMill);
-    ExpectCleanExit(first);
+    const RunResult first = Run(millMap,
+                                {road.conversation, road.gift, road.loft, road.office, passing, loading[0],
+                                 loading[1], loading[2], millMap},
+                                toMill);
+    std::vector<std::string> lines = kTutorialLines;
+    lines.insert(lines.end(), {"Find game 5: the level is complete", "Find game 4: the level is complete"});
+    ExpectExit(first, lines);
+    ExpectTheHarbourRoad(road);
     {
         const Snapshot black(SnapshotPath(passing));
         ASSERT_TRUE(black.Loaded());
@@ -168,8 +235,10 @@ TEST_F(OldMillRunTest, TheHarboursGateLeadsToTheOldMillWhoseDoorEndsTheGameAndFr
         EXPECT_GT(amberSeen, kBarSize.y * 4) << "the loading screen's bar";
         const Snapshot map(SnapshotPath(millMap));
         ASSERT_TRUE(map.Loaded());
-        EXPECT_TRUE(Greenish(map.Rgb(512, 600))) << "the mill's map, not the harbour's: " << std::hex << map.Rgb(512, 600);
-        EXPECT_TRUE(Greenish(map.Rgb(512, 340))) << "the mill yard's place: " << std::hex << map.Rgb(512, 340);
+        EXPECT_TRUE(Greenish(map.Rgb(512, 600)))
+            << "the mill's map, not the harbour's: " << std::hex << map.Rgb(512, 600);
+        EXPECT_TRUE(Greenish(map.Rgb(512, 340)))
+            << "the mill yard's place: " << std::hex << map.Rgb(512, 340);
         const Point gate = HarbourGate();
         EXPECT_FALSE(map.Near(gate.x, gate.y, 0x20E0E0)) << "nothing of the harbour office shows";
     }
@@ -220,7 +289,8 @@ TEST_F(OldMillRunTest, TheHarboursGateLeadsToTheOldMillWhoseDoorEndsTheGameAndFr
         const Snapshot end(SnapshotPath(credits));
         ASSERT_TRUE(end.Loaded());
         const uint32_t sun = end.Rgb(kCreditsSun.x, kCreditsSun.y);
-        EXPECT_TRUE(Red(sun) > 0xE0 && Green(sun) > 0xC0 && Blue(sun) < 0xB0) << "the credits: " << std::hex << sun;
+        EXPECT_TRUE(Red(sun) > 0xE0 && Green(sun) > 0xC0 && Blue(sun) < 0xB0)
+            << "the credits: " << std::hex << sun;
     }
 
     // Free play, open once the game is completed: the chooser of reached locations, the mill

@@ -41,12 +41,34 @@ bool IsLevelPicture(uint32_t rgb) {
     return b > r + 0x18 && g > r + 0x10;
 }
 
+// The level-end dialog's OK (its points filled in) leads on to "Boxes 2", whose help is closed; its two boxes
+// are dragged from the list above the wider plate, left and right, and "Go" drops them onto it.
+constexpr char kOnToTheSecondLevel[] = R"(680 move 432 464
++10 click 432 464
++90 move 512 432
++10 click 512 432
++30 move 860 104
++10 down LBUTTON
++4 move 700 200
++4 move 500 300
++4 move 350 350
++6 up LBUTTON
++30 move 860 104
++10 down LBUTTON
++4 move 700 200
++4 move 500 300
++4 move 480 350
++6 up LBUTTON
+)";
+constexpr int kSecondWon = 1100;
+
 class PhysicsE2eTest : public GameRunTest {};
 
 TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
     AddLooseFiles();
-    const RunResult run = Run(kFrames, {kHelpOpen, kCarried, kPlaced, kRunning, kLanded, kWon},
-                              kIntoTheFirstPhysicsLevel + kBoxToTheLessonSpot + kPhysicsGo);
+    const RunResult run =
+        Run(kSecondWon, {kHelpOpen, kCarried, kPlaced, kRunning, kLanded, kWon, kSecondWon},
+            kIntoTheFirstPhysicsLevel + kBoxToTheLessonSpot + kPhysicsGo + kOnToTheSecondLevel + kPhysicsGo);
     ExpectCleanExit(run);
 
     const Snapshot help(SnapshotPath(kHelpOpen));
@@ -80,6 +102,12 @@ TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
     EXPECT_TRUE(won.Near(330, 400, 0x1B2233)) << "the level-end dialog";
     EXPECT_TRUE(won.Near(400, 470, kButton)) << "its OK button under its label";
     EXPECT_FALSE(won.Near(376, 280, kButton)) << "not in the dialog's corner";
+    EXPECT_GT(won.LightPixels({520, 324}, {152, 32}), 20) << "the level's points";
+
+    const Snapshot second(SnapshotPath(kSecondWon));
+    ASSERT_TRUE(second.Loaded());
+    EXPECT_TRUE(second.Near(330, 400, 0x1B2233)) << "\"Boxes 2\" won";
+    EXPECT_TRUE(second.Near(350, 590, kBox) && second.Near(480, 590, kBox)) << "both boxes on the wide plate";
 }
 
 // The same level with its lesson followed and the cable tried: the pointer waits at the list,
@@ -282,7 +310,8 @@ namespace {
 
 // The designer's save, before any placement or count entry: E switches the editor on, 2 puts
 // the laser down, S opens the text dialog, the typed name "lab" and OK write the level's
-// bodies to "data/Maps/lab/lab.xml" of the user-data folder, as a level's scene file.
+// bodies to "data/Maps/lab/lab.xml" of the user-data folder, as a level's scene file. Then the
+// panel's Options button (top right, above the list) opens the options dialog.
 constexpr char kDesignerSave[] = R"(+30 key E
 +20 key 2
 +20 key S
@@ -295,10 +324,15 @@ constexpr char kDesignerSave[] = R"(+30 key E
 
 constexpr int kSaveDialog = 540;
 constexpr int kSaved = 620;
+constexpr char kOptionsButton[] = R"(+10 move 936 20
++10 click 936 20
+)";
+constexpr int kOptionsShown = 700;
 
 TEST_F(PhysicsE2eTest, TheDesignerSavesTheLevelsBodiesUnderAName) {
     AddLooseFiles();
-    const RunResult run = Run(kSaved, {kSaveDialog, kSaved}, kIntoTheFirstPhysicsLevel + kDesignerSave);
+    const RunResult run = Run(kOptionsShown, {kSaveDialog, kSaved, kOptionsShown},
+                              kIntoTheFirstPhysicsLevel + kDesignerSave + kOptionsButton);
     ExpectCleanExit(run);
 
     const Snapshot dialog(SnapshotPath(kSaveDialog));
@@ -308,6 +342,10 @@ TEST_F(PhysicsE2eTest, TheDesignerSavesTheLevelsBodiesUnderAName) {
     ASSERT_TRUE(saved.Loaded());
     EXPECT_FALSE(saved.Near(330, 400, 0x1B2233)) << "closed with OK";
     EXPECT_TRUE(saved.Near(662, 330, kLaser)) << "the laser stays";
+    EXPECT_GT(saved.LightPixels({872, 4}, {128, 32}), 20) << "the Options button's word";
+    const Snapshot options(SnapshotPath(kOptionsShown));
+    ASSERT_TRUE(options.Loaded());
+    EXPECT_GT(options.LightPixels({312, 272}, {400, 28}), 20) << "the options dialog's title";
 
     const std::filesystem::path file = Profiles().parent_path() / "data" / "Maps" / "lab" / "lab.xml";
     const std::string text = ReadText(file);

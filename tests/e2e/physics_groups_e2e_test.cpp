@@ -137,7 +137,8 @@ TEST_F(PhysicsGroupsE2eTest, TheSixthGroupsBeamFallsOntoThePlate) {
 // "Go" at frame 568 runs the machines for the level's eight seconds: the rocket flies off its
 // place and the magnet lifts the iron; the laser shoots the crate, so the chain swings down
 // from the magnet; the dynamite blasts the crate beside it, while the crate behind the shield
-// and the bunker stay. The level is not won: the attempt starts over.
+// and the bunker stay; the fan blows the ball over the push switch against the lever, whose
+// off side switches it off. The level is not won: the attempt starts over.
 constexpr char kChainFromTheMagnetToTheCrate[] = R"(+30 move 860 80
 +10 down LBUTTON
 +4 move 700 200
@@ -155,6 +156,8 @@ constexpr uint32_t kRocket = 0xE0E0E0;
 constexpr uint32_t kIron = 0x8890A0;
 constexpr uint32_t kBunker = 0x708050;
 constexpr uint32_t kChainLink = 0xC8C8D5;
+constexpr uint32_t kLeverOn = 0x205020;
+constexpr uint32_t kLeverOff = 0x502020;
 
 TEST_F(PhysicsGroupsE2eTest, TheFourthGroupsWorkshopRunsItsMachinesAndIsNeverWon) {
     AddLooseFiles();
@@ -172,6 +175,8 @@ TEST_F(PhysicsGroupsE2eTest, TheFourthGroupsWorkshopRunsItsMachinesAndIsNeverWon
     EXPECT_TRUE(laid.Near(362, 606, kRocket)) << "the rocket on its pad";
     EXPECT_TRUE(laid.Near(512, 514, kIron)) << "the iron below the magnet";
     EXPECT_TRUE(laid.Near(612, 430, kCrate)) << "the crate in the laser's line";
+    EXPECT_TRUE(laid.Near(552, 606, kBall)) << "the ball beside the fan";
+    EXPECT_TRUE(laid.Near(712, 606, kLeverOn)) << "the lever, on";
     const Snapshot running(SnapshotPath(kWorkshopRunning));
     ASSERT_TRUE(running.Loaded());
     EXPECT_FALSE(running.Near(362, 606, kRocket)) << "the rocket flew off";
@@ -183,6 +188,9 @@ TEST_F(PhysicsGroupsE2eTest, TheFourthGroupsWorkshopRunsItsMachinesAndIsNeverWon
     EXPECT_FALSE(blasted.Near(212, 598, kCrate)) << "the dynamite destroyed the crate beside it";
     EXPECT_TRUE(blasted.Near(27, 598, kCrate)) << "the shield kept the crate behind it";
     EXPECT_TRUE(blasted.Near(282, 606, kBunker)) << "the bunker withstood the blast";
+    EXPECT_FALSE(blasted.Near(552, 606, kBall)) << "the fan blew the ball away";
+    EXPECT_TRUE(blasted.Near(664, 606, kBall)) << "against the lever";
+    EXPECT_TRUE(blasted.Near(712, 606, kLeverOff)) << "which it switched off";
     const Snapshot over(SnapshotPath(kWorkshopOver));
     ASSERT_TRUE(over.Loaded());
     EXPECT_FALSE(over.Near(330, 400, kDialog)) << "no level-end dialog: the fourth group is never won";

@@ -139,6 +139,41 @@ std::string ClickOnTheQuay(const Run& run, const std::vector<std::string>& types
     return script;
 }
 
+std::string ThroughTheBoathouseDoor(const Run& run, const std::string& door) {
+    return Run::ToScene() + ClickOnTheQuay(run, {"rope", "bottle", "gangway"}) + Run::Move(10, kOutside) +
+           Run::Tap(kThroughAFastDoor, ObjectMiddle(run, door, "game2.xml")) + Run::Move(10, kOutside);
+}
+
+std::string PlayTheMastersOffice(const Run& run) {
+    constexpr int kPhrase = 120;
+    constexpr Point kPhraseClick{512, 300};
+    constexpr Point kHelpOk{512, 460};
+    constexpr Point kPromptOk{512, 408};
+    constexpr Point kCabinetPearl{512, 352};
+    constexpr Point kCabinetClose{512, 452};
+    const auto office = [&run](const std::string& type) { return ObjectMiddle(run, type, "game5.xml"); };
+    std::string script;
+    for (int phrase = 0; phrase < 3; ++phrase) {
+        script += Run::Click(kPhrase, kPhraseClick);
+    }
+    script += Run::Tap(240, kHelpOk);
+    script += Run::Tap(60, office("shell")) + Run::Tap(120, kPopUpOk) + Run::Tap(120, kPromptOk);
+    script +=
+        Run::Tap(60, office("office_cabinet")) + Run::Tap(60, kCabinetPearl) + Run::Tap(60, kCabinetClose);
+    script += Run::Tap(60, office("bottle"));
+    for (int award = 0; award < 3; ++award) {
+        script += Run::Tap(120, kPopUpOk);
+    }
+    return script + Run::Move(10, kOutside);
+}
+
+std::string PlayTheJetty(const Run& run) {
+    // A press on the dialog's back, beside its picture, takes the gift.
+    constexpr Point kOnGift{340, 300};
+    return Run::Tap(10, ObjectMiddle(run, "rope", "game4.xml")) + Run::Move(10, kOutside) +
+           Run::Tap(kJettyGiftShown + 10, kOnGift) + Run::Move(10, kOutside);
+}
+
 Point PuzzleCell(const Run& run, const std::string& description, int nth) {
     const Point field = run.Field(description);
     const int width = std::stoi(Between(run.Read(description), "<width>", "</width>"));
@@ -193,7 +228,8 @@ Point LifebuoyMiddle(const Run& run) {
 }
 
 std::vector<int> StoredCompassDeal(const Run& run) {
-    const std::string stored = Between(Run::ReadText(ProgressFile(run)), "<Serialize size=\"9\">", "</Serialize>");
+    const std::string stored =
+        Between(Run::ReadText(ProgressFile(run)), "<Serialize size=\"9\">", "</Serialize>");
     std::vector<int> deal(9, -1);
     for (size_t at = stored.find("<coords>"); at != std::string::npos; at = stored.find("<coords>", at + 1)) {
         const int column = std::stoi(Between(stored, "<x>", "</x>", at));

@@ -18,6 +18,8 @@ inline const std::vector<std::string> kTutorialLines = {"Hint step 1 of 2: shown
 // vanish, and the level is complete once none vanishes.
 inline constexpr int kFramesBetweenFinds = 60;
 inline constexpr int kFramesOfVanishing = 400;
+// A door's fast teleport zooms toward the click for about two seconds before the switch.
+inline constexpr int kThroughAFastDoor = 150;
 
 std::vector<GameScript> QuayScripts();
 
@@ -49,6 +51,18 @@ Point ObjectMiddle(const BoathouseRunTest& run, const std::string& type,
                    const std::string& scene = "game1.xml");
 // The pointer comes to each of the quay's objects in turn and clicks it.
 std::string ClickOnTheQuay(const BoathouseRunTest& run, const std::vector<std::string>& types);
+// A new player's way from the start to a door of the boathouse and through it: the quay's
+// tutorial finds, the gangway, then the door; the pointer rests outside. The door's scene
+// has faded in kThroughTheDoor frames after the script's last line.
+inline constexpr int kThroughTheDoor = 200;
+std::string ThroughTheBoathouseDoor(const BoathouseRunTest& run, const std::string& door);
+// The harbour master's office (game 5) played through from its start: the opening
+// conversation, the help, the shell with its pop-up and prompt, the pearl in the cabinet and
+// the bottle with the list end's three pop-ups; the office then leads back to the boathouse.
+std::string PlayTheMastersOffice(const BoathouseRunTest& run);
+// The jetty (game 4) from its start: its rope found and the gift taken from its dialog.
+inline constexpr int kJettyGiftShown = 400;
+std::string PlayTheJetty(const BoathouseRunTest& run);
 // The middle of the nth cell (from 0, row by row) of a square picture puzzle's field.
 Point PuzzleCell(const BoathouseRunTest& run, const std::string& description, int nth);
 // With the tutorial done: the logbook opened (game 13, the word search) and its four words

@@ -317,7 +317,8 @@ TEST_F(SampleInstrumentsTest, TheMagnetLiftsTheIronAndTheFanBlowsIt) {
     EXPECT_GT(iron->m_position.y, 10.0f);
 
     g_physicsManager.DestroyBody(magnet);
-    b2Body* fan = Place("fan", 200, 0);
+    // The sample's fan is in its first state: it blows along the world's x axis, away from it.
+    b2Body* fan = Place("fan", 0, 0);
     ASSERT_NE(fan, nullptr);
     const auto* blowing = dynamic_cast<const CFanAbility*>(FindAbility(fan, kFanAbility));
     ASSERT_NE(blowing, nullptr);
@@ -325,7 +326,7 @@ TEST_F(SampleInstrumentsTest, TheMagnetLiftsTheIronAndTheFanBlowsIt) {
     iron->SetCenterPosition({100, 0}, 0);
     iron->m_linearVelocity.SetZero();
     Run(0.2f);
-    EXPECT_LT(iron->m_position.x, 90.0f);
+    EXPECT_GT(iron->m_position.x, 110.0f);
 }
 
 // The laser's beam meets the mirror's front and goes down onto the magnet below it.
@@ -349,7 +350,8 @@ TEST_F(SampleInstrumentsTest, ThePoweredEngineTurnsItsPinionAndTheTeleportPairSe
     const struct {
         const char* name;
         int kind;
-    } instruments[] = {{"push_switch", kSwitcherAbility}, {"dynamite", kDynamitAbility}, {"mine", kMineAbility}};
+    } instruments[] = {
+        {"push_switch", kSwitcherAbility}, {"dynamite", kDynamitAbility}, {"mine", kMineAbility}};
     for (const auto& instrument : instruments) {
         SCOPED_TRACE(instrument.name);
         b2Body* body = Place(instrument.name, 0, -500);

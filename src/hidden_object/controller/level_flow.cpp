@@ -105,7 +105,8 @@ void ScaleObjectsOf(const CBaseGame* game, float scale) {
 void DropFinishedGameTexts(CProfile& profile, const TGame& record) {
     const int32_t key =
         g_currentSubLocation != nullptr ? CProfile::StateTextKey(*g_currentSubLocation, record) : record.n;
-    for (const int subLocation : {g_currentSubLocationNumber, g_currentSubLocationNumber + kSubGameStateKeyOffset}) {
+    for (const int subLocation :
+         {g_currentSubLocationNumber, g_currentSubLocationNumber + kSubGameStateKeyOffset}) {
         if (TLocationState* state = profile.progress.FindLocationState(subLocation)) {
             state->gameStateTexts.erase(key);
         }
@@ -706,17 +707,6 @@ void CHidingObjectsGame::UpdateNextLocation() {
 void CHidingObjectsGame::FollowTeleport() {
     const int game = g_currentGame->m_pendingSubGame;
     g_currentGame->m_pendingSubGame = -1;
-    if (g_currentGame->m_fastTeleport && g_scaleEmitter == -1) {
-        g_currentGame->m_fastTeleport = false;
-        // A sub-game's scene lives only in the store: without this, what was taken there would
-        // lie there again on the way back.
-        if (g_currentGameRecord != nullptr && g_currentGameRecord->sub_game) {
-            StoreCurrentGame(false);
-        }
-        SaveProgressBeforeStart();
-        static_cast<void>(StartGame(g_currentSubLocationNumber, game, false, false, true, false));
-        return;
-    }
     m_pendingGame = game;
     m_skipTargetCapture = true;
     m_teleportCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
@@ -729,8 +719,9 @@ void CHidingObjectsGame::FollowTeleport() {
         float mouseX = 0.0f, mouseY = 0.0f;
         GetMousePos(&mouseX, &mouseY);
         // Screen x grows with the scene's x minus the offset, screen y with the scene's y plus it.
-        m_teleportTarget = m_teleportCamera + hgeVector(mouseX - 0.5f * static_cast<float>(g_camera.screenWidth),
-                                                        0.5f * static_cast<float>(g_camera.screenHeight) - mouseY);
+        m_teleportTarget =
+            m_teleportCamera + hgeVector(mouseX - 0.5f * static_cast<float>(g_camera.screenWidth),
+                                         0.5f * static_cast<float>(g_camera.screenHeight) - mouseY);
     } else {
         m_flowState = kFlowSwitchGame;
     }
@@ -783,6 +774,11 @@ void CHidingObjectsGame::SwitchToPendingGameState() {
         // The game stays: a teleport's zoom is undone.
         ScaleObjectsOf(g_currentGame, 1.0f);
         return;
+    }
+    // A sub-game's scene lives only in the store: without this, what was taken there would
+    // lie there again on the way back.
+    if (g_currentGameRecord != nullptr && g_currentGameRecord->sub_game) {
+        StoreCurrentGame(false);
     }
     SaveProgressBeforeStart();
     // The new game takes the view the switch leaves from (the scroller keeps it in its scene).

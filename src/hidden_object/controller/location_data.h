@@ -9,6 +9,7 @@ class hgeResourceManager;
 class hgeSprite;
 struct TGame;
 struct TLocation;
+struct TSubLocation;
 
 // The mode the hidden-object play reads a location in.
 inline constexpr int kPlayLocationData = 3;

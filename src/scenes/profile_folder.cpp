@@ -17,6 +17,7 @@
 #include "data/records/globals.h"
 #include "os/os.h"
 #include "scenes/unsaved_notice.h"
+#include "scenes/user_file.h"
 #include "scenes/user_log.h"
 
 std::wstring g_appDataFolderCache;
@@ -252,5 +253,20 @@ void DeleteProfileFolder(const std::wstring& name) {
     if (const std::optional<std::string> folder = PlayerFolder(name)) {
         RemovePlayerFile(name, ".prf");
         DeleteFolderTree(*folder);
+    }
+}
+
+void RemoveUnfinishedWrites() {
+    const std::string profiles = ProfilesFolder();
+    ::unlink((profiles + "/options.cfg" + kTemporaryFileSuffix).c_str());
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(profiles, error)) {
+        if (entry.symlink_status(error).type() != fs::file_type::directory || error) {
+            continue;
+        }
+        const std::wstring player = DecodeUtf8(entry.path().filename().string());
+        for (const char* file : {".prf", ".level"}) {
+            RemovePlayerFile(player, (std::string(file) + kTemporaryFileSuffix).c_str());
+        }
     }
 }

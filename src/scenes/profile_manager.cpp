@@ -85,6 +85,7 @@ void CProfileManager::Init() {
     std::wstring studio;
     GetAppDataFolder(&studio);
     os::CreateFolder(ProfilesFolder());
+    RemoveUnfinishedWrites();
     LoadRanks(kRankFile);
     musicVolume = ClampVolume(g_gameParams.default_settings.music_volume);
     soundVolume = ClampVolume(g_gameParams.default_settings.sound_volume);

@@ -127,7 +127,8 @@ bool CProfile::ReadProgress() {
     VisitFieldsBeforeScore(io, read);
     VisitFieldsAfterScore(io, read);
     if (!io.Ok()) {
-        LogUserFile("Progress: %s holds a count or text longer than the file; the progress is kept as it was",
+        LogUserFile("Progress: %s holds a count or text longer than the file, or a number no save writes; the "
+                    "progress is kept as it was",
                     path->c_str());
         return false;
     }

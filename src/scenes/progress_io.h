@@ -16,6 +16,10 @@
 
 #include "scenes/user_file.h"
 
+// The float fields the writer can put in the file: a larger number would come back as this
+// limit, so the reader refuses it (the largest float below 2^31).
+inline constexpr float kFloatFieldLimit = 2147483520.0f;
+
 // A byte member kept in the file as a uint32.
 struct Flag32 {
     uint8_t& value;
@@ -81,8 +85,7 @@ private:
         if (std::isnan(value)) {
             return 0;
         }
-        constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
-        return static_cast<int32_t>(std::fmax(-kLimit, std::fmin(kLimit, std::trunc(value))));
+        return static_cast<int32_t>(std::fmax(-kFloatFieldLimit, std::fmin(kFloatFieldLimit, std::trunc(value))));
     }
 
     UserFileWriter& file_;
@@ -130,7 +133,7 @@ private:
 
 // Reads each field into a zeroed temporary first: a file that ends early gives 0, false or
 // empty for what is missing. After a failed read (a count or text the rest of the file
-// cannot hold) nothing more is read.
+// cannot hold, or a number beyond what the writer writes) nothing more is read.
 class ProgressReader {
 public:
     explicit ProgressReader(UserFileReader& file) : file_(file) {}
@@ -140,7 +143,11 @@ public:
     void operator()(int32_t& value) { value = Number<int32_t>(&UserFileReader::ReadI32); }
     void operator()(uint8_t& value) { value = Number<uint8_t>(&UserFileReader::ReadByte); }
     void operator()(Flag32 flag) { flag.value = static_cast<uint8_t>(Number<uint32_t>(&UserFileReader::ReadU32)); }
-    void operator()(float& value) { value = static_cast<float>(Number<int32_t>(&UserFileReader::ReadI32)); }
+    // A number beyond what the writer writes would not survive the next save: refused.
+    void operator()(float& value) {
+        value = static_cast<float>(Number<int32_t>(&UserFileReader::ReadI32));
+        ok_ = ok_ && std::fabs(value) <= kFloatFieldLimit;
+    }
     void operator()(std::string& text) {
         std::string read;
         ok_ = ok_ && file_.ReadText(&read);

@@ -242,7 +242,7 @@ void UserFileWriter::WriteFloat(float value) {
 // A file that already holds the bytes is left alone: start-up saves the profile it has just
 // read or made again, and every durable write waits for the disk twice.
 bool UserFileWriter::Commit(const std::string& path, const std::string& temporaryPath) const {
-    const std::string temporary = temporaryPath.empty() ? path + ".tmp" : temporaryPath;
+    const std::string temporary = temporaryPath.empty() ? path + kTemporaryFileSuffix : temporaryPath;
     if (g_holders > 0) {
         Hold(bytes_, path, temporary);
         return true;

@@ -42,6 +42,9 @@ private:
     size_t position_ = 0;
 };
 
+// What Commit adds to a file's path for its temporary file when given none.
+inline constexpr char kTemporaryFileSuffix[] = ".tmp";
+
 // Gathers the fields in memory; Commit puts them in the file's place in one step.
 class UserFileWriter {
 public:

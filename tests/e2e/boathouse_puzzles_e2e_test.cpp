@@ -4,6 +4,9 @@
 // boathouse's own level: the run logs nothing besides the games' lines. The jigsaw is left
 // with its outer ring placed and opened again: the ring is seen in the frame, not among the
 // pieces dealt.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,58 @@ TEST_F(BoathousePuzzlesE2eTest, TheStonesTheMazeTheJigsawAndTheWordsAreSolvedAnd
     // Where the ring was dealt, the window's back shows, as it does beside the pieces dealt.
     for (const Point& p : {dealt, Point{dealt.x + kBesideTheDeal, dealt.y}}) {
         EXPECT_TRUE(shot.Near(p.x, p.y, kWindowBack)) << p.x << "," << p.y << " " << std::hex << shot.Rgb(p.x, p.y);
+    }
+}
+
+// The words' letters are plain tiles of one colour each, 40 pixels square; the two rows of two
+// are centred in the area from (400, 280), 240 wide, each shown with its letters exchanged.
+constexpr uint32_t kLetterG = 0x50A0F0;
+constexpr uint32_t kLetterO = 0xF0A050;
+constexpr uint32_t kLetterU = 0x60D080;
+constexpr uint32_t kLetterP = 0xD060D0;
+
+// Near the top left corner of the letter tile at row and column, clear of its letter.
+Point LetterTile(int row, int column) {
+    return {400 + 80 + 40 * column + 5, 280 + 40 * row + 5};
+}
+
+// A stored game whose found word is none of its words is refused whole: the window opens on
+// the fresh deal, both rows shown as the description deals them, instead of the second row
+// moved up into the place of the word found.
+TEST_F(BoathousePuzzlesE2eTest, AStoredWordsGameWithAWordItDoesNotHaveOpensOnTheFreshDeal) {
+    const Point first{LetterTile(0, 0).x + 15, LetterTile(0, 0).y + 15};
+    const Point second{LetterTile(0, 1).x + 15, LetterTile(0, 1).y + 15};
+    const std::string opened = "Sub-game window: game 85 opens over game 2";
+    std::string script = ToScene() + Open("opener_words") + Click(kWindowFade, first) + Click(kBetweenClicks, second);
+    script += Tap(60, kOutside);
+    const RunResult found = Run(LastFrame(script) + kWindowFade, {}, script);
+    ExpectExit(found, {opened});
+
+    const std::filesystem::path progress = Profiles() / "Anna" / "Anna.save";
+    std::string bytes = ReadText(progress);
+    int planted = 0;
+    for (size_t at = bytes.find(">go<"); at != std::string::npos; at = bytes.find(">go<", at)) {
+        bytes.replace(at, 4, ">og<");
+        ++planted;
+    }
+    ASSERT_GT(planted, 0) << "the found word is stored";
+    std::ofstream(progress, std::ios::binary | std::ios::trunc) << bytes;
+
+    const std::string again = ToSceneAgain() + Open("opener_words");
+    const int shown = LastFrame(again) + kWindowFade;
+    const RunResult refused = Run(shown + 10, {shown}, again);
+    ExpectExit(refused, {opened, "Mini-game: a save text is refused (a found word is not one of the game's: \"og\"); "
+                                 "the game starts afresh"});
+    const Snapshot shot(SnapshotPath(shown));
+    ASSERT_TRUE(shot.Loaded());
+    const struct {
+        int row;
+        int column;
+        uint32_t rgb;
+    } tiles[] = {{0, 0, kLetterO}, {0, 1, kLetterG}, {1, 0, kLetterP}, {1, 1, kLetterU}};
+    for (const auto& tile : tiles) {
+        const Point at = LetterTile(tile.row, tile.column);
+        EXPECT_TRUE(shot.Near(at.x, at.y, tile.rgb)) << tile.row << "," << tile.column << ": " << std::hex << shot.Rgb(at.x, at.y);
     }
 }
 

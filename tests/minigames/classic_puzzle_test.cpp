@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/engine/sprite.h"
+#include "data/records/common_records.h"
+#include "minigames/save/mini_game_serialize.h"
 #include "minigames/tile_puzzles/classic_puzzle.h"
 #include "scenes/location_state.h"
 #include "scenes/profile.h"
@@ -184,6 +186,14 @@ TEST_F(ClassicPuzzleTest, ASavedLayoutOfAnotherModeIsIgnored) {
     EXPECT_TRUE(game_->Deserialize(state.stateText4));
     EXPECT_EQ(game_->m_placedPieces.size(), 1u) << "the same mode: the piece is placed again";
     EXPECT_EQ(game_->m_loosePieces.size(), 3u);
+
+    TPairStrExVec foreign;
+    ASSERT_TRUE(ReadSaveRecord(state.stateText4, &foreign));
+    foreign.vector.push_back({999, 999});
+    Start();
+    EXPECT_FALSE(game_->Deserialize(WriteSaveRecord(foreign))) << "a piece the picture does not have";
+    EXPECT_TRUE(game_->m_placedPieces.empty()) << "nothing of the text is placed";
+    EXPECT_EQ(game_->m_loosePieces.size(), 4u);
 
     Player().settings.puzzleSetting = 1;
     Start();

@@ -192,7 +192,7 @@ TEST_F(ColorBallsTest, TheBoardWidensAndShiftsTowardTheLastRowAndBallsShrink) {
     EXPECT_EQ(game_->m_drawnPieces, order) << "lower pieces are drawn later";
 }
 
-TEST_F(ColorBallsTest, SavedCellsAreRestoredAndClampedToTheBoard) {
+TEST_F(ColorBallsTest, SavedCellsAreRestoredAndCellsOffTheBoardAreRefused) {
     Start(BallsDescription());
     Roll(kR, 2);
     Roll(kE, 2);
@@ -213,18 +213,15 @@ TEST_F(ColorBallsTest, SavedCellsAreRestoredAndClampedToTheBoard) {
     EXPECT_EQ(Board(kE), hgeVector(-1, -1));
     EXPECT_EQ(At(kE).position, game_->BoardPoint({-1, -1})) << "off the board: the point of cell (-1, -1)";
 
-    std::string huge = host.stateText4;
-    const size_t x = huge.find("<x>") + 3;
-    huge.replace(x, huge.find("</x>", x) - x, "1e9");
-    restore(huge);
-    EXPECT_EQ(Board(kR), hgeVector(3, 0)) << "clamped to the board";
-    game_->m_selectedBall = &At(kR);
-    game_->Roll(0);
-    EXPECT_EQ(Board(kR), hgeVector(0, 0));
-
-    std::string hostile = host.stateText4;
-    hostile.replace(x, hostile.find("</x>", x) - x, "nan");
-    restore(hostile);
-    EXPECT_FALSE(game_->m_restored);
-    EXPECT_EQ(Board(kR), hgeVector(0, 0)) << "the description's start";
+    // A cell off the board would make the cell-by-cell walk of the next roll endless.
+    const size_t x = host.stateText4.find("<x>") + 3;
+    for (const char* value : {"1e9", "nan", "-5", "4"}) {
+        SCOPED_TRACE(value);
+        std::string hostile = host.stateText4;
+        hostile.replace(x, hostile.find("</x>", x) - x, value);
+        restore(hostile);
+        EXPECT_FALSE(game_->m_restored);
+        EXPECT_EQ(Board(kR), hgeVector(0, 0)) << "the description's start";
+        EXPECT_EQ(Board(kE), At(kE).home_position) << "no other cell taken";
+    }
 }

@@ -5,8 +5,10 @@
 #include <thread>
 #include <vector>
 
+#include "data/records/minigame_save.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
+#include "minigames/save/mini_game_serialize.h"
 #include "minigames/words/find_words.h"
 #include "word_game_fixture.h"
 
@@ -121,11 +123,44 @@ TEST_F(WordSearchTest, TheSaveTextKeepsTheFoundWords) {
     // The activation reads the description first: the found cells are checked against its field.
     CFindWords restored;
     restored.m_puzzleDesc = game_->m_puzzleDesc;
+    restored.m_wordsDesc = game_->m_wordsDesc;
     ASSERT_TRUE(restored.Deserialize(text));
     EXPECT_EQ(restored.m_foundWords, game_->m_foundWords);
     EXPECT_EQ(restored.m_savedLayout.size(), 9u);
     EXPECT_FALSE(restored.Deserialize("<serialize/>"));
     EXPECT_FALSE(restored.Deserialize("<Serialize><fields/></Serialize>")) << "lists missing";
+}
+
+// A found word the grid does not spell would count in the progress and be saved again.
+TEST_F(WordSearchTest, FoundWordsThatTheGridDoesNotSpellAreRefusedWhole) {
+    Start("cat#1|own#1");
+    const struct {
+        const char* what;
+        std::vector<std::string> findings;
+        std::vector<std::vector<int>> cells;
+    } cases[] = {
+        {"another word", {"dog"}, {{0, 1, 2}}},
+        {"a word over cells of other letters", {"cat"}, {{3, 4, 5}}},
+        {"a cell off the field", {"cat"}, {{0, 1, 9}}},
+        {"a cell twice", {"caa"}, {{0, 1, 1}}},
+        {"an empty word", {""}, {{}}},
+        {"a word without its cells", {"cat", "own"}, {{0, 1, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMiniGameWordsSerialize record;
+        record.fields = {{0, 0, 0}};
+        record.findings = c.findings;
+        for (const std::vector<int>& cells : c.cells) {
+            record.indicies.push_back({cells});
+        }
+        CFindWords restored;
+        restored.m_puzzleDesc = game_->m_puzzleDesc;
+        restored.m_wordsDesc = game_->m_wordsDesc;
+        EXPECT_FALSE(restored.Deserialize(WriteSaveRecord(record)));
+        EXPECT_TRUE(restored.m_foundWords.empty());
+        EXPECT_TRUE(restored.m_savedLayout.empty());
+    }
 }
 
 TEST_F(WordSearchTest, AnotherRootOrNoFileIsRefused) {

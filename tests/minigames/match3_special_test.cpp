@@ -496,6 +496,10 @@ TEST_F(Match3SaveTest, ARefusedSaveDealsAfresh) {
         {"a found bonus where none is", text(list({0, 0, 0}), list({0, 1, 0}), list({0, 1, 2})), false},
         {"cut short", text(list({0, 1, 0}), list({0, 0, 0}), list({0, 1, 2})).substr(0, 90), false},
         {"another root", "<?xml version=\"1.0\" ?><Save/>", false},
+        // The hits of these would be kept over a board the text does not describe.
+        {"a colour the board lacks", text(list({0, 1, 0}), list({0, 0, 0}), list({0, 99, 2})), false},
+        {"a colour below none", text(list({0, 1, 0}), list({0, 0, 0}), list({0, -2, 2})), false},
+        {"colours for too few cells", text(list({0, 1, 0}), list({0, 0, 0}), list({0, 1})), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -509,25 +513,6 @@ TEST_F(Match3SaveTest, ARefusedSaveDealsAfresh) {
         game_.reset();
         match3_ = nullptr;
         g_worldObjectManager.DestroyAllObjects();
-    }
-}
-
-TEST_F(Match3SaveTest, ColoursOutOfRangeAreDealtAfreshTheRestKept) {
-    WriteBoard(3, 1, Digits(3, '1'), Digits(3, '0'));
-    TLocationState state;
-    state.stateText4 =
-        "<?xml version=\"1.0\" "
-        "?><Serialize><iteration_matrix><param>0</param><param>2</param><param>0</param></iteration_matrix>"
-        "<bonus_iteration_matrix><param>0</param><param>0</param><param>0</param></"
-        "bonus_iteration_matrix><objects_matrix><param>0</param><param>99</param>"
-        "<param>1</param></objects_matrix><counters_finding/><counters_finding_int/><current_clicks>2</"
-        "current_clicks>"
-        "<accepted_counters>0</accepted_counters><open_hints/></Serialize>";
-    StartBoard({}, &state);
-    EXPECT_EQ(match3_->m_doneHits, (std::vector<int32_t>{0, 2, 0}));
-    EXPECT_EQ(match3_->m_tiles.size(), 3u);
-    for (const auto& [cell, tile] : match3_->m_tiles) {
-        EXPECT_LT(tile->m_colour, 5) << cell;
     }
 }
 

@@ -183,7 +183,7 @@ struct SavedBoardCase {
 
 // The grid of the deck is 2 by 2 here; the last case narrows it to 2 by 1, so places 2 and 3
 // lie past the grid but inside the deck of four.
-TEST_F(MemoryTest, ASavedBoardWithACardOffTheDeckOrOnATakenPlaceIsDealtAfresh) {
+TEST_F(MemoryTest, ASavedBoardWithACardOffTheDeckOnATakenPlaceOrWithoutAPairIsDealtAfresh) {
     const SavedBoardCase cases[] = {
         {"a repeated place", SavedCards({{"shell", "0"}, {"shell", "1"}, {"pearl_card", "2"}, {"pearl_card", "2"}}),
          false},
@@ -192,6 +192,10 @@ TEST_F(MemoryTest, ASavedBoardWithACardOffTheDeckOrOnATakenPlaceIsDealtAfresh) {
         {"a negative place", SavedCards({{"shell", "-1"}, {"shell", "1"}}), false},
         {"a non-number place, read as the taken place 0",
          SavedCards({{"shell", "0"}, {"shell", "1"}, {"pearl_card", "2"}, {"pearl_card", "x"}}), false},
+        {"a kind the deck does not deal", SavedCards({{"crab", "0"}, {"crab", "1"}}), false},
+        {"a card without its pair", SavedCards({{"shell", "0"}, {"shell", "1"}, {"pearl_card", "2"}}), false},
+        {"more of a kind than the deck deals",
+         SavedCards({{"shell", "0"}, {"shell", "1"}, {"shell", "2"}, {"shell", "3"}}), false},
         {"places past the grid inside the deck",
          SavedCards({{"shell", "0"}, {"shell", "1"}, {"pearl_card", "2"}, {"pearl_card", "3"}}), true},
     };

@@ -251,16 +251,23 @@ TEST_F(TemplateSaveTest, StatesRoundTripAndTheTableChoosesTheRecord) {
     EXPECT_NE(game_->Serialize().find("<fields size="), std::string::npos);
 }
 
-TEST_F(TemplateSaveTest, TheWordRecordRefusesFoundCellsOffTheField) {
-    const auto words = [](const std::string& cell) {
-        return "<Serialize><fields/><findings><action>sea</action></findings><indicies><iv><indicies><param>" + cell +
-               "</param></indicies></iv></indicies></Serialize>";
+TEST_F(TemplateSaveTest, TheWordRecordRefusesFoundCellsOffTheFieldOrNotSpellingTheWord) {
+    game_->m_wordsDesc.words = "xsea";
+    const auto words = [](const std::vector<std::string>& cells) {
+        std::string params;
+        for (const std::string& cell : cells) {
+            params += "<param>" + cell + "</param>";
+        }
+        return "<Serialize><fields/><findings><action>sea</action></findings><indicies><iv><indicies>" + params +
+               "</indicies></iv></indicies></Serialize>";
     };
-    for (const char* cell : {"4", "-1", "99999999"}) {
-        SCOPED_TRACE(cell);
-        EXPECT_FALSE(game_->Deserialize(words(cell)));
+    const std::vector<std::string> refused[] = {{"1", "2", "4"}, {"-1", "2", "3"}, {"1", "2", "99999999"},
+                                                {"3"}, {"0", "2", "3"}, {"1", "2", "x"}};
+    for (const std::vector<std::string>& cells : refused) {
+        SCOPED_TRACE(cells.back());
+        EXPECT_FALSE(game_->Deserialize(words(cells)));
         EXPECT_TRUE(game_->m_foundWords.empty());
     }
-    ASSERT_TRUE(game_->Deserialize(words("3")));
-    EXPECT_EQ(game_->m_foundWords.at("sea"), std::set<int>{3});
+    ASSERT_TRUE(game_->Deserialize(words({"3", "2", "1"})));
+    EXPECT_EQ(game_->m_foundWords.at("sea"), (std::set<int>{1, 2, 3}));
 }

@@ -148,7 +148,7 @@ TEST_F(PaletteFlowerTest, SavedStagesComeBackAndTheirStageCanStillBeFinished) {
     EXPECT_TRUE(game_->m_fieldSolved) << "a finished picture comes back finished";
 }
 
-TEST_F(PaletteFlowerTest, SaveTextsOfNoStageOfThePictureAreRefused) {
+TEST_F(PaletteFlowerTest, SaveTextsOfNoStageOrPartOfThePictureAreRefused) {
     const struct {
         const char* name;
         std::string text;
@@ -156,6 +156,12 @@ TEST_F(PaletteFlowerTest, SaveTextsOfNoStageOfThePictureAreRefused) {
         {"a stage past the end", "<Serialize><disabled><int_array/></disabled><current>7</current></Serialize>"},
         {"a negative stage", "<Serialize><disabled><int_array/></disabled><current>-1</current></Serialize>"},
         {"another root", "<Other><disabled><int_array/></disabled><current>1</current></Other>"},
+        {"a painted part the picture does not have",
+         "<Serialize><disabled><int_array><param>1</param><param>9</param></int_array></disabled>"
+         "<current>0</current></Serialize>"},
+        {"a negative painted part",
+         "<Serialize><disabled><int_array><param>1</param><param>-2</param></int_array></disabled>"
+         "<current>0</current></Serialize>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,10 +169,8 @@ TEST_F(PaletteFlowerTest, SaveTextsOfNoStageOfThePictureAreRefused) {
         EXPECT_FALSE(game_->m_restored);
         EXPECT_EQ(game_->m_stage, 0);
         EXPECT_EQ(game_->m_target, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(Looks(), (std::vector<int>{kIdle, kIdle, kIdle, kLater})) << "nothing of the text is painted";
     }
-    Start(kPicture, "<Serialize><disabled><int_array><param>1</param><param>9</param><param>-2</param></int_array></disabled>"
-                    "<current>0</current></Serialize>");
-    EXPECT_EQ(Looks(), (std::vector<int>{kIdle, kPainted, kIdle, kLater})) << "indices naming no part are skipped";
 }
 
 // Part 0 (screen 100..116, 100..132) is pointed at from frame 2 and clicked at frames 6

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/records/minigame_save.h"
 #include "minigames/drag_games/pulse_game.h"
@@ -129,14 +130,31 @@ TEST_F(PulseDragTest, OnlyAChainEndIsDraggedAndTheChainFollowsIntoItsGoal) {
 
 TEST_F(PulseTest, ASaveTextOfAnotherBoardIsRefused) {
     Start();
-    TPulseSerialize record;
-    record.object_matrix = {1, 1, 0};
-    record.link_matrix = {1, 2, 0};
-    const std::string text = WriteSaveRecord(record);
-    game_ = std::make_unique<CPulseGame>();
-    Own(*game_, {});
-    ASSERT_TRUE(game_->LoadDescription(record_.path.c_str()));
-    EXPECT_FALSE(game_->Deserialize(text));
+    const std::vector<int> start = {1, 1, 0, 0, 3, 3, 3, 0, 2, 0, 0, 0};
+    const std::vector<int> links(12, 0);
+    const struct {
+        const char* what;
+        std::vector<int> blocks;
+        std::vector<int> links;
+    } cases[] = {
+        {"another board's size", {1, 1, 0}, {1, 2, 0}},
+        {"a block of a kind the board lacks", {1, 1, 0, 0, 3, 3, 3, 0, 2, 0, 0, 4}, links},
+        {"a block missing", {1, 0, 0, 0, 3, 3, 3, 0, 2, 0, 0, 0}, links},
+        {"a block twice", {1, 1, 0, 0, 3, 3, 3, 0, 2, 2, 0, 0}, links},
+        {"a chain place past the blocks", start, {7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a negative chain place", start, {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPulseSerialize record;
+        record.object_matrix = c.blocks;
+        record.link_matrix = c.links;
+        game_ = std::make_unique<CPulseGame>();
+        Own(*game_, {});
+        ASSERT_TRUE(game_->LoadDescription(record_.path.c_str()));
+        EXPECT_FALSE(game_->Deserialize(WriteSaveRecord(record)));
+        EXPECT_FALSE(game_->m_stateLoaded);
+    }
     EXPECT_FALSE(game_->Deserialize("<Other/>"));
     ASSERT_TRUE(game_->Init());
     EXPECT_EQ(CellOf(0), 0) << "the description's placement";

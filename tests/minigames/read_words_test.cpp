@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "data/records/minigame_save.h"
 #include "gui/dialog.h"
 #include "gui/globals.h"
 #include "gui/list_box.h"
+#include "minigames/save/mini_game_serialize.h"
 #include "minigames/words/read_words.h"
 #include "scenes/achievement_list.h"
 #include "scenes/location_state.h"
@@ -192,6 +194,32 @@ TEST_F(ReadWordsTest, FoundWordsAreSavedAsUtf8AndLeaveTheRowsOnResume) {
     EXPECT_EQ(game_->m_rows[0].word, L"ab");
     EXPECT_EQ(game_->GetProgressText(), "(1/2)");
     EXPECT_FALSE(game_->Deserialize("<Serialize><broken"));
+}
+
+// A found word the description does not have would count in the progress text and be
+// saved again; the text is refused whole and the rows stay as dealt.
+TEST_F(ReadWordsTest, SavedWordsTheDescriptionDoesNotHaveAreRefused) {
+    const struct {
+        const char* what;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"another word", {"ab", "dab"}},
+        {"a word twice in other cases", {"AB", "ab"}},
+        {"an empty word", {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Start({"ab", "кот"}));
+        TSVecStringSerialize record;
+        record.serialize_string = c.found;
+        EXPECT_FALSE(game_->Deserialize(WriteSaveRecord(record)));
+        EXPECT_TRUE(game_->m_foundWords.empty());
+        EXPECT_EQ(game_->GetProgressText(), "(0/2)");
+    }
+    ASSERT_TRUE(Start({"ab", "кот"}));
+    TSVecStringSerialize record;
+    record.serialize_string = {"AB", "кот"};
+    EXPECT_TRUE(game_->Deserialize(WriteSaveRecord(record))) << "found words are matched as the rows are, in any case";
 }
 
 // The play time runs with the game, so "speed" is judged on it; an open dialog holds the

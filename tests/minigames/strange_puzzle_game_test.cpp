@@ -140,7 +140,7 @@ TEST_F(DragGameTest, TheHintPointsFromAnOpenPieceToItsTargetAndIsRefusedWhenAllA
     EXPECT_FALSE(game_->ShowHint());
 }
 
-TEST_F(DragGameTest, PiecesComeBackByNameWithTheirAnglesAndHostileEntriesAreDropped) {
+TEST_F(DragGameTest, PiecesComeBackByNameWithTheirAnglesAndAHostileTextIsRefusedWhole) {
     const std::string pieces = PieceXml("cell", 0, 0, 100, 0, 1) + PieceXml("cell", 0, 40, 100, 0, 1) +
                                PieceXml("cell_over", 0, 80, 100, 0, 1);
     Start(std::make_unique<CStrangePuzzleGame>(), DragDescription(pieces));
@@ -170,12 +170,24 @@ TEST_F(DragGameTest, PiecesComeBackByNameWithTheirAnglesAndHostileEntriesAreDrop
     CStrangePuzzleGame hostile;
     Own(hostile, {});
     ASSERT_TRUE(hostile.LoadDescription(record_.path.c_str()));
-    log = LogOf([&] { EXPECT_TRUE(hostile.Deserialize("<Serialize>" + entries + "</Serialize>")); });
-    EXPECT_EQ(log.size(), 2u) << "the unknown name and the place off the screen";
-    EXPECT_EQ(hostile.Cells()[0].position, hgeVector(7, 7));
-    EXPECT_EQ(hostile.Cells()[2].position, hgeVector(0, 80)) << "kept its place";
-    for (const std::string& refused : {std::string(), std::string("<Serialize>"), "<serialize>" + entries + "</serialize>",
-                                       std::string("<Serialize><hge_vec_array/></Serialize>")}) {
+    log = LogOf([&] { EXPECT_FALSE(hostile.Deserialize("<Serialize>" + entries + "</Serialize>")); });
+    EXPECT_EQ(log.size(), 1u) << "the unknown name";
+    EXPECT_EQ(hostile.Cells()[0].position, hgeVector(0, 0)) << "no entry is taken";
+    EXPECT_EQ(hostile.Cells()[2].position, hgeVector(0, 80));
+    const std::string place = "<hge_vector><x>5</x><y>5</y></hge_vector>";
+    const auto one = [&place](const std::string& x, const std::string& angle, const std::string& name) {
+        return "<Serialize><hge_vec_array><hge_vector><x>" + x + "</x><y>5</y></hge_vector></hge_vec_array><float_val><param>" +
+               angle + "</param></float_val><string_array><action>" + name + "</action></string_array></Serialize>";
+    };
+    for (const std::string& refused :
+         {std::string(), std::string("<Serialize>"), "<serialize>" + entries + "</serialize>",
+          std::string("<Serialize><hge_vec_array/></Serialize>"), one("5000", "0", "cell"), one("5", "nan", "cell"),
+          one("5", "0", "nobody"),
+          "<Serialize><hge_vec_array>" + place + place + place + "</hge_vec_array><float_val><param>0</param>"
+          "<param>0</param><param>0</param></float_val><string_array><action>cell</action><action>cell</action>"
+          "<action>cell</action></string_array></Serialize>",
+          "<Serialize><hge_vec_array>" + place + "</hge_vec_array><float_val/><string_array><action>cell</action>"
+          "</string_array></Serialize>"}) {
         SCOPED_TRACE(refused);
         EXPECT_FALSE(hostile.Deserialize(refused));
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/engine/sprite.h"
+#include "core/globals.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "gui/base_gui.h"

@@ -325,6 +325,29 @@ TEST_F(ProfileTest, OnlyExactProfileFilesOneLevelDownAreFound) {
     EXPECT_EQ(m.profiles.size(), 1u);
 }
 
+// A game killed between a temporary write and its rename: the next start clears what the
+// game itself wrote so, and nothing else.
+TEST_F(ProfileTest, StartUpRemovesTheTemporaryFilesOfKilledWrites) {
+    WriteFile(Profiles() / "options.cfg.tmp", "x");
+    WriteFile(Profiles() / "Player" / "Player.prf.tmp", Prf("Player"));
+    WriteFile(Profiles() / "Anna" / "Anna.prf", Prf("Anna"));
+    WriteFile(Profiles() / "Anna" / "Anna.level.tmp", U32(5));
+    const fs::path kept[] = {Profiles() / "Anna" / "notes.tmp", Profiles() / "Anna" / "Bob.prf.tmp",
+                             Profiles() / "Anna.prf.tmp", root_ / "elsewhere" / "Fay.prf.tmp"};
+    for (const fs::path& path : kept) {
+        WriteFile(path, "x");
+    }
+    fs::create_directory_symlink(root_ / "elsewhere", Profiles() / "Fay");
+    StartGame();
+    for (const char* gone : {"options.cfg.tmp", "Player/Player.prf.tmp", "Anna/Anna.level.tmp"}) {
+        EXPECT_FALSE(fs::exists(Profiles() / gone)) << gone;
+    }
+    for (const fs::path& path : kept) {
+        EXPECT_TRUE(fs::exists(path)) << path;
+    }
+    EXPECT_TRUE(fs::exists(Profiles() / "Anna" / "Anna.prf"));
+}
+
 TEST_F(ProfileTest, DeletingNeverFollowsSymbolicLinks) {
     StartGame();
     const fs::path outside = root_ / "outside";

@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Offsets in the file of an empty progress: fields 25, 43 and 51 (list counts).
+// Offsets in the file of an empty progress: field 10 (the play time) and fields 25, 43 and 51
+// (list counts).
+constexpr size_t kField10 = 35;
 constexpr size_t kField25 = 80;
 constexpr size_t kField43 = 152;
 constexpr size_t kField51 = 184;
@@ -214,6 +216,9 @@ TEST_F(ProgressFileTest, HostileFilesLoadNothingHarmful) {
         {"items beyond the file inside a group",
          Splice(empty, kField43, stores + U32(0) + U32(1) + U32(4) + U32(0x01000000))},
         {"location states beyond the file", Splice(empty, kField51, U32(0x00FFFFFF))},
+        // Each would come back from the next save as another number.
+        {"a play time below any save's", Splice(empty, kField10, U32(0x80000000))},
+        {"a play time above any save's", Splice(empty, kField10, U32(0x7FFFFFFF))},
     };
     TProfileProgress before;
     before.achievements = {"before"};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/command_line.h"
+#include "core/globals.h"
 #include "data/records/media_desc.h"
 #include "data/records/scene_desc.h"
 #include "data/records/world_object_desc.h"

@@ -366,21 +366,20 @@ bool CColorBallsGame::Deserialize(const std::string& text) {
     if (!ReadSaveRecord(text, &record)) {
         return false;
     }
+    // A cell off the board would make the cell-by-cell walk of the next roll endless.
+    const float last = static_cast<float>(std::max(0, m_wordsDesc.width - 1));
+    const float bottom = static_cast<float>(std::max(0, m_wordsDesc.height - 1));
     const size_t count = std::min(Cells().size(), record.hge_vec_array.size());
     for (size_t j = 0; j < count; ++j) {
         const hgeVector& cell = record.hge_vec_array[j];
-        if (!std::isfinite(cell.x) || !std::isfinite(cell.y)) {
-            LogRefusedSave("a board cell is not a number", std::to_string(j).c_str());
+        const bool onBoard = cell.x >= 0.0f && cell.x <= last && cell.y >= 0.0f && cell.y <= bottom;
+        if (!onBoard && cell != kOffBoard) {
+            LogRefusedSave("a board cell is off the board", std::to_string(j).c_str());
             return false;
         }
     }
-    // A cell far off the board would make the cell-by-cell walk of the next roll endless.
-    const float last = static_cast<float>(std::max(0, m_wordsDesc.width - 1));
-    const float bottom = static_cast<float>(std::max(0, m_wordsDesc.height - 1));
     for (size_t j = 0; j < count; ++j) {
-        const hgeVector& cell = record.hge_vec_array[j];
-        BoardCell(&Cells()[j]) =
-            cell == kOffBoard ? kOffBoard : hgeVector(std::clamp(cell.x, 0.0f, last), std::clamp(cell.y, 0.0f, bottom));
+        BoardCell(&Cells()[j]) = record.hge_vec_array[j];
     }
     m_restored = true;
     return true;

@@ -25,7 +25,7 @@ public:
     void RenderBackground() override;
     // `TSerializeOnlyHgeVectorArray`: every cell's board cell, in cell order.
     [[nodiscard]] std::string Serialize() override;
-    // Board cells are clamped to the board; (-1, -1), a ball off the board, is kept.
+    // Every board cell on the board or (-1, -1), a ball off the board; else refused whole.
     bool Deserialize(const std::string& text) override;
     void Restart() override;
     [[nodiscard]] bool IsSolved() override;

@@ -1,7 +1,9 @@
 #include "minigames/click_games/memory_game.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
+#include <string>
 
 #include "core/game_log.h"
 #include "core/globals.h"
@@ -87,8 +89,34 @@ bool CMemoryGame::SavedPlacesFit(const std::vector<TMemoryCellSave>& saved) cons
     return true;
 }
 
+// Each kind comes back in whole pairs and no more of them than the deck deals: an odd card
+// could never pair, and a card of no kind of the deck would be made from any description.
+bool CMemoryGame::SavedKindsFit(const std::vector<TMemoryCellSave>& saved) const {
+    std::map<std::string, int> left;
+    for (const TMemoryDesc& kind : m_wordsDesc.Memory_Desc) {
+        left[kind.name] += 2 * std::max(kind.cnt, 0);
+    }
+    for (const TMemoryCellSave& card : saved) {
+        const auto kind = left.find(card.type_obj);
+        if (kind == left.end() || --kind->second < 0) {
+            GameLog("Memory game: a saved card \"%s\" is of no kind the deck deals, or one too many; the cards are "
+                    "dealt afresh",
+                    card.type_obj.c_str());
+            return false;
+        }
+    }
+    for (const auto& [name, count] : left) {
+        if (count % 2 != 0) {
+            GameLog("Memory game: the saved cards \"%s\" hold a card without its pair; the cards are dealt afresh",
+                    name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CMemoryGame::BuildCards(const std::vector<TMemoryCellSave>* saved) {
-    if (saved != nullptr && !SavedPlacesFit(*saved)) {
+    if (saved != nullptr && (!SavedPlacesFit(*saved) || !SavedKindsFit(*saved))) {
         return false;
     }
     const int places = PlaceCount();

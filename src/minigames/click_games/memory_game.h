@@ -53,6 +53,7 @@ private:
     // Every saved card on a place of the deck that no other saved card takes; else false
     // with one log line.
     [[nodiscard]] bool SavedPlacesFit(const std::vector<TMemoryCellSave>& saved) const;
+    [[nodiscard]] bool SavedKindsFit(const std::vector<TMemoryCellSave>& saved) const;
     [[nodiscard]] static bool SameKind(const CWorldObject* a, const CWorldObject* b);
     void ShowRemaining();
     void HideSearchList();

@@ -208,16 +208,38 @@ std::string CPulseGame::Serialize() {
     return WriteSaveRecord(record);
 }
 
-bool CPulseGame::Deserialize(const std::string& text) {
-    TPulseSerialize record;
-    if (!ReadSaveRecord(text, &record)) {
-        return false;
-    }
+// The saved board holds the start's blocks, each once, and chain places no chain can pass.
+bool CPulseGame::SavedBoardFits(const TPulseSerialize& record) const {
     std::vector<int> start;
     ParseIntList(m_wordsDesc.matrix_fill, &start);
     // A placement of another board would put the blocks anywhere.
     if (record.object_matrix.size() != start.size() || record.link_matrix.size() != start.size()) {
         LogRefusedSave("the board's size differs", std::to_string(record.object_matrix.size()).c_str());
+        return false;
+    }
+    const auto blocks = [](std::vector<int> kinds) {
+        std::erase(kinds, 0);
+        std::ranges::sort(kinds);
+        return kinds;
+    };
+    if (blocks(record.object_matrix) != blocks(start)) {
+        LogRefusedSave("the blocks are not the board's", "object_matrix");
+        return false;
+    }
+    const auto blockCount = static_cast<int>(blocks(start).size());
+    if (!std::ranges::all_of(record.link_matrix, [blockCount](int place) { return place >= 0 && place <= blockCount; })) {
+        LogRefusedSave("a chain place is out of range", "link_matrix");
+        return false;
+    }
+    return true;
+}
+
+bool CPulseGame::Deserialize(const std::string& text) {
+    TPulseSerialize record;
+    if (!ReadSaveRecord(text, &record)) {
+        return false;
+    }
+    if (!SavedBoardFits(record)) {
         return false;
     }
     PlaceBlocks(record.object_matrix);

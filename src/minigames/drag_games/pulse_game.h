@@ -14,6 +14,8 @@
 #include "data/records/sound_desc.h"
 #include "minigames/framework/template_mini_game.h"
 
+struct TPulseSerialize;
+
 class CPulseGame : public CTemplateMiniGame {
 public:
     CPulseGame() = default;
@@ -84,6 +86,7 @@ public:
     bool m_buttonDown = false;
 
 private:
+    [[nodiscard]] bool SavedBoardFits(const TPulseSerialize& record) const;
     void CollectBlocks();
     void ParseMaps();
     void UpdateIdle(const hgeVector& mouse);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/engine/sprite.h"
@@ -283,35 +284,40 @@ std::string CStrangePuzzleGame::Serialize() {
 
 bool CStrangePuzzleGame::Deserialize(const std::string& text) {
     TSerializeHgeVectorArray record;
-    if (!ReadSaveRecord(text, &record)) {
+    std::vector<size_t> pieceOf;
+    if (!ReadSaveRecord(text, &record) || !MatchSavedPieces(record, &pieceOf)) {
+        return false;
+    }
+    for (size_t j = 0; j < pieceOf.size(); ++j) {
+        TSpriteStates& cell = Cells()[pieceOf[j]];
+        cell.position = cell.work_position = record.hge_vec_array[j];
+        cell.current_angle = record.float_val[j];
+    }
+    return true;
+}
+
+// Each entry names a piece of its own on the screen: pieces of one picture take the entries
+// of that name in turn, so none is stacked on another.
+bool CStrangePuzzleGame::MatchSavedPieces(const TSerializeHgeVectorArray& record, std::vector<size_t>* pieceOf) {
+    const size_t count = record.hge_vec_array.size();
+    if (record.string_array.size() != count || record.float_val.size() != count) {
+        LogRefusedSave("the places, names and angles differ in number", std::to_string(count).c_str());
         return false;
     }
     const hgeVector field = m_puzzleDesc.field_data.position;
-    const size_t count = std::min(record.hge_vec_array.size(), record.string_array.size());
-    std::vector<bool> usable(count, false);
+    std::vector<bool> taken(Cells().size(), false);
     for (size_t j = 0; j < count; ++j) {
         const std::string& name = record.string_array[j];
-        const bool known = std::any_of(Cells().begin(), Cells().end(),
-                                       [&name](const TSpriteStates& cell) { return FirstName(cell) == name; });
-        usable[j] = known && OnScreen(field + record.hge_vec_array[j]);
-        if (!usable[j]) {
-            g_hge->System_Log("Drag game: the saved piece \"%s\" at (%g, %g) is dropped", name.c_str(),
-                              record.hge_vec_array[j].x, record.hge_vec_array[j].y);
+        size_t piece = 0;
+        while (piece < taken.size() && (taken[piece] || FirstName(Cells()[piece]) != name)) {
+            ++piece;
         }
-    }
-    // Pieces of one picture take its entries in turn, so none is stacked on another.
-    for (TSpriteStates& cell : Cells()) {
-        for (size_t j = 0; j < count; ++j) {
-            if (!usable[j] || record.string_array[j] != FirstName(cell)) {
-                continue;
-            }
-            usable[j] = false;
-            cell.position = cell.work_position = record.hge_vec_array[j];
-            if (j < record.float_val.size() && std::isfinite(record.float_val[j])) {
-                cell.current_angle = record.float_val[j];
-            }
-            break;
+        if (piece == taken.size() || !OnScreen(field + record.hge_vec_array[j]) || !std::isfinite(record.float_val[j])) {
+            LogRefusedSave("a piece is not one of the game's, or lies off the screen", name.c_str());
+            return false;
         }
+        taken[piece] = true;
+        pieceOf->push_back(piece);
     }
     return true;
 }

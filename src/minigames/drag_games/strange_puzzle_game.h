@@ -7,10 +7,14 @@
 // strange_puzzle_variants.cpp (the variants that keep pieces in front or lay them on a grid).
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "core/engine/vector.h"
 #include "minigames/framework/template_mini_game.h"
+
+struct TSerializeHgeVectorArray;
 
 class CStrangePuzzleGame : public CTemplateMiniGame {
 public:
@@ -73,4 +77,6 @@ private:
     // The piece's first picture at its place overlaps its finished picture at its target.
     [[nodiscard]] static bool OverTarget(const TSpriteStates& piece);
     void RenderCarriedPiece();
+    // The piece each saved entry moves; false, with a log line, when any entry fits none.
+    [[nodiscard]] bool MatchSavedPieces(const TSerializeHgeVectorArray& record, std::vector<size_t>* pieceOf);
 };

@@ -56,7 +56,9 @@ bool CMatch3::Deserialize(const std::string& text) {
     return true;
 }
 
-// What the board built from the description can take; the colours alone may be dropped.
+// What the board built from the description can take: hits and found bonuses on cells that
+// have them, counts that are no negative or absurd number, and a colour of the description
+// (or none) on every cell.
 bool CMatch3::SavedStateFits() {
     const auto cells = static_cast<size_t>(CellCount());
     const char* refusal = nullptr;
@@ -76,14 +78,14 @@ bool CMatch3::SavedStateFits() {
             refusal = "bonus_iteration_matrix";
         }
     }
+    const int colours = static_cast<int>(m_desc.random_objects.size());
+    if (refusal == nullptr &&
+        (m_saved.objects_matrix.size() != cells || !AllInRange(m_saved.objects_matrix, -1, colours - 1))) {
+        refusal = "objects_matrix";
+    }
     if (refusal != nullptr) {
         LogRefusedSave("a value does not fit the board", refusal);
         return false;
-    }
-    const int colours = static_cast<int>(m_desc.random_objects.size());
-    if (m_saved.objects_matrix.size() != cells || !AllInRange(m_saved.objects_matrix, -1, colours - 1)) {
-        LogRefusedSave("the colours do not fit the board; they are dealt afresh", "objects_matrix");
-        m_saved.objects_matrix.clear();
     }
     return true;
 }

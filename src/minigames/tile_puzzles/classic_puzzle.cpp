@@ -240,11 +240,16 @@ bool CClassicPuzzle::Deserialize(const std::string& text) {
         return false;
     }
     for (const TPairStr& entry : record.vector) {
-        const auto found = m_pieces.find({entry.first, entry.second});
-        if (found != m_pieces.end()) {
-            m_placedPieces[found->first] = found->second;
-            m_loosePieces.erase(found->second);
+        if (!m_pieces.contains({entry.first, entry.second})) {
+            LogRefusedSave("a placed piece is not one of the picture's",
+                           (std::to_string(entry.first) + "," + std::to_string(entry.second)).c_str());
+            return false;
         }
+    }
+    for (const TPairStr& entry : record.vector) {
+        const auto found = m_pieces.find({entry.first, entry.second});
+        m_placedPieces[found->first] = found->second;
+        m_loosePieces.erase(found->second);
     }
     return true;
 }

@@ -1,7 +1,11 @@
 #include "minigames/words/find_words.h"
 
+#include <algorithm>
 #include <mutex>
+#include <set>
+#include <string>
 
+#include "core/engine/number_format.h"
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
 #include "core/text.h"
@@ -21,14 +25,36 @@ hgeSprite* LocationSprite(const std::string& name) {
     return name.empty() ? nullptr : g_worldObjectManager.GetObjectSprite(name.c_str());
 }
 
-// Every found word's cells lie on the field.
-bool FoundCellsFit(const TMiniGameWordsSerialize& record, int cellCount) {
-    for (const TIndiciesWords& word : record.indicies) {
-        for (int cell : word.indicies) {
+// The letters of a text in one order, to compare a word with cells a slanted line took in
+// any order.
+std::wstring SortedLetters(const std::wstring& text) {
+    std::wstring sorted = ToLowerWide(text);
+    std::ranges::sort(sorted);
+    return sorted;
+}
+
+// Every found word has its own cells on the field, and they hold its letters: a word the
+// grid does not spell would count in the progress text and be saved again.
+bool FoundWordsFit(const TMiniGameWordsSerialize& record, int cellCount, const std::wstring& letters) {
+    if (record.findings.size() != record.indicies.size()) {
+        LogRefusedSave("the found words and their cells differ in number", std::to_string(record.findings.size()).c_str());
+        return false;
+    }
+    for (size_t j = 0; j < record.findings.size(); ++j) {
+        const std::vector<int>& cells = record.indicies[j].indicies;
+        for (int cell : cells) {
             if (cell < 0 || cell >= cellCount) {
                 LogRefusedSave("a found word's cell is off the field", std::to_string(cell).c_str());
                 return false;
             }
+        }
+        std::wstring word;
+        ToWide(record.findings[j], word);
+        const std::wstring spelled = LettersOfCells(letters, cells);
+        if (word.empty() || std::set<int>(cells.begin(), cells.end()).size() != cells.size() ||
+            spelled.size() != cells.size() || SortedLetters(word) != SortedLetters(spelled)) {
+            LogRefusedSave("a found word is not spelled by its cells", record.findings[j].c_str());
+            return false;
         }
     }
     return true;
@@ -148,8 +174,10 @@ std::string CFindWords::Serialize() {
 // The field's layout is checked against the field by the activation; the found words here.
 bool CFindWords::Deserialize(const std::string& text) {
     TMiniGameWordsSerialize record;
+    std::wstring letters;
+    ToWide(m_wordsDesc.words, letters);
     if (!ReadSaveRecord(text, &record) ||
-        !FoundCellsFit(record, FieldGeometry::Of(m_puzzleDesc.field_data).CellCount())) {
+        !FoundWordsFit(record, FieldGeometry::Of(m_puzzleDesc.field_data).CellCount(), letters)) {
         return false;
     }
     for (const TMiniGameFieldSerialize& field : record.fields) {

@@ -181,15 +181,31 @@ std::string CReadWords::Serialize() {
     return WriteSaveRecord(record);
 }
 
+// Each found word is a word of the description, none twice: another would count in the
+// progress text and be saved again without a row to take.
+bool CReadWords::SavedWordsFit(const std::vector<std::string>& words) const {
+    std::vector<bool> taken(m_desc.words.size(), false);
+    for (const std::string& word : words) {
+        const std::wstring lower = Lower(DecodeUtf8(word));
+        size_t i = 0;
+        while (i < taken.size() && (taken[i] || Lower(DecodeUtf8(m_desc.words[i])) != lower)) {
+            ++i;
+        }
+        if (i == taken.size()) {
+            LogRefusedSave("a found word is not one of the game's", word.c_str());
+            return false;
+        }
+        taken[i] = true;
+    }
+    return true;
+}
+
 bool CReadWords::Deserialize(const std::string& text) {
     TSVecStringSerialize record;
-    if (text.empty()) {
+    if (!ReadSaveRecord(text, &record) || !SavedWordsFit(record.serialize_string)) {
         return false;
     }
     m_foundWords.clear();
-    if (!ReadSaveRecord(text, &record)) {
-        return false;
-    }
     for (const std::string& word : record.serialize_string) {
         m_foundWords.insert(EncodeUtf8(DecodeUtf8(word)));
     }

@@ -30,6 +30,10 @@ constexpr Point kNoNotes{400, 312};
 constexpr Point kNoNotesSize{360, 32};
 // The laboratory and the shop over the scene: the close button at the lower right.
 constexpr Point kFullDialogClose{920, 672};
+// The laboratory's strip at (40, 600), its items from (84, 604) after its left arrow: the
+// first, the flask; its price shows beside the buy button once it is picked.
+constexpr Point kLaboratoryFlask{108, 628};
+constexpr Point kLaboratoryPrice{800, 600};
 // The ship's parts at (312, 232): its close button.
 constexpr Point kShipPartsClose{592, 432};
 // The shop: the rose of the open category, the lawn and the question's OK.
@@ -63,7 +67,9 @@ TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
     script += Tap(120, kNotebookButton);
     const int notebookShown = LastFrame(script) + kDialogOpens;
     script += Tap(kDialogOpens, kNotebookClose) + Tap(kDialogOpens, kLaboratoryButton);
-    const int laboratoryShown = LastFrame(script) + kDialogOpens;
+    const int laboratoryShown = LastFrame(script) + kDialogOpens - 10;
+    script += Tap(kDialogOpens, kLaboratoryFlask);
+    const int flaskPicked = LastFrame(script) + 20;
     script += Tap(kDialogOpens, kFullDialogClose) + Tap(kDialogOpens, kShipPartsButton);
     const int shipPartsShown = LastFrame(script) + kDialogOpens;
     script += Tap(kDialogOpens, kShipPartsClose) + Tap(kDialogOpens, kShopButton);
@@ -76,7 +82,8 @@ TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
     const int shopClosed = LastFrame(script) + 90;
     const int frames = shopClosed + 1;
     const RunResult run = Run(frames,
-                              {emptyNotebookShown, notebookShown, laboratoryShown, shipPartsShown, questionShown,
+                              {emptyNotebookShown, notebookShown, laboratoryShown, flaskPicked, shipPartsShown,
+                               questionShown,
                                roseBought, shopClosed},
                               script);
     ExpectExit(run, kTutorialLines);
@@ -97,6 +104,12 @@ TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
     const Snapshot shop(SnapshotPath(roseBought));
     ASSERT_TRUE(laboratory.Loaded() && shipParts.Loaded() && shop.Loaded());
     EXPECT_TRUE(laboratory.Near(512, 300, 0x2A2335)) << "the laboratory " << std::hex << laboratory.Rgb(512, 300);
+    // The strip's icons carry their names; a picked one shows its price.
+    const Snapshot flask(SnapshotPath(flaskPicked));
+    ASSERT_TRUE(flask.Loaded());
+    EXPECT_GT(laboratory.LightPixels({84, 604}, {180, 48}), 40) << "the items' names";
+    EXPECT_EQ(laboratory.LightPixels(kLaboratoryPrice, {80, 32}), 0) << "no price before a pick";
+    EXPECT_GT(flask.LightPixels(kLaboratoryPrice, {80, 32}), 20) << "the flask's price";
     EXPECT_TRUE(shipParts.Near(512, 300, 0x20293B)) << "the ship's parts " << std::hex << shipParts.Rgb(512, 300);
     EXPECT_TRUE(shop.Near(600, 400, 0x3B632A)) << "the shop's lawn " << std::hex << shop.Rgb(600, 400);
     EXPECT_NE(ReadText(Profiles() / "Anna" / "Anna.save").find("rose"), std::string::npos) << "the shop's rose";

@@ -17,7 +17,7 @@ protected:
         for (const char* name : {"Data/Gui/Hiding/main.xml",
                                  "Data/Gui/Hiding/inventory.xml",
                                  "Data/Gui/Common/common.res",
-                                 "Data/Gui/Common/ok_cancel.xml",
+                                 "Data/Gui/Shop/buy_question.xml",
                                  "Data/Gui/Shop/shop.res",
                                  "Data/Gui/Shop/shop.xml",
                                  "Data/Gui/Shop/shop_list.xml",

@@ -30,6 +30,10 @@ constexpr Point kNoNotes{400, 312};
 constexpr Point kNoNotesSize{360, 32};
 // The laboratory and the shop over the scene: the close button at the lower right.
 constexpr Point kFullDialogClose{920, 672};
+// The laboratory's strip at (40, 600), its items from (84, 604) after its left arrow: the
+// first, the flask; its price shows beside the buy button once it is picked.
+constexpr Point kLaboratoryFlask{108, 628};
+constexpr Point kLaboratoryPrice{800, 600};
 // The ship's parts at (312, 232): its close button.
 constexpr Point kShipPartsClose{592, 432};
 // The shop: the rose of the open category, the lawn and the question's OK.
@@ -54,8 +58,8 @@ protected:
 };
 
 // From the quay to the notebook, empty and saying so, then with the letter's note, the
-// laboratory, the ship's parts and the shop's rose; the shop closed leads back to the main
-// menu, and the player's progress keeps the rose.
+// laboratory, the ship's parts and the shop's rose; the shop closed leads back to the quay,
+// and the player's progress keeps the rose.
 TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
     std::string script = TutorialDone() + Tap(120, kNotebookButton);
     const int emptyNotebookShown = LastFrame(script) + kDialogOpens;
@@ -63,17 +67,25 @@ TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
     script += Tap(120, kNotebookButton);
     const int notebookShown = LastFrame(script) + kDialogOpens;
     script += Tap(kDialogOpens, kNotebookClose) + Tap(kDialogOpens, kLaboratoryButton);
-    const int laboratoryShown = LastFrame(script) + kDialogOpens;
+    const int laboratoryShown = LastFrame(script) + kDialogOpens - 10;
+    script += Tap(kDialogOpens, kLaboratoryFlask);
+    const int flaskPicked = LastFrame(script) + 20;
     script += Tap(kDialogOpens, kFullDialogClose) + Tap(kDialogOpens, kShipPartsButton);
     const int shipPartsShown = LastFrame(script) + kDialogOpens;
     script += Tap(kDialogOpens, kShipPartsClose) + Tap(kDialogOpens, kShopButton);
     script += Move(kDialogOpens, kShopRose) + "+4 down LBUTTON\n" + Move(6, {200, 130}) + Move(6, kShopLawn) +
-              Move(6, {kShopLawn.x + 10, kShopLawn.y + 10}) + "+6 up LBUTTON\n" + Tap(40, kQuestionOk);
+              Move(6, {kShopLawn.x + 10, kShopLawn.y + 10}) + "+6 up LBUTTON\n";
+    const int questionShown = LastFrame(script) + 30;
+    script += Tap(40, kQuestionOk);
     const int roseBought = LastFrame(script) + 30;
     script += Tap(30, kFullDialogClose);
-    const int frames = LastFrame(script) + 200;
-    const RunResult run =
-        Run(frames, {emptyNotebookShown, notebookShown, laboratoryShown, shipPartsShown, roseBought}, script);
+    const int shopClosed = LastFrame(script) + 90;
+    const int frames = shopClosed + 1;
+    const RunResult run = Run(frames,
+                              {emptyNotebookShown, notebookShown, laboratoryShown, flaskPicked, shipPartsShown,
+                               questionShown,
+                               roseBought, shopClosed},
+                              script);
     ExpectExit(run, kTutorialLines);
 
     const Snapshot empty(SnapshotPath(emptyNotebookShown));
@@ -92,9 +104,25 @@ TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
     const Snapshot shop(SnapshotPath(roseBought));
     ASSERT_TRUE(laboratory.Loaded() && shipParts.Loaded() && shop.Loaded());
     EXPECT_TRUE(laboratory.Near(512, 300, 0x2A2335)) << "the laboratory " << std::hex << laboratory.Rgb(512, 300);
+    // The strip's icons carry their names; a picked one shows its price.
+    const Snapshot flask(SnapshotPath(flaskPicked));
+    ASSERT_TRUE(flask.Loaded());
+    EXPECT_GT(laboratory.LightPixels({84, 604}, {180, 48}), 40) << "the items' names";
+    EXPECT_EQ(laboratory.LightPixels(kLaboratoryPrice, {80, 32}), 0) << "no price before a pick";
+    EXPECT_GT(flask.LightPixels(kLaboratoryPrice, {80, 32}), 20) << "the flask's price";
     EXPECT_TRUE(shipParts.Near(512, 300, 0x20293B)) << "the ship's parts " << std::hex << shipParts.Rgb(512, 300);
     EXPECT_TRUE(shop.Near(600, 400, 0x3B632A)) << "the shop's lawn " << std::hex << shop.Rgb(600, 400);
     EXPECT_NE(ReadText(Profiles() / "Anna" / "Anna.save").find("rose"), std::string::npos) << "the shop's rose";
+
+    // The question before buying (at 312, 264) asks in words and says where the bought rose
+    // goes; the shop's Close returns to the quay, whose HUD column stands again.
+    const Snapshot question(SnapshotPath(questionShown));
+    const Snapshot back(SnapshotPath(shopClosed));
+    ASSERT_TRUE(question.Loaded() && back.Loaded());
+    EXPECT_GT(question.LightPixels({336, 296}, {352, 32}), 100) << "the question";
+    EXPECT_GT(question.LightPixels({336, 344}, {352, 64}), 200) << "where the bought item waits";
+    EXPECT_GT(back.LightPixels({kShopButton.x - 40, kShopButton.y - 10}, {80, 20}), 20) << "the quay's HUD";
+    EXPECT_FALSE(back.Near(600, 400, 0x3B632A)) << "the shop's lawn gone";
 }
 
 // The menu's second column: Achievements at (160, 350), History under it, both 128 by 32.
@@ -165,7 +193,13 @@ TEST_F(QuayRunTest, TheQuayDoneEarnsTheAchievementTheMenuShowsBesideTheStoryPage
     const int achievementsShown = LastFrame(menu) + 150;
     menu += Tap(150, kAchievementsClose) + Tap(120, kHistoryButton);
     const int storyShown = LastFrame(menu) + 150;
-    const RunResult run = Run(storyShown + 10, {helpShown, achievementsShown, storyShown}, menu);
+    // A click turns to the second page; only a click on the last one closes the story.
+    menu += Tap(150, {512, 600});
+    const int secondPage = LastFrame(menu) + 60;
+    menu += Tap(60, {512, 600});
+    const int storyClosed = LastFrame(menu) + 120;
+    const RunResult run =
+        Run(storyClosed + 1, {helpShown, achievementsShown, storyShown, secondPage, storyClosed}, menu);
     ExpectCleanExit(run);
     const Snapshot help(SnapshotPath(helpShown));
     ASSERT_TRUE(help.Loaded());
@@ -180,6 +214,13 @@ TEST_F(QuayRunTest, TheQuayDoneEarnsTheAchievementTheMenuShowsBesideTheStoryPage
     const uint32_t page = story.Rgb(512, 100);
     EXPECT_GT((page >> 16) & 0xFF, (page & 0xFF) + 0x20) << "the story's first page " << std::hex << page;
     EXPECT_GT(InkPixels(story, 0, 0, 1024, 768), 2000) << "the story page's words";
+    const Snapshot second(SnapshotPath(secondPage));
+    const Snapshot closed(SnapshotPath(storyClosed));
+    ASSERT_TRUE(second.Loaded() && closed.Loaded());
+    EXPECT_TRUE(second.Near(512, 100, 0xA8C8E8)) << "the second page, pale blue " << std::hex << second.Rgb(512, 100);
+    const uint32_t button = closed.Rgb(kHistoryButton.x - 50, kHistoryButton.y);
+    EXPECT_TRUE((button & 0xFF) > (button >> 16) + 0x60 && ((button >> 8) & 0xFF) > 0x90)
+        << "the menu's blue button again " << std::hex << button;
 }
 
 }  // namespace

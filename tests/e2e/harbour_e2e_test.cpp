@@ -460,7 +460,7 @@ TEST_F(LogbookViewTest, AClickOutsideClosesTheWordSearchAndTheQuayPlaysOn) {
 }
 
 // The hint button, once the tutorial lets go, makes the hint's sparkle appear at the shell,
-// the one object left to find.
+// the one object left to find; the spent button's clips then give way to its grey charge bar.
 TEST_F(HarbourE2eTest, TheHintSparklesAtTheShell) {
     constexpr Point kHintButton{896, 736};
     std::string script = ClickObjects({"rope", "bottle"});
@@ -468,7 +468,8 @@ TEST_F(HarbourE2eTest, TheHintSparklesAtTheShell) {
     script += std::to_string(before) + " move " + At(kHintButton) + "\n+10 click " + At(kHintButton) +
               "\n+10 move 512 100\n";
     const int after = LastFrame(script) + 30;
-    const RunResult run = Run(after + 1, {before, after}, script);
+    const int charging = after + 120;
+    const RunResult run = Run(charging + 1, {before, after, charging}, script);
     ExpectExit(run, kTutorialLines);
     const Point shell = ObjectMiddle(*this, "shell");
     const auto sparkles = [&shell](const Snapshot& shot) {
@@ -487,6 +488,22 @@ TEST_F(HarbourE2eTest, TheHintSparklesAtTheShell) {
     ASSERT_TRUE(hinted.Loaded());
     EXPECT_EQ(sparkles(plain), 0);
     EXPECT_GT(sparkles(hinted), 0);
+
+    // The button (right menu at 824, 704; the button at 36, 16 in it, 128 by 32): blue until the
+    // hint, then the charge's grey bar with its words in its place.
+    const Snapshot spent(SnapshotPath(charging));
+    ASSERT_TRUE(spent.Loaded());
+    constexpr Point kButtonAt{862, 722};
+    constexpr Point kButtonSize{124, 28};
+    const auto blue = [](uint32_t rgb) { return (rgb & 0xFF) > ((rgb >> 16) & 0xFF) + 0x60; };
+    const auto grey = [](uint32_t rgb) {
+        const int r = static_cast<int>(rgb >> 16), b = static_cast<int>(rgb & 0xFF);
+        return r > 0x60 && std::abs(r - b) < 0x18;
+    };
+    EXPECT_GT(plain.PixelsWhere(kButtonAt, kButtonSize, blue), 2000) << "the button";
+    EXPECT_EQ(spent.PixelsWhere(kButtonAt, kButtonSize, blue), 0) << "no button while it charges";
+    EXPECT_GT(spent.PixelsWhere(kButtonAt, kButtonSize, grey), 2000) << "the charge's grey bar in its place";
+    EXPECT_GT(spent.LightPixels(kButtonAt, kButtonSize, 0xF0), 20) << "its words";
 }
 
 // The quay without its tutorial, which holds back every click but the rope's and the bottle's;

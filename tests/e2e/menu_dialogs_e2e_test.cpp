@@ -1,7 +1,8 @@
-// The main menu's mini-games and help dialogs in the real program, played headless: after
-// the first run's name is confirmed, "MGames" opens the physics groups (for a new player
-// every group that has levels is open) and "Help" darkens the menu and opens the help book.
-// Not a line may reach the log.
+// The main menu's dialogs in the real program, played headless: the first run's name dialog
+// hides the menu behind it; after the name is confirmed, "Players" lists the player in bold,
+// its Cancel closes it, "MGames" opens the physics groups (for a new player every group that
+// has levels is open) and "Help" darkens the menu and opens the help book. Not a line may
+// reach the log.
 #include <string>
 
 #include "game_run.h"
@@ -10,23 +11,48 @@ namespace {
 
 // Frames of 1/60 s; the splash and the name dialog as in the menu's own run. A button takes
 // a click once the mouse has rested on it.
-const std::string kScript = std::string(kFirstRunNamed) + R"(+10 move 512 466
+const std::string kScript = std::string(kFirstRunNamed) + R"(+10 move 512 566
++10 click 512 566
++40 move 592 472
++20 click 592 472
++40 move 512 466
 +10 click 512 466
 +70 move 512 564
 +10 click 512 564
 +20 move 512 516
 +10 click 512 516
 )";
-constexpr int kMiniGames = 330;
-constexpr int kHelp = 520;
-constexpr int kFrames = 540;
+constexpr int kNameDialog = 245;
+constexpr int kPlayers = 320;
+constexpr int kMiniGames = 440;
+constexpr int kHelp = 630;
+constexpr int kFrames = 650;
+
+// The menu dialogs' panel: opaque, so the menu's buttons do not show through it.
+constexpr uint32_t kPanel = 0x1B2233;
 
 class MenuDialogsE2eTest : public GameRunTest {};
 
-TEST_F(MenuDialogsE2eTest, TheMenuOpensTheMiniGamesAndTheHelpBook) {
+TEST_F(MenuDialogsE2eTest, TheMenuOpensThePlayersTheMiniGamesAndTheHelpBook) {
     AddLooseFiles();
-    const RunResult run = Run(kFrames, {kMiniGames, kHelp}, kScript);
+    const RunResult run = Run(kFrames, {kNameDialog, kPlayers, kMiniGames, kHelp}, kScript);
     ExpectCleanExit(run);
+
+    // The name dialog at (312, 264), 400 by 240, over the menu's "Exit" (448, 400, 128 by 32);
+    // the player's line above it, whole.
+    const Snapshot name(SnapshotPath(kNameDialog));
+    ASSERT_TRUE(name.Loaded());
+    EXPECT_TRUE(name.Near(470, 420, kPanel)) << "the panel hides the button " << std::hex << name.Rgb(470, 420);
+    EXPECT_GT(name.LightPixels({448, 226}, {128, 30}), 20) << "the player's line";
+    EXPECT_EQ(name.LightPixels({312, 256}, {400, 8}), 0) << "the line runs into the dialog's edge";
+
+    // The list's first row (336, 316): the picked player's name in bold has more lit pixels
+    // than the same name in the regular letters of the line above the dialog.
+    const Snapshot players(SnapshotPath(kPlayers));
+    ASSERT_TRUE(players.Loaded());
+    const int picked = players.LightPixels({330, 314}, {100, 26});
+    const int plain = players.LightPixels({448, 226}, {128, 30});
+    EXPECT_GT(picked, plain * 5 / 4) << "the picked row in bold: " << picked << " against " << plain;
 
     const Snapshot games(SnapshotPath(kMiniGames));
     ASSERT_TRUE(games.Loaded());

@@ -103,6 +103,8 @@ TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
     EXPECT_TRUE(won.Near(400, 470, kButton)) << "its OK button under its label";
     EXPECT_FALSE(won.Near(376, 280, kButton)) << "not in the dialog's corner";
     EXPECT_GT(won.LightPixels({520, 324}, {152, 32}), 20) << "the level's points";
+    // Go was pressed while the lesson's pointer stood on the unturned box: the dialog covers it.
+    EXPECT_FALSE(won.Near(550, 410, 0xF4E9C8)) << "the lesson's pointer over the dialog";
 
     const Snapshot second(SnapshotPath(kSecondWon));
     ASSERT_TRUE(second.Loaded());
@@ -110,9 +112,10 @@ TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
     EXPECT_TRUE(second.Near(350, 590, kBox) && second.Near(480, 590, kBox)) << "both boxes on the wide plate";
 }
 
-// The same level with its lesson followed and the cable tried: the pointer waits at the list,
-// then stands on the box dropped in its spot, which the ring turns (the lesson's action), then
-// at the foot of the screen. The engine is dragged out and taken back with the ring's "delete", then
+// The same level with its lesson followed and the cable tried: the pointer's arrow touches the
+// lesson's spot, then the box dropped there, which the ring turns (the lesson's action); the
+// pointer then leaves, as the lesson has nothing more to show. The engine is dragged out and
+// taken back with the ring's "delete", then
 // dragged out again; the transformer is dragged out beside it and the ring's "link" plugs its
 // cable into the engine's socket with a click on the engine's casing (its pinion in the middle
 // takes no cable). "Go" still wins the level.
@@ -145,16 +148,21 @@ const std::string kLessonAndCable = R"(+20 move 456 317
 +10 click 722 466
 )";
 
-constexpr int kPointerAtList = 470;
+constexpr int kPointerAtSpot = 470;
 constexpr int kPointerOnBox = 520;
-constexpr int kPointerAtFoot = 560;
+constexpr int kPointerGone = 560;
 constexpr int kEnginePlaced = 610;
 constexpr int kEngineTakenBack = 650;
 constexpr int kBothPlaced = 750;
 constexpr int kLinked = 790;
 constexpr int kLevelWon = 960;
 
-constexpr uint32_t kPointerEdge = 0xF4E9C8;  // the frame of the lesson's pointer
+// The pointer's gold arrow from the spot (400, 350) down to the right, and the edge of its
+// bubble below the arrow.
+constexpr Point kPointerArrow{420, 385};
+constexpr uint32_t kPointerArrowRgb = 0xFFD700;
+constexpr uint32_t kPointerEdge = 0xF4E9C8;
+constexpr Point kPointerBubbleTop{550, 410};
 constexpr uint32_t kEngine = 0x304050;
 constexpr uint32_t kTransformer = 0x706020;
 constexpr uint32_t kCable = 0x4D4D4D;
@@ -164,23 +172,31 @@ TEST_F(PhysicsE2eTest, TheLessonIsFollowedAndTheTransformerIsLinkedToTheEngine) 
     AddLooseFiles();
     const std::string script = kIntoTheFirstPhysicsLevel + kBoxToTheLessonSpot + kLessonAndCable + kPhysicsGo;
     const RunResult run = Run(kLevelWon + 20,
-                              {kPointerAtList, kPointerOnBox, kPointerAtFoot, kEnginePlaced, kEngineTakenBack,
+                              {kPointerAtSpot, kPointerOnBox, kPointerGone, kEnginePlaced, kEngineTakenBack,
                                kBothPlaced, kLinked, kLevelWon},
                               script);
     ExpectCleanExit(run);
 
-    const Snapshot atList(SnapshotPath(kPointerAtList));
-    ASSERT_TRUE(atList.Loaded());
-    EXPECT_TRUE(atList.Near(320, 121, kPointerEdge)) << "the lesson's pointer beside the list";
+    const auto arrow = [](const Snapshot& shot) { return shot.Near(kPointerArrow.x, kPointerArrow.y, kPointerArrowRgb); };
+    const Snapshot atSpot(SnapshotPath(kPointerAtSpot));
+    ASSERT_TRUE(atSpot.Loaded());
+    EXPECT_TRUE(arrow(atSpot)) << "the lesson's pointer at its spot, before the box is out";
+    EXPECT_TRUE(atSpot.Near(kPointerBubbleTop.x, kPointerBubbleTop.y, kPointerEdge)) << "its bubble";
+    EXPECT_FALSE(atSpot.Near(320, 121, kPointerEdge)) << "no bubble in the sky where the list is not";
+    // The list (824, 40): the parts' own first category, "Blocks", not the shop's long
+    // "Цветы · Flowers"; the box's icon (48 by 48 below it) and its count beside it, apart.
+    EXPECT_GT(atSpot.LightPixels({824, 40}, {70, 28}), 20) << "the category's name";
+    EXPECT_EQ(atSpot.LightPixels({900, 40}, {100, 28}), 0) << "a name as long as the shop's";
+    EXPECT_TRUE(atSpot.Near(847, 96, kBox)) << "the box's icon";
+    EXPECT_EQ(atSpot.LightPixels({824, 72}, {56, 48}), 0) << "the count drawn over the icon";
+    EXPECT_GT(atSpot.LightPixels({880, 90}, {40, 30}), 10) << "the count beside it";
     const Snapshot onBox(SnapshotPath(kPointerOnBox));
     ASSERT_TRUE(onBox.Loaded());
-    EXPECT_FALSE(onBox.Near(320, 121, kPointerEdge)) << "the pointer left the list once the box was out";
-    EXPECT_TRUE(onBox.Near(550, 350, kPointerEdge)) << "and stands on the box dropped in the lesson's spot";
+    EXPECT_TRUE(arrow(onBox)) << "the pointer on the box dropped in the lesson's spot";
     EXPECT_TRUE(onBox.Near(380, 335, kBox)) << "the box in the spot";
-    const Snapshot atFoot(SnapshotPath(kPointerAtFoot));
-    ASSERT_TRUE(atFoot.Loaded());
-    EXPECT_FALSE(atFoot.Near(550, 350, kPointerEdge)) << "the box turned, the pointer left it";
-    EXPECT_TRUE(atFoot.Near(320, 570, kPointerEdge)) << "for the foot of the screen, by Go";
+    const Snapshot gone(SnapshotPath(kPointerGone));
+    ASSERT_TRUE(gone.Loaded());
+    EXPECT_FALSE(arrow(gone)) << "the box turned, the pointer left it";
 
     const Snapshot enginePlaced(SnapshotPath(kEnginePlaced));
     ASSERT_TRUE(enginePlaced.Loaded());
@@ -204,6 +220,7 @@ TEST_F(PhysicsE2eTest, TheLessonIsFollowedAndTheTransformerIsLinkedToTheEngine) 
     ASSERT_TRUE(won.Loaded());
     EXPECT_TRUE(won.Near(420, 590, kBox)) << "the turned box on the plate";
     EXPECT_TRUE(won.Near(330, 400, 0x1B2233)) << "the level-end dialog";
+    EXPECT_FALSE(arrow(won)) << "no pointer over it";
 }
 
 }  // namespace
@@ -292,7 +309,7 @@ TEST_F(PhysicsE2eTest, TheDesignerListsEveryInstrumentAndTakesAStockCount) {
     const Snapshot designing(SnapshotPath(kDesigning));
     ASSERT_TRUE(designing.Loaded());
     EXPECT_TRUE(designing.Near(847, 96, kBall)) << "the ball's icon first, though the level stocks none";
-    EXPECT_TRUE(designing.Near(850, 396, 0xFFFFFF)) << "the third category, empty, listed all the same";
+    EXPECT_TRUE(designing.Near(826, 396, 0xFFFFFF)) << "the third category, empty, listed all the same";
     EXPECT_TRUE(designing.Near(662, 330, kLaser)) << "the laser of the 2 key";
     const Snapshot dialog(SnapshotPath(kCountDialog));
     ASSERT_TRUE(dialog.Loaded());
@@ -300,7 +317,7 @@ TEST_F(PhysicsE2eTest, TheDesignerListsEveryInstrumentAndTakesAStockCount) {
     const Snapshot playing(SnapshotPath(kPlayingAgain));
     ASSERT_TRUE(playing.Loaded());
     EXPECT_TRUE(playing.Near(847, 96, kBox)) << "the play list: the box first, in stock";
-    EXPECT_FALSE(playing.Near(850, 396, 0xFFFFFF)) << "no empty category";
+    EXPECT_FALSE(playing.Near(826, 396, 0xFFFFFF)) << "no empty category";
     EXPECT_TRUE(playing.Near(662, 330, kLaser)) << "the laser stays";
 }
 

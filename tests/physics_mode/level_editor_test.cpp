@@ -608,10 +608,11 @@ TEST_F(SampleLevelTest, TheLessonsBoxIsPlacedTurnedAndTakenBack) {
         return found;
     };
 
+    // The lesson has no take text: the pointer shows the spot (the screen's 400, 350) at once.
     PlayFrames(3);
-    EXPECT_EQ(g_questStep, kQuestTake);
+    EXPECT_EQ(g_questStep, kQuestPlace);
     EXPECT_TRUE(g_questPointer->visible);
-    EXPECT_FLOAT_EQ(g_questPointer->pos.x, 220.0f);
+    EXPECT_NEAR(g_questPointer->pos.x, 400.0f, 1.0f);
 
     PlayFrames(16);
     ASSERT_EQ(placedBoxes().size(), 1u);
@@ -626,8 +627,8 @@ TEST_F(SampleLevelTest, TheLessonsBoxIsPlacedTurnedAndTakenBack) {
 
     PlayFrames(20);
     EXPECT_NEAR(placed->m_rotation, CLevelEditor::kRotationStep, 1e-4f);
-    EXPECT_EQ(g_questStep, kQuestFinish);
-    EXPECT_FLOAT_EQ(g_questPointer->pos.x, 230.0f);
+    EXPECT_EQ(g_questStep, kQuestNone) << "no final text: the lesson ends with the turn";
+    EXPECT_FALSE(g_questPointer->visible);
 
     PlayFrames(30);
     EXPECT_TRUE(placedBoxes().empty());

@@ -62,6 +62,11 @@ void DrawMenuControl(CBaseGui* control) {
     control->pos -= g_rightMenu->pos;
 }
 
+// Where a child of the right menu stands on the screen: its position is the menu's own.
+hgeVector MenuScreenPos(const CBaseGui& control) {
+    return g_rightMenu != nullptr ? control.pos + g_rightMenu->pos : control.pos;
+}
+
 void SetControlAlpha(CBaseGui* control, float alpha) {
     if (control != nullptr) {
         control->SetAlpha(static_cast<int>(alpha));
@@ -343,7 +348,7 @@ void CHidingObjectsGame::DrawHintCharge(CBaseGame* child) {
         DrawHintSprites(movie);
     }
     const hgeVector moviePos =
-        m_hintButton != nullptr ? m_hintButton->pos + g_gameParams.delta_hint_anim : hgeVector();
+        m_hintButton != nullptr ? MenuScreenPos(*m_hintButton) + g_gameParams.delta_hint_anim : hgeVector();
     if (!m_hintChargeMovie2.IsPlaying()) {
         m_hintChargeMovie.x = moviePos.x;
         m_hintChargeMovie.y = moviePos.y;
@@ -373,7 +378,7 @@ void CHidingObjectsGame::DrawHintSprites(bool moviePlaying) {
     if (moviePlaying) {
         return;
     }
-    const hgeVector at = m_hintButton->pos + kHintSpritesDelta;
+    const hgeVector at = MenuScreenPos(*m_hintButton) + kHintSpritesDelta;
     DrawSpriteAt(m_hintGraySprite, at, 0.0f, 1.0f, 1.0f);
     const float first = g_gameParams.first_hint_charge_time;
     const float span = g_gameParams.hint_charge_time - first;

@@ -44,15 +44,20 @@ constexpr Point kFirstSlot{212 + 44 + 20, 708 + 12 + 12};
 constexpr int kFlightFrames = 420;
 // The boathouse won, the quay is back.
 constexpr int kBackOnTheQuay = 400;
+// The lighthouse's scenes (from the quay's folder), the help's OK of its second game, and the
+// wait from a game's last find to the next game or the map.
+constexpr char kLighthouseFirst[] = "../sub2/game0.xml";
+constexpr char kLighthouseSecond[] = "../sub2/game1.xml";
+constexpr Point kHelpOk{512, 460};
+constexpr int kToNextGame = kFramesOfVanishing + 200;
 
-const std::string kToTheMap = [] {
-    // The first run's way to Play's map, without the map's OK that ends it.
-    std::string script = kToPlay;
+// A run's way to Play's map, without the map's OK that ends it.
+std::string WithoutMapOk(std::string script) {
     for (int line = 0; line < 2; ++line) {
         script.erase(script.rfind('\n', script.size() - 2) + 1);
     }
     return script;
-}();
+}
 
 // The number of columns of the rectangle holding a white letter: how long its text reads.
 int TextWidth(const Snapshot& shot, Point at, Point size) {
@@ -108,6 +113,37 @@ protected:
         return {menu - 1, menu + 20 + kMapOpens};
     }
 
+    // The pointer comes to a point at `frame` and clicks it 10 frames later, then rests
+    // outside; the frame of the click.
+    static int TapAt(std::string* script, int frame, Point at) {
+        *script += std::to_string(frame) + " move " + At(at) + "\n";
+        *script += std::to_string(frame + 10) + " click " + At(at) + "\n";
+        *script += std::to_string(frame + 20) + " move " + At(kOutside) + "\n";
+        return frame + 10;
+    }
+
+    // The objects of a scene found one after another from `frame`; the frame after the last.
+    int FindAll(std::string* script, int frame, const std::vector<std::string>& types,
+                const std::string& scene) const {
+        for (const std::string& type : types) {
+            frame = TapAt(script, frame + kFramesBetweenFinds, ObjectMiddle(*this, type, scene)) + 10;
+        }
+        return frame;
+    }
+
+    // The lighthouse's two games from the first shown at `frame`: the anchor (a ring) and its
+    // pop-up, the rope and the shell; then the second's help, the bottle and the lantern, whose
+    // pop-up completes the ship; the frame at which the map is back.
+    int PlayLighthouse(std::string* script, int frame) const {
+        const Point anchor = ObjectMiddle(*this, "anchor", kLighthouseFirst);
+        int at = TapAt(script, frame + kFramesBetweenFinds, {anchor.x, anchor.y - 20});
+        at = TapAt(script, at + kPopUpShown + 20, kPopUpOk);
+        const int second = FindAll(script, at, {"rope", "shell"}, kLighthouseFirst) + kToNextGame;
+        at = TapAt(script, second + 10, kHelpOk);
+        at = FindAll(script, at + 20, {"bottle", "lantern"}, kLighthouseSecond);
+        return TapAt(script, at + kPopUpShown + 20, kPopUpOk) + kToNextGame;
+    }
+
     static int PressOk(std::string* script, int frame) {
         *script += std::to_string(frame) + " move " + At(kMapOkButton) + "\n";
         *script += std::to_string(frame + 10) + " click " + At(kMapOkButton) + "\n";
@@ -131,7 +167,7 @@ bool IsQuayBackground(uint32_t rgb) {
 TEST_F(RoadRunTest, TheRoadFromTheQuayToTheCredits) {
     // The first run: the map's place pressed and resumed, then the quay's rope and bottle, the
     // boathouse's pearl and back on the quay.
-    std::string script = kToTheMap;
+    std::string script = WithoutMapOk(kToPlay);
     const int firstMap = kMapOk - 1;
     const auto [menu, mapAgain] = CancelAndResume(&script, kMapOk, kQuayPlace);
     const int quay = PressOk(&script, mapAgain + 10);
@@ -171,6 +207,45 @@ TEST_F(RoadRunTest, TheRoadFromTheQuayToTheCredits) {
         << "the score has grown past \"Score: 0\"";
     // The quay is not finished: the progress keeps its count of two found of three.
     EXPECT_NE(ReadText(Profiles() / "Anna" / "Anna.save").find("(2/3)"), std::string::npos);
+
+    // The second run: the map names the quay with its count; the shell ends the quay, and the
+    // lighthouse's map comes up before its play.
+    std::string again = WithoutMapOk(std::string(kToPlayAgain));
+    const int quayAgain = PressOk(&again, kMapOk);
+    const int shell = TapAt(&again, quayAgain + kFramesBetweenFinds, ObjectMiddle(*this, "shell"));
+    const int quayDone = TapAt(&again, shell + kPopUpShown + 20, kPopUpOk) + kFramesOfVanishing + 200;
+    const auto [lighthouseMenu, lighthouseMap] = CancelAndResume(&again, quayDone, kLighthousePlace);
+    const int lighthouse = PressOk(&again, lighthouseMap + 10);
+    const int secondGame = PlayLighthouse(&again, lighthouse);
+    const int result = secondGame + 150;
+    const int comic = TapAt(&again, result + 10, kResultOk) + 200;
+    const int credits = TapAt(&again, comic, {512, 384}) + 300;
+    const RunResult second = Run(credits, {firstMap, quayAgain, quayDone, lighthouseMenu, lighthouseMap,
+                                           lighthouse, result, credits}, again);
+    ExpectExit(second, {"Find game 1: the level is complete", "Find game 0: the level is complete",
+                        "Find game 1: the level is complete"});
+    const Snapshot counted(SnapshotPath(firstMap));
+    ASSERT_TRUE(counted.Loaded());
+    EXPECT_GT(TextWidth(counted, kQuayLabel, kLabelSize), nameOnly + 20) << "the quay's count after its name";
+    const Snapshot nextMap(SnapshotPath(quayDone));
+    ASSERT_TRUE(nextMap.Loaded());
+    EXPECT_TRUE(ShowsMap(nextMap));
+    EXPECT_EQ(TextWidth(nextMap, kQuayLabel, kLabelSize), 0) << "a finished place has no label";
+    EXPECT_GT(TextWidth(nextMap, kLighthouseLabel, kLabelSize), 100) << "the lighthouse's name and count";
+    const Snapshot lighthousePaused(SnapshotPath(lighthouseMenu));
+    const Snapshot lighthouseResumed(SnapshotPath(lighthouseMap));
+    const Snapshot lighthouseShown(SnapshotPath(lighthouse));
+    ASSERT_TRUE(lighthousePaused.Loaded() && lighthouseResumed.Loaded() && lighthouseShown.Loaded());
+    EXPECT_TRUE(ShowsMenu(lighthousePaused));
+    EXPECT_TRUE(ShowsMap(lighthouseResumed));
+    const Point rope = ObjectMiddle(*this, "rope", kLighthouseFirst);
+    EXPECT_FALSE(IsQuayBackground(lighthouseShown.Rgb(rope.x, rope.y))) << "the lighthouse's first game plays";
+    const Snapshot outcome(SnapshotPath(result));
+    ASSERT_TRUE(outcome.Loaded());
+    EXPECT_GT(TextWidth(outcome, kResultScoreAt, kResultScoreSize), 14) << "the location's score is more than 0";
+    const Snapshot rolled(SnapshotPath(credits));
+    ASSERT_TRUE(rolled.Loaded());
+    EXPECT_TRUE(rolled.Near(40, 20, 0x1B2233)) << "the credits' page " << std::hex << rolled.Rgb(40, 20);
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ constexpr Point kLighthousePlace{500, 490};
 constexpr Point kQuayLabel{120, 430};
 constexpr Point kLighthouseLabel{340, 560};
 constexpr Point kLabelSize{300, 24};
+// The map's title, top left.
+constexpr Point kTitleAt{16, 16};
+constexpr Point kTitleSize{900, 32};
 // The pause menu's Resume (Data/Gui/Hiding/game_menu.xml in the menu at 312, 264).
 constexpr Point kResume{512, 308};
 // The HUD's score, right-aligned under the column at the top right.
@@ -194,6 +197,8 @@ TEST_F(RoadRunTest, TheRoadFromTheQuayToTheCredits) {
     EXPECT_TRUE(ShowsMap(first));
     EXPECT_TRUE(ShowsMenu(paused)) << std::hex << paused.Rgb(330, 480);
     EXPECT_TRUE(ShowsMap(resumed)) << "Resume brings the map back " << std::hex << resumed.Rgb(512, 600);
+    // The map's title tells how to set off: with OK, a click on a place being a pause.
+    EXPECT_GT(TextWidth(first, kTitleAt, kTitleSize), 500) << "the title's whole line";
     const int nameOnly = TextWidth(first, kQuayLabel, kLabelSize);
     EXPECT_GT(nameOnly, 20) << "the quay's name";
     // Back on the quay its two finds stay found and the shell is still to find.

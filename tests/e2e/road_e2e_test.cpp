@@ -176,7 +176,8 @@ TEST_F(RoadRunTest, TheRoadFromTheQuayToTheCredits) {
     const int quay = PressOk(&script, mapAgain + 10);
     script += std::to_string(quay) + " move " + At(kOutside) + "\n";
     script += ClickOnTheQuay(*this, {"rope", "bottle", "gangway"});
-    script += "+" + std::to_string(kFramesBetweenFinds) + " click " + At(ObjectMiddle(*this, "key", "game2.xml")) + "\n";
+    script += "+" + std::to_string(kFramesBetweenFinds) + " click " +
+              At(ObjectMiddle(*this, "key", "game2.xml")) + "\n";
     script += "+" + std::to_string(kFlightFrames) + " click " + At(kFirstSlot) + "\n";
     const Point lockbox = ObjectMiddle(*this, "lockbox", "game2.xml");
     const Point pearl = ObjectMiddle(*this, "pearl", "game2.xml");
@@ -225,8 +226,9 @@ TEST_F(RoadRunTest, TheRoadFromTheQuayToTheCredits) {
     const int result = secondGame + 150;
     const int comic = TapAt(&again, result + 10, kResultOk) + 200;
     const int credits = TapAt(&again, comic, {512, 384}) + 300;
-    const RunResult second = Run(credits, {firstMap, quayAgain, quayDone, lighthouseMenu, lighthouseMap,
-                                           lighthouse, result, credits}, again);
+    const RunResult second = Run(
+        credits, {firstMap, quayAgain, quayDone, lighthouseMenu, lighthouseMap, lighthouse, result, credits},
+        again);
     ExpectExit(second, {"Find game 1: the level is complete", "Find game 0: the level is complete",
                         "Find game 1: the level is complete"});
     const Snapshot counted(SnapshotPath(firstMap));
@@ -244,10 +246,12 @@ TEST_F(RoadRunTest, TheRoadFromTheQuayToTheCredits) {
     EXPECT_TRUE(ShowsMenu(lighthousePaused));
     EXPECT_TRUE(ShowsMap(lighthouseResumed));
     const Point rope = ObjectMiddle(*this, "rope", kLighthouseFirst);
-    EXPECT_FALSE(IsQuayBackground(lighthouseShown.Rgb(rope.x, rope.y))) << "the lighthouse's first game plays";
+    EXPECT_FALSE(IsQuayBackground(lighthouseShown.Rgb(rope.x, rope.y)))
+        << "the lighthouse's first game plays";
     const Snapshot outcome(SnapshotPath(result));
     ASSERT_TRUE(outcome.Loaded());
-    EXPECT_GT(TextWidth(outcome, kResultScoreAt, kResultScoreSize), 14) << "the location's score is more than 0";
+    EXPECT_GT(TextWidth(outcome, kResultScoreAt, kResultScoreSize), 14)
+        << "the location's score is more than 0";
     const Snapshot rolled(SnapshotPath(credits));
     ASSERT_TRUE(rolled.Loaded());
     EXPECT_TRUE(rolled.Near(40, 20, 0x1B2233)) << "the credits' page " << std::hex << rolled.Rgb(40, 20);

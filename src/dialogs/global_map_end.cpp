@@ -91,6 +91,8 @@ void CGlobalMapHidingDialog::LeaveLocation() {
         profile->progress.gameFinished = 1;
         static_cast<void>(profile->SerializeProgress(true));
     }
+    // The game is over on this road as on the controller's: the main menu opens the credits.
+    g_showCreditsOnMenu = true;
     g_globalMapHooks.setScreenFadeMode(kEndFadeModeGameCompleted);
     g_sceneManager.SetScene(kMainMenuScene, false);
 }

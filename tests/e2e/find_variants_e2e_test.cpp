@@ -1,7 +1,8 @@
 // The real program started in the lantern game of the harbour's second sub-location: the
 // sample reaches it only after the quay and the pier's own game, so the copy of the location's
 // file makes that sub-location the first and the game the player's start game. The variants
-// are each solved by the table of every game type.
+// are each solved by the table of every game type; after their first find the silhouettes'
+// list and the differences' counter show one object fewer.
 #include <cstdint>
 #include <string>
 
@@ -47,5 +48,44 @@ TEST_F(LanternRunTest, TheDarknessCoversTheScreenFromItsCorner) {
         }
     }
 }
+
+// A variant's first find and where it shows: the list of silhouettes loses one, and the
+// counter of differences left (at 968, 676 under the right menu) goes from 2 to 1, a figure of
+// fewer white pixels.
+struct FirstFind {
+    int game;
+    Point at;
+    Point shownAt;
+    Point shownSize;
+};
+
+class FirstFindRunTest : public BoathouseRunTest, public ::testing::WithParamInterface<FirstFind> {
+protected:
+    [[nodiscard]] int StartScene() const override { return GetParam().game; }
+    [[nodiscard]] int StartSubLocation() const override { return 1; }
+};
+
+TEST_P(FirstFindRunTest, TheFirstFindLeavesOneObjectFewerShown) {
+    const FirstFind& find = GetParam();
+    const int before = kGameShown + 10;
+    const std::string script = ToScene() + Tap(20, find.at) + Move(10, kOutside);
+    const int after = LastFrame(script) + 120;
+    const RunResult run = Run(after, {before, after}, script);
+    ExpectCleanExit(run);
+    const Snapshot first(SnapshotPath(before));
+    const Snapshot found(SnapshotPath(after));
+    ASSERT_TRUE(first.Loaded() && found.Loaded());
+    // The silhouettes are pale grey-blue, the figures white, both on the dark panel.
+    constexpr int kPale = 0x80;
+    EXPECT_LT(found.LightPixels(find.shownAt, find.shownSize, kPale),
+              first.LightPixels(find.shownAt, find.shownSize, kPale));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, FirstFindRunTest,
+                         ::testing::Values(FirstFind{20, {760, 560}, {212, 708}, {600, 56}},
+                                           FirstFind{21, {912, 420}, {968, 676}, {48, 28}}),
+                         [](const ::testing::TestParamInfo<FirstFind>& info) {
+                             return "Game" + std::to_string(info.param.game);
+                         });
 
 }  // namespace

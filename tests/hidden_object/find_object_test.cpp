@@ -106,6 +106,17 @@ TEST_F(FindObjectTest, SavedSceneFallsBackToTheSecondTextOfTheSubLocation) {
     EXPECT_TRUE(CFindObject::LoadSavedScene(&findRecord_, &scene));
 }
 
+// A game stored without a scene leaves an empty entry: read as no scene, it is not reported as
+// damaged, while a broken text is.
+TEST_F(FindObjectTest, AnEmptyStoredSceneIsNoSceneAndNoDamage) {
+    THOScene scene;
+    for (const auto& [text, reported] : {std::pair{"", false}, std::pair{"<Scene><fields>", true}}) {
+        SCOPED_TRACE(text);
+        const auto log = LogOf([&] { EXPECT_FALSE(CFindObject::ReadStoredScene(text, &scene)); });
+        EXPECT_EQ(!log.empty(), reported);
+    }
+}
+
 TEST_F(FindObjectTest, ActivateChoosesTheSceneTextByRecordAndFlag) {
     struct Case {
         bool current, alone, flag, subGame;

@@ -692,6 +692,7 @@ bool CHidingObjectsGame::ShowGameHelpOnce() {
 }
 
 void CHidingObjectsGame::OnMapClosed() {
+    m_mapCancelled = false;
     CProfile* profile = g_profileManager.GetCurrentProfile();
     int subLocation = 0;
     if (profile != nullptr) {

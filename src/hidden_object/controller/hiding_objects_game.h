@@ -251,6 +251,9 @@ public:
     // The frame's part of the HUD: the notepad in front, the earthquake, the drawer and the
     // bottom panel.
     void UpdateHudPanels(float dt);
+    // The search list of the game in play filled again: at once (a window's game has closed
+    // over it), or once its finds have changed since the last look.
+    void RefillSearchList(bool now);
 
     // Shared by the level flow and the HUD (flow_helpers.cpp).
     // The stage key of the current location entry, sub-location and game; empty without
@@ -390,6 +393,11 @@ public:
     bool m_startFromMap = false;
     // The fader shows the fade of the map closed with cancel.
     bool m_followingMapFade = false;
+    // The global map was closed by a press on a place (a cancel) and no place entered since.
+    bool m_mapCancelled = false;
+    // The game whose search list was looked at last, and its finds then.
+    const CBaseGame* m_listedGame = nullptr;
+    int m_listedFinds = 0;
     int m_stageRunCount = 0;
     bool m_revealOnNextMap = false;
     bool m_mapRevealPending = false;

@@ -776,8 +776,11 @@ void CHidingObjectsGame::SwitchToPendingGameState() {
         return;
     }
     // A sub-game's scene lives only in the store: without this, what was taken there would
-    // lie there again on the way back.
-    if (g_currentGameRecord != nullptr && g_currentGameRecord->sub_game) {
+    // lie there again on the way back. So does the scene of a room the target returns to
+    // once it is won (the boathouse to the quay): its finds and its tutorial's step go on.
+    const TGame* target = GameOfCurrentSubLocation(game);
+    if (g_currentGameRecord != nullptr &&
+        (g_currentGameRecord->sub_game || (target != nullptr && target->return_to_game_n == g_currentGameRecord->n))) {
         StoreCurrentGame(false);
     }
     SaveProgressBeforeStart();

@@ -77,7 +77,8 @@ void CHidingObjectsGame::OnGlobalMapOk(void* map, void* controller) {
     Controller(controller).OnMapClosed();
 }
 
-void CHidingObjectsGame::OnGlobalMapCancel(void*, void*) {
+void CHidingObjectsGame::OnGlobalMapCancel(void*, void* controller) {
+    Controller(controller).m_mapCancelled = true;
     if (ShowLayerDialog(kHiddenObjectLayer, "menu_dialog") == nullptr) {
         g_soundManager.PlaySoundByName("menu_btn_press", false, SoundVolume(), 1);
         g_sceneManager.SetScene(kMainMenuScene, false);

@@ -775,6 +775,7 @@ void CHidingObjectsGame::UpdateSubGameClosing(float dt) {
         g_currentGame->OnLeave();
     }
     RestoreParentList();
+    RefillSearchList(true);
     RestoreParentHud();
     RestoreSearchList();
     ShowScenesListAgain();

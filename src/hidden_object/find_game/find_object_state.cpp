@@ -78,6 +78,10 @@ int ItemStateCount(const std::string& type) {
 }  // namespace
 
 bool CFindObject::ReadStoredScene(const std::string& text, THOScene* out) {
+    // A game stored without a scene keeps an empty entry: nothing to read, nothing damaged.
+    if (text.empty()) {
+        return false;
+    }
     if (text.size() > kMaxStateTextSize) {
         g_hge->System_Log("Find game: a stored scene of %zu bytes is too large; ignored", text.size());
         return false;

@@ -1,6 +1,9 @@
 // The bottom panel of the hidden-object screen: the search-list arrangement (the list with
 // its description and the two tabs) and the drawer arrangement (the inventory strip, opened
 // and closed by "InventoryBtn2" or by the mouse), and the rules that move between them.
+#include <algorithm>
+#include <array>
+
 #include "core/localization_table.h"
 #include "core/mouse.h"
 #include "data/records/game_desc.h"
@@ -129,6 +132,22 @@ void MoveStrip(bool inventorySide, bool now) {
     if (!inventorySide) {
         strip->MoveToTarget(true, now);
     }
+}
+
+// The find games, whose list the shared fill builds; a mini-game keeps a list of its own.
+constexpr std::array<int, 10> kSharedListTypes = {0, 2, 3, 4, 6, 7, 8, 9, 25, 48};
+
+bool FillsSharedList(const CBaseGame* game) {
+    return game != nullptr && game->m_owner != nullptr && game->m_listBox != nullptr &&
+           std::ranges::find(kSharedListTypes, game->m_owner->game_type) != kSharedListTypes.end();
+}
+
+int FindsOf(const CBaseGame& game) {
+    int finds = 0;
+    for (const auto& [type, count] : game.m_foundCounts) {
+        finds += count;
+    }
+    return finds;
 }
 
 }  // namespace
@@ -492,6 +511,23 @@ void CHidingObjectsGame::UpdateHudPanels(float dt) {
     UpdateInventoryDrawer();
     SyncBottomPanel();
     ShowPlayerScore();
+    RefillSearchList(false);
+}
+
+// A find hides its line but leaves the list's count of what is left as it was: only a fill
+// counts again, and the map's "(found/all)" and the differences' counter read that count.
+void CHidingObjectsGame::RefillSearchList(bool now) {
+    CBaseGame* child = FindPlayingChildGame();
+    CBaseGame* game = now || child == nullptr ? g_currentGame : child;
+    if (!FillsSharedList(game)) {
+        return;
+    }
+    const int finds = FindsOf(*game);
+    if (now || (game == m_listedGame && finds != m_listedFinds)) {
+        game->FillSearchListBox();
+    }
+    m_listedGame = game;
+    m_listedFinds = finds;
 }
 
 // The HUD's score is the profile's, which takes a won level's points at once: the result and

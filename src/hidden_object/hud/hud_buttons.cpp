@@ -256,11 +256,15 @@ void CHidingObjectsGame::SubscribeHudHandlers() {
     SubscribeLayerHandlers(kHiddenObjectLayer, dialogs, this);
 }
 
-// A press on a map entry closes the map as a cancel, which opens this menu before any game has
-// started: resuming then brings the map back, since behind it there is no game to go on with.
+// A press on a map entry closes the map as a cancel, which opens this menu. Resume brings the
+// map back while no place has been entered since, even with a game behind it: that game may be
+// waiting on the map's OK (the next sub-location's games show the map before their play), and
+// nothing else would bring the map, so the player would stay in a scene that never starts.
+// Plain closing of the menu would be enough after every other way into it; bringing the map
+// back after a cancel is our own addition to the pause menu's Resume.
 void CHidingObjectsGame::ResumeFromMenu() {
     CloseDialog("menu_dialog");
-    if (g_currentGame == nullptr) {
+    if (g_currentGame == nullptr || m_mapCancelled) {
         RunMapStage();
     }
 }

@@ -1,0 +1,92 @@
+// Screens where a player had to guess what a game wants, or where one picture covered
+// another: each is snapshotted at the moment that showed the fault, and its pixels must show
+// what the player needs.
+#include <string>
+#include <vector>
+
+#include "boathouse_scripts.h"
+#include "game_scripts.h"
+#include "quay_scripts.h"
+
+namespace {
+
+// Within 24 per channel of the colour.
+bool Close(uint32_t rgb, uint32_t wanted) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int a = static_cast<int>((rgb >> shift) & 0xFF);
+        const int b = static_cast<int>((wanted >> shift) & 0xFF);
+        if (a - b > 24 || b - a > 24) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int PixelsNear(const Snapshot& shot, Point at, Point size, uint32_t rgb) {
+    return shot.PixelsWhere(at, size, [rgb](uint32_t pixel) { return Close(pixel, rgb); });
+}
+
+// The quay without its tutorial: the compass and the lifebuoy open in the mini window.
+class QuayPuzzleLooksE2eTest : public BoathouseRunTest {
+protected:
+    [[nodiscard]] int StartScene() const override { return 1; }
+    void SetUp() override {
+        BoathouseRunTest::SetUp();
+        LeaveOutTheTutorial(*this);
+    }
+};
+
+// Each of the compass's nine pieces carries a letter or an arrow in the card's blue ink, so
+// that no two look alike; the lifebuoy opens from a click in its hole, and one of its sixteen
+// cells is the dark gap.
+TEST_F(QuayPuzzleLooksE2eTest, TheCompassPiecesDifferAndTheLifebuoyShowsItsGap) {
+    constexpr uint32_t kGap = 0x1A2A3A;
+    const Point buoy = ObjectMiddle(*this, "lifebuoy");
+    std::string script = ToScene() + Tap(kPointerArrives, CompassMiddle(*this));
+    const int compassShown = LastFrame(script) + kWindowFade;
+    script += Tap(kWindowFade + 10, kOutside) + Tap(kWindowFade, buoy);
+    const int buoyShown = LastFrame(script) + kWindowFade;
+    const RunResult run = Run(buoyShown + 1, {compassShown, buoyShown}, script);
+    ExpectExit(run, {"Sub-game window: game 11 opens over game 1", "Sub-game window: game 12 opens over game 1"});
+
+    const Snapshot compass(SnapshotPath(compassShown));
+    ASSERT_TRUE(compass.Loaded());
+    for (int cell = 0; cell < 9; ++cell) {
+        SCOPED_TRACE("compass piece " + std::to_string(cell));
+        const Point middle = PuzzleCell(*this, "Subs/sub11/puzzle.xml", cell);
+        const int ink = compass.PixelsWhere({middle.x - 24, middle.y - 24}, {48, 48}, [](uint32_t rgb) {
+            return static_cast<int>(rgb & 0xFF) > static_cast<int>(rgb >> 16) + 16;
+        });
+        EXPECT_GT(ink, 40) << "pixels of the card's blue ink";
+    }
+    const Snapshot lifebuoy(SnapshotPath(buoyShown));
+    ASSERT_TRUE(lifebuoy.Loaded());
+    int gaps = 0;
+    for (int cell = 0; cell < 16; ++cell) {
+        const Point middle = PuzzleCell(*this, "Subs/sub12/tag.xml", cell);
+        gaps += PixelsNear(lifebuoy, {middle.x - 16, middle.y - 16}, {32, 32}, kGap) > 900 ? 1 : 0;
+    }
+    EXPECT_EQ(gaps, 1) << "cells wholly the gap's colour";
+}
+
+// The bas-relief solved: both tiles' arrows point up (ink above the middle, none beside it),
+// in the moment after the last click, before the finished window fades.
+TEST_F(BoathouseRunTest, TheSolvedReliefStandsUpright) {
+    constexpr uint32_t kInk = 0x5A4A30;
+    const GameScript relief = BoathouseScripts({70}).front();
+    const std::string script = ToScene() + relief.solve(*this) + Move(4, kOutside);
+    const int solved = LastFrame(script) + 4;
+    const RunResult run = Run(solved + kFinishLogged, {solved}, script);
+    ExpectExit(run, relief.lines);
+    const Snapshot shot(SnapshotPath(solved));
+    ASSERT_TRUE(shot.Loaded());
+    for (int tile = 0; tile < 2; ++tile) {
+        SCOPED_TRACE("tile " + std::to_string(tile));
+        const Point middle = Cell("Subs/sub70/relief.xml", tile, {0, 0});
+        EXPECT_GT(PixelsNear(shot, {middle.x - 2, middle.y - 14}, {4, 8}, kInk), 16) << "the shaft above the middle";
+        EXPECT_EQ(PixelsNear(shot, {middle.x - 18, middle.y - 2}, {8, 4}, kInk), 0) << "nothing left of it";
+        EXPECT_EQ(PixelsNear(shot, {middle.x + 10, middle.y - 2}, {8, 4}, kInk), 0) << "nothing right of it";
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "boathouse_scripts.h"
 #include "game_scripts.h"
+#include "match3_scripts.h"
 #include "quay_scripts.h"
 
 namespace {
@@ -87,6 +88,49 @@ TEST_F(BoathouseRunTest, TheSolvedReliefStandsUpright) {
         EXPECT_EQ(PixelsNear(shot, {middle.x - 18, middle.y - 2}, {8, 4}, kInk), 0) << "nothing left of it";
         EXPECT_EQ(PixelsNear(shot, {middle.x + 10, middle.y - 2}, {8, 4}, kInk), 0) << "nothing right of it";
     }
+}
+
+// The twin shells' board in the mini window stands on its cells' backs, not on the scene's
+// objects; Skip closes it, and its moves left leave the top of the screen with it.
+TEST_F(BoathouseRunTest, TheTwinsBoardHasABackAndSkipTakesItsMovesLeftAway) {
+    constexpr uint32_t kCellBack = 0x1E3A4A;
+    constexpr Point kSkip{63, 16};
+    constexpr Point kMovesLeft{420, 18};
+    std::string script = ToScene() + Match3Opened(*this, "opener_m3_twins");
+    const int laid = LastFrame(script);
+    script += Tap(10, kSkip) + Move(10, kOutside);
+    const int closed = LastFrame(script) + kFinishedWindowCloses;
+    const RunResult run = Run(closed + 1, {laid, closed}, script);
+    ExpectExit(run, {"Sub-game window: game 117 opens over game 2", "Sub-game window: game 117 is skipped"});
+    const Snapshot board(SnapshotPath(laid));
+    const Snapshot after(SnapshotPath(closed));
+    ASSERT_TRUE(board.Loaded() && after.Loaded());
+    const Point corner = Match3Cell(*this, "Subs/sub117/match3.xml", 0, 0);
+    EXPECT_EQ(PixelsNear(board, {corner.x - 20, corner.y - 20}, {4, 4}, kCellBack), 16) << "the first cell's back";
+    EXPECT_GT(board.LightPixels(kMovesLeft, {180, 28}), 20) << "the moves left while the board plays";
+    EXPECT_EQ(after.LightPixels(kMovesLeft, {180, 28}), 0) << "the moves left after Skip";
+}
+
+// The shell basket won: its window fades, and the gauge beside the board and the turn button
+// fade with it instead of standing opaque over the scene.
+TEST_F(BoathouseRunTest, TheWonBasketsGaugeAndTurnButtonFadeWithItsWindow) {
+    constexpr Point kGauge{660, 490};
+    constexpr uint32_t kGaugeFull = 0xF0ECE0;
+    constexpr Point kTurnButton{352, 372};
+    constexpr uint32_t kTurnButtonRgb = 0xC8B48A;
+    const GameScript basket = Match3Scripts().front();
+    const std::string script = ToScene() + basket.solve(*this);
+    const int full = LastFrame(script) + 10;
+    const int fading = LastFrame(script) + 40;
+    const RunResult run = Run(fading + 1, {full, fading}, script);
+    ExpectExit(run, basket.lines);
+    const Snapshot before(SnapshotPath(full));
+    const Snapshot after(SnapshotPath(fading));
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    EXPECT_TRUE(before.Near(kGauge.x, kGauge.y, kGaugeFull)) << std::hex << before.Rgb(kGauge.x, kGauge.y);
+    EXPECT_TRUE(before.Near(kTurnButton.x, kTurnButton.y, kTurnButtonRgb));
+    EXPECT_FALSE(after.Near(kGauge.x, kGauge.y, kGaugeFull)) << "the gauge fades";
+    EXPECT_FALSE(after.Near(kTurnButton.x, kTurnButton.y, kTurnButtonRgb)) << "the turn button fades";
 }
 
 }  // namespace

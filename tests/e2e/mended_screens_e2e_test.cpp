@@ -133,4 +133,25 @@ TEST_F(BoathouseRunTest, TheWonBasketsGaugeAndTurnButtonFadeWithItsWindow) {
     EXPECT_FALSE(after.Near(kTurnButton.x, kTurnButton.y, kTurnButtonRgb)) << "the turn button fades";
 }
 
+// The balance won: as its window fades the beam lies level, both ends at the pivot's height
+// (the game finished at a tilt when the last weight was put down with the beam at rest).
+TEST_F(BoathouseRunTest, TheWonBalanceFadesWithItsBeamLevel) {
+    constexpr Point kPivotTop{532, 303};
+    constexpr int kArm = 100;
+    const GameScript scales = BoathouseScripts({68}).front();
+    const std::string script = ToScene() + scales.solve(*this);
+    // The script rests outside for a few seconds after the last weight; the window fades then.
+    const int fading = LastFrame(script) - 82;
+    const RunResult run = Run(LastFrame(script) + kFinishLogged, {fading}, script);
+    ExpectExit(run, scales.lines);
+    const Snapshot shot(SnapshotPath(fading));
+    ASSERT_TRUE(shot.Loaded());
+    const uint32_t beam = shot.Rgb(kPivotTop.x, kPivotTop.y);
+    for (const int side : {-kArm, kArm}) {
+        SCOPED_TRACE(side);
+        EXPECT_TRUE(shot.Near(kPivotTop.x + side, kPivotTop.y, beam)) << std::hex << shot.Rgb(kPivotTop.x + side, kPivotTop.y);
+        EXPECT_FALSE(shot.Near(kPivotTop.x + side, kPivotTop.y - 8, beam)) << "no beam above its end";
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "boathouse_scripts.h"
 #include "game_scripts.h"
+#include "loft_scripts.h"
 #include "match3_scripts.h"
 #include "quay_scripts.h"
 
@@ -152,6 +153,23 @@ TEST_F(BoathouseRunTest, TheWonBalanceFadesWithItsBeamLevel) {
         EXPECT_TRUE(shot.Near(kPivotTop.x + side, kPivotTop.y, beam)) << std::hex << shot.Rgb(kPivotTop.x + side, kPivotTop.y);
         EXPECT_FALSE(shot.Near(kPivotTop.x + side, kPivotTop.y - 8, beam)) << "no beam above its end";
     }
+}
+
+// The palette fetched from the loft stands in its small form under the task button, clear of
+// the score above it.
+TEST_F(BoathouseRunTest, TheTakenPaletteLeavesTheScoreClear) {
+    constexpr uint32_t kPaletteBack = 0xD0A070;
+    constexpr Point kScore{900, 150};
+    constexpr Point kScoreSize{120, 34};
+    const std::string script = ToScene() + ClimbForThePalette(*this) + Move(600, kOutside);
+    const int taken = LastFrame(script);
+    const RunResult run = Run(taken + 1, {taken}, script);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const Snapshot shot(SnapshotPath(taken));
+    ASSERT_TRUE(shot.Loaded());
+    EXPECT_GT(PixelsNear(shot, {960, 232}, {56, 32}, kPaletteBack), 200) << "the small palette";
+    EXPECT_EQ(PixelsNear(shot, kScore, kScoreSize, kPaletteBack), 0) << "nothing of it over the score";
+    EXPECT_GT(shot.LightPixels(kScore, kScoreSize), 40) << "the score's words";
 }
 
 }  // namespace

@@ -203,4 +203,22 @@ TEST_F(LoftRunTest, TheSkipButtonChargesAsABarAndThePotPoursAStream) {
     EXPECT_GT(streams, 0) << "the amber stream in one of the shots";
 }
 
+// The quay's last find brings up the level's "Well done!" pop-up while the scene goes on under
+// it (a found object still vanishes there): the pop-up's panel is opaque, so between its words
+// and its button it shows nothing of the scene.
+TEST_F(QuayPuzzleLooksE2eTest, TheLevelEndPopUpHidesTheSceneUnderIt) {
+    constexpr Point kStrip{330, 398};
+    constexpr Point kStripSize{360, 16};
+    const GameScript quay = QuayScripts().front();
+    const std::string finds = ToScene() + ClickOnTheQuay(*this, QuayFinds(*this));
+    const int shown = LastFrame(finds) + kPopUpShown + 10;
+    const std::string script = ToScene() + quay.solve(*this);
+    const RunResult run = Run(LastFrame(script) + kFinishLogged, {shown}, script);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const Snapshot shot(SnapshotPath(shown));
+    ASSERT_TRUE(shot.Loaded());
+    EXPECT_EQ(shot.PixelsWhere(kStrip, kStripSize, [](uint32_t rgb) { return rgb == 0x1B2233; }),
+              kStripSize.x * kStripSize.y);
+}
+
 }  // namespace

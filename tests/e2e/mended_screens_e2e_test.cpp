@@ -221,4 +221,23 @@ TEST_F(QuayPuzzleLooksE2eTest, TheLevelEndPopUpHidesTheSceneUnderIt) {
               kStripSize.x * kStripSize.y);
 }
 
+// The pairs and the shell to put back show no description on the screen: a bubble says what to
+// do as the window opens, its words inside it and clear of the board.
+TEST_F(LoftRunTest, ThePairsAndTheRevertGameSayWhatToDoInABubble) {
+    constexpr Point kWords{64, 124};
+    constexpr Point kWordsSize{352, 60};
+    const auto light = [](uint32_t rgb) { return ((rgb >> 16) & 0xFF) > 0x60 && (rgb & 0xFF) > 0x60; };
+    for (const char* opener : {"opener_pairs", "opener_revert"}) {
+        SCOPED_TRACE(opener);
+        const std::string script = ToScene() + Open(opener, kPointerArrives) + Move(10, kOutside);
+        const int shown = LastFrame(script) + 120;
+        const RunResult run = Run(shown + 1, {shown}, script);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const Snapshot shot(SnapshotPath(shown));
+        ASSERT_TRUE(shot.Loaded());
+        EXPECT_GT(shot.PixelsWhere(kWords, kWordsSize, light), 150) << "the bubble's words";
+        EXPECT_EQ(shot.PixelsWhere({440, 124}, {24, 60}, light), 0) << "nothing of them beyond the bubble";
+    }
+}
+
 }  // namespace

@@ -28,6 +28,16 @@ int PixelsNear(const Snapshot& shot, Point at, Point size, uint32_t rgb) {
     return shot.PixelsWhere(at, size, [rgb](uint32_t pixel) { return Close(pixel, rgb); });
 }
 
+// Under every place a tile may lie on, the letter of the tile it wants, in the mark's ink; the
+// marks' middles are given from the field's corner.
+void ExpectMarks(const Snapshot& shot, Point field, const std::vector<Point>& marks, uint32_t ink) {
+    ASSERT_TRUE(shot.Loaded());
+    for (const Point& mark : marks) {
+        SCOPED_TRACE(std::to_string(mark.x) + "," + std::to_string(mark.y));
+        EXPECT_GT(PixelsNear(shot, {field.x + mark.x - 8, field.y + mark.y - 8}, {16, 16}, ink), 8);
+    }
+}
+
 // The quay without its tutorial: the compass and the lifebuoy open in the mini window.
 class QuayPuzzleLooksE2eTest : public BoathouseRunTest {
 protected:
@@ -238,6 +248,25 @@ TEST_F(LoftRunTest, ThePairsAndTheRevertGameSayWhatToDoInABubble) {
         EXPECT_GT(shot.PixelsWhere(kWords, kWordsSize, light), 150) << "the bubble's words";
         EXPECT_EQ(shot.PixelsWhere({440, 124}, {24, 60}, light), 0) << "nothing of them beyond the bubble";
     }
+}
+
+// The tile box (boathouse) and the swap game (net loft) mark the places their tiles want.
+TEST_F(BoathouseRunTest, TheTileBoxMarksItsPlaces) {
+    // The shelf's openers have their hot spots at their middles, which are their places.
+    const Point box = ReadPoint(Between(Read("Subs/sub0/game2.xml"), "<name>tile_box</name>", "</position>"));
+    const std::string script = ToScene() + Tap(kPointerArrives, box) + Move(10, kOutside);
+    const int shown = LastFrame(script) + kWindowFade;
+    EXPECT_EQ(Run(shown + 1, {shown}, script).exitCode, 0);
+    ExpectMarks(Snapshot(SnapshotPath(shown)), Field("Subs/sub47/tiles.xml"), {{90, 210}, {210, 210}, {330, 210}},
+                0x6B4423);
+}
+
+TEST_F(LoftRunTest, TheSwapGameMarksItsPlaces) {
+    const std::string script = ToScene() + Open("opener_swap", kPointerArrives) + Move(10, kOutside);
+    const int shown = LastFrame(script) + kWindowFade;
+    EXPECT_EQ(Run(shown + 1, {shown}, script).exitCode, 0);
+    ExpectMarks(Snapshot(SnapshotPath(shown)), Field("Subs/sub102/swap.xml"), {{90, 190}, {310, 190}, {210, 310}},
+                0xE8D8B0);
 }
 
 }  // namespace

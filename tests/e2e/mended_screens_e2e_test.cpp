@@ -28,7 +28,7 @@ int PixelsNear(const Snapshot& shot, Point at, Point size, uint32_t rgb) {
     return shot.PixelsWhere(at, size, [rgb](uint32_t pixel) { return Close(pixel, rgb); });
 }
 
-// Under every place a tile may lie on, the letter of the tile it wants, in the mark's ink; the
+// Under or beside every place a piece may lie on, the letter of the piece it wants, in the mark's ink; the
 // marks' middles are given from the field's corner.
 void ExpectMarks(const Snapshot& shot, Point field, const std::vector<Point>& marks, uint32_t ink) {
     ASSERT_TRUE(shot.Loaded());
@@ -267,6 +267,31 @@ TEST_F(LoftRunTest, TheSwapGameMarksItsPlaces) {
     EXPECT_EQ(Run(shown + 1, {shown}, script).exitCode, 0);
     ExpectMarks(Snapshot(SnapshotPath(shown)), Field("Subs/sub102/swap.xml"), {{90, 190}, {310, 190}, {210, 310}},
                 0xE8D8B0);
+}
+
+// The float ring marks each float's place with its letter beside it; the crates' grid marks
+// the square each numbered crate wants.
+TEST_F(LoftRunTest, TheFloatRingAndTheCratesMarkTheirPlaces) {
+    struct Case {
+        const char* opener;
+        Point onOpener;  // from its middle: the rings' opener is a ring, taking clicks on its rim
+        const char* description;
+        std::vector<Point> marks;
+        uint32_t ink;
+    };
+    const Case cases[] = {
+        {"opener_rings", {0, -19}, "Subs/sub95/rings.xml", {{-16, -16}, {80, -16}, {80, 80}, {-16, 80}}, 0xE8D8B0},
+        {"opener_grid", {0, 0}, "Subs/sub116/crates.xml", {{168, 72}, {232, 136}}, 0x8A6A40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener);
+        const Point opener = Opener(c.opener);
+        const std::string script =
+            ToScene() + Tap(kPointerArrives, {opener.x + c.onOpener.x, opener.y + c.onOpener.y}) + Move(10, kOutside);
+        const int shown = LastFrame(script) + kWindowFade + 30;
+        EXPECT_EQ(Run(shown + 1, {shown}, script).exitCode, 0);
+        ExpectMarks(Snapshot(SnapshotPath(shown)), Field(c.description), c.marks, c.ink);
+    }
 }
 
 }  // namespace

@@ -270,8 +270,8 @@ TEST_F(LoftRunTest, TheSwapGameMarksItsPlaces) {
 }
 
 // The float ring marks each float's place with its letter beside it; the crates' grid marks
-// the square each numbered crate wants.
-TEST_F(LoftRunTest, TheFloatRingAndTheCratesMarkTheirPlaces) {
+// the square each numbered crate wants; the chain drag rings the cells its floats must reach.
+TEST_F(LoftRunTest, TheFloatRingTheCratesAndTheChainMarkTheirPlaces) {
     struct Case {
         const char* opener;
         Point onOpener;  // from its middle: the rings' opener is a ring, taking clicks on its rim
@@ -282,6 +282,8 @@ TEST_F(LoftRunTest, TheFloatRingAndTheCratesMarkTheirPlaces) {
     const Case cases[] = {
         {"opener_rings", {0, -19}, "Subs/sub95/rings.xml", {{-16, -16}, {80, -16}, {80, 80}, {-16, 80}}, 0xE8D8B0},
         {"opener_grid", {0, 0}, "Subs/sub116/crates.xml", {{168, 72}, {232, 136}}, 0x8A6A40},
+        // The tops of the two rings where the chain's floats must rest.
+        {"opener_pulse", {0, 0}, "Subs/sub111/pulse.xml", {{232, 97}, {296, 97}}, 0xE08040},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opener);

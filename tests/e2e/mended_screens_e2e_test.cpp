@@ -296,4 +296,13 @@ TEST_F(LoftRunTest, TheFloatRingTheCratesAndTheChainMarkTheirPlaces) {
     }
 }
 
+// The crossword gives under each clue how many of its group's squares to light.
+TEST_F(BoathouseRunTest, TheCrosswordNumbersItsClues) {
+    const std::string script = ToScene() + Open("opener_cross", kPointerArrives) + Move(10, kOutside);
+    const int shown = LastFrame(script) + kWindowFade + 30;
+    EXPECT_EQ(Run(shown + 1, {shown}, script).exitCode, 0);
+    ExpectMarks(Snapshot(SnapshotPath(shown)), Field("Subs/sub91/cross.xml"), {{104, 200}, {264, 200}, {328, 200}},
+                0xE8D8B0);
+}
+
 }  // namespace

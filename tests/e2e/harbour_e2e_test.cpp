@@ -528,7 +528,7 @@ protected:
 };
 
 // Both puzzles are opened and left, so that the progress keeps their deals. A second run solves
-// the compass from its deal; the lifebuoy, whose deal may have no solution, is put one move
+// the compass from its deal; the lifebuoy, whose deal takes many slides, is put one move
 // from solved and finished with that move.
 TEST_F(QuayPuzzlesE2eTest, TheCompassIsSolvedFromItsDealAndTheLifebuoyFromASavedLayout) {
     const int shown = kQuayShown + 1;

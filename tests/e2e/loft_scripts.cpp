@@ -253,6 +253,13 @@ std::vector<std::string> InLoftWindow(int game) {
     return SolvedInWindow(game, 3);
 }
 
+// A game whose screen shows no description says what to do in a hint bubble as it opens.
+std::vector<std::string> WithItsBubble(int game, const std::string& text) {
+    std::vector<std::string> lines = InLoftWindow(game);
+    lines.insert(lines.begin() + 1, "Hint step 1 of 1: shown (" + text + ")");
+    return lines;
+}
+
 }  // namespace
 
 std::string ClimbForThePalette(const Run& run) {
@@ -321,8 +328,8 @@ std::vector<GameScript> LoftScripts() {
         {61, 100, 3, SolveTheKeyLock, InLoftWindow(100)},
         {63, 101, 3, SolveTheBlockBox, InLoftWindow(101)},
         {20, 102, 3, SolveTheSwap, InLoftWindow(102)},
-        {15, 103, 3, SolveThePairs, InLoftWindow(103)},
-        {43, 104, 3, SolveTheRevertGame, InLoftWindow(104)},
+        {15, 103, 3, SolveThePairs, WithItsBubble(103, "HINT_PAIRS")},
+        {43, 104, 3, SolveTheRevertGame, WithItsBubble(104, "HINT_REVERT")},
         {60, 105, 3, SolveTheShiftGame, shiftLines},
         {69, 110, 3, SolveTheMirrors, InLoftWindow(110)},
         {56, 111, 3, SolveTheChain, InLoftWindow(111)},

@@ -124,11 +124,12 @@ TEST_F(TrayOverTheGangwayTest, TheShellTrayResumesTheBoardItWasLeftWithAndALineO
 }
 
 // The gauge right of the board counts the three pearls the basket asks for: once they are
-// taken, it is full to its bottom in their white.
+// taken, it is full to its bottom in their white (a moment later the won board's window
+// fades, the gauge with it).
 TEST_F(Match3E2eTest, TheShellBasketInGroupModeIsWonByOneClickOnThreePearls) {
     const GameScript basket = Match3Scripts().front();
     const std::string script = ToScene() + basket.solve(*this);
-    const int taken = LastFrame(script) + 50;
+    const int taken = LastFrame(script) + 10;
 
     const RunResult run = Run(LastFrame(script) + kLineGoes, {taken}, script);
     ExpectExit(run, basket.lines);

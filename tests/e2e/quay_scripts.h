@@ -26,8 +26,7 @@ std::vector<GameScript> QuayScripts();
 // The compass (game 11, nine pieces to swap) and the lifebuoy (game 12, fifteen tiles and the
 // gap) deal at random. Their runs leave out the quay's tutorial, open each game and leave it so
 // that the progress keeps the deal. The compass is then solved from its deal. The lifebuoy's
-// stored layout is put one move from solved instead: the tag never tests whether its deal
-// can be solved, and a random deal may have no solution.
+// stored layout is put one move from solved instead, so that one slide finishes it.
 void LeaveOutTheTutorial(const BoathouseRunTest& run);
 Point CompassMiddle(const BoathouseRunTest& run);
 Point LifebuoyMiddle(const BoathouseRunTest& run);

@@ -212,6 +212,55 @@ protected:
         return faults;
     }
 
+    // The faults of a location's game descriptions: each, translated, shown in one line by the
+    // HUD's description text (centred in it), must fit that text's box and stay clear of every
+    // button of the HUD.
+    [[nodiscard]] std::vector<std::string> DescriptionFaults(const fs::path& location,
+                                                             const std::map<std::string, std::string>& texts) const {
+        TiXmlDocument hud("Data/Gui/Hiding/hud.xml");
+        TiXmlDocument games((location / "main.xml").string());
+        if (!hud.LoadFile() || !games.LoadFile() || hud.RootElement() == nullptr || games.RootElement() == nullptr) {
+            return {"cannot be read"};
+        }
+        std::vector<const TiXmlElement*> buttons;
+        Box place;
+        float textDy = 0;
+        for (const TiXmlElement* ctrl : Descendants(*hud.RootElement(), "ctrl")) {
+            if (ChildText(*ctrl, "type") == "Button") {
+                buttons.push_back(ctrl);
+            } else if (ChildText(*ctrl, "name") == "place_desc") {
+                place = BoxOf(*ctrl);
+                textDy = ChildNumber(*ctrl, "text_dy");
+            }
+        }
+        hgeFont* font = global_->GetFont("fnt_main");
+        std::vector<std::string> faults;
+        for (const char* kind : {"game_desc_local", "game_desc_local_top", "game_desc_local_inside"}) {
+            for (const TiXmlElement* key : Descendants(*games.RootElement(), kind)) {
+                const auto found = texts.find(key->GetText() != nullptr ? key->GetText() : "");
+                if (found == texts.end()) {
+                    continue;
+                }
+                std::wstring wide;
+                ToWide(found->second, wide);
+                const float width = font->GetStringWidth(wide.c_str());
+                const Box drawn{place.x + (place.w - width) / 2, place.y + textDy, width, font->GetHeight()};
+                if (width > place.w) {
+                    faults.push_back(found->first + " needs " + std::to_string(static_cast<int>(width)) +
+                                     " pixels, its place gives " + std::to_string(static_cast<int>(place.w)));
+                }
+                for (const TiXmlElement* button : buttons) {
+                    const Box box = BoxOf(*button);
+                    if (drawn.x < box.x + box.w && box.x < drawn.x + drawn.w && drawn.y < box.y + box.h &&
+                        box.y < drawn.y + drawn.h) {
+                        faults.push_back(found->first + " runs under " + ChildText(*button, "name"));
+                    }
+                }
+            }
+        }
+        return faults;
+    }
+
     // The texts of a location's "Localization.xml" by token.
     static std::map<std::string, std::string> TextsOf(const fs::path& table) {
         std::map<std::string, std::string> texts;
@@ -278,6 +327,21 @@ TEST_F(SampleGuiLayoutTest, EveryTutorialBubbleHoldsItsText) {
         }
     }
     EXPECT_GT(scripts, 0);
+}
+
+TEST_F(SampleGuiLayoutTest, EveryGameDescriptionFitsItsPlaceClearOfTheButtons) {
+    int locations = 0;
+    for (const auto& location : fs::directory_iterator("Data/Maps")) {
+        if (!fs::exists(location.path() / "main.xml")) {
+            continue;
+        }
+        ++locations;
+        const std::map<std::string, std::string> texts = TextsOf(location.path() / "Localization.xml");
+        for (const std::string& fault : DescriptionFaults(location.path(), texts)) {
+            ADD_FAILURE() << location.path().string() << ": " << fault;
+        }
+    }
+    EXPECT_GT(locations, 0);
 }
 
 }  // namespace

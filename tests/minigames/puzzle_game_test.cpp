@@ -1,6 +1,8 @@
 // The picture puzzle and the tag puzzle played by scripted clicks.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "minigame_fixture.h"
 #include "minigames/tile_puzzles/tag.h"
 #include "scenes/location_state.h"
@@ -184,6 +186,62 @@ TEST_F(PuzzleTest, TheTagSlidesOnlyANeighbourOfTheGap) {
         EXPECT_EQ(game_->m_cells.at({1, 1}).pieceId, c.slides ? c.piece : CTag::kGapPiece);
         EXPECT_EQ(game_->m_movingPieces.size(), c.slides ? 2u : 0u);
     }
+}
+
+// A 4 by 4 tag layout from its pieces in row-major cell order.
+FieldLayout TagGrid(const std::vector<int>& pieces) {
+    FieldLayout layout;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        layout[{static_cast<int>(i) % 4, static_cast<int>(i) / 4}] = pieces[i];
+    }
+    return layout;
+}
+
+TEST(TagLayout, IsSolvableWhenThePermutationAndTheGapsWayAgree) {
+    struct Case {
+        const char* what;
+        std::vector<int> pieces;
+        bool solvable;
+    };
+    const Case cases[] = {
+        {"solved", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, true},
+        {"one slide off", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 12, 13, 14, 11}, true},
+        {"two slides off", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10, 12, 13, 14, 11}, true},
+        {"13 and 14 exchanged", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 13, 15}, false},
+        {"the gap exchanged across the board", kTagLayout, false},
+    };
+    const FieldGeometry geometry{32, 4, 4};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TagLayoutSolvable(TagGrid(c.pieces), geometry), c.solvable);
+    }
+}
+
+TEST_F(PuzzleTest, TheTagDealsOnlySolvableLayoutsWithNoPieceAtHome) {
+    TMiniGameField field;
+    field.width = field.height = 128;
+    field.segments = 16;
+    const FieldGeometry geometry = FieldGeometry::Of(field);
+    CPuzzleGame plain;
+    CTag tag;
+    int unsolvablePlainDeals = 0;
+    for (int seed = 1; seed <= 400; ++seed) {
+        SCOPED_TRACE(seed);
+        g_hge->Random_Seed(seed);
+        unsolvablePlainDeals += TagLayoutSolvable(plain.BuildFieldLayout(field), geometry) ? 0 : 1;
+        g_hge->Random_Seed(seed);
+        const FieldLayout layout = tag.BuildFieldLayout(field);
+        ASSERT_EQ(layout.size(), 16u);
+        EXPECT_TRUE(TagLayoutSolvable(layout, geometry));
+        std::set<int> pieces;
+        for (const auto& [key, piece] : layout) {
+            EXPECT_NE(geometry.IndexOf(key.first, key.second), piece);
+            pieces.insert(piece);
+        }
+        EXPECT_EQ(pieces.size(), 16u);
+    }
+    // The plain deal of the same seeds would leave many of them unsolvable.
+    EXPECT_GT(unsolvablePlainDeals, 100);
 }
 
 class TagClicks : public PuzzleTest {

@@ -164,6 +164,7 @@ TEST_F(ScalesTest, SolvedWhenEveryWeightLiesOnAPanBalancedAndTheBeamRestsLevel) 
     Play(*game_, 20);
     EXPECT_FALSE(game_->m_fieldSolved) << "B is on no pan";
     At(kWeightB).position = hgeVector(110, 140);
+    EXPECT_FALSE(game_->IsSolved()) << "balanced, but the beam rests at the old tilt";
     Play(*game_, 1);
     EXPECT_FALSE(game_->IsSolved()) << "balanced, but the beam still swings";
     Play(*game_, 20);

@@ -58,6 +58,21 @@ FramePainter Pour(int width, int height, int frames, bool mask) {
     };
 }
 
+// "charge": a bar of the pressed buttons' blue filling from the left over a dark well, framed in
+// the panels' tan: a button that becomes usable when the clip ends.
+FramePainter Charge(int width, int height, int frames) {
+    return [=](int frame, int x, int y) {
+        if (x < 2 || y < 2 || x >= width - 2 || y >= height - 2) {
+            return Rgb(0xC8, 0xB4, 0x8A);
+        }
+        if (x >= 2 + (width - 4) * Progress(frame, frames)) {
+            return Rgb(0x1B, 0x22, 0x33);
+        }
+        const double light = 1.0 - static_cast<double>(y) / height;
+        return Rgb(0x20 + 0x30 * light, 0x68 + 0x40 * light, 0xA0 + 0x40 * light);
+    };
+}
+
 }  // namespace
 
 FramePainter PatternPainter(const std::string& name, int width, int height, int frames, double sunAcross) {
@@ -66,6 +81,9 @@ FramePainter PatternPainter(const std::string& name, int width, int height, int 
     }
     if (name == "reveal") {
         return Reveal(width, height, frames);
+    }
+    if (name == "charge") {
+        return Charge(width, height, frames);
     }
     if (name == "pour" || name == "pour_mask") {
         return Pour(width, height, frames, name == "pour_mask");

@@ -11,6 +11,7 @@ namespace tools {
 // rises at sunAcross of the width (0 the left edge, 1 the right one).
 // "reveal": a soft white ellipse growing from the centre over black, for alpha clips.
 // "pour": an amber stream running down from the top over black; "pour_mask" its alpha clip.
+// "charge": a blue bar filling from the left in a tan frame.
 // Null for an unknown name.
 [[nodiscard]] FramePainter PatternPainter(const std::string& name, int width, int height, int frames,
                                           double sunAcross = 0.5);

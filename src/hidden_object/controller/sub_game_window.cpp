@@ -376,7 +376,8 @@ void CHidingObjectsGame::RestoreParentList() {
 }
 
 // The window's game leaves nothing of its own on the HUD: the description in the list's place
-// goes back to the game under it, and a match-3 board's turn buttons go with the board. On a
+// goes back to the game under it, and a match-3 board's turn buttons and moves left go with
+// the board. On a
 // screen without tabs the list of a scene without a description shows again (the window's
 // words hid it, and no tab brings it back).
 void CHidingObjectsGame::RestoreParentHud() {
@@ -390,7 +391,7 @@ void CHidingObjectsGame::RestoreParentHud() {
             list->SetVisible(true);
         }
     }
-    for (const char* name : {"left_rotate_btn", "right_rotate_btn"}) {
+    for (const char* name : {"left_rotate_btn", "right_rotate_btn", "clicks_text", "clicks_text2"}) {
         ShowControl(HudControl(name), false);
     }
 }
@@ -568,6 +569,12 @@ void CHidingObjectsGame::RenderSubGameWindow() {
     SetMatch3ButtonsAlpha(match3 ? static_cast<int>(kOpaque - g_subGameWindowAlpha) : 0);
     for (const char* name : {"CloseMiniWindowBtn", "SkipMiniWindowBtn"}) {
         SetButtonAlpha(HudControl(name), g_subGameWindowAlpha);
+    }
+    // A board in the window turns with buttons that fade with it; a board on the screen keeps its own.
+    for (const char* name : {"left_rotate_btn", "right_rotate_btn"}) {
+        if (!match3) {
+            SetButtonAlpha(HudControl(name), g_subGameWindowAlpha);
+        }
     }
     SetButtonAlpha(m_resetButton, g_subGameWindowAlpha);
     FadeSubGameWindow(windowOpen || HasOpenSubGame());

@@ -115,11 +115,14 @@ void CScalesGame::Update(float dt) {
     m_buttonWasDown = pressed;
 }
 
-void CScalesGame::SwingBeam() {
+float CScalesGame::TargetAngle() const {
     float left = 0.0f;
     float right = 0.0f;
-    const float share = LeftSharePercent(&left, &right);
-    m_targetAngle = m_maxTilt * (100.0f - 2.0f * share) / 100.0f;
+    return m_maxTilt * (100.0f - 2.0f * LeftSharePercent(&left, &right)) / 100.0f;
+}
+
+void CScalesGame::SwingBeam() {
+    m_targetAngle = TargetAngle();
     // The farther the beam has to go, the harder it starts.
     const float kick = (m_maxTilt != 0.0f ? kSwingKick * std::fabs(m_beamAngle - m_targetAngle) / m_maxTilt : 0.0f) +
                        kBaseKick;
@@ -212,7 +215,9 @@ void CScalesGame::DropWeight() {
 }
 
 bool CScalesGame::IsSolved() {
-    if (m_weights.empty() || m_beamAngle != m_targetAngle) {
+    // The load as it is now: a weight put down after this frame's swing must not find the
+    // beam resting at the old balance's tilt and call that solved.
+    if (m_weights.empty() || m_beamAngle != TargetAngle()) {
         return false;
     }
     if (std::any_of(m_weights.begin(), m_weights.end(), [this](const TSpriteStates* w) { return WhichPan(w) == 0; })) {

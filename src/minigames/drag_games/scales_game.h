@@ -27,6 +27,8 @@ public:
     // The left pan's share of the mass in per cent, the carried weight left out; 50 with no
     // mass, and then the sums are not written.
     [[nodiscard]] float LeftSharePercent(float* leftSum, float* rightSum) const;
+    // The tilt the pans' present load asks for: the maximum to the heavier side, 0 balanced.
+    [[nodiscard]] float TargetAngle() const;
     void DropWeight();
 
     bool Init() override;

@@ -105,7 +105,7 @@ public:
 
     // A deal of the field's pieces: shuffled so that no piece lies in its own cell, or the
     // solved layout when this game does not shuffle. min(cells, segments) pieces.
-    [[nodiscard]] FieldLayout BuildFieldLayout(const TMiniGameField& field);
+    [[nodiscard]] virtual FieldLayout BuildFieldLayout(const TMiniGameField& field);
     // Gives each cell of the layout its piece and the piece's square of the layer sprite.
     void BuildCellLayer(const TPuzzleDesc& desc, const FieldLayout& layout, int layer, const hgeSprite* layerSprite);
     // The cell under a point; (-1, -1) outside the field.

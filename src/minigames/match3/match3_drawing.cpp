@@ -10,7 +10,9 @@
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
+#include "game/globals.h"
 #include "game/world_object_manager.h"
+#include "hidden_object/controller/globals.h"
 #include "gui/mouse_input.h"
 #include "minigames/match3/match3.h"
 #include "minigames/match3/match3_tile.h"
@@ -165,9 +167,11 @@ void CMatch3::RenderBackground() {
 void CMatch3::RenderObjects() {
     CPuzzleGame::RenderObjects();
     // The gauges come in with the board and leave with its tiles: left standing, they showed
-    // through the result's dialog.
+    // through the result's dialog. In a mini window they fade with it, as the tiles do.
     if (m_exitStage == kExitWaiting) {
-        RenderGauges(WithAlpha(m_popInActive ? m_boardAlpha : 255.0f));
+        const float alpha = m_popInActive ? m_boardAlpha : 255.0f;
+        const bool inWindow = g_currentGame != this;
+        RenderGauges(WithAlpha(inWindow ? std::min(alpha, g_subGameWindowAlpha) : alpha));
     }
     const std::vector<hgeVector>& places = g_gameParams.inventory_elements_shift;
     for (const TBonusesSpecArray& entry : m_desc.bonus_special_array) {

@@ -37,7 +37,7 @@ int Channel(uint32_t rgb, int shift) {
 
 // A cream or white picture.
 bool Pale(uint32_t rgb) {
-    return Channel(rgb, 16) > 0xC0 && Channel(rgb, 8) > 0xB0 && Channel(rgb, 0) > 0x90;
+    return Channel(rgb, 16) > 0xC0 && Channel(rgb, 8) > 0xB0 && Channel(rgb, 0) > 0x80;
 }
 
 bool Red(uint32_t rgb) {

@@ -1,7 +1,8 @@
 // The mill yard as a returning player meets it: a player who has come as far as the old mill
 // (the progress names it the location to play) presses Play. The yard's first entry shows its
 // comic page, clicked away; its water can, picked up, pours into the trough twice: it stays in
-// the hand while the trough takes more, then goes back to the strip with water left.
+// the hand while the trough takes more, then goes back to the strip with water left; the full
+// trough is written into the notebook, whose button sparkles.
 #include <cstdint>
 #include <string>
 
@@ -23,9 +24,16 @@ constexpr uint32_t kCanInside = 0x40C0C0;
 constexpr uint32_t kTroughEmpty = 0x6A4A2A;
 constexpr uint32_t kTroughHalf = 0x8A70C0;
 constexpr uint32_t kTroughFull = 0x2040F0;
+// The notebook button's square, where its golden sparkle shows (Data/Game_Param.xml).
+constexpr Point kNotebookAt{952 - 48, 96 - 32};
+constexpr Point kNotebookSize{96, 64};
 // A picked-up item has flown to the strip; the comic clicked away has faded out.
 constexpr int kToTheStrip = 260;
 constexpr int kComicPassed = 150;
+
+bool Golden(uint32_t rgb) {
+    return ((rgb >> 16) & 0xFF) > 0xE0 && ((rgb >> 8) & 0xFF) > 0xA0 && (rgb & 0xFF) < 0x80;
+}
 
 class MillSwitchesRunTest : public BoathouseRunTest {
 protected:
@@ -59,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(MillSwitchesRunTest, TheYardOpensWithItsComicAndItsWaterCanPoursTwiceAndGoesBackToTheStrip) {
+TEST_F(MillSwitchesRunTest, TheYardOpensWithItsComicAndItsWaterCanPoursTwiceGoesBackToTheStripAndTheNotebookSparkles) {
     const RunResult first = Run(kMapOk, {}, kToPlay);
     ExpectCleanExit(first);
     SaveProgressAtTheMill();
@@ -93,6 +101,8 @@ TEST_F(MillSwitchesRunTest, TheYardOpensWithItsComicAndItsWaterCanPoursTwiceAndG
     EXPECT_TRUE(halfShot.Near(kRestHere.x - 10, kRestHere.y + 10, kCanInside))
         << "the can stays in the hand: " << std::hex << halfShot.Rgb(kRestHere.x - 10, kRestHere.y + 10);
     EXPECT_FALSE(halfShot.Near(kFirstSlot.x, kFirstSlot.y, kCanInside)) << "not in the strip";
+    EXPECT_EQ(halfShot.PixelsWhere(kNotebookAt, kNotebookSize, Golden), 0) << "no sparkle before the entry";
+    EXPECT_GT(fullShot.PixelsWhere(kNotebookAt, kNotebookSize, Golden), 40) << "the notebook's sparkle";
     EXPECT_TRUE(fullShot.Near(trough.x, trough.y, kTroughFull)) << std::hex << fullShot.Rgb(trough.x, trough.y);
     EXPECT_TRUE(fullShot.Near(kFirstSlot.x, kFirstSlot.y, kCanInside))
         << "the can, water left, back in the strip: " << std::hex << fullShot.Rgb(kFirstSlot.x, kFirstSlot.y);

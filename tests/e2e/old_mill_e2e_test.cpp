@@ -3,8 +3,8 @@
 // door (its opening conversation first) and the jetty down its steps (its gift), climbs to the
 // net loft and goes through its door into the harbour office, whose gate leads through the
 // next-location scene to the old mill, the second and last location, whose map, yard and house
-// are the mill's own; a later
-// run continues there from the saved progress, gathers the yard's wheat for the millstone,
+// are the mill's own; a later run continues there from the saved progress, clicks the yard's
+// comic page away, gathers the yard's wheat for the millstone,
 // finds the yard's objects and leaves by the mill house's door, which completes the game and
 // opens the credits on the main menu. A third run chooses the mill again in free play and
 // finds in its yard once more. The score each process saved is read back: the yard's finds

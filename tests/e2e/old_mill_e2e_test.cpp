@@ -3,8 +3,8 @@
 // door (its opening conversation first) and the jetty down its steps (its gift), climbs to the
 // net loft and goes through its door into the harbour office, whose gate leads through the
 // next-location scene to the old mill, the second and last location, whose map, yard and house
-// are the mill's own; a later
-// run continues there from the saved progress, gathers the yard's wheat for the millstone,
+// are the mill's own; a later run continues there from the saved progress, clicks the yard's
+// comic page away, gathers the yard's wheat for the millstone,
 // finds the yard's objects and leaves by the mill house's door, which completes the game and
 // opens the credits on the main menu. A third run chooses the mill again in free play and
 // finds in its yard once more. The score each process saved is read back: the yard's finds
@@ -55,6 +55,11 @@ constexpr int kToTheStrip = 260;
 // next game fades in.
 constexpr int kBetweenFinds = kFramesBetweenFinds + 10;
 constexpr int kToNextGame = kFramesOfVanishing + 140;
+// The yard's comic page, up when the yard's game would show, is clicked away and fades to black
+// before the yard fades in.
+constexpr int kComicPassed = 150;
+// The loft's ladder and its door zoom toward the click before the next scene fades in.
+constexpr int kThroughAZoomingDoor = kThroughAFastDoor + 90;
 
 int Red(uint32_t rgb) {
     return static_cast<int>((rgb >> 16) & 0xFF);
@@ -67,6 +72,10 @@ int Blue(uint32_t rgb) {
 }
 bool Greenish(uint32_t rgb) {
     return Green(rgb) > Red(rgb) && Green(rgb) > Blue(rgb);
+}
+// The comic page: a blue sky, where the yard is green.
+bool Bluish(uint32_t rgb) {
+    return Blue(rgb) > Red(rgb) + 40 && Blue(rgb) > Green(rgb);
 }
 bool Dark(uint32_t rgb) {
     return Red(rgb) < 0x50 && Green(rgb) < 0x50 && Blue(rgb) < 0x50;
@@ -120,11 +129,11 @@ protected:
         road.gift = LastFrame(road.script) + kThroughTheDoor + kJettyGiftShown;
         road.script += Move(kThroughTheDoor, kOutside) + PlayTheJetty(*this);
         road.script += Tap(180, ObjectMiddle(*this, "loft_ladder", "game2.xml")) + Move(10, kOutside);
-        road.loft = LastFrame(road.script) + kThroughAFastDoor - 20;
+        road.loft = LastFrame(road.script) + kThroughAZoomingDoor - 20;
         road.script +=
-            Tap(kThroughAFastDoor, ObjectMiddle(*this, "office_door", "game3.xml")) + Move(10, kOutside);
-        road.office = LastFrame(road.script) + kThroughAFastDoor - 20;
-        road.script += Move(kThroughAFastDoor, kRest);
+            Tap(kThroughAZoomingDoor, ObjectMiddle(*this, "office_door", "game3.xml")) + Move(10, kOutside);
+        road.office = LastFrame(road.script) + kThroughAZoomingDoor - 20;
+        road.script += Move(kThroughAZoomingDoor, kRest);
         return road;
     }
     // What the road's looks show: Anna's red portrait over the quay, the gift's dark dialog, the
@@ -194,6 +203,10 @@ protected:
             << "the wheat is spent";
     }
 
+    // The yard's comic page clicked away from `frame`; the frame the yard shows.
+    static int PastTheComic(std::string* script, int frame) {
+        return Press(script, frame + 10, kRest) + kComicPassed;
+    }
     // A press on a point from `frame`, the pointer resting afterwards; the frame of the press.
     static int Press(std::string* script, int frame, Point at) {
         *script += std::to_string(frame - 10) + " move " + At(at) + "\n";
@@ -250,7 +263,8 @@ TEST_F(OldMillRunTest, ANewPlayerCrossesTheHarbourToTheOldMillWhoseDoorEndsTheGa
     // as it is; the three sheaves make the whole load, taken to the millstone, which grinds it.
     // The yard's three finds lead into the mill house; its door leaves the last location.
     std::string inMill = std::string(kToPlayAgain) + std::to_string(kGameShown) + " move " + At(kRest) + "\n";
-    const int yard = kGameShown + 10;
+    const int comic = kGameShown + 10;
+    const int yard = PastTheComic(&inMill, comic);
     const std::vector<Point> sheaves = Sheaves();
     ASSERT_EQ(sheaves.size(), 3u);
     const Point millstone = Millstone();
@@ -269,12 +283,15 @@ TEST_F(OldMillRunTest, ANewPlayerCrossesTheHarbourToTheOldMillWhoseDoorEndsTheGa
     const int house = frame + kToNextGame;
     const int door = Press(&inMill, house + 20, MillObject("game1.xml", "mill_door"));
     const int credits = door + 150;
-    const RunResult second = Run(credits, {yard, oneSheaf, refused, whole, ground, house, credits}, inMill);
+    const RunResult second = Run(credits, {comic, yard, oneSheaf, refused, whole, ground, house, credits}, inMill);
     ExpectExit(second, {"Find game 0: the level is complete"});
     ExpectWheatGathered(oneSheaf, refused, whole, ground);
     const int millScore = SavedScore();
     EXPECT_GE(millScore, harbourScore + 30) << "the yard's three finds of 10 and its level end";
     {
+        const Snapshot comicShot(SnapshotPath(comic));
+        ASSERT_TRUE(comicShot.Loaded());
+        EXPECT_TRUE(Bluish(comicShot.Rgb(512, 100))) << "the yard's comic: " << std::hex << comicShot.Rgb(512, 100);
         const Snapshot yardShot(SnapshotPath(yard));
         ASSERT_TRUE(yardShot.Loaded());
         const Point sack = MillObject("game0.xml", "sack");
@@ -331,7 +348,7 @@ TEST_F(OldMillRunTest, EveryPlaceOfTheMillFinishedTheMapsEndDialogEndsTheGame) {
     list = list.substr(0, harbour) + list.substr(mill);
     std::ofstream(maps, std::ios::binary | std::ios::trunc) << list;
     std::string script = std::string(kToPlay) + std::to_string(kGameShown) + " move " + At(kRest) + "\n";
-    const int ended = FindEverything(&script, kGameShown + 10) + 440;
+    const int ended = FindEverything(&script, PastTheComic(&script, kGameShown)) + 440;
     const int menu = Press(&script, ended + 20, kEndDialogOk) + 150;
     const RunResult run = Run(menu, {ended, menu}, script);
     ExpectExit(run, {"Find game 0: the level is complete", "Find game 1: the level is complete"});

@@ -1,0 +1,111 @@
+// The mill yard as a returning player meets it: a player who has come as far as the old mill
+// (the progress names it the location to play) presses Play. The yard's first entry shows its
+// comic page, clicked away; its water can, picked up, pours into the trough twice: it stays in
+// the hand while the trough takes more, then goes back to the strip with water left; the full
+// trough is written into the notebook, whose button sparkles.
+#include <cstdint>
+#include <string>
+
+#include "boathouse_run.h"
+#include "quay_scripts.h"
+#include "scenes/profile.h"
+#include "scenes/profile_folder.h"
+
+namespace {
+
+const std::string kYard = "Data/Maps/Old_Mill/Subs/sub0/game0.xml";
+// Where the pointer rests, clear of every object and button.
+constexpr Point kRestHere{700, 60};
+// The strip's first slot (the strip's place and hot spot in the sample's layer 2).
+constexpr Point kFirstSlot{212 + 44 + 16, 708 + 12 + 24};
+// The pictures (demo/imagegen.txt): the comic's blue sky, the can's cyan, the trough's
+// pourings, half and full.
+constexpr uint32_t kCanInside = 0x40C0C0;
+constexpr uint32_t kTroughEmpty = 0x6A4A2A;
+constexpr uint32_t kTroughHalf = 0x8A70C0;
+constexpr uint32_t kTroughFull = 0x2040F0;
+// The notebook button's square, where its golden sparkle shows (Data/Game_Param.xml).
+constexpr Point kNotebookAt{952 - 48, 96 - 32};
+constexpr Point kNotebookSize{96, 64};
+// A picked-up item has flown to the strip; the comic clicked away has faded out.
+constexpr int kToTheStrip = 260;
+constexpr int kComicPassed = 150;
+
+bool Golden(uint32_t rgb) {
+    return ((rgb >> 16) & 0xFF) > 0xE0 && ((rgb >> 8) & 0xFF) > 0xA0 && (rgb & 0xFF) < 0x80;
+}
+
+class MillSwitchesRunTest : public BoathouseRunTest {
+protected:
+    [[nodiscard]] int StartScene() const override { return 1; }
+
+    [[nodiscard]] Point YardObject(const std::string& name) const {
+        const std::string text = ReadGameFile(kYard);
+        return ReadPoint(Between(text, "<name>" + name + "</name>", "</position>"));
+    }
+    // The trough's middle: its 128 by 64 picture stands at its place.
+    [[nodiscard]] Point Trough() const {
+        const Point at = YardObject("trough");
+        return {at.x + 64, at.y + 32};
+    }
+    // The saved progress sent on to the old mill, as the harbour office's gate leaves it.
+    void SaveProgressAtTheMill() const {
+        g_appDataFolderCache = Profiles().parent_path().wstring();
+        CProfile player;
+        player.name = L"Anna";
+        const bool read = player.LoadProgress();
+        player.progress.currentLevelName = "Old_Mill";
+        const bool saved = read && player.SaveProgress();
+        g_appDataFolderCache.clear();
+        ASSERT_TRUE(saved) << "a new player's progress, saved once the harbour loaded";
+    }
+    static int Press(std::string* script, int frame, Point at) {
+        *script += std::to_string(frame - 10) + " move " + At(at) + "\n";
+        *script += std::to_string(frame) + " click " + At(at) + "\n";
+        *script += std::to_string(frame + 10) + " move " + At(kRestHere) + "\n";
+        return frame;
+    }
+};
+
+TEST_F(MillSwitchesRunTest, TheYardOpensWithItsComicAndItsWaterCanPoursTwiceGoesBackToTheStripAndTheNotebookSparkles) {
+    const RunResult first = Run(kMapOk, {}, kToPlay);
+    ExpectCleanExit(first);
+    SaveProgressAtTheMill();
+
+    std::string script = std::string(kToPlayAgain) + std::to_string(kGameShown) + " move " + At(kRestHere) + "\n";
+    const int comic = kGameShown + 10;
+    const int yard = Press(&script, comic + 10, kRestHere) + kComicPassed;
+    const int picked = Press(&script, yard + 20, YardObject("water_can")) + kToTheStrip;
+    const int half = Press(&script, Press(&script, picked + 20, kFirstSlot) + 30, Trough()) + 60;
+    const int full = Press(&script, half + 20, Trough()) + 60;
+    const RunResult second = Run(full, {comic, yard, picked, half, full}, script);
+    ExpectCleanExit(second);
+
+    const Snapshot comicShot(SnapshotPath(comic));
+    const Snapshot yardShot(SnapshotPath(yard));
+    const Snapshot pickedShot(SnapshotPath(picked));
+    const Snapshot halfShot(SnapshotPath(half));
+    const Snapshot fullShot(SnapshotPath(full));
+    ASSERT_TRUE(comicShot.Loaded() && yardShot.Loaded() && pickedShot.Loaded() && halfShot.Loaded() &&
+                fullShot.Loaded());
+    const uint32_t sky = comicShot.Rgb(512, 100);
+    EXPECT_TRUE(((sky & 0xFF) > ((sky >> 16) & 0xFF) + 40)) << "the yard's comic page: " << std::hex << sky;
+    const Point can = YardObject("water_can");
+    const Point trough = Trough();
+    EXPECT_TRUE(yardShot.Near(can.x, can.y, kCanInside)) << "the can in the yard: " << std::hex
+                                                         << yardShot.Rgb(can.x, can.y);
+    EXPECT_TRUE(yardShot.Near(trough.x, trough.y, kTroughEmpty)) << std::hex << yardShot.Rgb(trough.x, trough.y);
+    EXPECT_TRUE(pickedShot.Near(kFirstSlot.x, kFirstSlot.y, kCanInside))
+        << "the can in the strip: " << std::hex << pickedShot.Rgb(kFirstSlot.x, kFirstSlot.y);
+    EXPECT_TRUE(halfShot.Near(trough.x, trough.y, kTroughHalf)) << std::hex << halfShot.Rgb(trough.x, trough.y);
+    EXPECT_TRUE(halfShot.Near(kRestHere.x - 10, kRestHere.y + 10, kCanInside))
+        << "the can stays in the hand: " << std::hex << halfShot.Rgb(kRestHere.x - 10, kRestHere.y + 10);
+    EXPECT_FALSE(halfShot.Near(kFirstSlot.x, kFirstSlot.y, kCanInside)) << "not in the strip";
+    EXPECT_EQ(halfShot.PixelsWhere(kNotebookAt, kNotebookSize, Golden), 0) << "no sparkle before the entry";
+    EXPECT_GT(fullShot.PixelsWhere(kNotebookAt, kNotebookSize, Golden), 40) << "the notebook's sparkle";
+    EXPECT_TRUE(fullShot.Near(trough.x, trough.y, kTroughFull)) << std::hex << fullShot.Rgb(trough.x, trough.y);
+    EXPECT_TRUE(fullShot.Near(kFirstSlot.x, kFirstSlot.y, kCanInside))
+        << "the can, water left, back in the strip: " << std::hex << fullShot.Rgb(kFirstSlot.x, kFirstSlot.y);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // dialog in the main menu and confirmed, and Play starts a new game: the menu asks for the
 // difficulty, darkens, and plays the story movie, whose plate says what it is and whose skip
 // button asks for the first location. Not a line may reach the log on the way.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,6 +46,17 @@ bool Bright(uint32_t rgb) {
     return (rgb & 0xFF) > 0xC0;
 }
 
+// The gull of the menu's movies: near white, unlike the evening sky around it.
+bool Gull(uint32_t rgb) {
+    return ((rgb >> 16) & 0xFF) > 0xE8 && ((rgb >> 8) & 0xFF) > 0xE8 && (rgb & 0xFF) > 0xE0;
+}
+
+// Anything but the name dialog's dark inside.
+bool NotDialogInside(uint32_t rgb) {
+    const auto off = [rgb](int shift, int want) { return std::abs(static_cast<int>((rgb >> shift) & 0xFF) - want); };
+    return off(16, 0x1B) + off(8, 0x22) + off(0, 0x33) > 24;
+}
+
 bool Sky(uint32_t rgb) {
     return (rgb & 0xFF) > ((rgb >> 16) & 0xFF) + 40;
 }
@@ -68,6 +80,8 @@ TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     ASSERT_TRUE(dialog.Loaded());
     EXPECT_TRUE(dialog.Near(312, 380, 0xC8B48A)) << "the dialog's border";
     EXPECT_TRUE(dialog.Near(600, 300, 0x1B2233)) << "the dialog's inside";
+    // The menu's front sparkle twinkles over the dialog's top right corner (AuthorizeAnim.xml).
+    EXPECT_GT(dialog.PixelsWhere({644, 274}, {32, 32}, NotDialogInside), 4) << "the sparkle in front";
     EXPECT_FALSE(Bright(dialog.Rgb(460, 304))) << "the Play button under the dialog";
 
     // Confirmed: the menu's Play button, lit under the mouse, shows where the dialog was.
@@ -85,6 +99,10 @@ TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     // Below Play and the pointer resting on it, down to the last button.
     EXPECT_EQ(menu.PixelsWhere({440, 344}, {144, 356}, Sun), 0) << "the sun behind the buttons";
     EXPECT_GT(menu.PixelsWhere({760, 0}, {200, 768}, Sun), 1000) << "the sun on the right";
+    // Two gulls in the sky: the Movies file's on the left, the scene movie of the Animations
+    // file on the right.
+    EXPECT_GT(menu.PixelsWhere({320, 90}, {80, 60}, Gull), 100) << "the gull of the menu's movies";
+    EXPECT_GT(menu.PixelsWhere({760, 90}, {80, 60}, Gull), 100) << "the menu's scene movie";
 
     // Play asks for the difficulty in the same place: its question and its two worded buttons.
     const Snapshot offer(SnapshotPath(kOffer));

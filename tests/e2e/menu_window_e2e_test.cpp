@@ -98,11 +98,11 @@ protected:
 
 TEST_F(MenuWindowE2eTest, TheOpenGlWindowShowsTheMenuAsTheHeadlessRunDrawsIt) {
     AddLooseFiles();
-    // The menu's background clip and its sky's twinkles and sparks play on the wall clock in a
+    // The menu's background clip and its sky's twinkles, sparks and gulls play on the wall clock in a
     // window, so which of their pictures a capture meets cannot be told from the headless
     // frames; without them the settled menu holds still.
     ASSERT_TRUE(std::filesystem::remove(root_ / "game" / "Data" / "Video" / "General" / "menu.ogv"));
-    for (const char* decoration : {"AuthorizeAnim.xml", "AuthorizeParticles.xml"}) {
+    for (const char* decoration : {"AuthorizeAnim.xml", "AuthorizeParticles.xml", "AuthorizeMovies.xml"}) {
         ASSERT_TRUE(std::filesystem::remove(root_ / "game" / "Data" / "Scripts" / "Scenes" / decoration));
     }
     ExpectCleanExit(Run(kLastFrame, {kMenuSettled, kLastFrame}, kScript));

@@ -83,6 +83,11 @@ constexpr Point kDrawerOk{712, 408};
 constexpr Point kMenuOptions{512, 356};
 constexpr int kOptionsTitleTop = 272;
 constexpr Point kOptionsCancel{592, 472};
+// The options' Difficulty (216, 158 within them) opens the casual-or-expert question in the
+// options' place: its question's line and its Casual (56, 184).
+constexpr Point kOptionsDifficulty{592, 436};
+constexpr Point kOfferQuestion{332, 320};
+constexpr Point kOfferCasual{432, 464};
 // The HUD's task button, and a point of the task panel's back where it stops.
 constexpr Point kTaskButton{952, 208};
 constexpr Point kTaskBack{720, 28};
@@ -154,6 +159,8 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     script += std::to_string(frame) + " key ESCAPE\n";
     frame += 60;
     const int options = tap(kMenuOptions, 60);
+    const int offer = tap(kOptionsDifficulty, 60);
+    const int casual = tap(kOfferCasual, 60);
     tap(kOptionsCancel, 60);
     const int task = tap(kTaskButton, 40);
     // Shot before the pointer comes to the pearl, which it would cover.
@@ -166,8 +173,8 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     }
     const int end = awards.back();
 
-    std::vector<int> shots = {opening, help,   notice,  talk, portrait, stuck,      award,
-                              prompt,  opened, options, task, look,     pearlFound, lookClosed};
+    std::vector<int> shots = {opening, help,  notice, talk, portrait, stuck,      award,      prompt,
+                              opened,  options, offer, casual, task,    look,     pearlFound, lookClosed};
     shots.insert(shots.end(), awards.begin(), awards.end());
     const RunResult run = Run(end, shots, script);
     std::vector<std::string> lines = kTutorialLines;
@@ -225,6 +232,14 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     const Snapshot optionsShown(SnapshotPath(options));
     ASSERT_TRUE(optionsShown.Loaded());
     EXPECT_GT(BrightPixels(optionsShown, 312, kOptionsTitleTop, 400, 28), 20) << "the options' title";
+    const Snapshot offerShown(SnapshotPath(offer));
+    const Snapshot casualChosen(SnapshotPath(casual));
+    ASSERT_TRUE(offerShown.Loaded() && casualChosen.Loaded());
+    EXPECT_GT(ChangedPixels(optionsShown, offerShown, kOfferQuestion.x, kOfferQuestion.y, 360, 32), 40)
+        << "the difficulty's question over the options";
+    EXPECT_GT(ChangedPixels(offerShown, casualChosen, kOfferQuestion.x, kOfferQuestion.y, 360, 32), 40)
+        << "casual answers it";
+    EXPECT_GT(BrightPixels(casualChosen, 312, kOptionsTitleTop, 400, 28), 20) << "the options again";
 
     const Snapshot tasked(SnapshotPath(task));
     ASSERT_TRUE(tasked.Loaded());

@@ -235,6 +235,18 @@ bool ReadAttribute(const XmlMember<T, MT, XmlUse::kAttribute>& m, const TiXmlEle
     return true;
 }
 
+// A nested record starts its read at the value its enclosing record gives it, so the members
+// its element leaves out keep that value (an enclosing record may set them apart from the
+// nested record's own initial values); scalars and lists start empty.
+template <class T, class MT, XmlUse U>
+MT XmlReadStart(const XmlMember<T, MT, U>& m) {
+    if constexpr (XmlScalar<MT> || XmlList<MT>) {
+        return MT{};
+    } else {
+        return XmlInitialValue<T>().*m.member;
+    }
+}
+
 // An optional member that fails is skipped without consuming its element, so the next
 // member is offered the same element; a required one ends the read.
 template <class T, class MT, XmlUse U>
@@ -245,7 +257,7 @@ bool ReadMember(const XmlMember<T, MT, U>& m, const TiXmlElement& element, const
         return true;
     } else {
         if (child != nullptr && XmlTagEquals(child->Value(), m.name)) {
-            MT value{};
+            MT value = XmlReadStart<T, MT>(m);
             BindParams params{{m.name, nullptr, nullptr}};
             if (GetBinding<MT>().FromElement(*child, &value, params)) {
                 record->*m.member = std::move(value);
@@ -263,13 +275,19 @@ bool ReadMember(const XmlMember<T, MT, U>& m, const TiXmlElement& element, const
     }
 }
 
-// An optional member is left out when it holds its type's zero value and that is also
-// its record's initial value, so every written record reads back as it was.
+// An optional member is left out when its read would give it back: a scalar or list that
+// holds its type's zero value and that is also its record's initial value, a nested record
+// that holds the value its enclosing record starts it at.
 template <class T, class MT, XmlUse U>
 bool IsLeftOut(const XmlMember<T, MT, U>& m, const T& record) {
     if constexpr (U == XmlUse::kOptional) {
         const MT& value = record.*m.member;
-        return XmlEqual(value, XmlInitialValue<MT>()) && XmlEqual(value, XmlInitialValue<T>().*m.member);
+        const bool fromRecord = XmlEqual(value, XmlInitialValue<T>().*m.member);
+        if constexpr (XmlScalar<MT> || XmlList<MT>) {
+            return fromRecord && XmlEqual(value, XmlInitialValue<MT>());
+        } else {
+            return fromRecord;
+        }
     } else {
         return false;
     }

@@ -133,6 +133,13 @@ constexpr auto XmlMembers(const TBaseEntityDesc*) {
                          XmlOptional("render_prior", &T::render_prior)};
 }
 
+// The entity a body or joint description starts with: at its first state.
+inline TBaseEntityDesc EntityAtFirstState() {
+    TBaseEntityDesc entity;
+    entity.used_render_blocks = 0;
+    return entity;
+}
+
 struct TCircleShapeDesc {
     b2Vec2 local_pos;
     float radius = 0.0f;
@@ -308,7 +315,8 @@ struct TJointDesc {
     XmlBodyId id_body2{};
     bool collide_connected = false;
     bool island_flag = false;
-    TBaseEntityDesc entity;
+    // Starts at the first state, also when the entity element leaves the state out.
+    TBaseEntityDesc entity = EntityAtFirstState();
     TRevoluteJointDesc data_revolute;
     TDistanceJointDesc data_distance;
     TPrismaticJointDesc data_prismatic;
@@ -368,7 +376,9 @@ struct TBodyDesc {
     XmlId save_parrent_id{};
     XmlId save_linker_body_id{};
     bool body_static = false;
-    TBaseEntityDesc entity;  // at the entity's own initial values, so a plain body writes none
+    // Starts at the first state, also when the entity element leaves the state out; a plain
+    // body still writes no entity.
+    TBaseEntityDesc entity = EntityAtFirstState();
     std::vector<TShapeDesc> Shapes;
     bool speed_calc = false;
     std::vector<TBodyDesc> bodies;

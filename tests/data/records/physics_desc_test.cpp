@@ -129,7 +129,7 @@ TEST(BodyTemplate, ReadsShapesJointsAndEntity) {
     EXPECT_EQ(body.material_id, 2);
     EXPECT_TRUE(body.enable);
     EXPECT_EQ(body.entity.body_sprite, "cart_spt");
-    EXPECT_EQ(body.entity.used_render_blocks, -1);
+    EXPECT_EQ(body.entity.used_render_blocks, 0);  // left out: the first state
     ASSERT_EQ(body.entity.abilities.size(), 1u);
     EXPECT_EQ(body.entity.abilities[0].name, "EOA_EngineAbility");
     EXPECT_EQ(body.entity.abilities[0].param1, "5");
@@ -186,6 +186,21 @@ TEST(BodyDesc, DefaultWritesItsIdRequiredMembersAndEnable) {
     EXPECT_STREQ(XmlElementText(*element.FirstChildElement("enable")), "1");
 }
 
+// A body or joint description's entity starts at its first state, with or without an entity
+// element; a standalone entity starts at none.
+TEST(BaseEntityDesc, EntityOfADescriptionStartsAtTheFirstState) {
+    const std::string body = "<body>" + std::string(kRequiredBody);
+    TBodyDesc plain;
+    ASSERT_TRUE(ReadText((body + "</body>").c_str(), &plain));
+    EXPECT_EQ(plain.entity.used_render_blocks, 0);
+    TBodyDesc stateless;
+    ASSERT_TRUE(ReadText((body + "<entity><setting_radius>2</setting_radius></entity></body>").c_str(), &stateless));
+    EXPECT_EQ(stateless.entity.used_render_blocks, 0);
+    EXPECT_EQ(stateless.entity.setting_radius, 2.0f);
+    EXPECT_EQ(TJointDesc{}.entity.used_render_blocks, 0);
+    EXPECT_EQ(TBaseEntityDesc{}.used_render_blocks, -1);
+}
+
 // An entity is left out of a written body or joint only when all of it is at its initial
 // values: abilities, looks or a radius without sprites are kept.
 TEST(BaseEntityDesc, EntityWithoutSpritesIsStillWritten) {
@@ -196,7 +211,7 @@ TEST(BaseEntityDesc, EntityWithoutSpritesIsStillWritten) {
         {"ability", [](TBaseEntityDesc* e) { e->abilities.emplace_back().name = "EOA_MagnetAbility"; }},
         {"render block",
          [](TBaseEntityDesc* e) { e->render_blocks.emplace_back().active_body_sprite = "on"; }},
-        {"render block in use", [](TBaseEntityDesc* e) { e->used_render_blocks = 0; }},
+        {"no render block in use", [](TBaseEntityDesc* e) { e->used_render_blocks = -1; }},
         {"event", [](TBaseEntityDesc* e) { e->body_events.emplace_back().type = 1; }},
         {"explode", [](TBaseEntityDesc* e) { e->explode = "glass"; }},
         {"radius", [](TBaseEntityDesc* e) { e->setting_radius = 2.0f; }},

@@ -48,8 +48,9 @@ TEST_F(ParticleManagerTest, SampleEffectsAreDeclaredAndLoad) {
     AddSampleFile("Data/Particles/Magic/sparks.ptc");
     AddSampleFile("Data/Particles/Magic/burst.ptc");
     p.LoadDeclarations("Data/Scripts/Particles/magic.xml");
-    // The two effects whose files this test serves, beside the hint's and the mirror game's.
-    ASSERT_EQ(p.declarations.size(), 4u);
+    // The two effects whose files this test serves, beside the notebook's, the hint's and the
+    // mirror game's.
+    ASSERT_EQ(p.declarations.size(), 5u);
     EXPECT_FALSE(p.declarations.at("list_accept").loop);
     for (const char* name : {"cursor_sparks", "list_accept"}) {
         SCOPED_TRACE(name);

@@ -235,8 +235,12 @@ TEST_F(ReachabilityTest, HintDoorIsTheActiveDoorOfThisRoomOnTheWay) {
     door->active = false;
     EXPECT_EQ(find_->FindHintObjectInRoom(3), nullptr);
     door->active = true;
-    door->stateIndex = 1;
-    EXPECT_EQ(find_->FindHintObjectInRoom(3), nullptr) << "the door opens in state 0";
+    findRecord_.subgames[0].state = 1;
+    EXPECT_EQ(find_->FindHintObjectInRoom(3), nullptr) << "the door opens in state 1";
+    findRecord_.subgames[0].state = 0;
+    // A door taken once has run past its last state, which it still is.
+    door->stateIndex = static_cast<int>(door->GetDescriptor()->states.size());
+    EXPECT_EQ(find_->FindHintObjectInRoom(3), door);
 }
 
 // With nothing to do in this room the hint's arrow shows the door to a room where the scene

@@ -211,9 +211,15 @@ TEST_F(ReachabilityTest, SearchFollowsDoorsOnceAndEndsOnRoomsThatLeadBack) {
 }
 
 TEST_F(ReachabilityTest, ClosedOrDisabledDoorsAndSubGameRoomsStopTheWay) {
+    auto& lampStates = g_worldObjectManager.FindObjectDescByType("lamp")->states;
+    lampStates.resize(2);
     g_storedGameScenes[1].fields[0].objects[1].current_state = 1;
     find_->m_visitedGames.clear();
     EXPECT_FALSE(find_->IsGameReachable(3, 1)) << "the door to room 3 is in another state";
+    lampStates.resize(1);
+    find_->m_visitedGames.clear();
+    EXPECT_TRUE(find_->IsGameReachable(3, 1)) << "the door has run past its only state";
+    lampStates.resize(2);
     Player().progress.iteratedObjects[2]["lamp"] = {-1, 0};
     find_->m_visitedGames.clear();
     EXPECT_TRUE(find_->IsGameReachable(3, 1)) << "the profile's records count";

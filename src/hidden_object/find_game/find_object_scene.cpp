@@ -102,8 +102,9 @@ bool CategoryHasObjects(int category) {
 // A door taken once has run past its last state, which it still stands in.
 int StateAtMostLast(const std::string& type, int state) {
     const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDescByType(type.c_str());
-    return desc == nullptr || desc->states.empty() ? state
-                                                   : std::min(state, static_cast<int>(desc->states.size()) - 1);
+    return desc == nullptr || desc->states.empty()
+               ? state
+               : std::min(state, static_cast<int>(desc->states.size()) - 1);
 }
 
 // The stored door object stands in the state that opens the entry's game, and is enabled,
@@ -329,7 +330,8 @@ CWorldObject* CFindObject::FindHintObjectInRoom(int room) {
         }
         CWorldObject* door = doors.front();
         m_visitedGames = {m_owner->n};
-        if (entry.state == door->GetCurrentStateIndex() && door->active && IsGameReachable(room, entry.game)) {
+        if (entry.state == door->GetCurrentStateIndex() && door->active &&
+            IsGameReachable(room, entry.game)) {
             return door;
         }
     }

@@ -1,5 +1,6 @@
 #include "game/world_object.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/engine/sprite.h"
@@ -86,9 +87,12 @@ bool CWorldObject::ValidStateIndex() const {
     return stateIndex >= 0 && stateIndex < StateCount();
 }
 
+int CWorldObject::GetCurrentStateIndex() const {
+    return std::min(stateIndex, StateCount() - 1);
+}
+
 TStateHidingObjDesc* CWorldObject::GetCurrentState() const {
-    const int count = StateCount();
-    const int index = stateIndex >= count ? count - 1 : stateIndex;
+    const int index = GetCurrentStateIndex();
     return index >= 0 ? &descriptor->states[static_cast<size_t>(index)] : nullptr;
 }
 

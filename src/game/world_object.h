@@ -98,6 +98,8 @@ public:
     // The current state: the last one once stateIndex has run past it; null without a
     // descriptor, with no states or a negative index.
     [[nodiscard]] TStateHidingObjDesc* GetCurrentState() const;
+    // Its index: a door taken once stays the door of its last state.
+    [[nodiscard]] int GetCurrentStateIndex() const;
     [[nodiscard]] TStateHidingObjDesc* GetPreviousState() const;
     [[nodiscard]] int GetStateMode() const;
     [[nodiscard]] bool IsScaleTranslate() const;

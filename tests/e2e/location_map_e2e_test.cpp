@@ -18,7 +18,6 @@ protected:
 };
 
 constexpr uint32_t kHatchWood = 0x7A5A38;
-constexpr int kSceneSwitch = 150;
 constexpr int kMapFadesIn = 90;
 // The HUD's map button (docs/sample-data.md: the right menu at (824, 704), the button at
 // (-816, 16) in it, 96 by 32).
@@ -78,14 +77,14 @@ TEST_F(LocationMapE2eTest, TheMapShowsTheVisitedPlacesAndAPickTakesThePlayerTher
     const int notGiven = LastFrame(script) + 10;
     script += Tap(20, kChart) + Move(10, kOutside);
     script += Tap(60, middle) + Move(10, kOutside);
-    script += Tap(kSceneSwitch, middle) + Move(10, kOutside);
-    const int given = LastFrame(script) + kSceneSwitch - 10;
-    script += Tap(kSceneSwitch, kMapButton);
+    script += Tap(kThroughAFastDoor, middle) + Move(10, kOutside);
+    const int given = LastFrame(script) + kThroughAFastDoor - 10;
+    script += Tap(kThroughAFastDoor, kMapButton);
     const int mapShown = LastFrame(script) + kMapFadesIn;
     script += Move(kMapFadesIn + 10, kLoftPlace);
     const int hovered = LastFrame(script) + 30;
     script += Click(40, kLoftPlace) + Move(10, kOutside);
-    const int up = LastFrame(script) + kSceneSwitch;
+    const int up = LastFrame(script) + kThroughAFastDoor;
 
     const RunResult run = Run(up, {notGiven, given, mapShown, hovered, up}, script);
     ExpectExit(run, kTutorialLines);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "boathouse_run.h"
+#include "quay_scripts.h"
 
 namespace {
 
@@ -12,7 +13,6 @@ using NetLoftE2eTest = BoathouseRunTest;
 
 constexpr uint32_t kLadderWood = 0xA07848;
 constexpr uint32_t kHatchWood = 0x7A5A38;
-constexpr int kSceneSwitch = 150;
 
 TEST_F(NetLoftE2eTest, TheLadderLeadsUpToTheLoftAndTheHatchBackDown) {
     const Point ladder = Opener("loft_ladder");
@@ -21,9 +21,9 @@ TEST_F(NetLoftE2eTest, TheLadderLeadsUpToTheLoftAndTheHatchBackDown) {
     // Below the word each picture carries.
     const Point wood{middle.x, middle.y + 16};
     std::string script = ToScene() + Move(20, middle) + Click(10, middle) + Move(10, kOutside);
-    const int up = LastFrame(script) + kSceneSwitch;
-    script += Move(kSceneSwitch + 10, middle) + Click(10, middle) + Move(10, kOutside);
-    const int down = LastFrame(script) + kSceneSwitch;
+    const int up = LastFrame(script) + kThroughAFastDoor;
+    script += Move(kThroughAFastDoor + 10, middle) + Click(10, middle) + Move(10, kOutside);
+    const int down = LastFrame(script) + kThroughAFastDoor;
 
     const RunResult run = Run(down, {kGameShown, up, down}, script);
     ExpectCleanExit(run);

@@ -211,9 +211,15 @@ TEST_F(ReachabilityTest, SearchFollowsDoorsOnceAndEndsOnRoomsThatLeadBack) {
 }
 
 TEST_F(ReachabilityTest, ClosedOrDisabledDoorsAndSubGameRoomsStopTheWay) {
+    auto& lampStates = g_worldObjectManager.FindObjectDescByType("lamp")->states;
+    lampStates.resize(2);
     g_storedGameScenes[1].fields[0].objects[1].current_state = 1;
     find_->m_visitedGames.clear();
     EXPECT_FALSE(find_->IsGameReachable(3, 1)) << "the door to room 3 is in another state";
+    lampStates.resize(1);
+    find_->m_visitedGames.clear();
+    EXPECT_TRUE(find_->IsGameReachable(3, 1)) << "the door has run past its only state";
+    lampStates.resize(2);
     Player().progress.iteratedObjects[2]["lamp"] = {-1, 0};
     find_->m_visitedGames.clear();
     EXPECT_TRUE(find_->IsGameReachable(3, 1)) << "the profile's records count";
@@ -235,8 +241,12 @@ TEST_F(ReachabilityTest, HintDoorIsTheActiveDoorOfThisRoomOnTheWay) {
     door->active = false;
     EXPECT_EQ(find_->FindHintObjectInRoom(3), nullptr);
     door->active = true;
-    door->stateIndex = 1;
-    EXPECT_EQ(find_->FindHintObjectInRoom(3), nullptr) << "the door opens in state 0";
+    findRecord_.subgames[0].state = 1;
+    EXPECT_EQ(find_->FindHintObjectInRoom(3), nullptr) << "the door opens in state 1";
+    findRecord_.subgames[0].state = 0;
+    // A door taken once has run past its last state, which it still is.
+    door->stateIndex = static_cast<int>(door->GetDescriptor()->states.size());
+    EXPECT_EQ(find_->FindHintObjectInRoom(3), door);
 }
 
 // With nothing to do in this room the hint's arrow shows the door to a room where the scene

@@ -42,13 +42,6 @@ bool ConversationShown() {
     return dialog != nullptr && dialog->visible;
 }
 
-// The state's own index: the last one once the object has run past its states.
-int CurrentStateIndex(const CWorldObject& object) {
-    const THidingObjectDesc* desc = object.GetDescriptor();
-    const int count = desc != nullptr ? static_cast<int>(desc->states.size()) : 0;
-    return std::min(object.stateIndex, count - 1);
-}
-
 }  // namespace
 
 void CFindObject::AdvanceObjectState(CWorldObject* object) {
@@ -64,7 +57,7 @@ void CFindObject::ApplyStateEffects(CWorldObject* object) {
     if (!state->inventory_add_obj.empty() && (m_owner == nullptr || !m_owner->sub_game)) {
         OfferItem(state->inventory_add_obj);
     }
-    AddNotepadEntries(object->GetDescriptor(), CurrentStateIndex(*object));
+    AddNotepadEntries(object->GetDescriptor(), object->GetCurrentStateIndex());
     if (state->teleport_to_game >= 0) {
         m_pendingSubGame = state->teleport_to_game;
         m_fastTeleport = state->fast_teleport;

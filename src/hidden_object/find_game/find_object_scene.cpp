@@ -99,6 +99,14 @@ bool CategoryHasObjects(int category) {
     });
 }
 
+// A door taken once has run past its last state, which it still stands in.
+int StateAtMostLast(const std::string& type, int state) {
+    const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDescByType(type.c_str());
+    return desc == nullptr || desc->states.empty()
+               ? state
+               : std::min(state, static_cast<int>(desc->states.size()) - 1);
+}
+
 // The stored door object stands in the state that opens the entry's game, and is enabled,
 // once the profile's records of its game are added.
 bool StoredDoorOpens(const TProfileProgress& progress, const THOObject& door, int game, int state) {
@@ -109,6 +117,7 @@ bool StoredDoorOpens(const TProfileProgress& progress, const THOObject& door, in
             effective += counts->second.first + counts->second.second;
         }
     }
+    effective = StateAtMostLast(door.name, effective);
     bool enabled = !door.disable;
     if (const auto activated = progress.activatedObjects.find(game);
         activated != progress.activatedObjects.end()) {
@@ -321,7 +330,8 @@ CWorldObject* CFindObject::FindHintObjectInRoom(int room) {
         }
         CWorldObject* door = doors.front();
         m_visitedGames = {m_owner->n};
-        if (entry.state == door->stateIndex && door->active && IsGameReachable(room, entry.game)) {
+        if (entry.state == door->GetCurrentStateIndex() && door->active &&
+            IsGameReachable(room, entry.game)) {
             return door;
         }
     }

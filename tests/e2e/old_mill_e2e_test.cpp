@@ -58,8 +58,6 @@ constexpr int kToNextGame = kFramesOfVanishing + 140;
 // The yard's comic page, up when the yard's game would show, is clicked away and fades to black
 // before the yard fades in.
 constexpr int kComicPassed = 150;
-// The loft's ladder and its door zoom toward the click before the next scene fades in.
-constexpr int kThroughAZoomingDoor = kThroughAFastDoor + 90;
 
 int Red(uint32_t rgb) {
     return static_cast<int>((rgb >> 16) & 0xFF);
@@ -129,11 +127,11 @@ protected:
         road.gift = LastFrame(road.script) + kThroughTheDoor + kJettyGiftShown;
         road.script += Move(kThroughTheDoor, kOutside) + PlayTheJetty(*this);
         road.script += Tap(180, ObjectMiddle(*this, "loft_ladder", "game2.xml")) + Move(10, kOutside);
-        road.loft = LastFrame(road.script) + kThroughAZoomingDoor - 20;
+        road.loft = LastFrame(road.script) + kThroughAFastDoor - 20;
         road.script +=
-            Tap(kThroughAZoomingDoor, ObjectMiddle(*this, "office_door", "game3.xml")) + Move(10, kOutside);
-        road.office = LastFrame(road.script) + kThroughAZoomingDoor - 20;
-        road.script += Move(kThroughAZoomingDoor, kRest);
+            Tap(kThroughAFastDoor, ObjectMiddle(*this, "office_door", "game3.xml")) + Move(10, kOutside);
+        road.office = LastFrame(road.script) + kThroughAFastDoor - 20;
+        road.script += Move(kThroughAFastDoor, kRest);
         return road;
     }
     // What the road's looks show: Anna's red portrait over the quay, the gift's dark dialog, the

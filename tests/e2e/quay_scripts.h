@@ -18,8 +18,9 @@ inline const std::vector<std::string> kTutorialLines = {"Hint step 1 of 2: shown
 // vanish, and the level is complete once none vanishes.
 inline constexpr int kFramesBetweenFinds = 60;
 inline constexpr int kFramesOfVanishing = 400;
-// A door's fast teleport zooms toward the click for about two seconds before the switch.
-inline constexpr int kThroughAFastDoor = 150;
+// A door's fast teleport zooms toward the click for about two seconds, then the screen fades
+// to black, switches and fades in: the next room takes clicks this many frames after the door's.
+inline constexpr int kThroughAFastDoor = 200;
 
 std::vector<GameScript> QuayScripts();
 

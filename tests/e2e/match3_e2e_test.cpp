@@ -10,7 +10,9 @@
 // a swap kept by the click limit brings them side by side; the anchor (118) sinks off the
 // board under a line. The location keeps the play mode of its first
 // match-3 game, so each game has a run of its own.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,16 +30,28 @@ constexpr uint32_t kStarRgb = 0xFFB020;
 constexpr uint32_t kPlumRgb = 0x9050C0;
 constexpr uint32_t kKelpRgb = 0x40A050;
 constexpr uint32_t kPearlRgb = 0xF0ECE0;
+// The colour is the shell's own, dimmed as a won board's window fades: every channel scaled by
+// the same share of light.
+bool IsDimmedFrom(uint32_t got, uint32_t shell) {
+    const auto channel = [](uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); };
+    const int brightest = std::max({channel(shell, 16), channel(shell, 8), channel(shell, 0)});
+    const int gotBrightest = std::max({channel(got, 16), channel(got, 8), channel(got, 0)});
+    if (brightest == 0 || gotBrightest * 2 < brightest || gotBrightest > brightest + 8) {
+        return false;
+    }
+    for (int shift : {16, 8, 0}) {
+        if (std::abs(channel(got, shift) * brightest - channel(shell, shift) * gotBrightest) > 12 * brightest) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A shell of a chain or a line is marked by a white ring at its cell's edge, this far above
 // its middle.
 constexpr uint32_t kChainRingRgb = 0xFFFFFF;
 constexpr int kToRing = 23;
 
-// A kelp's green, whatever its shade while it falls.
-bool IsKelpGreen(uint32_t rgb) {
-    const int g = static_cast<int>((rgb >> 8) & 0xFF);
-    return g > static_cast<int>((rgb >> 16) & 0xFF) + 0x30 && g > static_cast<int>(rgb & 0xFF) + 0x30;
-}
 // The middle of the inventory strip's first slot (the strip's place and hot spot in the
 // sample's layer 2, and half a 48-pixel icon).
 constexpr Point kSlotOne{212 + 44 + 24, 708 + 12 + 24};
@@ -161,9 +175,13 @@ TEST_F(Match3E2eTest, TheShellChainInSpendModeIsWonByAChainOverThreePearls) {
             << "the chain's ring around the pearl at " << cell.x << "," << cell.y << " " << std::hex
             << chain.Rgb(ring.x, ring.y);
     }
-    // Taken, the pearls leave the bottom left corner to the kelp above them.
+    // Taken, the pearls leave the bottom left corner to the shell dealt above them, whichever
+    // the deal put there.
     const Point corner = Match3Cell(board, 0, 4);
-    EXPECT_TRUE(IsKelpGreen(after.Rgb(corner.x, corner.y))) << std::hex << after.Rgb(corner.x, corner.y);
+    const Point above = Match3Cell(board, 0, 2);
+    EXPECT_FALSE(chain.Near(above.x, above.y, kPearlRgb)) << "pearls come nowhere else";
+    EXPECT_TRUE(IsDimmedFrom(after.Rgb(corner.x, corner.y), chain.Rgb(above.x, above.y)))
+        << std::hex << after.Rgb(corner.x, corner.y) << " where " << chain.Rgb(above.x, above.y) << " fell";
 }
 
 // 12 pixels start the drag of the middle column, 48 more take it down one shell.

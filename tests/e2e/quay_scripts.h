@@ -19,7 +19,8 @@ inline const std::vector<std::string> kTutorialLines = {"Hint step 1 of 2: shown
 inline constexpr int kFramesBetweenFinds = 60;
 inline constexpr int kFramesOfVanishing = 400;
 // A door's fast teleport zooms toward the click for about two seconds, then the screen fades
-// to black and the door's scene fades in, about four seconds in all.
+// to black, switches and fades in: the next room is fully shown and takes clicks this many
+// frames after the door's.
 inline constexpr int kThroughAFastDoor = 240;
 
 std::vector<GameScript> QuayScripts();

@@ -176,7 +176,7 @@ TEST_F(RoadRunTest, TheRoadFromTheQuayToTheCredits) {
     const int quay = PressOk(&script, mapAgain + 10);
     script += std::to_string(quay) + " move " + At(kOutside) + "\n";
     script += ClickOnTheQuay(*this, {"rope", "bottle", "gangway"});
-    script += "+" + std::to_string(kFramesBetweenFinds) + " click " +
+    script += "+" + std::to_string(kThroughAFastDoor) + " click " +
               At(ObjectMiddle(*this, "key", "game2.xml")) + "\n";
     script += "+" + std::to_string(kFlightFrames) + " click " + At(kFirstSlot) + "\n";
     const Point lockbox = ObjectMiddle(*this, "lockbox", "game2.xml");

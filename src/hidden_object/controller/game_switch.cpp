@@ -1,6 +1,7 @@
 // Switching games within a location: the player buttons, a game's request for another game
 // or sub-location, the free-play chooser, and the fade that carries the switch.
 #include <string>
+#include <utility>
 
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
@@ -104,6 +105,7 @@ void CHidingObjectsGame::BeginGameSwitchNow() {
 }
 
 void CHidingObjectsGame::SwitchToPendingGame() {
+    const bool byDoor = std::exchange(m_switchByDoor, false);
     if (g_currentGame == nullptr) {
         g_switchingGame = false;
         return;
@@ -113,7 +115,7 @@ void CHidingObjectsGame::SwitchToPendingGame() {
     // Nothing is drawn here: this is no drawing pass, and the engine would drop it.
     g_currentGame->SetAlpha(1.0f);
     TGame* record = g_currentGameRecord;
-    if (record != nullptr && record->sub_game && !g_switchingGame) {
+    if (record != nullptr && record->sub_game && !g_switchingGame && !byDoor) {
         ReturnFromSubGame(*record);
         return;
     }
@@ -129,9 +131,13 @@ void CHidingObjectsGame::SwitchToPendingGame() {
     m_pendingGame = -1;
     StartGame(g_currentSubLocationNumber, game, false, false, false, false);
     g_restartingGame = false;
-    const hgeVector camera = CameraPosition();
-    SetCameraPosition(m_switchCamera);
-    m_switchCamera = camera;
+    // A find game takes the view the switch leaves from; a mini-game keeps the view its
+    // start set (a board's start origin).
+    if (g_currentGame == nullptr || !g_currentGame->IsMiniGame()) {
+        const hgeVector camera = CameraPosition();
+        SetCameraPosition(m_switchCamera);
+        m_switchCamera = camera;
+    }
     if (g_currentGame != nullptr) {
         g_currentGame->SetAlpha(alpha);
     }

@@ -402,6 +402,9 @@ public:
     bool m_revealOnNextMap = false;
     bool m_mapRevealPending = false;
     int m_pendingGame = -1;
+    // The pending game was asked for in play (a door, a player button): a sub-game left so is
+    // not finished, so the switch does not take it back to the game it returns to.
+    bool m_switchByDoor = false;
     int m_pendingSubLocation = -1;
     float m_endWaitTimer = 0.0f;
     // "exit_splash" is closed for a replay: its answer ends nothing.

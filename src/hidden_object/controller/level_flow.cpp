@@ -786,6 +786,7 @@ void CHidingObjectsGame::SwitchToPendingGameState() {
     SaveProgressBeforeStart();
     // The new game takes the view the switch leaves from (the scroller keeps it in its scene).
     m_switchCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
+    m_switchByDoor = true;
     BeginGameSwitch(false);
 }
 

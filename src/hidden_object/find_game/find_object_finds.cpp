@@ -317,10 +317,11 @@ void CFindObject::StartFindEffect(const CWorldObject& object, TStateHidingObjDes
 }
 
 // A click on nothing in a game with a list to work through; too many in a row block the
-// game for a while.
+// game for a while. A press on any button of the screen (the shop, the laboratory, the ship's
+// parts...) is no click on the scene: counted, it would slow the pointer for the next dialog.
 void CFindObject::CountFalseClick() {
     if (m_combineDragObject != nullptr || m_listBox == nullptr || m_listBox->ItemCount() == 0 || m_blockTimer > 0.0f ||
-        g_freePlay || !g_modalDialogs.empty() || IsMouseOverHudButtons()) {
+        g_freePlay || !g_modalDialogs.empty() || IsMouseOverHudButtons() || g_hoverButton != nullptr) {
         return;
     }
     ++m_falseClicksInRow;

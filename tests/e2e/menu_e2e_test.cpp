@@ -141,8 +141,7 @@ TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     // player's options were saved with the relax mode on.
     EXPECT_FALSE(std::filesystem::exists(Profiles() / "Player"));
     const std::string prf = ReadText(Profiles() / "Аня Lee" / "Аня Lee.prf");
-    const std::string head =
-        Text("2.0.3") + Text("Аня Lee") + Text("Novice") + U32(0) + std::string("\1\0", 2);
+    const std::string head = Text("2.0.3") + Text("Аня Lee") + Text("Novice") + U32(0) + std::string("\1\0", 2);
     ASSERT_GT(prf.size(), head.size());
     EXPECT_EQ(prf.substr(0, head.size()), head);
     EXPECT_EQ(prf[head.size()], '\1') << "relax mode";
@@ -192,18 +191,16 @@ TEST_F(MenuE2eTest, AnUnwritableProfilesFolderIsToldOverTheNameDialog) {
     EXPECT_TRUE(std::filesystem::is_regular_file(Profiles())) << "nothing replaced the player's file";
     const std::string profiles = Profiles().string();
     const auto folder = [&](const char* name) {
-        return "User data: the folder " + profiles + "/" + name +
-               " cannot be made (Not a directory); the profile is not saved";
+        return "User data: the folder " + profiles + "/" + name + " cannot be made (Not a directory); the profile is not saved";
     };
-    const std::string options = "User data: " + profiles +
-                                "/options.cfg.tmp cannot be written (Not a directory); " + profiles +
-                                "/options.cfg is not saved";
+    const std::string options = "User data: " + profiles + "/options.cfg.tmp cannot be written (Not a directory); " +
+                                profiles + "/options.cfg is not saved";
     // The start-up player is saved twice (made, then saved again when the window mode is
     // chosen); start-up's options file is written after both, as start-up holds its writes
     // until then. Each failure has its line.
-    ExpectExit(run,
-               {folder("Player"), folder("Player"), options, folder("Anna"), options,
-                "User data: the new profile \"Anna\" is not saved; the profiles it was to replace are kept"});
+    ExpectExit(run, {folder("Player"), folder("Player"), options, folder("Anna"), options,
+                     "User data: the new profile \"Anna\" is not saved; the profiles it was to replace are kept"});
 }
 
 }  // namespace
+

@@ -70,14 +70,12 @@ protected:
     }
 };
 
-TEST_F(MillSwitchesRunTest,
-       TheYardOpensWithItsComicAndItsWaterCanPoursTwiceGoesBackToTheStripAndTheNotebookSparkles) {
+TEST_F(MillSwitchesRunTest, TheYardOpensWithItsComicAndItsWaterCanPoursTwiceGoesBackToTheStripAndTheNotebookSparkles) {
     const RunResult first = Run(kMapOk, {}, kToPlay);
     ExpectCleanExit(first);
     SaveProgressAtTheMill();
 
-    std::string script =
-        std::string(kToPlayAgain) + std::to_string(kGameShown) + " move " + At(kRestHere) + "\n";
+    std::string script = std::string(kToPlayAgain) + std::to_string(kGameShown) + " move " + At(kRestHere) + "\n";
     const int comic = kGameShown + 10;
     const int yard = Press(&script, comic + 10, kRestHere) + kComicPassed;
     const int picked = Press(&script, yard + 20, YardObject("water_can")) + kToTheStrip;
@@ -97,21 +95,18 @@ TEST_F(MillSwitchesRunTest,
     EXPECT_TRUE(((sky & 0xFF) > ((sky >> 16) & 0xFF) + 40)) << "the yard's comic page: " << std::hex << sky;
     const Point can = YardObject("water_can");
     const Point trough = Trough();
-    EXPECT_TRUE(yardShot.Near(can.x, can.y, kCanInside))
-        << "the can in the yard: " << std::hex << yardShot.Rgb(can.x, can.y);
-    EXPECT_TRUE(yardShot.Near(trough.x, trough.y, kTroughEmpty))
-        << std::hex << yardShot.Rgb(trough.x, trough.y);
+    EXPECT_TRUE(yardShot.Near(can.x, can.y, kCanInside)) << "the can in the yard: " << std::hex
+                                                         << yardShot.Rgb(can.x, can.y);
+    EXPECT_TRUE(yardShot.Near(trough.x, trough.y, kTroughEmpty)) << std::hex << yardShot.Rgb(trough.x, trough.y);
     EXPECT_TRUE(pickedShot.Near(kInFirstSlot.x, kInFirstSlot.y, kCanInside))
         << "the can in the strip: " << std::hex << pickedShot.Rgb(kInFirstSlot.x, kInFirstSlot.y);
-    EXPECT_TRUE(halfShot.Near(trough.x, trough.y, kTroughHalf))
-        << std::hex << halfShot.Rgb(trough.x, trough.y);
+    EXPECT_TRUE(halfShot.Near(trough.x, trough.y, kTroughHalf)) << std::hex << halfShot.Rgb(trough.x, trough.y);
     EXPECT_TRUE(halfShot.Near(kRestHere.x - 10, kRestHere.y + 10, kCanInside))
         << "the can stays in the hand: " << std::hex << halfShot.Rgb(kRestHere.x - 10, kRestHere.y + 10);
     EXPECT_FALSE(halfShot.Near(kInFirstSlot.x, kInFirstSlot.y, kCanInside)) << "not in the strip";
     EXPECT_EQ(halfShot.PixelsWhere(kNotebookAt, kNotebookSize, Golden), 0) << "no sparkle before the entry";
     EXPECT_GT(fullShot.PixelsWhere(kNotebookAt, kNotebookSize, Golden), 40) << "the notebook's sparkle";
-    EXPECT_TRUE(fullShot.Near(trough.x, trough.y, kTroughFull))
-        << std::hex << fullShot.Rgb(trough.x, trough.y);
+    EXPECT_TRUE(fullShot.Near(trough.x, trough.y, kTroughFull)) << std::hex << fullShot.Rgb(trough.x, trough.y);
     EXPECT_TRUE(fullShot.Near(kInFirstSlot.x, kInFirstSlot.y, kCanInside))
         << "the can, water left, back in the strip: " << std::hex
         << fullShot.Rgb(kInFirstSlot.x, kInFirstSlot.y);

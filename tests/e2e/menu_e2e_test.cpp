@@ -3,7 +3,6 @@
 // dialog in the main menu and confirmed, and Play starts a new game: the menu asks for the
 // difficulty, darkens, and plays the story movie, whose plate says what it is and whose skip
 // button asks for the first location. Not a line may reach the log on the way.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,10 +50,9 @@ bool Gull(uint32_t rgb) {
     return ((rgb >> 16) & 0xFF) > 0xE8 && ((rgb >> 8) & 0xFF) > 0xE8 && (rgb & 0xFF) > 0xE0;
 }
 
-// Anything but the name dialog's dark inside.
-bool NotDialogInside(uint32_t rgb) {
-    const auto off = [rgb](int shift, int want) { return std::abs(static_cast<int>((rgb >> shift) & 0xFF) - want); };
-    return off(16, 0x1B) + off(8, 0x22) + off(0, 0x33) > 24;
+// The sparkle's gold, unlike the grey button and the white word under it.
+bool Gold(uint32_t rgb) {
+    return ((rgb >> 16) & 0xFF) > 0xD0 && ((rgb >> 8) & 0xFF) > 0xB0 && (rgb & 0xFF) < 0xA0;
 }
 
 bool Sky(uint32_t rgb) {
@@ -80,8 +78,9 @@ TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     ASSERT_TRUE(dialog.Loaded());
     EXPECT_TRUE(dialog.Near(312, 380, 0xC8B48A)) << "the dialog's border";
     EXPECT_TRUE(dialog.Near(600, 300, 0x1B2233)) << "the dialog's inside";
-    // The menu's front sparkle twinkles over the dialog's top right corner (AuthorizeAnim.xml).
-    EXPECT_GT(dialog.PixelsWhere({644, 274}, {32, 32}, NotDialogInside), 4) << "the sparkle in front";
+    // The menu's front sparkle twinkles over the Free play button, drawn after the menu's
+    // controls (AuthorizeAnim.xml); the dialogs come later and would hide it.
+    EXPECT_GT(dialog.PixelsWhere({254, 300}, {32, 32}, Gold), 4) << "the sparkle in front";
     EXPECT_FALSE(Bright(dialog.Rgb(460, 304))) << "the Play button under the dialog";
 
     // Confirmed: the menu's Play button, lit under the mouse, shows where the dialog was.

@@ -18,6 +18,9 @@ const std::string kYard = "Data/Maps/Old_Mill/Subs/sub0/game0.xml";
 constexpr Point kRestHere{700, 60};
 // The strip's first slot (the strip's place and hot spot in the sample's layer 2).
 constexpr Point kFirstSlot{212 + 44 + 16, 708 + 12 + 24};
+// Where an item in that slot is seen: the search list's words run across the slot's middle, so
+// below them.
+constexpr Point kInFirstSlot{kFirstSlot.x, kFirstSlot.y + 8};
 // The pictures (demo/imagegen.txt): the comic's blue sky, the can's cyan, the trough's
 // pourings, half and full.
 constexpr uint32_t kCanInside = 0x40C0C0;
@@ -95,17 +98,18 @@ TEST_F(MillSwitchesRunTest, TheYardOpensWithItsComicAndItsWaterCanPoursTwiceGoes
     EXPECT_TRUE(yardShot.Near(can.x, can.y, kCanInside)) << "the can in the yard: " << std::hex
                                                          << yardShot.Rgb(can.x, can.y);
     EXPECT_TRUE(yardShot.Near(trough.x, trough.y, kTroughEmpty)) << std::hex << yardShot.Rgb(trough.x, trough.y);
-    EXPECT_TRUE(pickedShot.Near(kFirstSlot.x, kFirstSlot.y, kCanInside))
-        << "the can in the strip: " << std::hex << pickedShot.Rgb(kFirstSlot.x, kFirstSlot.y);
+    EXPECT_TRUE(pickedShot.Near(kInFirstSlot.x, kInFirstSlot.y, kCanInside))
+        << "the can in the strip: " << std::hex << pickedShot.Rgb(kInFirstSlot.x, kInFirstSlot.y);
     EXPECT_TRUE(halfShot.Near(trough.x, trough.y, kTroughHalf)) << std::hex << halfShot.Rgb(trough.x, trough.y);
     EXPECT_TRUE(halfShot.Near(kRestHere.x - 10, kRestHere.y + 10, kCanInside))
         << "the can stays in the hand: " << std::hex << halfShot.Rgb(kRestHere.x - 10, kRestHere.y + 10);
-    EXPECT_FALSE(halfShot.Near(kFirstSlot.x, kFirstSlot.y, kCanInside)) << "not in the strip";
+    EXPECT_FALSE(halfShot.Near(kInFirstSlot.x, kInFirstSlot.y, kCanInside)) << "not in the strip";
     EXPECT_EQ(halfShot.PixelsWhere(kNotebookAt, kNotebookSize, Golden), 0) << "no sparkle before the entry";
     EXPECT_GT(fullShot.PixelsWhere(kNotebookAt, kNotebookSize, Golden), 40) << "the notebook's sparkle";
     EXPECT_TRUE(fullShot.Near(trough.x, trough.y, kTroughFull)) << std::hex << fullShot.Rgb(trough.x, trough.y);
-    EXPECT_TRUE(fullShot.Near(kFirstSlot.x, kFirstSlot.y, kCanInside))
-        << "the can, water left, back in the strip: " << std::hex << fullShot.Rgb(kFirstSlot.x, kFirstSlot.y);
+    EXPECT_TRUE(fullShot.Near(kInFirstSlot.x, kInFirstSlot.y, kCanInside))
+        << "the can, water left, back in the strip: " << std::hex
+        << fullShot.Rgb(kInFirstSlot.x, kInFirstSlot.y);
 }
 
 }  // namespace

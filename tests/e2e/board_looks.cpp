@@ -31,16 +31,12 @@ BoardProbe Family(Point at, Point size, bool (*family)(uint32_t), const std::str
     return {Kind::Family, at, size, 0, what, 0, family};
 }
 
-int Channel(uint32_t rgb, int shift) {
-    return static_cast<int>((rgb >> shift) & 0xFF);
-}
-
 // A cream or white picture.
 bool Pale(uint32_t rgb) {
     return Channel(rgb, 16) > 0xC0 && Channel(rgb, 8) > 0xB0 && Channel(rgb, 0) > 0x80;
 }
 
-bool Red(uint32_t rgb) {
+bool Reddish(uint32_t rgb) {
     return Channel(rgb, 16) > Channel(rgb, 8) + 0x60 && Channel(rgb, 16) > Channel(rgb, 0) + 0x60;
 }
 
@@ -321,7 +317,7 @@ const std::map<int, LookMaker>& Looks() {
          }},
         {10,
          [](const BoathouseRunTest&) {
-             return BoardLook{2, {Family({424, 376}, {12, 16}, Red, "the lifebuoy's red ring on its tiles"),
+             return BoardLook{2, {Family({424, 376}, {12, 16}, Reddish, "the lifebuoy's red ring on its tiles"),
                                   Family({500, 372}, {24, 24}, Pale, "the white inside of the ring")}};
          }},
         {6,

@@ -16,6 +16,20 @@
 
 #include "play_script.h"
 
+// A channel of a 0xRRGGBB colour: shift 16 red, 8 green, 0 blue.
+inline int Channel(uint32_t rgb, int shift) {
+    return static_cast<int>((rgb >> shift) & 0xFF);
+}
+inline int Red(uint32_t rgb) {
+    return Channel(rgb, 16);
+}
+inline int Green(uint32_t rgb) {
+    return Channel(rgb, 8);
+}
+inline int Blue(uint32_t rgb) {
+    return Channel(rgb, 0);
+}
+
 // A screen point of an input script.
 struct Point {
     int x = 0;

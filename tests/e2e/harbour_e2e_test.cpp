@@ -78,10 +78,6 @@ bool IsBackground(uint32_t rgb) {
     return (rgb & 0xFF) > ((rgb >> 16) & 0xFF);
 }
 
-int Channel(uint32_t rgb, int shift) {
-    return static_cast<int>((rgb >> shift) & 0xFF);
-}
-
 // The global map's brown picture.
 bool IsMapPicture(uint32_t rgb) {
     return Channel(rgb, 16) > Channel(rgb, 0) + 40;

@@ -13,10 +13,6 @@ namespace {
 
 using LoftGamesTest = LoftRunTest;
 
-int Channel(uint32_t rgb, int shift) {
-    return static_cast<int>((rgb >> shift) & 0xFF);
-}
-
 // The colours of paint as the fading window shows them.
 bool IsRed(uint32_t rgb) {
     return Channel(rgb, 16) > Channel(rgb, 8) + 0x40 && Channel(rgb, 16) > Channel(rgb, 0) + 0x40;

@@ -25,15 +25,6 @@ protected:
 };
 
 constexpr int kPhrase = 120;
-int Red(uint32_t rgb) {
-    return static_cast<int>((rgb >> 16) & 0xFF);
-}
-int Green(uint32_t rgb) {
-    return static_cast<int>((rgb >> 8) & 0xFF);
-}
-int Blue(uint32_t rgb) {
-    return static_cast<int>(rgb & 0xFF);
-}
 
 // Pixels of a box near white: the dialogs' words.
 int BrightPixels(const Snapshot& shot, int left, int top, int width, int height) {

@@ -59,15 +59,6 @@ constexpr int kToNextGame = kFramesOfVanishing + 140;
 // before the yard fades in.
 constexpr int kComicPassed = 150;
 
-int Red(uint32_t rgb) {
-    return static_cast<int>((rgb >> 16) & 0xFF);
-}
-int Green(uint32_t rgb) {
-    return static_cast<int>((rgb >> 8) & 0xFF);
-}
-int Blue(uint32_t rgb) {
-    return static_cast<int>(rgb & 0xFF);
-}
 bool Greenish(uint32_t rgb) {
     return Green(rgb) > Red(rgb) && Green(rgb) > Blue(rgb);
 }

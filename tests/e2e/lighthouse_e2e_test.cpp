@@ -1,5 +1,5 @@
-// The real program started at the harbour's lighthouse, whose two find games are numbered by
-// their places: the first found, the second follows in the same sub-location, opening with its
+// The real program started at the harbour's lighthouse, whose first find game names the second
+// as its next: the first found, the second follows in the same sub-location, opening with its
 // help and with leaves blowing past the tower, and the ship's anchor and lantern found in them
 // show their pop-ups; the second found,
 // the lighthouse is finished and the global map comes back, where its place keeps its look
@@ -57,7 +57,8 @@ constexpr Point kPopUpPicture{512, 320};
 
 class LighthouseRunTest : public BoathouseRunTest {
 protected:
-    [[nodiscard]] int StartScene() const override { return 0; }
+    // Game 140, the first of the lighthouse's, as the harbour's start game.
+    [[nodiscard]] int StartScene() const override { return 140; }
     [[nodiscard]] int StartSubLocation() const override { return 2; }
     void SetUp() override {
         BoathouseRunTest::SetUp();
@@ -184,8 +185,8 @@ int LeafPixels(const Snapshot& shot) {
     return leaves;
 }
 
-const std::vector<std::string> kBothGamesDone = {"Find game 0: the level is complete",
-                                                 "Find game 1: the level is complete"};
+const std::vector<std::string> kBothGamesDone = {"Find game 140: the level is complete",
+                                                 "Find game 141: the level is complete"};
 
 // The second game's objects are drawn where its scene places them, and the first's are gone.
 bool ShowsSecondGame(const LighthouseRunTest& run, const Snapshot& shot) {

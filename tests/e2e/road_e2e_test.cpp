@@ -4,8 +4,10 @@
 // before the quay's shell: the player is back on the quay, which goes on until its own finds are
 // done, and the HUD's score has grown. A second run's map names the quay with its count; the
 // quay done, the lighthouse's map comes up before its play, and a press there and Resume bring
-// it back too. Both lighthouse games found, the location's result shows the score, and after
-// the end comic the main menu rolls the credits.
+// it back too. In the lighthouse the HUD's map button, usable since the chart taken in the
+// boathouse, opens the location map, where the lighthouse is drawn as where the player stands
+// and its gallery, not yet been to, is not drawn. Both lighthouse games found, the location's
+// result shows the score, and after the end comic the main menu rolls the credits.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +51,16 @@ constexpr int kFlightFrames = 420;
 constexpr int kBackOnTheQuay = 400;
 // The lighthouse's scenes (from the quay's folder), the help's OK of its second game, and the
 // wait from a game's last find to the next game or the map.
+// The HUD's map button, the chart on the boathouse's wall, and the location map's fade in.
+constexpr Point kMapButton{56, 736};
+constexpr Point kChart{964, 320};
+constexpr int kLocationMapFadesIn = 90;
+// The middles of the lighthouse's and its gallery's places on the location map
+// (Data/Scripts/Map/Harbour/map.xml, 160 by 96 from their deltas), and the colour of the
+// place where the player stands.
+constexpr Point kLighthouseOnChart{500, 588};
+constexpr Point kGalleryOnChart{680, 588};
+constexpr uint32_t kHere = 0xE0B020;
 constexpr char kLighthouseFirst[] = "../sub2/game0.xml";
 constexpr char kLighthouseSecond[] = "../sub2/game1.xml";
 constexpr Point kHelpOk{512, 460};
@@ -169,15 +181,16 @@ bool IsQuayBackground(uint32_t rgb) {
 
 TEST_F(RoadRunTest, TheRoadFromTheQuayToTheCredits) {
     // The first run: the map's place pressed and resumed, then the quay's rope and bottle, the
-    // boathouse's pearl and back on the quay.
+    // boathouse's chart and pearl and back on the quay.
     std::string script = WithoutMapOk(kToPlay);
     const int firstMap = kMapOk - 1;
     const auto [menu, mapAgain] = CancelAndResume(&script, kMapOk, kQuayPlace);
     const int quay = PressOk(&script, mapAgain + 10);
     script += std::to_string(quay) + " move " + At(kOutside) + "\n";
     script += ClickOnTheQuay(*this, {"rope", "bottle", "gangway"});
-    script += "+" + std::to_string(kThroughAFastDoor) + " click " +
-              At(ObjectMiddle(*this, "key", "game2.xml")) + "\n";
+    script += "+" + std::to_string(kThroughAFastDoor) + " click " + At(kChart) + "\n+10 move " +
+              At(kOutside) + "\n";
+    script += "+60 click " + At(ObjectMiddle(*this, "key", "game2.xml")) + "\n";
     script += "+" + std::to_string(kFlightFrames) + " click " + At(kFirstSlot) + "\n";
     const Point lockbox = ObjectMiddle(*this, "lockbox", "game2.xml");
     const Point pearl = ObjectMiddle(*this, "pearl", "game2.xml");
@@ -222,15 +235,16 @@ TEST_F(RoadRunTest, TheRoadFromTheQuayToTheCredits) {
     const int quayDone = TapAt(&again, shell + kPopUpShown + 20, kPopUpOk) + kFramesOfVanishing + 200;
     const auto [lighthouseMenu, lighthouseMap] = CancelAndResume(&again, quayDone, kLighthousePlace);
     const int lighthouse = PressOk(&again, lighthouseMap + 10);
-    const int secondGame = PlayLighthouse(&again, lighthouse);
+    const int chartShown = TapAt(&again, lighthouse + 10, kMapButton) + kLocationMapFadesIn;
+    const int secondGame = PlayLighthouse(&again, TapAt(&again, chartShown + 10, kMapOkButton) + 90);
     const int result = secondGame + 150;
     const int comic = TapAt(&again, result + 10, kResultOk) + 200;
     const int credits = TapAt(&again, comic, {512, 384}) + 300;
-    const RunResult second = Run(
-        credits, {firstMap, quayAgain, quayDone, lighthouseMenu, lighthouseMap, lighthouse, result, credits},
-        again);
-    ExpectExit(second, {"Find game 1: the level is complete", "Find game 0: the level is complete",
-                        "Find game 1: the level is complete"});
+    const std::vector<int> shots = {firstMap,   quayAgain,  quayDone, lighthouseMenu, lighthouseMap,
+                                    lighthouse, chartShown, result,   credits};
+    const RunResult second = Run(credits, shots, again);
+    ExpectExit(second, {"Find game 1: the level is complete", "Find game 140: the level is complete",
+                        "Find game 141: the level is complete"});
     const Snapshot counted(SnapshotPath(firstMap));
     ASSERT_TRUE(counted.Loaded());
     EXPECT_GT(TextWidth(counted, kQuayLabel, kLabelSize), nameOnly + 20) << "the quay's count after its name";
@@ -248,6 +262,13 @@ TEST_F(RoadRunTest, TheRoadFromTheQuayToTheCredits) {
     const Point rope = ObjectMiddle(*this, "rope", kLighthouseFirst);
     EXPECT_FALSE(IsQuayBackground(lighthouseShown.Rgb(rope.x, rope.y)))
         << "the lighthouse's first game plays";
+    const Snapshot chart(SnapshotPath(chartShown));
+    ASSERT_TRUE(chart.Loaded());
+    EXPECT_TRUE(chart.Near(kLighthouseOnChart.x, kLighthouseOnChart.y, kHere))
+        << "the lighthouse where the player stands " << std::hex
+        << chart.Rgb(kLighthouseOnChart.x, kLighthouseOnChart.y);
+    EXPECT_FALSE(chart.Near(kGalleryOnChart.x, kGalleryOnChart.y, kHere))
+        << "the gallery not been to " << std::hex << chart.Rgb(kGalleryOnChart.x, kGalleryOnChart.y);
     const Snapshot outcome(SnapshotPath(result));
     ASSERT_TRUE(outcome.Loaded());
     EXPECT_GT(TextWidth(outcome, kResultScoreAt, kResultScoreSize), 14)

@@ -204,7 +204,7 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     ExpectFullyRead<THintBehavior>(harbour.Location[0].Games[0].hint_path_name, "hint_behavior");
     // The second sub-location: the pier and one game of each find variant.
     EXPECT_EQ(harbour.Location[1].Games.size(), 8u) << "the pier and one game of each find variant";
-    // The third: the lighthouse's two find games, numbered by their places.
+    // The third: the lighthouse's two find games, the first naming the second as its next.
     ASSERT_EQ(harbour.Location[2].Games.size(), 2u);
     for (const size_t sub : {1u, 2u}) {
         for (const TGame& game : harbour.Location[sub].Games) {

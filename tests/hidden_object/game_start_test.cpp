@@ -315,17 +315,17 @@ TEST_F(GameStartTest, TheLevelsPointsAreCountedOnceAndKeptInTheProgressFile) {
     EXPECT_EQ(reader.progress.score, 120);
 }
 
-// The sample's lighthouse numbers its two games by their places: the first done, the second
-// starts in the same sub-location; the second done, the lighthouse is completed and visited,
+// The sample's lighthouse names its second game as its first's next: the first done, the
+// second starts in the same sub-location; the second done, the lighthouse is completed and visited,
 // and the progress file keeps it so.
 TEST_F(GameStartTest, TheLighthousesSecondGameFollowsItsFirstAndThenItIsFinished) {
     UseProfile(true);
-    ASSERT_TRUE(game.StartGame(2, 0, true, false, true, false));
+    ASSERT_TRUE(game.StartGame(2, 140, true, false, true, false));
     game.FinishGame();
     EXPECT_EQ(g_currentSubLocationNumber, 2);
-    EXPECT_EQ(g_currentGameNumber, 1);
+    EXPECT_EQ(g_currentGameNumber, 141);
     ASSERT_NE(g_currentGameRecord, nullptr);
-    EXPECT_EQ(g_currentGameRecord->n, 1);
+    EXPECT_EQ(g_currentGameRecord->n, 141);
     CProfile* profile = g_profileManager.GetCurrentProfile();
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->progress.locationStates.at(2).enteredFlag, 0) << "not finished after the first";
@@ -484,7 +484,7 @@ TEST_F(GameStartTest, TheMapDialogShowsWhereThePlayerStandsAndAPickJumpsToItsGam
     // The OK button shows the first look of the map's first page at once, even where its
     // layout gave it no picture (and so no frame), not only after the pointer was over it.
     EXPECT_EQ(ok->CurrentSprite(), game.m_mapResources->GetSprite("spt_locmap_ok"));
-    ASSERT_EQ(map->map.pages.size(), 4u) << "the dialog holds its copy of the notepad";
+    ASSERT_EQ(map->map.pages.size(), 6u) << "the dialog holds its copy of the notepad";
     EXPECT_EQ(map->current_page, 1);
     EXPECT_TRUE(map->places[1].visited);
     EXPECT_FALSE(map->places[2].visited);
@@ -580,7 +580,7 @@ TEST_F(GameStartTest, AGameWhoseListHoldsThePlayingTrackKeepsIt) {
     EXPECT_EQ(g_musicDelay, 5.0f);
 }
 
-// The lighthouse's gallery (game 1 of sub-location 2) has a help: it opens at the game's first
+// The lighthouse's gallery (game 141 of sub-location 2) has a help: it opens at the game's first
 // start for each player and the play waits for it; the quay has none, and plays at once.
 TEST_F(GameStartTest, AGamesHelpOpensAtItsFirstStartForEachPlayerAndHoldsThePlay) {
     UseProfile(true);
@@ -589,13 +589,13 @@ TEST_F(GameStartTest, AGamesHelpOpensAtItsFirstStartForEachPlayerAndHoldsThePlay
     ASSERT_TRUE(game.StartGame(0, 1, true, false, true, false));
     EXPECT_FALSE(help->visible) << "the quay has no help";
     EXPECT_TRUE(game.IsPlaying());
-    ASSERT_TRUE(game.StartGame(2, 1, true, false, true, false));
+    ASSERT_TRUE(game.StartGame(2, 141, true, false, true, false));
     EXPECT_TRUE(help->visible) << "the gallery's help";
     EXPECT_FALSE(game.IsPlaying()) << "the play waits for the help";
     game.ResumeAfterHelp();
     EXPECT_TRUE(game.IsPlaying());
     help->SetVisible(false);
-    ASSERT_TRUE(game.StartGame(2, 1, true, false, true, false));
+    ASSERT_TRUE(game.StartGame(2, 141, true, false, true, false));
     EXPECT_FALSE(help->visible) << "once per player";
     EXPECT_TRUE(game.IsPlaying());
 }
@@ -604,11 +604,11 @@ TEST_F(GameStartTest, AGamesHelpOpensAtItsFirstStartForEachPlayerAndHoldsThePlay
 // screen takes it away from the scene background.
 TEST_F(GameStartTest, TheWindOfTheStartedGameBlowsUntilAnotherGameOrTheScreenGoes) {
     g_windDeclarations["lighthouse_leaves"] = TWindStruct{};
-    ASSERT_TRUE(game.StartGame(2, 1, true, false, true, false));
+    ASSERT_TRUE(game.StartGame(2, 141, true, false, true, false));
     EXPECT_NE(g_sceneBackground.wind, nullptr);
     ASSERT_TRUE(game.StartGame(0, 1, true, false, true, false));
     EXPECT_EQ(g_sceneBackground.wind, nullptr);
-    ASSERT_TRUE(game.StartGame(2, 1, true, false, true, false));
+    ASSERT_TRUE(game.StartGame(2, 141, true, false, true, false));
     game.Shutdown();
     EXPECT_EQ(g_sceneBackground.wind, nullptr);
     g_windDeclarations.erase("lighthouse_leaves");

@@ -10,8 +10,8 @@ using LocationNotePad = ControllerTest;
 
 TEST_F(LocationNotePad, TheHarboursPageIsRead) {
     Load();
-    // The map itself, then the quay, the boathouse and the net loft.
-    ASSERT_EQ(game.m_notePad->pages.size(), 4u);
+    // The map itself, then the quay, the boathouse, the net loft and the lighthouse's two games.
+    ASSERT_EQ(game.m_notePad->pages.size(), 6u);
     ASSERT_EQ(game.m_notePad->pages[0].nodes.size(), 4u);
     EXPECT_EQ(game.m_notePad->pages[0].nodes[0].sprite, "spt_locmap_back");
     EXPECT_EQ(game.m_notePad->pages[2].block_num, 2);
@@ -20,7 +20,7 @@ TEST_F(LocationNotePad, TheHarboursPageIsRead) {
 
 TEST_F(LocationNotePad, ANotePadThatFailsLeavesNoPagesOfThePreviousLocation) {
     Load();
-    ASSERT_EQ(game.m_notePad->pages.size(), 4u);
+    ASSERT_EQ(game.m_notePad->pages.size(), 6u);
     game.Shutdown();
     for (const char* text : {"<Map><pages></pages></Map>", static_cast<const char*>(nullptr)}) {
         SCOPED_TRACE(text == nullptr ? "missing" : text);
@@ -39,7 +39,7 @@ TEST_F(LocationNotePad, ANotePadOfAnotherRootLeavesTheDescriptionAsItWas) {
     Load();
     Files()[kNotePad] = "<Map/>";
     game.LoadNotePad(kNotePad);
-    EXPECT_EQ(game.m_notePad->pages.size(), 4u);
+    EXPECT_EQ(game.m_notePad->pages.size(), 6u);
 }
 
 }  // namespace

@@ -167,6 +167,8 @@ TEST_F(HidingObjectsScene, WithoutItsLoadingBackgroundTheSceneShowsTheGreyDefaul
     ASSERT_NE(g_sceneBackground.sprite, nullptr);
     EXPECT_EQ(g_sceneBackground.sprite, scene->resources->GetSprite("GrayBG"));
     EXPECT_EQ(g_sceneBackground.textureWidth, 4.0f);
+    // The loader it started reads the game parameters the fixture resets.
+    g_sceneManager.Release();
 }
 
 TEST_F(HidingObjectsScene, TheDefaultBackgroundWaitsWhileALocationLoads) {

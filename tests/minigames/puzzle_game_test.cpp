@@ -3,6 +3,8 @@
 
 #include <set>
 
+#include "core/globals.h"
+#include "engine/hge.h"
 #include "minigame_fixture.h"
 #include "minigames/tile_puzzles/tag.h"
 #include "scenes/location_state.h"

@@ -20,6 +20,7 @@
 #include "data/records/location_desc.h"
 #include "game/flight.h"
 #include "game/game_capture.h"
+#include "game/picture_scale.h"
 
 class CBaseGui;
 class CBaseListBox;
@@ -217,6 +218,8 @@ public:
     float m_hintTimer = 3.0f;
     int m_hintEmitters[2] = {-1, -1};
     float m_scale = 1.0f;
+    // The screen point that m_scale keeps in place.
+    hgeVector m_scaleCentre = kPictureScaleCentre;
     std::map<std::string, int> m_foundCounts;
     std::map<std::string, int> m_foundCounts2;
     int m_timeLimitSeconds = 0;
@@ -276,7 +279,7 @@ public:
 protected:
     // The picture's position: the canvas position when set, else the window position.
     [[nodiscard]] hgeVector PicturePosition() const;
-    // That position scaled by m_scale about the point (300, 300).
+    // That position scaled by m_scale about m_scaleCentre.
     [[nodiscard]] hgeVector PictureDrawingPoint() const;
     // The canvas sprite of the frame the game is on.
     [[nodiscard]] hgeSprite* FrameCanvasSprite() const;

@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kPictureType = 0;
 constexpr int kDialogType = 2;
-// The picture is scaled about this point of the window.
-constexpr float kScaleCentre = 300.0f;
 constexpr float kArrowShownAngle = 3.1415927f;
 
 // The HUD controls the mouse test looks at, looked up at each test: a screen's GUI can be
@@ -130,9 +128,7 @@ hgeVector CBaseGame::PicturePosition() const {
 }
 
 hgeVector CBaseGame::PictureDrawingPoint() const {
-    const hgeVector p = PicturePosition();
-    const float shift = m_scale * kScaleCentre - kScaleCentre;
-    return {m_scale * p.x - shift, m_scale * p.y - shift};
+    return ScaledAbout(PicturePosition(), m_scale, m_scaleCentre);
 }
 
 hgeSprite* CBaseGame::FrameCanvasSprite() const {

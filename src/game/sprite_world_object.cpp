@@ -209,10 +209,10 @@ void CSpriteWorldObject::UpdateHover(hgeSprite* over) {
     ApproachValue(&overAlpha, over != nullptr && hit ? 255.0f : 0.0f, 800.0f);
 }
 
-// The point the sprite is drawn at: zoomed about the scene by the object scale, and moved
-// into the open sub-view for its objects.
-hgeVector CSpriteWorldObject::DrawingPoint() const {
-    hgeVector point(position.x - 300.0f * (scale - 1.0f), position.y - 300.0f * (scale - 1.0f));
+// The point the sprite is drawn at: zoomed about the scene as the game's picture is (the
+// camera offsets are scaled with it), and moved into the open sub-view for its objects.
+hgeVector CSpriteWorldObject::DrawingPoint(float zoom) const {
+    hgeVector point = ScaledAbout(position, zoom, scaleCentre);
     const hgeSprite* main = descriptor != nullptr ? descriptor->sprite_slot : nullptr;
     if (main == nullptr || main->GetTexture() == nullptr) {
         return point;
@@ -253,13 +253,12 @@ void CSpriteWorldObject::Render() {
     const float savedOffsetY = g_camera.offsetY;
     g_camera.offsetX *= scale;
     g_camera.offsetY *= scale;
-    renderX = position.x;
-    renderY = position.y;
-    Pass pass{nullptr, DrawingPoint(), g_currentSubView, GetOverSprite(), 0};
-    if (descriptor != nullptr && descriptor->sprite_slot != nullptr) {
-        renderX = pass.point.x;
-        renderY = pass.point.y;
-    }
+    Pass pass{nullptr, DrawingPoint(scale), g_currentSubView, GetOverSprite(), 0};
+    // Where the object lies as drawn at its own size: a stored scene and the effects that start
+    // from the object keep its place while a door's zoom draws the picture larger.
+    const hgeVector placed = DrawingPoint(1.0f);
+    renderX = placed.x;
+    renderY = placed.y;
     DrawStateHiddenEffect();
     const TStateHidingObjDesc* state = GetCurrentState();
     const bool movieRunning = state != nullptr && state->mode_movie != nullptr && !state->mode_movie->IsFinished();
@@ -267,9 +266,9 @@ void CSpriteWorldObject::Render() {
         DrawSpritePass(pass);
     }
     if (effectKind == 1 && vanishEffect.WasUpdated()) {
-        vanishEffect.Render(renderX, renderY, rotation, nullptr, 1.0f, 255.0f);
+        vanishEffect.Render(pass.point.x, pass.point.y, rotation, nullptr, 1.0f, 255.0f);
     } else if (effectKind == 2) {
-        foundEffect.Render(renderX, renderY, rotation, nullptr, 1.0f, 255.0f);
+        foundEffect.Render(pass.point.x, pass.point.y, rotation, nullptr, 1.0f, 255.0f);
     }
     showSilhouette = false;
     const int effectsAlpha = static_cast<int>(g_drawnArea.tracking ? g_subGameWindowAlpha : alpha);
@@ -338,12 +337,18 @@ bool CSpriteWorldObject::Glows() const {
            !state->cursor.empty();
 }
 
+// A picture zoomed in takes the object with it; otherwise the zoom caps the object's own size
+// (the lantern sets both to its own).
+float CSpriteWorldObject::SceneScale() const {
+    return scale > 1.0f && drawScale <= 1.0f ? drawScale * scale : std::min(drawScale, scale);
+}
+
 void CSpriteWorldObject::DrawInScene(Pass& pass) {
     const bool lantern = GetStateMode() == kModeLantern;
     if (lantern) {
         PlaceLantern(pass);
     }
-    const float drawnScale = std::min(drawScale, scale);
+    const float drawnScale = SceneScale();
     const uint32_t colour = WhiteWithAlpha(pass.alpha);
     DrawSpriteWorld(pass.sprite, pass.point.x, pass.point.y, rotation, drawnScale, 0.0f, &colour);
     if (lantern && lanternEmitter != -1) {

@@ -54,10 +54,11 @@ private:
     };
 
     void UpdateHover(hgeSprite* over);
-    [[nodiscard]] hgeVector DrawingPoint() const;
+    [[nodiscard]] hgeVector DrawingPoint(float zoom) const;
     void DrawStateHiddenEffect();
     void DrawSpritePass(Pass& pass);
     void DrawInSubView(const Pass& pass) const;
+    [[nodiscard]] float SceneScale() const;
     void DrawInScene(Pass& pass);
     void PlaceLantern(Pass& pass);
     void DrawCrossFade(const Pass& pass) const;

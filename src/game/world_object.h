@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/engine/vector.h"
+#include "game/picture_scale.h"
 #include "services/media/sprite_effects.h"
 
 class CLayeredMovie;
@@ -136,6 +137,7 @@ public:
     bool videoSuppressed = false;
     float glowAlpha = 0.0f;
     float scale = 1.0f;
+    hgeVector scaleCentre = kPictureScaleCentre;  // the screen point the scale keeps in place
     bool enabled = true;
     float drawScale = 1.0f;
     hgeVector position;

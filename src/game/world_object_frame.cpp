@@ -177,6 +177,7 @@ void CWorldObjectManager::RenderObjects(CBaseGame* game, std::optional<int> alph
         return;
     }
     const float gameScale = game != nullptr ? game->m_scale : 1.0f;
+    const hgeVector scaleCentre = game != nullptr ? game->m_scaleCentre : kPictureScaleCentre;
     LayerList layers;
     std::vector<CWorldObject*> vanishingEffects;
     if (!SkipsFieldOf(game)) {
@@ -187,6 +188,7 @@ void CWorldObjectManager::RenderObjects(CBaseGame* game, std::optional<int> alph
             for (CWorldObject* object : field.objects) {
                 if (object != nullptr) {
                     object->scale = gameScale;
+                    object->scaleCentre = scaleCentre;
                     object->drawnByGame = game;
                 }
             }

@@ -224,6 +224,37 @@ TEST_F(BaseGameTest, BackgroundIsPlacedScaledAboutItsCentre) {
     ExpectProbes({{91, 11, kBlue}, {41, 61, kBackground}});
 }
 
+// A zoomed picture takes its objects with it: an object drawn through the game lies on the
+// place of the picture it lies on unscaled, about the default centre and about a click; its
+// place in the scene (what a stored scene keeps) stays its own.
+TEST_F(BaseGameTest, AnObjectStaysOnItsPlaceInTheScaledPicture) {
+    WorldField* field = g_worldObjectManager.AddField(TWorldField{}, game_.get());
+    CWorldObject* lamp = g_worldObjectManager.CreateObject("lamp", CWorldObject::kSpriteObject, field, -1, 0);
+    ASSERT_NE(lamp, nullptr);
+    lamp->SetPosition(160.0f, 170.0f);
+    game_->m_backgroundSprites = {g_worldObjectManager.GetObjectSprite("lamp")};
+    game_->m_windowPos = {160.0f, 170.0f};
+    game_->m_scale = 2.0f;
+    const struct {
+        hgeVector centre;
+        int left, top;  // of the 32 by 32 square both are drawn as
+    } cases[] = {{{300.0f, 300.0f}, 20, 40}, {{260.0f, 280.0f}, 60, 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        game_->m_scaleCentre = c.centre;
+        for (const bool object : {false, true}) {
+            Draw([this, object] {
+                object ? g_worldObjectManager.RenderObjects(game_.get()) : game_->RenderBackground();
+            });
+            ExpectProbes({{c.left + 1, c.top + 1, kBlue},
+                          {c.left + 30, c.top + 30, kBlue},
+                          {c.left - 2, c.top + 1, kBackground},
+                          {c.left + 34, c.top + 1, kBackground}});
+        }
+        EXPECT_EQ(lamp->GetPosition(), hgeVector(160.0f, 170.0f));
+    }
+}
+
 TEST_F(BaseGameTest, TheMouseOverTheWindowSpriteIsOverTheHud) {
     game_->m_windowBackSprite = g_worldObjectManager.GetObjectSprite("lamp");
     game_->m_windowPos = {40.0f, 60.0f};

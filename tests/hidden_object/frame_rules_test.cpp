@@ -194,7 +194,8 @@ TEST_F(FrameRulesTest, AStartedGameIsToldToTheTutorialAndTheMapMakesItAhead) {
 }
 
 // A door's or a player's game follows behind the fade to black; a sub-game the game has seen
-// finished is not entered again.
+// finished is not entered again, and the game that stays is drawn at its own size again
+// after a door's zoom.
 TEST_F(FrameRulesTest, ATeleportSwitchesBehindTheFadeUnlessItsGameIsFinished) {
     UseProfile(true);
     for (const bool finished : {true, false}) {
@@ -207,8 +208,12 @@ TEST_F(FrameRulesTest, ATeleportSwitchesBehindTheFadeUnlessItsGameIsFinished) {
         }
         game.m_pendingGame = 2;
         game.m_flowState = CHidingObjectsGame::kFlowSwitchGame;
+        g_currentGame->m_scale = 1.6f;
         Play(2);
         EXPECT_EQ(g_currentGameNumber, 1);
+        if (finished) {
+            EXPECT_FLOAT_EQ(g_currentGame->m_scale, 1.0f);
+        }
         EXPECT_EQ(g_transitionMode, finished ? 0 : kTransitionSwitchAfterFade);
         for (int frame = 0; frame < 12 && g_currentGameNumber == 1; ++frame) {
             Play(1);

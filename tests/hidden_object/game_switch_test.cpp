@@ -287,33 +287,34 @@ TEST_F(GameSwitchTest, InFreePlayTheMapStageOpensTheChooserOfTheLevelsReached) {
     std::erase(g_modalDialogs, static_cast<CXDialog*>(chooser));
 }
 
-// A fast teleport's zoom: the quay's objects grow to 1.6 times their size while the camera
-// leans toward the clicked point, a hundredth of the way per step of scale above 1; once the
-// zoom has arrived the teleport's game follows.
+// A fast teleport's zoom: the quay's picture waits at its own size while the zoom amount
+// climbs toward it (it never shrinks below the screen), then grows to 1.6 times about the
+// clicked point; the camera stays; once the zoom has arrived the teleport's game follows.
 TEST_F(GameSwitchTest, AFastTeleportZoomsTowardTheClickedPointThenSwitches) {
     ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
     CFindObject* quay = g_currentGame;
+    const hgeVector click(200.0f, 420.0f);
+    quay->m_scaleCentre = click;
     game.m_pendingGame = 2;
-    game.m_teleportCamera = hgeVector(0.0f, 0.0f);
-    game.m_teleportTarget = hgeVector(200.0f, -100.0f);
     game.m_teleportZoom = 100.0f;
-    game.m_teleportScale = 1.0f;
     game.m_flowState = CHidingObjectsGame::kFlowTeleportZoom;
     int frames = 0;
+    int held = 0;
+    float smallest = quay->m_scale;
     while (game.m_flowState == CHidingObjectsGame::kFlowTeleportZoom && frames < 300) {
         Play(1);
         ++frames;
+        smallest = std::min(smallest, quay->m_scale);
+        held += quay->m_scale == 1.0f ? 1 : 0;
     }
-    EXPECT_GT(frames, 1) << "the zoom runs over frames";
+    EXPECT_GT(held, 1) << "the picture waits while the amount climbs to its size";
+    EXPECT_GT(frames, held + 1) << "then it grows over frames";
+    EXPECT_FLOAT_EQ(smallest, 1.0f);
     EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowSwitchGame);
-    EXPECT_FLOAT_EQ(game.m_teleportScale, 1.6f);
-    EXPECT_NEAR(g_camera.offsetX, 200.0f * 0.006f, 1e-3f);
-    EXPECT_NEAR(g_camera.offsetY, -100.0f * 0.006f, 1e-3f);
-    for (const auto& [id, field] : g_worldObjectManager.fields) {
-        for (const CWorldObject* object : field.objects) {
-            EXPECT_FLOAT_EQ(object->scale, field.owner == quay ? 1.6f : 1.0f);
-        }
-    }
+    EXPECT_FLOAT_EQ(quay->m_scale, 1.6f);
+    EXPECT_EQ(quay->m_scaleCentre, click);
+    EXPECT_FLOAT_EQ(g_camera.offsetX, 0.0f);
+    EXPECT_FLOAT_EQ(g_camera.offsetY, 0.0f);
     // The switch runs behind the fade to black.
     Play(1);
     EXPECT_EQ(g_transitionMode, kTransitionSwitchAfterFade);

@@ -114,6 +114,8 @@ void CHidingObjectsGame::SwitchToPendingGame() {
     g_fadingGame = nullptr;
     // Nothing is drawn here: this is no drawing pass, and the engine would drop it.
     g_currentGame->SetAlpha(1.0f);
+    // A game left after a door's zoom may be met again (kept or made ahead) at its own size.
+    UndoTeleportZoom();
     TGame* record = g_currentGameRecord;
     if (record != nullptr && record->sub_game && !g_switchingGame && !byDoor) {
         ReturnFromSubGame(*record);

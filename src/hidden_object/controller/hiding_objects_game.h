@@ -413,17 +413,13 @@ public:
     bool m_endDialogsShown = false;
     // The scene skips its capture of the current game into "GameTexture2" for one frame.
     bool m_skipTargetCapture = false;
-    // The fast teleport: the seconds before its emitter may end, the zoom it runs toward,
-    // and the camera position where it began (the outgoing game is drawn there).
     // The area the children drew into the sub-game window's target this frame.
     DrawnArea m_windowArea;
+    // The fast teleport: the seconds before its emitter may end, the zoom it runs toward,
+    // and the camera position where it began (the outgoing game is drawn there).
     float m_teleportDelay = 0.0f;
     float m_teleportZoom = 0.0f;
     hgeVector m_teleportCamera;
-    // The camera position that brings the clicked point to the screen's centre, and the
-    // scale the current game's objects are drawn with while the zoom runs (1.0 otherwise).
-    hgeVector m_teleportTarget;
-    float m_teleportScale = 1.0f;
 
     // The sub-game window: a finished child is being closed; the player or the skip button
     // asked to close it, to hide its buttons or to move it to its inside view; it fades out;
@@ -582,7 +578,7 @@ private:
     void UpdateCrossFade(float dt, bool updateCurrent);
     void FollowTeleport();
     void FollowGameRequests(CFindObject& game);
-    void MoveTeleportCamera();
+    void UndoTeleportZoom();
     void WinGame();
     void UpdateHintCharge(float dt, bool movieWasPlaying);
     void UpdateEndDialogs();

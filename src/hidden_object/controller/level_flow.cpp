@@ -50,10 +50,9 @@ constexpr float kTeleportEmitterSeconds = 0.5f;
 constexpr float kTeleportZoomStart = 100.0f;
 constexpr float kTeleportZoomEnd = 1600.0f;
 constexpr float kTeleportZoomSpeed = 700.0f;
-// The objects' scale follows the zoom in thousandths.
+// The game's picture scale follows the zoom in thousandths.
 constexpr float kThousandths = 1000.0f;
 constexpr float kTeleportScaleSpeed = 1300.0f;
-constexpr float kTeleportLeanDivisor = 100.0f;
 // A sub-game keeps a second record under its sub-location's number plus this.
 constexpr int kSubGameStateKeyOffset = 10000;
 constexpr float kSplashRunOutSpeed = 1000.0f;
@@ -87,16 +86,6 @@ void UpdateGame(CBaseGame* game, float dt, float alpha) {
     if (game != nullptr) {
         game->Update(dt);
         game->SetAlpha(alpha);
-    }
-}
-
-void ScaleObjectsOf(const CBaseGame* game, float scale) {
-    for (const auto& [id, field] : g_worldObjectManager.fields) {
-        if (field.owner == game) {
-            for (CWorldObject* object : field.objects) {
-                object->scale = scale;
-            }
-        }
     }
 }
 
@@ -701,9 +690,7 @@ void CHidingObjectsGame::UpdateNextLocation() {
 }
 
 // A state left in the game asked for another game of the sub-location: a fast teleport
-// zooms toward it first, any other switches on the next frame. Without the teleport's
-// emitter the zoom would only hold the screen still, so a fast teleport then switches at once,
-// the game left stored as a switch stores it.
+// zooms toward the clicked point first, any other switches on the next frame.
 void CHidingObjectsGame::FollowTeleport() {
     const int game = g_currentGame->m_pendingSubGame;
     g_currentGame->m_pendingSubGame = -1;
@@ -715,21 +702,19 @@ void CHidingObjectsGame::FollowTeleport() {
         g_particleManager.Start(g_scaleEmitter);
         m_teleportDelay = kTeleportEmitterSeconds;
         m_teleportZoom = kTeleportZoomStart;
-        m_teleportScale = 1.0f;
-        float mouseX = 0.0f, mouseY = 0.0f;
-        GetMousePos(&mouseX, &mouseY);
-        // Screen x grows with the scene's x minus the offset, screen y with the scene's y plus it.
-        m_teleportTarget =
-            m_teleportCamera + hgeVector(mouseX - 0.5f * static_cast<float>(g_camera.screenWidth),
-                                         0.5f * static_cast<float>(g_camera.screenHeight) - mouseY);
+        // The picture grows about the clicked point, which stays under the pointer.
+        GetMousePos(&g_currentGame->m_scaleCentre.x, &g_currentGame->m_scaleCentre.y);
     } else {
         m_flowState = kFlowSwitchGame;
     }
     g_currentGame->m_fastTeleport = false;
 }
 
-// The game goes on while its objects are drawn ever larger and the camera leans toward the
-// clicked point; once the zoom has arrived the switch follows from where the camera stands.
+// The game goes on while its picture and objects grow together about the clicked point; once
+// the zoom has arrived the switch follows. The zoom amount starts below the picture's own
+// size: the picture waits at its size until the amount passes it (shrinking it would bare the
+// screen's edges), then grows to 1.6 times it. The camera stays: the picture is not drawn
+// through it, so moving it would slide the objects off their places in the picture.
 void CHidingObjectsGame::UpdateTeleportZoom(float dt) {
     if (g_currentGame == nullptr) {
         m_flowState = kFlowSwitchGame;
@@ -738,25 +723,23 @@ void CHidingObjectsGame::UpdateTeleportZoom(float dt) {
     g_currentGame->Update(dt);
     g_currentGame->UpdateEffects(dt);
     const bool zooming = ApproachValue(&m_teleportZoom, kTeleportZoomEnd, kTeleportZoomSpeed);
-    float thousandths = m_teleportScale * kThousandths;
-    const bool scaling = ApproachValue(&thousandths, m_teleportZoom, kTeleportScaleSpeed);
-    m_teleportScale = thousandths / kThousandths;
-    MoveTeleportCamera();
+    float thousandths = g_currentGame->m_scale * kThousandths;
+    const bool scaling =
+        ApproachValue(&thousandths, std::max(m_teleportZoom, kThousandths), kTeleportScaleSpeed);
+    g_currentGame->m_scale = thousandths / kThousandths;
     if (!zooming && !scaling) {
         m_flowState = kFlowSwitchGame;
         m_teleportCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
         m_switchCamera = m_teleportCamera;
     }
-    ScaleObjectsOf(g_currentGame, m_teleportScale);
 }
 
-// The lean grows with the zoom: a hundredth of the way to the target for each whole step of
-// scale above 1.
-void CHidingObjectsGame::MoveTeleportCamera() {
-    const hgeVector toTarget = m_teleportTarget - m_teleportCamera;
-    const hgeVector at = m_teleportCamera + toTarget * ((m_teleportScale - 1.0f) / kTeleportLeanDivisor);
-    g_camera.offsetX = at.x;
-    g_camera.offsetY = at.y;
+// A game that stays after a teleport's zoom is drawn at its own size again.
+void CHidingObjectsGame::UndoTeleportZoom() {
+    if (g_currentGame != nullptr) {
+        g_currentGame->m_scale = 1.0f;
+        g_currentGame->m_scaleCentre = kPictureScaleCentre;
+    }
 }
 
 // A game that is none of the sub-location's is dropped: starting it would leave no game. Nor
@@ -771,8 +754,7 @@ void CHidingObjectsGame::SwitchToPendingGameState() {
         g_hge->System_Log(finished ? "Level flow: game %d is finished in sub-location %d"
                                    : "Level flow: game %d is not a game of sub-location %d",
                           game, g_currentSubLocationNumber);
-        // The game stays: a teleport's zoom is undone.
-        ScaleObjectsOf(g_currentGame, 1.0f);
+        UndoTeleportZoom();
         return;
     }
     // A sub-game's scene lives only in the store: without this, what was taken there would

@@ -1,0 +1,23 @@
+// The lighthouse (sub-location 2 of the harbour): its two find games played one after the
+// other, as the whole game's run and the lighthouse's own runs play them.
+#pragma once
+
+#include <string>
+
+#include "boathouse_run.h"
+
+// The lighthouse's scenes, from the quay's folder.
+inline constexpr char kLighthouseFirst[] = "../sub2/game0.xml";
+inline constexpr char kLighthouseSecond[] = "../sub2/game1.xml";
+// The second game's help ("help_dialog" at 312, 252, 400 by 200): its OK, the middle of its foot.
+inline constexpr Point kLighthouseHelpOk{512, 460};
+// A game's last find vanishes and its level ends before the next game, or the map, fades in.
+inline constexpr int kToTheNextGame = 600;
+
+// From the first game shown, the pointer outside: the anchor (a part of the ship's two, not
+// listed) and its pop-up, the rope and the shell; the second game follows when the first's
+// last find has gone.
+std::string PlayTheLighthousesFirstGame(const BoathouseRunTest& run);
+// From the second game shown: its help closed, the bottle and the lantern, whose pop-up
+// completes the ship; the map is back when the last find has gone.
+std::string PlayTheLighthousesSecondGame(const BoathouseRunTest& run);

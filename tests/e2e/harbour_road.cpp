@@ -147,7 +147,7 @@ std::string HarbourRoadRunTest::ThePierAndTheLighthouse(HarbourEnd* end) const {
     script += SetOff() + Tap(10, kMapButton) + Move(10, kRest);
     end->chart = LastFrame(end->script + script) + kLocationMapFadesIn - 10;
     script += Tap(kLocationMapFadesIn, kMapOkButton) + Move(90, kOutside);
-    return script + PlayTheLighthousesFirstGame(*this) + PlayTheLighthousesSecondGame(*this);
+    return script + PlayTheLighthousesFirstGame(*this).script + PlayTheLighthousesSecondGame(*this).script;
 }
 
 HarbourRoadRunTest::HarbourEnd HarbourRoadRunTest::ToTheHarboursEnd() const {
@@ -232,10 +232,10 @@ void HarbourRoadRunTest::ExpectTheHarboursEnd(const HarbourEnd& end) const {
     EXPECT_GT(comic.LightPixels(kComicWordsAt, kComicWordsSize), 100) << "the comic's words";
 }
 
-ToTheNextLocation HarbourRoadRunTest::Leaving(int pressed, int black, int bar, int map) {
+ToTheNextLocation HarbourRoadRunTest::Leaving(int pressed, int black, int map) {
     ToTheNextLocation road{pressed + black, {}, pressed + map};
-    for (int look = 0; look < 6; ++look) {
-        road.loading.push_back(pressed + bar + 12 * look);
+    for (int look = road.passing + 10; look < road.map; look += 10) {
+        road.loading.push_back(look);
     }
     return road;
 }

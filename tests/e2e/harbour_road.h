@@ -26,8 +26,8 @@ inline bool Dark(uint32_t rgb) {
 // screen and its bar, and its map shows.
 struct ToTheNextLocation {
     int passing = 0;
-    // The bar fills as the loader thread goes on, at a pace of its own: one of these looks,
-    // while the loading screen stands, must show its amber.
+    // The loading screen stands as long as the loader thread takes, at a pace of its own: one of
+    // these looks must show its bar.
     std::vector<int> loading;
     int map = 0;
 
@@ -76,9 +76,9 @@ protected:
     static std::vector<std::string> HarboursEndLines();
 
     // The frames of the road to the next location's map after a press at `pressed` that leaves:
-    // black `black` frames later, the loading screen's bar looked at from `bar` on, the map at
-    // `map`.
-    static ToTheNextLocation Leaving(int pressed, int black, int bar, int map);
+    // black `black` frames later, the map at `map`, and the loading screen looked at every ten
+    // frames between them.
+    static ToTheNextLocation Leaving(int pressed, int black, int map);
     // The pointer to a point from `frame`, a press there, then resting; the frame of the press.
     static int Press(std::string* script, int frame, Point at);
 

@@ -14,10 +14,15 @@ inline constexpr Point kLighthouseHelpOk{512, 460};
 // A game's last find vanishes and its level ends before the next game, or the map, fades in.
 inline constexpr int kToTheNextGame = 600;
 
-// From the first game shown, the pointer outside: the anchor (a part of the ship's two, not
-// listed) and its pop-up, the rope and the shell; the second game follows when the first's
-// last find has gone.
-std::string PlayTheLighthousesFirstGame(const BoathouseRunTest& run);
-// From the second game shown: its help closed, the bottle and the lantern, whose pop-up
-// completes the ship; the map is back when the last find has gone.
-std::string PlayTheLighthousesSecondGame(const BoathouseRunTest& run);
+// A game's script from the game shown with the pointer outside until the next shows, and the
+// frame, counted from the script's start, at which the pop-up of the ship's part found in it is up.
+struct LighthouseGame {
+    std::string script;
+    int popUpShown = 0;
+};
+// The first game: the anchor (a part of the ship's two, not listed) and its pop-up, the rope
+// and the shell; the second game follows.
+LighthouseGame PlayTheLighthousesFirstGame(const BoathouseRunTest& run);
+// The second: its help closed, the bottle and the lantern, whose pop-up completes the ship; the
+// map is back.
+LighthouseGame PlayTheLighthousesSecondGame(const BoathouseRunTest& run);

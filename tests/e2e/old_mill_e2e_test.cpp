@@ -67,8 +67,10 @@ bool Greenish(uint32_t rgb) {
 bool Bluish(uint32_t rgb) {
     return Blue(rgb) > Red(rgb) + 40 && Blue(rgb) > Green(rgb);
 }
+// The loading screen's amber bar, dim while the screen fades in, over its dark blue; the mill's
+// map and the black between scenes have no such red.
 bool IsAmber(uint32_t rgb) {
-    return Red(rgb) > 0xB0 && Red(rgb) > Blue(rgb) + 60;
+    return Red(rgb) > 0x40 && Red(rgb) > Blue(rgb) + 0x28;
 }
 // The inside of the loading screen's bar, filled from the left.
 constexpr Point kBarAt = {266, 580};
@@ -101,7 +103,7 @@ protected:
         const std::filesystem::path kept = root_ / "userdata_in_the_office";
         std::filesystem::copy(userData, kept, std::filesystem::copy_options::recursive);
         std::string script = ToSceneAgain();
-        const ToTheNextLocation toMill = Leaving(Press(&script, kGameShown + 30, HarbourGate()), 28, 58, 200);
+        const ToTheNextLocation toMill = Leaving(Press(&script, kGameShown + 30, HarbourGate()), 28, 200);
         const RunResult run = Run(toMill.map, toMill.Looks(), script);
         ExpectCleanExit(run);
         ExpectTheMillsMap(toMill);
@@ -197,7 +199,7 @@ TEST_F(OldMillRunTest, ANewPlayerCrossesTheHarbourToTheOldMillWhoseDoorEndsTheGa
 
     // A later run finishes every place of the harbour, whose end comic leads on to the mill.
     const HarbourEnd end = ToTheHarboursEnd();
-    const ToTheNextLocation toMill = Leaving(end.comicClosed, 80, 105, 260);
+    const ToTheNextLocation toMill = Leaving(end.comicClosed, 80, 260);
     std::vector<int> looks = toMill.Looks();
     looks.insert(looks.end(), {end.firstMap, end.menu, end.mapAgain, end.quay, end.pierMap, end.lighthouseMap,
                                end.chart, end.result, end.comic});

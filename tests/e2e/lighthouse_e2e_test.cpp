@@ -5,8 +5,8 @@
 // the lighthouse is finished and the global map comes back, where its place keeps its look
 // under the pointer and a press shows its finish texts. A second run continues from the saved
 // progress: in the middle, in the second game; at the end, on the map with the place finished.
-// Made the harbour's only place, the finished lighthouse ends the location: the map shows its
-// result, whose OK plays the end comic.
+// The whole game's run (old_mill_e2e_test) plays the lighthouse on a new player's road, after
+// the quay and the pier, to the harbour's result and its end comic.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,12 +14,11 @@
 #include <vector>
 
 #include "boathouse_scripts.h"
+#include "lighthouse_scripts.h"
 #include "quay_scripts.h"
 
 namespace {
 
-constexpr char kFirstScene[] = "../sub2/game0.xml";
-constexpr char kSecondScene[] = "../sub2/game1.xml";
 // The middle of the lighthouse's place on the map (Data/Maps/Harbour/GlobalMap.xml: 160 by
 // 120 from its position), where the pointer rests; and a point of it up left of the pointer,
 // with the same point of the quay's place, which nothing hovers.
@@ -33,14 +32,11 @@ constexpr uint32_t kFinishedPlaceRgb = 0x4E6F87;
 constexpr Point kHelpInside{340, 380};
 constexpr int kCaptionLeft = 336;
 constexpr int kCaptionTop = 270;
-constexpr Point kHelpOk{512, 460};
 // The band the second game's leaves blow through (Data/Scripts/Wind/lighthouse_leaves.xml,
 // leaves of 24 by 24), clear of its objects.
 constexpr int kWindLeft = 300;
 constexpr int kWindRight = 564;
 constexpr int kWindBottom = 204;
-// The next game fades in once the found objects have vanished and the level has ended.
-constexpr int kToNextGame = kFramesOfVanishing + 200;
 // A later run up to its global map, which the location's load shows; Play is pressed at
 // frame 270, and the map is up 200 frames later.
 constexpr char kToTheMapAgain[] = R"(40 click 10 10
@@ -78,56 +74,23 @@ protected:
         return at != std::string::npos;
     }
 
-    // From `frame` on, the pointer comes to each object of the scene and clicks it; the
-    // frame after the last click is returned.
-    int ClickObjects(std::string* script, int frame, const std::vector<std::string>& types,
-                     const std::string& scene) const {
-        for (const std::string& type : types) {
-            const Point at = ObjectMiddle(*this, type, scene);
-            frame += kFramesBetweenFinds + 10;
-            *script += std::to_string(frame - 10) + " move " + At(at) + "\n";
-            *script += std::to_string(frame) + " click " + At(at) + "\n";
-        }
-        *script += std::to_string(frame + 10) + " move 512 100\n";
-        return frame + 10;
-    }
-
-    // The first game found, after its anchor (a part of the ship's two, not listed): its
-    // pop-up shows at `partShown` until its OK; the frame at which the second is shown.
+    // The first game played from the start, the anchor's pop-up up at `partShown`; the frame at
+    // which the second is shown.
     int PlayFirstGame(std::string* script, int* partShown = nullptr) const {
-        // The anchor is a ring: its middle is no part of it.
-        const Point middle = ObjectMiddle(*this, "anchor", kFirstScene);
-        const Point ring{middle.x, middle.y - 20};
-        const int anchor = kGameShown + kFramesBetweenFinds + 20;
-        *script += std::to_string(anchor - 20) + " move " + At(ring) + "\n";
-        *script += std::to_string(anchor - 10) + " click " + At(ring) + "\n";
-        *script += std::to_string(anchor) + " move 512 100\n";
-        SetFrame(partShown, anchor + kPopUpShown);
-        const int closed = PressPopUpOk(script, anchor);
-        return ClickObjects(script, closed, {"rope", "shell"}, kFirstScene) + kToNextGame;
+        *script = ToScene();
+        return Play(PlayTheLighthousesFirstGame(*this), script, partShown);
     }
-    // Then the second, once its help, up as it starts, is closed; its lantern completes the
-    // ship, with its pop-up at `wholeShown`; the frame at which the map is back.
-    int PlaySecondGame(std::string* script, int secondShown, int* wholeShown = nullptr) const {
-        *script += std::to_string(secondShown + 10) + " move " + At(kHelpOk) + "\n";
-        *script += std::to_string(secondShown + 20) + " click " + At(kHelpOk) + "\n";
-        const int lantern = ClickObjects(script, secondShown + 40, {"bottle", "lantern"}, kSecondScene);
-        SetFrame(wholeShown, lantern + kPopUpShown);
-        return PressPopUpOk(script, lantern) + kToNextGame;
+    // Then the second, whose lantern completes the ship, with its pop-up at `wholeShown`; the
+    // frame at which the map is back.
+    int PlaySecondGame(std::string* script, int* wholeShown = nullptr) const {
+        return Play(PlayTheLighthousesSecondGame(*this), script, wholeShown);
     }
-
-    static void SetFrame(int* out, int frame) {
-        if (out != nullptr) {
-            *out = frame;
+    static int Play(const LighthouseGame& game, std::string* script, int* popUpShown) {
+        if (popUpShown != nullptr) {
+            *popUpShown = LastFrame(*script) + game.popUpShown;
         }
-    }
-    // The pop-up's OK pressed once the pop-up is up after `frame`; the frame after the press.
-    static int PressPopUpOk(std::string* script, int frame) {
-        const int press = frame + kPopUpShown + 20;
-        *script += std::to_string(press - 10) + " move " + At(kPopUpOk) + "\n";
-        *script += std::to_string(press) + " click " + At(kPopUpOk) + "\n";
-        *script += std::to_string(press + 10) + " move 512 100\n";
-        return press + 10;
+        *script += game.script;
+        return LastFrame(*script);
     }
 
     // The pointer rests on the lighthouse's place from `frame`; the frame of its press.
@@ -190,8 +153,8 @@ const std::vector<std::string> kBothGamesDone = {"Find game 140: the level is co
 
 // The second game's objects are drawn where its scene places them, and the first's are gone.
 bool ShowsSecondGame(const LighthouseRunTest& run, const Snapshot& shot) {
-    const Point bottle = ObjectMiddle(run, "bottle", kSecondScene);
-    const Point anchor = ObjectMiddle(run, "anchor", kFirstScene);
+    const Point bottle = ObjectMiddle(run, "bottle", kLighthouseSecond);
+    const Point anchor = ObjectMiddle(run, "anchor", kLighthouseFirst);
     const uint32_t atBottle = shot.Rgb(bottle.x, bottle.y);
     const uint32_t atAnchor = shot.Rgb(anchor.x, anchor.y);
     // The harbour's picture is a blue gradient: blue above red.
@@ -219,11 +182,11 @@ bool ShowsPopUpPicture(const Snapshot& shot) {
 // The ship's two parts lie in the lighthouse's two scenes: the anchor found in the first shows
 // its part's pop-up, the lantern found in the second the whole ship's.
 TEST_F(LighthouseRunTest, TheSecondGameFollowsTheFirstAndTheFinishedPlaceShowsItsTexts) {
-    std::string script = kToPlay;
+    std::string script;
     int partShown = 0;
     int wholeShown = 0;
     const int secondShown = PlayFirstGame(&script, &partShown);
-    const int mapBack = PlaySecondGame(&script, secondShown, &wholeShown);
+    const int mapBack = PlaySecondGame(&script, &wholeShown);
     const int pressed = PressLighthouse(&script, mapBack);
     const int helpShown = pressed + 60;
     const int firstPlays = kGameShown + 10;
@@ -265,7 +228,7 @@ TEST_F(LighthouseRunTest, TheSecondGameFollowsTheFirstAndTheFinishedPlaceShowsIt
 // Quit in the middle: the first game is found and the second plays; the next run goes on in
 // the second game, whose help the player has seen.
 TEST_F(LighthouseRunTest, ASecondRunContinuesInTheSecondGame) {
-    std::string script = kToPlay;
+    std::string script;
     const int secondShown = PlayFirstGame(&script);
     const RunResult run = Run(secondShown, {}, script);
     ExpectExit(run, {kBothGamesDone.front()});
@@ -275,78 +238,6 @@ TEST_F(LighthouseRunTest, ASecondRunContinuesInTheSecondGame) {
     ASSERT_TRUE(shot.Loaded());
     EXPECT_TRUE(ShowsSecondGame(*this, shot));
     EXPECT_FALSE(ShowsHelp(shot)) << "the help opens once";
-}
-
-// The lighthouse alone makes up the harbour: once it is finished every place of the location
-// is, and the map that comes back shows the location's result.
-class LighthouseAloneRunTest : public LighthouseRunTest {
-protected:
-    void SetUp() override {
-        LighthouseRunTest::SetUp();
-        for (const int quayAndPier : {9, 1}) {
-            LeaveOutSubLocation(quayAndPier);
-        }
-    }
-
-    void LeaveOutSubLocation(int n) const {
-        const std::string text = Read("main.xml");
-        const size_t from = text.find("<SubLocation>\n            <n>" + std::to_string(n) + "</n>");
-        ASSERT_NE(from, std::string::npos) << n;
-        const std::string end = "</SubLocation>";
-        const size_t to = text.find(end, from);
-        ASSERT_NE(to, std::string::npos) << n;
-        LeaveOut(text.substr(from, to + end.size() - from));
-    }
-};
-
-// "end_location_dialog" at (312, 232), 400 by 240: its caption's line, and its OK.
-constexpr int kEndCaptionTop = 252;
-constexpr Point kEndOk{512, 440};
-// The comic's page at (64, 48), its gradient's top, unlike the map's sand there; its words in
-// the middle of the page, clear of the pointer put aside.
-constexpr uint32_t kComicTop = 0xE5B65B;
-constexpr Point kAside{1000, 20};
-constexpr int kComicWordsTop = 330;
-constexpr int kComicWordsBottom = 440;
-
-int BrightPixels(const Snapshot& shot, int left, int top, int width, int height) {
-    int bright = 0;
-    for (int x = left; x < left + width; ++x) {
-        for (int y = top; y < top + height; ++y) {
-            const uint32_t rgb = shot.Rgb(x, y);
-            bright += ((rgb >> 16) & 0xFF) > 0xD0 && ((rgb >> 8) & 0xFF) > 0xD0 && (rgb & 0xFF) > 0xB0 ? 1 : 0;
-        }
-    }
-    return bright;
-}
-
-TEST_F(LighthouseAloneRunTest, TheFinishedLocationShowsItsResultAndThenItsEndComic) {
-    std::string script = kToPlay;
-    const int secondShown = PlayFirstGame(&script);
-    const int mapBack = PlaySecondGame(&script, secondShown);
-    const int result = mapBack + 150;
-    script += std::to_string(result) + " move " + At(kEndOk) + "\n";
-    script += std::to_string(result + 20) + " click " + At(kEndOk) + "\n";
-    script += std::to_string(result + 40) + " move " + At(kAside) + "\n";
-    const int comic = result + 200;
-    const RunResult run = Run(comic, {result, comic}, script);
-    ExpectExit(run, kBothGamesDone);
-
-    const Snapshot end(SnapshotPath(result));
-    ASSERT_TRUE(end.Loaded());
-    const uint32_t back = end.Rgb(330, 420);
-    for (const int shift : {0, 8, 16}) {
-        EXPECT_LT((back >> shift) & 0xFF, 0x50u) << "the result's dark back " << std::hex << back;
-    }
-    EXPECT_GT(BrightPixels(end, 336, kEndCaptionTop, 352, 24), 20) << "the caption";
-    EXPECT_GT(BrightPixels(end, 520, kEndCaptionTop + 44, 150, 20), 5) << "the location's score";
-    EXPECT_GT(BrightPixels(end, 520, kEndCaptionTop + 128, 150, 20), 5) << "the rank";
-
-    const Snapshot page(SnapshotPath(comic));
-    ASSERT_TRUE(page.Loaded());
-    EXPECT_TRUE(page.Near(64, 48, kComicTop)) << "the comic's page " << std::hex << page.Rgb(64, 48);
-    EXPECT_GT(BrightPixels(page, 200, kComicWordsTop, 624, kComicWordsBottom - kComicWordsTop), 100)
-        << "the comic's words";
 }
 
 }  // namespace

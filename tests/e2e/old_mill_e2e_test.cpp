@@ -1,13 +1,16 @@
-// The real program through the whole game, a new process after each location: a new player
-// starts on the quay, crosses to the boathouse, plays the harbour master's office behind its
-// door (its opening conversation first) and the jetty down its steps (its gift), climbs to the
-// net loft and goes through its door into the harbour office, whose gate leads through the
-// next-location scene to the old mill, the second and last location, whose map, yard and house
-// are the mill's own; a later run continues there from the saved progress, clicks the yard's
-// comic page away, gathers the yard's wheat for the millstone,
-// finds the yard's objects and leaves by the mill house's door, which completes the game and
-// opens the credits on the main menu. A third run chooses the mill again in free play and
-// finds in its yard once more. The score each process saved is read back: the yard's finds
+// The real program through the whole game, a new process at each stop: a new player starts on
+// the quay, crosses to the boathouse, plays the harbour master's office behind its door (its
+// opening conversation first) and the jetty down its steps (its gift), climbs to the net loft
+// and goes through its door into the harbour office, and leaves the game there
+// (harbour_road.h). A player who takes the office's gate from there leaves the harbour
+// unfinished for the old mill; the whole road instead goes on in a later run that finishes every
+// place of the harbour, the pier and the lighthouse too, until its result and its end comic,
+// whose close leads through the next-location scene to the old mill, the second and last
+// location, whose map, yard and house are the mill's own. A third run continues there from the
+// saved progress, clicks the yard's comic page away, gathers the yard's wheat for the
+// millstone, finds the yard's objects and leaves by the mill house's door, which completes the
+// game and opens the credits on the main menu. A fourth run chooses the mill again in free play
+// and finds in its yard once more. The score each process saved is read back: the yard's finds
 // and its level end raise it, and free play leaves it. Every place of the mill finished, its
 // map shows the end dialog instead, whose OK also ends the game.
 #include <algorithm>
@@ -17,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "boathouse_run.h"
+#include "harbour_road.h"
 #include "quay_scripts.h"
 #include "scenes/profile.h"
 #include "scenes/profile_folder.h"
@@ -37,8 +40,6 @@ constexpr Point kEndDialogOk{512, 440};
 constexpr Point kCreditsSun{760, 430};
 // The free-play chooser's place of the mill (Data/Maps/Global_Map_Locations.xml).
 constexpr Point kChooserMill{724, 340};
-// Where the pointer rests, clear of every object and button.
-constexpr Point kRest{700, 60};
 // The wheat's slot, the strip's first (the strip's place and hot spot in the sample's layer 2),
 // a point of its icon's top and one of its bottom third, left of the list's first word drawn
 // over it; the icon is yellow, the back picture under it grey. The millstone turns white once
@@ -66,21 +67,17 @@ bool Greenish(uint32_t rgb) {
 bool Bluish(uint32_t rgb) {
     return Blue(rgb) > Red(rgb) + 40 && Blue(rgb) > Green(rgb);
 }
-bool Dark(uint32_t rgb) {
-    return Red(rgb) < 0x50 && Green(rgb) < 0x50 && Blue(rgb) < 0x50;
-}
+// The loading screen's amber bar, dim while the screen fades in, over its dark blue; the mill's
+// map and the black between scenes have no such red.
 bool IsAmber(uint32_t rgb) {
-    return Red(rgb) > 0xB0 && Red(rgb) > Blue(rgb) + 60;
+    return Red(rgb) > 0x40 && Red(rgb) > Blue(rgb) + 0x28;
 }
 // The inside of the loading screen's bar, filled from the left.
 constexpr Point kBarAt = {266, 580};
 constexpr Point kBarSize = {490, 24};
 
-class OldMillRunTest : public BoathouseRunTest {
+class OldMillRunTest : public HarbourRoadRunTest {
 protected:
-    // Where a new player starts: the quay.
-    [[nodiscard]] int StartScene() const override { return 1; }
-
     // The mill's yard played through from `frame`, its three finds then the house's two; the
     // frame after the last press.
     int FindEverything(std::string* script, int frame) const {
@@ -98,51 +95,42 @@ protected:
         const std::string text = ReadGameFile(kMill + "Subs/sub0/" + scene);
         return ReadPoint(Between(text, "<name>" + name + "</name>", "</position>"));
     }
-    [[nodiscard]] Point HarbourGate() const { return ObjectMiddle(*this, "office_gate", "game8.xml"); }
-    // The harbour's road from a new player's start to the harbour office behind the net loft,
-    // with the frames of its looks: the master's office's conversation, the jetty's gift, the
-    // loft and the harbour office.
-    struct HarbourRoad {
-        std::string script;
-        int conversation = 0;
-        int gift = 0;
-        int loft = 0;
-        int office = 0;
-    };
-    [[nodiscard]] HarbourRoad ThroughTheHarbour() const {
-        HarbourRoad road;
-        road.script = ThroughTheBoathouseDoor(*this, "master_door");
-        road.conversation = LastFrame(road.script) + kThroughTheDoor + 60;
-        road.script += Move(kThroughTheDoor, kOutside) + PlayTheMastersOffice(*this);
-        road.script += Tap(120, ObjectMiddle(*this, "jetty_steps", "game2.xml")) + Move(10, kOutside);
-        road.gift = LastFrame(road.script) + kThroughTheDoor + kJettyGiftShown;
-        road.script += Move(kThroughTheDoor, kOutside) + PlayTheJetty(*this);
-        road.script += Tap(180, ObjectMiddle(*this, "loft_ladder", "game2.xml")) + Move(10, kOutside);
-        road.loft = LastFrame(road.script) + kThroughAFastDoor - 20;
-        road.script +=
-            Tap(kThroughAFastDoor, ObjectMiddle(*this, "office_door", "game3.xml")) + Move(10, kOutside);
-        road.office = LastFrame(road.script) + kThroughAFastDoor - 20;
-        road.script += Move(kThroughAFastDoor, kRest);
-        return road;
+    // A player who leaves the harbour by its office's gate, before finishing it, comes to the
+    // mill's map as well. Played from a copy of the progress saved in the office, from which the
+    // whole road then goes on.
+    void LeaveByTheGate() const {
+        const std::filesystem::path userData = root_ / "userdata";
+        const std::filesystem::path kept = root_ / "userdata_in_the_office";
+        std::filesystem::copy(userData, kept, std::filesystem::copy_options::recursive);
+        std::string script = ToSceneAgain();
+        const ToTheNextLocation toMill = Leaving(Press(&script, kGameShown + 30, HarbourGate()), 28, 200);
+        const RunResult run = Run(toMill.map, toMill.Looks(), script);
+        ExpectCleanExit(run);
+        ExpectTheMillsMap(toMill);
+        std::filesystem::remove_all(userData);
+        std::filesystem::rename(kept, userData);
     }
-    // What the road's looks show: Anna's red portrait over the quay, the gift's dark dialog, the
-    // loft's hatch, the harbour office's cyan gate.
-    void ExpectTheHarbourRoad(const HarbourRoad& road) const {
-        const Snapshot conversation(SnapshotPath(road.conversation));
-        const Snapshot gift(SnapshotPath(road.gift));
-        const Snapshot loft(SnapshotPath(road.loft));
-        const Snapshot office(SnapshotPath(road.office));
-        ASSERT_TRUE(conversation.Loaded() && gift.Loaded() && loft.Loaded() && office.Loaded());
-        const uint32_t anna = conversation.Rgb(224, 400);
-        EXPECT_TRUE(Red(anna) > Blue(anna) + 40 && Red(anna) > 0x60)
-            << "the opening conversation " << std::hex << anna;
-        EXPECT_TRUE(gift.Near(340, 300, 0x20293B)) << "the jetty's gift " << std::hex << gift.Rgb(340, 300);
-        const Point hatch = ObjectMiddle(*this, "loft_hatch", "game3.xml");
-        EXPECT_TRUE(loft.Near(hatch.x, hatch.y + 16, 0x7A5A38))
-            << "the loft " << std::hex << loft.Rgb(hatch.x, hatch.y + 16);
+    // The harbour fades to the black of the next-location scene, the loading screen's bar shows
+    // its amber, and the mill's green map follows, nothing of the harbour office left.
+    void ExpectTheMillsMap(const ToTheNextLocation& road) const {
+        const Snapshot black(SnapshotPath(road.passing));
+        ASSERT_TRUE(black.Loaded());
+        EXPECT_TRUE(Dark(black.Rgb(512, 384)) && Dark(black.Rgb(512, 600))) << "the next-location scene";
+        int amberSeen = 0;
+        for (const int frame : road.loading) {
+            const Snapshot bar(SnapshotPath(frame));
+            ASSERT_TRUE(bar.Loaded()) << frame;
+            amberSeen = std::max(amberSeen, bar.PixelsWhere(kBarAt, kBarSize, IsAmber));
+        }
+        EXPECT_GT(amberSeen, kBarSize.y * 4) << "the loading screen's bar";
+        const Snapshot map(SnapshotPath(road.map));
+        ASSERT_TRUE(map.Loaded());
+        EXPECT_TRUE(Greenish(map.Rgb(512, 600)))
+            << "the mill's map, not the harbour's: " << std::hex << map.Rgb(512, 600);
+        EXPECT_TRUE(Greenish(map.Rgb(512, 340)))
+            << "the mill yard's place: " << std::hex << map.Rgb(512, 340);
         const Point gate = HarbourGate();
-        EXPECT_TRUE(office.Near(gate.x, gate.y + 20, 0x20E0E0))
-            << "the harbour office " << std::hex << office.Rgb(gate.x, gate.y + 20);
+        EXPECT_FALSE(map.Near(gate.x, gate.y, 0x20E0E0)) << "nothing of the harbour office shows";
     }
     // The middle of the millstone, whose 128 by 128 picture stands at its place.
     [[nodiscard]] Point Millstone() const {
@@ -196,54 +184,30 @@ protected:
     static int PastTheComic(std::string* script, int frame) {
         return Press(script, frame + 10, kRest) + kComicPassed;
     }
-    // A press on a point from `frame`, the pointer resting afterwards; the frame of the press.
-    static int Press(std::string* script, int frame, Point at) {
-        *script += std::to_string(frame - 10) + " move " + At(at) + "\n";
-        *script += std::to_string(frame) + " click " + At(at) + "\n";
-        *script += std::to_string(frame + 10) + " move " + At(kRest) + "\n";
-        return frame;
-    }
 };
 
 TEST_F(OldMillRunTest, ANewPlayerCrossesTheHarbourToTheOldMillWhoseDoorEndsTheGameAndFreePlayReplaysIt) {
-    // The gate: the harbour fades, the next-location scene passes in black, the mill loads
-    // behind the loading screen and its bar, and its global map shows.
+    // A new player crosses the harbour to its office and leaves the game there.
     const HarbourRoad road = ThroughTheHarbour();
-    std::string toMill = road.script;
-    const int gatePressed = Press(&toMill, LastFrame(toMill) + 30, HarbourGate());
-    const int passing = gatePressed + 28;
-    // The bar fills as the loader thread goes on, at a pace of its own: one of three looks
-    // while the loading screen stands must show its amber.
-    const std::vector<int> loading = {gatePressed + 58, gatePressed + 88, gatePressed + 118};
-    const int millMap = gatePressed + 200;
-    const RunResult first = Run(millMap,
-                                {road.conversation, road.gift, road.loft, road.office, passing, loading[0],
-                                 loading[1], loading[2], millMap},
-                                toMill);
+    const RunResult first =
+        Run(LastFrame(road.script) + 10, {road.conversation, road.gift, road.loft, road.office}, road.script);
     std::vector<std::string> lines = kTutorialLines;
     lines.insert(lines.end(), {"Find game 5: the level is complete", "Find game 4: the level is complete"});
     ExpectExit(first, lines);
     ExpectTheHarbourRoad(road);
-    {
-        const Snapshot black(SnapshotPath(passing));
-        ASSERT_TRUE(black.Loaded());
-        EXPECT_TRUE(Dark(black.Rgb(512, 384)) && Dark(black.Rgb(512, 600))) << "the next-location scene";
-        int amberSeen = 0;
-        for (const int frame : loading) {
-            const Snapshot bar(SnapshotPath(frame));
-            ASSERT_TRUE(bar.Loaded()) << frame;
-            amberSeen = std::max(amberSeen, bar.PixelsWhere(kBarAt, kBarSize, IsAmber));
-        }
-        EXPECT_GT(amberSeen, kBarSize.y * 4) << "the loading screen's bar";
-        const Snapshot map(SnapshotPath(millMap));
-        ASSERT_TRUE(map.Loaded());
-        EXPECT_TRUE(Greenish(map.Rgb(512, 600)))
-            << "the mill's map, not the harbour's: " << std::hex << map.Rgb(512, 600);
-        EXPECT_TRUE(Greenish(map.Rgb(512, 340)))
-            << "the mill yard's place: " << std::hex << map.Rgb(512, 340);
-        const Point gate = HarbourGate();
-        EXPECT_FALSE(map.Near(gate.x, gate.y, 0x20E0E0)) << "nothing of the harbour office shows";
-    }
+    LeaveByTheGate();
+
+    // A later run finishes every place of the harbour, whose end comic leads on to the mill.
+    const HarbourEnd end = ToTheHarboursEnd();
+    const ToTheNextLocation toMill = Leaving(end.comicClosed, 80, 260);
+    std::vector<int> looks = toMill.Looks();
+    looks.insert(looks.end(), {end.firstMap, end.menu, end.mapAgain, end.quay, end.pierMap, end.lighthouseMap,
+                               end.chart, end.result, end.comic});
+    const RunResult second = Run(toMill.map, looks, end.script);
+
+    ExpectExit(second, HarboursEndLines());
+    ExpectTheHarboursEnd(end);
+    ExpectTheMillsMap(toMill);
     const int harbourScore = SavedScore();
     EXPECT_GE(harbourScore, 0) << "the progress is saved on the way to the mill";
 
@@ -272,8 +236,8 @@ TEST_F(OldMillRunTest, ANewPlayerCrossesTheHarbourToTheOldMillWhoseDoorEndsTheGa
     const int house = frame + kToNextGame;
     const int door = Press(&inMill, house + 20, MillObject("game1.xml", "mill_door"));
     const int credits = door + 150;
-    const RunResult second = Run(credits, {comic, yard, oneSheaf, refused, whole, ground, house, credits}, inMill);
-    ExpectExit(second, {"Find game 0: the level is complete"});
+    const RunResult third = Run(credits, {comic, yard, oneSheaf, refused, whole, ground, house, credits}, inMill);
+    ExpectExit(third, {"Find game 0: the level is complete"});
     ExpectWheatGathered(oneSheaf, refused, whole, ground);
     const int millScore = SavedScore();
     EXPECT_GE(millScore, harbourScore + 30) << "the yard's three finds of 10 and its level end";
@@ -311,8 +275,8 @@ TEST_F(OldMillRunTest, ANewPlayerCrossesTheHarbourToTheOldMillWhoseDoorEndsTheGa
     const int chooser = 590;
     const int replay = Press(&freePlay, chooser + 10, kChooserMill) + 100;
     const int found = Press(&freePlay, replay + 60, MillObject("game0.xml", "sack")) + 150;
-    const RunResult third = Run(found, {chooser, replay, found}, freePlay);
-    ExpectCleanExit(third);
+    const RunResult fourth = Run(found, {chooser, replay, found}, freePlay);
+    ExpectCleanExit(fourth);
     const Snapshot chooserShot(SnapshotPath(chooser));
     const Snapshot replayShot(SnapshotPath(replay));
     const Snapshot foundShot(SnapshotPath(found));

@@ -58,6 +58,7 @@ Box ColourBox(const Snapshot& shot, Point around, uint32_t rgb, int half) {
 class HarbourOfficeRunTest : public BoathouseRunTest {
 protected:
     [[nodiscard]] int StartScene() const override { return 8; }
+    [[nodiscard]] bool WalksIn() const override { return true; }
 
     [[nodiscard]] Point Middle(const std::string& type) const { return ObjectMiddle(*this, type, kOffice); }
 
@@ -69,9 +70,7 @@ protected:
         return frame;
     }
 
-    static std::string ToOffice() {
-        return std::string(kToPlay) + std::to_string(kGameShown) + " move " + At(kRest) + "\n";
-    }
+    [[nodiscard]] std::string ToOffice() const { return ToScene() + Move(1, kRest); }
 };
 
 TEST_F(HarbourOfficeRunTest, TheBellShakesTheRoomTheCratesAndChartStayTheFloatLeavesAndTheClockStrikes) {

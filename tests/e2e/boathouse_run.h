@@ -90,8 +90,16 @@ private:
     [[nodiscard]] int SavedGame() const;
 };
 
-// The run started in the net loft above the boathouse (game 3).
-class LoftRunTest : public BoathouseRunTest {
+// The run started in the boathouse as a returning player who came over the quay's gangway and
+// left the game there.
+class BoathouseReturnRunTest : public BoathouseRunTest {
+protected:
+    [[nodiscard]] bool WalksIn() const override { return true; }
+};
+
+// The run started in the net loft above the boathouse (game 3), as a returning player who
+// climbed its ladder.
+class LoftRunTest : public BoathouseReturnRunTest {
 protected:
     [[nodiscard]] int StartScene() const override { return 3; }
 };

@@ -27,7 +27,7 @@ bool IsLight(uint32_t rgb) {
 }
 
 // Started in the boathouse: the ladder's first run.
-using ClimbTest = BoathouseRunTest;
+using ClimbTest = BoathouseReturnRunTest;
 
 TEST_F(ClimbTest, ThePaletteFromTheLoftPaintsTheBoatAndTheBoathousesFlower) {
     const std::string boat = ToScene() + ClimbForThePalette(*this) + PaintTheBoat(*this);

@@ -58,7 +58,7 @@ constexpr Point kSlotOne{212 + 44 + 24, 708 + 12 + 24};
 // An item's picture is a disc with its word across the middle: its colour shows above it.
 constexpr Point kSlotPicture{kSlotOne.x, kSlotOne.y - 14};
 
-class Match3E2eTest : public BoathouseRunTest {
+class Match3E2eTest : public BoathouseReturnRunTest {
 protected:
     [[nodiscard]] Point Match3Cell(const std::string& description, int x, int y) const {
         return ::Match3Cell(*this, description, x, y);
@@ -87,6 +87,7 @@ protected:
 class TrayOverTheGangwayTest : public Match3E2eTest {
 protected:
     [[nodiscard]] int StartScene() const override { return 1; }
+    [[nodiscard]] bool WalksIn() const override { return false; }
     // The tray's board counts its clicks, as the twin shells' does: a swap that lines up nothing
     // then stays on the board.
     void CountTheTraysClicks() const {

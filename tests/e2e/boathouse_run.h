@@ -59,6 +59,10 @@ public:
     // The script up to the start scene shown, the pointer resting outside: a returning
     // player's after the walk in, else a new player's.
     [[nodiscard]] std::string ToScene() const;
+    // A new player's clicks from the quay shown to a room on its way in (the quay itself, the
+    // boathouse, the net loft, the harbour office), the pointer resting outside; the room
+    // has faded in kThroughAFastDoor frames after the last line.
+    [[nodiscard]] std::string WayTo(int room) const;
     // The same for a returning player, whose name the menu does not ask.
     [[nodiscard]] static std::string ToSceneAgain();
 
@@ -84,8 +88,6 @@ private:
     void RewriteTheStartGame();
     // The first run: a new player walks from the quay to the start scene and leaves the game.
     void WalkIn();
-    // A new player's clicks from the quay shown to the room, the pointer resting outside.
-    [[nodiscard]] std::string WayTo(int room) const;
     // The game the player's saved progress resumes in; -1 when it cannot be read.
     [[nodiscard]] int SavedGame() const;
 };

@@ -59,12 +59,13 @@ public:
     // The script up to the start scene shown, the pointer resting outside: a returning
     // player's after the walk in, else a new player's.
     [[nodiscard]] std::string ToScene() const;
+    // A returning player's script, whose name the menu does not ask, up to the scene the
+    // progress resumes in.
+    [[nodiscard]] static std::string ToSceneAgain();
     // A new player's clicks from the quay shown to a room on its way in (the quay itself, the
     // boathouse, the net loft, the harbour office), the pointer resting outside; the room
     // has faded in kThroughAFastDoor frames after the last line.
     [[nodiscard]] std::string WayTo(int room) const;
-    // The same for a returning player, whose name the menu does not ask.
-    [[nodiscard]] static std::string ToSceneAgain();
 
     using GameRunTest::ExpectExit;
     using GameRunTest::LastFrame;

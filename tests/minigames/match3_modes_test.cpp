@@ -271,7 +271,8 @@ protected:
         Files()["data/scripts/Game/tutorial.xml"] =
             R"(<Tutorial_Desc><Array size="2">)" + entry(1, "") + entry(-1, "bomb") + "</Array></Tutorial_Desc>";
         const auto card = [](const char* name, const char* kind = "CTutorialDialog") {
-            return std::string("<ctrl><class_name>") + kind + "</class_name><type>Dialog</type><name>" + name +
+            return std::string("<ctrl><class_name>") + kind + "</class_name><type>Dialog</type><name>" +
+                   name +
                    R"(</name><visible>0</visible><enable>0</enable><width>64</width><height>32</height>
       <pos x="0" y="0"/><ext_path>t/card.xml</ext_path></ctrl>)";
         };

@@ -58,7 +58,7 @@ constexpr Point kSlotOne{212 + 44 + 24, 708 + 12 + 24};
 // An item's picture is a disc with its word across the middle: its colour shows above it.
 constexpr Point kSlotPicture{kSlotOne.x, kSlotOne.y - 14};
 
-class Match3E2eTest : public BoathouseReturnRunTest {
+class Match3E2eTest : public BoathouseRunTest {
 protected:
     [[nodiscard]] Point Match3Cell(const std::string& description, int x, int y) const {
         return ::Match3Cell(*this, description, x, y);
@@ -87,7 +87,6 @@ protected:
 class TrayOverTheGangwayTest : public Match3E2eTest {
 protected:
     [[nodiscard]] int StartScene() const override { return 1; }
-    [[nodiscard]] bool WalksIn() const override { return false; }
     // The tray's board counts its clicks, as the twin shells' does: a swap that lines up nothing
     // then stays on the board.
     void CountTheTraysClicks() const {
@@ -267,8 +266,13 @@ TEST_F(Match3E2eTest, TheBombFromTheCellarClearsTheShellMineAndIsUsedUp) {
 // offers to deal again ("restart_splash": Data/Gui/Hiding/main.xml puts it at (312, 264), its
 // question in words at (24, 56) and (24, 96) in it, its "Deal again", the dialog's cancel, at
 // (216, 184), 128 by 32). The answer reaches the board in the mini window: its shells fly off
-// and the same board is dealt again.
-TEST_F(Match3E2eTest, TheStuckShellsOfferToDealAgainAndTheAnswerDealsThem) {
+// and the same board is dealt again. A returning player meets them, come over the gangway.
+class StuckShellsTest : public Match3E2eTest {
+protected:
+    [[nodiscard]] bool WalksIn() const override { return true; }
+};
+
+TEST_F(StuckShellsTest, TheStuckShellsOfferToDealAgainAndTheAnswerDealsThem) {
     constexpr Point kOfferCancel{312 + 216 + 64, 264 + 184 + 16};
     constexpr Point kOfferPicture{340, 290};
     constexpr uint32_t kOfferRgb = 0x20293B;

@@ -1,7 +1,13 @@
 #include "boathouse_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include "quay_scripts.h"
+#include "scenes/profile.h"
+#include "scenes/profile_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -13,11 +19,65 @@ void Replace(std::string* text, const std::string& from, const std::string& to) 
     text->replace(at, from.size(), to);
 }
 
+// A new player's way from the quay into the rooms of its sub-location: each room, the room
+// before it and the object there that leads in.
+struct WayIn {
+    int room;
+    int from;
+    const char* door;
+};
+constexpr WayIn kWaysIn[] = {{2, 1, "gangway"}, {3, 2, "loft_ladder"}, {8, 3, "office_door"}};
+constexpr int kQuay = 1;
+
+std::string ShownFrom(const std::string& start) {
+    return start + std::to_string(kGameShown) + " move " + At(kOutside) + "\n";
+}
+
 }  // namespace
 
 void BoathouseRunTest::SetUp() {
     GameRunTest::SetUp();
     AddLooseFiles();
+    if (WalksIn()) {
+        WalkIn();
+    } else {
+        RewriteTheStartGame();
+    }
+}
+
+void BoathouseRunTest::WalkIn() {
+    const std::string walk = ShownFrom(kToPlay) + WayTo(StartScene());
+    const RunResult run = Run(LastFrame(walk) + kThroughAFastDoor, {}, walk);
+    ExpectExit(run, kTutorialLines);
+    ASSERT_EQ(SavedGame(), StartScene()) << "the walk's progress resumes in the start scene";
+}
+
+std::string BoathouseRunTest::WayTo(int room) const {
+    if (room == kQuay) {
+        return ClickOnTheQuay(*this, {"rope", "bottle"});
+    }
+    const auto* way = std::ranges::find(kWaysIn, room, &WayIn::room);
+    EXPECT_NE(way, std::end(kWaysIn)) << "no way in to game " << room;
+    if (way == std::end(kWaysIn)) {
+        return {};
+    }
+    // A door on the quay is taken after the tutorial's last find, the others once their room
+    // has faded in.
+    const int wait = way->from == kQuay ? kFramesBetweenFinds : kThroughAFastDoor;
+    const Point door = ObjectMiddle(*this, way->door, "game" + std::to_string(way->from) + ".xml");
+    return WayTo(way->from) + Tap(wait, door) + Move(10, kOutside);
+}
+
+int BoathouseRunTest::SavedGame() const {
+    g_appDataFolderCache = Profiles().parent_path().wstring();
+    CProfile player;
+    player.name = L"Anna";
+    const bool read = player.LoadProgress();
+    g_appDataFolderCache.clear();
+    return read ? player.progress.player1Game : -1;
+}
+
+void BoathouseRunTest::RewriteTheStartGame() {
     const fs::path file = root_ / "game" / kHarbour / "main.xml";
     std::string text = ReadText(file);
     ASSERT_FALSE(text.empty()) << file;
@@ -70,10 +130,10 @@ Point BoathouseRunTest::Cell(const std::string& description, int nth, Point offs
     return {field.x + cell.x + offset.x, field.y + cell.y + offset.y};
 }
 
-std::string BoathouseRunTest::ToScene() {
-    return std::string(kToPlay) + std::to_string(kGameShown) + " move " + At(kOutside) + "\n";
+std::string BoathouseRunTest::ToScene() const {
+    return WalksIn() ? ToSceneAgain() : ShownFrom(kToPlay);
 }
 
 std::string BoathouseRunTest::ToSceneAgain() {
-    return std::string(kToPlayAgain) + std::to_string(kGameShown) + " move " + At(kOutside) + "\n";
+    return ShownFrom(kToPlayAgain);
 }

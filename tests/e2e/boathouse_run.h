@@ -1,6 +1,8 @@
 // The real program started in the boathouse (game 2) instead of the quay, or in another scene
 // of the quay's sub-location or of the pier's, with what a script needs to play its mini-games: the places of
-// openers and cells read from the sample's own files, and the script's lines.
+// openers and cells read from the sample's own files, and the script's lines. A run starts in its
+// scene either as a returning player whose progress a new player's walk there left, or from the
+// location's start game rewritten to the scene.
 #pragma once
 
 #include <string>
@@ -36,6 +38,11 @@ public:
     [[nodiscard]] virtual int StartScene() const { return 2; }
     // Its sub-location, made the location's first (its wait for the quay's dropped).
     [[nodiscard]] virtual int StartSubLocation() const { return 0; }
+    // Whether the runs start from the progress a new player leaves who walked from the quay to
+    // the start scene and left the game there (the test's first run walks there), instead of
+    // from the location's start game rewritten. Only the rooms on the quay's way in (the
+    // boathouse, the net loft, the harbour office) are walked to.
+    [[nodiscard]] virtual bool WalksIn() const { return false; }
     // The middle of an opener in the start scene: its place in the scene, its 48 by 48 picture.
     [[nodiscard]] Point Opener(const std::string& name) const;
     // The screen place of a mini-game's field, from its description.
@@ -49,10 +56,16 @@ public:
     // The first `text` of the location's main.xml in the run's game folder taken out; the
     // test fails when there is none.
     void LeaveOut(const std::string& text) const;
-    // The script up to the boathouse shown, the pointer resting outside.
-    [[nodiscard]] static std::string ToScene();
-    // The same for a returning player, whose name the menu does not ask.
+    // The script up to the start scene shown, the pointer resting outside: a returning
+    // player's after the walk in, else a new player's.
+    [[nodiscard]] std::string ToScene() const;
+    // A returning player's script, whose name the menu does not ask, up to the scene the
+    // progress resumes in.
     [[nodiscard]] static std::string ToSceneAgain();
+    // A new player's clicks from the quay shown to a room on its way in (the quay itself, the
+    // boathouse, the net loft, the harbour office), the pointer resting outside; the room
+    // has faded in kThroughAFastDoor frames after the last line.
+    [[nodiscard]] std::string WayTo(int room) const;
 
     using GameRunTest::ExpectExit;
     using GameRunTest::LastFrame;
@@ -70,10 +83,26 @@ public:
 
 protected:
     void SetUp() override;
+
+private:
+    // The main.xml's start game made the start scene, and its sub-location the first.
+    void RewriteTheStartGame();
+    // The first run: a new player walks from the quay to the start scene and leaves the game.
+    void WalkIn();
+    // The game the player's saved progress resumes in; -1 when it cannot be read.
+    [[nodiscard]] int SavedGame() const;
 };
 
-// The run started in the net loft above the boathouse (game 3).
-class LoftRunTest : public BoathouseRunTest {
+// The run started in the boathouse as a returning player who came over the quay's gangway and
+// left the game there.
+class BoathouseReturnRunTest : public BoathouseRunTest {
+protected:
+    [[nodiscard]] bool WalksIn() const override { return true; }
+};
+
+// The run started in the net loft above the boathouse (game 3), as a returning player who
+// climbed its ladder.
+class LoftRunTest : public BoathouseReturnRunTest {
 protected:
     [[nodiscard]] int StartScene() const override { return 3; }
 };

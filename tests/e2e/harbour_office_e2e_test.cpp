@@ -1,9 +1,10 @@
-// The real program started in the harbour office (game 8 of the quay's sub-location, behind
-// the net loft's door), whose objects each show a state mode: the bell shakes the room, the
-// crates and the chart do nothing when clicked, the clock strikes by itself, the float leaves
-// the room, the window scrolls the room to its far side, where the turned telescope opens its
-// view by itself, and the gate leads out of the harbour, the last location of the sample, so
-// the game is completed and the main menu follows.
+// The real program in the harbour office (game 8 of the quay's sub-location, behind the net
+// loft's door), resumed by a returning player whose first run walked there. Its objects each
+// show a state mode: the bell shakes the room, the crates and the chart do nothing when
+// clicked, the clock strikes by itself, the float leaves the room, the window scrolls the
+// room to its far side, where the turned telescope opens its view by itself, and the gate
+// leads out of the harbour, the last location of the sample, so the game is completed and the
+// main menu follows.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,7 @@ Box ColourBox(const Snapshot& shot, Point around, uint32_t rgb, int half) {
 class HarbourOfficeRunTest : public BoathouseRunTest {
 protected:
     [[nodiscard]] int StartScene() const override { return 8; }
+    [[nodiscard]] bool WalksIn() const override { return true; }
 
     [[nodiscard]] Point Middle(const std::string& type) const { return ObjectMiddle(*this, type, kOffice); }
 
@@ -69,9 +71,7 @@ protected:
         return frame;
     }
 
-    static std::string ToOffice() {
-        return std::string(kToPlay) + std::to_string(kGameShown) + " move " + At(kRest) + "\n";
-    }
+    [[nodiscard]] std::string ToOffice() const { return ToScene() + Move(1, kRest); }
 };
 
 TEST_F(HarbourOfficeRunTest, TheBellShakesTheRoomTheCratesAndChartStayTheFloatLeavesAndTheClockStrikes) {

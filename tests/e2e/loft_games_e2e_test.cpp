@@ -1,6 +1,6 @@
 // The real program played headless through the net loft's games: the climb from the
 // boathouse, the painter's box that gives the palette, the boat painted with it (game 94) and
-// the boathouse's flower (game 81) painted with its brush; then, started in the loft, the tar
+// the boathouse's flower (game 81) painted with its brush; then, resumed in the loft, the tar
 // well (93), the float ring (95), the boat colours (96) and the logbook (97), paged. Every
 // place clicked is read from the sample's own files.
 #include <cstdint>
@@ -26,8 +26,8 @@ bool IsLight(uint32_t rgb) {
     return Channel(rgb, 16) > 0x80 && Channel(rgb, 8) > 0x80 && Channel(rgb, 0) > 0x80;
 }
 
-// Started in the boathouse: the ladder's first run.
-using ClimbTest = BoathouseRunTest;
+// Resumed in the boathouse, come to over the gangway: the ladder's first run.
+using ClimbTest = BoathouseReturnRunTest;
 
 TEST_F(ClimbTest, ThePaletteFromTheLoftPaintsTheBoatAndTheBoathousesFlower) {
     const std::string boat = ToScene() + ClimbForThePalette(*this) + PaintTheBoat(*this);

@@ -266,8 +266,13 @@ TEST_F(Match3E2eTest, TheBombFromTheCellarClearsTheShellMineAndIsUsedUp) {
 // offers to deal again ("restart_splash": Data/Gui/Hiding/main.xml puts it at (312, 264), its
 // question in words at (24, 56) and (24, 96) in it, its "Deal again", the dialog's cancel, at
 // (216, 184), 128 by 32). The answer reaches the board in the mini window: its shells fly off
-// and the same board is dealt again.
-TEST_F(Match3E2eTest, TheStuckShellsOfferToDealAgainAndTheAnswerDealsThem) {
+// and the same board is dealt again. A returning player meets them, come over the gangway.
+class StuckShellsTest : public Match3E2eTest {
+protected:
+    [[nodiscard]] bool WalksIn() const override { return true; }
+};
+
+TEST_F(StuckShellsTest, TheStuckShellsOfferToDealAgainAndTheAnswerDealsThem) {
     constexpr Point kOfferCancel{312 + 216 + 64, 264 + 184 + 16};
     constexpr Point kOfferPicture{340, 290};
     constexpr uint32_t kOfferRgb = 0x20293B;

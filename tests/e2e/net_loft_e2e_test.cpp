@@ -9,7 +9,7 @@
 
 namespace {
 
-using NetLoftE2eTest = BoathouseRunTest;
+using NetLoftE2eTest = BoathouseReturnRunTest;
 
 constexpr uint32_t kLadderWood = 0xA07848;
 constexpr uint32_t kHatchWood = 0x7A5A38;

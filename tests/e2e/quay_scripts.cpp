@@ -140,8 +140,8 @@ std::string ClickOnTheQuay(const Run& run, const std::vector<std::string>& types
 }
 
 std::string ThroughTheBoathouseDoor(const Run& run, const std::string& door) {
-    return Run::ToScene() + ClickOnTheQuay(run, {"rope", "bottle", "gangway"}) + Run::Move(10, kOutside) +
-           Run::Tap(kThroughAFastDoor, ObjectMiddle(run, door, "game2.xml")) + Run::Move(10, kOutside);
+    return run.ToScene() + run.WayTo(2) + Run::Tap(kThroughAFastDoor, ObjectMiddle(run, door, "game2.xml")) +
+           Run::Move(10, kOutside);
 }
 
 std::string PlayTheMastersOffice(const Run& run) {

@@ -270,8 +270,9 @@ protected:
         };
         Files()["data/scripts/Game/tutorial.xml"] =
             R"(<Tutorial_Desc><Array size="2">)" + entry(1, "") + entry(-1, "bomb") + "</Array></Tutorial_Desc>";
-        const auto card = [](const char* name) {
-            return std::string("<ctrl><class_name>CTutorialDialog</class_name><type>Dialog</type><name>") + name +
+        const auto card = [](const char* name, const char* kind = "CTutorialDialog") {
+            return std::string("<ctrl><class_name>") + kind + "</class_name><type>Dialog</type><name>" +
+                   name +
                    R"(</name><visible>0</visible><enable>0</enable><width>64</width><height>32</height>
       <pos x="0" y="0"/><ext_path>t/card.xml</ext_path></ctrl>)";
         };
@@ -280,7 +281,8 @@ protected:
     <ctrl><class_name>CInventory</class_name><name>inventory</name><pos x="8" y="700"/><width>80</width>
       <height>20</height><ext_path>t/inventory.xml</ext_path><horizontal>1</horizontal>
       <width_segment>20</width_segment><max_visible>2</max_visible></ctrl>)" +
-            card("tutorial_splash") + card("tutorial_hint_splash") + "</ctrls></gui>";
+            card("tutorial_splash") + card("tutorial_hint_splash") + card("restart_splash", "CXDialog") +
+            "</ctrls></gui>";
         ASSERT_TRUE(g_guiManager.LoadLayer(2));
     }
     void TearDown() override {
@@ -321,6 +323,21 @@ TEST_F(Match3HudTest, TheLevelEndSolvesAtOnceRewardsOnceAndTakesTheBoardAway) {
         EXPECT_EQ(tile->alpha, 0.0f);
         EXPECT_TRUE(tile->position.x < 0.0f || tile->position.x > 1024.0f);
     }
+}
+
+// A board without a move offers a new deal; a won board, whose tiles leave it with no move
+// left while its result is on the way, offers none.
+TEST_F(Match3HudTest, ABoardWithoutAMoveOffersANewDealAWonOneNone) {
+    StartMode(CMatch3::kClassic, 3, 3, {"RGB", "GBR", "BRG"});
+    Run(30);
+    EXPECT_TRUE(Shown("restart_splash")) << "no move is left";
+    dynamic_cast<CXDialog*>(g_guiManager.FindGui(2, "restart_splash"))->Close(0);
+
+    g_levelEndFlag = true;
+    match3_->m_restartOffer = true;
+    match3_->m_offerTimer = 0.0f;
+    Run(60);
+    EXPECT_FALSE(Shown("restart_splash"));
 }
 
 // Each red tile carries the bomb; the player may hold one, and a flight already counts.

@@ -12,6 +12,7 @@
 #include "gui/base_gui.h"
 #include "gui/dialog.h"
 #include "gui/gui_manager.h"
+#include "hidden_object/controller/globals.h"
 #include "minigames/match3/match3.h"
 #include "minigames/match3/match3_tile.h"
 #include "scenes/globals.h"
@@ -212,8 +213,13 @@ void CMatch3::UpdateRestart() {
     }
 }
 
-// The offer waits while the prompt has none to show; never with a click limit.
+// The offer waits while the prompt has none to show; never with a click limit, and never on a
+// won board, whose tiles leave it with no move left while its result is on the way.
 void CMatch3::UpdateRestartOffer(float dt) {
+    if (g_levelEndFlag) {
+        m_restartOffer = false;
+        return;
+    }
     if (m_moveState != kIdleState || m_clickLimit > 0) {
         return;
     }

@@ -44,7 +44,7 @@ constexpr Point kResultInside{330, 420};
 constexpr Point kResultCaptionAt{336, 252};
 constexpr Point kResultCaptionSize{352, 24};
 constexpr Point kResultScoreAt{520, 296};
-constexpr Point kResultRankAt{520, 380};
+constexpr Point kResultRankAt{520, 372};
 constexpr Point kResultValueSize{150, 20};
 constexpr Point kResultOk{512, 440};
 // The end comic's page at (64, 48), its gradient's top, unlike the map's sand there; its words

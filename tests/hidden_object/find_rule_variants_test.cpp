@@ -124,6 +124,22 @@ TEST_F(SilhouetteTest, EntriesNameDescriptionsWithObjectsAndFindsAreCountedByNam
     EXPECT_EQ(variant_->m_listBox->height_step, 75.0f) << "taken again every frame";
 }
 
+// A find game's start gives the list it shares with the other games its own layout back, the
+// one a silhouette game played before it had replaced by its single row.
+using ListLayoutTest = FindGameTest;
+
+TEST_F(ListLayoutTest, AFindGamesStartGivesTheSharedListItsOwnLayoutBack) {
+    Place("key", 100.0f, kRow);
+    ASSERT_TRUE(Start({"finds:key#1"}));
+    CBaseListBox* list = game_->m_listBox;
+    const float own = list->height_step;
+    list->AdoptGeometry(dynamic_cast<CBaseListBox*>(game_->m_rightMenu->FindChild("list_game_silhouette")));
+    ASSERT_EQ(list->height_step, 75.0f);
+    ASSERT_TRUE(Start({"finds:key#1"}));
+    EXPECT_EQ(list->height_step, own);
+    EXPECT_EQ(list->adopted, nullptr);
+}
+
 class PairTest : public FindVariantTest<CFindPairObject> {
 protected:
     [[nodiscard]] std::string InputScript() const override { return ClickOn(3, 100.0f) + ClickOn(12, 200.0f); }

@@ -101,8 +101,8 @@ BoardProbe RemainingCount(const std::string& what) {
 BoardLook Silhouettes() {
     BoardLook look{1, {}};
     for (const int column : {0, 1, 2}) {
-        look.probes.push_back(Light({kSearchList.x + kSilhouetteColumn * column + 5, kSearchList.y}, {70, 56}, 200,
-                                    "silhouette " + std::to_string(column + 1) + " in its column"));
+        look.probes.push_back(Light({kSearchList.x + kSilhouetteColumn * column + 5, kSearchList.y}, {70, 56},
+                                    200, "silhouette " + std::to_string(column + 1) + " in its column"));
     }
     return look;
 }
@@ -162,9 +162,10 @@ const std::map<int, LookMaker>& Looks() {
          [](const BoathouseRunTest& run) {
              const Point field = run.Field("Subs/sub13/words.xml");
              const int before = LineCount(ClickOnTheQuay(run, {"rope", "bottle"})) + 3;
-             return BoardLook{before,
-                              {Varied(Plus(field, {8, 8}), {24, 24}, "the grid's first letter"),
-                               Light(kSearchList, kSearchListSize, 60, "the words to find beside the strip")}};
+             return BoardLook{
+                 before,
+                 {Varied(Plus(field, {8, 8}), {24, 24}, "the grid's first letter"),
+                  Light(kSearchList, kSearchListSize, 60, "the words to find beside the strip")}};
          }},
         {12,
          [](const BoathouseRunTest&) {

@@ -316,7 +316,8 @@ TEST_F(BoathouseRunTest, TheSafesDialSparklesWhenItShowsItsNumber) {
     std::string script = ToScene() + Open("opener_safe", kPointerArrives) + Move(kWindowFade, kOutside);
     script += Click(10, {left.x + kDial / 2, left.y + kDial / 2}) + Move(2, kOutside);
     const int wrong = LastFrame(script) + 16;
-    script += Move(60, kOutside) + Click(10, {middle.x + kDial / 2, middle.y + kDial / 2}) + Move(2, kOutside);
+    script +=
+        Move(60, kOutside) + Click(10, {middle.x + kDial / 2, middle.y + kDial / 2}) + Move(2, kOutside);
     const int right = LastFrame(script) + 16;
     const RunResult run = Run(right + 1, {wrong, right}, script);
     EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -327,7 +328,8 @@ TEST_F(BoathouseRunTest, TheSafesDialSparklesWhenItShowsItsNumber) {
             const uint32_t red = (rgb >> 16) & 0xFF;
             return red > 0x70 && red < 0xE0 && ((rgb >> 8) & 0xFF) > 0xB0;
         };
-        return shot.PixelsWhere({dial.x - kAround, dial.y - kAround}, {kDial + 2 * kAround, kDial + 2 * kAround}, pale);
+        return shot.PixelsWhere({dial.x - kAround, dial.y - kAround},
+                                {kDial + 2 * kAround, kDial + 2 * kAround}, pale);
     };
     const Snapshot turned(SnapshotPath(wrong));
     const Snapshot matched(SnapshotPath(right));

@@ -188,7 +188,9 @@ protected:
         EXPECT_FALSE(stoneShot.Near(at.x, at.y, kGroundInside)) << "a part cannot be taken to the millstone";
         EXPECT_TRUE(wholeShot.Near(kWheatSlotTop.x, kWheatSlotTop.y, kWheatInside))
             << "the whole sheaf: " << std::hex << wholeShot.Rgb(kWheatSlotTop.x, kWheatSlotTop.y);
-        const auto yellow = [](uint32_t rgb) { return (rgb >> 16) > 0xC0 && ((rgb >> 8) & 0xFF) > 0xA0 && (rgb & 0xFF) < 0x80; };
+        const auto yellow = [](uint32_t rgb) {
+            return (rgb >> 16) > 0xC0 && ((rgb >> 8) & 0xFF) > 0xA0 && (rgb & 0xFF) < 0x80;
+        };
         const int inSlot = wholeShot.PixelsWhere(kWheatIcon, {kIconSide, kIconSide}, yellow);
         EXPECT_GT(inSlot, kIconSide * kIconSide / 2) << "the whole sheaf fills its slot";
         EXPECT_EQ(wholeShot.PixelsWhere({kWheatIcon.x - 8, 704}, {kIconSide + 16, 64}, yellow), inSlot)

@@ -267,7 +267,8 @@ protected:
     [[nodiscard]] std::vector<std::string> SearchListFaults() const {
         TiXmlDocument layer("Data/Gui/Hiding/main.xml");
         TiXmlDocument hud("Data/Gui/Hiding/hud.xml");
-        if (!layer.LoadFile() || !hud.LoadFile() || layer.RootElement() == nullptr || hud.RootElement() == nullptr) {
+        if (!layer.LoadFile() || !hud.LoadFile() || layer.RootElement() == nullptr ||
+            hud.RootElement() == nullptr) {
             return {"cannot be read"};
         }
         const TiXmlElement* strip = Named(*layer.RootElement(), "inventory");
@@ -282,16 +283,19 @@ protected:
         std::vector<std::string> faults;
         if (listBox.x < stripBox.x + stripBox.w || listBox.x + listBox.w > 1024) {
             faults.push_back("the list (" + std::to_string(static_cast<int>(listBox.x)) + " to " +
-                             std::to_string(static_cast<int>(listBox.x + listBox.w)) + ") lies over the strip or off the screen");
+                             std::to_string(static_cast<int>(listBox.x + listBox.w)) +
+                             ") lies over the strip or off the screen");
         }
         const float column = ChildNumber(*list, "width_step");
         hgeFont* font = global_->GetFont("fnt_main");
         for (const auto& location : fs::directory_iterator("Data/Maps")) {
             const std::map<std::string, std::string> texts = TextsOf(location.path() / "Localization.xml");
             const fs::path objects = location.path() / "Objects";
-            for (const auto& entry : fs::exists(objects) ? fs::directory_iterator(objects) : fs::directory_iterator()) {
+            for (const auto& entry :
+                 fs::exists(objects) ? fs::directory_iterator(objects) : fs::directory_iterator()) {
                 TiXmlDocument object(entry.path().string());
-                if (!object.LoadFile() || object.RootElement() == nullptr || ChildText(*object.RootElement(), "decor") == "1") {
+                if (!object.LoadFile() || object.RootElement() == nullptr ||
+                    ChildText(*object.RootElement(), "decor") == "1") {
                     continue;
                 }
                 const auto found = texts.find(ChildText(*object.RootElement(), "name_desc"));

@@ -115,7 +115,8 @@ TEST_F(SilhouetteTest, EntriesNameDescriptionsWithObjectsAndFindsAreCountedByNam
     EXPECT_FALSE(variant_->CountObjectsOfDesc(&DescNamed("coin"), &count));
     EXPECT_EQ(count, 0);
     variant_->m_listBox->RestoreGeometry();
-    EXPECT_NE(variant_->m_listBox->height_step, 75.0f) << "the list's own layout, as another find game's start leaves it";
+    EXPECT_NE(variant_->m_listBox->height_step, 75.0f)
+        << "the list's own layout, as another find game's start leaves it";
     Play(10);
     EXPECT_FALSE(InPlay(key));
     EXPECT_EQ(variant_->m_foundCounts, (std::map<std::string, int>{{"key", 1}}));

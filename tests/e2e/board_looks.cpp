@@ -79,10 +79,11 @@ constexpr uint32_t kButton = 0xE6CD99;
 constexpr uint32_t kLilacButton = 0xCDB4E7;
 constexpr uint32_t kPearl = 0xF8F4FF;
 
-// The search list over the inventory strip, one row of columns 150 wide.
-constexpr Point kSearchList{212, 708};
-constexpr Point kSearchListSize{600, 56};
-constexpr int kListColumn = 150;
+// The search list right of the inventory strip, two rows of names in columns 160 wide; the
+// silhouettes stand in one row, their middles 80 pixels apart from 40 pixels into the list.
+constexpr Point kSearchList{496, 708};
+constexpr Point kSearchListSize{320, 56};
+constexpr int kSilhouetteColumn = 80;
 
 // The names a find game lists, or the description a game without a list shows in the list's
 // place: light letters on its dark panel before the solve script's line.
@@ -100,8 +101,8 @@ BoardProbe RemainingCount(const std::string& what) {
 BoardLook Silhouettes() {
     BoardLook look{1, {}};
     for (const int column : {0, 1, 2}) {
-        look.probes.push_back(Light({kSearchList.x + kListColumn * column + 40, kSearchList.y}, {70, 56}, 200,
-                                    "silhouette " + std::to_string(column + 1) + " in its column"));
+        look.probes.push_back(Light({kSearchList.x + kSilhouetteColumn * column + 5, kSearchList.y}, {70, 56},
+                                    200, "silhouette " + std::to_string(column + 1) + " in its column"));
     }
     return look;
 }
@@ -161,9 +162,10 @@ const std::map<int, LookMaker>& Looks() {
          [](const BoathouseRunTest& run) {
              const Point field = run.Field("Subs/sub13/words.xml");
              const int before = LineCount(ClickOnTheQuay(run, {"rope", "bottle"})) + 3;
-             return BoardLook{before,
-                              {Varied(Plus(field, {8, 8}), {24, 24}, "the grid's first letter"),
-                               Light(kSearchList, kSearchListSize, 60, "the words to find over the strip")}};
+             return BoardLook{
+                 before,
+                 {Varied(Plus(field, {8, 8}), {24, 24}, "the grid's first letter"),
+                  Light(kSearchList, kSearchListSize, 60, "the words to find beside the strip")}};
          }},
         {12,
          [](const BoathouseRunTest&) {

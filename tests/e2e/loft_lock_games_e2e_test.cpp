@@ -32,4 +32,10 @@ TEST_F(LoftLockGamesE2eTest, TheLocksTheSwapThePairsTheRevertAndTheShiftGamesAre
     ASSERT_TRUE(inStrip.Loaded());
     EXPECT_TRUE(inStrip.Near(kStripFirstSlot.x, kStripFirstSlot.y, kShell))
         << std::hex << inStrip.Rgb(kStripFirstSlot.x, kStripFirstSlot.y);
+    // The loft's search list stands beside the strip: none of its white words over the shell's slot.
+    const auto white = [](uint32_t rgb) {
+        return ((rgb >> 16) & 0xFF) > 0xE0 && ((rgb >> 8) & 0xFF) > 0xE0 && (rgb & 0xFF) > 0xE0;
+    };
+    EXPECT_EQ(inStrip.PixelsWhere({kStripFirstSlot.x - 32, 708}, {64, 56}, white), 0)
+        << "words over the shell";
 }

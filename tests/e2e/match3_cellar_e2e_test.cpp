@@ -35,8 +35,10 @@ struct Area {
     int height;
 };
 
-// The strip's first slots.
-constexpr Area kStrip{kStripSlot.x - 24, kStripSlot.y - 24, 240, 48};
+// The strip's three slots.
+constexpr Area kStrip{kStripSlot.x - 24, kStripSlot.y - 24, 192, 48};
+// The middle of a search list's first name, at the top of its first column right of the strip.
+constexpr Area kListWords{544, 712, 64, 20};
 
 // Whether any pixel of the area differs between the two pictures.
 bool AreaChanged(const Snapshot& a, const Snapshot& b, Area area) {
@@ -168,10 +170,10 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTh
     // A cell's corner, beside its round shell, shows the cell's background.
     EXPECT_TRUE(before.Near(pearl.x - 21, pearl.y - 21, kEmptyCellRgb)) << std::hex << before.Rgb(pearl.x - 21, pearl.y - 21);
     EXPECT_FALSE(before.Near(kSceneOnly.x, kSceneOnly.y, 0x000000)) << "the scene's picture is drawn";
-    // The goal's words stand in the bottom panel, where a scene's list does; the cellar's
-    // list comes back in their place, and the boathouse's list and strip after it.
-    constexpr Area kGoalWords{360, 724, 300, 24};
-    constexpr Area kListWords{256, 724, 64, 24};
+    // The goal's words stand in the bottom panel, where a scene's list and strip do (its left
+    // part over the strip's place); the cellar's list comes back right of the strip, and the
+    // boathouse's list and strip after it.
+    constexpr Area kGoalWords{380, 724, 110, 24};
     EXPECT_TRUE(AreaHolds(before, kGoalWords, kTextRgb)) << "the goal's words";
     EXPECT_TRUE(AreaHolds(before, kMovesLabel, kTextRgb));
     EXPECT_TRUE(AreaHolds(before, kMovesLeft, kTextRgb));
@@ -223,7 +225,6 @@ TEST_F(Match3CellarE2eTest, TheTiltingRaftTurnedAQuarterSlidesThreePearlsIntoALi
     constexpr Point kLeftTurn{336 + 16, 368 + 16};
     constexpr Area kRightTurn{656, 368, 32, 32};
     constexpr uint32_t kTurnButtonRgb = 0xC8B48A;
-    constexpr Area kListWords{256, 724, 64, 24};
     constexpr int kTurned = 90;
     std::string script = ToCellar() + OpenBoard("opener_m3_raft");
     const int laid = LastFrame(script);

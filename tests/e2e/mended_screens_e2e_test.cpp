@@ -305,4 +305,37 @@ TEST_F(BoathouseRunTest, TheCrosswordNumbersItsClues) {
                 0xE8D8B0);
 }
 
+// A turn of the safe's dial to its number sparkles round that dial; a turn to another number
+// does not (the turns click and chime too, which no snapshot shows).
+TEST_F(BoathouseRunTest, TheSafesDialSparklesWhenItShowsItsNumber) {
+    constexpr int kDial = 64;
+    constexpr int kAround = 24;
+    const std::string safe = "Subs/sub40/safe.xml";
+    const Point left = Cell(safe, 0, {0, 0});
+    const Point middle = Cell(safe, 1, {0, 0});
+    std::string script = ToScene() + Open("opener_safe", kPointerArrives) + Move(kWindowFade, kOutside);
+    script += Click(10, {left.x + kDial / 2, left.y + kDial / 2}) + Move(2, kOutside);
+    const int wrong = LastFrame(script) + 16;
+    script +=
+        Move(60, kOutside) + Click(10, {middle.x + kDial / 2, middle.y + kDial / 2}) + Move(2, kOutside);
+    const int right = LastFrame(script) + 16;
+    const RunResult run = Run(right + 1, {wrong, right}, script);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // Pale sparks over the dial and round it: lighter than its green face, darker than the
+    // white of its number.
+    const auto sparkles = [](const Snapshot& shot, Point dial) {
+        const auto pale = [](uint32_t rgb) {
+            const uint32_t red = (rgb >> 16) & 0xFF;
+            return red > 0x70 && red < 0xE0 && ((rgb >> 8) & 0xFF) > 0xB0;
+        };
+        return shot.PixelsWhere({dial.x - kAround, dial.y - kAround},
+                                {kDial + 2 * kAround, kDial + 2 * kAround}, pale);
+    };
+    const Snapshot turned(SnapshotPath(wrong));
+    const Snapshot matched(SnapshotPath(right));
+    ASSERT_TRUE(turned.Loaded() && matched.Loaded());
+    const int unmatched = sparkles(matched, left);
+    EXPECT_LE(sparkles(turned, left), unmatched) << "the left dial turned to 2, its number is 3";
+    EXPECT_GT(sparkles(matched, middle), unmatched + 100) << "the middle dial turned to its 2";
+}
 }  // namespace

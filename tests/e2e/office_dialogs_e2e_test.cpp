@@ -100,8 +100,8 @@ constexpr Point kLookPicture{360, 420};
 constexpr Point kPearl{kLook.x + 200, kLook.y + 112};
 constexpr Point kLookClose{kLook.x + 200, kLook.y + 212};
 constexpr uint32_t kLookBack = 0x4A3020;
-// The pearl's name in the search list, third of its row.
-constexpr Point kListPearl{540, 722};
+// The pearl's name in the search list, its third: at the top of the list's second column.
+constexpr Point kListPearl{686, 710};
 
 // The conversation's name and phrase in its panel at the foot of the screen.
 constexpr Point kPhraseText{96, 616};

@@ -41,11 +41,13 @@ constexpr Point kCreditsSun{760, 430};
 // The free-play chooser's place of the mill (Data/Maps/Global_Map_Locations.xml).
 constexpr Point kChooserMill{724, 340};
 // The wheat's slot, the strip's first (the strip's place and hot spot in the sample's layer 2),
-// a point of its icon's top and one of its bottom third, left of the list's first word drawn
-// over it; the icon is yellow, the back picture under it grey. The millstone turns white once
+// a point of its icon's top and one of its bottom third; the icon, 40 pixels square as every
+// icon of the strip, is yellow, the back picture under it grey. The millstone turns white once
 // it has ground the wheat.
 constexpr Point kWheatSlotTop{212 + 44 + 4, 708 + 12 + 8};
-constexpr Point kWheatSlotBottom{212 + 44 + 4, 708 + 12 + 42};
+constexpr Point kWheatSlotBottom{212 + 44 + 4, 708 + 12 + 36};
+constexpr Point kWheatIcon{212 + 44, 708 + 12};
+constexpr int kIconSide = 40;
 constexpr Point kWheatSlot{212 + 44 + 16, 708 + 12 + 24};
 constexpr uint32_t kWheatInside = 0xE8C040;
 constexpr uint32_t kWheatBack = 0x909090;
@@ -174,6 +176,13 @@ protected:
         EXPECT_FALSE(stoneShot.Near(at.x, at.y, kGroundInside)) << "a part cannot be taken to the millstone";
         EXPECT_TRUE(wholeShot.Near(kWheatSlotTop.x, kWheatSlotTop.y, kWheatInside))
             << "the whole sheaf: " << std::hex << wholeShot.Rgb(kWheatSlotTop.x, kWheatSlotTop.y);
+        const auto yellow = [](uint32_t rgb) {
+            return (rgb >> 16) > 0xC0 && ((rgb >> 8) & 0xFF) > 0xA0 && (rgb & 0xFF) < 0x80;
+        };
+        const int inSlot = wholeShot.PixelsWhere(kWheatIcon, {kIconSide, kIconSide}, yellow);
+        EXPECT_GT(inSlot, kIconSide * kIconSide / 2) << "the whole sheaf fills its slot";
+        EXPECT_EQ(wholeShot.PixelsWhere({kWheatIcon.x - 8, 704}, {kIconSide + 16, 64}, yellow), inSlot)
+            << "no part of the sheaf outside its slot in the strip's band";
         EXPECT_TRUE(groundShot.Near(at.x, at.y, kGroundInside))
             << "the millstone has ground the wheat: " << std::hex << groundShot.Rgb(at.x, at.y);
         EXPECT_FALSE(groundShot.Near(kWheatSlotBottom.x, kWheatSlotBottom.y, kWheatInside))

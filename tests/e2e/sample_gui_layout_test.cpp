@@ -261,6 +261,54 @@ protected:
         return faults;
     }
 
+    // The faults of the bottom panel's search list: it must lie right of the inventory strip
+    // that shares the panel with it, within the screen, and the name of every object a list
+    // may ask for (those that are no decor), translated, must fit its column.
+    [[nodiscard]] std::vector<std::string> SearchListFaults() const {
+        TiXmlDocument layer("Data/Gui/Hiding/main.xml");
+        TiXmlDocument hud("Data/Gui/Hiding/hud.xml");
+        if (!layer.LoadFile() || !hud.LoadFile() || layer.RootElement() == nullptr ||
+            hud.RootElement() == nullptr) {
+            return {"cannot be read"};
+        }
+        const TiXmlElement* strip = Named(*layer.RootElement(), "inventory");
+        const TiXmlElement* menu = Named(*layer.RootElement(), "right_menu");
+        const TiXmlElement* list = Named(*hud.RootElement(), "list_game");
+        if (strip == nullptr || menu == nullptr || list == nullptr) {
+            return {"no strip, right menu or list"};
+        }
+        const Box stripBox = BoxOf(*strip);
+        Box listBox = BoxOf(*list);
+        listBox.x += BoxOf(*menu).x;
+        std::vector<std::string> faults;
+        if (listBox.x < stripBox.x + stripBox.w || listBox.x + listBox.w > 1024) {
+            faults.push_back("the list (" + std::to_string(static_cast<int>(listBox.x)) + " to " +
+                             std::to_string(static_cast<int>(listBox.x + listBox.w)) +
+                             ") lies over the strip or off the screen");
+        }
+        const float column = ChildNumber(*list, "width_step");
+        hgeFont* font = global_->GetFont("fnt_main");
+        for (const auto& location : fs::directory_iterator("Data/Maps")) {
+            const std::map<std::string, std::string> texts = TextsOf(location.path() / "Localization.xml");
+            const fs::path objects = location.path() / "Objects";
+            for (const auto& entry :
+                 fs::exists(objects) ? fs::directory_iterator(objects) : fs::directory_iterator()) {
+                TiXmlDocument object(entry.path().string());
+                if (!object.LoadFile() || object.RootElement() == nullptr ||
+                    ChildText(*object.RootElement(), "decor") == "1") {
+                    continue;
+                }
+                const auto found = texts.find(ChildText(*object.RootElement(), "name_desc"));
+                std::wstring wide;
+                ToWide(found != texts.end() ? found->second : "", wide);
+                if (font->GetStringWidth(wide.c_str()) > column) {
+                    faults.push_back(entry.path().string() + ": its name is wider than the list's column");
+                }
+            }
+        }
+        return faults;
+    }
+
     // The texts of a location's "Localization.xml" by token.
     static std::map<std::string, std::string> TextsOf(const fs::path& table) {
         std::map<std::string, std::string> texts;
@@ -275,6 +323,15 @@ protected:
     }
 
 private:
+    static const TiXmlElement* Named(const TiXmlElement& root, const std::string& name) {
+        for (const TiXmlElement* ctrl : Descendants(root, "ctrl")) {
+            if (ChildText(*ctrl, "name") == name) {
+                return ctrl;
+            }
+        }
+        return nullptr;
+    }
+
     static std::vector<const TiXmlElement*> Descendants(const TiXmlElement& root, const char* name) {
         std::vector<const TiXmlElement*> found;
         for (const TiXmlElement* child = root.FirstChildElement(); child != nullptr;
@@ -327,6 +384,12 @@ TEST_F(SampleGuiLayoutTest, EveryTutorialBubbleHoldsItsText) {
         }
     }
     EXPECT_GT(scripts, 0);
+}
+
+TEST_F(SampleGuiLayoutTest, TheSearchListLiesBesideTheStripAndEveryNameFitsItsColumn) {
+    for (const std::string& fault : SearchListFaults()) {
+        ADD_FAILURE() << fault;
+    }
 }
 
 TEST_F(SampleGuiLayoutTest, EveryGameDescriptionFitsItsPlaceClearOfTheButtons) {

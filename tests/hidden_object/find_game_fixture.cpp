@@ -31,6 +31,9 @@ constexpr char kFindLayer[] = R"(<gui name="hud"><Resources>t/gui.res</Resources
 
 constexpr char kFindMenu[] = R"(<gui name="menu"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
     <ctrl><type>ListBox</type><name>list_game</name><id>1</id><pos x="0" y="0"/><width>100</width><height>60</height></ctrl>
+    <ctrl><type>ListBox</type><name>list_game_silhouette</name><id>4</id><pos x="0" y="0"/>
+      <width>100</width><height>60</height><visible>0</visible>
+      <height_step>75</height_step><max_in_column>1</max_in_column><width_step>25</width_step></ctrl>
     <ctrl><type>Text</type><name>remaining_obj</name><id>2</id><pos x="0" y="60"/><width>40</width><height>16</height></ctrl>
     <ctrl><type>Button</type><name>ButtonMenu</name><id>3</id><pos x="50" y="70"/><width>16</width><height>16</height>
       <sprites><spt>blue</spt></sprites></ctrl>

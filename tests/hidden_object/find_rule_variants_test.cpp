@@ -95,7 +95,9 @@ TEST_F(SilhouetteTest, ListsASilhouetteRowForEachDescriptionWithObjectsLeft) {
             EXPECT_EQ(row.text_shift.y, 10.0f);
         }
         EXPECT_EQ(variant_->m_listBox->max_drawn, 4);
-        EXPECT_EQ(variant_->m_listBox->height_step, 75.0f);
+        EXPECT_EQ(variant_->m_listBox->height_step, 75.0f) << "the silhouette layout of the menu";
+        EXPECT_EQ(variant_->m_listBox->width_step, 25.0f);
+        EXPECT_EQ(variant_->m_listBox->max_in_column, 1);
     }
 }
 
@@ -112,13 +114,31 @@ TEST_F(SilhouetteTest, EntriesNameDescriptionsWithObjectsAndFindsAreCountedByNam
     EXPECT_EQ(count, 2);
     EXPECT_FALSE(variant_->CountObjectsOfDesc(&DescNamed("coin"), &count));
     EXPECT_EQ(count, 0);
-    variant_->m_listBox->height_step = 10.0f;
+    variant_->m_listBox->RestoreGeometry();
+    EXPECT_NE(variant_->m_listBox->height_step, 75.0f)
+        << "the list's own layout, as another find game's start leaves it";
     Play(10);
     EXPECT_FALSE(InPlay(key));
     EXPECT_EQ(variant_->m_foundCounts, (std::map<std::string, int>{{"key", 1}}));
     EXPECT_EQ(variant_->GetObjectFindCount(&DescNamed("key")), 1);
     EXPECT_EQ(Money(), 0) << "the silhouette find adds no money";
-    EXPECT_EQ(variant_->m_listBox->height_step, 75.0f) << "set again every frame";
+    EXPECT_EQ(variant_->m_listBox->height_step, 75.0f) << "taken again every frame";
+}
+
+// A find game's start gives the list it shares with the other games its own layout back, the
+// one a silhouette game played before it had replaced by its single row.
+using ListLayoutTest = FindGameTest;
+
+TEST_F(ListLayoutTest, AFindGamesStartGivesTheSharedListItsOwnLayoutBack) {
+    Place("key", 100.0f, kRow);
+    ASSERT_TRUE(Start({"finds:key#1"}));
+    CBaseListBox* list = game_->m_listBox;
+    const float own = list->height_step;
+    list->AdoptGeometry(dynamic_cast<CBaseListBox*>(game_->m_rightMenu->FindChild("list_game_silhouette")));
+    ASSERT_EQ(list->height_step, 75.0f);
+    ASSERT_TRUE(Start({"finds:key#1"}));
+    EXPECT_EQ(list->height_step, own);
+    EXPECT_EQ(list->adopted, nullptr);
 }
 
 class PairTest : public FindVariantTest<CFindPairObject> {

@@ -87,6 +87,8 @@ bool CFindObject::Init() {
     if (m_listBox == nullptr) {
         return false;
     }
+    // The shared list drops the layout a variant played before gave it.
+    m_listBox->RestoreGeometry();
     if (const CProfile* profile = g_profileManager.GetCurrentProfile()) {
         g_worldObjectManager.ResetGameObjects(this, profile->progress.globalObjectsFound);
     }

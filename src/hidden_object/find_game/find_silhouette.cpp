@@ -14,8 +14,6 @@ namespace {
 // The variant number of the silhouette list.
 constexpr int kSilhouetteVariant = 2;
 constexpr int kSilhouettesShown = 4;
-// A silhouette row is as high as its picture.
-constexpr float kSilhouetteRowHeight = 75.0f;
 // Where the (empty) text of a silhouette row would stand, right of its picture.
 constexpr hgeVector kSilhouetteTextShift{70.0f, 10.0f};
 
@@ -28,18 +26,21 @@ CFindSilhouette::CFindSilhouette() {
 bool CFindSilhouette::Init() {
     m_listCapacity = kSilhouettesShown;
     const bool started = CFindObject::Init();
-    SetRowHeight();
+    UseSilhouetteLayout();
     return started;
 }
 
 void CFindSilhouette::Update(float dt) {
     CFindObject::Update(dt);
-    SetRowHeight();
+    UseSilhouetteLayout();
 }
 
-void CFindSilhouette::SetRowHeight() {
-    if (m_listBox != nullptr) {
-        m_listBox->height_step = kSilhouetteRowHeight;
+// The pictures stand in one row, each as high as the list ("list_game_silhouette" of the
+// right menu). Taken again each frame: a find game opened in the window meanwhile gives the
+// shared list back its own layout.
+void CFindSilhouette::UseSilhouetteLayout() {
+    if (m_listBox != nullptr && m_rightMenu != nullptr) {
+        m_listBox->AdoptGeometry(dynamic_cast<CBaseListBox*>(m_rightMenu->FindChild("list_game_silhouette")));
     }
 }
 

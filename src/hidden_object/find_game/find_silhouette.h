@@ -19,5 +19,5 @@ public:
     virtual bool CountObjectsOfDesc(const THidingObjectDesc* desc, int* count);
 
 private:
-    void SetRowHeight();
+    void UseSilhouetteLayout();
 };

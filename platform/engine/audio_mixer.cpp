@@ -47,7 +47,7 @@ uint32_t AudioMixer::Load(std::vector<uint8_t> bytes, AudioGroup group, const st
     }
     std::lock_guard lock(mutex_);
     const uint32_t handle = nextHandle_++;
-    sounds_.emplace(handle, Sound{std::move(shared), group});
+    sounds_.emplace(handle, Sound{std::move(shared), group, name});
     return handle;
 }
 
@@ -212,6 +212,7 @@ void AudioMixer::Advance(double seconds) {
     {
         std::lock_guard lock(mutex_);
         peak_ = 0.0f;
+        heard_.clear();
     }
     device_->Advance(seconds);
 }
@@ -219,6 +220,11 @@ void AudioMixer::Advance(double seconds) {
 float AudioMixer::LastPeak() const {
     std::lock_guard lock(mutex_);
     return peak_;
+}
+
+std::set<std::string> AudioMixer::LastHeard() const {
+    std::lock_guard lock(mutex_);
+    return heard_;
 }
 
 AudioMixer::Channel* AudioMixer::FindChannel(uint32_t channel) {
@@ -236,6 +242,10 @@ void AudioMixer::MixChannel(Channel& channel, float* stereo, int frames) {
         static_cast<double>(channel.stream->SampleRate()) * channel.options.pitch / kSampleRate;
     const int got = channel.stream->Render(scratch_.data(), frames, step);
     const float gain = Gain(channel);
+    if (got > 0 && gain > 0.0f) {
+        const auto sound = sounds_.find(channel.sound);
+        heard_.insert(sound != sounds_.end() ? sound->second.name : std::string());
+    }
     const float pan = static_cast<float>(channel.options.pan) / 100.0f;
     const float left = gain * std::min(1.0f, 1.0f - pan);
     const float right = gain * std::min(1.0f, 1.0f + pan);

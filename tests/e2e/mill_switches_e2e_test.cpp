@@ -2,8 +2,10 @@
 // (the progress names it the location to play) presses Play. The yard's first entry shows its
 // comic page, clicked away; its water can, picked up, pours into the trough twice: it stays in
 // the hand while the trough takes more, then goes back to the strip with water left; the full
-// trough is written into the notebook, whose button sparkles.
+// trough is written into the notebook, whose button sparkles. The yard's own track is heard
+// there, neither the menu's music nor the harbour's.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "boathouse_run.h"
@@ -34,6 +36,13 @@ constexpr Point kNotebookSize{96, 64};
 constexpr int kToTheStrip = 260;
 constexpr int kComicPassed = 150;
 
+// The tracks (Data/Scripts/Sounds/SettingsSounds.xml): the mill's, the harbour's, the menu's.
+const std::string kMillMusic = "Data/Sounds/Music/mill.ogg";
+const std::string kHarbourMusic = "Data/Sounds/Music/harbour.ogg";
+const std::string kMenuMusic = "Data/Sounds/Music/main_theme.ogg";
+// A track that ends is followed by the next a few frames later: a look spans that gap.
+constexpr int kTrackGap = 10;
+
 bool Golden(uint32_t rgb) {
     return ((rgb >> 16) & 0xFF) > 0xE0 && ((rgb >> 8) & 0xFF) > 0xA0 && (rgb & 0xFF) < 0x80;
 }
@@ -50,6 +59,12 @@ protected:
     [[nodiscard]] Point Trough() const {
         const Point at = YardObject("trough");
         return {at.x + 64, at.y + 32};
+    }
+    // What the mix let be heard at a frame or within the gap after it.
+    [[nodiscard]] std::set<std::string> HeardAround(int frame) const {
+        std::set<std::string> heard = HeardAt(frame);
+        heard.merge(HeardAt(frame + kTrackGap));
+        return heard;
     }
     // The saved progress sent on to the old mill, as the harbour office's gate leaves it.
     void SaveProgressAtTheMill() const {
@@ -107,6 +122,13 @@ TEST_F(MillSwitchesRunTest, TheYardOpensWithItsComicAndItsWaterCanPoursTwiceGoes
     EXPECT_EQ(halfShot.PixelsWhere(kNotebookAt, kNotebookSize, Golden), 0) << "no sparkle before the entry";
     EXPECT_GT(fullShot.PixelsWhere(kNotebookAt, kNotebookSize, Golden), 40) << "the notebook's sparkle";
     EXPECT_TRUE(fullShot.Near(trough.x, trough.y, kTroughFull)) << std::hex << fullShot.Rgb(trough.x, trough.y);
+    for (const int frame : {yard, full}) {
+        SCOPED_TRACE(frame);
+        const std::set<std::string> heard = HeardAround(frame);
+        EXPECT_TRUE(heard.contains(kMillMusic)) << "the yard's own track";
+        EXPECT_FALSE(heard.contains(kHarbourMusic));
+        EXPECT_FALSE(heard.contains(kMenuMusic)) << "the menu's music has faded out in play";
+    }
     EXPECT_TRUE(fullShot.Near(kInFirstSlot.x, kInFirstSlot.y, kCanInside))
         << "the can, water left, back in the strip: " << std::hex
         << fullShot.Rgb(kInFirstSlot.x, kInFirstSlot.y);

@@ -2,8 +2,10 @@
 // (the progress names it the location to play) presses Play. The yard's first entry shows its
 // comic page, clicked away; its water can, picked up, pours into the trough twice: it stays in
 // the hand while the trough takes more, then goes back to the strip with water left; the full
-// trough is written into the notebook, whose button sparkles. The yard's own track is heard
-// there, neither the menu's music nor the harbour's.
+// trough is written into the notebook, whose button sparkles. The miller's pouch, picked up,
+// opens its inside in the mini window by itself, with no click on it; its coin found, the
+// window closes and the spent pouch has left the strip. The yard's own track is heard there,
+// neither the menu's music nor the harbour's.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -16,10 +18,14 @@
 namespace {
 
 const std::string kYard = "Data/Maps/Old_Mill/Subs/sub0/game0.xml";
+const std::string kPouchScene = "Data/Maps/Old_Mill/Subs/sub0/game2.xml";
 // Where the pointer rests, clear of every object and button.
 constexpr Point kRestHere{700, 60};
 // The strip's first slot (the strip's place and hot spot in the sample's layer 2).
 constexpr Point kFirstSlot{212 + 44 + 16, 708 + 12 + 24};
+// The strip's slots, from the first on.
+constexpr Point kStrip{212 + 44, 708 + 12};
+constexpr Point kStripSize{480, 48};
 // Where an item in that slot is seen: the search list's words run across the slot's middle, so
 // below them.
 constexpr Point kInFirstSlot{kFirstSlot.x, kFirstSlot.y + 8};
@@ -32,6 +38,10 @@ constexpr uint32_t kTroughFull = 0x2040F0;
 // The notebook button's square, where its golden sparkle shows (Data/Game_Param.xml).
 constexpr Point kNotebookAt{952 - 48, 96 - 32};
 constexpr Point kNotebookSize{96, 64};
+// The pouch's pink and the view of its inside (a window of 320 by 224 at 352, 272, the coin
+// right of this corner).
+constexpr uint32_t kPouchInside = 0xC05878;
+constexpr Point kPouchViewCorner{372, 290};
 // A picked-up item has flown to the strip; the comic clicked away has faded out.
 constexpr int kToTheStrip = 260;
 constexpr int kComicPassed = 150;
@@ -42,6 +52,10 @@ const std::string kHarbourMusic = "Data/Sounds/Music/harbour.ogg";
 const std::string kMenuMusic = "Data/Sounds/Music/main_theme.ogg";
 // A track that ends is followed by the next a few frames later: a look spans that gap.
 constexpr int kTrackGap = 10;
+
+bool PouchPink(uint32_t rgb) {
+    return Red(rgb) > Green(rgb) + 60 && Blue(rgb) > Green(rgb) + 20;
+}
 
 bool Golden(uint32_t rgb) {
     return ((rgb >> 16) & 0xFF) > 0xE0 && ((rgb >> 8) & 0xFF) > 0xA0 && (rgb & 0xFF) < 0x80;
@@ -77,6 +91,19 @@ protected:
         g_appDataFolderCache.clear();
         ASSERT_TRUE(saved) << "a new player's progress, saved once the harbour loaded";
     }
+    // The view of the pouch's inside shows with its coin, the pouch in the strip; once the coin
+    // is found the view has closed and the pouch has left the strip.
+    void ExpectThePouchOpensItself(int opened, int spent, Point coin) const {
+        const Snapshot view(SnapshotPath(opened));
+        const Snapshot after(SnapshotPath(spent));
+        ASSERT_TRUE(view.Loaded() && after.Loaded());
+        EXPECT_TRUE(PouchPink(view.Rgb(kPouchViewCorner.x, kPouchViewCorner.y)))
+            << "the pouch's inside: " << std::hex << view.Rgb(kPouchViewCorner.x, kPouchViewCorner.y);
+        EXPECT_TRUE(Golden(view.Rgb(coin.x, coin.y))) << "its coin: " << std::hex << view.Rgb(coin.x, coin.y);
+        EXPECT_GT(view.PixelsWhere(kStrip, kStripSize, PouchPink), 200) << "the pouch in the strip";
+        EXPECT_FALSE(PouchPink(after.Rgb(kPouchViewCorner.x, kPouchViewCorner.y))) << "the view has closed";
+        EXPECT_LT(after.PixelsWhere(kStrip, kStripSize, PouchPink), 20) << "the spent pouch has left the strip";
+    }
     static int Press(std::string* script, int frame, Point at) {
         *script += std::to_string(frame - 10) + " move " + At(at) + "\n";
         *script += std::to_string(frame) + " click " + At(at) + "\n";
@@ -96,8 +123,14 @@ TEST_F(MillSwitchesRunTest, TheYardOpensWithItsComicAndItsWaterCanPoursTwiceGoes
     const int picked = Press(&script, yard + 20, YardObject("water_can")) + kToTheStrip;
     const int half = Press(&script, Press(&script, picked + 20, kFirstSlot) + 30, Trough()) + 60;
     const int full = Press(&script, half + 20, Trough()) + 60;
-    const RunResult second = Run(full, {comic, yard, picked, half, full}, script);
-    ExpectCleanExit(second);
+    const int pouchPicked = Press(&script, full + 20, YardObject("pouch"));
+    const int pouchOpened = pouchPicked + kToTheStrip + kWindowFade + 40;
+    const Point coin = ReadPoint(Between(ReadGameFile(kPouchScene), "<position>", "</position>"));
+    const int coinFound = Press(&script, pouchOpened + 20, coin);
+    const int pouchSpent = coinFound + kFramesOfVanishing + kFinishedWindowCloses + 2 * kWindowFade;
+    const RunResult second = Run(pouchSpent, {comic, yard, picked, half, full, pouchOpened, pouchSpent}, script);
+    ExpectExit(second, {"Sub-game window: game 2 opens over game 0", "Find game 2: the level is complete",
+                        "Sub-game window: game 2 is finished"});
 
     const Snapshot comicShot(SnapshotPath(comic));
     const Snapshot yardShot(SnapshotPath(yard));
@@ -122,6 +155,7 @@ TEST_F(MillSwitchesRunTest, TheYardOpensWithItsComicAndItsWaterCanPoursTwiceGoes
     EXPECT_EQ(halfShot.PixelsWhere(kNotebookAt, kNotebookSize, Golden), 0) << "no sparkle before the entry";
     EXPECT_GT(fullShot.PixelsWhere(kNotebookAt, kNotebookSize, Golden), 40) << "the notebook's sparkle";
     EXPECT_TRUE(fullShot.Near(trough.x, trough.y, kTroughFull)) << std::hex << fullShot.Rgb(trough.x, trough.y);
+    ExpectThePouchOpensItself(pouchOpened, pouchSpent, coin);
     for (const int frame : {yard, full}) {
         SCOPED_TRACE(frame);
         const std::set<std::string> heard = HeardAround(frame);

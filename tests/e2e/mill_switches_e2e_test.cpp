@@ -5,7 +5,9 @@
 // trough is written into the notebook, whose button sparkles. The miller's pouch, picked up,
 // opens its inside in the mini window by itself, with no click on it; its coin found, the
 // window closes and the spent pouch has left the strip. The yard's own track is heard there,
-// neither the menu's music nor the harbour's.
+// neither the menu's music nor the harbour's. The yard's finds done, the mill house's first
+// start leads on at once into its child, the loft, with its sieve to find; down the loft's
+// hatch, the house lists the sieve left in the loft beside its own two finds.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -19,6 +21,7 @@ namespace {
 
 const std::string kYard = "Data/Maps/Old_Mill/Subs/sub0/game0.xml";
 const std::string kPouchScene = "Data/Maps/Old_Mill/Subs/sub0/game2.xml";
+const std::string kLoft = "Data/Maps/Old_Mill/Subs/sub0/game3.xml";
 // Where the pointer rests, clear of every object and button.
 constexpr Point kRestHere{700, 60};
 // The strip's first slot (the strip's place and hot spot in the sample's layer 2).
@@ -42,6 +45,17 @@ constexpr Point kNotebookSize{96, 64};
 // right of this corner).
 constexpr uint32_t kPouchInside = 0xC05878;
 constexpr Point kPouchViewCorner{372, 290};
+// The loft's brown back, its sieve's rim and the hatch's middle (its 96 by 48 picture at its
+// place); the house's brown is redder.
+constexpr uint32_t kLoftBack = 0x6A5D4F;
+constexpr uint32_t kSieveInside = 0xE0C890;
+constexpr Point kHatchMiddle{48, 24};
+// The search list's row over the strip: four columns, a word drawn at the start of each.
+constexpr int kListColumns[] = {256, 380, 540};
+constexpr int kListColumnWidth = 110;
+// A game's last find has vanished and the next game has faded in; a door's game has faded in.
+constexpr int kToNextGame = kFramesOfVanishing + 140;
+constexpr int kThroughAHatch = 200;
 // A picked-up item has flown to the strip; the comic clicked away has faded out.
 constexpr int kToTheStrip = 260;
 constexpr int kComicPassed = 150;
@@ -91,6 +105,32 @@ protected:
         g_appDataFolderCache.clear();
         ASSERT_TRUE(saved) << "a new player's progress, saved once the harbour loaded";
     }
+    [[nodiscard]] Point LoftObject(const std::string& name) const {
+        const std::string text = ReadGameFile(kLoft);
+        return ReadPoint(Between(text, "<name>" + name + "</name>", "</position>"));
+    }
+    // Words in each of the list's first three columns.
+    static int ListedColumns(const Snapshot& shot) {
+        int listed = 0;
+        for (const int x : kListColumns) {
+            listed += shot.LightPixels({x, 722}, {kListColumnWidth, 28}) > 30 ? 1 : 0;
+        }
+        return listed;
+    }
+    // The house's first start shows the loft instead, one word in its list; down its hatch the
+    // house lists three: its flour and horseshoe, and the sieve still in the loft.
+    void ExpectTheHouseLeadsIntoItsLoft(int loft, int house) const {
+        const Snapshot loftShot(SnapshotPath(loft));
+        const Snapshot houseShot(SnapshotPath(house));
+        ASSERT_TRUE(loftShot.Loaded() && houseShot.Loaded());
+        const Point sieve = LoftObject("sieve");
+        EXPECT_TRUE(loftShot.Near(512, 300, kLoftBack)) << "the loft: " << std::hex << loftShot.Rgb(512, 300);
+        EXPECT_TRUE(loftShot.Near(sieve.x, sieve.y, kSieveInside)) << std::hex << loftShot.Rgb(sieve.x, sieve.y);
+        EXPECT_EQ(ListedColumns(loftShot), 1) << "the loft lists its sieve";
+        EXPECT_FALSE(houseShot.Near(512, 300, kLoftBack)) << "the house: " << std::hex << houseShot.Rgb(512, 300);
+        EXPECT_FALSE(houseShot.Near(sieve.x, sieve.y, kSieveInside)) << "the sieve is up in the loft";
+        EXPECT_EQ(ListedColumns(houseShot), 3) << "the house lists the loft's sieve too";
+    }
     // The view of the pouch's inside shows with its coin, the pouch in the strip; once the coin
     // is found the view has closed and the pouch has left the strip.
     void ExpectThePouchOpensItself(int opened, int spent, Point coin) const {
@@ -128,9 +168,18 @@ TEST_F(MillSwitchesRunTest, TheYardOpensWithItsComicAndItsWaterCanPoursTwiceGoes
     const Point coin = ReadPoint(Between(ReadGameFile(kPouchScene), "<position>", "</position>"));
     const int coinFound = Press(&script, pouchOpened + 20, coin);
     const int pouchSpent = coinFound + kFramesOfVanishing + kFinishedWindowCloses + 2 * kWindowFade;
-    const RunResult second = Run(pouchSpent, {comic, yard, picked, half, full, pouchOpened, pouchSpent}, script);
+    int frame = pouchSpent;
+    for (const char* name : {"sack", "cogwheel", "bucket"}) {
+        frame = Press(&script, frame + kFramesBetweenFinds + 10, YardObject(name));
+    }
+    const int loft = frame + kToNextGame;
+    const Point hatch = LoftObject("mill_hatch");
+    const int house = Press(&script, loft + 20, {hatch.x + kHatchMiddle.x, hatch.y + kHatchMiddle.y}) + kThroughAHatch;
+    const RunResult second =
+        Run(house, {comic, yard, picked, half, full, pouchOpened, pouchSpent, loft, house}, script);
     ExpectExit(second, {"Sub-game window: game 2 opens over game 0", "Find game 2: the level is complete",
-                        "Sub-game window: game 2 is finished"});
+                        "Sub-game window: game 2 is finished", "Find game 0: the level is complete"});
+    ExpectTheHouseLeadsIntoItsLoft(loft, house);
 
     const Snapshot comicShot(SnapshotPath(comic));
     const Snapshot yardShot(SnapshotPath(yard));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -212,7 +213,6 @@ void AudioMixer::Advance(double seconds) {
     {
         std::lock_guard lock(mutex_);
         peak_ = 0.0f;
-        heard_.clear();
     }
     device_->Advance(seconds);
 }
@@ -222,9 +222,9 @@ float AudioMixer::LastPeak() const {
     return peak_;
 }
 
-std::set<std::string> AudioMixer::LastHeard() const {
+std::set<std::string> AudioMixer::TakeHeard() {
     std::lock_guard lock(mutex_);
-    return heard_;
+    return std::exchange(heard_, {});
 }
 
 AudioMixer::Channel* AudioMixer::FindChannel(uint32_t channel) {

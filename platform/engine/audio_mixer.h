@@ -78,9 +78,9 @@ public:
     void Advance(double seconds);
     // The largest sample magnitude mixed since the last Advance began.
     [[nodiscard]] float LastPeak() const;
-    // The names (as loaded) of the sounds mixed with a gain above 0 since the last Advance
-    // began: what a listener heard in that frame.
-    [[nodiscard]] std::set<std::string> LastHeard() const;
+    // The names (as loaded) of the sounds mixed with a gain above 0 since the last call: what a
+    // listener heard meanwhile, whichever clock the device keeps.
+    [[nodiscard]] std::set<std::string> TakeHeard();
 
 private:
     struct Sound {

@@ -68,7 +68,7 @@ void Engine::RecordHeard() {
     if (config_.audioRecordFile.empty() || !audio_) {
         return;
     }
-    std::set<std::string> heard = audio_->LastHeard();
+    std::set<std::string> heard = audio_->TakeHeard();
     for (const std::string& name : heard) {
         if (!heard_.contains(name)) {
             audioRecord_.push_back(std::to_string(frameNumber_) + " +" + name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -47,7 +48,7 @@ uint32_t AudioMixer::Load(std::vector<uint8_t> bytes, AudioGroup group, const st
     }
     std::lock_guard lock(mutex_);
     const uint32_t handle = nextHandle_++;
-    sounds_.emplace(handle, Sound{std::move(shared), group});
+    sounds_.emplace(handle, Sound{std::move(shared), group, name});
     return handle;
 }
 
@@ -221,6 +222,11 @@ float AudioMixer::LastPeak() const {
     return peak_;
 }
 
+std::set<std::string> AudioMixer::TakeHeard() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(heard_, {});
+}
+
 AudioMixer::Channel* AudioMixer::FindChannel(uint32_t channel) {
     const auto found = channels_.find(channel);
     return found == channels_.end() ? nullptr : &found->second;
@@ -236,6 +242,10 @@ void AudioMixer::MixChannel(Channel& channel, float* stereo, int frames) {
         static_cast<double>(channel.stream->SampleRate()) * channel.options.pitch / kSampleRate;
     const int got = channel.stream->Render(scratch_.data(), frames, step);
     const float gain = Gain(channel);
+    if (got > 0 && gain > 0.0f) {
+        const auto sound = sounds_.find(channel.sound);
+        heard_.insert(sound != sounds_.end() ? sound->second.name : std::string());
+    }
     const float pan = static_cast<float>(channel.options.pan) / 100.0f;
     const float left = gain * std::min(1.0f, 1.0f - pan);
     const float right = gain * std::min(1.0f, 1.0f + pan);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <type_traits>
 
@@ -77,11 +78,15 @@ public:
     void Advance(double seconds);
     // The largest sample magnitude mixed since the last Advance began.
     [[nodiscard]] float LastPeak() const;
+    // The names (as loaded) of the sounds mixed with a gain above 0 since the last call: what a
+    // listener heard meanwhile, whichever clock the device keeps.
+    [[nodiscard]] std::set<std::string> TakeHeard();
 
 private:
     struct Sound {
         AudioBytes bytes;
         AudioGroup group;
+        std::string name;
         int amplification = 50;
     };
     struct Channel {
@@ -106,6 +111,7 @@ private:
     int groupVolume_[3] = {100, 100, 100};
     bool allPaused_ = false;
     float peak_ = 0.0f;
+    std::set<std::string> heard_;
     std::vector<float> scratch_;
 };
 

@@ -192,6 +192,7 @@ bool Engine::System_Start() {
         RunFrame();
     }
     WriteFrameTimes();
+    WriteAudioRecord();
     return true;
 }
 
@@ -218,6 +219,7 @@ void Engine::RunFrame() {
     }
     timer_.Tick(FrameLimit());
     AdvanceAudio(timer_.Delta());
+    RecordHeard();
     const auto start = std::chrono::steady_clock::now();
     if (CallCallback(HGE_FRAMEFUNC)) {
         RequestQuit();

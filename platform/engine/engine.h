@@ -168,6 +168,9 @@ private:
     [[nodiscard]] bool SnapshotScheduled(int frame) const;
     void SaveScheduledSnapshot(int frame);
     void WriteFrameTimes();
+    // KELMORA_AUDIO_RECORD: the sounds heard in this frame against those of the last.
+    void RecordHeard();
+    void WriteAudioRecord();
     bool CallCallback(hgeFuncState state);
     // The window module's system, loaded on first use; null, with a log line, without it.
     IWindowSystem* WindowSystem();
@@ -187,6 +190,8 @@ private:
     std::atomic<bool> frontRequested_{false};
     int frameNumber_ = 0;
     std::vector<double> frameTimes_;  // microseconds, see KELMORA_FRAME_TIMES
+    std::set<std::string> heard_;     // the sounds heard in the last frame
+    std::vector<std::string> audioRecord_;
     std::string error_;
     // Said once System_Initiate runs, when the game has chosen the log's folder.
     std::vector<std::string> configWarnings_;

@@ -1,6 +1,7 @@
 // Audio operations of the engine, served by the mixer. Files come through the game's read
 // hooks like every other resource. Without a mixer (sound off, or before System_Initiate)
 // loads fail and no channel plays.
+#include <fstream>
 #include <vector>
 
 #include "engine/audio_mixer.h"
@@ -61,6 +62,37 @@ void Engine::AdvanceAudio(float seconds) {
     audio_->SetGroupVolume(AudioGroup::Music, musicVolume_);
     audio_->SetGroupVolume(AudioGroup::Stream, streamVolume_);
     audio_->Advance(seconds);
+}
+
+void Engine::RecordHeard() {
+    if (config_.audioRecordFile.empty() || !audio_) {
+        return;
+    }
+    std::set<std::string> heard = audio_->TakeHeard();
+    for (const std::string& name : heard) {
+        if (!heard_.contains(name)) {
+            audioRecord_.push_back(std::to_string(frameNumber_) + " +" + name);
+        }
+    }
+    for (const std::string& name : heard_) {
+        if (!heard.contains(name)) {
+            audioRecord_.push_back(std::to_string(frameNumber_) + " -" + name);
+        }
+    }
+    heard_ = std::move(heard);
+}
+
+void Engine::WriteAudioRecord() {
+    if (config_.audioRecordFile.empty()) {
+        return;
+    }
+    std::ofstream file(config_.audioRecordFile, std::ios::trunc);
+    for (const std::string& line : audioRecord_) {
+        file << line << '\n';
+    }
+    if (!file) {
+        System_Log("Can't write the audio record to %s", config_.audioRecordFile.c_str());
+    }
 }
 
 void Engine::StopAudio() {

@@ -90,6 +90,9 @@ EngineConfig EngineConfig::FromEnvironment(std::vector<std::string>* warnings) {
     if (const char* frameTimes = Env("KELMORA_FRAME_TIMES")) {
         ParseFrameTimes(frameTimes, &config, warnings);
     }
+    if (const char* audioRecord = Env("KELMORA_AUDIO_RECORD")) {
+        config.audioRecordFile = audioRecord;
+    }
     if (const char* draw = Env("KELMORA_DRAW")) {
         config.drawOnlySnapshots = std::string(draw) == "snapshots" && config.headless;
         if (!config.drawOnlySnapshots) {

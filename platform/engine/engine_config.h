@@ -17,6 +17,9 @@ struct EngineConfig {
     // spends in the game's frame and render functions, written to the file at the end.
     int frameTimesFrom = 0;
     std::string frameTimesFile;
+    // KELMORA_AUDIO_RECORD=file: what the mix let be heard, written to the file at the end: a
+    // line "frame +name" when a sound starts to be heard, "frame -name" when it stops.
+    std::string audioRecordFile;
     // KELMORA_DRAW=snapshots (headless): the screen is drawn only on the snapshot frames.
     bool drawOnlySnapshots = false;
 

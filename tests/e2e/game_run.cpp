@@ -203,6 +203,23 @@ int GameRunTest::LastFrame(const std::string& script) {
     return frame;
 }
 
+std::set<std::string> GameRunTest::HeardAt(int frame) const {
+    std::set<std::string> heard;
+    for (const std::string& line : Lines(ReadFileText(root_ / "audio.txt"))) {
+        const size_t blank = line.find(' ');
+        if (blank == std::string::npos || blank + 2 > line.size() || std::stoi(line) > frame) {
+            continue;
+        }
+        const std::string name = line.substr(blank + 2);
+        if (line[blank + 1] == '+') {
+            heard.insert(name);
+        } else {
+            heard.erase(name);
+        }
+    }
+    return heard;
+}
+
 std::string GameRunTest::Command(const std::string& settings, int frames, const std::vector<int>& snapshots,
                                  const std::string& inputScript) const {
     std::string list = kPlantedItem;
@@ -219,7 +236,8 @@ std::string GameRunTest::Command(const std::string& settings, int frames, const 
     // foreground, timeout keeps the game in the run's process group, where Kill reaches it.
     return "cd '" + (root_ / "game").string() + "' && XDG_DATA_HOME='" + (root_ / "userdata").string() +
            "' " + settings + " KELMORA_FRAMES=" + std::to_string(frames) + input + " KELMORA_SNAPSHOTS='" +
-           list + "' timeout --foreground 400 ./kelmora " + switches_ + " > '" + (root_ / "output.txt").string() + "' 2>&1";
+           list + "' KELMORA_AUDIO_RECORD='" + (root_ / "audio.txt").string() +
+           "' timeout --foreground 400 ./kelmora " + switches_ + " > '" + (root_ / "output.txt").string() + "' 2>&1";
 }
 
 RunResult GameRunTest::Run(int frames, const std::vector<int>& snapshots,

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,9 @@ protected:
     // besides it exactly the expected lines, and no log in the game folder.
     void ExpectExit(const RunResult& run, const std::vector<std::string>& expectedLines) const;
     void ExpectCleanExit(const RunResult& run) const { ExpectExit(run, {}); }
+    // The sounds the last run's mix let be heard at a frame, by the file names they were
+    // loaded from (the engine's audio record).
+    [[nodiscard]] std::set<std::string> HeardAt(int frame) const;
     [[nodiscard]] std::filesystem::path Profiles() const;
     // An empty user-data folder, so that the next run is the first run again.
     void ForgetUserData() const;

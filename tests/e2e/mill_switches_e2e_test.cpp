@@ -2,8 +2,14 @@
 // (the progress names it the location to play) presses Play. The yard's first entry shows its
 // comic page, clicked away; its water can, picked up, pours into the trough twice: it stays in
 // the hand while the trough takes more, then goes back to the strip with water left; the full
-// trough is written into the notebook, whose button sparkles.
+// trough is written into the notebook, whose button sparkles. The miller's pouch, picked up,
+// opens its inside in the mini window by itself, with no click on it; its coin found, the
+// window closes and the spent pouch has left the strip. The yard's own track is heard there,
+// neither the menu's music nor the harbour's. The yard's finds done, the mill house's first
+// start leads on at once into its child, the loft, with its sieve to find; down the loft's
+// hatch, the house lists the sieve left in the loft beside its own two finds.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "boathouse_run.h"
@@ -14,10 +20,15 @@
 namespace {
 
 const std::string kYard = "Data/Maps/Old_Mill/Subs/sub0/game0.xml";
+const std::string kPouchScene = "Data/Maps/Old_Mill/Subs/sub0/game2.xml";
+const std::string kLoft = "Data/Maps/Old_Mill/Subs/sub0/game3.xml";
 // Where the pointer rests, clear of every object and button.
 constexpr Point kRestHere{700, 60};
 // The strip's first slot (the strip's place and hot spot in the sample's layer 2).
 constexpr Point kFirstSlot{212 + 44 + 16, 708 + 12 + 24};
+// The strip's slots, from the first on.
+constexpr Point kStrip{212 + 44, 708 + 12};
+constexpr Point kStripSize{480, 48};
 // Where an item in that slot is seen: the search list's words run across the slot's middle, so
 // below them.
 constexpr Point kInFirstSlot{kFirstSlot.x, kFirstSlot.y + 8};
@@ -30,9 +41,35 @@ constexpr uint32_t kTroughFull = 0x2040F0;
 // The notebook button's square, where its golden sparkle shows (Data/Game_Param.xml).
 constexpr Point kNotebookAt{952 - 48, 96 - 32};
 constexpr Point kNotebookSize{96, 64};
+// The pouch's pink and the view of its inside (a window of 320 by 224 at 352, 272, the coin
+// right of this corner).
+constexpr uint32_t kPouchInside = 0xC05878;
+constexpr Point kPouchViewCorner{372, 290};
+// The loft's brown back, its sieve's rim and the hatch's middle (its 96 by 48 picture at its
+// place); the house's brown is redder.
+constexpr uint32_t kLoftBack = 0x6A5D4F;
+constexpr uint32_t kSieveInside = 0xE0C890;
+constexpr Point kHatchMiddle{48, 24};
+// The search list's row over the strip: four columns, a word drawn at the start of each.
+constexpr int kListColumns[] = {256, 380, 540};
+constexpr int kListColumnWidth = 110;
+// A game's last find has vanished and the next game has faded in; a door's game has faded in.
+constexpr int kToNextGame = kFramesOfVanishing + 140;
+constexpr int kThroughAHatch = 200;
 // A picked-up item has flown to the strip; the comic clicked away has faded out.
 constexpr int kToTheStrip = 260;
 constexpr int kComicPassed = 150;
+
+// The tracks (Data/Scripts/Sounds/SettingsSounds.xml): the mill's, the harbour's, the menu's.
+const std::string kMillMusic = "Data/Sounds/Music/mill.ogg";
+const std::string kHarbourMusic = "Data/Sounds/Music/harbour.ogg";
+const std::string kMenuMusic = "Data/Sounds/Music/main_theme.ogg";
+// A track that ends is followed by the next a few frames later: a look spans that gap.
+constexpr int kTrackGap = 10;
+
+bool PouchPink(uint32_t rgb) {
+    return Red(rgb) > Green(rgb) + 60 && Blue(rgb) > Green(rgb) + 20;
+}
 
 bool Golden(uint32_t rgb) {
     return ((rgb >> 16) & 0xFF) > 0xE0 && ((rgb >> 8) & 0xFF) > 0xA0 && (rgb & 0xFF) < 0x80;
@@ -51,6 +88,12 @@ protected:
         const Point at = YardObject("trough");
         return {at.x + 64, at.y + 32};
     }
+    // What the mix let be heard at a frame or within the gap after it.
+    [[nodiscard]] std::set<std::string> HeardAround(int frame) const {
+        std::set<std::string> heard = HeardAt(frame);
+        heard.merge(HeardAt(frame + kTrackGap));
+        return heard;
+    }
     // The saved progress sent on to the old mill, as the harbour office's gate leaves it.
     void SaveProgressAtTheMill() const {
         g_appDataFolderCache = Profiles().parent_path().wstring();
@@ -61,6 +104,45 @@ protected:
         const bool saved = read && player.SaveProgress();
         g_appDataFolderCache.clear();
         ASSERT_TRUE(saved) << "a new player's progress, saved once the harbour loaded";
+    }
+    [[nodiscard]] Point LoftObject(const std::string& name) const {
+        const std::string text = ReadGameFile(kLoft);
+        return ReadPoint(Between(text, "<name>" + name + "</name>", "</position>"));
+    }
+    // Words in each of the list's first three columns.
+    static int ListedColumns(const Snapshot& shot) {
+        int listed = 0;
+        for (const int x : kListColumns) {
+            listed += shot.LightPixels({x, 722}, {kListColumnWidth, 28}) > 30 ? 1 : 0;
+        }
+        return listed;
+    }
+    // The house's first start shows the loft instead, one word in its list; down its hatch the
+    // house lists three: its flour and horseshoe, and the sieve still in the loft.
+    void ExpectTheHouseLeadsIntoItsLoft(int loft, int house) const {
+        const Snapshot loftShot(SnapshotPath(loft));
+        const Snapshot houseShot(SnapshotPath(house));
+        ASSERT_TRUE(loftShot.Loaded() && houseShot.Loaded());
+        const Point sieve = LoftObject("sieve");
+        EXPECT_TRUE(loftShot.Near(512, 300, kLoftBack)) << "the loft: " << std::hex << loftShot.Rgb(512, 300);
+        EXPECT_TRUE(loftShot.Near(sieve.x, sieve.y, kSieveInside)) << std::hex << loftShot.Rgb(sieve.x, sieve.y);
+        EXPECT_EQ(ListedColumns(loftShot), 1) << "the loft lists its sieve";
+        EXPECT_FALSE(houseShot.Near(512, 300, kLoftBack)) << "the house: " << std::hex << houseShot.Rgb(512, 300);
+        EXPECT_FALSE(houseShot.Near(sieve.x, sieve.y, kSieveInside)) << "the sieve is up in the loft";
+        EXPECT_EQ(ListedColumns(houseShot), 3) << "the house lists the loft's sieve too";
+    }
+    // The view of the pouch's inside shows with its coin, the pouch in the strip; once the coin
+    // is found the view has closed and the pouch has left the strip.
+    void ExpectThePouchOpensItself(int opened, int spent, Point coin) const {
+        const Snapshot view(SnapshotPath(opened));
+        const Snapshot after(SnapshotPath(spent));
+        ASSERT_TRUE(view.Loaded() && after.Loaded());
+        EXPECT_TRUE(PouchPink(view.Rgb(kPouchViewCorner.x, kPouchViewCorner.y)))
+            << "the pouch's inside: " << std::hex << view.Rgb(kPouchViewCorner.x, kPouchViewCorner.y);
+        EXPECT_TRUE(Golden(view.Rgb(coin.x, coin.y))) << "its coin: " << std::hex << view.Rgb(coin.x, coin.y);
+        EXPECT_GT(view.PixelsWhere(kStrip, kStripSize, PouchPink), 200) << "the pouch in the strip";
+        EXPECT_FALSE(PouchPink(after.Rgb(kPouchViewCorner.x, kPouchViewCorner.y))) << "the view has closed";
+        EXPECT_LT(after.PixelsWhere(kStrip, kStripSize, PouchPink), 20) << "the spent pouch has left the strip";
     }
     static int Press(std::string* script, int frame, Point at) {
         *script += std::to_string(frame - 10) + " move " + At(at) + "\n";
@@ -81,8 +163,23 @@ TEST_F(MillSwitchesRunTest, TheYardOpensWithItsComicAndItsWaterCanPoursTwiceGoes
     const int picked = Press(&script, yard + 20, YardObject("water_can")) + kToTheStrip;
     const int half = Press(&script, Press(&script, picked + 20, kFirstSlot) + 30, Trough()) + 60;
     const int full = Press(&script, half + 20, Trough()) + 60;
-    const RunResult second = Run(full, {comic, yard, picked, half, full}, script);
-    ExpectCleanExit(second);
+    const int pouchPicked = Press(&script, full + 20, YardObject("pouch"));
+    const int pouchOpened = pouchPicked + kToTheStrip + kWindowFade + 40;
+    const Point coin = ReadPoint(Between(ReadGameFile(kPouchScene), "<position>", "</position>"));
+    const int coinFound = Press(&script, pouchOpened + 20, coin);
+    const int pouchSpent = coinFound + kFramesOfVanishing + kFinishedWindowCloses + 2 * kWindowFade;
+    int frame = pouchSpent;
+    for (const char* name : {"sack", "cogwheel", "bucket"}) {
+        frame = Press(&script, frame + kFramesBetweenFinds + 10, YardObject(name));
+    }
+    const int loft = frame + kToNextGame;
+    const Point hatch = LoftObject("mill_hatch");
+    const int house = Press(&script, loft + 20, {hatch.x + kHatchMiddle.x, hatch.y + kHatchMiddle.y}) + kThroughAHatch;
+    const RunResult second =
+        Run(house, {comic, yard, picked, half, full, pouchOpened, pouchSpent, loft, house}, script);
+    ExpectExit(second, {"Sub-game window: game 2 opens over game 0", "Find game 2: the level is complete",
+                        "Sub-game window: game 2 is finished", "Find game 0: the level is complete"});
+    ExpectTheHouseLeadsIntoItsLoft(loft, house);
 
     const Snapshot comicShot(SnapshotPath(comic));
     const Snapshot yardShot(SnapshotPath(yard));
@@ -107,6 +204,14 @@ TEST_F(MillSwitchesRunTest, TheYardOpensWithItsComicAndItsWaterCanPoursTwiceGoes
     EXPECT_EQ(halfShot.PixelsWhere(kNotebookAt, kNotebookSize, Golden), 0) << "no sparkle before the entry";
     EXPECT_GT(fullShot.PixelsWhere(kNotebookAt, kNotebookSize, Golden), 40) << "the notebook's sparkle";
     EXPECT_TRUE(fullShot.Near(trough.x, trough.y, kTroughFull)) << std::hex << fullShot.Rgb(trough.x, trough.y);
+    ExpectThePouchOpensItself(pouchOpened, pouchSpent, coin);
+    for (const int frame : {yard, full}) {
+        SCOPED_TRACE(frame);
+        const std::set<std::string> heard = HeardAround(frame);
+        EXPECT_TRUE(heard.contains(kMillMusic)) << "the yard's own track";
+        EXPECT_FALSE(heard.contains(kHarbourMusic));
+        EXPECT_FALSE(heard.contains(kMenuMusic)) << "the menu's music has faded out in play";
+    }
     EXPECT_TRUE(fullShot.Near(kInFirstSlot.x, kInFirstSlot.y, kCanInside))
         << "the can, water left, back in the strip: " << std::hex
         << fullShot.Rgb(kInFirstSlot.x, kInFirstSlot.y);

@@ -8,7 +8,8 @@
 // whose close leads through the next-location scene to the old mill, the second and last
 // location, whose map, yard and house are the mill's own. A third run continues there from the
 // saved progress, clicks the yard's comic page away, gathers the yard's wheat for the
-// millstone, finds the yard's objects and leaves by the mill house's door, which completes the
+// millstone, finds the yard's objects and the sieve in the loft that the house leads on into
+// at its first start, and leaves by the mill house's door, which completes the
 // game and opens the credits on the main menu. A fourth run chooses the mill again in free play
 // and finds in its yard once more. The score each process saved is read back: the yard's finds
 // and its level end raise it, and free play leaves it. Every place of the mill finished, its
@@ -80,13 +81,14 @@ constexpr Point kBarSize = {490, 24};
 
 class OldMillRunTest : public HarbourRoadRunTest {
 protected:
-    // The mill's yard played through from `frame`, its three finds then the house's two; the
-    // frame after the last press.
+    // The mill's yard played through from `frame`, its three finds, then the loft's sieve (the
+    // house's first start leads on into its loft) and the house's two; the frame after the
+    // last press.
     int FindEverything(std::string* script, int frame) const {
         for (const char* name : {"sack", "cogwheel", "bucket"}) {
             frame = Press(script, frame + kBetweenFinds, MillObject("game0.xml", name));
         }
-        frame += kToNextGame;
+        frame = Press(script, frame + kToNextGame, MillObject("game3.xml", "sieve")) + kToNextGame;
         for (const char* name : {"flour", "horseshoe"}) {
             frame = Press(script, frame + kBetweenFinds, MillObject("game1.xml", name));
         }
@@ -242,11 +244,11 @@ TEST_F(OldMillRunTest, ANewPlayerCrossesTheHarbourToTheOldMillWhoseDoorEndsTheGa
     for (const char* name : {"sack", "cogwheel", "bucket"}) {
         frame = Press(&inMill, frame + kBetweenFinds, MillObject("game0.xml", name));
     }
-    const int house = frame + kToNextGame;
+    const int house = Press(&inMill, frame + kToNextGame, MillObject("game3.xml", "sieve")) + kToNextGame;
     const int door = Press(&inMill, house + 20, MillObject("game1.xml", "mill_door"));
     const int credits = door + 150;
     const RunResult third = Run(credits, {comic, yard, oneSheaf, refused, whole, ground, house, credits}, inMill);
-    ExpectExit(third, {"Find game 0: the level is complete"});
+    ExpectExit(third, {"Find game 0: the level is complete", "Find game 3: the level is complete"});
     ExpectWheatGathered(oneSheaf, refused, whole, ground);
     const int millScore = SavedScore();
     EXPECT_GE(millScore, harbourScore + 30) << "the yard's three finds of 10 and its level end";
@@ -313,7 +315,8 @@ TEST_F(OldMillRunTest, EveryPlaceOfTheMillFinishedTheMapsEndDialogEndsTheGame) {
     const int ended = FindEverything(&script, PastTheComic(&script, kGameShown)) + 440;
     const int menu = Press(&script, ended + 20, kEndDialogOk) + 150;
     const RunResult run = Run(menu, {ended, menu}, script);
-    ExpectExit(run, {"Find game 0: the level is complete", "Find game 1: the level is complete"});
+    ExpectExit(run, {"Find game 0: the level is complete", "Find game 3: the level is complete",
+                     "Find game 1: the level is complete"});
     const Snapshot end(SnapshotPath(ended));
     const Snapshot after(SnapshotPath(menu));
     ASSERT_TRUE(end.Loaded() && after.Loaded());

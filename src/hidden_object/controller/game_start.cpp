@@ -285,6 +285,8 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
     // asked for start before its sounds are judged.
     CloseSubGame();
     g_soundManager.WaitForLoopRequests();
+    // In play the location's tracks are heard, not the menu's music.
+    g_soundManager.defaultMusicActive = false;
     const TGame* outgoingRecord = g_currentGameRecord;
     // The outgoing game's picture is drawn where its camera left it.
     m_fadingCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);

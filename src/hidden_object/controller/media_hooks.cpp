@@ -1,6 +1,9 @@
 #include "hidden_object/controller/media_hooks.h"
 
+#include <algorithm>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "dialogs/global_map_hooks.h"
 #include "dialogs/hint_hooks.h"
@@ -22,6 +25,23 @@
 namespace {
 
 constexpr int kHiddenObjectScene = 4;
+
+// The objects a game's scene holds as the location last stored it (or as its file placed
+// them): a parent's list counts what is left in its child game.
+bool StoredObjectNames(int gameNumber, std::vector<std::string>* names) {
+    const std::lock_guard lock(g_storedGameScenesLock);
+    const auto scene = std::ranges::find_if(g_storedGameScenes,
+                                            [gameNumber](const StoredGameScene& s) { return s.game == gameNumber; });
+    if (scene == g_storedGameScenes.end()) {
+        return false;
+    }
+    for (const TWorldField& field : scene->fields) {
+        for (const THOObject& object : field.objects) {
+            names->push_back(object.name);
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -47,6 +67,7 @@ void InstallHiddenObjectHooks() {
     };
     g_controllerHooks.currentGameRecord = [] { return static_cast<const TGame*>(g_currentGameRecord); };
     g_controllerHooks.currentLocation = [] { return static_cast<const TLocation*>(&g_location); };
+    g_controllerHooks.storedObjectNames = StoredObjectNames;
     g_controllerHooks.findGameRecord = [](int gameNumber) {
         return static_cast<const TGame*>(
             g_currentSubLocation != nullptr ? FindGameDesc(g_currentSubLocation->Games, gameNumber) : nullptr);

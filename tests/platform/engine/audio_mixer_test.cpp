@@ -354,3 +354,23 @@ TEST_F(AudioMixerTest, ChannelsChangeWhileAnotherThreadRenders) {
 }
 
 }  // namespace
+
+// What a listener hears: the sounds mixed with a gain since the last look, not those at
+// volume 0, paused or ended.
+TEST_F(AudioMixerTest, TheSoundsHeardAreThoseMixedAboveSilenceSinceTheLastLook) {
+    const uint32_t loud = mixer.Load(MakeWav(Constant(0.5f, 0.5, 1, kRate), 1, kRate), AudioGroup::Effect, "loud");
+    const uint32_t quiet = mixer.Load(MakeWav(Constant(0.5f, 0.5, 1, kRate), 1, kRate), AudioGroup::Music, "quiet");
+    const uint32_t loudChannel = mixer.Play(loud, {});
+    const uint32_t quietChannel = mixer.Play(quiet, {.volume = 0});
+    Run(0.1);
+    EXPECT_EQ(mixer.TakeHeard(), (std::set<std::string>{"loud"}));
+    mixer.SetVolume(quietChannel, 30);
+    mixer.Pause(loudChannel);
+    Run(0.1);
+    EXPECT_EQ(mixer.TakeHeard(), (std::set<std::string>{"quiet"}));
+    EXPECT_TRUE(mixer.TakeHeard().empty()) << "nothing mixed since the last look";
+    Run(1.0);
+    static_cast<void>(mixer.TakeHeard());
+    Run(0.1);
+    EXPECT_TRUE(mixer.TakeHeard().empty()) << "the quiet sound has ended";
+}

@@ -26,11 +26,10 @@ const std::string kLoft = "Data/Maps/Old_Mill/Subs/sub0/game3.xml";
 constexpr Point kRestHere{700, 60};
 // The strip's first slot (the strip's place and hot spot in the sample's layer 2).
 constexpr Point kFirstSlot{212 + 44 + 16, 708 + 12 + 24};
-// The strip's slots, from the first on.
+// The strip's three slots.
 constexpr Point kStrip{212 + 44, 708 + 12};
-constexpr Point kStripSize{480, 48};
-// Where an item in that slot is seen: the search list's words run across the slot's middle, so
-// below them.
+constexpr Point kStripSize{192, 48};
+// Where an item in that slot is seen, below its middle.
 constexpr Point kInFirstSlot{kFirstSlot.x, kFirstSlot.y + 8};
 // The pictures (demo/imagegen.txt): the comic's blue sky, the can's cyan, the trough's
 // pourings, half and full.
@@ -50,9 +49,9 @@ constexpr Point kPouchViewCorner{372, 290};
 constexpr uint32_t kLoftBack = 0x6A5D4F;
 constexpr uint32_t kSieveInside = 0xE0C890;
 constexpr Point kHatchMiddle{48, 24};
-// The search list's row over the strip: four columns, a word drawn at the start of each.
-constexpr int kListColumns[] = {256, 380, 540};
-constexpr int kListColumnWidth = 110;
+// The search list's places right of the strip: two rows of two names (Data/Gui/Hiding/hud.xml).
+constexpr Point kListNames[] = {{496, 712}, {656, 712}, {496, 740}, {656, 740}};
+constexpr Point kListNameSize{150, 28};
 // A game's last find has vanished and the next game has faded in; a door's game has faded in.
 constexpr int kToNextGame = kFramesOfVanishing + 140;
 constexpr int kThroughAHatch = 200;
@@ -110,10 +109,10 @@ protected:
         return ReadPoint(Between(text, "<name>" + name + "</name>", "</position>"));
     }
     // Words in each of the list's first three columns.
-    static int ListedColumns(const Snapshot& shot) {
+    static int ListedNames(const Snapshot& shot) {
         int listed = 0;
-        for (const int x : kListColumns) {
-            listed += shot.LightPixels({x, 722}, {kListColumnWidth, 28}) > 30 ? 1 : 0;
+        for (const Point at : kListNames) {
+            listed += shot.LightPixels(at, kListNameSize) > 30 ? 1 : 0;
         }
         return listed;
     }
@@ -126,10 +125,10 @@ protected:
         const Point sieve = LoftObject("sieve");
         EXPECT_TRUE(loftShot.Near(512, 300, kLoftBack)) << "the loft: " << std::hex << loftShot.Rgb(512, 300);
         EXPECT_TRUE(loftShot.Near(sieve.x, sieve.y, kSieveInside)) << std::hex << loftShot.Rgb(sieve.x, sieve.y);
-        EXPECT_EQ(ListedColumns(loftShot), 1) << "the loft lists its sieve";
+        EXPECT_EQ(ListedNames(loftShot), 1) << "the loft lists its sieve";
         EXPECT_FALSE(houseShot.Near(512, 300, kLoftBack)) << "the house: " << std::hex << houseShot.Rgb(512, 300);
         EXPECT_FALSE(houseShot.Near(sieve.x, sieve.y, kSieveInside)) << "the sieve is up in the loft";
-        EXPECT_EQ(ListedColumns(houseShot), 3) << "the house lists the loft's sieve too";
+        EXPECT_EQ(ListedNames(houseShot), 3) << "the house lists the loft's sieve too";
     }
     // The view of the pouch's inside shows with its coin, the pouch in the strip; once the coin
     // is found the view has closed and the pouch has left the strip.

@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "quay_scripts.h"
-#include "scenes/profile.h"
 #include "scenes/profile_folder.h"
 
 namespace fs = std::filesystem;
@@ -68,13 +67,22 @@ std::string BoathouseRunTest::WayTo(int room) const {
     return WayTo(way->from) + Tap(wait, door) + Move(10, kOutside);
 }
 
-int BoathouseRunTest::SavedGame() const {
+bool BoathouseRunTest::WithSavedPlayer(const std::function<bool(CProfile&)>& use) const {
     g_appDataFolderCache = Profiles().parent_path().wstring();
     CProfile player;
     player.name = L"Anna";
-    const bool read = player.LoadProgress();
+    const bool done = player.LoadProgress() && use(player);
     g_appDataFolderCache.clear();
-    return read ? player.progress.player1Game : -1;
+    return done;
+}
+
+int BoathouseRunTest::SavedGame() const {
+    int game = -1;
+    WithSavedPlayer([&](const CProfile& player) {
+        game = player.progress.player1Game;
+        return true;
+    });
+    return game;
 }
 
 void BoathouseRunTest::RewriteTheStartGame() {

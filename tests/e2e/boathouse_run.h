@@ -5,9 +5,11 @@
 // location's start game rewritten to the scene.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "game_run.h"
+#include "scenes/profile.h"
 
 // Frames of 1/60 s (kGameShown: play_script.h). The mini window fades in and out within two
 // seconds; a finished game waits wait_time_for_game_end before its window closes.
@@ -83,6 +85,9 @@ public:
 
 protected:
     void SetUp() override;
+    // Reads the player's saved progress as the game reads it and hands it to `use`; false when
+    // it cannot be read or `use` fails.
+    bool WithSavedPlayer(const std::function<bool(CProfile&)>& use) const;
 
 private:
     // The main.xml's start game made the start scene, and its sub-location the first.

@@ -15,7 +15,6 @@
 #include "boathouse_run.h"
 #include "quay_scripts.h"
 #include "scenes/profile.h"
-#include "scenes/profile_folder.h"
 
 namespace {
 
@@ -95,13 +94,10 @@ protected:
     }
     // The saved progress sent on to the old mill, as the harbour office's gate leaves it.
     void SaveProgressAtTheMill() const {
-        g_appDataFolderCache = Profiles().parent_path().wstring();
-        CProfile player;
-        player.name = L"Anna";
-        const bool read = player.LoadProgress();
-        player.progress.currentLevelName = "Old_Mill";
-        const bool saved = read && player.SaveProgress();
-        g_appDataFolderCache.clear();
+        const bool saved = WithSavedPlayer([](CProfile& player) {
+            player.progress.currentLevelName = "Old_Mill";
+            return player.SaveProgress();
+        });
         ASSERT_TRUE(saved) << "a new player's progress, saved once the harbour loaded";
     }
     [[nodiscard]] Point LoftObject(const std::string& name) const {

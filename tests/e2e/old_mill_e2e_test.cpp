@@ -24,7 +24,6 @@
 #include "harbour_road.h"
 #include "quay_scripts.h"
 #include "scenes/profile.h"
-#include "scenes/profile_folder.h"
 
 namespace {
 
@@ -153,12 +152,12 @@ protected:
     }
     // The score the player's progress file holds, read as the game reads it; -1 without one.
     [[nodiscard]] int SavedScore() const {
-        g_appDataFolderCache = Profiles().parent_path().wstring();
-        CProfile player;
-        player.name = L"Anna";
-        const bool read = player.LoadProgress();
-        g_appDataFolderCache.clear();
-        return read ? player.progress.score : -1;
+        int score = -1;
+        WithSavedPlayer([&](const CProfile& player) {
+            score = player.progress.score;
+            return true;
+        });
+        return score;
     }
 
     // The wheat's slot: one sheaf shows the grey back with the yellow sheaf's bottom third and

@@ -5,7 +5,8 @@
 #include "scenes/wide_text.h"
 
 void CPromtDialog::SetPrompt(const TPromt& prompt) {
-    SetControlText(FindChild("desc_text"), DecodeUtf8(prompt.text));
+    // A record's text is one line of words; the box breaks it, so that it stays inside the dialog.
+    SetWrappedControlText(FindChild("desc_text"), DecodeUtf8(prompt.text));
     SetControlText(FindChild("caption_text"), DecodeUtf8(prompt.caption));
     SetPosV(prompt.position);
 }

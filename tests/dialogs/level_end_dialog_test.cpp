@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <string>
 
+#include "core/engine/font.h"
 #include "core/globals.h"
 #include "data/records/globals.h"
 #include "data/records/location_desc.h"
@@ -145,6 +147,20 @@ TEST_F(SmallDialogsTest, APromptShowsItsTextsAtItsPosition) {
         EXPECT_EQ(ChildText(dialog, "desc_text"), L"BA\u0416");
         EXPECT_EQ(ChildText(dialog, "caption_text"), c.withCaption ? L"AB" : L"<none>");
         EXPECT_EQ(dialog->pos, hgeVector(300.0f, 200.0f));
+        // A text wider than its box is broken between its words, none of them lost, also when
+        // a dialog shrinking away has left the shared font and the dialog's controls tiny.
+        auto* desc = dynamic_cast<CText*>(dialog->FindChild("desc_text"));
+        ASSERT_TRUE(desc != nullptr && desc->GetFont() != nullptr);
+        desc->GetFont()->SetScale(0.01f);
+        dialog->SetScale(0.01f);
+        prompt.text = "AB BA AB BA AB BA AB BA AB BA AB BA AB BA";
+        dialog->SetPrompt(prompt);
+        EXPECT_FLOAT_EQ(desc->GetFont()->GetScale(), 0.01f) << "the font's scale is given back";
+        desc->GetFont()->SetScale(1.0f);
+        std::wstring shown = ChildText(dialog, "desc_text");
+        EXPECT_NE(shown.find(L'\n'), std::wstring::npos) << "broken into lines";
+        std::replace(shown.begin(), shown.end(), L'\n', L' ');
+        EXPECT_EQ(shown, L"AB BA AB BA AB BA AB BA AB BA AB BA AB BA");
     }
 }
 

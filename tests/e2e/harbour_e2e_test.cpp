@@ -175,7 +175,7 @@ constexpr char kMapButton[] = "56 736";
 constexpr char kHelpButton[] = "160 736";
 constexpr char kHelpClose[] = "512 552";
 // A point of the inventory strip in the bottom panel, and its colour there.
-constexpr int kStripX = 512;
+constexpr int kStripX = 350;
 constexpr int kStripY = 736;
 constexpr uint32_t kStripRgb = 0x2B2B3A;
 

@@ -209,6 +209,8 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     EXPECT_FALSE(asked.Near(512, 300, first.Rgb(512, 300))) << "the prompt's dialog";
     EXPECT_GT(BrightPixels(asked, 336, kShellPromptTop, 352, 24), 20) << "the prompt's caption";
     EXPECT_GT(BrightPixels(asked, 336, kShellPromptTop + 56, 352, 24), 20) << "the prompt's text";
+    EXPECT_GT(BrightPixels(asked, 336, kShellPromptTop + 80, 352, 24), 20) << "its words broken onto a second line";
+    EXPECT_EQ(BrightPixels(asked, 712, kShellPromptTop + 56, 60, 48), 0) << "no word right of the dialog's edge";
 
     const Snapshot drawerStuck(SnapshotPath(stuck));
     const Snapshot drawerOpen(SnapshotPath(opened));

@@ -286,6 +286,11 @@ protected:
                              std::to_string(static_cast<int>(listBox.x + listBox.w)) +
                              ") lies over the strip or off the screen");
         }
+        // The empty strip shows its closed picture in the strip's place, not under the list.
+        const hgeSprite* closed = global_->GetSprite(ChildText(*strip, "close_spt").c_str());
+        if (closed == nullptr || stripBox.x + closed->GetWidth() > listBox.x) {
+            faults.push_back("the strip's closed picture is missing or reaches under the list");
+        }
         const float column = ChildNumber(*list, "width_step");
         hgeFont* font = global_->GetFont("fnt_main");
         for (const auto& location : fs::directory_iterator("Data/Maps")) {

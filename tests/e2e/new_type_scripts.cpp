@@ -114,7 +114,8 @@ std::string FindTheShelfsPearl(const BoathouseRunTest& run) {
 std::vector<GameScript> NewTypeScripts() {
     return {
         {3, 106, kLoft, SolveCoincidence, WindowLines(106, {FindComplete(106)})},
-        {25, 107, kLoft, SolveShelf, WindowLines(107, {FindComplete(107)})},
+        {25, 107, kLoft, SolveShelf,
+         WindowLines(107, {"Hint step 1 of 1: shown (HINT_ALLTOINV)", FindComplete(107)})},
         {18, 108, kLoft, SolveLamps, WindowLines(108, {FindComplete(108)})},
         {57, 115, kLoft, SolveBuoys, WindowLines(115, {})},
         {62, 116, kLoft, SolveCrates, WindowLines(116, {})},

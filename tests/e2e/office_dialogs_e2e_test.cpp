@@ -103,6 +103,11 @@ constexpr uint32_t kLookBack = 0x4A3020;
 // The pearl's name in the search list, its third: at the top of the list's second column.
 constexpr Point kListPearl{686, 710};
 
+// Points around the help dialog where the boathouse, the room the door leads from, has
+// objects (the safe, the jetty, the master's door, the green box, the gears) and the office
+// only its picture.
+constexpr Point kAroundHelp[] = {{74, 144}, {107, 340}, {783, 331}, {963, 320}, {443, 584}};
+
 // The conversation's name and phrase in its panel at the foot of the screen.
 constexpr Point kPhraseText{96, 616};
 
@@ -182,8 +187,16 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     EXPECT_GT(BrightPixels(helped, 336, kHelpCaptionTop, 352, 24), 20) << "the help's caption";
     EXPECT_GT(BrightPixels(helped, 336, kHelpTextTop, 352, 24), 20) << "the help's text";
 
+    // The help shows over the office's picture as play shows it, not over the boathouse's
+    // objects on black (the picture of the game left, kept until play).
     const Snapshot panel(SnapshotPath(notice));
     ASSERT_TRUE(panel.Loaded());
+    for (const Point& at : kAroundHelp) {
+        SCOPED_TRACE(At(at));
+        EXPECT_FALSE(helped.Near(at.x, at.y, 0x000000)) << "black " << std::hex << helped.Rgb(at.x, at.y);
+        EXPECT_TRUE(helped.Near(at.x, at.y, panel.Rgb(at.x, at.y)))
+            << "the office's picture " << std::hex << panel.Rgb(at.x, at.y) << ", not " << helped.Rgb(at.x, at.y);
+    }
     EXPECT_TRUE(panel.Near(720, 28, 0x3A2E1C)) << "the notice's panel " << std::hex << panel.Rgb(720, 28);
     EXPECT_GT(BrightPixels(panel, 292, 32, 440, 40), 20) << "the notice's words";
 

@@ -117,6 +117,9 @@ void SetOutgoingGame(bool immediate) {
     g_gameFadeAlpha = 0.0f;
     if (outgoing != nullptr) {
         outgoing->StopBackSounds();
+        // Captured as the screen showed it: a switch has just set the game's alpha to 1, which
+        // would leave its picture out and its objects on black.
+        outgoing->SetAlpha(255.0f);
         DrawGameIntoTarget(kFadingGameTarget, outgoing);
     }
 }

@@ -576,6 +576,8 @@ private:
     void OfferLaboratoryOnce();
     void PrepareExitSplash() const;
     void UpdateCrossFade(float dt, bool updateCurrent);
+    void AdvanceCrossFade();
+    void CrossFadeUnderStages();
     void FollowTeleport();
     void FollowGameRequests(CFindObject& game);
     void UndoTeleportZoom();

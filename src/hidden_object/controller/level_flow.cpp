@@ -148,6 +148,9 @@ void CHidingObjectsGame::Update(float dt) {
 
 void CHidingObjectsGame::UpdateFlowState(float dt, bool movieWasPlaying) {
     switch (m_flowState) {
+        case kFlowIdle:
+            CrossFadeUnderStages();
+            break;
         case kFlowPlay:
         case kFlowResumed:
             UpdatePlay(dt);
@@ -253,6 +256,15 @@ void CHidingObjectsGame::TakeHintRecharge() {
 }
 
 void CHidingObjectsGame::UpdateCrossFade(float dt, bool updateCurrent) {
+    AdvanceCrossFade();
+    // While a sub-game window is open the scene under it waits.
+    if (updateCurrent) {
+        UpdateGame(g_currentGame, dt, g_gameFadeAlpha);
+        UpdateGame(g_fadingGame, dt, 255.0f - g_gameFadeAlpha);
+    }
+}
+
+void CHidingObjectsGame::AdvanceCrossFade() {
     const float speed =
         g_gameParams.alpha_translate && !g_instantCrossFade ? kSlowCrossFadeSpeed : kInstantCrossFadeSpeed;
     if (!ApproachValue(&g_gameFadeAlpha, 255.0f, speed) && g_fadingGame != nullptr) {
@@ -264,10 +276,18 @@ void CHidingObjectsGame::UpdateCrossFade(float dt, bool updateCurrent) {
         DeleteGame(g_fadingGame);
         g_fadingGame = nullptr;
     }
-    // While a sub-game window is open the scene under it waits.
-    if (updateCurrent) {
-        UpdateGame(g_currentGame, dt, g_gameFadeAlpha);
-        UpdateGame(g_fadingGame, dt, 255.0f - g_gameFadeAlpha);
+}
+
+// The stages before play (the opening conversation, the help) show over the new game: the
+// cross-fade from the game left runs under them, else the picture of the game left stays on
+// the screen until play. The games themselves wait for play.
+void CHidingObjectsGame::CrossFadeUnderStages() {
+    AdvanceCrossFade();
+    if (g_currentGame != nullptr) {
+        g_currentGame->SetAlpha(g_gameFadeAlpha);
+    }
+    if (g_fadingGame != nullptr) {
+        g_fadingGame->SetAlpha(255.0f - g_gameFadeAlpha);
     }
 }
 

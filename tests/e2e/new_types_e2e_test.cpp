@@ -24,11 +24,10 @@ TEST_F(NewTypesE2eTest, EachGameOfTheNewTypesIsSolvedByItsScript) {
 TEST_F(NewTypesE2eTest, TheShelfWaitsForItsFloatOnceThePearlIsFound) {
     constexpr uint32_t kFloatRgb = 0xE05030;
     constexpr Point kLoftBehind{300, 200};
-    // The hint bubble (Data/Maps/Harbour/Hints/game107.xml): its dark back and its words, both
-    // under the window's shade like the loft.
+    // The hint bubble (Data/Maps/Harbour/Hints/game107.xml): its back and its light words drawn
+    // above the window's shade that dims the loft, as bright as the quay's bubble.
     constexpr Point kBubble{50, 110};
-    constexpr uint32_t kBubbleRgb = 0x0E121B;
-    constexpr int kShadedWords = 0x70;
+    constexpr uint32_t kBubbleRgb = 0x1E2638;
     const std::string shelf = Read("Subs/sub107/shelf.xml");
     const size_t floatObject = shelf.find("<object>", shelf.find("<object>") + 1);
     const Point corner = ReadPoint(Between(shelf, "<position>", "</position>", floatObject));
@@ -45,7 +44,7 @@ TEST_F(NewTypesE2eTest, TheShelfWaitsForItsFloatOnceThePearlIsFound) {
     const Snapshot shot(SnapshotPath(waiting));
     ASSERT_TRUE(bubble.Loaded() && shot.Loaded());
     EXPECT_TRUE(bubble.Near(kBubble.x, kBubble.y, kBubbleRgb)) << std::hex << bubble.Rgb(kBubble.x, kBubble.y);
-    EXPECT_GT(bubble.LightPixels({kBubble.x + 24, kBubble.y + 24}, {300, 60}, kShadedWords), 100) << "its words";
+    EXPECT_GT(bubble.LightPixels({kBubble.x + 24, kBubble.y + 24}, {300, 60}), 100) << "its words";
     EXPECT_TRUE(shot.Near(middle.x, middle.y, kFloatRgb)) << "the float " << std::hex << shot.Rgb(middle.x, middle.y);
     const uint32_t loft = shot.Rgb(kLoftBehind.x, kLoftBehind.y);
     for (const int shift : {0, 8, 16}) {

@@ -147,6 +147,23 @@ TEST_F(SampleResourcesTest, ParticleScriptBuildsItsSystems) {
 }
 
 // Each object description of a list names only sprites of its resource script.
+// The inventory strip (Data/Gui/Hiding/main.xml) is 56 pixels high with slots 64 wide, and
+// draws an item 12 below its top: a picture taller than the other items' 40 would hang out of
+// the panel's bottom.
+void ExpectStripIconFits(hgeResourceManager& resources, const std::vector<std::string>& icons) {
+    constexpr float kIconHeight = 40.0f;
+    constexpr float kSlotWidth = 64.0f;
+    for (const std::string& name : icons) {
+        const hgeSprite* icon = name.empty() ? nullptr : resources.GetSprite(name.c_str());
+        if (!name.empty() && icon == nullptr) {
+            ADD_FAILURE() << "no strip picture " << name;
+        } else if (icon != nullptr) {
+            EXPECT_LE(icon->GetHeight(), kIconHeight) << name;
+            EXPECT_LE(icon->GetWidth(), kSlotWidth) << name;
+        }
+    }
+}
+
 void ExpectDescriptionSprites(const char* list, const char* script) {
     SCOPED_TRACE(list);
     hgeResourceManager resources(script);
@@ -169,12 +186,14 @@ void ExpectDescriptionSprites(const char* list, const char* script) {
                 EXPECT_NE(resources.GetSprite(name.c_str()), nullptr) << name;
             }
         }
+        ExpectStripIconFits(resources, {desc.sprite_icon, desc.sprite_icon_add, desc.sprite_icon_back});
     }
     EXPECT_GT(count, 0);
 }
 
 TEST_F(SampleResourcesTest, ObjectDescriptionsNameSpritesOfTheirScripts) {
     ExpectDescriptionSprites("Data/Maps/Harbour/Objects.xml", "Data/Maps/Harbour/Objects.res");
+    ExpectDescriptionSprites("Data/Maps/Old_Mill/Objects.xml", "Data/Maps/Old_Mill/Objects.res");
     ExpectDescriptionSprites("Data/Scripts/Objects/Instruments.xml", "Data/Scripts/Objects/Instruments.res");
     EXPECT_EQ(NewLogLines(), "");
 }

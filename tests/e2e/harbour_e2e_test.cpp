@@ -106,6 +106,10 @@ TEST_F(HarbourE2eTest, AfterPlayTheGlobalMapOpensWithOnlyTheQuayOpen) {
     EXPECT_GT(channel(quay, 0), channel(quay, 16) + 40) << std::hex << quay;
     EXPECT_LT(std::abs(channel(pier, 16) - channel(pier, 0)), 40) << std::hex << pier;
     EXPECT_LT(channel(pier, 8), 0x80) << std::hex << pier;
+    // The location's name stands in the bottom panel right of the empty strip's frame (212 to
+    // 488), not over its end.
+    EXPECT_GT(map.LightPixels({496, 712}, {160, 48}), 40) << "the name";
+    EXPECT_EQ(map.LightPixels({420, 712}, {64, 48}), 0) << "the strip's frame kept clear";
 }
 
 // Then five clicks on the sky are false clicks: the quay is blocked for a while, and its

@@ -296,8 +296,10 @@ void CHintBehavior::UpdateBlock(TBlockHint& block, float dt) {
     }
 }
 
+// Only a press that begins while the hint is up hides it: the press that opened a mini window,
+// still held as its hint appears, would otherwise hide the hint before the player saw it.
 void CHintBehavior::HideOnClickOutside() {
-    if (!g_hge->Input_GetKeyState(HGEK_LBUTTON) || !g_modalDialogs.empty()) {
+    if (!g_hge->Input_KeyDown(HGEK_LBUTTON) || !g_modalDialogs.empty()) {
         return;
     }
     CHintDialog* splash = HintSplash();

@@ -158,4 +158,22 @@ TEST_F(HidingPolicyTest, WithoutTheHidingPolicyTheHintStays) {
     EXPECT_TRUE(PressInsideThenOutside(0));
 }
 
+// The button goes down outside before the hint shows and is held while it shows: that press
+// opened the hint's screen and leaves it up; a new press outside hides it.
+class HeldPressTest : public HidingPolicyTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return "1 move 100 100\n1 down LBUTTON\n8 up LBUTTON\n10 down LBUTTON\n";
+    }
+};
+
+TEST_F(HeldPressTest, APressHeldFromBeforeTheHintLeavesItUp) {
+    ASSERT_TRUE(LoadSteps(PictureStep("<hiding_policy>1</hiding_policy>")));
+    EngineFrames(7);
+    EXPECT_TRUE(StepShown(0));
+    EXPECT_TRUE(Splash()->visible) << "held since before the hint";
+    EngineFrames(3);
+    EXPECT_FALSE(Splash()->visible) << "pressed anew outside it";
+}
+
 }  // namespace

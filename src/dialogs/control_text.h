@@ -17,6 +17,14 @@ inline void SetControlText(CBaseGui* control, const std::wstring& value) {
 // font the text stays as it is.
 [[nodiscard]] std::wstring WrappedToFit(const CText& control, const std::wstring& text);
 
+// The control's own text broken into lines that fit its box, when it does not fit already.
+inline void WrapControlText(CText& control) {
+    std::wstring wrapped = WrappedToFit(control, control.text);
+    if (wrapped != control.text) {
+        control.SetText(wrapped);
+    }
+}
+
 // The text wrapped to the control's box; nothing for a missing control or one that is no text.
 inline void SetWrappedControlText(CBaseGui* control, const std::wstring& value) {
     if (auto* text = dynamic_cast<CText*>(control)) {

@@ -170,10 +170,10 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTh
     // A cell's corner, beside its round shell, shows the cell's background.
     EXPECT_TRUE(before.Near(pearl.x - 21, pearl.y - 21, kEmptyCellRgb)) << std::hex << before.Rgb(pearl.x - 21, pearl.y - 21);
     EXPECT_FALSE(before.Near(kSceneOnly.x, kSceneOnly.y, 0x000000)) << "the scene's picture is drawn";
-    // The goal's words stand in the bottom panel, where a scene's list and strip do (its left
-    // part over the strip's place); the cellar's list comes back right of the strip, and the
-    // boathouse's list and strip after it.
-    constexpr Area kGoalWords{380, 724, 110, 24};
+    // The goal's words stand in the bottom panel where a scene's list does, right of the
+    // strip, and reach its second column, which the cellar's one name leaves empty; the
+    // cellar's list comes back there, and the boathouse's list and strip after it.
+    constexpr Area kGoalWords{680, 712, 100, 24};
     EXPECT_TRUE(AreaHolds(before, kGoalWords, kTextRgb)) << "the goal's words";
     EXPECT_TRUE(AreaHolds(before, kMovesLabel, kTextRgb));
     EXPECT_TRUE(AreaHolds(before, kMovesLeft, kTextRgb));

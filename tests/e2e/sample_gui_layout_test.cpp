@@ -20,6 +20,7 @@
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
 #include "core/text.h"
+#include "dialogs/control_text.h"
 #include "engine/hge.h"
 
 namespace {
@@ -38,6 +39,21 @@ std::string ChildText(const TiXmlElement& element, const char* name) {
 
 float ChildNumber(const TiXmlElement& element, const char* name) {
     return static_cast<float>(std::atof(ChildText(element, name).c_str()));
+}
+
+// The lines a text control of this box and font breaks the text into, as the HUD shows it.
+std::vector<std::wstring> LinesInBox(hgeFont& font, const Box& box, const std::wstring& text) {
+    CText control;
+    control.font = &font;
+    control.frame_rect = {0, 0, static_cast<int32_t>(box.w), static_cast<int32_t>(box.h)};
+    const std::wstring wrapped = WrappedToFit(control, text);
+    std::vector<std::wstring> lines;
+    for (size_t start = 0; start <= wrapped.size();) {
+        const size_t end = std::min(wrapped.find(L'\n', start), wrapped.size());
+        lines.push_back(wrapped.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }
 
 Box BoxOf(const TiXmlElement& ctrl) {
@@ -212,9 +228,9 @@ protected:
         return faults;
     }
 
-    // The faults of a location's game descriptions: each, translated, shown in one line by the
-    // HUD's description text (centred in it), must fit that text's box and stay clear of every
-    // button of the HUD.
+    // The faults of a location's game descriptions: each, translated and broken into lines by
+    // the HUD's description text (each line centred in it), must fit that text's box and stay
+    // clear of every button of the HUD.
     [[nodiscard]] std::vector<std::string> DescriptionFaults(const fs::path& location,
                                                              const std::map<std::string, std::string>& texts) const {
         TiXmlDocument hud("Data/Gui/Hiding/hud.xml");
@@ -243,17 +259,26 @@ protected:
                 }
                 std::wstring wide;
                 ToWide(found->second, wide);
-                const float width = font->GetStringWidth(wide.c_str());
-                const Box drawn{place.x + (place.w - width) / 2, place.y + textDy, width, font->GetHeight()};
-                if (width > place.w) {
-                    faults.push_back(found->first + " needs " + std::to_string(static_cast<int>(width)) +
-                                     " pixels, its place gives " + std::to_string(static_cast<int>(place.w)));
+                const std::vector<std::wstring> lines = LinesInBox(*font, place, wide);
+                if (textDy + font->GetHeight() * static_cast<float>(lines.size()) > place.h) {
+                    faults.push_back(found->first + " needs " + std::to_string(lines.size()) +
+                                     " lines, its place holds fewer");
                 }
-                for (const TiXmlElement* button : buttons) {
-                    const Box box = BoxOf(*button);
-                    if (drawn.x < box.x + box.w && box.x < drawn.x + drawn.w && drawn.y < box.y + box.h &&
-                        box.y < drawn.y + drawn.h) {
-                        faults.push_back(found->first + " runs under " + ChildText(*button, "name"));
+                for (size_t n = 0; n < lines.size(); ++n) {
+                    const float width = font->GetStringWidth(lines[n].c_str());
+                    const Box drawn{place.x + (place.w - width) / 2,
+                                    place.y + textDy + font->GetHeight() * static_cast<float>(n), width,
+                                    font->GetHeight()};
+                    if (width > place.w) {
+                        faults.push_back(found->first + " needs " + std::to_string(static_cast<int>(width)) +
+                                         " pixels, its place gives " + std::to_string(static_cast<int>(place.w)));
+                    }
+                    for (const TiXmlElement* button : buttons) {
+                        const Box box = BoxOf(*button);
+                        if (drawn.x < box.x + box.w && box.x < drawn.x + drawn.w && drawn.y < box.y + box.h &&
+                            box.y < drawn.y + drawn.h) {
+                            faults.push_back(found->first + " runs under " + ChildText(*button, "name"));
+                        }
                     }
                 }
             }
@@ -261,8 +286,9 @@ protected:
         return faults;
     }
 
-    // The faults of the bottom panel's search list: it must lie right of the inventory strip
-    // that shares the panel with it, within the screen, and the name of every object a list
+    // The faults of the bottom panel's search list: it and the description that stands in its
+    // place must lie right of the inventory strip that shares the panel with them, within the
+    // screen, and the name of every object a list
     // may ask for (those that are no decor), translated, must fit its column.
     [[nodiscard]] std::vector<std::string> SearchListFaults() const {
         TiXmlDocument layer("Data/Gui/Hiding/main.xml");
@@ -274,18 +300,24 @@ protected:
         const TiXmlElement* strip = Named(*layer.RootElement(), "inventory");
         const TiXmlElement* menu = Named(*layer.RootElement(), "right_menu");
         const TiXmlElement* list = Named(*hud.RootElement(), "list_game");
-        if (strip == nullptr || menu == nullptr || list == nullptr) {
-            return {"no strip, right menu or list"};
+        const TiXmlElement* place = Named(*hud.RootElement(), "place_desc");
+        if (strip == nullptr || menu == nullptr || list == nullptr || place == nullptr) {
+            return {"no strip, right menu, list or description"};
         }
         const Box stripBox = BoxOf(*strip);
-        Box listBox = BoxOf(*list);
-        listBox.x += BoxOf(*menu).x;
         std::vector<std::string> faults;
-        if (listBox.x < stripBox.x + stripBox.w || listBox.x + listBox.w > 1024) {
-            faults.push_back("the list (" + std::to_string(static_cast<int>(listBox.x)) + " to " +
-                             std::to_string(static_cast<int>(listBox.x + listBox.w)) +
-                             ") lies over the strip or off the screen");
+        // The description takes the list's place when a game has none.
+        Box listBox = BoxOf(*list);
+        for (const TiXmlElement* inPlace : {list, place}) {
+            Box box = BoxOf(*inPlace);
+            box.x += BoxOf(*menu).x;
+            if (box.x < stripBox.x + stripBox.w || box.x + box.w > 1024) {
+                faults.push_back(ChildText(*inPlace, "name") + " (" + std::to_string(static_cast<int>(box.x)) +
+                                 " to " + std::to_string(static_cast<int>(box.x + box.w)) +
+                                 ") lies over the strip or off the screen");
+            }
         }
+        listBox.x += BoxOf(*menu).x;
         // The empty strip shows its closed picture in the strip's place, not under the list.
         const hgeSprite* closed = global_->GetSprite(ChildText(*strip, "close_spt").c_str());
         if (closed == nullptr || stripBox.x + closed->GetWidth() > listBox.x) {

@@ -9,6 +9,7 @@
 #include "data/records/game_desc.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
+#include "dialogs/control_text.h"
 #include "dialogs/globals.h"
 #include "dialogs/hint_behavior.h"
 #include "game/base_game.h"
@@ -429,7 +430,11 @@ void CHidingObjectsGame::DrawBottomPanel() {
     }
     // The list and the place's description are children of the right menu, placed against it
     // as the layer draws them: drawn where they lie, over the strip that shares their place.
+    // Whichever game wrote the description, its words break into the rows of its box.
     auto* place = dynamic_cast<CText*>(HudChild("place_desc"));
+    if (place != nullptr) {
+        WrapControlText(*place);
+    }
     for (CBaseGui* control : {static_cast<CBaseGui*>(list), static_cast<CBaseGui*>(place)}) {
         if (Visible(control) && g_rightMenu != nullptr) {
             control->pos += g_rightMenu->pos;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/callbacks.h"
+#include "app/game_folder.h"
 #include "app/level_blur.h"
 #include "app/modules.h"
 #include "app/video_mode.h"
@@ -224,6 +225,9 @@ std::string NarrowTitle() {
 }  // namespace
 
 int GameMain(const std::string& commandLine) {
+    if (!EnterGameFolder()) {
+        return 1;
+    }
     InstallDialogHooks();
     RegisterDialogClasses();
     InstallHiddenObjectHooks();

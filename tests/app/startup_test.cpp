@@ -27,6 +27,8 @@ protected:
         fs::create_directories(root_ / "data");
         fs::copy_file(fs::path(KELMORA_GAME_DIR) / "kelmora", root_ / "game" / "kelmora");
         setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+        // The first script marks the game folder; the cases give it only what they need.
+        AddDataFile("Data/main.res", "");
     }
     void TearDown() override {
         unsetenv("XDG_DATA_HOME");
@@ -49,9 +51,11 @@ protected:
         fs::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }
+    [[nodiscard]] std::string Output() const { return ReadAll(root_ / "game" / "output.txt"); }
     [[nodiscard]] bool RanTheMainLoop() const { return fs::exists(root_ / "game" / "frame3.png"); }
-    [[nodiscard]] std::string GameLog() const {
-        std::ifstream file(root_ / "data" / "Quorvane Games" / "Kelmora" / "kelmora.log");
+    [[nodiscard]] std::string GameLog() const { return ReadAll(root_ / "data" / "Quorvane Games" / "Kelmora" / "kelmora.log"); }
+    static std::string ReadAll(const fs::path& path) {
+        std::ifstream file(path);
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
 
@@ -59,10 +63,23 @@ protected:
 };
 
 // Missing data files leave empty objects: the loop runs on an empty screen.
-TEST_F(StartupTest, WithoutDataTheGameRunsItsLoopOnAnEmptyScreen) {
+TEST_F(StartupTest, WithAnEmptyScriptTheGameRunsItsLoopOnAnEmptyScreen) {
     AddModule("VFS.so");
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(RanTheMainLoop());
+}
+
+// A folder without the game's script or pack, beside the program or current: one line says
+// where the program looked and how to start it, and no window opens.
+TEST_F(StartupTest, WithoutAGameFolderTheProgramStopsWithOneMessage) {
+    AddModule("VFS.so");
+    fs::remove_all(root_ / "game" / "Data");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_FALSE(RanTheMainLoop());
+    const std::string folder = (root_ / "game").string();
+    EXPECT_EQ(Output(), "Kelmora finds no game data (Data/main.res or Packs/pack.dat) in its own folder " + folder +
+                            " nor in the current folder " + folder +
+                            ". Start it from its game folder, for example: cd build/release/game && ./kelmora\n");
 }
 
 // A headless run keeps its log too, and the file-system module's lines land in it.

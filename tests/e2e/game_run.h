@@ -127,6 +127,8 @@ protected:
     std::filesystem::path root_;
     // The program's command-line switches (such as "cheat_mega_fast"), blank-separated.
     std::string switches_;
+    // The folder the program is started from; empty: its game folder.
+    std::filesystem::path startFolder_;
 
 private:
     // The shell command of a run: the game folder, the user-data folder, `settings` (the

@@ -91,4 +91,11 @@ TEST_F(StartupE2eTest, StartsFromThePackAlone) {
     ExpectCleanRun();
 }
 
+// Started by its path from the folder above, the program finds its game beside itself.
+TEST_F(StartupE2eTest, StartsFromAnotherFolder) {
+    AddPack();
+    startFolder_ = root_;
+    ExpectCleanRun();
+}
+
 }  // namespace

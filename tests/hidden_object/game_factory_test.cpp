@@ -86,8 +86,11 @@ TEST_F(GameFactory, EveryTypeMakesItsGameOrNamesItsClassAsNotBuiltYet) {
     EXPECT_STREQ(GameClassName(73), "CJapanseCrosswordGame");
 }
 
+// The first number past the table, wherever a new type moves it.
+constexpr int kPastTheTable = kGameTypeCount;
+
 TEST_F(GameFactory, NumbersWithoutAClassMakeNothing) {
-    for (int type : {1, -1, 74, 999}) {
+    for (int type : {1, -1, kPastTheTable, 999}) {
         SCOPED_TRACE(type);
         const auto log = LogOf([&] { EXPECT_EQ(CreateGame(type), nullptr); });
         EXPECT_TRUE(log.empty());
@@ -105,14 +108,23 @@ TEST_F(GameFactory, EachCallMakesANewGame) {
 TEST_F(GameFactory, ALibraryAboveAddsItsClassesAndNoNumberWithoutOne) {
     RegisterGameClass(73, MakeGame<CJapanseCrosswordGame>);
     RegisterGameClass(1, MakeGame<CJapanseCrosswordGame>);
-    RegisterGameClass(74, MakeGame<CJapanseCrosswordGame>);
+    RegisterGameClass(kPastTheTable, MakeGame<CJapanseCrosswordGame>);
     const std::unique_ptr<CBaseGame> game(CreateGame(73));
     EXPECT_EQ(CreateGame(1), nullptr);
-    EXPECT_EQ(CreateGame(74), nullptr);
+    EXPECT_EQ(CreateGame(kPastTheTable), nullptr);
     RegisterGameClass(73, nullptr);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(typeid(*game), typeid(CJapanseCrosswordGame));
     EXPECT_EQ(CreateGame(73), nullptr);
+}
+
+// The game registers its classes before its engine exists: a refusal then goes to stderr.
+TEST(GameFactoryBeforeTheEngine, ARefusedRegistrationIsWrittenToStderr) {
+    ASSERT_EQ(g_hge, nullptr);
+    testing::internal::CaptureStderr();
+    RegisterGameClass(kPastTheTable, MakeGame<CJapanseCrosswordGame>);
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, "Games: game type " + std::to_string(kPastTheTable) + " names no class; nothing is registered\n");
 }
 
 }  // namespace

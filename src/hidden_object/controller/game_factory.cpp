@@ -22,7 +22,8 @@ namespace {
 
 constexpr int kNoClassType = 1;
 
-constexpr std::array<const char*, kGameTypeCount> kClassNames = {
+// A new type raises kGameTypeCount and adds its name here; the two cannot drift apart.
+constexpr const char* kClassNames[] = {
     "CFindObject",
     "",
     "CFindSilhouette",
@@ -98,6 +99,7 @@ constexpr std::array<const char*, kGameTypeCount> kClassNames = {
     "CColorBallsGame",
     "CJapanseCrosswordGame",
 };
+static_assert(std::size(kClassNames) == kGameTypeCount, "every game type names its class");
 
 // The find games of a room; every other class is a mini-game with a description of its own.
 constexpr std::array<int, 13> kRoomTypes = {0, 2, 3, 4, 6, 7, 8, 9, 18, 25, 43, 48, 60};

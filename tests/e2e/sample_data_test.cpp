@@ -175,6 +175,56 @@ TEST(SampleDataTest, ShopLaboratoryCreditsAndGlobalObjectAreFullyRead) {
     ExpectFullyRead<TGlobalObjectStr>("Data/Scripts/Global_Object/Global_Object.xml", "Global_Object");
 }
 
+// A game's file through the record its type reads: a scene of a room (a find scene may be a
+// sub-game too), or a mini-game's description.
+void ExpectGameFileFullyRead(const TGame& game) {
+    if (game.game_type == 5 || game.game_type == 10) {
+        ExpectFullyRead<TPuzzleDesc>(game.path, "Puzzle");
+    } else if (game.game_type == 13) {
+        ExpectFullyRead<TClassicPuzzleDesc>(game.path, "Puzzle");
+    } else if (game.game_type == 12) {
+        TReadWordsDesc words;
+        ExpectFullyRead(game.path, "TReadWordsDesc", &words);
+        ExpectFullyRead<TLettersDesc>(words.Letters, "Letters_Desc");
+    } else if (game.game_type == 11 || game.game_type == 14 || (game.sub_game && game.game_type != 0)) {
+        ExpectFullyRead<TWordsDesc>(game.path, "TWordsDesc");
+    } else {
+        ExpectFullyRead<THOScene>(game.path, "Scene");
+    }
+}
+
+// Every location of the game's list, as its load reads it: main.xml, each player block's
+// prompts and global map, the map's level sprites, every game's file and the location map.
+TEST(SampleDataTest, EveryListedLocationIsFullyRead) {
+    Document list("Data/Scripts/Game/Maps.xml");
+    ASSERT_TRUE(list.loaded);
+    int locations = 0;
+    for (auto* level = list.root->FirstChildElement("Level"); level; level = level->NextSiblingElement("Level")) {
+        const std::string name = level->FirstChildElement("name")->GetText();
+        SCOPED_TRACE(name);
+        ++locations;
+        TLocation location;
+        ExpectFullyRead("Data/Maps/" + name + "/main.xml", "Location_Desc", &location);
+        ASSERT_FALSE(location.Players_Desc_Blocks.empty());
+        for (const auto& block : location.Players_Desc_Blocks) {
+            if (!block.Promts.empty()) {
+                ExpectFullyRead<std::vector<TPromt>>(block.Promts, "Promts");
+            }
+            if (!block.global_map.empty()) {
+                ExpectFullyRead<TGlobalRoomDesc>(block.global_map, "map");
+            }
+        }
+        ExpectFullyRead<TMapLevelSprites>(location.LevelSpritesPath, "map_level_sprites");
+        for (const auto& subLocation : location.Location) {
+            for (const TGame& game : subLocation.Games) {
+                ExpectGameFileFullyRead(game);
+            }
+        }
+        ExpectFullyRead<TNodePad>("Data/Scripts/Map/" + name + "/map.xml", "NotePad");
+    }
+    EXPECT_GE(locations, 2) << "the harbour and the old mill";
+}
+
 TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     TLocation harbour;
     ExpectFullyRead("Data/Maps/Harbour/main.xml", "Location_Desc", &harbour);
@@ -184,34 +234,11 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     EXPECT_EQ(prompts.size(), 2u);
     ASSERT_EQ(harbour.Location.size(), 3u);
     ASSERT_GE(harbour.Location[0].Games.size(), 2u);
-    // The quay's scenes (a find scene may be a sub-game too), the mini-games it opens in the
-    // mini window, and the match-3 boards, one of which is a game of the location's own.
-    for (const TGame& game : harbour.Location[0].Games) {
-        if (game.game_type == 5 || game.game_type == 10) {
-            ExpectFullyRead<TPuzzleDesc>(game.path, "Puzzle");
-        } else if (game.game_type == 13) {
-            ExpectFullyRead<TClassicPuzzleDesc>(game.path, "Puzzle");
-        } else if (game.game_type == 12) {
-            TReadWordsDesc words;
-            ExpectFullyRead(game.path, "TReadWordsDesc", &words);
-            ExpectFullyRead<TLettersDesc>(words.Letters, "Letters_Desc");
-        } else if (game.game_type == 11 || game.game_type == 14 || (game.sub_game && game.game_type != 0)) {
-            ExpectFullyRead<TWordsDesc>(game.path, "TWordsDesc");
-        } else {
-            ExpectFullyRead<THOScene>(game.path, "Scene");
-        }
-    }
     ExpectFullyRead<THintBehavior>(harbour.Location[0].Games[0].hint_path_name, "hint_behavior");
     // The second sub-location: the pier and one game of each find variant.
     EXPECT_EQ(harbour.Location[1].Games.size(), 8u) << "the pier and one game of each find variant";
     // The third: the lighthouse's two find games, the first naming the second as its next.
-    ASSERT_EQ(harbour.Location[2].Games.size(), 2u);
-    for (const size_t sub : {1u, 2u}) {
-        for (const TGame& game : harbour.Location[sub].Games) {
-            ExpectFullyRead<THOScene>(game.path, "Scene");
-        }
-    }
-    ExpectFullyRead<TNodePad>("Data/Scripts/Map/Harbour/map.xml", "NotePad");
+    EXPECT_EQ(harbour.Location[2].Games.size(), 2u);
     ExpectFullyRead<TCirclesDesc>("Data/Scripts/Game/Circles.xml", "Circles_desc");
 }
 

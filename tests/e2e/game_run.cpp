@@ -195,8 +195,11 @@ std::string GameRunTest::ReadText(const fs::path& path) {
 int GameRunTest::LastFrame(const std::string& script) {
     int frame = 0;
     for (size_t at = 0; at < script.size();) {
-        const int number = std::stoi(script.substr(at + (script[at] == '+' ? 1 : 0)));
-        frame = script[at] == '+' ? frame + number : number;
+        // Comment lines and empty lines are skipped, as the engine skips them.
+        if (script[at] != '#' && script[at] != '\n') {
+            const int number = std::stoi(script.substr(at + (script[at] == '+' ? 1 : 0)));
+            frame = script[at] == '+' ? frame + number : number;
+        }
         const size_t end = script.find('\n', at);
         at = end == std::string::npos ? script.size() : end + 1;
     }

@@ -116,7 +116,8 @@ protected:
     // An empty user-data folder, so that the next run is the first run again.
     void ForgetUserData() const;
 
-    // The frame of a script's last line: a number sets the frame, "+n" counts on from it.
+    // The frame of a script's last line: a number sets the frame, "+n" counts on from it;
+    // comment and empty lines are skipped.
     [[nodiscard]] static int LastFrame(const std::string& script);
     static std::string ReadText(const std::filesystem::path& path);
     static std::string U32(uint32_t value) {

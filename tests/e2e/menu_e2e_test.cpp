@@ -39,7 +39,15 @@ constexpr int kSkipShown = 528;
 constexpr int kLeaving = 543;
 constexpr int kFrames = 640;
 
-class MenuE2eTest : public GameRunTest {};
+class MenuE2eTest : public GameRunTest {
+protected:
+    // The last example block of the input-script document, as it stands.
+    static std::string DocumentedExample() {
+        const std::string document = ReadText(std::filesystem::path(KELMORA_SOURCE_DIR) / "docs" / "input-script.md");
+        const size_t example = document.rfind("\nExample");
+        return Between(document, "```\n", "```", example == std::string::npos ? document.size() : example);
+    }
+};
 
 bool Bright(uint32_t rgb) {
     return (rgb & 0xFF) > 0xC0;
@@ -145,6 +153,23 @@ TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     ASSERT_GT(prf.size(), head.size());
     EXPECT_EQ(prf.substr(0, head.size()), head);
     EXPECT_EQ(prf[head.size()], '\1') << "relax mode";
+}
+
+// The document's example runs on the sample as it says: the splash skipped, the first player
+// named "Anna", and the menu under her name when the run leaves.
+TEST_F(MenuE2eTest, TheInputScriptDocumentsExampleNamesAnnaInTheMenu) {
+    AddLooseFiles();
+    const std::string script = DocumentedExample();
+    ASSERT_NE(script.find("quit"), std::string::npos) << script;
+    const int left = LastFrame(script);
+    const RunResult run = Run(left + 60, {left - 1}, script);
+    ExpectExit(run, {});
+    EXPECT_TRUE(std::filesystem::is_regular_file(Profiles() / "Anna" / "Anna.prf"));
+    const Snapshot menu(SnapshotPath(left - 1));
+    ASSERT_TRUE(menu.Loaded()) << "the run did not reach its last line";
+    EXPECT_FALSE(menu.Near(600, 300, 0x1B2233)) << "the name dialog has closed";
+    EXPECT_GT(menu.LightPixels({472, 220}, {80, 32}), 40) << "the player's name over the buttons";
+    EXPECT_GT(menu.LightPixels({460, 400}, {104, 32}), 60) << "Exit";
 }
 
 // Without the studio's folder there is no picture and no logo clip: the clip is reported, and

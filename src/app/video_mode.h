@@ -10,7 +10,7 @@ bool ApplyVideoMode();
 // unitScale the transform does not scale by the fitted width.
 void SetupViewport(bool unitScale);
 // Sets the engine's windowed state from the current profile (windowed without one) and
-// saves the profile. A desktop of at most 1024x768 sets the profile's and the default
+// saves the profile. A desktop at most 1024 wide or 768 high sets the profile's and the default
 // full-screen option: the engine still starts windowed and the render callback switches
 // from the first frame on.
 void ChooseWindowMode();

@@ -4,7 +4,8 @@
 # the display shows. The picture must cover the display centred, with black bars beside it on
 # the two screens wider than 3:2 and none on the 5:4 one; the game's cursor must be drawn; a
 # click on Play must open the harbour's map; unticked again, the window must come back at its
-# place and size; and a new start of the same player must open in full screen.
+# place and size; and a new start of the same player must open in full screen. A new player's
+# Play is answered as a player does: "Casual", then the story's Skip.
 #
 #   bash scripts/fullscreen_check.sh [game folder] [--wm COMMAND] [--display N]
 #
@@ -119,10 +120,51 @@ stop_game() {
     wait "$game_pid" 2>/dev/null
     game_pid=""
 }
-full_screen_toggle() {  # the main menu's Options: the box, then OK
-    click 512 366 2
-    click 348 377 1
-    click 432 472 4
+# The harbour's map is sand coloured at the top, where the menu's and the story's sky is blue.
+map_rgb() {
+    local cx cy
+    shot map
+    read -r cx cy <<<"$(to_window 512 120)"
+    pixel "$work/map.png" "$cx" "$cy"
+}
+map_shown() {
+    local r g b
+    read -r r g b <<<"$(map_rgb)"
+    [[ -n $b ]] && ((r > b + 30))
+}
+# The menu's dialogs (the name, the difficulty) have a dark inside (27 34 51) at (600, 300).
+dialog_shown() {
+    local cx cy r g b
+    shot dialog
+    read -r cx cy <<<"$(to_window 600 300)"
+    read -r r g b <<<"$(pixel "$work/dialog.png" "$cx" "$cy")"
+    [[ -n $b ]] && ((r < 40 && g < 48 && b > 38 && b < 64))
+}
+# Clicks the point until the dialog is shown (or gone), at most ten times.
+click_until() {  # click_until shown|gone x y
+    local _
+    for _ in $(seq 10); do
+        click "$2" "$3" 1
+        for _ in 1 2 3; do
+            if dialog_shown; then [[ $1 == shown ]] && return 0; else [[ $1 == gone ]] && return 0; fi
+            sleep 1
+        done
+    done
+    return 1
+}
+full_screen_toggle() {  # the main menu's Options: the box, then OK, until the window changes
+    local before
+    before=$(geometry)
+    # On a busy machine a click can come before its dialog: the whole toggle is tried again.
+    for _ in 1 2 3; do
+        click 512 366 2
+        click 348 377 1
+        click 432 472 1
+        for _ in $(seq 30); do
+            [[ $(geometry) != "$before" ]] && { sleep 3; return; }
+            sleep 0.5
+        done
+    done
 }
 
 run_display() {  # run_display W H
@@ -130,7 +172,6 @@ run_display() {  # run_display W H
     if [[ -n $display_number ]]; then
         Xvfb ":$display_number" -screen 0 "${w}x${h}x24" -nolisten tcp 2>/dev/null &
         echo "$display_number" >"$work/display"
-        sleep 1
     else
         Xvfb -displayfd 3 -screen 0 "${w}x${h}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
     fi
@@ -141,6 +182,12 @@ run_display() {  # run_display W H
     done
     display=":$(head -1 "$work/display")"
     export DISPLAY=$display
+    # A game started before the server answers takes the desktop for a small one (1024x768)
+    # and opens in full screen.
+    for _ in $(seq 100); do
+        [[ $(xdotool getdisplaygeometry 2>/dev/null) == "$w $h" ]] && break
+        sleep 0.1
+    done
     if [[ -n $wm ]]; then
         $wm >/dev/null 2>&1 &
         wm_pid=$!
@@ -158,7 +205,8 @@ run_display() {  # run_display W H
     click 432 472 3
     local windowed
     windowed=$(geometry)
-    check "a window at first ($windowed)" test -n "$windowed"
+    # A window, not the whole display: the game took the desktop for a larger one than 1024x768.
+    check "a window at first ($windowed)" test -n "$windowed" -a "$windowed" != "0 0 $w $h"
 
     full_screen_toggle
     check "full screen covers the display ($(geometry))" test "$(geometry)" = "0 0 $w $h"
@@ -183,13 +231,16 @@ run_display() {  # run_display W H
     check "windowed again where it was ($(geometry), was $windowed)" test "$(geometry)" = "$windowed"
     full_screen_toggle
     check "full screen again" test "$(geometry)" = "0 0 $w $h"
-    click 512 316 14
-    shot map
-    local r g b
-    read -r cx cy <<<"$(to_window 512 120)"
-    read -r r g b <<<"$(pixel "$work/map.png" "$cx" "$cy")"
-    # The harbour's map is sand coloured where the menu's sky is blue.
-    check "Play opens the harbour's map (rgb $r $g $b)" test "$r" -gt $((b + 30))
+    # A new player's Play asks how hard the game shall be ("Casual" stands where the name's OK
+    # was), then plays the story, whose Skip (bottom right) shows a few seconds in; the map
+    # follows once the harbour has loaded.
+    click_until shown 512 316
+    click_until gone 432 464
+    for _ in $(seq 60); do
+        map_shown && break
+        click 944 736 1
+    done
+    check "Play opens the harbour's map (rgb $(map_rgb))" map_shown
     stop_game
 
     start_game

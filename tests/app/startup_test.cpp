@@ -53,7 +53,9 @@ protected:
     }
     [[nodiscard]] std::string Output() const { return ReadAll(root_ / "game" / "output.txt"); }
     [[nodiscard]] bool RanTheMainLoop() const { return fs::exists(root_ / "game" / "frame3.png"); }
-    [[nodiscard]] std::string GameLog() const { return ReadAll(root_ / "data" / "Quorvane Games" / "Kelmora" / "kelmora.log"); }
+    [[nodiscard]] std::string GameLog() const {
+        return ReadAll(root_ / "data" / "Quorvane Games" / "Kelmora" / "kelmora.log");
+    }
     static std::string ReadAll(const fs::path& path) {
         std::ifstream file(path);
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -77,9 +79,10 @@ TEST_F(StartupTest, WithoutAGameFolderTheProgramStopsWithOneMessage) {
     EXPECT_EQ(Run(), 1);
     EXPECT_FALSE(RanTheMainLoop());
     const std::string folder = (root_ / "game").string();
-    EXPECT_EQ(Output(), "Kelmora finds no game data (Data/main.res or Packs/pack.dat) in its own folder " + folder +
-                            " nor in the current folder " + folder +
-                            ". Start it from its game folder, for example: cd build/release/game && ./kelmora\n");
+    EXPECT_EQ(Output(),
+              "Kelmora finds no game data (Data/main.res or Packs/pack.dat) in its own folder " + folder +
+                  " nor in the current folder " + folder +
+                  ". Start it from its game folder, for example: cd build/release/game && ./kelmora\n");
 }
 
 // A headless run keeps its log too, and the file-system module's lines land in it.

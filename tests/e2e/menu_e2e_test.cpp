@@ -43,7 +43,8 @@ class MenuE2eTest : public GameRunTest {
 protected:
     // The last example block of the input-script document, as it stands.
     static std::string DocumentedExample() {
-        const std::string document = ReadText(std::filesystem::path(KELMORA_SOURCE_DIR) / "docs" / "input-script.md");
+        const std::string document =
+            ReadText(std::filesystem::path(KELMORA_SOURCE_DIR) / "docs" / "input-script.md");
         const size_t example = document.rfind("\nExample");
         return Between(document, "```\n", "```", example == std::string::npos ? document.size() : example);
     }

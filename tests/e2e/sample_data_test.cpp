@@ -199,7 +199,8 @@ TEST(SampleDataTest, EveryListedLocationIsFullyRead) {
     Document list("Data/Scripts/Game/Maps.xml");
     ASSERT_TRUE(list.loaded);
     int locations = 0;
-    for (auto* level = list.root->FirstChildElement("Level"); level; level = level->NextSiblingElement("Level")) {
+    for (auto* level = list.root->FirstChildElement("Level"); level;
+         level = level->NextSiblingElement("Level")) {
         const std::string name = level->FirstChildElement("name")->GetText();
         SCOPED_TRACE(name);
         ++locations;

@@ -124,7 +124,8 @@ TEST(GameFactoryBeforeTheEngine, ARefusedRegistrationIsWrittenToStderr) {
     testing::internal::CaptureStderr();
     RegisterGameClass(kPastTheTable, MakeGame<CJapanseCrosswordGame>);
     const std::string written = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(written, "Games: game type " + std::to_string(kPastTheTable) + " names no class; nothing is registered\n");
+    EXPECT_EQ(written, "Games: game type " + std::to_string(kPastTheTable) +
+                           " names no class; nothing is registered\n");
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
         g_sceneBackground.SetSprite(g_resourceManager->GetSprite("spt_default_back"));
     }
     g_soundManager.defaultMusicActive = true;
+    // From the menu on, a cut scene or conversation pauses the music while it is open.
+    g_soundManager.holdMusicForDialogs = true;
     g_resumeMusicOnApply = true;
     g_guiManager.LoadLayer(kMenuLayer);
     leaves.reset(CreateWindEffect("leafs1"));

@@ -544,7 +544,6 @@ TEST_F(GameStartTest, TheNextTrackRepeatsASingleTrackAndAlternatesBetweenTwo) {
     g_musicDelay = 0.0f;
     std::string next;
     quay.MusicArrayMandatory = {"sea"};
-    g_currentMusicName = "sea";
     ASSERT_TRUE(PickNextMusic(next));
     EXPECT_EQ(next, "sea");
     quay.MusicArrayMandatory = {"sea", "gulls"};
@@ -566,18 +565,25 @@ TEST_F(GameStartTest, TheNextTrackRepeatsASingleTrackAndAlternatesBetweenTwo) {
     g_currentGameRecord = nullptr;
 }
 
+// A game whose list holds the playing track keeps it; a closed location's track is not
+// taken for playing in the next location, which starts it anew.
 TEST_F(GameStartTest, AGameWhoseListHoldsThePlayingTrackKeepsIt) {
-    TGame& quay = g_location.Location.front().Games.front();
-    quay.MusicArrayMandatory = {"sea", "gulls"};
-    g_currentMusicName = "gulls";
-    g_musicDelay = 0.0f;
-    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
-    EXPECT_EQ(g_currentMusicName, "gulls");
-    EXPECT_EQ(g_musicDelay, 0.0f) << "no new track started";
-    quay.MusicArrayMandatory = {"storm"};
-    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
-    EXPECT_EQ(g_currentMusicName, "storm");
-    EXPECT_EQ(g_musicDelay, 5.0f);
+    // A started track makes the music wait before it may change again.
+    const auto startsTrack = [this](std::vector<std::string> tracks) {
+        g_location.Location.front().Games.front().MusicArrayMandatory = std::move(tracks);
+        g_musicDelay = 0.0f;
+        EXPECT_TRUE(game.StartGame(0, 1, false, false, true, false));
+        return g_musicDelay > 0.0f;
+    };
+    EXPECT_TRUE(startsTrack({"gulls"}));
+    EXPECT_FALSE(startsTrack({"sea", "gulls"})) << "the playing track goes on";
+    EXPECT_TRUE(startsTrack({"storm"}));
+
+    game.Shutdown();
+    RegisterDialogClasses();
+    LoadHudLayer();
+    Load();
+    EXPECT_TRUE(startsTrack({"storm"})) << "the next location starts its track anew";
 }
 
 // The lighthouse's gallery (game 141 of sub-location 2) has a help: it opens at the game's first

@@ -568,7 +568,7 @@ void CHidingObjectsGame::FinishGame() {
     }
     g_locationStateReady = false;
     g_finishingGame = true;
-    g_worldObjectManager.DestroyUnlinkedObjects();
+    g_worldObjectManager.DestroyUnlinkedObjects(nullptr);
     CProfile* profile = g_profileManager.GetCurrentProfile();
     TGame* record = g_currentGameRecord;
     if (record != nullptr && record->sub_game && profile != nullptr) {

@@ -38,6 +38,7 @@
 #include "hidden_object/controller/location_data.h"
 #include "hidden_object/controller/media_hooks.h"
 #include "hidden_object/controller/music_choice.h"
+#include "hidden_object/hud/task_list.h"
 #include "hidden_object/find_game/find_object.h"
 #include "location_fixture.h"
 #include "scenes/globals.h"
@@ -432,6 +433,31 @@ TEST_F(GameStartTest, AHintSpendsTheChargeWhichRunsUpAgainOrStaysFullWithFastHin
     g_switches.fastHint = false;
     EXPECT_TRUE(game.IsHintCharged());
     EXPECT_TRUE(game.m_hintButton->enable);
+}
+
+// A hint given, or the task shown, plays the charge movies of the difficulty the player has
+// now, not of the one the location was loaded with.
+TEST_F(GameStartTest, TheChargeMoviesFollowTheDifficultyChosenSinceTheLoad) {
+    UseProfile(true);
+    game.ReturnToMap();
+    Play(1);
+    g_gameParams.middle_level_hint_movie = "Data/Video/expert_hint.ogv";
+    g_gameParams.middle_level_skip_movie = "Data/Video/expert_skip.ogv";
+    struct Case {
+        const char* button;
+        void (*press)(CBaseGui*, CHidingObjectsGame*);
+    };
+    for (const Case& c : {Case{"hint", CHidingObjectsGame::OnHintButton}, Case{"task", CHidingObjectsGame::OnTaskButton}}) {
+        SCOPED_TRACE(c.button);
+        g_profileManager.GetCurrentProfile()->settings.playMode = 0;
+        game.SetDifficultyMovies();
+        g_profileManager.GetCurrentProfile()->settings.playMode = 1;
+        g_taskList.tasks = {{"boat", {"rope"}}};
+        c.press(game.m_hintButton, &game);
+        EXPECT_EQ(game.m_hintMovieName, "Data/Video/expert_hint.ogv");
+        EXPECT_EQ(game.m_skipMovieName, "Data/Video/expert_skip.ogv");
+    }
+    g_taskList = {};
 }
 
 // With nothing to hint anywhere the button shows nothing and the charge is kept.

@@ -391,6 +391,8 @@ void CHidingObjectsGame::UpdateHintCharge(float dt, bool movieWasPlaying) {
     const bool blocked = g_currentGame == nullptr || g_currentGame->IsMiniGame() || HasChildOnPlayFrame();
     if (IsHintCharged() && !blocked && !m_hintChargeMovie.IsPlaying() && m_hintButton != nullptr) {
         if (movieWasPlaying) {
+            m_hintButton->video.Restart();
+            m_hintButton->video.Update(kMovieStep);
             PlaySound("hint_charge");
         }
         const CProfile* profile = g_profileManager.GetCurrentProfile();

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "core/engine/resource_manager.h"
+#include "core/engine/sprite.h"
 #include "core/engine/vector.h"
 #include "gui/base_gui.h"
 #include "hidden_object/controller/globals.h"
@@ -69,6 +71,20 @@ TEST_F(LocationLoading, TheLocationsDataBringsItsTasks) {
     ASSERT_EQ(g_taskList.tasks.size(), 1u);
     EXPECT_EQ(g_taskList.tasks.front().name, "TASK_HARBOUR");
     g_taskList = {};
+}
+
+// Releasing the games lets go of the sprites the location's resources made for their own
+// use: the next request makes a fresh one.
+TEST_F(LocationLoading, ReleasingTheGamesPurgesTheLocationsOwnSprites) {
+    Load();
+    ASSERT_NE(g_locationResources, nullptr);
+    g_locationResources->shareObjects = false;
+    hgeSprite* kept = g_locationResources->GetSprite("spt_harbour_back");
+    ASSERT_NE(kept, nullptr);
+    kept->SetColor(0x80FF0000);
+    game.ReleaseGames();
+    EXPECT_EQ(g_locationResources->GetSprite("spt_harbour_back")->GetColor(), 0xFFFFFFFFu);
+    g_locationResources->shareObjects = true;
 }
 
 TEST_F(LocationLoading, OptionalFilesMayBeMissing) {

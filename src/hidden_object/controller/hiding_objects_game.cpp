@@ -33,6 +33,11 @@ void DeleteGame(CBaseGame* game) {
 }
 
 void CHidingObjectsGame::ReleaseGames() {
+    for (hgeResourceManager* resources : {g_locationResources, g_worldObjectManager.resources}) {
+        if (resources != nullptr) {
+            resources->PurgeSprites();
+        }
+    }
     g_worldObjectManager.DestroyAllObjects();
     if (g_previousGame == g_fadingGame) {
         g_previousGame = nullptr;

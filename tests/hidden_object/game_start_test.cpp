@@ -19,6 +19,7 @@
 #include "data/records/notepad_desc.h"
 #include "data/records/world_object_desc.h"
 #include "dialogs/dialog_classes.h"
+#include "dialogs/dialogs_dialog.h"
 #include "dialogs/globals.h"
 #include "dialogs/hint_hooks.h"
 #include "dialogs/map_dialog.h"
@@ -38,8 +39,8 @@
 #include "hidden_object/controller/location_data.h"
 #include "hidden_object/controller/media_hooks.h"
 #include "hidden_object/controller/music_choice.h"
-#include "hidden_object/hud/task_list.h"
 #include "hidden_object/find_game/find_object.h"
+#include "hidden_object/hud/task_list.h"
 #include "location_fixture.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
@@ -458,6 +459,28 @@ TEST_F(GameStartTest, TheChargeMoviesFollowTheDifficultyChosenSinceTheLoad) {
         EXPECT_EQ(game.m_skipMovieName, "Data/Video/expert_skip.ogv");
     }
     g_taskList = {};
+}
+
+// A cut scene that stops the music starts the current game's background sounds, which a
+// dialog silencing the scene had stopped.
+TEST_F(GameStartTest, ACutSceneThatStopsTheMusicStartsTheScenesOwnSounds) {
+    game.Shutdown();
+    RegisterDialogClasses();
+    LoadHudLayer();
+    Load();
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    auto* cutScene = dynamic_cast<CDialogsDialog*>(g_guiManager.FindGui(kHiddenObjectLayer, "dialog_dialogs_obj"));
+    ASSERT_NE(cutScene, nullptr);
+    g_currentGame->StopBackSounds();
+    cutScene->ResetConversation(1);
+    cutScene->SetConversationFile("undeclared_cut_scene");
+    cutScene->stopMusic = true;
+    cutScene->keepMusic = true;
+    cutScene->Show();
+    Play(1);
+    EXPECT_FALSE(g_currentGame->m_backSoundsStopped);
+    cutScene->Close(0);
+    Play(1);
 }
 
 // With nothing to hint anywhere the button shows nothing and the charge is kept.

@@ -34,8 +34,9 @@ TEST_F(BoathousePlacingE2eTest, AHeldFloatKeepsTheCursorOnItsLine) {
     const Point opener = {Opener("tide_gauge").x - 24, Opener("tide_gauge").y - 24};
     const Point grab = Cell("Subs/sub45/sliders.xml", 0, {16, 32});
     const Point aside{grab.x + 160, grab.y + 20};
-    std::string script = ToScene() + Move(kPointerArrives, opener) + Click(20, opener) + Move(kWindowFade, grab) +
-                         "+5 down LBUTTON\n" + Move(5, {grab.x + 80, grab.y + 10}) + Move(5, aside);
+    std::string script = ToScene() + Move(kPointerArrives, opener) + Click(20, opener) +
+                         Move(kWindowFade, grab) + "+5 down LBUTTON\n" + Move(5, {grab.x + 80, grab.y + 10}) +
+                         Move(5, aside);
     const int held = LastFrame(script) + 5;
     script += "+10 up LBUTTON\n";
     const RunResult run = Run(held + 20, {held}, script);

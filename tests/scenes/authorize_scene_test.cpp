@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/resource_manager.h"
+#include "core/engine/sprite.h"
 #include "data/records/globals.h"
 #include "gui/dialog.h"
 #include "gui/gui_manager.h"
@@ -12,13 +14,11 @@
 #include "read_only_folder.h"
 #include "scenes/globals.h"
 #include "scenes/menu_hooks.h"
-#include "scenes/profile_manager.h"
 #include "scenes/profile_folder.h"
+#include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
 #include "scenes/unsaved_notice.h"
 #include "services/media/scene_background.h"
-#include "core/engine/sprite.h"
-#include "core/engine/resource_manager.h"
 
 namespace {
 
@@ -280,7 +280,8 @@ TEST_F(AuthorizeSceneTest, TheBackgroundTakesTheMenuTexture) {
         std::string script;
         float textureHeight;
     } cases[] = {
-        {"with the texture", picture + "Sprite tex_back_default { texture = tex_grey rect = 0,0,32,64 }", 64.0f},
+        {"with the texture", picture + "Sprite tex_back_default { texture = tex_grey rect = 0,0,32,64 }",
+         64.0f},
         {"without it", picture, 16.0f},
     };
     for (const auto& c : cases) {

@@ -201,8 +201,11 @@ void CWorldObjectManager::DestroyUnlinkedObjects(const CBaseGame* game) {
     // A deletion may take others with it: look again from the start after each.
     const auto nextUnlinked = [this, game]() -> CWorldObject* {
         for (const auto& [id, field] : fields) {
+            if (game != nullptr && field.owner != game) {
+                continue;
+            }
             const auto found = std::ranges::find(field.objects, -1, &CWorldObject::hide_object_mutex);
-            if ((game == nullptr || field.owner == game) && found != field.objects.end()) {
+            if (found != field.objects.end()) {
                 return *found;
             }
         }

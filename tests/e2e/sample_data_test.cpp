@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -274,13 +275,13 @@ TEST(SampleDataTest, EveryLocationHasTasksOfItsOwnInItsWords) {
 }
 
 // A game solved in the small window moves its opener on to its next state and disables it,
-// but only the state is saved: an opener without a next state of another picture comes back
-// as it was after a restart, looking unsolved and opening nothing.
+// but only the state is saved: an opener whose last state shows a picture of an earlier one
+// comes back so after a restart, looking unsolved and opening nothing.
 TEST(SampleDataTest, EverySmallWindowOpenerHasAFinishedState) {
     for (const std::string& location : LocationNames()) {
         SCOPED_TRACE(location);
-        // Each opener's first and last state pictures, by its type.
-        std::map<std::string, std::pair<std::string, std::string>> picturesByType;
+        // Each opener's state pictures, by its type.
+        std::map<std::string, std::vector<std::string>> picturesByType;
         Document objects("Data/Maps/" + location + "/Objects.xml");
         ASSERT_TRUE(objects.loaded);
         for (auto* entry = objects.root->FirstChildElement("Object"); entry; entry = entry->NextSiblingElement("Object")) {
@@ -293,8 +294,7 @@ TEST(SampleDataTest, EverySmallWindowOpenerHasAFinishedState) {
                 const TiXmlElement* sprite = state->FirstChildElement("sprite");
                 pictures.push_back(sprite && sprite->GetText() ? sprite->GetText() : "");
             }
-            if (!pictures.empty())
-                picturesByType[object.root->FirstChildElement("type")->GetText()] = {pictures.front(), pictures.back()};
+            picturesByType[object.root->FirstChildElement("type")->GetText()] = pictures;
         }
         TLocation desc;
         ASSERT_TRUE(ReadXml(Document("Data/Maps/" + location + "/main.xml").root, &desc));
@@ -303,8 +303,10 @@ TEST(SampleDataTest, EverySmallWindowOpenerHasAFinishedState) {
                 for (const TSubGameDesc& opener : game.subgames) {
                     // An opener in the strip ("inventory_link") is spent, not left in the scene.
                     if (opener.mini_window && !opener.inventory_link) {
-                        const auto& [first, last] = picturesByType[opener.clk_object];
-                        EXPECT_NE(first, last) << opener.clk_object << " looks the same once solved";
+                        const std::vector<std::string>& pictures = picturesByType[opener.clk_object];
+                        EXPECT_TRUE(pictures.size() > 1 &&
+                                    std::find(pictures.begin(), pictures.end() - 1, pictures.back()) == pictures.end() - 1)
+                            << opener.clk_object << " looks as before once solved";
                     }
                 }
             }

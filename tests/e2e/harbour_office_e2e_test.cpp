@@ -6,10 +6,10 @@
 // leads out of the harbour, the last location of the sample, so the game is completed and the
 // main menu follows.
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -72,7 +72,8 @@ int WordPixels(const Snapshot& shot, Point middle, uint32_t face) {
             const uint32_t rgb = shot.Rgb(x, y);
             int distance = 0;
             for (const int shift : {0, 8, 16}) {
-                distance += std::abs(static_cast<int>((rgb >> shift) & 0xFF) - static_cast<int>((face >> shift) & 0xFF));
+                distance += std::abs(static_cast<int>((rgb >> shift) & 0xFF) -
+                                     static_cast<int>((face >> shift) & 0xFF));
             }
             count += distance > 96 ? 1 : 0;
         }
@@ -132,16 +133,18 @@ TEST_F(HarbourOfficeRunTest, TheBellShakesTheRoomTheCratesAndChartStayTheFloatLe
         }
     }
     EXPECT_TRUE(before.Near(Face("office_float").x, Face("office_float").y, kFloatRgb));
-    for (const char* type : {"office_bell", "office_crate", "office_chart", "office_clock", "office_float",
-                             "office_window", "office_gate", "office_stairs", "office_basket", "office_compass",
-                             "office_weight", "office_hook", "office_token", "office_map", "office_lamp",
-                             "office_curtain", "office_switch", "office_candle", "office_gull"}) {
+    for (const char* type :
+         {"office_bell", "office_crate", "office_chart", "office_clock", "office_float", "office_window",
+          "office_gate", "office_stairs", "office_basket", "office_compass", "office_weight", "office_hook",
+          "office_token", "office_map", "office_lamp", "office_curtain", "office_switch", "office_candle",
+          "office_gull"}) {
         const Point face = Face(type);
         EXPECT_GT(WordPixels(before, Middle(type), before.Rgb(face.x, face.y)), 15) << type << "'s word";
     }
     const Snapshot gone(SnapshotPath(floatGone));
     ASSERT_TRUE(gone.Loaded());
-    EXPECT_FALSE(gone.Near(Face("office_float").x, Face("office_float").y, kFloatRgb)) << "the float has left";
+    EXPECT_FALSE(gone.Near(Face("office_float").x, Face("office_float").y, kFloatRgb))
+        << "the float has left";
 
     const Box bellAtRest = ColourBox(before, Middle("office_bell"), kBellRgb, 40);
     ASSERT_GT(bellAtRest.count, 100) << "the bell is drawn";
@@ -275,12 +278,12 @@ TEST_F(HarbourOfficeRunTest, TheGateLeavesTheHarbourForTheMainMenu) {
     // The menu's buttons of the middle column (at 448, 128 by 32, every 50 from 300), each
     // with its word: Play, grey now that the game is finished, and Exit; free play (at 160)
     // is open instead.
-    for (const auto& [word, left, top, rgb] : {std::tuple{"Play", 448, 300, kDisabledButtonRgb},
-                                               std::tuple{"Exit", 448, 400, kMenuButtonRgb},
-                                               std::tuple{"Free play", 160, 300, kMenuButtonRgb}}) {
+    for (const auto& [word, left, top, rgb] :
+         {std::tuple{"Play", 448, 300, kDisabledButtonRgb}, std::tuple{"Exit", 448, 400, kMenuButtonRgb},
+          std::tuple{"Free play", 160, 300, kMenuButtonRgb}}) {
         EXPECT_GT(menu.LightPixels({left + 12, top}, {104, 32}), 60) << word;
-        EXPECT_TRUE(menu.Near(left + 12, top + 26, rgb)) << word << "'s button " << std::hex
-                                                         << menu.Rgb(left + 12, top + 26);
+        EXPECT_TRUE(menu.Near(left + 12, top + 26, rgb))
+            << word << "'s button " << std::hex << menu.Rgb(left + 12, top + 26);
     }
 }
 

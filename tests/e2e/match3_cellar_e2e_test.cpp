@@ -261,14 +261,16 @@ TEST_F(Match3CellarE2eTest, TheRaftTurnedTheWrongWayComesToRestAndIsWonByTurning
     const int closed = LastFrame(script) + kCellarLineGoes;
 
     const RunResult run = Run(closed, {upsideDown, closed}, script);
-    ExpectExit(run, {"Sub-game window: game 131 opens over game 57", "Sub-game window: game 131 is finished"});
+    ExpectExit(run,
+               {"Sub-game window: game 131 opens over game 57", "Sub-game window: game 131 is finished"});
     const Snapshot turned(SnapshotPath(upsideDown));
     const Snapshot cellar(SnapshotPath(closed));
     ASSERT_TRUE(turned.Loaded() && cellar.Loaded());
     // Upside down, the left column's bottom three cells are the top right three on the screen.
     for (int y = 0; y < 3; ++y) {
         const Point cell = Cell(131, 4, y, {320, 248});
-        EXPECT_TRUE(turned.Near(cell.x, cell.y, kEmptyCellRgb)) << y << " " << std::hex << turned.Rgb(cell.x, cell.y);
+        EXPECT_TRUE(turned.Near(cell.x, cell.y, kEmptyCellRgb))
+            << y << " " << std::hex << turned.Rgb(cell.x, cell.y);
     }
     EXPECT_TRUE(AreaHolds(cellar, kListWords, 0xFFFFFF)) << "the window has closed on the cellar's list";
 }

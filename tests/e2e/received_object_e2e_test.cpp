@@ -165,8 +165,8 @@ TEST_F(ReceivedObjectE2eTest, TheDoorZoomsTowardTheClickAndTheWonJettyGivesTheKe
     // The gift's picture is the key: its brass shaft and the left side of its bow, with the
     // dark plate showing through the bow.
     for (const Point brass : {kKeyShaft, kKeyBow}) {
-        EXPECT_TRUE(dialog.Near(brass.x, brass.y, kKeyRgb)) << "the key at " << At(brass) << ": " << std::hex
-                                                           << dialog.Rgb(brass.x, brass.y);
+        EXPECT_TRUE(dialog.Near(brass.x, brass.y, kKeyRgb))
+            << "the key at " << At(brass) << ": " << std::hex << dialog.Rgb(brass.x, brass.y);
     }
     EXPECT_FALSE(dialog.Near(kKeyHole.x, kKeyHole.y, kKeyRgb)) << "the bow's hole";
     EXPECT_FALSE(after.Near(kOnDialog.x, kOnDialog.y, kDialogRgb)) << "the dialog closed";

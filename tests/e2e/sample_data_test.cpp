@@ -284,7 +284,8 @@ TEST(SampleDataTest, EverySmallWindowOpenerHasAFinishedState) {
         std::map<std::string, std::vector<std::string>> picturesByType;
         Document objects("Data/Maps/" + location + "/Objects.xml");
         ASSERT_TRUE(objects.loaded);
-        for (auto* entry = objects.root->FirstChildElement("Object"); entry; entry = entry->NextSiblingElement("Object")) {
+        for (auto* entry = objects.root->FirstChildElement("Object"); entry;
+             entry = entry->NextSiblingElement("Object")) {
             Document object(entry->GetText());
             ASSERT_TRUE(object.loaded) << entry->GetText();
             const TiXmlElement* states = object.root->FirstChildElement("states");
@@ -304,8 +305,8 @@ TEST(SampleDataTest, EverySmallWindowOpenerHasAFinishedState) {
                     // An opener in the strip ("inventory_link") is spent, not left in the scene.
                     if (opener.mini_window && !opener.inventory_link) {
                         const std::vector<std::string>& pictures = picturesByType[opener.clk_object];
-                        EXPECT_TRUE(pictures.size() > 1 &&
-                                    std::find(pictures.begin(), pictures.end() - 1, pictures.back()) == pictures.end() - 1)
+                        EXPECT_TRUE(pictures.size() > 1 && std::find(pictures.begin(), pictures.end() - 1,
+                                                                     pictures.back()) == pictures.end() - 1)
                             << opener.clk_object << " looks as before once solved";
                     }
                 }

@@ -33,6 +33,7 @@
 #include "scenes/wide_text.h"
 #include "services/media/animation_manager.h"
 #include "services/media/approach.h"
+#include "services/media/particle_system_cache.h"
 #include "services/media/scene_background.h"
 #include "services/translator.h"
 
@@ -206,7 +207,7 @@ void CPhysicsGame::SetLevelTexts(const CPhysicsLevel& level, bool showHelp) {
     }
     OpenHelp(false, showHelp);
     if (editor != nullptr) {
-        editor->FillComponentList(editor->showAll);
+        editor->FillComponentList(false);
     }
     SetControlText(timeControl, TimeText(level));
 }
@@ -351,6 +352,10 @@ void CPhysicsGame::Update(float dt) {
             constexpr float kStart = 0.0f;
             if (!ApproachValueSnap(&rewindPosition, &kStart, kRewindSpeed)) {
                 phase = kPlay;
+                // The run's abilities are gone; the replay that drew their systems is over.
+                // A system kept under a dead ability's address would be handed to the next
+                // ability made there.
+                g_particleSystemCache.ReleaseAll();
                 StartLevel(g_currentPhysicsLevel, false, placementSaved, false);
             }
             rewindIndex = static_cast<int>(rewindPosition);

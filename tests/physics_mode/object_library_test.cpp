@@ -49,13 +49,15 @@ std::vector<int> AbilityKinds(const b2Body* body) {
     return kinds;
 }
 
+// Counts its steps and its draws in one counter.
 class CountingAbility : public CBaseAbility {
 public:
-    explicit CountingAbility(int* updates) : updates_(updates) {}
-    void Update(float /*dt*/) override { ++*updates_; }
+    explicit CountingAbility(int* calls) : calls_(calls) {}
+    void Update(float /*dt*/) override { ++*calls_; }
+    void Draw() override { ++*calls_; }
 
 private:
-    int* updates_;
+    int* calls_;
 };
 
 using ObjectLibraryTest = PhysicsModeTest;
@@ -205,7 +207,9 @@ TEST_F(ObjectLibraryTest, AttachesTheTemplatesAbilitiesThenTheBodyAbility) {
     EXPECT_NE(CreateAbility(24), nullptr);
 }
 
-TEST_F(ObjectLibraryTest, PrototypesAreStaticDisplayBodiesWhoseAbilitiesNeverStep) {
+// The display bodies' abilities neither step nor draw: they hold the particle systems they
+// took when made, which the cache frees at a replay's end.
+TEST_F(ObjectLibraryTest, PrototypesAreStaticDisplayBodiesWhoseAbilitiesNeverStepOrDraw) {
     ListBodies({{"cart", Cart()}});
     g_physObjectLibrary->LoadTemplates("list.xml");
     b2Body* prototype = g_physObjectLibrary->FindPrototype("Cart");
@@ -216,13 +220,15 @@ TEST_F(ObjectLibraryTest, PrototypesAreStaticDisplayBodiesWhoseAbilitiesNeverSte
     EXPECT_EQ(g_physObjectLibrary->FindPrototype("cart"), nullptr);
 
     b2Body* placed = g_physObjectLibrary->CreateBodyByName("Cart", 0, 0, true, false);
-    int prototypeUpdates = 0;
-    int placedUpdates = 0;
-    GetBodyEntity(prototype)->abilities.push_back(std::make_unique<CountingAbility>(&prototypeUpdates));
-    GetBodyEntity(placed)->abilities.push_back(std::make_unique<CountingAbility>(&placedUpdates));
+    int prototypeCalls = 0;
+    int placedCalls = 0;
+    GetBodyEntity(prototype)->abilities.push_back(std::make_unique<CountingAbility>(&prototypeCalls));
+    GetBodyEntity(placed)->abilities.push_back(std::make_unique<CountingAbility>(&placedCalls));
     StepAbilities(0.01f, 12);
-    EXPECT_EQ(prototypeUpdates, 0);
-    EXPECT_EQ(placedUpdates, 1);
+    GetBodyEntity(prototype)->Draw();
+    GetBodyEntity(placed)->Draw();
+    EXPECT_EQ(prototypeCalls, 0);
+    EXPECT_EQ(placedCalls, 2);
     EXPECT_NE(GetBodyEntity(prototype)->renderMesh, nullptr);
 
     g_physObjectLibrary.reset();

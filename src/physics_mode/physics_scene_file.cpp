@@ -100,7 +100,8 @@ b2Body* CreateSceneBody(const TBodyDesc& desc, const std::vector<b2Body*>& made)
 
 // Every made body keeps the ids it was saved under; its linker is the body saved under its
 // linker id, and its link abilities take that partner (a cable plugged before Go stays
-// plugged when the placement is reloaded).
+// plugged when the placement is reloaded). A body named as its own linker, which no link
+// made in play gives, stays unlinked.
 void Relink(const std::vector<b2Body*>& made) {
     for (b2Body* body : made) {
         body->m_linker = nullptr;
@@ -108,7 +109,7 @@ void Relink(const std::vector<b2Body*>& made) {
             continue;
         }
         for (b2Body* other : made) {
-            if (other->m_saveId == body->m_saveLinkerId) {
+            if (other != body && other->m_saveId == body->m_saveLinkerId) {
                 body->m_linker = other;
             }
         }
@@ -166,7 +167,6 @@ void BuildPhysicsScene(const TB2Scene& scene) {
     for (const TBodyDesc& desc : world.Bodies) {
         if (b2Body* body = CreateSceneBody(desc, made)) {
             body->m_saveId = static_cast<int32_t>(desc.save_id);
-            body->m_saveParentId = static_cast<int32_t>(desc.save_parrent_id);
             body->m_saveLinkerId = static_cast<int32_t>(desc.save_linker_body_id);
             made.push_back(body);
         }

@@ -10,6 +10,7 @@
 #include "mode_fixture.h"
 #include "physics/dynamics/world.h"
 #include "physics/joints/joint.h"
+#include "physics_mode/ability.h"
 #include "physics_mode/beam_abilities.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
@@ -321,6 +322,50 @@ TEST_F(ObjectLibraryTest, ALevelBodyTurnedByItsSceneStartsItsAbilitiesTurned) {
     EXPECT_NEAR(body->m_rotation, kPi, 1e-4f);
     EXPECT_NEAR(laser->BeamDirection().x, 1.0f, 1e-4f) << "the beam leaves to the right";
     EXPECT_NEAR(body->m_position.x, 100.0f, 1e-4f);
+}
+
+// A dump read back links each body to the body saved as its linker, a child of a template's
+// tree too, and the link ability takes it as its partner; a body saved as its own linker
+// (which no link in play makes) stays unlinked.
+TEST_F(ObjectLibraryTest, AReadBackDumpLinksEachBodyToItsSavedLinker) {
+    ListBodies({{"cart", Cart()},
+                {"switch", Body("switch", "<entity><abilities size=\"1\">" + Ability("EOA_LeverAbility") +
+                                              "</abilities></entity>" + Shapes(Square(0, 0)))}});
+    g_physObjectLibrary->LoadTemplates("list.xml");
+    b2Body* cart = g_physObjectLibrary->CreateBodyByName("Cart", 0, 0, true, false);
+    b2Body* linked = g_physObjectLibrary->CreateBodyByName("switch", 100, 0, true, false);
+    b2Body* selfLinked = g_physObjectLibrary->CreateBodyByName("switch", 200, 0, true, false);
+    ASSERT_TRUE(cart != nullptr && linked != nullptr && selfLinked != nullptr);
+    ASSERT_FALSE(cart->m_children.empty());
+    ASSERT_FALSE(cart->m_children.front()->m_children.empty());
+    linked->m_linker = cart->m_children.front()->m_children.front();
+    selfLinked->m_linker = selfLinked;
+    TB2Scene scene;
+    scene.FillFromWorld();
+    g_physicsManager.ClearWorld();
+    BuildPhysicsScene(scene);
+
+    const auto placedAt = [](const char* type, float x) -> b2Body* {
+        for (b2Body* body = g_physicsManager.mainWorld->m_bodyList; body != nullptr; body = body->m_next) {
+            if (body->m_typeName == type && !body->m_prototype && body->m_position.x == x) {
+                return body;
+            }
+        }
+        return nullptr;
+    };
+    cart = placedAt("Cart", 0);
+    linked = placedAt("switch", 100);
+    selfLinked = placedAt("switch", 200);
+    ASSERT_TRUE(cart != nullptr && linked != nullptr && selfLinked != nullptr);
+    ASSERT_FALSE(cart->m_children.empty());
+    ASSERT_FALSE(cart->m_children.front()->m_children.empty());
+    b2Body* hub = cart->m_children.front()->m_children.front();
+    EXPECT_EQ(linked->m_linker, hub);
+    ASSERT_NE(FindLinkAbility(linked), nullptr);
+    EXPECT_EQ(FindLinkAbility(linked)->partner, hub);
+    EXPECT_EQ(selfLinked->m_linker, nullptr);
+    ASSERT_NE(FindLinkAbility(selfLinked), nullptr);
+    EXPECT_EQ(FindLinkAbility(selfLinked)->partner, nullptr);
 }
 
 // What a dump of the world writes reads back without a word: the stock names the library's

@@ -226,12 +226,17 @@ void CPhysicsGame::ShowGoButton(bool show) {
     }
 }
 
+// The level's abilities go with the world, and the recordings that drew their particle
+// systems are already emptied: the cache lets the systems go too (the end of a replay, a
+// refresh, the next level). A system kept under a dead ability's address would be handed to
+// the next ability made there.
 void CPhysicsGame::UnloadLevel() {
     if (g_currentPhysicsLevel == nullptr) {
         return;
     }
     g_currentPhysicsLevel->Unload();
     g_physicsManager.ClearWorld();
+    g_particleSystemCache.ReleaseAll();
 }
 
 std::string CPhysicsGame::SavedPlacementPath() {
@@ -352,10 +357,6 @@ void CPhysicsGame::Update(float dt) {
             constexpr float kStart = 0.0f;
             if (!ApproachValueSnap(&rewindPosition, &kStart, kRewindSpeed)) {
                 phase = kPlay;
-                // The run's abilities are gone; the replay that drew their systems is over.
-                // A system kept under a dead ability's address would be handed to the next
-                // ability made there.
-                g_particleSystemCache.ReleaseAll();
                 StartLevel(g_currentPhysicsLevel, false, placementSaved, false);
             }
             rewindIndex = static_cast<int>(rewindPosition);

@@ -304,7 +304,8 @@ TEST_F(PhysicsGameTest, AFailedRunRestartsFromThePlacement) {
 }
 
 // The replay holds the run's particle systems until it ends; then the cache lets them all go,
-// so an ability made later where one of the run's stood gets a fresh system.
+// so an ability made later where one of the run's stood gets a fresh system. A refresh lets
+// them go as well.
 TEST_F(PhysicsGameTest, TheReplaysEndFreesTheRunsParticleSystems) {
     Files()["data/Scripts/Particles/main.res"] = R"(Texture t { filename = "red.png" }
         Sprite s { texture = t rect = 0,0,8,8 }
@@ -324,6 +325,10 @@ TEST_F(PhysicsGameTest, TheReplaysEndFreesTheRunsParticleSystems) {
     SceneFrames(1);
     ASSERT_EQ(game.phase, CPhysicsGame::kPlay);
     EXPECT_TRUE(g_particleSystemCache.systems.empty());
+
+    ASSERT_NE(g_particleSystemCache.Get("flame", &runAbility, 0, true), nullptr);
+    Click("ButtonRefresh");
+    EXPECT_TRUE(g_particleSystemCache.systems.empty()) << "refreshed";
     g_particleSystemCache.Shutdown();
 }
 

@@ -46,7 +46,7 @@ std::string TextControl(const std::string& name) {
 class WatchedFileSystem final : public IVirtualFileSystem {
 public:
     using Watcher = std::function<void(const std::string& fileName)>;
-    explicit WatchedFileSystem(bool packActive, Watcher watcher = [](const std::string&) {})
+    explicit WatchedFileSystem(bool packActive, Watcher watcher = nullptr)
         : files_(g_vfs), packActive_(packActive), watcher_(std::move(watcher)) {
         g_vfs = this;
     }
@@ -54,7 +54,9 @@ public:
     WatchedFileSystem(const WatchedFileSystem&) = delete;
     WatchedFileSystem& operator=(const WatchedFileSystem&) = delete;
     char* ReadFile(const char* fileName, uint32_t* size) override {
-        watcher_(fileName);
+        if (watcher_) {
+            watcher_(fileName);
+        }
         return files_->ReadFile(fileName, size);
     }
     void FreeFile(char** buffer) override { files_->FreeFile(buffer); }

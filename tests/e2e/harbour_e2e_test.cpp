@@ -36,6 +36,11 @@ constexpr int kBubbleY = 370;
 // The bubble's dark inside, on which its white text reads.
 constexpr uint32_t kBubbleRgb = 0x1E2638;
 
+bool IsBackground(uint32_t rgb) {
+    // The quay's picture is a blue gradient.
+    return (rgb & 0xFF) > ((rgb >> 16) & 0xFF);
+}
+
 // The run started on the quay, the harbour's first game.
 class HarbourE2eTest : public BoathouseRunTest {
 protected:
@@ -59,6 +64,14 @@ protected:
         return script + ClickOnTheQuay(*this, types) + "+10 move 512 100\n" +
                (types == listed_ ? ClosePopUp() : "");
     }
+    // The quay drawn at the bubble's place in the frame's snapshot, not the bubble's dark inside.
+    void ExpectNoBubble(int frame) const {
+        const Snapshot shot(SnapshotPath(frame));
+        ASSERT_TRUE(shot.Loaded());
+        const uint32_t rgb = shot.Rgb(kBubbleX, kBubbleY);
+        EXPECT_TRUE(IsBackground(rgb) && !shot.Near(kBubbleX, kBubbleY, kBubbleRgb))
+            << "a bubble at frame " << frame << ": " << std::hex << rgb;
+    }
     // The frame of the click on the nth object (from 1) of ClickObjects.
     static int ClickFrame(int nth) { return kQuayShown + 1 + nth * (kFramesBetweenFinds + 10); }
 
@@ -71,11 +84,6 @@ protected:
 // 56); the strip's picture drawn over them would leave them grey.
 int ListLetterPixels(const Snapshot& shot) {
     return shot.LightPixels({212, 708}, {600, 56});
-}
-
-bool IsBackground(uint32_t rgb) {
-    // The quay's picture is a blue gradient.
-    return (rgb & 0xFF) > ((rgb >> 16) & 0xFF);
 }
 
 // The global map's brown picture.
@@ -341,6 +349,54 @@ TEST_F(HarbourE2eTest, TheLogbookOpensTheWordSearchWhichItsFourWordsSolve) {
         lines.push_back(line);
     }
     ExpectExit(run, lines);
+}
+
+// A window solved after the tutorial's end does not bring the tutorial back: once the word
+// search is solved, neither the lifebuoy's window opened and closed nor the next run asks for
+// the rope again, and the quay's objects still take clicks: the compass opens its window, and
+// in the next run the shell, the quay's last find, ends its level.
+TEST_F(HarbourE2eTest, ASolvedWindowLeavesTheTutorialDoneInThisRunAndTheNext) {
+    std::string first = ClickObjects({"rope", "bottle"}) + FindTheLogbooksWords(*this) +
+                        Move(kFinishedWindowCloses, kOutside) + Tap(10, LifebuoyMiddle(*this)) +
+                        Tap(kWindowFade + 30, kOutside) + Move(kWindowFade + 60, {512, 100});
+    const int afterTheLifebuoy = LastFrame(first);
+    first += Tap(10, CompassMiddle(*this)) + Move(10, kOutside);
+    std::vector<std::string> lines = kTutorialLines;
+    for (const std::string& line : SolvedInWindow(13, 1)) {
+        lines.push_back(line);
+    }
+    lines.insert(lines.end(), {"Sub-game window: game 12 opens over game 1",
+                               "Sub-game window: game 11 opens over game 1"});
+    ExpectExit(Run(LastFrame(first) + 10, {afterTheLifebuoy}, first), lines);
+    ExpectNoBubble(afterTheLifebuoy);
+
+    const int bubbleDue = kQuayShown + 120;
+    const std::string again = std::string(kToPlayAgain) + std::to_string(bubbleDue) + " move 512 100\n" +
+                              Tap(10, middles_.at("shell")) + Move(10, {512, 100}) + ClosePopUp();
+    ExpectExit(Run(LastFrame(again) + kFramesOfVanishing, {bubbleDue}, again),
+               {"Find game 1: the level is complete"});
+    ExpectNoBubble(bubbleDue);
+}
+
+// A progress saved with the tutorial's first step although the rope and the bottle were found
+// (as a window's script once left it): each step asks for an object already taken and closes
+// at once, so the bubble is gone a second later and the shell takes its click.
+TEST_F(HarbourE2eTest, ASavedTutorialStepWhoseObjectIsTakenClosesByItself) {
+    const std::string first = ClickObjects({"rope", "bottle"}) + Move(30, {512, 100});
+    ExpectExit(Run(LastFrame(first) + 10, {}, first), kTutorialLines);
+    ASSERT_TRUE(WithSavedPlayer([](CProfile& player) {
+        TLocationState& quay = player.progress.locationStates[0];
+        EXPECT_EQ(quay.gameValue, 2) << "the tutorial's saved step";
+        quay.gameValue = 0;
+        return player.SaveProgress();
+    }));
+    const int bubbleGone = kQuayShown + 120;
+    const std::string again = std::string(kToPlayAgain) + std::to_string(bubbleGone) + " move 512 100\n" +
+                              Tap(10, middles_.at("shell")) + Move(10, {512, 100}) + ClosePopUp();
+    std::vector<std::string> lines = kTutorialLines;
+    lines.push_back("Find game 1: the level is complete");
+    ExpectExit(Run(LastFrame(again) + kFramesOfVanishing, {bubbleGone}, again), lines);
+    ExpectNoBubble(bubbleGone);
 }
 
 // The quay done, the pier's first game shows the global map, whose OK enters the pier; its

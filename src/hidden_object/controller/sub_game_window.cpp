@@ -788,4 +788,7 @@ void CHidingObjectsGame::UpdateSubGameClosing(float dt) {
     ShowScenesListAgain();
     m_flowState = kFlowPlay;
     ResetTemplateButton();
+    // The window's game is gone: the tutorial of the game under it runs again, as after a
+    // click outside.
+    LoadHintBehavior();
 }

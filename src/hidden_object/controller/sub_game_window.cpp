@@ -419,6 +419,9 @@ void CHidingObjectsGame::CloseSubGame() {
     }
     ResetTemplateButton();
     RestoreParentList();
+    // Left by Close or a click outside, the window's game takes its HUD with it, as a solved
+    // one's does: a board's moves left stood on over the scene.
+    RestoreParentHud();
     m_subGameFinished = false;
 }
 

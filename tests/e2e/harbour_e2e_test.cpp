@@ -284,6 +284,52 @@ TEST_F(HarbourE2eTest, TheLevelEndsAfterEveryFindWithOneHintAndTheMapOpensThePie
     EXPECT_FALSE(ReadText(Profiles() / "Anna" / "Anna.save").empty()) << "the progress written at the end";
 }
 
+// The pier's place on the map is open: blue, where a closed place is grey.
+bool PierOpen(const Snapshot& map) {
+    const uint32_t pier = map.Rgb(720, 340);
+    return Channel(pier, 0) > Channel(pier, 16) + 40;
+}
+
+// The quay done, the pier stays open on every later start with that progress: the first save
+// of a start (the map's OK) keeps the quay's done flag instead of writing the new run's unset
+// one over it.
+TEST_F(HarbourE2eTest, TheDoneQuayKeepsThePierOpenOnEveryLaterStart) {
+    const std::string script =
+        ClickObjects(listed_) + Move(kFramesOfVanishing + kFramesToLevelEnd, {512, 100});
+    std::vector<std::string> lines = kTutorialLines;
+    lines.push_back("Find game 1: the level is complete");
+    ExpectExit(Run(LastFrame(script), {}, script), lines);
+    const int mapShown = kMapOk - 1;
+    for (const int start : {2, 3}) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const RunResult run = Run(kGameShown, {mapShown}, kToPlayAgain);
+        ExpectExit(run, {});
+        const Snapshot map(SnapshotPath(mapShown));
+        ASSERT_TRUE(map.Loaded());
+        EXPECT_TRUE(IsMapPicture(map.Rgb(512, 600))) << std::hex << map.Rgb(512, 600);
+        EXPECT_TRUE(PierOpen(map)) << "the pier's place " << std::hex << map.Rgb(720, 340);
+    }
+}
+
+// The jetty (a room of the quay's sub-location) played through from its start: its one rope
+// ends its list, but the pier waits for the quay itself.
+class JettyRunTest : public BoathouseRunTest {
+protected:
+    [[nodiscard]] int StartScene() const override { return 4; }
+};
+
+TEST_F(JettyRunTest, TheJettysListLeavesThePierClosed) {
+    const std::string script = ToScene() + PlayTheJetty(*this) + Move(kFramesToLevelEnd, kOutside);
+    ExpectExit(Run(LastFrame(script), {}, script), {"Find game 4: the level is complete"});
+    const int mapShown = kMapOk - 1;
+    const RunResult again = Run(mapShown, {mapShown}, kToPlayAgain);
+    ExpectExit(again, {});
+    const Snapshot map(SnapshotPath(mapShown));
+    ASSERT_TRUE(map.Loaded());
+    EXPECT_TRUE(IsMapPicture(map.Rgb(512, 600))) << std::hex << map.Rgb(512, 600);
+    EXPECT_FALSE(PierOpen(map)) << "the pier's place " << std::hex << map.Rgb(720, 340);
+}
+
 // The chest on the quay opens its inside in the mini window (game 10, a find game of its own):
 // once the tutorial's rope and bottle are found, a click on the chest opens it, a click on
 // the pearl inside finds it, and the finished window closes over the quay again.

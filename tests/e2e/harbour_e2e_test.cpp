@@ -711,4 +711,157 @@ TEST_F(HarbourE2eTest, KilledAtRandomMomentsItLeavesAProgressThatLoads) {
     EXPECT_GT(ListLetterPixels(resumed), 20) << "the boathouse's list";
 }
 
+// The quay played in orders drawn from a seed. Each step opens one of its windows and leaves
+// it (the word search or the chest solved, a mini-game skipped, any of them left by a click
+// outside), or quits and starts the program again. After every step the tutorial has not come
+// back (no bubble over the quay, no step logged again) and the shell is still listed; the next
+// window's open (logged) shows that the quay still takes clicks; and in the end the shell, the
+// quay's last find, ends its level and the map opens the pier. A plain run plays two seeds;
+// KELMORA_HARBOUR_SEEDS=n plays seeds 1 to n, KELMORA_HARBOUR_SEED=s seed s alone.
+class QuayOrdersTest : public HarbourE2eTest {
+protected:
+    enum class Leave { kSolve, kSkip, kOutside };
+    struct Window {
+        const char* opener;
+        int game;
+        std::vector<Leave> ways;
+        bool done = false;
+    };
+    // One process of the play: its script, its log lines and the frames after each step.
+    struct Process {
+        std::string script;
+        std::vector<std::string> lines;
+        std::vector<int> steps;
+    };
+
+    static std::vector<unsigned> Seeds() {
+        if (const char* seed = std::getenv("KELMORA_HARBOUR_SEED")) {
+            return {static_cast<unsigned>(std::strtoul(seed, nullptr, 10))};
+        }
+        const char* count = std::getenv("KELMORA_HARBOUR_SEEDS");
+        const unsigned seeds = count != nullptr ? static_cast<unsigned>(std::strtoul(count, nullptr, 10)) : 2;
+        std::vector<unsigned> all;
+        for (unsigned seed = 1; seed <= seeds; ++seed) {
+            all.push_back(seed);
+        }
+        return all;
+    }
+
+    void Play(unsigned seed) {
+        std::mt19937 draw(seed);
+        // The chest opens as its window does and stays open: it is only opened to be solved.
+        std::vector<Window> windows = {{"chest", 10, {Leave::kSolve}},
+                                       {"compass", 11, {Leave::kSkip, Leave::kOutside}},
+                                       {"lifebuoy", 12, {Leave::kSkip, Leave::kOutside}},
+                                       {"logbook", 13, {Leave::kSolve, Leave::kSkip, Leave::kOutside}}};
+        Process process{ClickObjects({"rope", "bottle"}) + Move(30, kOnTheQuay), kTutorialLines, {}};
+        std::string order;
+        const int steps = 3 + static_cast<int>(draw() % 3);
+        bool restarted = true;
+        for (int step = 0; step < steps; ++step) {
+            std::vector<Window*> open;
+            for (Window& window : windows) {
+                if (!window.done) {
+                    open.push_back(&window);
+                }
+            }
+            if (open.empty() || (!restarted && draw() % 4 == 0)) {
+                order += " restart,";
+                FinishProcess(process, order);
+                process = {std::string(kToPlayAgain) + std::to_string(kQuayShown + 1) + " move " +
+                               At(kOnTheQuay) + "\n",
+                           {},
+                           {}};
+                restarted = true;
+                continue;
+            }
+            Window& window = *open[draw() % open.size()];
+            const Leave way = window.ways[draw() % window.ways.size()];
+            order += std::string(" ") + window.opener + kWayNames[static_cast<int>(way)] + ",";
+            process.script += StepScript(window, way);
+            const std::vector<std::string> lines = StepLines(window, way);
+            process.lines.insert(process.lines.end(), lines.begin(), lines.end());
+            process.steps.push_back(LastFrame(process.script));
+            window.done = way != Leave::kOutside;
+            restarted = false;
+        }
+        order += " the shell";
+        process.script += Tap(10, middles_.at("shell")) + Move(10, kOnTheQuay) + ClosePopUp();
+        process.lines.push_back("Find game 1: the level is complete");
+        const int map = LastFrame(process.script) + kFramesOfVanishing + kFramesToLevelEnd;
+        FinishProcess(process, order, map);
+        const Snapshot shot(SnapshotPath(map));
+        ASSERT_TRUE(shot.Loaded());
+        EXPECT_TRUE(IsMapPicture(shot.Rgb(512, 600)) && PierOpen(shot))
+            << order << ": the map with the pier open " << std::hex << shot.Rgb(720, 340);
+    }
+
+private:
+    static constexpr Point kOnTheQuay{512, 100};
+    static constexpr Point kSkip{63, 16};
+    static constexpr const char* kWayNames[] = {" solved", " skipped", " left"};
+
+    [[nodiscard]] Point OpenerOf(const Window& window) const {
+        const std::string opener = window.opener;
+        if (opener == "compass") {
+            return CompassMiddle(*this);
+        }
+        return opener == "lifebuoy" ? LifebuoyMiddle(*this) : ObjectMiddle(*this, opener);
+    }
+
+    [[nodiscard]] std::string StepScript(const Window& window, Leave way) const {
+        if (way == Leave::kSolve && window.game == 13) {
+            return FindTheLogbooksWords(*this) + Move(kFinishedWindowCloses, kOnTheQuay);
+        }
+        const std::string open = Tap(20, OpenerOf(window));
+        switch (way) {
+            case Leave::kSolve:
+                return open + Tap(2 * kFramesBetweenFinds, ObjectMiddle(*this, "pearl", "game10.xml")) +
+                       Move(kFramesOfVanishing, kOnTheQuay);
+            case Leave::kSkip:
+                return open + Tap(kWindowFade + 30, kSkip) + Move(kFinishedWindowCloses, kOnTheQuay);
+            case Leave::kOutside:
+                break;
+        }
+        return open + Tap(kWindowFade + 30, kOutside) + Move(kWindowFade + 30, kOnTheQuay);
+    }
+
+    static std::vector<std::string> StepLines(const Window& window, Leave way) {
+        const std::string name = "Sub-game window: game " + std::to_string(window.game);
+        std::vector<std::string> lines = {name + " opens over game 1"};
+        if (way == Leave::kSolve && window.game == 10) {
+            lines.push_back("Find game 10: the level is complete");
+        }
+        if (way != Leave::kOutside) {
+            lines.push_back(name + (way == Leave::kSkip ? " is skipped" : " is finished"));
+        }
+        return lines;
+    }
+
+    // The process run up to `last` (its script's end by default), its log and the quay after
+    // each of its steps checked.
+    void FinishProcess(const Process& process, const std::string& order, int last = 0) {
+        SCOPED_TRACE(order);
+        std::vector<int> looks = process.steps;
+        if (last != 0) {
+            looks.push_back(last);
+        }
+        const RunResult run = Run(last != 0 ? last : LastFrame(process.script) + 10, looks, process.script);
+        ExpectExit(run, process.lines);
+        for (const int step : process.steps) {
+            ExpectNoBubble(step);
+            const Snapshot shot(SnapshotPath(step));
+            EXPECT_GT(ListLetterPixels(shot), 20) << "the shell listed at frame " << step;
+        }
+    }
+};
+
+TEST_F(QuayOrdersTest, InAnyOrderOfWindowsAndRestartsTheQuayTakesClicksAndEnds) {
+    for (const unsigned seed : Seeds()) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ForgetUserData();
+        Play(seed);
+    }
+}
+
 }  // namespace

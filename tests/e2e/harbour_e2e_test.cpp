@@ -749,8 +749,7 @@ protected:
 
     void Play(unsigned seed) {
         std::mt19937 draw(seed);
-        // The chest opens as its window does and stays open: it is only opened to be solved.
-        std::vector<Window> windows = {{"chest", 10, {Leave::kSolve}},
+        std::vector<Window> windows = {{"chest", 10, {Leave::kSolve, Leave::kOutside}},
                                        {"compass", 11, {Leave::kSkip, Leave::kOutside}},
                                        {"lifebuoy", 12, {Leave::kSkip, Leave::kOutside}},
                                        {"logbook", 13, {Leave::kSolve, Leave::kSkip, Leave::kOutside}}};

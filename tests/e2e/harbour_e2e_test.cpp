@@ -363,6 +363,22 @@ TEST_F(HarbourE2eTest, TheChestOpensItsInsideInTheMiniWindowWhereThePearlIsFound
     EXPECT_GT((shown >> 16) & 0xFF, ((quay >> 16) & 0xFF) + 0x40) << std::hex << quay << " then " << shown;
 }
 
+// The chest's window left by a click outside opens again from the chest, whose pearl is then
+// found: the chest turns to its open picture only once its inside is solved.
+TEST_F(HarbourE2eTest, TheChestLeftByAClickOutsideOpensAgain) {
+    const Point chest = ObjectMiddle(*this, "chest");
+    const std::string script = ClickObjects({"rope", "bottle"}) + Tap(30, chest) +
+                               Tap(kWindowFade + 30, kOutside) + Move(kWindowFade + 30, {512, 100}) +
+                               Tap(20, chest) +
+                               Tap(2 * kFramesBetweenFinds, ObjectMiddle(*this, "pearl", "game10.xml")) +
+                               Move(kFramesOfVanishing, {512, 100});
+    std::vector<std::string> lines = kTutorialLines;
+    lines.insert(lines.end(),
+                 {"Sub-game window: game 10 opens over game 1", "Sub-game window: game 10 opens over game 1",
+                  "Find game 10: the level is complete", "Sub-game window: game 10 is finished"});
+    ExpectExit(Run(LastFrame(script), {}, script), lines);
+}
+
 // The quay as the player's start, whence the gangway leads to the boathouse.
 class GangwayRunTest : public BoathouseRunTest {
 protected:

@@ -3,6 +3,7 @@
 // results to the profile once and moves the chest that opened it on.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,13 @@ public:
     ~WindowGame() override { --alive; }
     bool Init() override {
         ++inits;
+        if (!objectsFrom.empty()) {
+            WorldField* field = g_worldObjectManager.AddField(TWorldField{0, {0, 0, 1024, 768}, {}}, this);
+            linked = g_worldObjectManager.CreateObject(objectsFrom.c_str(), 0, field, -1, 0);
+            unlinked = g_worldObjectManager.CreateObject(objectsFrom.c_str(), 0, field, -1, 0);
+            linked->SetPosition(kObjectsAt.x, kObjectsAt.y);
+            unlinked->hide_object_mutex = -1;
+        }
         return true;
     }
     void Update(float /*dt*/) override {}
@@ -82,6 +90,12 @@ public:
     static inline bool interactive = true;
     // The HUD's calls meant for the game played.
     static inline int heard = 0;
+    // A description its Init makes two objects of in a field of its own, one no other object
+    // hides (link id -1); none when empty.
+    static inline std::string objectsFrom;
+    static inline CWorldObject* linked = nullptr;
+    static inline CWorldObject* unlinked = nullptr;
+    static constexpr hgeVector kObjectsAt{300.0f, 300.0f};
 };
 
 class SubGameWindowTest : public ControllerTest {
@@ -102,6 +116,7 @@ protected:
         WindowGame::restoredFrom.clear();
         WindowGame::interactive = true;
         WindowGame::heard = 0;
+        WindowGame::objectsFrom.clear();
         RegisterGameClass(kChildType, MakeGame<WindowGame>);
         std::vector<TGame>& games = g_location.Location.front().Games;
         TGame child = games.front();
@@ -189,6 +204,32 @@ TEST_F(SubGameWindowTest, AChildOpensOverTheSceneFadesInAndClosesWithItsStateSto
     EXPECT_EQ(WindowGame::restoredFrom, kStoredState);
 }
 
+// Opening releases the objects of the child that no other object hides, not the scene's; each
+// store draws the child's objects once into the window's picture, at the scale it stores.
+TEST_F(SubGameWindowTest, OpeningReleasesTheChildsUnlinkedObjectsAndAStoreDrawsItsObjects) {
+    ASSERT_NE(Chest(), nullptr);
+    Chest()->hide_object_mutex = -1;
+    WindowGame::objectsFrom = Chest()->GetDescriptor()->name;
+    Open();
+    EXPECT_TRUE(g_worldObjectManager.IsRegisteredObject(WindowGame::linked));
+    EXPECT_FALSE(g_worldObjectManager.IsRegisteredObject(WindowGame::unlinked));
+    EXPECT_NE(Chest(), nullptr) << "the scene's objects stay";
+
+    AddSampleFile("Data/Scripts/System/RenderTargets/RTList.xml");
+    LoadRenderTargets();
+    game.m_miniGameTarget = g_renderTargets.Find("MiniGameTexture1");
+    ASSERT_NE(game.m_miniGameTarget, nullptr);
+    // Drawn in a shrunk window, and by no game since.
+    WindowGame::linked->scale = 0.5f;
+    WindowGame::linked->drawnByGame = nullptr;
+    game.StoreSubGameStates(-1);
+    EXPECT_EQ(WindowGame::linked->drawnByGame, ChildRecord().liveGame);
+    EXPECT_EQ(WindowGame::linked->scale, 1.0f) << "drawn at the scale its state is taken at";
+    Chest()->hide_object_mutex = 0;
+    game.m_miniGameTarget = nullptr;
+    ReleaseRenderTargets();
+}
+
 // The HUD pass restarts the skip movie on its first pass with the window on its play frame,
 // not on the later ones; once the window has closed the next one restarts it again.
 TEST_F(SubGameWindowTest, TheSkipMovieRestartsOncePerWindowOpenedOnItsPlayFrame) {
@@ -223,6 +264,61 @@ TEST_F(SubGameWindowTest, TheTutorialSeesTheOpenedGameAtOnce) {
     Open();
     EXPECT_TRUE(g_hintBehavior.Blocks().Blocks.at(0).steps.at(0).is_open);
     EXPECT_EQ(g_hintStartedGame, -1);
+}
+
+// A window opened after the scene's tutorial has ended and left: solved, by request, or
+// closed at once as the map's jump to another game does. The window's script (none) never
+// writes its step over the scene's, and once the window is gone after a solve or a request the
+// scene's tutorial runs again, still ended.
+TEST_F(SubGameWindowTest, AWindowLeftKeepsTheScenesTutorialWhereItWas) {
+    constexpr int kTutorialDone = 2;
+    const std::string step =
+        "<step><type_action>ET_TIME</type_action><close_type>FIND_OBJ</close_type><param1>1</param1></step>";
+    Files()["t/quay_hints.xml"] = "<hint_behavior><Blocks size=\"1\"><Block><steps size=\"2\">" + step +
+                                  step + "</steps></Block></Blocks></hint_behavior>";
+    Files()["t/quay_hints.res"] = "";
+    g_currentGameRecord->hint_path_name = "t/quay_hints.xml";
+    g_currentGameRecord->hint_path_res = "t/quay_hints.res";
+    g_profileManager.GetCurrentProfile()->settings.assistFlag5 = 1;
+    const auto frames = [this](int count) {
+        Frames(count, [this](float dt) {
+            g_hintBehavior.Update(dt);
+            if (game.m_flowState == CHidingObjectsGame::kFlowSubGameClosing) {
+                game.UpdateSubGameClosing(dt);
+            }
+            game.RenderSubGameWindow();
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+        bool scriptBack;
+    } cases[] = {
+        {"solved",
+         [this] {
+             WindowGame::solved = true;
+             game.CheckFinishedChildGames();
+         },
+         true},
+        {"left by request", [this] { game.RequestWindowClose(); }, true},
+        {"closed at once", [this] { game.CloseSubGame(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_currentGame->m_hintStep = kTutorialDone;
+        Open();
+        frames(40);
+        c.leave();
+        frames(60);
+        ASSERT_EQ(ChildRecord().liveGame, nullptr);
+        ASSERT_EQ(game.m_flowState, CHidingObjectsGame::kFlowPlay);
+        EXPECT_EQ(g_currentGame->m_hintStep, kTutorialDone);
+        if (c.scriptBack) {
+            ASSERT_EQ(g_hintBehavior.Blocks().Blocks.size(), 1u) << "the scene's script runs again";
+            EXPECT_EQ(g_hintBehavior.Blocks().Blocks.front().current_step, kTutorialDone);
+        }
+        WindowGame::solved = false;
+    }
 }
 
 TEST_F(SubGameWindowTest, OpeningALiveChildAgainReleasesItFirst) {

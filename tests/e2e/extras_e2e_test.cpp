@@ -153,6 +153,7 @@ constexpr Point kAchievementsClose{512, 590};
 constexpr Point kQuayIcon{352, 320};
 constexpr Point kQuayTip{kQuayIcon.x + 40, kQuayIcon.y + 40};
 constexpr Point kQuayTipSize{240, 96};
+constexpr Point kBesideTheQuayIcon{600, 250};
 // Gold, however far the menu's fade has brightened it, over the dialog's dark blue.
 bool Golden(uint32_t rgb) {
     return ((rgb >> 16) & 0xFF) > (rgb & 0xFF) + 0x60 && ((rgb >> 8) & 0xFF) > (rgb & 0xFF) + 0x40;
@@ -215,6 +216,8 @@ TEST_F(QuayRunTest, TheQuayDoneEarnsTheAchievementTheMenuShowsBesideTheStoryPage
     const int achievementsShown = LastFrame(menu) + 150;
     menu += Move(150, kQuayIcon);
     const int tipShown = LastFrame(menu) + 20;
+    menu += Move(30, kBesideTheQuayIcon);
+    const int tipGone = LastFrame(menu) + 20;
     menu += Tap(30, kAchievementsClose) + Tap(120, kHistoryButton);
     const int storyShown = LastFrame(menu) + 150;
     // A click turns to the second page; only a click on the last one closes the story.
@@ -223,7 +226,7 @@ TEST_F(QuayRunTest, TheQuayDoneEarnsTheAchievementTheMenuShowsBesideTheStoryPage
     menu += Tap(60, {512, 600});
     const int storyClosed = LastFrame(menu) + 120;
     const RunResult run =
-        Run(storyClosed + 1, {helpShown, achievementsShown, tipShown, storyShown, secondPage, storyClosed}, menu);
+        Run(storyClosed + 1, {helpShown, achievementsShown, tipShown, tipGone, storyShown, secondPage, storyClosed}, menu);
     ExpectCleanExit(run);
     const Snapshot help(SnapshotPath(helpShown));
     ASSERT_TRUE(help.Loaded());
@@ -233,9 +236,10 @@ TEST_F(QuayRunTest, TheQuayDoneEarnsTheAchievementTheMenuShowsBesideTheStoryPage
     EXPECT_TRUE(Golden(achievements.Rgb(kQuayIcon.x, kQuayIcon.y)))
         << "the quay's icon " << std::hex << achievements.Rgb(kQuayIcon.x, kQuayIcon.y);
     const Snapshot tip(SnapshotPath(tipShown));
-    ASSERT_TRUE(tip.Loaded());
-    EXPECT_GT(tip.LightPixels(kQuayTip, kQuayTipSize), achievements.LightPixels(kQuayTip, kQuayTipSize) + 150)
-        << "the tip's frame, the title and the description, where the dialog showed before the icon was pointed at";
+    const Snapshot noTip(SnapshotPath(tipGone));
+    ASSERT_TRUE(tip.Loaded() && noTip.Loaded());
+    EXPECT_GT(tip.LightPixels(kQuayTip, kQuayTipSize), noTip.LightPixels(kQuayTip, kQuayTipSize) + 150)
+        << "the tip's title and description, where the dialog shows once the pointer has left the icon";
     // The first story page, warm brown, where the menu's sky is blue.
     const Snapshot story(SnapshotPath(storyShown));
     ASSERT_TRUE(story.Loaded());

@@ -543,6 +543,8 @@ private:
     void UpdatePlay(float dt);
     void RestoreChild(CBaseGame& child, TGame& record);
     void InitChild(CBaseGame& child, const TGame& record);
+    // A child's objects drawn once with the window's alpha, before its state is taken.
+    void DrawObjectsOnce(CBaseGame* game);
     void ShowChildDescription(CBaseGame& child, const TGame& record);
     void SaveParentList();
     void PutParentListBack();

@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/engine/vector.h"
@@ -395,9 +396,10 @@ public:
     bool m_followingMapFade = false;
     // The global map was closed by a press on a place (a cancel) and no place entered since.
     bool m_mapCancelled = false;
-    // The game whose search list was looked at last, and its finds then.
+    // The game whose search list was looked at last, and its finds then: its own count of
+    // finds and the sum of its found counts.
     const CBaseGame* m_listedGame = nullptr;
-    int m_listedFinds = 0;
+    std::pair<int, int> m_listedFinds;
     int m_stageRunCount = 0;
     bool m_revealOnNextMap = false;
     bool m_mapRevealPending = false;

@@ -140,10 +140,7 @@ protected:
         EXPECT_LT(after.PixelsWhere(kStrip, kStripSize, PouchPink), 20) << "the spent pouch has left the strip";
     }
     static int Press(std::string* script, int frame, Point at) {
-        *script += std::to_string(frame - 10) + " move " + At(at) + "\n";
-        *script += std::to_string(frame) + " click " + At(at) + "\n";
-        *script += std::to_string(frame + 10) + " move " + At(kRestHere) + "\n";
-        return frame;
+        return BoathouseRunTest::Press(script, frame, at, kRestHere);
     }
 };
 

@@ -325,6 +325,12 @@ void Engine::System_SetStateBool(hgeBoolState state, bool value) {
         case HGE_NOWIDESCREEN:
             noWideScreen_ = value;
             break;
+        case HGE_BUSYCURSOR:
+            busyCursor_ = value;
+            if (window_) {
+                window_->ShowBusyCursor(value);
+            }
+            break;
     }
 }
 
@@ -346,6 +352,8 @@ bool Engine::System_GetStateBool(hgeBoolState state) {
             return showSplash_;
         case HGE_NOWIDESCREEN:
             return noWideScreen_;
+        case HGE_BUSYCURSOR:
+            return busyCursor_;
     }
     return false;
 }

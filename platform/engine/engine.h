@@ -207,7 +207,7 @@ private:
     std::unique_ptr<IWindow> window_;  // null headless
 
     bool windowed_ = false, zbuffer_ = false, useSound_ = true, dontSuspend_ = false;
-    bool hideMouse_ = false, showSplash_ = false, noWideScreen_ = false;
+    bool hideMouse_ = false, showSplash_ = false, noWideScreen_ = false, busyCursor_ = false;
     hgeCallback callbacks_[7] = {};
     HWND hwnd_ = nullptr, hwndParent_ = nullptr;
     int screenWidth_ = 800, screenHeight_ = 600, screenBpp_ = 32, sampleRate_ = 44100;

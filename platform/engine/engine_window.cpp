@@ -47,6 +47,7 @@ std::unique_ptr<IRenderBackend> Engine::StartWindow() {
     hwnd_ = window_->Handle();
     window_->SetTitle(title_);
     window_->ShowMouse(!hideMouse_);
+    window_->ShowBusyCursor(busyCursor_);
     return renderer;
 }
 

@@ -39,6 +39,7 @@ enum hgeBoolState {
     HGE_HIDEMOUSE = 6,
     HGE_SHOWSPLASH = 7,
     HGE_NOWIDESCREEN = 765,  // stored; the game sets it to "not wide screen"
+    HGE_BUSYCURSOR = 766,    // the system's busy pointer, shown even while the mouse is hidden
 };
 
 enum hgeFuncState {

@@ -47,6 +47,9 @@ public:
     // Restores the window when minimised, raises it and asks for the input focus.
     virtual void BringToFront() = 0;
     virtual void ShowMouse(bool show) = 0;
+    // The system's busy pointer (the arrow with the hourglass) while busy, shown whatever
+    // ShowMouse said; afterwards the default pointer, shown or hidden as ShowMouse said.
+    virtual void ShowBusyCursor(bool busy) = 0;
     // How the game's mouse units lie on the screen; screen pixels until it is set.
     virtual void SetPointerScale(const ViewScale& scale) = 0;
     // The game's mouse units; the system pointer moves too when the window has the focus.

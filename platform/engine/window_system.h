@@ -34,7 +34,7 @@ protected:
 // the version goes up whenever the interfaces above or the objects they pass change, so a
 // module left from another build is refused instead of called with the wrong layout.
 struct WindowModuleDescription {
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
     int version = kVersion;
     IWindowSystem* system = nullptr;
 };

@@ -117,6 +117,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowMode& mode, bool openGl, 
 }
 
 SdlWindow::~SdlWindow() {
+    if (busyCursor_ != nullptr) {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_FreeCursor(busyCursor_);
+    }
     SDL_DestroyWindow(window_);
     QuitSdlSubsystem(SDL_INIT_VIDEO);
 }
@@ -192,7 +196,19 @@ void SdlWindow::BringToFront() {
 }
 
 void SdlWindow::ShowMouse(bool show) {
-    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    mouseShown_ = show;
+    SDL_ShowCursor(show || busy_ ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// SDL hands the pointer to the display at once, so it shows while the game is busy in one
+// long frame.
+void SdlWindow::ShowBusyCursor(bool busy) {
+    busy_ = busy;
+    if (busy && busyCursor_ == nullptr) {
+        busyCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAITARROW);
+    }
+    SDL_SetCursor(busy && busyCursor_ != nullptr ? busyCursor_ : SDL_GetDefaultCursor());
+    SDL_ShowCursor(mouseShown_ || busy ? SDL_ENABLE : SDL_DISABLE);
 }
 
 ViewRect SdlWindow::View() const {

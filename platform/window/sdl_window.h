@@ -8,6 +8,7 @@
 #include "engine/window.h"
 #include "window/window_geometry.h"
 
+struct SDL_Cursor;
 struct SDL_Window;
 
 class SdlWindow final : public IWindow {
@@ -24,6 +25,7 @@ public:
     void SetTitle(const std::wstring& title) override;
     void BringToFront() override;
     void ShowMouse(bool show) override;
+    void ShowBusyCursor(bool busy) override;
     void SetPointerScale(const ViewScale& scale) override { pointer_ = scale; }
     void WarpMouse(float x, float y) override;
     WindowEvents Pump(IWindowInput* input) override;
@@ -55,6 +57,9 @@ private:
     int windowedY_ = 0;
     // Whether a window manager framed the window before full screen.
     bool framed_ = false;
+    bool mouseShown_ = true;
+    bool busy_ = false;
+    SDL_Cursor* busyCursor_ = nullptr;  // made on first use
 };
 
 // The desktop's size from the display.

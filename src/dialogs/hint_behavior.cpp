@@ -158,6 +158,7 @@ void CHintBehavior::Clear() {
     m_blocks.Blocks.clear();
     m_resources.reset();
     m_extraAdvance = false;
+    m_scriptOwner = nullptr;
 }
 
 bool CHintBehavior::Load(const std::string& scriptFile, const std::string& resourceScript, CBaseGame* game) {
@@ -182,10 +183,12 @@ bool CHintBehavior::Load(const std::string& scriptFile, const std::string& resou
     }
     m_blocks = std::move(script);
     m_resources = std::make_unique<hgeResourceManager>(resourceScript.c_str());
-    if (!ResumeFirstBlock(game)) {
+    CBaseGame* hintGame = game != nullptr ? game : HintGame();
+    if (!ResumeFirstBlock(hintGame)) {
         Clear();
         return false;
     }
+    m_scriptOwner = hintGame != nullptr ? hintGame->m_owner : nullptr;
     for (TBlockHint& block : m_blocks.Blocks) {
         for (TStepHint& step : block.steps) {
             ResolveStep(step);
@@ -195,11 +198,10 @@ bool CHintBehavior::Load(const std::string& scriptFile, const std::string& resou
 }
 
 // The first block goes on from the step the game saved; false when there is no game to ask.
-bool CHintBehavior::ResumeFirstBlock(CBaseGame* game) {
+bool CHintBehavior::ResumeFirstBlock(CBaseGame* hintGame) {
     if (m_blocks.Blocks.empty() || g_profileManager.GetCurrentProfile() == nullptr) {
         return true;
     }
-    CBaseGame* hintGame = game != nullptr ? game : HintGame();
     if (hintGame == nullptr) {
         return false;
     }
@@ -250,10 +252,16 @@ void CHintBehavior::Update(float dt) {
     if (hintGame == nullptr) {
         return;
     }
-    hintGame->m_hintStep = 0;
+    // Steps never go back: only the game whose script runs takes its step. Another game's
+    // script (a window's, left loaded while the window closes) would write its own step,
+    // often none, over the saved tutorial of the game under it.
+    int* savedStep =
+        m_scriptOwner != nullptr && hintGame->m_owner == m_scriptOwner ? &hintGame->m_hintStep : nullptr;
     for (TBlockHint& block : m_blocks.Blocks) {
         UpdateBlock(block, dt);
-        hintGame->m_hintStep = block.current_step;
+        if (savedStep != nullptr) {
+            *savedStep = block.current_step;
+        }
     }
     ClearInputs();
     if (m_extraAdvance && !m_blocks.Blocks.empty()) {

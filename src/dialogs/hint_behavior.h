@@ -16,6 +16,7 @@
 #include "dialogs/globals.h"
 
 class CBaseGame;
+struct TGame;
 class hgeResourceManager;
 
 // The events a step can wait for; the value is the position in g_hintEventNames.
@@ -97,7 +98,7 @@ public:
     [[nodiscard]] const THintBehavior& Blocks() const { return m_blocks; }
 
 private:
-    [[nodiscard]] bool ResumeFirstBlock(CBaseGame* game);
+    [[nodiscard]] bool ResumeFirstBlock(CBaseGame* hintGame);
     void ResolveStep(TStepHint& step);
     // The game whose hint step the first block follows: the live child game of the current
     // record, else the current game; null when neither exists.
@@ -115,6 +116,8 @@ private:
     std::unique_ptr<hgeResourceManager> m_resources;
     // Set by an event that moves the first block on once more at the end of the frame.
     bool m_extraAdvance = false;
+    // The record of the game whose script is loaded: the one game that takes its steps.
+    const TGame* m_scriptOwner = nullptr;
 };
 
 // Built before start-up; lives for the whole run.

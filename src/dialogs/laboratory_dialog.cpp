@@ -222,8 +222,10 @@ void CLaboratoryDialog::StartBuyingEffect(TLabDesc& item, ItemEffects& running) 
     settings.trail = !item.particle.empty();
     settings.target = item.artefact ? kArtefactTarget : item.position;
     settings.bounceDepth = item.artefact ? 10.0f : 0.0f;
-    settings.startAlpha = 255.0f;
     settings.trailOffset = item.particle_delta;
+    // From transparent, so the picture fades in where it will stand.
+    settings.startAlpha = 0.0f;
+    settings.worldSpace = true;
     settings.directSpeed = 3.0f;
     running.buying.Release();
     running.buying = CScaleFadeEffect(item.element, settings);

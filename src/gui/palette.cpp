@@ -62,10 +62,6 @@ bool CXPalette::Load() {
     if (path.empty() || !LoadXmlWithPackFallback(path.c_str(), "palette_desc", &record, XmlSource::kVfsOnly)) {
         return true;
     }
-    if (record.Brushes.empty()) {
-        g_hge->System_Log("Palette %s has no brushes; left empty", path.c_str());
-        return true;
-    }
     desc = {GlobalSprite(record.back_mini), GlobalSprite(record.back_big), record.position_mini,
             record.position_big,            ResolveAll(record.Brushes),   ResolveAll(record.Paints)};
     return true;

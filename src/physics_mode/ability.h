@@ -169,6 +169,9 @@ class CLinkAbility : public CBaseAbility {
 public:
     // The partner is the one a level or a saved world gave the owner.
     void Init() override;
+    // partner := the owner's m_linker; a level or a saved placement sets m_linker once all
+    // its bodies are made, after their abilities' Init.
+    virtual void TakeSavedPartner();
     // A partner that left the world is forgotten.
     void Update(float dt) override;
     // Unlinks the owner and its partner, and takes the body under the mouse as the candidate

@@ -97,6 +97,10 @@ bool CBaseGameScene::Init(const char* resourceScript) {
     if (!CBaseScene::Init(resourceScript)) {
         return false;
     }
+    // The world, the instruments and the level load within this one frame: the system's busy
+    // pointer ("AppStarting.ani" of Windows) shows meanwhile. No cursor file of that name is
+    // shipped, so the window system's own is asked for.
+    g_hge->System_SetState(HGE_BUSYCURSOR, true);
     CameraInit(g_screenWidth, g_screenHeight);
     SetCameraView(CameraView::kGroundUp);
     g_guiManager.LoadLayer(kPhysicsLayer);
@@ -116,6 +120,7 @@ bool CBaseGameScene::Init(const char* resourceScript) {
         brownOverlay = g_resourceManager->GetSprite("spt_brown");
     }
     g_cursorManager.SetCursorKind(0);
+    g_hge->System_SetState(HGE_BUSYCURSOR, false);
     return true;
 }
 

@@ -75,8 +75,8 @@ b2ShapeDef* TShapeDesc::ToShapeDef(b2CircleDef* circleDef, b2PolyDef* polyDef, c
 void TBodyDesc::ToBodyDef(b2BodyDef* bodyDef, b2CircleDef* circleDefs, b2PolyDef* polyDefs) const {
     bodyDef->position = pos;
     bodyDef->rotation = rot;
-    bodyDef->linearVelocity = {};
-    bodyDef->angularVelocity = 0.0f;
+    bodyDef->linearVelocity = lin_velocity;
+    bodyDef->angularVelocity = ang_velocity;
     bodyDef->linearDamping = 0.0f;
     bodyDef->angularDamping = 0.0f;
     bodyDef->allowSleep = (flags & kAllowSleepBit) != 0;

@@ -73,6 +73,10 @@ void CTransformerAbility::Init() {
     pluggedPlugSprite.sprite = ParamSprite(4);
     socketHighlight = CWinkingEffect(ParamSprite(5), kHighlightLow, kHighlightHigh, kHighlightSpeed);
     slack = ParamFloat(6);
+}
+
+void CTransformerAbility::TakeSavedPartner() {
+    CLinkAbility::TakeSavedPartner();
     state = partner != nullptr ? kPlugged : kUnplugged;
 }
 

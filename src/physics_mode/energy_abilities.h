@@ -68,6 +68,8 @@ public:
     // param1 the cable, param2 the loose plug, param3 a spare sprite, param4 the plugged
     // plug, param5 the socket highlight, param6 the slack.
     void Init() override;
+    // Plugged when the owner has a partner.
+    void TakeSavedPartner() override;
     void BeginLink() override;
     void EndLink() override;
     void ResetState() override { state = kUnplugged; }

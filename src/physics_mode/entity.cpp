@@ -173,8 +173,13 @@ void CBodyEntity::DrawBodyLayer(bool withAnimations) {
     }
 }
 
+// The abilities of the library's display bodies do not draw: they never run, and the
+// particle systems they took when made are freed with the cache at the end of a replay.
 void CBodyEntity::Draw() {
     DrawBodyLayer(true);
+    if (owner->m_prototype) {
+        return;
+    }
     for (const auto& ability : abilities) {
         ability->Draw();
     }

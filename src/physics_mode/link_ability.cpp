@@ -30,6 +30,10 @@ CLinkAbility* FindLinkAbility(const b2Body* body) {
 }
 
 void CLinkAbility::Init() {
+    TakeSavedPartner();
+}
+
+void CLinkAbility::TakeSavedPartner() {
     partner = owner->m_linker;
 }
 

@@ -33,6 +33,7 @@
 #include "scenes/wide_text.h"
 #include "services/media/animation_manager.h"
 #include "services/media/approach.h"
+#include "services/media/particle_system_cache.h"
 #include "services/media/scene_background.h"
 #include "services/translator.h"
 
@@ -206,7 +207,7 @@ void CPhysicsGame::SetLevelTexts(const CPhysicsLevel& level, bool showHelp) {
     }
     OpenHelp(false, showHelp);
     if (editor != nullptr) {
-        editor->FillComponentList(editor->showAll);
+        editor->FillComponentList(false);
     }
     SetControlText(timeControl, TimeText(level));
 }
@@ -225,12 +226,17 @@ void CPhysicsGame::ShowGoButton(bool show) {
     }
 }
 
+// The level's abilities go with the world, and the recordings that drew their particle
+// systems are already emptied: the cache lets the systems go too (the end of a replay, a
+// refresh, the next level). A system kept under a dead ability's address would be handed to
+// the next ability made there.
 void CPhysicsGame::UnloadLevel() {
     if (g_currentPhysicsLevel == nullptr) {
         return;
     }
     g_currentPhysicsLevel->Unload();
     g_physicsManager.ClearWorld();
+    g_particleSystemCache.ReleaseAll();
 }
 
 std::string CPhysicsGame::SavedPlacementPath() {

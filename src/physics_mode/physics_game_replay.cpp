@@ -49,6 +49,8 @@ TObjectSnapshot Snapshot(const b2Body* body, bool withPartners) {
         snapshot.currentState = entity->currentState;
         snapshot.materialId = entity->materialId;
         snapshot.sprite = entity->bodySprite;
+        snapshot.colour = entity->colour;
+        snapshot.sink = entity->sink;
         snapshot.animations = entity->animationRecords;
         for (const auto& ability : entity->abilities) {
             snapshot.particles.insert(snapshot.particles.end(), ability->particleQueue.begin(),
@@ -98,6 +100,31 @@ void ReplayDraws(const std::vector<PhysicsParticleRecord>& particles, const std:
     }
 }
 
+// What the replay lends a display body's entity for one draw.
+struct EntityLooks {
+    uint8_t hidden = 0;
+    int currentState = -1;
+    uint32_t colour = 0xFFFFFFFF;
+    float sink = 0.0f;
+    hgeSprite* sprite = nullptr;
+};
+
+EntityLooks LooksOf(const CBodyEntity& entity) {
+    return {entity.hidden, entity.currentState, entity.colour, entity.sink, entity.bodySprite};
+}
+
+EntityLooks LooksOf(const TObjectSnapshot& snapshot) {
+    return {snapshot.hidden, snapshot.currentState, snapshot.colour, snapshot.sink, snapshot.sprite};
+}
+
+void SetLooks(CBodyEntity* entity, const EntityLooks& looks) {
+    entity->hidden = looks.hidden;
+    entity->currentState = looks.currentState;
+    entity->colour = looks.colour;
+    entity->sink = looks.sink;
+    entity->bodySprite = looks.sprite;
+}
+
 // The display body stands where the snapshot was, is drawn there with the snapshot's looks,
 // and goes back out of sight: it must not meet the level's bodies.
 void DrawOnDisplayBody(b2Body* display, const TObjectSnapshot& snapshot) {
@@ -110,18 +137,14 @@ void DrawOnDisplayBody(b2Body* display, const TObjectSnapshot& snapshot) {
     display->m_enable = snapshot.enable != 0;
     display->SetCenterPosition({snapshot.x, snapshot.y}, snapshot.angle);
     if (CBodyEntity* entity = GetBodyEntity(display)) {
-        const uint8_t hidden = entity->hidden;
-        const int state = entity->currentState;
-        hgeSprite* sprite = entity->bodySprite;
-        entity->hidden = snapshot.hidden;
-        entity->currentState = snapshot.currentState;
-        if (snapshot.sprite != nullptr) {
-            entity->bodySprite = snapshot.sprite;
+        const EntityLooks home = LooksOf(*entity);
+        EntityLooks recorded = LooksOf(snapshot);
+        if (recorded.sprite == nullptr) {
+            recorded.sprite = home.sprite;
         }
+        SetLooks(entity, recorded);
         entity->DrawBodyLayer(false);
-        entity->hidden = hidden;
-        entity->currentState = state;
-        entity->bodySprite = sprite;
+        SetLooks(entity, home);
     }
     ReplayDraws(snapshot.particles, snapshot.animations, snapshot.sprites);
     display->SetCenterPosition(home, homeAngle);

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "dialogs/hint_hooks.h"
@@ -16,6 +18,7 @@
 #include "physics_mode/entity_tree.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/level_scoring.h"
+#include "physics_mode/physics_scene_saver.h"
 #include "physics_mode/step_abilities.h"
 #include "scenes/progress_hooks.h"
 #include "scenes/scene_manager.h"
@@ -32,6 +35,15 @@ void CollectHintBodies(std::vector<HintBody>& out) {
     for (const b2Body* body = world->m_bodyList; body != nullptr; body = body->m_next) {
         out.push_back({body->m_name, hgeVector(body->m_position.x, body->m_position.y), body->m_prototype});
     }
+}
+
+// The printer owns the text until its next print: the copy is the caller's.
+std::optional<std::string> PhysicsSceneText() {
+    const char* text = nullptr;
+    if (!SavePhysicsSceneText(&text) || text == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(text);
 }
 
 }  // namespace
@@ -51,6 +63,7 @@ void InstallPhysicsModeHooks() {
     hooks.drawEntityTree = DrawEntityTree;
     hooks.stepAbilities = StepAbilities;
     g_progressHooks.resetPhysicsLevelProgress = [] { g_levelProgress.Reset(); };
+    g_progressHooks.physicsSceneText = PhysicsSceneText;
     g_hintHooks.physicsBodies = CollectHintBodies;
     constexpr int kPhysicsLevelScene = 2;
     RegisterSceneKind(kPhysicsLevelScene, []() -> std::unique_ptr<CBaseScene> { return std::make_unique<CBaseGameScene>(); });

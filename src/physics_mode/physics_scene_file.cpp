@@ -1,11 +1,15 @@
 #include "physics_mode/physics_scene_file.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "data/binding/document_loader.h"
 #include "data/records/physics_desc.h"
 #include "physics/common/settings.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/globals.h"
+#include "physics_mode/ability.h"
 #include "physics_mode/body_template.h"
 #include "physics_mode/body_tree.h"
 #include "physics_mode/entity.h"
@@ -17,7 +21,8 @@ namespace {
 constexpr const char* kSceneRoot = "Scene";
 
 // The description's switches on a body the template made at its place and angle; the
-// template's own name, events and reach stay where the description gives none.
+// template's own name, events and reach stay where the description gives none. The saved
+// state (a reversed fan's direction) wins over the template's first one.
 void PlaceTemplateBody(const TBodyDesc& desc, b2Body* body) {
     if (desc.rot != 0.0f) {
         body->WakeUp();
@@ -39,6 +44,9 @@ void PlaceTemplateBody(const TBodyDesc& desc, b2Body* body) {
     if (desc.entity.setting_radius != 0.0f) {
         entity->settingRadius = desc.entity.setting_radius;
     }
+    if (desc.entity.used_render_blocks != -1) {
+        entity->currentState = desc.entity.used_render_blocks;
+    }
 }
 
 // A body of no template shows the looks its own description names; the entity's Init, run
@@ -57,19 +65,63 @@ b2Body* CreateDescribedBody(const TBodyDesc& desc) {
     return body;
 }
 
-void CreateSceneBody(const TBodyDesc& desc) {
+// A child comes with its parent's template: the description's child of that parent is the
+// next one of its type the template made.
+b2Body* MadeChild(const TBodyDesc& desc, const std::vector<b2Body*>& made) {
+    const auto parent = std::find_if(made.begin(), made.end(), [&desc](const b2Body* body) {
+        return body->m_saveId == static_cast<int32_t>(desc.save_parrent_id);
+    });
+    if (parent == made.end()) {
+        return nullptr;
+    }
+    for (b2Body* child : (*parent)->m_children) {
+        if (child->m_typeName == desc.type_name && std::find(made.begin(), made.end(), child) == made.end()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+b2Body* CreateSceneBody(const TBodyDesc& desc, const std::vector<b2Body*>& made) {
     if (desc.save_parrent_id != XmlId{0}) {
-        return;
+        return MadeChild(desc, made);
     }
     const bool fromTemplate = g_physObjectLibrary != nullptr && g_physObjectLibrary->FindTemplate(desc.type_name);
     if (!fromTemplate) {
-        static_cast<void>(CreateDescribedBody(desc));
-        return;
+        return CreateDescribedBody(desc);
     }
     b2Body* body = g_physObjectLibrary->CreateBodyByName(desc.type_name.c_str(), desc.pos.x, desc.pos.y, true,
                                                          false, desc.rot);
     if (body != nullptr) {
         PlaceTemplateBody(desc, body);
+    }
+    return body;
+}
+
+// Every made body keeps the ids it was saved under; its linker is the body saved under its
+// linker id, and its link abilities take that partner (a cable plugged before Go stays
+// plugged when the placement is reloaded). A body named as its own linker, which no link
+// made in play gives, stays unlinked.
+void Relink(const std::vector<b2Body*>& made) {
+    for (b2Body* body : made) {
+        body->m_linker = nullptr;
+        if (body->m_saveLinkerId == 0) {
+            continue;
+        }
+        for (b2Body* other : made) {
+            if (other != body && other->m_saveId == body->m_saveLinkerId) {
+                body->m_linker = other;
+            }
+        }
+    }
+    for (b2Body* body : made) {
+        if (CBodyEntity* entity = GetBodyEntity(body)) {
+            for (const auto& ability : entity->abilities) {
+                if (auto* link = dynamic_cast<CLinkAbility*>(ability.get())) {
+                    link->TakeSavedPartner();
+                }
+            }
+        }
     }
 }
 
@@ -111,9 +163,15 @@ void BuildPhysicsScene(const TB2Scene& scene) {
     }
     const TWorldDesc& world = scene.Physics.Worlds.front();
     SetWorldGoal(world);
-    for (const TBodyDesc& body : world.Bodies) {
-        CreateSceneBody(body);
+    std::vector<b2Body*> made;
+    for (const TBodyDesc& desc : world.Bodies) {
+        if (b2Body* body = CreateSceneBody(desc, made)) {
+            body->m_saveId = static_cast<int32_t>(desc.save_id);
+            body->m_saveLinkerId = static_cast<int32_t>(desc.save_linker_body_id);
+            made.push_back(body);
+        }
     }
+    Relink(made);
 }
 
 bool LoadPhysicsSceneFile(const char* path) {

@@ -20,6 +20,8 @@ public:
 
     // The partner, then param1 the fade time, param3 the blinking highlight.
     void Init() override;
+    // Linked when the owner has a partner.
+    void TakeSavedPartner() override;
     // The partner looked up again and the highlight blinking.
     void Update(float dt) override;
     void BeginLink() override;

@@ -38,10 +38,14 @@ void CBaseTeleportAbility::Init() {
     if (hgeSprite* sprite = ParamSprite(3)) {
         highlight = CWinkingEffect(sprite, kHighlightLow, kHighlightHigh, kHighlightSpeed);
     }
-    state = partner != nullptr ? kLinked : kIdle;
     if (g_physObjectLibrary != nullptr && g_physObjectLibrary->resources != nullptr) {
         lineSprite = g_physObjectLibrary->resources->GetSprite(kLineSprite);
     }
+}
+
+void CBaseTeleportAbility::TakeSavedPartner() {
+    CLinkAbility::TakeSavedPartner();
+    state = partner != nullptr ? kLinked : kIdle;
 }
 
 void CBaseTeleportAbility::Update(float dt) {

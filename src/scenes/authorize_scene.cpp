@@ -53,6 +53,15 @@ void SetMenuText(const char* name, const std::wstring& text) {
     return profile.progress.gameFinished != 0 || profile.progress.freePlayUnlocked != 0;
 }
 
+// The menu's picture with the texture it is laid out on; without that texture the picture
+// lays itself out, as it did before the texture was declared.
+void SetMenuBackground(hgeResourceManager& resources) {
+    hgeSprite* picture = resources.GetSprite("spt_default_back");
+    hgeSprite* texture = resources.GetSprite("tex_back_default");
+    g_sceneBackground.Set(picture, 0.0f, 0.0f, nullptr);
+    g_sceneBackground.SetSprite(texture != nullptr ? texture : picture);
+}
+
 }  // namespace
 
 CAuthorizeScene::CAuthorizeScene() = default;
@@ -96,7 +105,7 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
     menuVideo.Play();
     AddLightning();
     if (g_resourceManager != nullptr) {
-        g_sceneBackground.SetSprite(g_resourceManager->GetSprite("spt_default_back"));
+        SetMenuBackground(*g_resourceManager);
     }
     g_soundManager.defaultMusicActive = true;
     g_resumeMusicOnApply = true;

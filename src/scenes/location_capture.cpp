@@ -113,6 +113,10 @@ void CProfile::StoreLocationState(const TLocation& location, const TSubLocation*
     const TLocationState* e = earlier == progress.locationStates.end() ? nullptr : &earlier->second;
     if (e != nullptr) {
         CarryOver(*e, &r);
+        // The sub-location's own flag is unset again after every reload until it is done anew:
+        // the record keeps it once set, or the first capture of a start (the map's OK) would
+        // reopen a done sub-location and close what waits for it.
+        r.enteredFlag2 = std::max(r.enteredFlag2, e->enteredFlag2);
         // Only a game with a tutorial has a hint step: another keeps the tutorial's.
         if (game->hint_path_name.empty()) {
             r.gameValue = e->gameValue;

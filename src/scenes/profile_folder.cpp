@@ -268,5 +268,8 @@ void RemoveUnfinishedWrites() {
         for (const char* file : {".prf", ".level"}) {
             RemovePlayerFile(player, (std::string(file) + kTemporaryFileSuffix).c_str());
         }
+        // A game killed between making a new player's folder and writing its .prf leaves the
+        // folder empty; rmdir takes only an empty folder, so nothing of a player goes with it.
+        ::rmdir(entry.path().c_str());
     }
 }

@@ -79,6 +79,9 @@ void VisitFieldsAfterScore(Io& io, P& p) {
 
 }  // namespace
 
+// The score read or written becomes this profile's total only, never the current player's:
+// the records dialog reads every player's progress in turn, and each read would otherwise
+// hand the current player the score of whoever was read last.
 bool CProfile::SerializeProgress(bool writing) {
     return writing ? WriteProgress() : ReadProgress();
 }

@@ -50,6 +50,7 @@ void HintTest::SetUp() {
     PurchaseTest::SetUp();
     UseMainFont();
     player = &AddProfile(L"Anna");
+    game.SetOwner(&record);
     g_playedGame = &game;
     g_controllerHooks.currentGame = [] { return g_playedGame; };
     const std::string splashChildren =

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "data/records/game_desc.h"
 #include "game/test_game.h"
 #include "purchase_fixture.h"
 
@@ -33,5 +34,7 @@ protected:
     static void ClickSplashButton(const char* name);
 
     CProfile* player = nullptr;
+    // The played game and the record it was made from, as the controller makes every game.
+    TGame record;
     TestGame game;
 };

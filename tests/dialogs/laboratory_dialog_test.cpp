@@ -93,6 +93,10 @@ TEST_F(LaboratoryTest, AnItemIsOfferedOnceWhatItDependsOnIsBought) {
     EXPECT_EQ(anna.progress.purchases, (std::map<std::string, int32_t>{{"flask", 1}}));
     EXPECT_TRUE(lab->desc.Objects_Descs[0].bought);
     EXPECT_TRUE(lab->desc.Objects_Descs[0].effect_running);
+    EXPECT_EQ(lab->effects[0].buying.GetAlpha(), 0.0f) << "the picture fades in";
+    LayerFrames(1);
+    EXPECT_GT(lab->effects[0].buying.GetAlpha(), 0.0f);
+    EXPECT_LT(lab->effects[0].buying.GetAlpha(), 255.0f);
     LayerFrames(40);
     EXPECT_FALSE(lab->desc.Objects_Descs[0].effect_running) << "the buying effect ends, the picture stays";
     Draw([&] { lab->Render(); });

@@ -35,6 +35,11 @@ constexpr int kBubbleY = 370;
 // The bubble's dark inside, on which its white text reads.
 constexpr uint32_t kBubbleRgb = 0x1E2638;
 
+bool IsBackground(uint32_t rgb) {
+    // The quay's picture is a blue gradient.
+    return (rgb & 0xFF) > ((rgb >> 16) & 0xFF);
+}
+
 // The run started on the quay, the harbour's first game.
 class HarbourE2eTest : public BoathouseRunTest {
 protected:
@@ -58,6 +63,14 @@ protected:
         return script + ClickOnTheQuay(*this, types) + "+10 move 512 100\n" +
                (types == listed_ ? ClosePopUp() : "");
     }
+    // The quay drawn at the bubble's place in the frame's snapshot, not the bubble's dark inside.
+    void ExpectNoBubble(int frame) const {
+        const Snapshot shot(SnapshotPath(frame));
+        ASSERT_TRUE(shot.Loaded());
+        const uint32_t rgb = shot.Rgb(kBubbleX, kBubbleY);
+        EXPECT_TRUE(IsBackground(rgb) && !shot.Near(kBubbleX, kBubbleY, kBubbleRgb))
+            << "a bubble at frame " << frame << ": " << std::hex << rgb;
+    }
     // The frame of the click on the nth object (from 1) of ClickObjects.
     static int ClickFrame(int nth) { return kQuayShown + 1 + nth * (kFramesBetweenFinds + 10); }
 
@@ -70,11 +83,6 @@ protected:
 // 56); the strip's picture drawn over them would leave them grey.
 int ListLetterPixels(const Snapshot& shot) {
     return shot.LightPixels({212, 708}, {600, 56});
-}
-
-bool IsBackground(uint32_t rgb) {
-    // The quay's picture is a blue gradient.
-    return (rgb & 0xFF) > ((rgb >> 16) & 0xFF);
 }
 
 // The global map's brown picture.
@@ -275,6 +283,52 @@ TEST_F(HarbourE2eTest, TheLevelEndsAfterEveryFindWithOneHintAndTheMapOpensThePie
     EXPECT_FALSE(ReadText(Profiles() / "Anna" / "Anna.save").empty()) << "the progress written at the end";
 }
 
+// The pier's place on the map is open: blue, where a closed place is grey.
+bool PierOpen(const Snapshot& map) {
+    const uint32_t pier = map.Rgb(720, 340);
+    return Channel(pier, 0) > Channel(pier, 16) + 40;
+}
+
+// The quay done, the pier stays open on every later start with that progress: the first save
+// of a start (the map's OK) keeps the quay's done flag instead of writing the new run's unset
+// one over it.
+TEST_F(HarbourE2eTest, TheDoneQuayKeepsThePierOpenOnEveryLaterStart) {
+    const std::string script =
+        ClickObjects(listed_) + Move(kFramesOfVanishing + kFramesToLevelEnd, {512, 100});
+    std::vector<std::string> lines = kTutorialLines;
+    lines.push_back("Find game 1: the level is complete");
+    ExpectExit(Run(LastFrame(script), {}, script), lines);
+    const int mapShown = kMapOk - 1;
+    for (const int start : {2, 3}) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const RunResult run = Run(kGameShown, {mapShown}, kToPlayAgain);
+        ExpectExit(run, {});
+        const Snapshot map(SnapshotPath(mapShown));
+        ASSERT_TRUE(map.Loaded());
+        EXPECT_TRUE(IsMapPicture(map.Rgb(512, 600))) << std::hex << map.Rgb(512, 600);
+        EXPECT_TRUE(PierOpen(map)) << "the pier's place " << std::hex << map.Rgb(720, 340);
+    }
+}
+
+// The jetty (a room of the quay's sub-location) played through from its start: its one rope
+// ends its list, but the pier waits for the quay itself.
+class JettyRunTest : public BoathouseRunTest {
+protected:
+    [[nodiscard]] int StartScene() const override { return 4; }
+};
+
+TEST_F(JettyRunTest, TheJettysListLeavesThePierClosed) {
+    const std::string script = ToScene() + PlayTheJetty(*this) + Move(kFramesToLevelEnd, kOutside);
+    ExpectExit(Run(LastFrame(script), {}, script), {"Find game 4: the level is complete"});
+    const int mapShown = kMapOk - 1;
+    const RunResult again = Run(mapShown, {mapShown}, kToPlayAgain);
+    ExpectExit(again, {});
+    const Snapshot map(SnapshotPath(mapShown));
+    ASSERT_TRUE(map.Loaded());
+    EXPECT_TRUE(IsMapPicture(map.Rgb(512, 600))) << std::hex << map.Rgb(512, 600);
+    EXPECT_FALSE(PierOpen(map)) << "the pier's place " << std::hex << map.Rgb(720, 340);
+}
+
 // The chest on the quay opens its inside in the mini window (game 10, a find game of its own):
 // once the tutorial's rope and bottle are found, a click on the chest opens it, a click on
 // the pearl inside finds it, and the finished window closes over the quay again.
@@ -306,6 +360,70 @@ TEST_F(HarbourE2eTest, TheChestOpensItsInsideInTheMiniWindowWhereThePearlIsFound
     const uint32_t quay = before.Rgb(pearl.x, pearl.y);
     const uint32_t shown = open.Rgb(pearl.x, pearl.y);
     EXPECT_GT((shown >> 16) & 0xFF, ((quay >> 16) & 0xFF) + 0x40) << std::hex << quay << " then " << shown;
+}
+
+// The chest's window left by a click outside opens again from the chest, whose pearl is then
+// found: the chest turns to its open picture only once its inside is solved.
+TEST_F(HarbourE2eTest, TheChestLeftByAClickOutsideOpensAgain) {
+    const Point chest = ObjectMiddle(*this, "chest");
+    const std::string script = ClickObjects({"rope", "bottle"}) + Tap(30, chest) +
+                               Tap(kWindowFade + 30, kOutside) + Move(kWindowFade + 30, {512, 100}) +
+                               Tap(20, chest) +
+                               Tap(2 * kFramesBetweenFinds, ObjectMiddle(*this, "pearl", "game10.xml")) +
+                               Move(kFramesOfVanishing, {512, 100});
+    std::vector<std::string> lines = kTutorialLines;
+    lines.insert(lines.end(),
+                 {"Sub-game window: game 10 opens over game 1", "Sub-game window: game 10 opens over game 1",
+                  "Find game 10: the level is complete", "Sub-game window: game 10 is finished"});
+    ExpectExit(Run(LastFrame(script), {}, script), lines);
+}
+
+// A window solved after the tutorial's end does not bring the tutorial back: once the word
+// search is solved, neither the lifebuoy's window opened and closed nor the next run asks for
+// the rope again, and the quay's objects still take clicks: the compass opens its window, and
+// in the next run the shell, the quay's last find, ends its level.
+TEST_F(HarbourE2eTest, ASolvedWindowLeavesTheTutorialDoneInThisRunAndTheNext) {
+    std::string first = ClickObjects({"rope", "bottle"}) + FindTheLogbooksWords(*this) +
+                        Move(kFinishedWindowCloses, kOutside) + Tap(10, LifebuoyMiddle(*this)) +
+                        Tap(kWindowFade + 30, kOutside) + Move(kWindowFade + 60, {512, 100});
+    const int afterTheLifebuoy = LastFrame(first);
+    first += Tap(10, CompassMiddle(*this)) + Move(10, kOutside);
+    std::vector<std::string> lines = kTutorialLines;
+    for (const std::string& line : SolvedInWindow(13, 1)) {
+        lines.push_back(line);
+    }
+    lines.insert(lines.end(), {"Sub-game window: game 12 opens over game 1",
+                               "Sub-game window: game 11 opens over game 1"});
+    ExpectExit(Run(LastFrame(first) + 10, {afterTheLifebuoy}, first), lines);
+    ExpectNoBubble(afterTheLifebuoy);
+
+    const int bubbleDue = kQuayShown + 120;
+    const std::string again = std::string(kToPlayAgain) + std::to_string(bubbleDue) + " move 512 100\n" +
+                              Tap(10, middles_.at("shell")) + Move(10, {512, 100}) + ClosePopUp();
+    ExpectExit(Run(LastFrame(again) + kFramesOfVanishing, {bubbleDue}, again),
+               {"Find game 1: the level is complete"});
+    ExpectNoBubble(bubbleDue);
+}
+
+// A progress saved with the tutorial's first step although the rope and the bottle were found
+// (as a window's script once left it): each step asks for an object already taken and closes
+// at once, so the bubble is gone a second later and the shell takes its click.
+TEST_F(HarbourE2eTest, ASavedTutorialStepWhoseObjectIsTakenClosesByItself) {
+    const std::string first = ClickObjects({"rope", "bottle"}) + Move(30, {512, 100});
+    ExpectExit(Run(LastFrame(first) + 10, {}, first), kTutorialLines);
+    ASSERT_TRUE(WithSavedPlayer([](CProfile& player) {
+        TLocationState& quay = player.progress.locationStates[0];
+        EXPECT_EQ(quay.gameValue, 2) << "the tutorial's saved step";
+        quay.gameValue = 0;
+        return player.SaveProgress();
+    }));
+    const int bubbleGone = kQuayShown + 120;
+    const std::string again = std::string(kToPlayAgain) + std::to_string(bubbleGone) + " move 512 100\n" +
+                              Tap(10, middles_.at("shell")) + Move(10, {512, 100}) + ClosePopUp();
+    std::vector<std::string> lines = kTutorialLines;
+    lines.push_back("Find game 1: the level is complete");
+    ExpectExit(Run(LastFrame(again) + kFramesOfVanishing, {bubbleGone}, again), lines);
+    ExpectNoBubble(bubbleGone);
 }
 
 // The quay done, the pier's first game shows the global map, whose OK enters the pier; its
@@ -525,6 +643,158 @@ TEST_F(HarbourE2eTest, KilledAtRandomMomentsItLeavesAProgressThatLoads) {
     EXPECT_TRUE(resumed.Near(lockbox.x, lockbox.y, kClosedLockboxRgb))
         << "the boathouse's lockbox " << std::hex << resumed.Rgb(lockbox.x, lockbox.y);
     EXPECT_GT(ListLetterPixels(resumed), 20) << "the boathouse's list";
+}
+
+// The quay played in orders drawn from a seed. Each step opens one of its windows and leaves
+// it (the word search or the chest solved, a mini-game skipped, any of them left by a click
+// outside), or quits and starts the program again. After every step the tutorial has not come
+// back (no bubble over the quay, no step logged again) and the shell is still listed; the next
+// window's open (logged) shows that the quay still takes clicks; and in the end the shell, the
+// quay's last find, ends its level and the map opens the pier. A plain run plays two seeds;
+// KELMORA_HARBOUR_SEEDS=n plays seeds 1 to n, KELMORA_HARBOUR_SEED=s seed s alone.
+class QuayOrdersTest : public HarbourE2eTest {
+protected:
+    enum class Leave { kSolve, kSkip, kOutside };
+    struct Window {
+        const char* opener;
+        int game;
+        std::vector<Leave> ways;
+        bool done = false;
+    };
+    // One process of the play: its script, its log lines and the frames after each step.
+    struct Process {
+        std::string script;
+        std::vector<std::string> lines;
+        std::vector<int> steps;
+    };
+
+    static std::vector<unsigned> Seeds() {
+        if (const char* seed = std::getenv("KELMORA_HARBOUR_SEED")) {
+            return {static_cast<unsigned>(std::strtoul(seed, nullptr, 10))};
+        }
+        const char* count = std::getenv("KELMORA_HARBOUR_SEEDS");
+        const unsigned seeds = count != nullptr ? static_cast<unsigned>(std::strtoul(count, nullptr, 10)) : 2;
+        std::vector<unsigned> all;
+        for (unsigned seed = 1; seed <= seeds; ++seed) {
+            all.push_back(seed);
+        }
+        return all;
+    }
+
+    void Play(unsigned seed) {
+        std::mt19937 draw(seed);
+        std::vector<Window> windows = {{"chest", 10, {Leave::kSolve, Leave::kOutside}},
+                                       {"compass", 11, {Leave::kSkip, Leave::kOutside}},
+                                       {"lifebuoy", 12, {Leave::kSkip, Leave::kOutside}},
+                                       {"logbook", 13, {Leave::kSolve, Leave::kSkip, Leave::kOutside}}};
+        Process process{ClickObjects({"rope", "bottle"}) + Move(30, kOnTheQuay), kTutorialLines, {}};
+        std::string order;
+        const int steps = 3 + static_cast<int>(draw() % 3);
+        bool restarted = true;
+        for (int step = 0; step < steps; ++step) {
+            std::vector<Window*> open;
+            for (Window& window : windows) {
+                if (!window.done) {
+                    open.push_back(&window);
+                }
+            }
+            if (open.empty() || (!restarted && draw() % 4 == 0)) {
+                order += " restart,";
+                FinishProcess(process, order);
+                process = {std::string(kToPlayAgain) + std::to_string(kQuayShown + 1) + " move " +
+                               At(kOnTheQuay) + "\n",
+                           {},
+                           {}};
+                restarted = true;
+                continue;
+            }
+            Window& window = *open[draw() % open.size()];
+            const Leave way = window.ways[draw() % window.ways.size()];
+            order += std::string(" ") + window.opener + kWayNames[static_cast<int>(way)] + ",";
+            process.script += StepScript(window, way);
+            const std::vector<std::string> lines = StepLines(window, way);
+            process.lines.insert(process.lines.end(), lines.begin(), lines.end());
+            process.steps.push_back(LastFrame(process.script));
+            window.done = way != Leave::kOutside;
+            restarted = false;
+        }
+        order += " the shell";
+        process.script += Tap(10, middles_.at("shell")) + Move(10, kOnTheQuay) + ClosePopUp();
+        process.lines.push_back("Find game 1: the level is complete");
+        const int map = LastFrame(process.script) + kFramesOfVanishing + kFramesToLevelEnd;
+        FinishProcess(process, order, map);
+        const Snapshot shot(SnapshotPath(map));
+        ASSERT_TRUE(shot.Loaded());
+        EXPECT_TRUE(IsMapPicture(shot.Rgb(512, 600)) && PierOpen(shot))
+            << order << ": the map with the pier open " << std::hex << shot.Rgb(720, 340);
+    }
+
+private:
+    static constexpr Point kOnTheQuay{512, 100};
+    static constexpr Point kSkip{63, 16};
+    static constexpr const char* kWayNames[] = {" solved", " skipped", " left"};
+
+    [[nodiscard]] Point OpenerOf(const Window& window) const {
+        const std::string opener = window.opener;
+        if (opener == "compass") {
+            return CompassMiddle(*this);
+        }
+        return opener == "lifebuoy" ? LifebuoyMiddle(*this) : ObjectMiddle(*this, opener);
+    }
+
+    [[nodiscard]] std::string StepScript(const Window& window, Leave way) const {
+        if (way == Leave::kSolve && window.game == 13) {
+            return FindTheLogbooksWords(*this) + Move(kFinishedWindowCloses, kOnTheQuay);
+        }
+        const std::string open = Tap(20, OpenerOf(window));
+        switch (way) {
+            case Leave::kSolve:
+                return open + Tap(2 * kFramesBetweenFinds, ObjectMiddle(*this, "pearl", "game10.xml")) +
+                       Move(kFramesOfVanishing, kOnTheQuay);
+            case Leave::kSkip:
+                return open + Tap(kWindowFade + 30, kSkip) + Move(kFinishedWindowCloses, kOnTheQuay);
+            case Leave::kOutside:
+                break;
+        }
+        return open + Tap(kWindowFade + 30, kOutside) + Move(kWindowFade + 30, kOnTheQuay);
+    }
+
+    static std::vector<std::string> StepLines(const Window& window, Leave way) {
+        const std::string name = "Sub-game window: game " + std::to_string(window.game);
+        std::vector<std::string> lines = {name + " opens over game 1"};
+        if (way == Leave::kSolve && window.game == 10) {
+            lines.push_back("Find game 10: the level is complete");
+        }
+        if (way != Leave::kOutside) {
+            lines.push_back(name + (way == Leave::kSkip ? " is skipped" : " is finished"));
+        }
+        return lines;
+    }
+
+    // The process run up to `last` (its script's end by default), its log and the quay after
+    // each of its steps checked.
+    void FinishProcess(const Process& process, const std::string& order, int last = 0) {
+        SCOPED_TRACE(order);
+        std::vector<int> looks = process.steps;
+        if (last != 0) {
+            looks.push_back(last);
+        }
+        const RunResult run = Run(last != 0 ? last : LastFrame(process.script) + 10, looks, process.script);
+        ExpectExit(run, process.lines);
+        for (const int step : process.steps) {
+            ExpectNoBubble(step);
+            const Snapshot shot(SnapshotPath(step));
+            EXPECT_GT(ListLetterPixels(shot), 20) << "the shell listed at frame " << step;
+        }
+    }
+};
+
+TEST_F(QuayOrdersTest, InAnyOrderOfWindowsAndRestartsTheQuayTakesClicksAndEnds) {
+    for (const unsigned seed : Seeds()) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ForgetUserData();
+        Play(seed);
+    }
 }
 
 }  // namespace

@@ -82,24 +82,40 @@ TEST_F(QuayPuzzleLooksE2eTest, TheCompassPiecesDifferAndTheLifebuoyShowsItsGap) 
 }
 
 // The twin shells' board in the mini window stands on its cells' backs, not on the scene's
-// objects; Skip closes it, and its moves left leave the top of the screen with it.
-TEST_F(BoathouseRunTest, TheTwinsBoardHasABackAndSkipTakesItsMovesLeftAway) {
+// objects; however the window is left, by Skip or by a click outside it, its moves left leave
+// the top of the screen with it.
+TEST_F(BoathouseRunTest, TheTwinsBoardHasABackAndItsMovesLeftGoWithItsWindow) {
     constexpr uint32_t kCellBack = 0x1E3A4A;
     constexpr Point kSkip{63, 16};
     constexpr Point kMovesLeft{420, 18};
-    std::string script = ToScene() + Match3Opened(*this, "opener_m3_twins");
-    const int laid = LastFrame(script);
-    script += Tap(10, kSkip) + Move(10, kOutside);
-    const int closed = LastFrame(script) + kFinishedWindowCloses;
-    const RunResult run = Run(closed + 1, {laid, closed}, script);
-    ExpectExit(run, {"Sub-game window: game 117 opens over game 2", "Sub-game window: game 117 is skipped"});
-    const Snapshot board(SnapshotPath(laid));
-    const Snapshot after(SnapshotPath(closed));
-    ASSERT_TRUE(board.Loaded() && after.Loaded());
-    const Point corner = Match3Cell(*this, "Subs/sub117/match3.xml", 0, 0);
-    EXPECT_EQ(PixelsNear(board, {corner.x - 20, corner.y - 20}, {4, 4}, kCellBack), 16) << "the first cell's back";
-    EXPECT_GT(board.LightPixels(kMovesLeft, {180, 28}), 20) << "the moves left while the board plays";
-    EXPECT_EQ(after.LightPixels(kMovesLeft, {180, 28}), 0) << "the moves left after Skip";
+    const struct {
+        const char* how;
+        Point press;
+        std::vector<std::string> lines;
+    } ways[] = {
+        {"Skip",
+         kSkip,
+         {"Sub-game window: game 117 opens over game 2", "Sub-game window: game 117 is skipped"}},
+        {"a click outside", kOutside, {"Sub-game window: game 117 opens over game 2"}},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ForgetUserData();
+        std::string script = ToScene() + Match3Opened(*this, "opener_m3_twins");
+        const int laid = LastFrame(script);
+        script += Tap(10, way.press) + Move(10, kOutside);
+        const int closed = LastFrame(script) + kFinishedWindowCloses;
+        const RunResult run = Run(closed + 1, {laid, closed}, script);
+        ExpectExit(run, way.lines);
+        const Snapshot board(SnapshotPath(laid));
+        const Snapshot after(SnapshotPath(closed));
+        ASSERT_TRUE(board.Loaded() && after.Loaded());
+        const Point corner = Match3Cell(*this, "Subs/sub117/match3.xml", 0, 0);
+        EXPECT_EQ(PixelsNear(board, {corner.x - 20, corner.y - 20}, {4, 4}, kCellBack), 16)
+            << "the first cell's back";
+        EXPECT_GT(board.LightPixels(kMovesLeft, {180, 28}), 20) << "the moves left while the board plays";
+        EXPECT_EQ(after.LightPixels(kMovesLeft, {180, 28}), 0) << "the moves left after the window closed";
+    }
 }
 
 // The palette fetched from the loft stands in its small form under the task button, clear of

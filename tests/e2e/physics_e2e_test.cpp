@@ -223,6 +223,36 @@ TEST_F(PhysicsE2eTest, TheLessonIsFollowedAndTheTransformerIsLinkedToTheEngine) 
     EXPECT_FALSE(arrow(won)) << "no pointer over it";
 }
 
+// The same placement run and stopped while the box still falls: the level restarts from the
+// placement saved at Go, with the cable still plugged into the engine's socket (the restarted
+// lesson's bubble stands over the transformer and most of the cable; an unplugged cable would
+// show its loose plug at the transformer instead).
+constexpr char kPhysicsStop[] = R"(+5 move 216 736
++10 click 216 736
+)";
+constexpr int kGoClicked = 810;
+constexpr int kStopped = 825;
+constexpr int kRestarted = kStopped + 30;
+
+TEST_F(PhysicsE2eTest, TheCablePluggedBeforeGoIsStillPluggedAfterStop) {
+    AddLooseFiles();
+    const std::string script =
+        kIntoTheFirstPhysicsLevel + kBoxToTheLessonSpot + kLessonAndCable + kPhysicsGo + kPhysicsStop;
+    const RunResult run = Run(kRestarted + 10, {kGoClicked + 10, kRestarted}, script);
+    ExpectCleanExit(run);
+
+    const Snapshot running(SnapshotPath(kGoClicked + 10));
+    ASSERT_TRUE(running.Loaded());
+    EXPECT_TRUE(running.Near(620, 450, kCable)) << "the cable while the level runs";
+    EXPECT_FALSE(running.Near(380, 335, kBox)) << "the box falls";
+
+    const Snapshot restarted(SnapshotPath(kRestarted));
+    ASSERT_TRUE(restarted.Loaded());
+    EXPECT_TRUE(restarted.Near(380, 335, kBox)) << "the box back where it was placed";
+    EXPECT_TRUE(restarted.Near(722, 472, kEngine)) << "the engine";
+    EXPECT_TRUE(restarted.Near(667, 450, kPlugIn)) << "the cable's plug in the engine's socket";
+}
+
 }  // namespace
 
 namespace {

@@ -109,19 +109,27 @@ TEST_F(PaletteTest, HitsOnlyCollectedElementsOfAnEnabledPalette) {
     EXPECT_FALSE(palette->HitTestRect(305, 205)) << "a palette the player lacks ignores the mouse";
 }
 
-TEST_F(PaletteTest, AFileWithAnotherRootOrNoBrushesLeavesThePaletteEmpty) {
+TEST_F(PaletteTest, AFileWithAnotherRootLeavesThePaletteEmpty) {
     std::string wrongCase = kPaletteFile;
     wrongCase.replace(wrongCase.find("<palette_desc>"), 14, "<Palette_Desc>");
     wrongCase.replace(wrongCase.find("</palette_desc>"), 15, "</Palette_Desc>");
-    const std::string noBrushes = "<palette_desc><back_big>paint</back_big></palette_desc>";
-    for (const std::string& file : {wrongCase, noBrushes}) {
-        CXPalette* palette = nullptr;
-        const auto log = LogOf([&] { palette = LoadPalette(file); });
-        ASSERT_NE(palette, nullptr);
-        EXPECT_TRUE(palette->desc.brushes.empty());
-        EXPECT_EQ(palette->desc.back_big, nullptr);
-        EXPECT_EQ(log.size(), 1u) << file;
-    }
+    CXPalette* palette = nullptr;
+    const auto log = LogOf([&] { palette = LoadPalette(wrongCase); });
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->desc.brushes.empty());
+    EXPECT_EQ(palette->desc.back_big, nullptr);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+// Every member of the description is optional: a palette of paints alone still shows them.
+TEST_F(PaletteTest, AFileWithoutBrushesLoadsWhatItHas) {
+    CXPalette* palette = LoadPalette(R"(<palette_desc><back_big>paint</back_big>
+        <Paints><element><type>5</type><big_sprite>paint</big_sprite></element></Paints></palette_desc>)");
+    ASSERT_NE(palette, nullptr);
+    palette->mini = false;
+    EXPECT_TRUE(palette->desc.brushes.empty());
+    EXPECT_NE(palette->desc.back_big, nullptr);
+    EXPECT_NE(palette->HitPaint({205, 205}), nullptr);
 }
 
 }  // namespace

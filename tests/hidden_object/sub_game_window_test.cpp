@@ -3,6 +3,7 @@
 // results to the profile once and moves the chest that opened it on.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -223,6 +224,61 @@ TEST_F(SubGameWindowTest, TheTutorialSeesTheOpenedGameAtOnce) {
     Open();
     EXPECT_TRUE(g_hintBehavior.Blocks().Blocks.at(0).steps.at(0).is_open);
     EXPECT_EQ(g_hintStartedGame, -1);
+}
+
+// A window opened after the scene's tutorial has ended and left: solved, by request, or
+// closed at once as the map's jump to another game does. The window's script (none) never
+// writes its step over the scene's, and once the window is gone after a solve or a request the
+// scene's tutorial runs again, still ended.
+TEST_F(SubGameWindowTest, AWindowLeftKeepsTheScenesTutorialWhereItWas) {
+    constexpr int kTutorialDone = 2;
+    const std::string step =
+        "<step><type_action>ET_TIME</type_action><close_type>FIND_OBJ</close_type><param1>1</param1></step>";
+    Files()["t/quay_hints.xml"] = "<hint_behavior><Blocks size=\"1\"><Block><steps size=\"2\">" + step +
+                                  step + "</steps></Block></Blocks></hint_behavior>";
+    Files()["t/quay_hints.res"] = "";
+    g_currentGameRecord->hint_path_name = "t/quay_hints.xml";
+    g_currentGameRecord->hint_path_res = "t/quay_hints.res";
+    g_profileManager.GetCurrentProfile()->settings.assistFlag5 = 1;
+    const auto frames = [this](int count) {
+        Frames(count, [this](float dt) {
+            g_hintBehavior.Update(dt);
+            if (game.m_flowState == CHidingObjectsGame::kFlowSubGameClosing) {
+                game.UpdateSubGameClosing(dt);
+            }
+            game.RenderSubGameWindow();
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+        bool scriptBack;
+    } cases[] = {
+        {"solved",
+         [this] {
+             WindowGame::solved = true;
+             game.CheckFinishedChildGames();
+         },
+         true},
+        {"left by request", [this] { game.RequestWindowClose(); }, true},
+        {"closed at once", [this] { game.CloseSubGame(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_currentGame->m_hintStep = kTutorialDone;
+        Open();
+        frames(40);
+        c.leave();
+        frames(60);
+        ASSERT_EQ(ChildRecord().liveGame, nullptr);
+        ASSERT_EQ(game.m_flowState, CHidingObjectsGame::kFlowPlay);
+        EXPECT_EQ(g_currentGame->m_hintStep, kTutorialDone);
+        if (c.scriptBack) {
+            ASSERT_EQ(g_hintBehavior.Blocks().Blocks.size(), 1u) << "the scene's script runs again";
+            EXPECT_EQ(g_hintBehavior.Blocks().Blocks.front().current_step, kTutorialDone);
+        }
+        WindowGame::solved = false;
+    }
 }
 
 TEST_F(SubGameWindowTest, OpeningALiveChildAgainReleasesItFirst) {

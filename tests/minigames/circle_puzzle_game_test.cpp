@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "engine/hge.h"
 #include "minigames/dials_and_locks/circle_puzzle_game.h"
 #include "scenes/location_state.h"
 #include "scenes/profile_folder.h"
@@ -155,8 +156,13 @@ TEST_F(CircleTest, SolvedOnlyOnceTheSolvedEffectHasPlayed) {
     Play(*game_, 1);
     EXPECT_TRUE(game_->m_solvedEffectStarted);
     EXPECT_FALSE(game_->m_fieldSolved) << "the effect plays";
-    Play(*game_, 12);
+    float played = 0.0f;
+    while (!game_->m_fieldSolved && played < 2.0f) {
+        Play(*game_, 1);
+        played += g_hge->Timer_GetDelta();
+    }
     EXPECT_TRUE(game_->m_fieldSolved);
+    EXPECT_GE(played, 0.25f) << "the effect advances once a frame, at the pace of time";
 }
 
 TEST_F(CircleTest, TheSaveRestoresEveryCellAndRefusesHostileValues) {

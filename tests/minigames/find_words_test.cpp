@@ -222,6 +222,8 @@ TEST_F(SampleWordSearchTest, LatinAndCyrillicWordsAreFound) {
     ASSERT_TRUE(game.LoadSceneFromGame(&record_));
     ASSERT_TRUE(game.Init());
     ASSERT_EQ(game.m_cells.size(), 16u);
+    EXPECT_EQ(game.m_lineColour, 0xFFFFE0A0u);
+    EXPECT_EQ(game.m_foundColour, 0xFF60C0FFu);
     Play(game, 20);
     EXPECT_EQ(game.m_foundWords.count("sea"), 1u);
     EXPECT_EQ(game.m_foundWords.count("рим"), 1u);

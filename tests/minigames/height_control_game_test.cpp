@@ -3,9 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "core/engine/gui.h"
+#include "core/globals.h"
 #include "core/mouse.h"
 #include "drag_game_fixture.h"
 #include "minigames/drag_games/height_control_game.h"
+#include "services/cursor_manager.h"
 
 namespace {
 
@@ -68,6 +71,33 @@ TEST_F(SliderTest, LinkedSlidersFollowOneLevelDeepClampAndHoldThePointerOnTheLin
     EXPECT_EQ(First().position, First().need_position) << "near enough: the sliders glide home";
     EXPECT_EQ(Second().position, Second().need_position);
     EXPECT_TRUE(game_->m_fieldSolved);
+}
+
+// The first slider held while the mouse goes down and off to the right.
+class SliderSidewaysTest : public DragGameTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return MoveTo(3, 108, 160) + "4 down LBUTTON\n" + MoveTo(6, 140, 170) + "9 up LBUTTON\n";
+    }
+    void TearDown() override {
+        g_cursorManager.Release();
+        DragGameTest::TearDown();
+    }
+};
+
+// The cursor the cursor manager draws stays above the grab point at the mouse's height; the
+// mouse itself is not held.
+TEST_F(SliderSidewaysTest, TheCursorStaysOnTheSlidersLine) {
+    ASSERT_TRUE(g_cursorManager.Init(g_resourceManager));
+    Start(std::make_unique<CHeightControlGame>(), DragDescription(Sliders(), SnapDistance(5)));
+    Play(7);
+    ASSERT_EQ(game_->CarriedPiece(), &Piece(0));
+    hgeVector cursor;
+    g_cursorManager.Gui()->GetMousePos(&cursor.x, &cursor.y);
+    EXPECT_EQ(cursor, hgeVector(108, 170));
+    hgeVector mouse;
+    GetMousePos(&mouse.x, &mouse.y);
+    EXPECT_EQ(mouse, hgeVector(140, 170));
 }
 
 TEST_F(DragGameTest, WithoutASnapDistanceSlidersNeverGlideYetCountWithinTheirTolerance) {

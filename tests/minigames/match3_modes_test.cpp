@@ -111,6 +111,19 @@ TEST_F(Match3StretchTest, ADraggedRowWrapsLinesUpAndOneThatLinesNothingUpSnapsBa
     EXPECT_EQ(match3_->m_currentClicks, 2);
 }
 
+// A fall planned before the pull is not re-laid by it: on a frame of falling the pull waits.
+TEST_F(Match3StretchTest, AFallFrameLeavesThePulledRowAlone) {
+    StartMode(CMatch3::kStretch, 3, 3, {"RGB", "GRB", "BYG"});
+    PlayTo(309);
+    ASSERT_EQ(match3_->m_dragState, CMatch3::kDragging);
+    const hgeVector offset = match3_->m_dragOffset;
+    match3_->m_moveState = CMatch3::kFalling;
+    Run(1);
+    EXPECT_EQ(match3_->m_dragOffset, offset);
+    Run(2);
+    EXPECT_NE(match3_->m_dragOffset, offset) << "the pull goes on once the fall is done";
+}
+
 class Match3StretchEdgeTest : public Match3ModeTest {
 protected:
     // The bottom row pulled right: 12 pixels start the drag, 10 more move it.

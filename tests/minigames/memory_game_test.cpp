@@ -190,7 +190,7 @@ TEST_F(MemoryTest, ASavedBoardWithACardOffTheDeckOnATakenPlaceOrWithoutAPairIsDe
         {"a place at the deck size", SavedCards({{"shell", "0"}, {"shell", "1"}, {"pearl_card", "2"}, {"pearl_card", "4"}}),
          false},
         {"a negative place", SavedCards({{"shell", "-1"}, {"shell", "1"}}), false},
-        {"a non-number place, read as the taken place 0",
+        {"a non-number place, refused before it could read as the taken place 0",
          SavedCards({{"shell", "0"}, {"shell", "1"}, {"pearl_card", "2"}, {"pearl_card", "x"}}), false},
         {"a kind the deck does not deal", SavedCards({{"crab", "0"}, {"crab", "1"}}), false},
         {"a card without its pair", SavedCards({{"shell", "0"}, {"shell", "1"}, {"pearl_card", "2"}}), false},
@@ -207,7 +207,11 @@ TEST_F(MemoryTest, ASavedBoardWithACardOffTheDeckOnATakenPlaceOrWithoutAPairIsDe
         bool restored = false;
         const auto log = LogOf([&] { restored = Resume(board.text); });
         EXPECT_EQ(restored, board.kept);
-        EXPECT_EQ(std::ranges::count_if(log, [](const std::string& l) { return l.find("Memory game") != std::string::npos; }),
+        EXPECT_EQ(std::ranges::count_if(log,
+                                        [](const std::string& l) {
+                                            return l.find("Memory game") != std::string::npos ||
+                                                   l.find("save text is refused") != std::string::npos;
+                                        }),
                   board.kept ? 0 : 1);
         ASSERT_EQ(game_->m_cards.size(), 4u);
         EXPECT_EQ(std::ranges::count(game_->m_cards, nullptr), 0) << "every card has a partner";

@@ -112,6 +112,8 @@ TEST(SaveTextFrame, RefusesWhatIsNotASaveAndReadsWrongSizes) {
         {"root in other case", "<serialize>" + list + "</serialize>", false},
         {"longer root", "<SerializeX>" + list + "</SerializeX>", false},
         {"the list missing", "<Serialize><other/></Serialize>", false},
+        {"a number that is none", "<Serialize><int_array><param>five</param></int_array></Serialize>", false},
+        {"a number left empty", "<Serialize><int_array><param/></int_array></Serialize>", false},
         {"nested too deeply", "<Serialize>" + std::string(5000, '<') + "</Serialize>", false},
         {"longer than any save", "<Serialize>" + list + std::string(kMaxSaveTextBytes, ' ') + "</Serialize>", false},
         {"size missing", "<Serialize><int_array><param>5</param></int_array></Serialize>", true},
@@ -223,6 +225,7 @@ TEST_F(TemplateSaveTest, HostileTextsChangeNoCell) {
                          "<string_array/></Serialize>", true},
         {"state beyond the names", states("3"), false},
         {"state negative", states("-1"), false},
+        {"state not a number", states("x"), false},
         {"the word record", "<Serialize><fields/><findings/><indicies/></Serialize>", false},
     };
     for (const auto& c : cases) {

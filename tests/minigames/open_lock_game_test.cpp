@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "drag_game_fixture.h"
 #include "minigames/drag_games/open_lock_game.h"
@@ -66,13 +64,13 @@ TEST_F(LockTest, PiecesSnapIntoFreeSlotsFlyHomeOtherwiseAndTheLockOpensForOneKin
     EXPECT_FALSE(game_->IsSolved()) << "a piece that does not count leaves its slot empty";
 }
 
-TEST_F(DragGameTest, ALockWithoutSlotsNeverOpensAndSaysSoOnce) {
+// A lock without slots asks for nothing: it is open whenever no piece is on the move.
+TEST_F(DragGameTest, ALockWithoutSlotsOpensWhileNothingIsCarried) {
     Start(std::make_unique<COpenLockGame>(), DragDescription(PieceXml("cell", 0, 0, 0, 0, 1)));
-    const std::vector<std::string> log = LogOf([&] { Play(3); });
-    EXPECT_FALSE(game_->m_fieldSolved);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [](const std::string& line) { return line.find("has no slots") != std::string::npos; }),
-              1);
+    Play(1);
+    EXPECT_TRUE(game_->m_fieldSolved);
+    game_->m_carrying = COpenLockGame::kFlyingHome;
+    EXPECT_FALSE(game_->IsSolved()) << "not while a piece flies home";
 }
 
 }  // namespace

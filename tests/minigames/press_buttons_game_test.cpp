@@ -243,15 +243,13 @@ TEST_F(PressGameTest, RestartShowsTheCurrentPhraseAgain) {
     EXPECT_TRUE(game_->m_fieldSolved);
 }
 
-// An empty order would count as entered before anything was pressed.
-TEST_F(PressGameTest, AnEmptyOrderIsNeverSolved) {
+// An empty order asks for nothing: it is entered before any press.
+TEST_F(PressGameTest, AnEmptyOrderIsSolvedAtOnce) {
     for (const Order& order : std::vector<Order>{Order{}, Phrases({""}), Words("", true)}) {
         Start(order);
-        ASSERT_TRUE(WaitForTurn());
-        EXPECT_FALSE(game_->SequenceMatches());
-        Press({0, 1});
-        Play(*game_, 4);
-        EXPECT_FALSE(game_->m_fieldSolved);
+        EXPECT_TRUE(game_->SequenceMatches());
+        Play(*game_, 1);
+        EXPECT_TRUE(game_->m_fieldSolved);
     }
 }
 

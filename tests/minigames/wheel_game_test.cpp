@@ -97,6 +97,13 @@ TEST_F(WheelTest, APairThatPartsAgainRestartsTheWaitAndOpensTheWheels) {
     Play(*game_, 30);
     EXPECT_FALSE(game_->m_fieldSolved);
 }
+// A lone wheel follows itself in the list: a click turns it twice.
+TEST_F(WheelTest, ALoneWheelIsItsOwnNextAndTurnsTwice) {
+    Start(FieldWith(Wheel(100, 100, 1)));
+    game_->OnCellAction(static_cast<int>(kA));
+    EXPECT_EQ(At(kA).current_angle_index, 2);
+    EXPECT_FLOAT_EQ(At(kA).target_angle, kPi);
+}
 
 // Past its last angle a wheel turns on forward to its first, wherever the list starts.
 TEST_F(WheelTest, AWheelComesRoundToItsFirstAngle) {

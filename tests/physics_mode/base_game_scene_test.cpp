@@ -1,11 +1,14 @@
 #include "physics_mode/base_game_scene.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
+#include "engine/hge.h"
 #include "gui/button.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
@@ -38,22 +41,33 @@ std::string TextControl(const std::string& name) {
     return "<ctrl><type>Text</type><name>" + name + "</name><visible>0</visible></ctrl>";
 }
 
-// For as long as it lives, the file-system module has a resource pack open; the files are
-// served as before.
-class PackFileSystem final : public IVirtualFileSystem {
+// For as long as it lives, the file-system module serves the files as before, tells each
+// file's name to the watcher before serving it, and says whether a resource pack is open.
+class WatchedFileSystem final : public IVirtualFileSystem {
 public:
-    PackFileSystem() : files_(g_vfs) { g_vfs = this; }
-    ~PackFileSystem() { g_vfs = files_; }
-    PackFileSystem(const PackFileSystem&) = delete;
-    PackFileSystem& operator=(const PackFileSystem&) = delete;
-    char* ReadFile(const char* fileName, uint32_t* size) override { return files_->ReadFile(fileName, size); }
+    using Watcher = std::function<void(const std::string& fileName)>;
+    explicit WatchedFileSystem(bool packActive, Watcher watcher = nullptr)
+        : files_(g_vfs), packActive_(packActive), watcher_(std::move(watcher)) {
+        g_vfs = this;
+    }
+    ~WatchedFileSystem() { g_vfs = files_; }
+    WatchedFileSystem(const WatchedFileSystem&) = delete;
+    WatchedFileSystem& operator=(const WatchedFileSystem&) = delete;
+    char* ReadFile(const char* fileName, uint32_t* size) override {
+        if (watcher_) {
+            watcher_(fileName);
+        }
+        return files_->ReadFile(fileName, size);
+    }
     void FreeFile(char** buffer) override { files_->FreeFile(buffer); }
     void Init() override {}
-    bool IsPackActive() override { return true; }
+    bool IsPackActive() override { return packActive_; }
     void SetEnabled(bool) override {}
 
 private:
     IVirtualFileSystem* files_;
+    bool packActive_;
+    Watcher watcher_;
 };
 
 class PhysicsSceneTest : public MenuSceneTest {
@@ -122,6 +136,19 @@ TEST_F(PhysicsSceneTest, KindTwoShowsItsLayerOverAPausedEmptyWorld) {
 
 // The level's picture stands behind the world, at the screen's corner; without one the
 // screen stays clear.
+// The instruments load under the system's busy pointer, which is gone once the level is up.
+TEST_F(PhysicsSceneTest, TheBusyPointerShowsWhileTheLevelLoads) {
+    std::vector<bool> busyWhileLoading;
+    WatchedFileSystem files(false, [&busyWhileLoading](const std::string& fileName) {
+        if (fileName == "Data/Scripts/Objects/Instruments.xml") {
+            busyWhileLoading.push_back(g_hge->System_GetState(HGE_BUSYCURSOR));
+        }
+    });
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(busyWhileLoading, std::vector<bool>{true});
+    EXPECT_FALSE(g_hge->System_GetState(HGE_BUSYCURSOR));
+}
+
 TEST_F(PhysicsSceneTest, TheLevelsPictureIsDrawnBehindTheWorld) {
     ASSERT_NE(Start(), nullptr);
     Draw([] { g_sceneManager.RenderBack(); });
@@ -275,7 +302,7 @@ TEST_F(DevelopmentKeysTest, WorkOnlyWithoutAPack) {
 }
 
 TEST_F(DevelopmentKeysTest, DoNothingWithAPack) {
-    PackFileSystem pack;
+    WatchedFileSystem pack(true);
     CBaseGameScene* scene = Start();
     ASSERT_NE(scene, nullptr);
     b2Body* box = DropBox();

@@ -10,6 +10,7 @@
 #include "mode_fixture.h"
 #include "physics/dynamics/world.h"
 #include "physics/joints/joint.h"
+#include "physics_mode/ability.h"
 #include "physics_mode/beam_abilities.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
@@ -49,13 +50,15 @@ std::vector<int> AbilityKinds(const b2Body* body) {
     return kinds;
 }
 
+// Counts its steps and its draws in one counter.
 class CountingAbility : public CBaseAbility {
 public:
-    explicit CountingAbility(int* updates) : updates_(updates) {}
-    void Update(float /*dt*/) override { ++*updates_; }
+    explicit CountingAbility(int* calls) : calls_(calls) {}
+    void Update(float /*dt*/) override { ++*calls_; }
+    void Draw() override { ++*calls_; }
 
 private:
-    int* updates_;
+    int* calls_;
 };
 
 using ObjectLibraryTest = PhysicsModeTest;
@@ -205,7 +208,9 @@ TEST_F(ObjectLibraryTest, AttachesTheTemplatesAbilitiesThenTheBodyAbility) {
     EXPECT_NE(CreateAbility(24), nullptr);
 }
 
-TEST_F(ObjectLibraryTest, PrototypesAreStaticDisplayBodiesWhoseAbilitiesNeverStep) {
+// The display bodies' abilities neither step nor draw: they hold the particle systems they
+// took when made, which the cache frees at a replay's end.
+TEST_F(ObjectLibraryTest, PrototypesAreStaticDisplayBodiesWhoseAbilitiesNeverStepOrDraw) {
     ListBodies({{"cart", Cart()}});
     g_physObjectLibrary->LoadTemplates("list.xml");
     b2Body* prototype = g_physObjectLibrary->FindPrototype("Cart");
@@ -216,13 +221,15 @@ TEST_F(ObjectLibraryTest, PrototypesAreStaticDisplayBodiesWhoseAbilitiesNeverSte
     EXPECT_EQ(g_physObjectLibrary->FindPrototype("cart"), nullptr);
 
     b2Body* placed = g_physObjectLibrary->CreateBodyByName("Cart", 0, 0, true, false);
-    int prototypeUpdates = 0;
-    int placedUpdates = 0;
-    GetBodyEntity(prototype)->abilities.push_back(std::make_unique<CountingAbility>(&prototypeUpdates));
-    GetBodyEntity(placed)->abilities.push_back(std::make_unique<CountingAbility>(&placedUpdates));
+    int prototypeCalls = 0;
+    int placedCalls = 0;
+    GetBodyEntity(prototype)->abilities.push_back(std::make_unique<CountingAbility>(&prototypeCalls));
+    GetBodyEntity(placed)->abilities.push_back(std::make_unique<CountingAbility>(&placedCalls));
     StepAbilities(0.01f, 12);
-    EXPECT_EQ(prototypeUpdates, 0);
-    EXPECT_EQ(placedUpdates, 1);
+    GetBodyEntity(prototype)->Draw();
+    GetBodyEntity(placed)->Draw();
+    EXPECT_EQ(prototypeCalls, 0);
+    EXPECT_EQ(placedCalls, 2);
     EXPECT_NE(GetBodyEntity(prototype)->renderMesh, nullptr);
 
     g_physObjectLibrary.reset();
@@ -315,6 +322,50 @@ TEST_F(ObjectLibraryTest, ALevelBodyTurnedByItsSceneStartsItsAbilitiesTurned) {
     EXPECT_NEAR(body->m_rotation, kPi, 1e-4f);
     EXPECT_NEAR(laser->BeamDirection().x, 1.0f, 1e-4f) << "the beam leaves to the right";
     EXPECT_NEAR(body->m_position.x, 100.0f, 1e-4f);
+}
+
+// A dump read back links each body to the body saved as its linker, a child of a template's
+// tree too, and the link ability takes it as its partner; a body saved as its own linker
+// (which no link in play makes) stays unlinked.
+TEST_F(ObjectLibraryTest, AReadBackDumpLinksEachBodyToItsSavedLinker) {
+    ListBodies({{"cart", Cart()},
+                {"switch", Body("switch", "<entity><abilities size=\"1\">" + Ability("EOA_LeverAbility") +
+                                              "</abilities></entity>" + Shapes(Square(0, 0)))}});
+    g_physObjectLibrary->LoadTemplates("list.xml");
+    b2Body* cart = g_physObjectLibrary->CreateBodyByName("Cart", 0, 0, true, false);
+    b2Body* linked = g_physObjectLibrary->CreateBodyByName("switch", 100, 0, true, false);
+    b2Body* selfLinked = g_physObjectLibrary->CreateBodyByName("switch", 200, 0, true, false);
+    ASSERT_TRUE(cart != nullptr && linked != nullptr && selfLinked != nullptr);
+    ASSERT_FALSE(cart->m_children.empty());
+    ASSERT_FALSE(cart->m_children.front()->m_children.empty());
+    linked->m_linker = cart->m_children.front()->m_children.front();
+    selfLinked->m_linker = selfLinked;
+    TB2Scene scene;
+    scene.FillFromWorld();
+    g_physicsManager.ClearWorld();
+    BuildPhysicsScene(scene);
+
+    const auto placedAt = [](const char* type, float x) -> b2Body* {
+        for (b2Body* body = g_physicsManager.mainWorld->m_bodyList; body != nullptr; body = body->m_next) {
+            if (body->m_typeName == type && !body->m_prototype && body->m_position.x == x) {
+                return body;
+            }
+        }
+        return nullptr;
+    };
+    cart = placedAt("Cart", 0);
+    linked = placedAt("switch", 100);
+    selfLinked = placedAt("switch", 200);
+    ASSERT_TRUE(cart != nullptr && linked != nullptr && selfLinked != nullptr);
+    ASSERT_FALSE(cart->m_children.empty());
+    ASSERT_FALSE(cart->m_children.front()->m_children.empty());
+    b2Body* hub = cart->m_children.front()->m_children.front();
+    EXPECT_EQ(linked->m_linker, hub);
+    ASSERT_NE(FindLinkAbility(linked), nullptr);
+    EXPECT_EQ(FindLinkAbility(linked)->partner, hub);
+    EXPECT_EQ(selfLinked->m_linker, nullptr);
+    ASSERT_NE(FindLinkAbility(selfLinked), nullptr);
+    EXPECT_EQ(FindLinkAbility(selfLinked)->partner, nullptr);
 }
 
 // What a dump of the world writes reads back without a word: the stock names the library's

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,10 +19,12 @@
 #include "gui/button.h"
 #include "gui/dialog.h"
 #include "gui/gui_manager.h"
+#include "gui/list_box.h"
 #include "gui/text.h"
 #include "mode_fixture.h"
 #include "physics/manager_fixture.h"
 #include "physics/physics_manager.h"
+#include "physics_mode/ability.h"
 #include "physics_mode/base_game_scene.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
@@ -37,6 +40,7 @@
 #include "scenes/scene_manager.h"
 #include "scenes/wide_text.h"
 #include "services/camera.h"
+#include "services/media/particle_system_cache.h"
 #include "services/translator.h"
 
 namespace {
@@ -299,6 +303,78 @@ TEST_F(PhysicsGameTest, AFailedRunRestartsFromThePlacement) {
     EXPECT_FLOAT_EQ(Boxes().front()->m_position.y, 300.0f);
 }
 
+// The replay holds the run's particle systems until it ends; then the cache lets them all go,
+// so an ability made later where one of the run's stood gets a fresh system. A refresh lets
+// them go as well.
+TEST_F(PhysicsGameTest, TheReplaysEndFreesTheRunsParticleSystems) {
+    Files()["data/Scripts/Particles/main.res"] = R"(Texture t { filename = "red.png" }
+        Sprite s { texture = t rect = 0,0,8,8 }
+        Particle flame { filename = "flame.psi" sprite = s })";
+    Files()["flame.psi"] = std::string(128, '\0');
+    g_particleSystemCache.Init();
+    AddPlayer(L"Ann");
+    AddLevel(Scene("", 0, 1));
+    CPhysicsGame& game = Start();
+    PlaceBox(50.0f, 300.0f);
+    Click("ButtonGo");
+    const int runAbility = 0;
+    ASSERT_NE(g_particleSystemCache.Get("flame", &runAbility, 0, true), nullptr);
+    SceneFrames(9);
+    ASSERT_EQ(game.phase, CPhysicsGame::kRewind);
+    EXPECT_EQ(g_particleSystemCache.systems.size(), 1u) << "kept for the replay";
+    SceneFrames(1);
+    ASSERT_EQ(game.phase, CPhysicsGame::kPlay);
+    EXPECT_TRUE(g_particleSystemCache.systems.empty());
+
+    ASSERT_NE(g_particleSystemCache.Get("flame", &runAbility, 0, true), nullptr);
+    Click("ButtonRefresh");
+    EXPECT_TRUE(g_particleSystemCache.systems.empty()) << "refreshed";
+    g_particleSystemCache.Shutdown();
+}
+
+// A body a teleport was fading replays as faded as it was recorded; the display body keeps
+// its own colour.
+TEST_F(PhysicsGameTest, TheReplayDrawsABodyInItsRecordedColour) {
+    AddPlayer(L"Ann").settings.playBack = 1;
+    AddLevel(kReachScene);
+    CPhysicsGame& game = Start();
+    const hgeVector corner = ScreenToWorld({40.0f, 40.0f});
+    b2Body* box = PlaceBox(corner.x, corner.y);
+    GetBodyEntity(box)->colour = 0x40FFFFFF;
+    Click("ButtonGo");
+    SceneFrames(3);
+    ASSERT_EQ(game.objectRecording.size(), 1u);
+    Click("ButtonStop");
+    ASSERT_EQ(game.phase, CPhysicsGame::kRewind);
+    game.rewindPosition = 0.0f;
+    const TObjectSnapshot& recorded = game.objectRecording.front().front();
+    const hgeVector at = WorldToScreen({recorded.x, recorded.y});
+    Draw([] { g_sceneManager.RenderMiddle(); });
+    ExpectProbes({{static_cast<int>(at.x), static_cast<int>(at.y), 0xFF400000}});
+    EXPECT_EQ(GetBodyEntity(g_physObjectLibrary->FindPrototype("box"))->colour, 0xFFFFFFFF);
+}
+
+// A level started outside the physics groups writes the profile's level state with the
+// world printed into it (scrambled byte by byte).
+TEST_F(PhysicsGameTest, TheLevelStateHoldsThePrintedWorld) {
+    AddPlayer(L"Ann");
+    AddLevel(kReachScene);
+    Start();
+    const std::optional<std::string> path = PlayerFile(L"Ann", ".level");
+    ASSERT_TRUE(path.has_value());
+    const std::string file = ReadText(*path);
+    const std::string name = g_levelList.levels.front().GetName();
+    const size_t dumpAt = 4 + 4 + name.size() + 4;
+    ASSERT_GT(file.size(), dumpAt);
+    EXPECT_EQ(file.substr(8, name.size()), name);
+    std::string dump = file.substr(dumpAt);
+    for (char& byte : dump) {
+        byte = static_cast<char>(byte ^ 0xA5);
+    }
+    EXPECT_NE(dump.find("<Scene>"), std::string::npos) << dump.substr(0, 60);
+    EXPECT_NE(dump.find("<type_name>plate</type_name>"), std::string::npos) << "the level's plate";
+}
+
 // A placement that cannot be written is never replaced by an older file: the restart then
 // starts the level afresh, with its stock.
 TEST_F(PhysicsGameTest, AnUnsavedPlacementRestartsTheLevelAfresh) {
@@ -545,3 +621,81 @@ TEST_F(SampleBoxesTest, TheBoxDroppedAboveThePlateWinsTheFirstLevel) {
     SceneFrames(20);
     EXPECT_EQ(g_currentPhysicsLevel, &g_levelList.levels[1]) << "the group's second level follows";
 }
+
+namespace {
+
+// The sample's first level with a lever linked to a box and a fan turned round before Go.
+class SampleRestartTest : public SamplePhysicsLevelTest {
+protected:
+    void SetUp() override {
+        SamplePhysicsLevelTest::SetUp();
+        RegisterDialogClasses();
+        g_physicsGroup = 1;
+    }
+    // The one placed instrument of that type (the library's display body not counted).
+    static b2Body* Placed(const char* type) {
+        b2Body* found = nullptr;
+        for (b2Body* body = g_physicsManager.mainWorld->m_bodyList; body != nullptr; body = body->m_next) {
+            if (body->m_typeName == type && !body->m_prototype) {
+                EXPECT_EQ(found, nullptr) << "one " << type;
+                found = body;
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(SampleRestartTest, StopRestartsThePlacementWithItsLinksAndStates) {
+    AddPlayer(L"Ann");
+    auto* scene = dynamic_cast<CBaseGameScene*>(g_sceneManager.SetScene(kPhysicsLevel, true));
+    ASSERT_NE(scene, nullptr);
+    dynamic_cast<CXDialog*>(g_guiManager.FindGui(kPhysicsLayer, "help_dialog"))->Close(1);
+    b2Body* lever = g_physObjectLibrary->CreateBodyByName("lever", -300.0f, 300.0f, true, false);
+    b2Body* box = g_physObjectLibrary->CreateBodyByName("box", 300.0f, 300.0f, true, false);
+    b2Body* fan = g_physObjectLibrary->CreateBodyByName("fan", 0.0f, 500.0f, true, false);
+    ASSERT_TRUE(lever != nullptr && box != nullptr && fan != nullptr);
+    CLinkAbility* link = FindLinkAbility(lever);
+    ASSERT_NE(link, nullptr);
+    link->candidate = box;
+    link->EndLink();
+    ASSERT_EQ(lever->m_linker, box);
+    CBaseAbility* blower = FindAbility(fan, kFanAbility);
+    ASSERT_NE(blower, nullptr);
+    const int unturned = GetBodyEntity(fan)->currentState;
+    blower->Reverse();
+    const int turned = GetBodyEntity(fan)->currentState;
+    ASSERT_NE(turned, unturned);
+
+    CPhysicsGame& game = scene->controller;
+    g_guiManager.FindGui(kPhysicsLayer, "ButtonGo")->FireGuiEvent(kGuiClick);
+    SceneFrames(6);
+    g_guiManager.FindGui(kPhysicsLayer, "ButtonStop")->FireGuiEvent(kGuiClick);
+    SceneFrames(1);
+    ASSERT_EQ(game.phase, CPhysicsGame::kPlay) << "restarted at once without the play-back option";
+
+    lever = Placed("lever");
+    box = Placed("box");
+    fan = Placed("fan");
+    ASSERT_TRUE(lever != nullptr && box != nullptr && fan != nullptr);
+    EXPECT_EQ(lever->m_linker, box);
+    ASSERT_NE(FindLinkAbility(lever), nullptr);
+    EXPECT_EQ(FindLinkAbility(lever)->partner, box) << "the lever still switches the box";
+    EXPECT_EQ(GetBodyEntity(fan)->currentState, turned) << "the fan blows the way it was turned";
+}
+
+// A restart lists the play stock, also while the designer's editing mode lists everything.
+TEST_F(SampleRestartTest, ARestartListsThePlayStock) {
+    AddPlayer(L"Ann");
+    auto* scene = dynamic_cast<CBaseGameScene*>(g_sceneManager.SetScene(kPhysicsLevel, true));
+    ASSERT_NE(scene, nullptr);
+    auto* list = dynamic_cast<CBaseListBox*>(g_guiManager.FindGui(kPhysicsLayer, "list_comp"));
+    ASSERT_NE(list, nullptr);
+    const int stocked = list->ItemCount();
+    scene->editor.editing = scene->editor.showAll = true;
+    scene->editor.FillComponentList(true);
+    ASSERT_GT(list->ItemCount(), stocked);
+    g_guiManager.FindGui(kPhysicsLayer, "ButtonRefresh")->FireGuiEvent(kGuiClick);
+    EXPECT_EQ(list->ItemCount(), stocked);
+}
+
+}  // namespace

@@ -167,7 +167,8 @@ TEST_F(WorldDescriptionTest, DumpsSaveableBodiesInReverseWithTheDumpsOwnIds) {
     EXPECT_TRUE(none.Joints.empty());
 }
 
-TEST_F(WorldDescriptionTest, RestoringABodyNeverRestoresItsVelocities) {
+// The definition moves as the dump did; the values written onto a live body leave its own.
+TEST_F(WorldDescriptionTest, ABodyMadeFromItsDumpMovesAsItDid) {
     const b2BoxDef box = Box(10, 10, 1.0f);
     b2Body* body = AddBody(0, 0, {&box});
     body->m_linearVelocity = {30, -40};
@@ -182,12 +183,17 @@ TEST_F(WorldDescriptionTest, RestoringABodyNeverRestoresItsVelocities) {
     std::vector<b2CircleDef> circles(b2_maxShapesPerBody);
     std::vector<b2PolyDef> polygons(b2_maxShapesPerBody);
     desc.ToBodyDef(&def, circles.data(), polygons.data());
-    EXPECT_FLOAT_EQ(def.linearVelocity.x, 0);
-    EXPECT_FLOAT_EQ(def.angularVelocity, 0);
+    EXPECT_FLOAT_EQ(def.linearVelocity.x, 30);
+    EXPECT_FLOAT_EQ(def.linearVelocity.y, -40);
+    EXPECT_FLOAT_EQ(def.angularVelocity, 2);
     b2Body* rebuilt = CreateBodyWithEntity(&def, false);
     desc.ApplyToBody(*rebuilt);
-    EXPECT_FLOAT_EQ(rebuilt->m_linearVelocity.x, 0);
-    EXPECT_FLOAT_EQ(rebuilt->m_angularVelocity, 0);
+    EXPECT_FLOAT_EQ(rebuilt->m_linearVelocity.y, -40);
+    EXPECT_FLOAT_EQ(rebuilt->m_angularVelocity, 2);
+
+    body->m_linearVelocity.SetZero();
+    desc.ApplyToBody(*body);
+    EXPECT_FLOAT_EQ(body->m_linearVelocity.x, 0) << "a live body keeps its own velocity";
 }
 
 TEST(ShapeDescription, APolygonLiesInItsBodysFrame) {

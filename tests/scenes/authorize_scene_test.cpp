@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/resource_manager.h"
+#include "core/engine/sprite.h"
 #include "data/records/globals.h"
 #include "gui/dialog.h"
 #include "gui/gui_manager.h"
@@ -12,10 +14,11 @@
 #include "read_only_folder.h"
 #include "scenes/globals.h"
 #include "scenes/menu_hooks.h"
-#include "scenes/profile_manager.h"
 #include "scenes/profile_folder.h"
+#include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
 #include "scenes/unsaved_notice.h"
+#include "services/media/scene_background.h"
 
 namespace {
 
@@ -261,6 +264,36 @@ TEST_F(AuthorizeSceneTest, TheHistoryShowsThePagesOfItsFile) {
 
     Files()["Data/Scripts/Game/History.xml"] = "<Comics><vector><action>page_1</action></vector></Comics>";
     EXPECT_TRUE(StartMenu()->historyPages.empty()) << "another root gives no pages";
+}
+
+// The menu lays its picture out on the texture "tex_back_default"; without that texture the
+// picture lays itself out.
+TEST_F(AuthorizeSceneTest, TheBackgroundTakesTheMenuTexture) {
+    AddPlayer(L"Anna");
+    Files()["grey.png"] = Png(32, 64, 0xFF808080);
+    const std::string picture = R"(Texture tex_black { filename = "black.png" }
+        Texture tex_grey { filename = "grey.png" }
+        Sprite spt_black { texture = tex_black rect = 0,0,16,16 }
+        Sprite spt_default_back { texture = tex_black rect = 0,0,16,16 })";
+    const struct {
+        const char* what;
+        std::string script;
+        float textureHeight;
+    } cases[] = {
+        {"with the texture", picture + "Sprite tex_back_default { texture = tex_grey rect = 0,0,32,64 }",
+         64.0f},
+        {"without it", picture, 16.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseMainResources(c.script);
+        g_fadeSprite = g_resourceManager->GetSprite("spt_black");
+        ASSERT_NE(StartMenu(), nullptr);
+        EXPECT_EQ(g_sceneBackground.textureHeight, c.textureHeight);
+        EXPECT_EQ(g_sceneBackground.quad.tex, g_sceneBackground.sprite->GetTexture());
+        g_sceneManager.Release();
+    }
+    g_sceneBackground = CSceneBackground{};
 }
 
 }  // namespace

@@ -146,6 +146,20 @@ TEST_F(LocationCaptureTest, TheTutorialsStepOutlivesAGameWithoutTutorial) {
     EXPECT_EQ(Stored().gameValue, 0) << "a game with a tutorial stores its own step";
 }
 
+// The sub-location's done flag lives in its record once set: after a reload the sub-location's
+// own flag is unset again until it is done anew, and a capture then keeps the stored one.
+TEST_F(LocationCaptureTest, ASubLocationOnceDoneStaysDone) {
+    sub.enteredFlag2 = 1;
+    Capture();
+    EXPECT_EQ(Stored().enteredFlag2, 1);
+    sub.enteredFlag2 = 0;
+    Capture();
+    EXPECT_EQ(Stored().enteredFlag2, 1) << "kept after a reload";
+    profile->progress.locationStates.clear();
+    Capture();
+    EXPECT_EQ(Stored().enteredFlag2, 0) << "a sub-location never done";
+}
+
 TEST_F(LocationCaptureTest, TheParentGameIsCapturedFirstAndEachCaptureWrites) {
     TestGame parentLive("global");
     TGame parent;

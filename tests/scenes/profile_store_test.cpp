@@ -325,11 +325,14 @@ TEST_F(ProfileTest, OnlyExactProfileFilesOneLevelDownAreFound) {
     EXPECT_EQ(m.profiles.size(), 1u);
 }
 
-// A game killed between a temporary write and its rename: the next start clears what the
-// game itself wrote so, and nothing else.
+// A game killed between a temporary write and its rename, or between making a new player's
+// folder and writing its .prf: the next start clears what the game itself wrote so, and
+// nothing else.
 TEST_F(ProfileTest, StartUpRemovesTheTemporaryFilesOfKilledWrites) {
     WriteFile(Profiles() / "options.cfg.tmp", "x");
     WriteFile(Profiles() / "Player" / "Player.prf.tmp", Prf("Player"));
+    fs::create_directories(Profiles() / "Kim");
+    WriteFile(Profiles() / "Lea" / "Lea.prf.tmp", Prf("Lea"));
     WriteFile(Profiles() / "Anna" / "Anna.prf", Prf("Anna"));
     WriteFile(Profiles() / "Anna" / "Anna.level.tmp", U32(5));
     const fs::path kept[] = {Profiles() / "Anna" / "notes.tmp", Profiles() / "Anna" / "Bob.prf.tmp",
@@ -339,13 +342,14 @@ TEST_F(ProfileTest, StartUpRemovesTheTemporaryFilesOfKilledWrites) {
     }
     fs::create_directory_symlink(root_ / "elsewhere", Profiles() / "Fay");
     StartGame();
-    for (const char* gone : {"options.cfg.tmp", "Player/Player.prf.tmp", "Anna/Anna.level.tmp"}) {
+    for (const char* gone : {"options.cfg.tmp", "Player/Player.prf.tmp", "Anna/Anna.level.tmp", "Kim", "Lea"}) {
         EXPECT_FALSE(fs::exists(Profiles() / gone)) << gone;
     }
     for (const fs::path& path : kept) {
         EXPECT_TRUE(fs::exists(path)) << path;
     }
     EXPECT_TRUE(fs::exists(Profiles() / "Anna" / "Anna.prf"));
+    EXPECT_TRUE(fs::is_symlink(Profiles() / "Fay"));
 }
 
 TEST_F(ProfileTest, DeletingNeverFollowsSymbolicLinks) {

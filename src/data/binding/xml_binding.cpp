@@ -4,6 +4,7 @@ namespace {
 
 thread_local XmlReadFailure t_readFailure;
 thread_local XmlUnreadElement t_unread;
+thread_local bool t_textUnconverted = false;
 
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
@@ -39,6 +40,18 @@ void ForgetXmlUnreadElement() {
 
 const XmlUnreadElement& LastXmlUnreadElement() {
     return t_unread;
+}
+
+bool XmlTextLeftUnconverted() {
+    return t_textUnconverted;
+}
+
+void NoteXmlTextUnconverted() {
+    t_textUnconverted = true;
+}
+
+void ForgetXmlTextUnconverted() {
+    t_textUnconverted = false;
 }
 
 bool XmlTagEquals(const char* name, const char* tag) {

@@ -148,6 +148,13 @@ void NoteXmlUnreadElement(const TiXmlElement& parent, const TiXmlElement& elemen
 void ForgetXmlUnreadElement();
 void LogXmlUnreadElement();
 
+// Whether a scalar's text did not convert since the last ReadXml began: the value was left
+// as it was, which is no failed read. Kept per thread, so that a reader that must not take
+// a value its file did not give (a save text) can refuse the read.
+[[nodiscard]] bool XmlTextLeftUnconverted();
+void NoteXmlTextUnconverted();
+void ForgetXmlTextUnconverted();
+
 // ASCII letters compared without regard to case, everything else exactly.
 [[nodiscard]] bool XmlTagEquals(const char* name, const char* tag);
 // The text of the element's first child when that is a text node, else "".
@@ -212,7 +219,9 @@ class GenericTiXmlBinding final : public TiXmlBinding<T> {
 public:
     // A text that does not convert leaves the value as it was; that is not a failed read.
     bool FromElement(const TiXmlElement& element, T* value, BindParams&) const override {
-        ParseScalar(XmlElementText(element), value);
+        if (!ParseScalar(XmlElementText(element), value)) {
+            NoteXmlTextUnconverted();
+        }
         return true;
     }
     bool ToElement(TiXmlElement& element, const T& value, BindParams&) const override {
@@ -230,7 +239,9 @@ bool ReadAttribute(const XmlMember<T, MT, XmlUse::kAttribute>& m, const TiXmlEle
         return false;
     }
     MT value{};
-    ParseScalar(text, &value);
+    if (!ParseScalar(text, &value)) {
+        NoteXmlTextUnconverted();
+    }
     record->*m.member = value;
     return true;
 }
@@ -374,6 +385,7 @@ template <class T>
 bool ReadXml(const TiXmlElement* element, T* value) {
     ClearXmlReadFailure();
     ForgetXmlUnreadElement();
+    ForgetXmlTextUnconverted();
     if (element == nullptr || value == nullptr) {
         return false;
     }

@@ -208,8 +208,9 @@ struct TWordsDesc {
     std::string back_translate_3;
     std::string back_translate_4;
     std::string back_translate_5;
-    uint32_t color_cast = 0;  // 0xRRGGBB of the line being drawn; the game supplies the alpha
-    uint32_t color_stat = 0;  // 0xRRGGBB of the lines over the words found
+    // Colours are ids, written in hexadecimal ("FFFFE0A0"): 0xRRGGBB in the low 24 bits.
+    XmlId color_cast{};  // the line being drawn; the game supplies the alpha
+    XmlId color_stat{};  // the lines over the words found
     std::string user_sound1;
     std::string user_sound2;
     bool super_light = false;

@@ -419,6 +419,9 @@ void CHidingObjectsGame::CloseSubGame() {
     }
     ResetTemplateButton();
     RestoreParentList();
+    // Left by Close or a click outside, the window's game takes its HUD with it, as a solved
+    // one's does: a board's moves left stood on over the scene.
+    RestoreParentHud();
     m_subGameFinished = false;
 }
 
@@ -788,4 +791,7 @@ void CHidingObjectsGame::UpdateSubGameClosing(float dt) {
     ShowScenesListAgain();
     m_flowState = kFlowPlay;
     ResetTemplateButton();
+    // The window's game is gone: the tutorial of the game under it runs again, as after a
+    // click outside.
+    LoadHintBehavior();
 }

@@ -112,6 +112,8 @@ void CCirclePuzzleGame::PlayQueuedTurnSound() {
     }
 }
 
+// The template already advances the "user_particle1" emitter by dt; a second step here would
+// run the solved effect at twice the pace of time and end its wait early.
 void CCirclePuzzleGame::Update(float dt) {
     CTemplateMiniGame::Update(dt);
     const bool left = g_hge->Input_GetKeyState(HGEK_LBUTTON);

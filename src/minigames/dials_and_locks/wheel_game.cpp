@@ -89,10 +89,9 @@ void CWheelGame::OnCellAction(int index) {
         return;
     }
     AdvanceWheel(*clicked);
+    // The next wheel round the list; a lone wheel is its own next and turns twice.
     const auto next = std::next(clicked) == m_wheels.end() ? m_wheels.begin() : std::next(clicked);
-    if (next != clicked) {
-        AdvanceWheel(*next);
-    }
+    AdvanceWheel(*next);
 }
 
 void CWheelGame::Update(float dt) {

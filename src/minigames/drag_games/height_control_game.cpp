@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/mouse.h"
 #include "engine/hge.h"
+#include "minigames/framework/pointer.h"
 #include "services/media/approach.h"
 #include "services/media/sound_play.h"
 
@@ -112,12 +113,15 @@ hgeVector CHeightControlGame::DragSlider(const hgeVector& mouse, bool down, floa
     if (!down) {
         EndCarry();
     }
-    if (cut == 0.0f) {
-        return mouse;
+    // The pointer stays on the slider's line: a clamp puts the mouse back by what it cut off,
+    // and the cursor is drawn above the grab point however the mouse strays sideways.
+    hgeVector pointer = mouse;
+    if (cut != 0.0f) {
+        pointer = {m_grabPoint.x, mouse.y - cut};
+        PutPointer(pointer);
     }
-    hgeVector back(m_grabPoint.x, mouse.y - cut);
-    SetMousePos(&back.x, &back.y);
-    return back;
+    ShowPointerAt({m_grabPoint.x, pointer.y});
+    return pointer;
 }
 
 void CHeightControlGame::MoveLinkedSliders(const TSpriteStates& slider, float delta) {

@@ -165,14 +165,7 @@ bool COpenLockGame::IsSolved() {
     if (m_carrying != kIdle) {
         return false;
     }
-    if (m_wordsDesc.final_cells.empty()) {
-        if (!m_reportedNoSlots) {
-            m_reportedNoSlots = true;
-            g_hge->System_Log("Lock game %d: the description has no slots, so the lock cannot open",
-                              m_owner != nullptr ? m_owner->n : -1);
-        }
-        return false;
-    }
+    // A lock without slots asks for nothing: it is open as soon as nothing is carried.
     std::optional<int> kind;
     return std::all_of(m_wordsDesc.final_cells.begin(), m_wordsDesc.final_cells.end(),
                        [&](const hgeVector& slot) { return SlotHoldsKind(slot, &kind); });

@@ -34,6 +34,4 @@ private:
     // Whether the slot's last counting piece is of the kind; the first counting piece of the
     // whole check fixes the kind.
     [[nodiscard]] bool SlotHoldsKind(const hgeVector& slot, std::optional<int>* kind);
-
-    bool m_reportedNoSlots = false;
 };

@@ -28,8 +28,9 @@ public:
     bool ShowHint() override;
     // Each piece's position, first picture name and angle, in cell order.
     [[nodiscard]] std::string Serialize() override;
-    // Pieces are matched by their first picture name; entries naming no piece, or placing
-    // one off the screen, are dropped with a log line. False for a refused text.
+    // Pieces are matched by their first picture name. One entry naming no piece, placing one
+    // off the screen or turning it by no number refuses the whole text with a log line: false,
+    // and no piece moves.
     bool Deserialize(const std::string& text) override;
     void Restart() override {}
     [[nodiscard]] bool IsSolved() override;

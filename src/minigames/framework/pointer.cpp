@@ -7,6 +7,10 @@
 void PutPointer(const hgeVector& point) {
     hgeVector at = point;
     SetMousePos(&at.x, &at.y);
+    ShowPointerAt(point);
+}
+
+void ShowPointerAt(const hgeVector& point) {
     if (hgeGUI* cursor = g_cursorManager.Gui(); cursor != nullptr) {
         cursor->SetMousePos(point.x, point.y);
     }

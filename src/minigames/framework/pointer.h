@@ -5,3 +5,5 @@
 #include "core/engine/vector.h"
 
 void PutPointer(const hgeVector& point);
+// The cursor that the cursor manager draws, alone: the system mouse stays where it is.
+void ShowPointerAt(const hgeVector& point);

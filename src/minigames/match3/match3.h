@@ -142,6 +142,8 @@ public:
     bool SettleTiles();
     void StartSwap(CMatch3WorldObject* a, CMatch3WorldObject* b);
     void UpdateIdle(bool settle);
+    // A row or column of the stretch mode is pulled, let go or snapping back.
+    [[nodiscard]] bool StretchDragRunning() const;
     // Side by side in a row or column, or across holes while the divider arrow shows.
     [[nodiscard]] bool AreNeighbours(int cellA, int cellB) const;
     [[nodiscard]] int CellOfTile(const CMatch3WorldObject* tile) const;

@@ -208,7 +208,10 @@ void CMatch3::RunMoveState(float dt) {
             }
             break;
         case kFalling:
-            UpdateIdle(false);
+            // A pull would lay the tiles anew under a fall planned before it.
+            if (!StretchDragRunning()) {
+                UpdateIdle(false);
+            }
             FallStep(dt);
             break;
         default:
@@ -310,6 +313,10 @@ void CMatch3::UpdateDivider(float dt) {
     static_cast<void>(ApproachValue(&m_dividerAlpha, m_dividerVisible ? 255.0f : 0.0f, 100.0f));
 }
 
+bool CMatch3::StretchDragRunning() const {
+    return m_mode == kStretch && m_dragState != kNotDragging;
+}
+
 void CMatch3::UpdateIdle(bool settle) {
     ReadMouse();
     const bool settling = settle && SettleTiles();
@@ -319,7 +326,7 @@ void CMatch3::UpdateIdle(bool settle) {
         ModeInput();
     }
     SpawnEntering();
-    const bool dragging = m_mode == kStretch && m_dragState != kNotDragging;
+    const bool dragging = StretchDragRunning();
     // In gun mode tiles rise instead of falling.
     if (m_moveState == kIdleState && !settling && settle && !dragging) {
         if (m_mode == kGun || !ApplyGravity()) {

@@ -171,18 +171,11 @@ void CPressButtonsGame::Restart() {
 }
 
 bool CPressButtonsGame::SequenceMatches() const {
-    if (m_target.empty() || m_input.size() < m_target.size()) {
-        return false;
-    }
-    return std::equal(m_target.begin(), m_target.end(), m_input.begin());
+    // An empty order asks for nothing, so it is entered before any press.
+    return m_input.size() >= m_target.size() && std::equal(m_target.begin(), m_target.end(), m_input.begin());
 }
 
 bool CPressButtonsGame::IsSolved() {
-    if (m_target.empty() && m_state != kDone && !m_emptyTargetLogged && g_hge != nullptr) {
-        m_emptyTargetLogged = true;
-        g_hge->System_Log("Press game: \"%s\" names no cells to press; it cannot be solved",
-                          m_owner != nullptr ? m_owner->path.c_str() : "");
-    }
     const bool solved = m_state == kDone || SequenceMatches();
     if (solved) {
         m_fieldSolved = true;

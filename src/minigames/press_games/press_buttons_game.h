@@ -80,5 +80,4 @@ private:
     // Cells pressed by the demonstration whose press has not been reported yet: their
     // reports are part of the show, never the player's entry.
     std::set<int> m_demoPending;
-    bool m_emptyTargetLogged = false;
 };

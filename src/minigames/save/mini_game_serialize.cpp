@@ -52,3 +52,15 @@ const TiXmlElement* ParseSaveText(const std::string& text, TiXmlDocument* docume
     }
     return FindXmlRoot(*document, kSaveRoot, "mini-game save text");
 }
+
+bool SaveReadFits(bool read, const TiXmlElement& root) {
+    if (!read) {
+        LogRefusedSave("a member is missing or unreadable", root.Value());
+        return false;
+    }
+    if (XmlTextLeftUnconverted()) {
+        LogRefusedSave("a number field holds no number", root.Value());
+        return false;
+    }
+    return true;
+}

@@ -43,20 +43,19 @@ void LogRefusedSave(const char* why, const char* value);
 // (none for an empty text: a game never stored has none).
 [[nodiscard]] const TiXmlElement* ParseSaveText(const std::string& text, TiXmlDocument* document);
 
+// Whether a read of the save text may be applied: every member was read, and every number
+// field held a number (the binding leaves a field whose text does not convert as it was, a
+// value the save never gave). False with a log line.
+[[nodiscard]] bool SaveReadFits(bool read, const TiXmlElement& root);
+
 // A whole save text read into the record through its binding; false, with a log line, for
-// a refused text or a missing or unreadable member (the record then partly read).
+// a refused text, a missing or unreadable member or a number field that holds no number
+// (the record then partly read).
 template <class T>
 [[nodiscard]] bool ReadSaveRecord(const std::string& text, T* record) {
     TiXmlDocument document;
     const TiXmlElement* root = ParseSaveText(text, &document);
-    if (root == nullptr) {
-        return false;
-    }
-    if (!ReadXml(root, record)) {
-        LogRefusedSave("a member is missing or unreadable", root->Value());
-        return false;
-    }
-    return true;
+    return root != nullptr && SaveReadFits(ReadXml(root, record), *root);
 }
 
 // The record printed under the root "Serialize"; empty when printing failed.
@@ -72,14 +71,7 @@ template <class T>
                                       bool (*reader)(const TiXmlElement*, T*)) {
     TiXmlDocument document;
     const TiXmlElement* root = ParseSaveText(text, &document);
-    if (root == nullptr) {
-        return false;
-    }
-    if (!reader(root, record)) {
-        LogRefusedSave("a member is missing or unreadable", root->Value());
-        return false;
-    }
-    return true;
+    return root != nullptr && SaveReadFits(reader(root, record), *root);
 }
 
 template <class T>

@@ -109,8 +109,8 @@ bool CFindWords::Init() {
     m_searchList.insert(m_searchList.end(), m_findListPlain.begin(), m_findListPlain.end());
     m_letterScore = std::atoi(GetGameParam("char_score").c_str());
     m_lineSprite = g_resourceManager != nullptr ? g_resourceManager->GetSprite("spt_word_line") : nullptr;
-    m_lineColour = m_wordsDesc.color_cast;
-    m_foundColour = m_wordsDesc.color_stat;
+    m_lineColour = static_cast<uint32_t>(m_wordsDesc.color_cast);
+    m_foundColour = static_cast<uint32_t>(m_wordsDesc.color_stat);
     BuildSearchList();
     return true;
 }

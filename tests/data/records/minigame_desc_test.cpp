@@ -170,7 +170,7 @@ TEST(WordsDesc, OnlyPuzzleLoadsWithTheDefaults) {
     EXPECT_EQ(desc.prompt_life_time, 3.0f);
     EXPECT_FALSE(desc.CheckButtonNeed);
     EXPECT_TRUE(desc.Sprites_Desc_States.empty());
-    EXPECT_EQ(desc.color_cast, 0u);
+    EXPECT_EQ(static_cast<uint32_t>(desc.color_cast), 0u);
     EXPECT_EQ(desc.user_particle1_handle, -1);
     EXPECT_EQ(desc.particle_effect_handle, -1);
     EXPECT_TRUE(XmlEqual(desc.Puzzle.field_data.user_data_position, hgeVector()));
@@ -221,16 +221,19 @@ TEST(WordsDesc, PromptLifeTimeReadsBackAsWritten) {
     }
 }
 
-// Colours are 32-bit ARGB values whatever the width of a pointer.
-TEST(WordsDesc, ColoursKeepAllThirtyTwoBits) {
+// Colours are 32-bit ARGB ids written in hexadecimal, whatever the width of a pointer.
+TEST(WordsDesc, ColoursAreReadAsHexadecimalIds) {
     static_assert(sizeof(TWordsDesc::color_cast) == 4 && sizeof(TWordsDesc::color_stat) == 4);
     TWordsDesc desc;
-    desc.color_cast = 0xFFFF8000u;
-    desc.color_stat = 0x00FF00u;
+    ASSERT_TRUE(LoadXmlText(R"(<TWordsDesc><Puzzle><field_data/></Puzzle>
+        <color_cast>FFFFE0A0</color_cast><color_stat>0x00ff00</color_stat></TWordsDesc>)",
+                            "TWordsDesc", &desc));
+    EXPECT_EQ(static_cast<uint32_t>(desc.color_cast), 0xFFFFE0A0u);
+    EXPECT_EQ(static_cast<uint32_t>(desc.color_stat), 0x00FF00u);
     TWordsDesc read;
     ASSERT_TRUE(ReadText(PrintedText("TWordsDesc", desc).c_str(), &read));
-    EXPECT_EQ(read.color_cast, 0xFFFF8000u);
-    EXPECT_EQ(read.color_stat, 0x00FF00u);
+    EXPECT_EQ(read.color_cast, desc.color_cast);
+    EXPECT_EQ(read.color_stat, desc.color_stat);
 }
 
 TEST(SpriteStates, ReadsACellWithItsDefaults) {

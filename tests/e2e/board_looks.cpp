@@ -78,6 +78,15 @@ bool Reddish(uint32_t rgb) {
     return Channel(rgb, 16) > Channel(rgb, 8) + 0x60 && Channel(rgb, 16) > Channel(rgb, 0) + 0x60;
 }
 
+// The skip button's charging bar, filled and still to fill.
+bool SkipBlue(uint32_t rgb) {
+    return Channel(rgb, 0) > Channel(rgb, 16) + 40;
+}
+
+bool Unfilled(uint32_t rgb) {
+    return Channel(rgb, 16) < 0x40 && Channel(rgb, 8) < 0x40;
+}
+
 // The blue of the harbour's picture where a light falls on it.
 bool LitBlue(uint32_t rgb) {
     return Channel(rgb, 0) > 0x60 && Channel(rgb, 0) > Channel(rgb, 16) + 0x30;
@@ -586,10 +595,23 @@ const std::map<int, LookMaker>& Looks() {
          }},
         {51,
          [](const BoathouseRunTest&) {
-             return Pieces(2, {{{384, 332}, kRed, "the red pot"},
-                               {{384, 404}, kBlue, "the blue pot"},
-                               {{384, 476}, kYellow, "the yellow pot"},
-                               {{592, 396}, 0x202020, "the empty well"}});
+             BoardLook look = Pieces(2, {{{384, 332}, kRed, "the red pot"},
+                                         {{384, 404}, kBlue, "the blue pot"},
+                                         {{384, 476}, kYellow, "the yellow pot"},
+                                         {{592, 396}, 0x202020, "the empty well"}});
+             // While the window fades in, the skip button charges as a bar filling from the left
+             // where the button then stands; the first pot poured, its stream's clip leaves the
+             // window's back round it.
+             look.later.push_back(BoardLook{2,
+                                            {Family({6, 6}, {30, 20}, SkipBlue, "the skip bar's filled part"),
+                                             Family({112, 6}, {10, 20}, Unfilled, "the part still to fill")},
+                                            32});
+             for (const int frames : {26, 34}) {
+                 look.later.push_back(After(3, frames,
+                                            {Holds({444, 304}, {1, 1}, 0x262735, "the window's back round the clip"),
+                                             Many({488, 310}, {1, 1}, 0xEFB01B, 1, "the pot's amber stream")}));
+             }
+             return look;
          }},
         {52,
          [](const BoathouseRunTest&) {

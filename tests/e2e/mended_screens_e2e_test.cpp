@@ -135,37 +135,6 @@ TEST_F(BoathouseRunTest, TheTakenPaletteLeavesTheScoreClear) {
     EXPECT_GT(shot.LightPixels(kScore, kScoreSize), 40) << "the score's words";
 }
 
-// In the net loft's tar well the mini window's skip button charges as a bar filling from the
-// left where the button then stands (it was a patch of the menu's sky), and a pot pours a
-// stream whose clip leaves the window's back round it (it was a dark rectangle of sky).
-TEST_F(LoftRunTest, TheSkipButtonChargesAsABarAndThePotPoursAStream) {
-    constexpr int kCharging = 690;
-    const std::vector<int> pouring = {752, 760, 768, 776};
-    constexpr Point kClipCorner{444, 304};
-    constexpr Point kStream{488, 310};
-    const GameScript well = ScriptsOf(LoftScripts(), {93}).front();
-    const std::string script = ToScene() + well.solve(*this);
-    std::vector<int> shots = pouring;
-    shots.push_back(kCharging);
-    const RunResult run = Run(LastFrame(script) + kFinishLogged, shots, script);
-    ExpectExit(run, well.lines);
-    const Snapshot charging(SnapshotPath(kCharging));
-    ASSERT_TRUE(charging.Loaded());
-    const auto blue = [](uint32_t rgb) { return static_cast<int>(rgb & 0xFF) > static_cast<int>(rgb >> 16) + 40; };
-    const auto dark = [](uint32_t rgb) { return ((rgb >> 16) & 0xFF) < 0x40 && ((rgb >> 8) & 0xFF) < 0x40; };
-    EXPECT_EQ(charging.PixelsWhere({6, 6}, {30, 20}, blue), 30 * 20) << "the filled part";
-    EXPECT_EQ(charging.PixelsWhere({112, 6}, {10, 20}, dark), 10 * 20) << "the part still to fill";
-    int streams = 0;
-    for (const int frame : pouring) {
-        SCOPED_TRACE(frame);
-        const Snapshot shot(SnapshotPath(frame));
-        ASSERT_TRUE(shot.Loaded());
-        EXPECT_TRUE(shot.Near(kClipCorner.x, kClipCorner.y, 0x262735)) << std::hex << shot.Rgb(kClipCorner.x, kClipCorner.y);
-        streams += Close(shot.Rgb(kStream.x, kStream.y), 0xEFB01B) ? 1 : 0;
-    }
-    EXPECT_GT(streams, 0) << "the amber stream in one of the shots";
-}
-
 // The pairs and the shell to put back show no description on the screen: a bubble says what to
 // do as the window opens, its words inside it and clear of the board.
 TEST_F(LoftRunTest, ThePairsAndTheRevertGameSayWhatToDoInABubble) {

@@ -119,6 +119,32 @@ TEST_F(HarbourE2eTest, AfterPlayTheGlobalMapOpensWithOnlyTheQuayOpen) {
     EXPECT_EQ(map.LightPixels({420, 712}, {64, 48}), 0) << "the strip's frame kept clear";
 }
 
+// Escape over the map opens the game menu on top of it (its dark box where the map's picture
+// was); Resume closes the menu and leaves the map, whose OK then enters the quay.
+TEST_F(HarbourE2eTest, EscapeOverTheMapShowsTheMenuOverItAndTheMapsOkStillEntersTheQuay) {
+    constexpr Point kMenuInside{330, 480};
+    constexpr uint32_t kMenuBoxRgb = 0x191F2E;
+    constexpr Point kResume{512, 308};
+    constexpr Point kMapOkButton{944, 656};
+    std::string script = kToPlay.substr(0, kToPlay.rfind("+90 move"));
+    script += std::to_string(kMapOk) + " key ESCAPE\n";
+    const int paused = kMapOk + 40;
+    script += Tap(paused - kMapOk, kResume) + Move(10, kOutside);
+    const int resumed = LastFrame(script) + 40;
+    script += Tap(40, kMapOkButton) + Move(10, kOutside);
+    const int entered = LastFrame(script) + kQuayShown - kMapOk;
+    const RunResult run = Run(entered, {paused, resumed, entered}, script);
+    ExpectExit(run, {kTutorialLines.front()});
+    const Snapshot menu(SnapshotPath(paused));
+    const Snapshot map(SnapshotPath(resumed));
+    const Snapshot quay(SnapshotPath(entered));
+    ASSERT_TRUE(menu.Loaded() && map.Loaded() && quay.Loaded());
+    EXPECT_TRUE(menu.Near(kMenuInside.x, kMenuInside.y, kMenuBoxRgb))
+        << "the menu over the map: " << std::hex << menu.Rgb(kMenuInside.x, kMenuInside.y);
+    EXPECT_TRUE(IsMapPicture(map.Rgb(kMenuInside.x, kMenuInside.y))) << "the map again";
+    EXPECT_TRUE(IsBackground(quay.Rgb(512, 600))) << "the quay: " << std::hex << quay.Rgb(512, 600);
+}
+
 // Then five clicks on the sky are false clicks: the quay is blocked for a while, and its
 // pointer moves at "speed_cursor_coeff" (0.3), the cursor drawn 30 pixels on for the mouse's
 // 100.
@@ -280,6 +306,20 @@ TEST_F(HarbourE2eTest, TheLevelEndsAfterEveryFindWithOneHintAndTheMapOpensThePie
     const uint32_t pier = map.Rgb(720, 340);
     EXPECT_TRUE(IsMapPicture(backPixel)) << "the map's picture " << std::hex << backPixel;
     EXPECT_GT(Channel(pier, 0), Channel(pier, 16) + 40) << "the pier's open place " << std::hex << pier;
+    // OK goes on to the pier now: no red dot marks the quay as where to go; the map's one mark
+    // over the quay is a plate saying that the game began there.
+    constexpr uint32_t kRedDotRgb = 0xE04030;
+    constexpr uint32_t kBegunPlateRgb = 0xF0E0B0;
+    int red = 0;
+    int plate = 0;
+    for (int y = 250; y < 300; ++y) {
+        for (int x = 200; x < 360; ++x) {
+            red += map.Near(x, y, kRedDotRgb) ? 1 : 0;
+            plate += map.Near(x, y, kBegunPlateRgb) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(red, 0) << "a red dot by the quay";
+    EXPECT_GT(plate, 1000) << "the plate above the quay";
     EXPECT_FALSE(ReadText(Profiles() / "Anna" / "Anna.save").empty()) << "the progress written at the end";
 }
 

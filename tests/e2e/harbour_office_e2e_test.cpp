@@ -6,10 +6,12 @@
 // leads out of the harbour, the last location of the sample, so the game is completed and the
 // main menu follows.
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -30,9 +32,14 @@ constexpr uint32_t kChartRgb = 0xF0F0DC;
 constexpr uint32_t kGateRgb = 0x20E0E0;
 // The light blue of the main menu's buttons, below their words.
 constexpr uint32_t kMenuButtonRgb = 0x4EA7E2;
+// The grey of a disabled button there.
+constexpr uint32_t kDisabledButtonRgb = 0x646E79;
+// Every picture of the office carries its word in its middle; the pictures' colours are
+// probed above the words.
+constexpr int kAboveTheWord = 10;
 // The far side's chart: 1400 across the room, 376 on the screen once the room has scrolled
 // by the screen's width; its sprite is 40 by 32.
-constexpr Point kFarChart{1400 - 1024 + 20, 300 + 16};
+constexpr Point kFarChart{1400 - 1024 + 20, 300 + 16 - kAboveTheWord};
 
 struct Box {
     int left = 0;
@@ -56,12 +63,35 @@ Box ColourBox(const Snapshot& shot, Point around, uint32_t rgb, int half) {
     return box;
 }
 
+// The pixels of a band across an object's middle that stand out from the colour of its
+// picture above it: its word.
+int WordPixels(const Snapshot& shot, Point middle, uint32_t face) {
+    int count = 0;
+    for (int y = middle.y - 6; y < middle.y + 6; ++y) {
+        for (int x = middle.x - 12; x < middle.x + 12; ++x) {
+            const uint32_t rgb = shot.Rgb(x, y);
+            int distance = 0;
+            for (const int shift : {0, 8, 16}) {
+                distance += std::abs(static_cast<int>((rgb >> shift) & 0xFF) -
+                                     static_cast<int>((face >> shift) & 0xFF));
+            }
+            count += distance > 96 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 class HarbourOfficeRunTest : public BoathouseRunTest {
 protected:
     [[nodiscard]] int StartScene() const override { return 8; }
     [[nodiscard]] bool WalksIn() const override { return true; }
 
     [[nodiscard]] Point Middle(const std::string& type) const { return ObjectMiddle(*this, type, kOffice); }
+    // A point of the object's picture clear of its word.
+    [[nodiscard]] Point Face(const std::string& type) const {
+        const Point middle = Middle(type);
+        return {middle.x, middle.y - kAboveTheWord};
+    }
 
     // The pointer comes to the object, clicks it and goes back to rest; the frame of the click.
     int Press(std::string* script, int frame, const std::string& type) const {
@@ -99,12 +129,20 @@ TEST_F(HarbourOfficeRunTest, TheBellShakesTheRoomTheCratesAndChartStayTheFloatLe
             EXPECT_TRUE(after.Near(p.x, p.y, before.Rgb(p.x, p.y))) << "nothing changes at " << At(p);
         }
     }
-    EXPECT_TRUE(before.Near(Middle("office_float").x, Middle("office_float").y, kFloatRgb));
+    EXPECT_TRUE(before.Near(Face("office_float").x, Face("office_float").y, kFloatRgb));
+    for (const char* type :
+         {"office_bell", "office_crate", "office_chart", "office_clock", "office_float", "office_window",
+          "office_gate", "office_stairs", "office_basket", "office_compass", "office_weight", "office_hook",
+          "office_token", "office_map", "office_lamp", "office_curtain", "office_switch", "office_candle",
+          "office_gull"}) {
+        const Point face = Face(type);
+        EXPECT_GT(WordPixels(before, Middle(type), before.Rgb(face.x, face.y)), 15) << type << "'s word";
+    }
     const Snapshot gone(SnapshotPath(floatGone));
     ASSERT_TRUE(gone.Loaded());
     // The sea picture's colour changes only from row to row: where the float lay, the sea
     // beside it on the same row shows.
-    const Point floated = Middle("office_float");
+    const Point floated = Face("office_float");
     EXPECT_FALSE(gone.Near(floated.x, floated.y, kFloatRgb)) << "the float has left";
     EXPECT_TRUE(gone.Near(floated.x, floated.y, before.Rgb(floated.x - 40, floated.y)))
         << "the sea where it lay " << std::hex << gone.Rgb(floated.x, floated.y);
@@ -125,7 +163,7 @@ TEST_F(HarbourOfficeRunTest, TheBellShakesTheRoomTheCratesAndChartStayTheFloatLe
     EXPECT_EQ(bellAfter.left, bellAtRest.left) << "the room is back in place";
     EXPECT_EQ(bellAfter.top, bellAtRest.top);
 
-    const Point clock = Middle("office_clock");
+    const Point clock = Face("office_clock");
     EXPECT_FALSE(before.Near(clock.x, clock.y, kClockRgb)) << "the clock's face is empty before it strikes";
     const Snapshot late(SnapshotPath(last));
     ASSERT_TRUE(late.Loaded());
@@ -140,7 +178,7 @@ TEST_F(HarbourOfficeRunTest, TheBellShakesTheRoomTheCratesAndChartStayTheFloatLe
 // rests, and one on each tube only.
 constexpr Point kFarTelescope{1184 - 1024 + 16, 280 + 20};
 constexpr Point kUprightTube{1184 - 1024 + 16, 280 + 52};
-constexpr Point kTurnedTube{1184 - 1024 + 50, 280 + 16};
+constexpr Point kTurnedTube{1184 - 1024 + 50, 280 + 16 - kAboveTheWord};
 // Within the view's window (352, 272, 320 by 224), clear of the bottle.
 constexpr Point kViewFrom{372, 290};
 constexpr Point kViewTo{520, 470};
@@ -187,7 +225,7 @@ TEST_F(HarbourOfficeRunTest, TheWindowScrollsTheRoomToItsFarSideWhereTheTelescop
     const Snapshot before(SnapshotPath(rest));
     const Snapshot after(SnapshotPath(scrolled));
     ASSERT_TRUE(before.Loaded() && after.Loaded());
-    const Point bell = Middle("office_bell");
+    const Point bell = Face("office_bell");
     EXPECT_TRUE(before.Near(bell.x, bell.y, kBellRgb));
     EXPECT_FALSE(before.Near(kFarChart.x, kFarChart.y, kChartRgb)) << "the far side is out of sight";
     EXPECT_FALSE(after.Near(bell.x, bell.y, kBellRgb)) << "the near side has scrolled away";
@@ -232,18 +270,21 @@ TEST_F(HarbourOfficeRunTest, TheGateLeavesTheHarbourForTheMainMenu) {
     ASSERT_TRUE(before.Loaded() && after.Loaded() && menu.Loaded());
     for (const auto& [type, rgb] : {std::pair{"office_gate", kGateRgb}, std::pair{"office_bell", kBellRgb}}) {
         SCOPED_TRACE(type);
-        const Point at = Middle(type);
+        const Point at = Face(type);
         EXPECT_TRUE(before.Near(at.x, at.y, rgb));
         EXPECT_FALSE(after.Near(at.x, at.y, rgb)) << "the office has gone";
     }
     // The closing words, two lines in the middle of the screen.
     EXPECT_GT(after.LightPixels({240, 340}, {544, 96}), 400) << "the game's closing words";
     // The menu's buttons of the middle column (at 448, 128 by 32, every 50 from 300), each
-    // with its word: Play and Exit.
-    for (const auto& [word, top] : {std::pair{"Play", 300}, std::pair{"Exit", 400}}) {
-        EXPECT_GT(menu.LightPixels({460, top}, {104, 32}), 60) << word;
-        EXPECT_TRUE(menu.Near(460, top + 26, kMenuButtonRgb)) << word << "'s button " << std::hex
-                                                              << menu.Rgb(460, top + 26);
+    // with its word: Play, grey now that the game is finished, and Exit; free play (at 160)
+    // is open instead.
+    for (const auto& [word, left, top, rgb] :
+         {std::tuple{"Play", 448, 300, kDisabledButtonRgb}, std::tuple{"Exit", 448, 400, kMenuButtonRgb},
+          std::tuple{"Free play", 160, 300, kMenuButtonRgb}}) {
+        EXPECT_GT(menu.LightPixels({left + 12, top}, {104, 32}), 60) << word;
+        EXPECT_TRUE(menu.Near(left + 12, top + 26, rgb))
+            << word << "'s button " << std::hex << menu.Rgb(left + 12, top + 26);
     }
 }
 
@@ -286,7 +327,7 @@ TEST_F(HarbourOfficeRunTest, TheBasketsBoardWonAsTheSceneShowsItsScoreAndLeadsBa
     const Snapshot result(SnapshotPath(splash));
     const Snapshot back(SnapshotPath(office));
     ASSERT_TRUE(played.Loaded() && result.Loaded() && back.Loaded());
-    const Point bell = Middle("office_bell");
+    const Point bell = Face("office_bell");
     EXPECT_FALSE(played.Near(bell.x, bell.y, kBellRgb)) << "the board replaced the office";
     const uint32_t inside = result.Rgb(kSplashInside.x, kSplashInside.y);
     EXPECT_TRUE(result.Near(kSplashInside.x, kSplashInside.y, 0x1B2233)) << "the result's dark inside " << std::hex << inside;
@@ -346,6 +387,7 @@ constexpr uint32_t kTokenRgb = 0xFF2020;
 TEST_F(HarbourOfficeRunTest, TheWeightIsCarriedOntoTheHookAndTheTokenIsTaken) {
     std::string script = ToOffice();
     const Point weight = Middle("office_weight");
+    const Point weightFace = Face("office_weight");
     const Point hook = Middle("office_hook");
     const Point carried{340, 380};
     // Dropped a little right of the hook's middle, the weight meets the hook's ring.
@@ -367,14 +409,14 @@ TEST_F(HarbourOfficeRunTest, TheWeightIsCarriedOntoTheHookAndTheTokenIsTaken) {
     const Snapshot carry(SnapshotPath(carrying));
     const Snapshot after(SnapshotPath(hung));
     ASSERT_TRUE(before.Loaded() && carry.Loaded() && after.Loaded());
-    EXPECT_TRUE(before.Near(weight.x, weight.y, kWeightRgb));
+    EXPECT_TRUE(before.Near(weightFace.x, weightFace.y, kWeightRgb));
     EXPECT_EQ(ColourBox(before, hook, kHookHungRgb, 30).count, 0) << "the hook is empty";
-    EXPECT_FALSE(carry.Near(weight.x, weight.y, kWeightRgb)) << "the weight has left its place";
+    EXPECT_FALSE(carry.Near(weightFace.x, weightFace.y, kWeightRgb)) << "the weight has left its place";
     EXPECT_GT(ColourBox(carry, carried, kWeightRgb, 40).count, 100) << "the weight at the pointer";
     EXPECT_GT(ColourBox(after, hook, kHookHungRgb, 30).count, 20) << "the hook shows the weight hung";
     EXPECT_EQ(ColourBox(after, carried, kWeightRgb, 40).count, 0) << "nothing is carried any more";
 
-    const Point token = Middle("office_token");
+    const Point token = Face("office_token");
     const Snapshot taken(SnapshotPath(tokenTaken));
     ASSERT_TRUE(taken.Loaded());
     EXPECT_TRUE(before.Near(token.x, token.y, kTokenRgb));
@@ -425,14 +467,15 @@ TEST_F(HarbourOfficeRunTest, TheLampPlaysItsClipOverItselfTheMapFliesToItsButton
     const Snapshot before(SnapshotPath(kGameShown + 20));
     const Snapshot after(SnapshotPath(playing));
     ASSERT_TRUE(before.Loaded() && after.Loaded());
-    const Point lamp = Middle("office_lamp");
+    const Point lamp = Face("office_lamp");
     EXPECT_TRUE(before.Near(lamp.x, lamp.y, 0xFFFFFF));
     EXPECT_FALSE(after.Near(lamp.x, lamp.y, 0xFFFFFF)) << "the clip over the lamp " << std::hex << after.Rgb(lamp.x, lamp.y);
-    // The clip's evening: a blue sky at its top, a warm glow at its foot.
-    EXPECT_GT(after.PixelsWhere({lamp.x - 20, lamp.y - 22}, {60, 8}, [](uint32_t rgb) { return Blue(rgb) > Red(rgb) + 0x40; }),
+    // The clip's evening over the lamp's place: a blue sky at its top, a warm glow at its foot.
+    const Point clip = Middle("office_lamp");
+    EXPECT_GT(after.PixelsWhere({clip.x - 20, clip.y - 22}, {60, 8}, [](uint32_t rgb) { return Blue(rgb) > Red(rgb) + 0x40; }),
               200)
         << "the clip's sky";
-    EXPECT_GT(after.PixelsWhere({lamp.x - 20, lamp.y + 20}, {60, 16},
+    EXPECT_GT(after.PixelsWhere({clip.x - 20, clip.y + 20}, {60, 16},
                                 [](uint32_t rgb) { return Red(rgb) > 0x90 && Red(rgb) > Blue(rgb) + 0x40; }),
               400)
         << "the clip's glow";
@@ -501,8 +544,9 @@ TEST_F(HarbourOfficeRunTest, TheCurtainsCutSceneHidesTheRoomAndTheLightsGoOutUnt
     const Snapshot lights(SnapshotPath(lit));
     ASSERT_TRUE(before.Loaded() && scene.Loaded() && after.Loaded() && unlit.Loaded() && lights.Loaded());
 
-    const Point bell = Middle("office_bell");
-    const Point gate = Middle("office_gate");
+    const Point bell = Face("office_bell");
+    const Point gate = Face("office_gate");
+    const Point floatFace = Face("office_float");
     EXPECT_TRUE(before.Near(bell.x, bell.y, kBellRgb));
     for (const Point p : {bell, gate}) {
         EXPECT_TRUE(IsDark(scene, p)) << "the cut scene's black at " << At(p) << ": " << std::hex << scene.Rgb(p.x, p.y);
@@ -514,7 +558,7 @@ TEST_F(HarbourOfficeRunTest, TheCurtainsCutSceneHidesTheRoomAndTheLightsGoOutUnt
     EXPECT_TRUE(IsDark(unlit, gate)) << "the lights are out: " << std::hex << unlit.Rgb(gate.x, gate.y);
     EXPECT_FALSE(IsDark(unlit, floatAt)) << "the pointer's circle of light";
     EXPECT_TRUE(lights.Near(gate.x, gate.y, kGateRgb)) << "the lights are back " << std::hex << lights.Rgb(gate.x, gate.y);
-    EXPECT_TRUE(lights.Near(floatAt.x, floatAt.y, kFloatRgb)) << "the float, clicked in the dark, stayed";
+    EXPECT_TRUE(lights.Near(floatFace.x, floatFace.y, kFloatRgb)) << "the float, clicked in the dark, stayed";
 
     const Snapshot description(SnapshotPath(described));
     ASSERT_TRUE(description.Loaded());

@@ -241,6 +241,34 @@ TEST_F(Match3CellarE2eTest, TheTiltingRaftTurnedAQuarterSlidesThreePearlsIntoALi
     EXPECT_TRUE(CloserTo(after, topLeft, kRockRgb, kEmptyCellRgb)) << std::hex << after.Rgb(topLeft.x, topLeft.y);
 }
 
+// Turned the wrong way round, a half turn to the right, the raft's two lower pearls fall to
+// the far end of their column and nothing comes in behind them (the board's edge takes no new
+// shells, so no line comes back without end); the board rests, and a third quarter turn lines
+// the third pearl up with them, which wins it.
+TEST_F(Match3CellarE2eTest, TheRaftTurnedTheWrongWayComesToRestAndIsWonByTurningOn) {
+    constexpr Point kRightTurn{656 + 16, 368 + 16};
+    constexpr int kTurned = 90;
+    std::string script = ToCellar() + OpenBoard("opener_m3_raft");
+    script += Tap(10, kRightTurn) + Move(10, kOutside) + Tap(kTurned, kRightTurn) + Move(10, kOutside);
+    const int upsideDown = LastFrame(script) + kTurned;
+    script += Tap(kTurned, kRightTurn) + Move(10, kOutside);
+    const int closed = LastFrame(script) + kCellarLineGoes;
+
+    const RunResult run = Run(closed, {upsideDown, closed}, script);
+    ExpectExit(run,
+               {"Sub-game window: game 131 opens over game 57", "Sub-game window: game 131 is finished"});
+    const Snapshot turned(SnapshotPath(upsideDown));
+    const Snapshot cellar(SnapshotPath(closed));
+    ASSERT_TRUE(turned.Loaded() && cellar.Loaded());
+    // Upside down, the left column's bottom three cells are the top right three on the screen.
+    for (int y = 0; y < 3; ++y) {
+        const Point cell = Cell(131, 4, y, {320, 248});
+        EXPECT_TRUE(turned.Near(cell.x, cell.y, kEmptyCellRgb))
+            << y << " " << std::hex << turned.Rgb(cell.x, cell.y);
+    }
+    EXPECT_TRUE(AreaHolds(cellar, kListWords, 0xFFFFFF)) << "the window has closed on the cellar's list";
+}
+
 // The wreck's two crates (hard blocks) lie under a sail (their overlay). The swap that lines
 // up three pearls over them hits every cell around them, so each takes its hit: the sail
 // goes, the crate shows, and the board is clear.

@@ -31,6 +31,12 @@ constexpr int kWon = 400;
 constexpr Point kOnDialog{340, 300};
 // The dialog's dark back.
 constexpr uint32_t kDialogRgb = 0x20293B;
+// The gift's picture (its place in the dialog at 72, 40): the key's shaft, the left side of
+// its bow and the bow's hole, in brass on a dark plate.
+constexpr uint32_t kKeyRgb = 0xE0C040;
+constexpr Point kKeyShaft{312 + 72 + 160, 200 + 40 + 96};
+constexpr Point kKeyBow{312 + 72 + 40, 200 + 40 + 96};
+constexpr Point kKeyHole{312 + 72 + 70, 200 + 40 + 96};
 // The top left corner, where the teleport's burst shows over the sky.
 constexpr Point kBurstSize{96, 48};
 // The dialog's close has ended.
@@ -156,8 +162,13 @@ TEST_F(ReceivedObjectE2eTest, TheDoorZoomsTowardTheClickAndTheWonJettyGivesTheKe
     ASSERT_TRUE(dialog.Loaded() && after.Loaded());
     EXPECT_TRUE(dialog.Near(kOnDialog.x, kOnDialog.y, kDialogRgb))
         << "the dialog " << std::hex << dialog.Rgb(kOnDialog.x, kOnDialog.y);
-    // The light top of the gift's picture (the cover's gradient), above the dialog's middle.
-    EXPECT_GT(dialog.Rgb(512, 250) & 0xFF, 0xB0u) << "the picture " << std::hex << dialog.Rgb(512, 250);
+    // The gift's picture is the key: its brass shaft and the left side of its bow, with the
+    // dark plate showing through the bow.
+    for (const Point brass : {kKeyShaft, kKeyBow}) {
+        EXPECT_TRUE(dialog.Near(brass.x, brass.y, kKeyRgb))
+            << "the key at " << At(brass) << ": " << std::hex << dialog.Rgb(brass.x, brass.y);
+    }
+    EXPECT_FALSE(dialog.Near(kKeyHole.x, kKeyHole.y, kKeyRgb)) << "the bow's hole";
     EXPECT_FALSE(after.Near(kOnDialog.x, kOnDialog.y, kDialogRgb)) << "the dialog closed";
 }
 

@@ -5,9 +5,12 @@
 #include <strings.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -232,6 +235,84 @@ TEST(SampleDataTest, TheHarbourConversationIsFullyRead) {
     ExpectFullyRead("Data/Maps/Harbour/Dialogs/opening.xml", "Harbour_Opening", &conversation);
     ASSERT_EQ(conversation.Dialogs.size(), 2u);
     EXPECT_EQ(conversation.Dialogs[0].Conversations.size(), 2u);
+}
+
+// The locations of the game's list, by the folder names under Data/Maps.
+std::vector<std::string> LocationNames() {
+    std::vector<std::string> names;
+    Document list("Data/Scripts/Game/Maps.xml");
+    EXPECT_TRUE(list.loaded);
+    for (auto* level = list.root ? list.root->FirstChildElement("Level") : nullptr; level;
+         level = level->NextSiblingElement("Level"))
+        names.push_back(level->FirstChildElement("name")->GetText());
+    return names;
+}
+
+std::set<std::string> TranslationTokens(const std::string& location) {
+    std::set<std::string> tokens;
+    Document table("Data/Maps/" + location + "/Localization.xml");
+    for (auto* element = table.root ? table.root->FirstChildElement("Element") : nullptr; element;
+         element = element->NextSiblingElement("Element"))
+        tokens.insert(element->FirstChildElement("Token")->GetText());
+    return tokens;
+}
+
+// A location without a task file keeps the previous location's tasks, whose keys its own
+// translations lack: the Task button would show them raw.
+TEST(SampleDataTest, EveryLocationHasTasksOfItsOwnInItsWords) {
+    for (const std::string& location : LocationNames()) {
+        SCOPED_TRACE(location);
+        TTaskStruct tasks;
+        ExpectFullyRead("Data/Maps/" + location + "/task_action.xml", "root", &tasks);
+        EXPECT_FALSE(tasks.tasks.empty());
+        const std::set<std::string> tokens = TranslationTokens(location);
+        for (const TTask& task : tasks.tasks) {
+            EXPECT_TRUE(tokens.contains(task.name)) << task.name;
+            for (const std::string& action : task.sub_actions)
+                EXPECT_TRUE(tokens.contains(action)) << action;
+        }
+    }
+}
+
+// A game solved in the small window moves its opener on to its next state and disables it,
+// but only the state is saved: an opener whose last state shows a picture of an earlier one
+// comes back so after a restart, looking unsolved and opening nothing.
+TEST(SampleDataTest, EverySmallWindowOpenerHasAFinishedState) {
+    for (const std::string& location : LocationNames()) {
+        SCOPED_TRACE(location);
+        // Each opener's state pictures, by its type.
+        std::map<std::string, std::vector<std::string>> picturesByType;
+        Document objects("Data/Maps/" + location + "/Objects.xml");
+        ASSERT_TRUE(objects.loaded);
+        for (auto* entry = objects.root->FirstChildElement("Object"); entry;
+             entry = entry->NextSiblingElement("Object")) {
+            Document object(entry->GetText());
+            ASSERT_TRUE(object.loaded) << entry->GetText();
+            const TiXmlElement* states = object.root->FirstChildElement("states");
+            std::vector<std::string> pictures;
+            for (auto* state = states ? states->FirstChildElement("state") : nullptr; state;
+                 state = state->NextSiblingElement("state")) {
+                const TiXmlElement* sprite = state->FirstChildElement("sprite");
+                pictures.push_back(sprite && sprite->GetText() ? sprite->GetText() : "");
+            }
+            picturesByType[object.root->FirstChildElement("type")->GetText()] = pictures;
+        }
+        TLocation desc;
+        ASSERT_TRUE(ReadXml(Document("Data/Maps/" + location + "/main.xml").root, &desc));
+        for (const TSubLocation& sub : desc.Location) {
+            for (const TGame& game : sub.Games) {
+                for (const TSubGameDesc& opener : game.subgames) {
+                    // An opener in the strip ("inventory_link") is spent, not left in the scene.
+                    if (opener.mini_window && !opener.inventory_link) {
+                        const std::vector<std::string>& pictures = picturesByType[opener.clk_object];
+                        EXPECT_TRUE(pictures.size() > 1 && std::find(pictures.begin(), pictures.end() - 1,
+                                                                     pictures.back()) == pictures.end() - 1)
+                            << opener.clk_object << " looks as before once solved";
+                    }
+                }
+            }
+        }
+    }
 }
 
 template <class T>

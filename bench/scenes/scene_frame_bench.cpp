@@ -75,7 +75,7 @@ TimedRun MiniGameRun(int scene, const std::string& opener) {
 
 TimedRun PhysicsRun() {
     TimedRun run;
-    run.script = kIntoTheFirstPhysicsLevel + kBoxToTheLessonSpot + kPhysicsGo;
+    run.script = kIntoTheFirstPhysicsLevel + kBoxAboveThePlate + kPhysicsGo;
     int frame = 0;
     for (size_t at = 0; (at = run.script.find('+', at)) != std::string::npos; ++at) {
         frame += std::atoi(run.script.c_str() + at + 1);

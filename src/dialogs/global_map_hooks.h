@@ -6,8 +6,6 @@
 
 #include <string>
 
-class hgeResourceManager;
-
 struct GlobalMapHooks {
     // What the next fade or scene change leads to (0 nothing, 3 the game completed).
     int (*screenFadeMode)() = [] { return 0; };
@@ -18,8 +16,6 @@ struct GlobalMapHooks {
     void (*endComicsShown)() = [] {};
     // A play scene exists and records the location's visit key in the profile and saves.
     void (*recordMapVisit)() = [] {};
-    // The location's resources, which a room change builds the new room from.
-    hgeResourceManager* (*locationResources)() = [] { return static_cast<hgeResourceManager*>(nullptr); };
 };
 
 // Filled before the first frame; lives for the whole run.

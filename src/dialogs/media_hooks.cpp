@@ -1,6 +1,7 @@
 #include "dialogs/media_hooks.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "dialogs/comics_dialog.h"
 #include "dialogs/dialogs_dialog.h"
@@ -13,11 +14,15 @@
 #include "dialogs/sub_sub_location_dialog.h"
 #include "game/controller_hooks.h"
 #include "gui/globals.h"
+#include "gui/gui_layer.h"
+#include "gui/gui_manager.h"
 #include "gui/play_hooks.h"
 #include "scenes/menu_hooks.h"
 #include "services/media/game_hooks.h"
 
 namespace {
+
+constexpr int kPanelShownAlpha = 255;
 
 bool HoldsMusic(CXDialog* dialog) {
     const auto* conversation = dynamic_cast<const CDialogsDialog*>(dialog);
@@ -35,6 +40,18 @@ const SubViewRecord* ChooserView(CXDialog* dialog) {
     }
     view = chooser->View();
     return &view;
+}
+
+// The conversation's cut-scene panel stands fully shown: the world objects under it hold still.
+bool ObjectPanelShown() {
+    auto* panel = dynamic_cast<CXDialog*>(g_guiManager.FindGui(kHiddenObjectLayer, "dialog_dialogs_obj"));
+    if (panel == nullptr || !panel->visible || !panel->IsObjectMode()) {
+        return false;
+    }
+    const CGuiLayer* elements = panel->ChildLayer();
+    return elements == nullptr || std::ranges::all_of(elements->controls, [](const std::unique_ptr<CBaseGui>& element) {
+               return element->GetAlpha() >= kPanelShownAlpha;
+           });
 }
 
 }  // namespace
@@ -70,6 +87,7 @@ void InstallDialogHooks() {
         }
     };
     g_controllerHooks.subViewOf = ChooserView;
+    g_controllerHooks.objectPanelShown = ObjectPanelShown;
     g_controllerHooks.isLastGameOfSubLocation = [](int subLocation) {
         const TProfileProgress* progress = CurrentPlayerProgress();
         const TLocationState* state = progress != nullptr ? progress->FindLocationState(subLocation) : nullptr;

@@ -202,6 +202,8 @@ public:
     [[nodiscard]] bool IsMouseOverHudButtons();
     [[nodiscard]] bool IsCanvasShown() const;
     void StopBackSounds();
+    // The background sounds play again: the game's scheduler starts them as their waits end.
+    void StartBackSounds();
     // The game's background pictures, which the base background pass draws; a game whose
     // background pass comes after its objects has them drawn first by its screen.
     void RenderBackgroundPictures();

@@ -15,6 +15,7 @@
 #include "scenes/menu_hooks.h"
 #include "scenes/profile_manager.h"
 #include "scenes/progress_hooks.h"
+#include "services/media/game_hooks.h"
 
 namespace {
 
@@ -153,4 +154,10 @@ void InstallGameBaseHooks() {
     InstallPlayHooks();
     InstallProgressHooks();
     g_menuHooks.clearWorldObjects = [] { g_worldObjectManager.Clear(); };
+    // A conversation that stops the music lets the scene's own sounds be heard instead.
+    g_gameHooks.startGameBackSounds = [] {
+        if (CBaseGame* game = g_controllerHooks.currentGame()) {
+            game->StartBackSounds();
+        }
+    };
 }

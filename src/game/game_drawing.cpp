@@ -215,6 +215,10 @@ bool CBaseGame::IsMouseOverHud() {
            Covers(icon, iconPos, mouse);
 }
 
+void CBaseGame::StartBackSounds() {
+    m_backSoundsStopped = false;
+}
+
 void CBaseGame::StopBackSounds() {
     m_backSoundsStopped = true;
     if (m_owner == nullptr) {

@@ -99,13 +99,11 @@ void CBaseGame::BuildObjectListText(const THidingObjectDesc* desc, CBaseListBox*
     if (item == nullptr) {
         return;
     }
+    // A type found before keeps its place faded. Lit again with the accept particle, as the
+    // last find is not, every later fill (the next find, a window closing) would flash back
+    // each word found before and burst over it once more; the find itself showed its burst.
     ShowItem(item, false);
-    if (desc->type == g_lastFoundObjectName) {
-        item->anim_part_release = true;
-    } else {
-        item->alpha = static_cast<float>(listBox->GetAlpha());
-        item->PlayParticle(GetGameParam("list_particle_accept").c_str());
-    }
+    item->anim_part_release = desc->type == g_lastFoundObjectName;
 }
 
 bool CBaseGame::IsSearchedObject(CWorldObject* object, int /*unused*/) {

@@ -197,12 +197,21 @@ void CWorldObjectManager::DestroyObject(CWorldObject* object) {
     });
 }
 
-void CWorldObjectManager::DestroyUnlinkedObjects() {
-    for (;;) {
-        CWorldObject* unlinked = FindRegistered(&CWorldObject::hide_object_mutex, -1);
-        if (unlinked == nullptr) {
-            return;
+void CWorldObjectManager::DestroyUnlinkedObjects(const CBaseGame* game) {
+    // A deletion may take others with it: look again from the start after each.
+    const auto nextUnlinked = [this, game]() -> CWorldObject* {
+        for (const auto& [id, field] : fields) {
+            if (game != nullptr && field.owner != game) {
+                continue;
+            }
+            const auto found = std::ranges::find(field.objects, -1, &CWorldObject::hide_object_mutex);
+            if (found != field.objects.end()) {
+                return *found;
+            }
         }
+        return nullptr;
+    };
+    while (CWorldObject* unlinked = nextUnlinked()) {
         DestroyObject(unlinked);
     }
 }

@@ -79,7 +79,8 @@ public:
     void ScheduleDestroy(CWorldObject* object);
     // Deleted at once when a field holds it.
     void DestroyObject(CWorldObject* object);
-    void DestroyUnlinkedObjects();
+    // The objects no other object hides (link id -1) of the game's fields, of all for null.
+    void DestroyUnlinkedObjects(const CBaseGame* game);
     void DestroyAllObjects();
     // The game's fields and their objects are deleted, unless it is one of the hand-over pair.
     void UnregisterGame(CBaseGame* game);

@@ -298,9 +298,19 @@ CBaseGui* CBaseGui::FindChildById(int childId) {
     return layer != nullptr ? layer->FindById(childId) : nullptr;
 }
 
+// A child is found through its id: one that bears the name but no <id> in its GUI file cannot
+// be found, and the feature that needs it stays off, so the file's fault is told.
 CBaseGui* CBaseGui::FindChild(const char* childName) {
     const int childId = FindChildIdByName(childName);
-    return childId != -1 ? FindChildById(childId) : nullptr;
+    if (childId != -1) {
+        return FindChildById(childId);
+    }
+    const CGuiLayer* layer = ChildLayer();
+    if (layer != nullptr && layer->FindByName(childName) != nullptr) {
+        g_hge->System_Log("GUI control %s: its child %s has no <id>, so it cannot be found; it is left out",
+                          name.c_str(), childName);
+    }
+    return nullptr;
 }
 
 void CBaseGui::StartAppear(bool show) {

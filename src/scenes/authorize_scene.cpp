@@ -108,6 +108,8 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
         SetMenuBackground(*g_resourceManager);
     }
     g_soundManager.defaultMusicActive = true;
+    // From the menu on, a cut scene or conversation pauses the music while it is open.
+    g_soundManager.holdMusicForDialogs = true;
     g_resumeMusicOnApply = true;
     g_guiManager.LoadLayer(kMenuLayer);
     leaves.reset(CreateWindEffect("leafs1"));

@@ -1,9 +1,18 @@
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
 #include "dialogs/dialogs_dialog.h"
+#include "dialogs/media_hooks.h"
+#include "game/controller_hooks.h"
+#include "game/world_object_manager.h"
+#include "gui/globals.h"
+#include "gui/gui_layer.h"
+#include "gui/play_hooks.h"
+#include "scenes/menu_hooks.h"
+#include "services/media/game_hooks.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "services/media/layered_movie.h"
@@ -311,6 +320,64 @@ TEST_F(ConversationTest, ObjectModeClosesWhenItsCutSceneHasFinished) {
         EXPECT_EQ(fired, (Fired{{"dialog_dialogs", kGuiDialogOk}}));
         EXPECT_FALSE(dialog->IsObjectMode()) << "the close returns to the plain mode";
     }
+}
+
+// The conversation's cut-scene panel on the hidden-object screen, with two elements: while it is
+// shown whole in object mode the world objects hold still.
+class ObjectPanelTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        InstallDialogHooks();
+        for (int id = 1; id <= 2; ++id) {
+            auto element = std::make_unique<CBaseGui>();
+            element->id = id;
+            elements_.Add(std::move(element));
+        }
+        auto made = std::make_unique<CDialogsDialog>();
+        made->SetName("dialog_dialogs_obj");
+        made->child_layer = &elements_;
+        panel_ = made.get();
+        g_guiManager.Layer(kHiddenObjectLayer)->Add(std::move(made));
+    }
+    void TearDown() override {
+        panel_->ForgetChildLayer();
+        panel_->SetName("gone_dialog_dialogs_obj");
+        g_controllerHooks = savedController_;
+        g_gameHooks = savedGame_;
+        g_guiHooks = savedGui_;
+        g_playHooks = savedPlay_;
+        g_menuHooks = savedMenu_;
+        GuiTest::TearDown();
+    }
+
+    CGuiLayer elements_;
+    CDialogsDialog* panel_ = nullptr;
+
+private:
+    ControllerHooks savedController_ = g_controllerHooks;
+    GameHooks savedGame_ = g_gameHooks;
+    GuiHooks savedGui_ = g_guiHooks;
+    PlayHooks savedPlay_ = g_playHooks;
+    MenuHooks savedMenu_ = g_menuHooks;
+};
+
+TEST_F(ObjectPanelTest, TheWorldObjectsHoldStillUnderTheWholeCutScenePanel) {
+    const struct {
+        bool visible;
+        int mode;
+        int secondAlpha;
+        bool shown;
+    } cases[] = {{true, 1, 255, true}, {false, 1, 255, false}, {true, 0, 255, false}, {true, 1, 200, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.visible << " mode " << c.mode << " alpha " << c.secondAlpha);
+        panel_->ResetConversation(c.mode);
+        panel_->visible = c.visible;
+        elements_.controls.back()->SetAlpha(c.secondAlpha);
+        EXPECT_EQ(CWorldObjectManager::IsObjectPanelShown(), c.shown);
+    }
+    panel_->ResetConversation(0);
+    panel_->visible = false;
 }
 
 // The button goes down in the first phrase and is held for two seconds.

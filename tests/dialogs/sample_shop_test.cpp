@@ -1,6 +1,9 @@
 #include <string>
 
 #include "dialogs/shop_dialog.h"
+#include "gui/rich_text.h"
+#include "gui/text.h"
+#include "gui/tool_tip.h"
 #include "gui/gui_manager.h"
 #include "purchase_fixture.h"
 #include "scenes/profile_manager.h"
@@ -22,6 +25,7 @@ protected:
                                  "Data/Gui/Shop/shop.xml",
                                  "Data/Gui/Shop/shop_list.xml",
                                  "Data/Gui/Shop/shop_items.xml",
+                                 "Data/Gui/Shop/shop_tip.xml",
                                  "Data/Gui/Shop/laboratory.xml",
                                  "Data/Gui/Shop/laboratory_strip.xml",
                                  "Data/Gui/Shop/global_object.xml",
@@ -42,7 +46,7 @@ protected:
               "Data/Sprites/Shop/bench_icon.png", "Data/Sprites/Shop/killer.png",
               "Data/Gui/Shop/shop_back.png", "Data/Gui/Shop/lawn.png", "Data/Gui/Common/button.png",
               "Data/Gui/Common/button_hover.png", "Data/Gui/Common/button_pressed.png",
-              "Data/Gui/Common/dialog.png", "Data/Gui/Common/panel.png"}) {
+              "Data/Gui/Common/dialog.png", "Data/Gui/Common/panel.png", "Data/Gui/Authorize/achievement_tip.png"}) {
             Files()[picture] = Png(16, 16, 0xFF808080);
         }
     }
@@ -80,6 +84,30 @@ TEST_F(SampleShopTest, TheSampleShopSellsARose) {
     EXPECT_EQ(anna.progress.purchases, (std::map<std::string, int32_t>{{"rose", 1}}));
     EXPECT_EQ(anna.progress.money, 200);
     EXPECT_EQ(shop->dragged, nullptr);
+}
+
+// The pointer rests on the rose of the open flower category.
+class SampleShopTipTest : public SampleShopTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return "3 move 60 130\n"; }
+};
+
+TEST_F(SampleShopTipTest, TheRoseUnderThePointerShowsItsNameAndPrice) {
+    ASSERT_TRUE(g_guiManager.LoadLayer(2));
+    auto* shop = dynamic_cast<CShopDialog*>(g_guiManager.FindGui(2, "shop_dialog"));
+    ASSERT_NE(shop, nullptr);
+    AddProfile(L"Anna");
+    shop->Show();
+    LayerFrames(6);
+    ASSERT_NE(shop->list_shop, nullptr);
+    ASSERT_NE(shop->list_shop->LinkedBox(), nullptr);
+    auto* tip = dynamic_cast<CToolTip*>(shop->list_shop->LinkedBox()->tool_tip);
+    ASSERT_NE(tip, nullptr) << "the item list has a tip";
+    EXPECT_TRUE(tip->visible);
+    ASSERT_NE(tip->title_text, nullptr);
+    ASSERT_NE(tip->desc_text, nullptr);
+    EXPECT_EQ(tip->title_text->text, L"Роза · Rose");
+    EXPECT_NE(tip->desc_text->text.find(L"100"), std::wstring::npos) << "the rose's price";
 }
 
 }  // namespace

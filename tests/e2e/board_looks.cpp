@@ -133,6 +133,8 @@ constexpr uint32_t kButton = 0xE6CD99;
 // The pale lilac of the turning buttons and the white of a pearl or a ball.
 constexpr uint32_t kLilacButton = 0xCDB4E7;
 constexpr uint32_t kPearl = 0xF8F4FF;
+// The dark purple ink of the circle puzzle's turning arrows.
+constexpr uint32_t kTurnInk = 0x3A1A5A;
 
 // The search list right of the inventory strip, two rows of names in columns 160 wide; the
 // silhouettes stand in one row, their middles 80 pixels apart from 40 pixels into the list.
@@ -524,9 +526,14 @@ const std::map<int, LookMaker>& Looks() {
          }},
         {20,
          [](const BoathouseRunTest&) {
-             return Pieces(2, {{{404, 366}, 0xE0E060, "the yellow square"},
-                               {{624, 366}, 0x60E0E0, "the cyan square"},
-                               {{514, 486}, 0xE060E0, "the magenta square"}});
+             // A sixth of a second into the solving swap (the last line's click), the two
+             // squares glide toward each other's places, 55 pixels on their way, in the
+             // window still fully up.
+             BoardLook look = Pieces(-1, {{{459, 366}, 0xE0E060, "the yellow square on its way right"},
+                                          {{569, 366}, 0x60E0E0, "the cyan square on its way left"},
+                                          {{514, 486}, 0xE060E0, "the magenta square"}});
+             look.framesBefore = -10;
+             return look;
          }},
         {21,
          [](const BoathouseRunTest&) {
@@ -636,10 +643,15 @@ const std::map<int, LookMaker>& Looks() {
          }},
         {55,
          [](const BoathouseRunTest&) {
-             return Pieces(2, {{{432, 384}, kPurple, "the circle"},
-                               {{512, 283}, kPearl, "the pearl on it"},
-                               {{512, 384}, 0xE0C080, "its gold middle"},
-                               {{376, 509}, kLilacButton, "a turning button"}});
+             BoardLook look = Pieces(2, {{{432, 384}, kPurple, "the circle"},
+                                         {{512, 283}, kPearl, "the pearl on it"},
+                                         {{512, 384}, 0xE0C080, "its gold middle"},
+                                         {{376, 509}, kLilacButton, "a turning button"},
+                                         {{566, 364}, 0xB8A8D8, "the ring marking the pearl's place"}});
+             for (const Point button : {Point{376, 510}, Point{648, 510}}) {
+                 look.probes.push_back(Holds({button.x - 12, button.y - 12}, {24, 24}, kTurnInk, "a button's turning arrow"));
+             }
+             return look;
          }},
         {56,
          [](const BoathouseRunTest&) {
@@ -732,12 +744,17 @@ const std::map<int, LookMaker>& Looks() {
          }},
         {72,
          [](const BoathouseRunTest&) {
-             return Pieces(2, {{{412, 278}, 0xE04040, "the red ball"},
-                               {{396, 390}, 0xF0D040, "the yellow ball"},
-                               {{474, 334}, 0x707070, "the grey square"},
-                               {{545, 334}, 0x806050, "the brown square"},
-                               {{412, 454}, 0x80A0C0, "the blue tile"},
-                               {{524, 454}, 0xA0A0D0, "the lilac tile"}});
+             BoardLook look = Pieces(2, {{{412, 278}, 0xE04040, "the red ball"},
+                                         {{396, 390}, 0xF0D040, "the yellow ball"},
+                                         {{474, 334}, 0x707070, "the grey square"},
+                                         {{545, 334}, 0x806050, "the brown square"},
+                                         {{412, 454}, 0x80A0C0, "the blue tile"},
+                                         {{524, 454}, 0xA0A0D0, "the lilac tile"}});
+             // Inside each arrow button's frame, the arrow of its way in the frame's ink.
+             for (const int x : {412, 468, 524, 580}) {
+                 look.probes.push_back(Holds({x - 6, 448}, {12, 12}, 0x203040, "an arrow button's arrow"));
+             }
+             return look;
          }},
         {73,
          [](const BoathouseRunTest&) {

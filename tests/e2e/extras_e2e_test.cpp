@@ -25,10 +25,20 @@ constexpr Point kNoNotes{400, 312};
 constexpr Point kNoNotesSize{360, 32};
 // The laboratory and the shop over the scene: the close button at the lower right.
 constexpr Point kFullDialogClose{920, 672};
-// The laboratory's strip at (40, 600), its items from (84, 604) after its left arrow: the
-// first, the flask; its price shows beside the buy button once it is picked.
+// The laboratory's strip at (40, 600), its items from (84, 604) after its left arrow (at (44,
+// 612), 32 pixels square): the flask, then the crystal; a picked one shows its price beside the
+// buy button.
 constexpr Point kLaboratoryFlask{108, 628};
+constexpr Point kLaboratoryCrystal{172, 628};
 constexpr Point kLaboratoryPrice{800, 600};
+constexpr Point kLaboratoryLeftArrow{44, 612};
+// The tan of the strip's arrows, and the dark ink of the arrow drawn on them.
+bool Tan(uint32_t rgb) {
+    return ((rgb >> 16) & 0xFF) > 0xB0 && ((rgb >> 8) & 0xFF) > 0x98 && (rgb & 0xFF) > 0x70 && (rgb & 0xFF) < 0xA0;
+}
+bool ArrowInk(uint32_t rgb) {
+    return ((rgb >> 16) & 0xFF) < 0x50 && ((rgb >> 8) & 0xFF) < 0x50 && (rgb & 0xFF) < 0x60;
+}
 // The ship's parts at (312, 232): its close button.
 constexpr Point kShipPartsClose{592, 432};
 // The shop: the rose of the open category, the lawn and the question's OK.
@@ -63,6 +73,8 @@ TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
     const int notebookShown = LastFrame(script) + kDialogOpens;
     script += Tap(kDialogOpens, kNotebookClose) + Tap(kDialogOpens, kLaboratoryButton);
     const int laboratoryShown = LastFrame(script) + kDialogOpens - 10;
+    script += Tap(kDialogOpens, kLaboratoryCrystal);
+    const int crystalPicked = LastFrame(script) + 20;
     script += Tap(kDialogOpens, kLaboratoryFlask);
     const int flaskPicked = LastFrame(script) + 20;
     script += Tap(kDialogOpens, kFullDialogClose) + Tap(kDialogOpens, kShipPartsButton);
@@ -77,7 +89,8 @@ TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
     const int shopClosed = LastFrame(script) + 90;
     const int frames = shopClosed + 1;
     const RunResult run = Run(frames,
-                              {emptyNotebookShown, notebookShown, laboratoryShown, flaskPicked, shipPartsShown,
+                              {emptyNotebookShown, notebookShown, laboratoryShown, crystalPicked, flaskPicked,
+                               shipPartsShown,
                                questionShown,
                                roseBought, shopClosed},
                               script);
@@ -99,12 +112,18 @@ TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
     const Snapshot shop(SnapshotPath(roseBought));
     ASSERT_TRUE(laboratory.Loaded() && shipParts.Loaded() && shop.Loaded());
     EXPECT_TRUE(laboratory.Near(512, 300, 0x2A2335)) << "the laboratory " << std::hex << laboratory.Rgb(512, 300);
-    // The strip's icons carry their names; a picked one shows its price.
+    // The strip's icons carry their names; a picked one shows its price, the crystal's picked by
+    // a click in its middle. The strip's arrows are tan discs with an arrow drawn on each.
+    const Snapshot crystal(SnapshotPath(crystalPicked));
     const Snapshot flask(SnapshotPath(flaskPicked));
-    ASSERT_TRUE(flask.Loaded());
+    ASSERT_TRUE(crystal.Loaded() && flask.Loaded());
     EXPECT_GT(laboratory.LightPixels({84, 604}, {180, 48}), 40) << "the items' names";
     EXPECT_EQ(laboratory.LightPixels(kLaboratoryPrice, {80, 32}), 0) << "no price before a pick";
+    EXPECT_GT(crystal.LightPixels(kLaboratoryPrice, {80, 32}), 20) << "the crystal's price";
     EXPECT_GT(flask.LightPixels(kLaboratoryPrice, {80, 32}), 20) << "the flask's price";
+    EXPECT_GT(laboratory.PixelsWhere(kLaboratoryLeftArrow, {32, 32}, Tan), 200) << "the left arrow's disc";
+    EXPECT_GT(laboratory.PixelsWhere({kLaboratoryLeftArrow.x + 6, kLaboratoryLeftArrow.y + 6}, {20, 20}, ArrowInk), 30)
+        << "the arrow drawn on it";
     EXPECT_TRUE(shipParts.Near(512, 300, 0x20293B)) << "the ship's parts " << std::hex << shipParts.Rgb(512, 300);
     EXPECT_TRUE(shop.Near(600, 400, 0x3B632A)) << "the shop's lawn " << std::hex << shop.Rgb(600, 400);
     EXPECT_NE(ReadText(Profiles() / "Anna" / "Anna.save").find("rose"), std::string::npos) << "the shop's rose";
@@ -123,9 +142,13 @@ TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
 // The menu's second column: Achievements at (160, 350), History under it, both 128 by 32.
 constexpr Point kAchievementsButton{224, 366};
 constexpr Point kHistoryButton{224, 416};
-// The achievements dialog at (252, 144): its close button; the quay's icon at its place.
+// The achievements dialog at (252, 144): its close button; the quay's icon at its place, and
+// the tip that pointing at it shows 40 pixels down and right of the pointer (240 by 96).
 constexpr Point kAchievementsClose{512, 590};
 constexpr Point kQuayIcon{352, 320};
+constexpr Point kQuayTip{kQuayIcon.x + 40, kQuayIcon.y + 40};
+constexpr Point kQuayTipSize{240, 96};
+constexpr Point kBesideTheQuayIcon{600, 250};
 // Gold, however far the menu's fade has brightened it, over the dialog's dark blue.
 bool Golden(uint32_t rgb) {
     return ((rgb >> 16) & 0xFF) > (rgb & 0xFF) + 0x60 && ((rgb >> 8) & 0xFF) > (rgb & 0xFF) + 0x40;
@@ -186,7 +209,11 @@ TEST_F(QuayRunTest, TheQuayDoneEarnsTheAchievementTheMenuShowsBesideTheStoryPage
     const int helpShown = LastFrame(menu) + 150;
     menu += Tap(150, kHelpClose) + Tap(120, kAchievementsButton);
     const int achievementsShown = LastFrame(menu) + 150;
-    menu += Tap(150, kAchievementsClose) + Tap(120, kHistoryButton);
+    menu += Move(150, kQuayIcon);
+    const int tipShown = LastFrame(menu) + 20;
+    menu += Move(30, kBesideTheQuayIcon);
+    const int tipGone = LastFrame(menu) + 20;
+    menu += Tap(30, kAchievementsClose) + Tap(120, kHistoryButton);
     const int storyShown = LastFrame(menu) + 150;
     // A click turns to the second page; only a click on the last one closes the story.
     menu += Tap(150, {512, 600});
@@ -194,7 +221,7 @@ TEST_F(QuayRunTest, TheQuayDoneEarnsTheAchievementTheMenuShowsBesideTheStoryPage
     menu += Tap(60, {512, 600});
     const int storyClosed = LastFrame(menu) + 120;
     const RunResult run =
-        Run(storyClosed + 1, {helpShown, achievementsShown, storyShown, secondPage, storyClosed}, menu);
+        Run(storyClosed + 1, {helpShown, achievementsShown, tipShown, tipGone, storyShown, secondPage, storyClosed}, menu);
     ExpectCleanExit(run);
     const Snapshot help(SnapshotPath(helpShown));
     ASSERT_TRUE(help.Loaded());
@@ -203,6 +230,11 @@ TEST_F(QuayRunTest, TheQuayDoneEarnsTheAchievementTheMenuShowsBesideTheStoryPage
     ASSERT_TRUE(achievements.Loaded());
     EXPECT_TRUE(Golden(achievements.Rgb(kQuayIcon.x, kQuayIcon.y)))
         << "the quay's icon " << std::hex << achievements.Rgb(kQuayIcon.x, kQuayIcon.y);
+    const Snapshot tip(SnapshotPath(tipShown));
+    const Snapshot noTip(SnapshotPath(tipGone));
+    ASSERT_TRUE(tip.Loaded() && noTip.Loaded());
+    EXPECT_GT(tip.LightPixels(kQuayTip, kQuayTipSize), noTip.LightPixels(kQuayTip, kQuayTipSize) + 150)
+        << "the tip's title and description, where the dialog shows once the pointer has left the icon";
     // The first story page, warm brown, where the menu's sky is blue.
     const Snapshot story(SnapshotPath(storyShown));
     ASSERT_TRUE(story.Loaded());

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -99,6 +100,13 @@ protected:
     }
 
     [[nodiscard]] std::string ToOffice() const { return ToScene() + Move(1, kRest); }
+
+    // Whether the mix let a music track be heard at a frame.
+    [[nodiscard]] bool MusicHeard(int frame) const {
+        const std::set<std::string> heard = HeardAt(frame);
+        return std::any_of(heard.begin(), heard.end(),
+                           [](const std::string& name) { return name.starts_with("Data/Sounds/Music/"); });
+    }
 };
 
 TEST_F(HarbourOfficeRunTest, TheBellShakesTheRoomTheCratesAndChartStayTheFloatLeavesAndTheClockStrikes) {
@@ -552,6 +560,10 @@ TEST_F(HarbourOfficeRunTest, TheCurtainsCutSceneHidesTheRoomAndTheLightsGoOutUnt
         EXPECT_TRUE(IsDark(scene, p)) << "the cut scene's black at " << At(p) << ": " << std::hex << scene.Rgb(p.x, p.y);
     }
     EXPECT_TRUE(scene.Near(512, 360, kParcelRgb)) << "the movie's parcel " << std::hex << scene.Rgb(512, 360);
+    // The cut scene keeps no music: the room's track, starting as the curtain is pressed,
+    // is held under it and heard once it has closed.
+    EXPECT_FALSE(MusicHeard(black)) << "the track pauses under the cut scene";
+    EXPECT_TRUE(MusicHeard(back + 60)) << "the track goes on once the cut scene has closed";
     EXPECT_TRUE(after.Near(bell.x, bell.y, kBellRgb)) << "the room is back " << std::hex << after.Rgb(bell.x, bell.y);
     EXPECT_GT(ColourCount(after, {212, 704}, {812, 768}, kBrassKeyRgb), 40) << "the brass key in the inventory";
 

@@ -8,6 +8,7 @@
 #include "game_scripts.h"
 #include "loft_scripts.h"
 #include "match3_scripts.h"
+#include "new_type_scripts.h"
 #include "quay_scripts.h"
 
 namespace {
@@ -240,5 +241,31 @@ TEST_F(BoathouseRunTest, TheSafesDialSparklesWhenItShowsItsNumber) {
     const int unmatched = sparkles(matched, left);
     EXPECT_LE(sparkles(turned, left), unmatched) << "the left dial turned to 2, its number is 3";
     EXPECT_GT(sparkles(matched, middle), unmatched + 100) << "the middle dial turned to its 2";
+}
+// The net loft with its coincidence game in the mini window.
+class LoftWindowE2eTest : public BoathouseRunTest {
+protected:
+    [[nodiscard]] int StartScene() const override { return 3; }
+};
+
+// The coincidence game counts down what is left to find, as the differences game does: once
+// the rope is found its counter over the strip's right end reads one ("1" has fewer lit
+// strokes than "2"), not the two it began with.
+TEST_F(LoftWindowE2eTest, TheCoincidenceCounterCountsDownAFind) {
+    constexpr Point kCounter{968, 676};
+    constexpr Point kCounterSize{48, 28};
+    const std::string script = ToScene() + FindTheCoincidencesRope(*this);
+    const int beforeFind = LastFrame(script) - 2;
+    const int afterFind = LastFrame(script) + 30;
+    const RunResult run = Run(afterFind + 1, {beforeFind, afterFind}, script);
+    ExpectExit(run, {"Sub-game window: game 106 opens over game 3"});
+    const Snapshot before(SnapshotPath(beforeFind));
+    const Snapshot after(SnapshotPath(afterFind));
+    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    const int two = before.LightPixels(kCounter, kCounterSize);
+    const int one = after.LightPixels(kCounter, kCounterSize);
+    EXPECT_GT(two, 20) << "the count of two";
+    EXPECT_GT(one, 10) << "a count after the find";
+    EXPECT_LT(one + 10, two) << "the count fell by the find";
 }
 }  // namespace

@@ -52,10 +52,12 @@ Point PieceMiddle(const BoathouseRunTest& run, const std::string& description, P
     return Offset(run.Field(description), {place.x + 32, place.y + 32});
 }
 
-// The rope and the bottle: their places are their middles.
+constexpr char kCoincidence[] = "Subs/sub106/coincidence.xml";
+
+// The rope, then the bottle: their places are their middles.
 std::string SolveCoincidence(const BoathouseRunTest& run) {
-    return OpenWindow(run, "opener_coincidence") + TapEach(run, "Subs/sub106/coincidence.xml", 2, {0, 0}) +
-           WindowClosed();
+    return FindTheCoincidencesRope(run) +
+           BoathouseRunTest::Tap(kBetweenFinds, SceneObjectPlus(run, kCoincidence, 1, {0, 0})) + WindowClosed();
 }
 
 std::string SolveLamps(const BoathouseRunTest& run) {
@@ -105,6 +107,10 @@ std::string FindComplete(int game) {
 }
 
 }  // namespace
+
+std::string FindTheCoincidencesRope(const BoathouseRunTest& run) {
+    return OpenWindow(run, "opener_coincidence") + TapEach(run, kCoincidence, 1, {0, 0});
+}
 
 std::string FindTheShelfsPearl(const BoathouseRunTest& run) {
     return OpenWindow(run, "opener_alltoinv") +

@@ -9,6 +9,9 @@
 #include "game_scripts.h"
 
 [[nodiscard]] std::vector<GameScript> NewTypeScripts();
+// The coincidence game (106) opened and its first find, the rope, clicked (its place is its
+// middle); the bottle is left.
+[[nodiscard]] std::string FindTheCoincidencesRope(const BoathouseRunTest& run);
 // The shelf (107) opened and its listed object, the pearl, found (the pearl's place is its
 // middle); the float is left on the shelf.
 [[nodiscard]] std::string FindTheShelfsPearl(const BoathouseRunTest& run);

@@ -68,7 +68,7 @@ TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
     AddLooseFiles();
     const RunResult run =
         Run(kSecondWon, {kHelpOpen, kCarried, kPlaced, kRunning, kLanded, kWon, kSecondWon},
-            kIntoTheFirstPhysicsLevel + kBoxToTheLessonSpot + kPhysicsGo + kOnToTheSecondLevel + kPhysicsGo);
+            kIntoTheFirstPhysicsLevel + kBoxAboveThePlate + kPhysicsGo + kOnToTheSecondLevel + kPhysicsGo);
     ExpectCleanExit(run);
 
     const Snapshot help(SnapshotPath(kHelpOpen));
@@ -90,11 +90,12 @@ TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
     EXPECT_TRUE(placed.Near(380, 335, kBox)) << "the box where it was dropped";
     EXPECT_TRUE(placed.Near(100, 300, 0x6C919A))
         << "the level's picture behind the world, a third of the way down";
-    EXPECT_TRUE(placed.Near(440, 630, kPlate)) << "the target plate";
+    // The lesson's pointer stands on the plate's middle, its arrow down to the right of it.
+    EXPECT_TRUE(placed.Near(340, 630, kPlate)) << "the target plate";
 
     const Snapshot landed(SnapshotPath(kLanded));
     ASSERT_TRUE(landed.Loaded());
-    EXPECT_TRUE(landed.Near(420, 590, kBox)) << "the box lies on the plate, below where it was dropped";
+    EXPECT_TRUE(landed.Near(392, 600, kBox)) << "the box lies on the plate, below where it was dropped";
     EXPECT_FALSE(landed.Near(380, 335, kBox)) << "and left its place";
 
     const Snapshot won(SnapshotPath(kWon));
@@ -123,8 +124,8 @@ TEST_F(PhysicsE2eTest, TheFirstLevelIsWonWithABoxOnThePlate) {
 // the engine is out, the transformer. The ring's buttons stand 65 pixels around the
 // instrument, a sixth of a turn apart from the top: "right_rot" first, "delete" below, "link"
 // down to the left.
-const std::string kLessonAndCable = R"(+20 move 456 317
-+10 click 456 317
+const std::string kLessonAndCable = R"(+20 move 468 546
++10 click 468 546
 +30 move 860 104
 +10 down LBUTTON
 +4 move 800 300
@@ -157,13 +158,16 @@ constexpr int kBothPlaced = 750;
 constexpr int kLinked = 790;
 constexpr int kLevelWon = 960;
 
-// The pointer's gold arrow from the spot (400, 350) down to the right, and the edge of its
-// bubble below the arrow.
-constexpr Point kPointerArrow{420, 385};
+// The pointer's gold arrow from the spot (412, 578), on the plate, down to the right, and the
+// edge of its bubble below the arrow.
+constexpr Point kPointerArrow{432, 613};
 constexpr uint32_t kPointerArrowRgb = 0xFFD700;
 constexpr uint32_t kPointerEdge = 0xF4E9C8;
-constexpr Point kPointerBubbleTop{550, 410};
+constexpr Point kPointerBubbleTop{562, 638};
 constexpr uint32_t kEngine = 0x304050;
+// The first icon of the list's open category, 48 by 48 below its line.
+constexpr Point kFirstIcon{824, 72};
+constexpr Point kIconSize{48, 48};
 constexpr uint32_t kTransformer = 0x706020;
 constexpr uint32_t kCable = 0x4D4D4D;
 constexpr uint32_t kPlugIn = 0x30A030;
@@ -193,7 +197,8 @@ TEST_F(PhysicsE2eTest, TheLessonIsFollowedAndTheTransformerIsLinkedToTheEngine) 
     const Snapshot onBox(SnapshotPath(kPointerOnBox));
     ASSERT_TRUE(onBox.Loaded());
     EXPECT_TRUE(arrow(onBox)) << "the pointer on the box dropped in the lesson's spot";
-    EXPECT_TRUE(onBox.Near(380, 335, kBox)) << "the box in the spot";
+    EXPECT_TRUE(onBox.Near(392, 563, kBox)) << "the box in the spot, on the plate";
+    EXPECT_GT(onBox.LightPixels(kFirstIcon, kIconSize), 15) << "the engine's icon, first of its category, names it";
     const Snapshot gone(SnapshotPath(kPointerGone));
     ASSERT_TRUE(gone.Loaded());
     EXPECT_FALSE(arrow(gone)) << "the box turned, the pointer left it";
@@ -201,6 +206,7 @@ TEST_F(PhysicsE2eTest, TheLessonIsFollowedAndTheTransformerIsLinkedToTheEngine) 
     const Snapshot enginePlaced(SnapshotPath(kEnginePlaced));
     ASSERT_TRUE(enginePlaced.Loaded());
     EXPECT_TRUE(enginePlaced.Near(722, 472, kEngine)) << "the engine where it was dropped";
+    EXPECT_GT(enginePlaced.LightPixels(kFirstIcon, kIconSize), 15) << "the transformer's icon names it";
     const Snapshot takenBack(SnapshotPath(kEngineTakenBack));
     ASSERT_TRUE(takenBack.Loaded());
     EXPECT_FALSE(takenBack.Near(722, 472, kEngine)) << "the engine back in the list";
@@ -223,10 +229,9 @@ TEST_F(PhysicsE2eTest, TheLessonIsFollowedAndTheTransformerIsLinkedToTheEngine) 
     EXPECT_FALSE(arrow(won)) << "no pointer over it";
 }
 
-// The same placement run and stopped while the box still falls: the level restarts from the
-// placement saved at Go, with the cable still plugged into the engine's socket (the restarted
-// lesson's bubble stands over the transformer and most of the cable; an unplugged cable would
-// show its loose plug at the transformer instead).
+// The same placement run and stopped at once: the level restarts from the placement saved at
+// Go, with the box on the plate and the cable still plugged into the engine's socket (an
+// unplugged cable would show its loose plug at the transformer instead).
 constexpr char kPhysicsStop[] = R"(+5 move 216 736
 +10 click 216 736
 )";
@@ -244,11 +249,10 @@ TEST_F(PhysicsE2eTest, TheCablePluggedBeforeGoIsStillPluggedAfterStop) {
     const Snapshot running(SnapshotPath(kGoClicked + 10));
     ASSERT_TRUE(running.Loaded());
     EXPECT_TRUE(running.Near(620, 450, kCable)) << "the cable while the level runs";
-    EXPECT_FALSE(running.Near(380, 335, kBox)) << "the box falls";
 
     const Snapshot restarted(SnapshotPath(kRestarted));
     ASSERT_TRUE(restarted.Loaded());
-    EXPECT_TRUE(restarted.Near(380, 335, kBox)) << "the box back where it was placed";
+    EXPECT_TRUE(restarted.Near(392, 563, kBox)) << "the box back where it was placed";
     EXPECT_TRUE(restarted.Near(722, 472, kEngine)) << "the engine";
     EXPECT_TRUE(restarted.Near(667, 450, kPlugIn)) << "the cable's plug in the engine's socket";
 }

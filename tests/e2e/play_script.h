@@ -66,12 +66,21 @@ inline const std::string kIntoTheFirstPhysicsLevel = std::string(kFirstRunNamed)
 +10 click 512 432
 )";
 // The box icon, the first of the open category below its line at the list's top, dragged to
-// (400, 350), the world's (-112, 379.6): the lesson's spot above the target plate.
-inline constexpr char kBoxToTheLessonSpot[] = R"(+30 move 860 104
+// (400, 350), the world's (-112, 379.6): in the air above the target plate.
+inline constexpr char kBoxAboveThePlate[] = R"(+30 move 860 104
 +10 down LBUTTON
 +4 move 700 200
 +4 move 500 300
 +4 move 400 350
++6 up LBUTTON
+)";
+// The same box dragged to (412, 578), the world's (-100, 152): the lesson's spot, just above
+// the plate.
+inline constexpr char kBoxToTheLessonSpot[] = R"(+30 move 860 104
++10 down LBUTTON
++4 move 700 200
++4 move 500 400
++4 move 412 578
 +6 up LBUTTON
 )";
 // "Go", bottom left, lets the world run.

@@ -69,6 +69,24 @@ TEST_F(SearchListBoxTest, TheListShowsCountsAndFadesTypesNoLongerInPlay) {
     EXPECT_TRUE(g_lastFoundObjectName.empty()) << "a fill that runs to its end forgets the last find";
 }
 
+// A fill after the next find, and one after a window closed (no last find then): the lines of
+// types found before stay faded, without the accept particle.
+TEST_F(SearchListBoxTest, LinesFoundBeforeStayFadedWhenTheListFillsAgain) {
+    listed_.live = {{"key", 3}};
+    listed_.m_foundCounts2 = {{"lamp", 1}, {"ring", 1}};
+    listed_.m_searchList = {{"key", 2}, {"ring", 1}, {"lamp", 1}};
+    for (const char* lastFound : {"lamp", ""}) {
+        SCOPED_TRACE(lastFound);
+        g_lastFoundObjectName = lastFound;
+        listed_.FillSearchListBox();
+        for (const char* found : {"ring", "lamp"}) {
+            ASSERT_NE(Line(found), nullptr) << found;
+            EXPECT_EQ(Line(found)->alpha, 0.0f) << found;
+            EXPECT_EQ(Line(found)->particle, -1) << found;
+        }
+    }
+}
+
 TEST_F(SearchListBoxTest, AFullBatchLeavesTheListEmptyAndKeepsTheLastFind) {
     listed_.live = {{"key", 3}};
     listed_.m_searchList = {{"key", 2}};

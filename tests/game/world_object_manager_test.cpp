@@ -127,7 +127,9 @@ TEST_F(ManagerTest, LooksObjectsUp) {
     std::set<CWorldObject*> unlinked;
     manager().CollectUnlinkedObjects(unlinked);
     EXPECT_EQ(unlinked, std::set<CWorldObject*>{jar});
-    manager().DestroyUnlinkedObjects();
+    manager().DestroyUnlinkedObjects(&other);
+    EXPECT_TRUE(manager().IsRegisteredObject(jar)) << "another game's objects are left";
+    manager().DestroyUnlinkedObjects(nullptr);
     EXPECT_FALSE(manager().IsRegisteredObject(jar));
     EXPECT_TRUE(manager().IsRegisteredObject(vase));
 }

@@ -45,6 +45,23 @@ TEST_F(GuiFileTest, ALayerLoadsWithAnIncludedFile) {
     EXPECT_TRUE(g_guiManager.control_map.empty());
 }
 
+// A child is found by name through its id: one without an <id> stays out of reach, and the
+// file's fault is told; a name no child bears is no fault of the file.
+TEST_F(GuiFileTest, AChildWithoutAnIdIsNotFoundAndTheLogSaysWhy) {
+    Files()["child.xml"] = GuiFile(R"(<ctrl><type>Text</type><name>plain</name></ctrl>)");
+    ASSERT_TRUE(LoadSplash(GuiFile(R"(<ctrl><class_name>CXDialog</class_name><type>Dialog</type>
+        <name>box</name><ext_path>child.xml</ext_path><visible>0</visible><enable>0</enable></ctrl>)")));
+    CBaseGui* box = g_guiManager.FindGui(3, "box");
+    ASSERT_NE(box, nullptr);
+    CBaseGui* found = box;
+    const std::vector<std::string> log = LogOf([&] {
+        found = box->FindChild("plain");
+        static_cast<void>(box->FindChild("missing"));
+    });
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(log, std::vector<std::string>{"GUI control box: its child plain has no <id>, so it cannot be found; it is left out"});
+}
+
 TEST_F(GuiFileTest, FindGuiAnswersTheFirstOfTwoNamesakes) {
     ASSERT_TRUE(LoadSplash(GuiFile(R"(<ctrl><type>Text</type><name>twin</name><id>1</id></ctrl>
         <ctrl><type>Text</type><name>twin</name><id>2</id></ctrl>)")));

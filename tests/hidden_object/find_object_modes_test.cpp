@@ -56,6 +56,35 @@ protected:
     std::vector<std::string> files_;
 };
 
+// What acts by itself gives its state's gifts: an item at its state index (value3; value1
+// counts its uses), which then moves on; an "AutoPlayGame" object whose state iterates, as it
+// opens its sub-game.
+TEST_F(StateModesTest, SelfActingItemsAndObjectsGiveTheirStatesGifts) {
+    const std::string gift = "<inventory_objects><action>coin</action></inventory_objects>";
+    Add("combo", State("<sprite>lamp</sprite><mode>CombineObjOnCreate</mode>" + gift) + State("<sprite>lamp</sprite>"));
+    Add("player", State("<sprite>lamp</sprite><mode>AutoPlayGame</mode><iterate_obj>1</iterate_obj>" +
+                        std::string("<inventory_objects><action>ring</action></inventory_objects>")) +
+                      State("<sprite>lamp</sprite>"));
+    g_worldObjectManager.LoadDescriptions(files_, false);
+    CInventoryItemStore* store = CurrentItemStore();
+    ASSERT_TRUE(store->AddItem("combo", -1, 1, 0, CInventoryItemStore::kMainList));
+    store->FindInventoryItem("combo", CInventoryItemStore::kMainList)->value1 = 2;
+    find_->UpdateAutoInventoryItems();
+    EXPECT_TRUE(Holds("coin"));
+    const InventoryItem* combo = store->FindInventoryItem("combo", CInventoryItemStore::kMainList);
+    EXPECT_EQ(combo->value3, 1);
+    EXPECT_EQ(combo->value1, 2) << "the uses are not its state";
+
+    Place("player", {300.0f, 300.0f});
+    TSubGameDesc opens;
+    opens.clk_object = "player";
+    opens.game = 7;
+    find_->m_subGames = {opens};
+    find_->FindSelfOpeningSubGame();
+    EXPECT_TRUE(Holds("ring"));
+    find_->m_subGames.clear();
+}
+
 // The mode is the first of the table found in the state's text; each mode's action on a click.
 TEST_F(StateModesTest, EachModeActsOnTheClickedObject) {
     struct Case {

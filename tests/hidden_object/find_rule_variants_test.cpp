@@ -338,6 +338,14 @@ TEST_F(DistinctionTest, TheSceneIsKeptAsTheStateTextAlone) {
     EXPECT_FALSE(variant_->StoreState(&record));
     EXPECT_NE(record.stateText1.find("<name>ring</name>"), std::string::npos) << record.stateText1;
     EXPECT_TRUE(record.stateText2.empty());
+    // The list of game scenes holds the scene as left, under the game's number.
+    ASSERT_NE(variant_->m_owner, nullptr);
+    const auto stored = std::ranges::find(g_storedGameScenes, variant_->m_owner->n, &StoredGameScene::game);
+    ASSERT_NE(stored, g_storedGameScenes.end());
+    const auto holdsRing = [](const TWorldField& field) {
+        return std::ranges::any_of(field.objects, [](const THOObject& object) { return object.name == "ring"; });
+    };
+    EXPECT_TRUE(std::ranges::any_of(stored->fields, holdsRing));
     EXPECT_FALSE(variant_->StoreSceneState(&record));
     CFindDistinction restored;
     EXPECT_FALSE(restored.Activate(nullptr, true));

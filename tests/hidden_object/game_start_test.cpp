@@ -19,6 +19,7 @@
 #include "data/records/notepad_desc.h"
 #include "data/records/world_object_desc.h"
 #include "dialogs/dialog_classes.h"
+#include "dialogs/dialogs_dialog.h"
 #include "dialogs/globals.h"
 #include "dialogs/hint_hooks.h"
 #include "dialogs/map_dialog.h"
@@ -39,7 +40,9 @@
 #include "hidden_object/controller/media_hooks.h"
 #include "hidden_object/controller/music_choice.h"
 #include "hidden_object/find_game/find_object.h"
+#include "hidden_object/hud/task_list.h"
 #include "location_fixture.h"
+#include "os/module.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_folder.h"
@@ -49,7 +52,10 @@
 #include "services/media/game_hooks.h"
 #include "services/media/music.h"
 #include "services/media/scene_background.h"
+#include "services/media/theora_object.h"
 #include "services/media/wind_effect.h"
+#include "video/clip_files.h"
+#include "video/interface/video_theora_manager.h"
 
 namespace {
 
@@ -434,6 +440,31 @@ TEST_F(GameStartTest, AHintSpendsTheChargeWhichRunsUpAgainOrStaysFullWithFastHin
     EXPECT_TRUE(game.m_hintButton->enable);
 }
 
+// A hint given, or the task shown, plays the charge movies of the difficulty the player has
+// now, not of the one the location was loaded with.
+TEST_F(GameStartTest, TheChargeMoviesFollowTheDifficultyChosenSinceTheLoad) {
+    UseProfile(true);
+    game.ReturnToMap();
+    Play(1);
+    g_gameParams.middle_level_hint_movie = "Data/Video/expert_hint.ogv";
+    g_gameParams.middle_level_skip_movie = "Data/Video/expert_skip.ogv";
+    struct Case {
+        const char* button;
+        void (*press)(CBaseGui*, CHidingObjectsGame*);
+    };
+    for (const Case& c : {Case{"hint", CHidingObjectsGame::OnHintButton}, Case{"task", CHidingObjectsGame::OnTaskButton}}) {
+        SCOPED_TRACE(c.button);
+        g_profileManager.GetCurrentProfile()->settings.playMode = 0;
+        game.SetDifficultyMovies();
+        g_profileManager.GetCurrentProfile()->settings.playMode = 1;
+        g_taskList.tasks = {{"boat", {"rope"}}};
+        c.press(game.m_hintButton, &game);
+        EXPECT_EQ(game.m_hintMovieName, "Data/Video/expert_hint.ogv");
+        EXPECT_EQ(game.m_skipMovieName, "Data/Video/expert_skip.ogv");
+    }
+    g_taskList = {};
+}
+
 // With nothing to hint anywhere the button shows nothing and the charge is kept.
 TEST_F(GameStartTest, AHintWithNothingToPointAtKeepsItsCharge) {
     UseProfile(true);
@@ -544,7 +575,6 @@ TEST_F(GameStartTest, TheNextTrackRepeatsASingleTrackAndAlternatesBetweenTwo) {
     g_musicDelay = 0.0f;
     std::string next;
     quay.MusicArrayMandatory = {"sea"};
-    g_currentMusicName = "sea";
     ASSERT_TRUE(PickNextMusic(next));
     EXPECT_EQ(next, "sea");
     quay.MusicArrayMandatory = {"sea", "gulls"};
@@ -566,18 +596,25 @@ TEST_F(GameStartTest, TheNextTrackRepeatsASingleTrackAndAlternatesBetweenTwo) {
     g_currentGameRecord = nullptr;
 }
 
+// A game whose list holds the playing track keeps it; a closed location's track is not
+// taken for playing in the next location, which starts it anew.
 TEST_F(GameStartTest, AGameWhoseListHoldsThePlayingTrackKeepsIt) {
-    TGame& quay = g_location.Location.front().Games.front();
-    quay.MusicArrayMandatory = {"sea", "gulls"};
-    g_currentMusicName = "gulls";
-    g_musicDelay = 0.0f;
-    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
-    EXPECT_EQ(g_currentMusicName, "gulls");
-    EXPECT_EQ(g_musicDelay, 0.0f) << "no new track started";
-    quay.MusicArrayMandatory = {"storm"};
-    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
-    EXPECT_EQ(g_currentMusicName, "storm");
-    EXPECT_EQ(g_musicDelay, 5.0f);
+    // A started track makes the music wait before it may change again.
+    const auto startsTrack = [this](std::vector<std::string> tracks) {
+        g_location.Location.front().Games.front().MusicArrayMandatory = std::move(tracks);
+        g_musicDelay = 0.0f;
+        EXPECT_TRUE(game.StartGame(0, 1, false, false, true, false));
+        return g_musicDelay > 0.0f;
+    };
+    EXPECT_TRUE(startsTrack({"gulls"}));
+    EXPECT_FALSE(startsTrack({"sea", "gulls"})) << "the playing track goes on";
+    EXPECT_TRUE(startsTrack({"storm"}));
+
+    game.Shutdown();
+    RegisterDialogClasses();
+    LoadHudLayer();
+    Load();
+    EXPECT_TRUE(startsTrack({"storm"})) << "the next location starts its track anew";
 }
 
 // The lighthouse's gallery (game 141 of sub-location 2) has a help: it opens at the game's first
@@ -658,6 +695,72 @@ TEST_F(GameStartTest, ARestoredGameSkipsTheConversationBeforeItsPlay) {
     ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
     EXPECT_FALSE(conversation->visible) << "not told again";
     EXPECT_TRUE(game.IsPlaying());
+}
+
+// A cut scene that stops the music starts the current game's background sounds, which a
+// dialog silencing the scene had stopped.
+TEST_F(GameStartTest, ACutSceneThatStopsTheMusicStartsTheScenesOwnSounds) {
+    game.Shutdown();
+    RegisterDialogClasses();
+    LoadHudLayer();
+    Load();
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    auto* cutScene = dynamic_cast<CDialogsDialog*>(g_guiManager.FindGui(kHiddenObjectLayer, "dialog_dialogs_obj"));
+    ASSERT_NE(cutScene, nullptr);
+    g_currentGame->StopBackSounds();
+    cutScene->ResetConversation(1);
+    cutScene->SetConversationFile("undeclared_cut_scene");
+    cutScene->stopMusic = true;
+    cutScene->keepMusic = true;
+    cutScene->Show();
+    Play(1);
+    EXPECT_FALSE(g_currentGame->m_backSoundsStopped);
+    cutScene->Close(0);
+    Play(1);
+}
+
+// The charge that completes as its movie ends plays the hint button's own video again. The
+// task shown spends the charge as a hint does, whatever the room has to point at.
+TEST_F(GameStartTest, TheChargeEndingWithItsMovieRestartsTheButtonsVideo) {
+    g_videoManager = os::DescribeModule<GetVideoDescriptionFunc>(os::LoadModule(KELMORA_VIDEO_MODULE), nullptr);
+    ASSERT_NE(g_videoManager, nullptr);
+    g_videoManager->SetDevice(g_hge->Gfx_GetDevice());
+    struct Videos {
+        CHidingObjectsGame& game;
+        ~Videos() {
+            for (CTheoraObject* video : {&game.m_hintButton->video, &game.m_hintChargeMovie, &game.m_hintChargeMovie2}) {
+                video->Stop(true);
+            }
+            g_videoManager = nullptr;
+            g_taskList = {};
+        }
+    } const stopped{game};
+    const video_test::TempFolder folder;
+    tools::TheoraClipRecipe recipe;
+    recipe.width = 32;
+    recipe.height = 32;
+    recipe.frames = 4;
+    const auto grey = [](int, int, int) { return 0x808080u; };
+    UseProfile(true);
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    game.m_flowState = CHidingObjectsGame::kFlowPlay;
+    g_gameParams.easy_level_hint_movie = video_test::WriteClip(folder, "charge.ogv", recipe, grey);
+    g_gameParams.hint_charge_time = 0.05f;
+    CTheoraObject& buttonVideo = game.m_hintButton->video;
+    ASSERT_TRUE(buttonVideo.Open(video_test::WriteClip(folder, "button.ogv", recipe, grey)));
+    buttonVideo.Play();
+    for (int step = 0; step < 20 && buttonVideo.IsPlaying(); ++step) {
+        buttonVideo.Update(0.1f);
+    }
+    ASSERT_FALSE(buttonVideo.IsPlaying()) << "the button's video has ended";
+    g_taskList.tasks = {{"boat", {"rope"}}};
+    CHidingObjectsGame::OnTaskButton(game.m_hintButton, &game);
+    ASSERT_TRUE(game.m_hintChargeMovie.IsPlaying());
+    for (int frame = 0; frame < 40 && game.m_hintChargeMovie.IsPlaying(); ++frame) {
+        Play(1);
+    }
+    EXPECT_FALSE(game.m_hintChargeMovie.IsPlaying());
+    EXPECT_TRUE(buttonVideo.IsPlaying()) << "restarted as the charge completed";
 }
 
 }  // namespace

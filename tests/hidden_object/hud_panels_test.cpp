@@ -255,6 +255,24 @@ struct DescribingStrip : CMultiElement {
     int described = -2;  // not asked
 };
 
+struct CarryingStrip : CMultiElement {
+    void DrawHeldElement() override { ++heldDrawn; }
+    int heldDrawn = 0;
+};
+
+// The overlay pass ends with the carried item, above the flights, also while the strip is
+// hidden.
+TEST_F(HudPanelsTest, TheOverlayDrawsTheCarriedItemEvenWithTheStripHidden) {
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    CarryingStrip strip;
+    strip.visible = false;
+    CBaseGui* const sampleStrip = g_inventoryPanel.control;
+    g_inventoryPanel.control = &strip;
+    game.RenderOverlay();
+    g_inventoryPanel.control = sampleStrip;
+    EXPECT_EQ(strip.heldDrawn, 1);
+}
+
 // Over "back_over" the drawer's button takes a press while the drawer is open or on its way
 // there, not while it closes.
 TEST_F(HudPanelsTest, TheDrawersButtonIsEnabledWhileTheDrawerOpensOrIsOpen) {

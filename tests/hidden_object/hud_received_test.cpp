@@ -136,6 +136,20 @@ TEST_F(HudFlowTest, TheReceivedEntriesAreShownOneByOneAndThePressAfterTheLastClo
     EXPECT_FALSE(dialog.enable) << "the last entry taken closes the dialog";
 }
 
+// A press takes the shown entry's objects on their flight to the strip, unless a game was
+// deleted since it was shown: that ends the presentation.
+TEST_F(HudFlowTest, AGameDeletedAfterTheEntryWasShownEndsItsPresentation) {
+    AddReceivedDialog();
+    g_currentGameRecord->inventory_finish = {Entry("anchor", 10.0f), Entry("lantern", 30.0f)};
+    ASSERT_TRUE(game.ShowReceivedObject(g_currentGameRecord, true, false));
+    CHidingObjectsGame::OnGetObjectPressed(nullptr, &game);
+    EXPECT_EQ(g_currentGame->m_flyingObjects.size(), 1u) << "the anchor flies; the lantern is shown";
+    g_currentGame->m_flyingObjects.clear();
+    delete new CFindObject();
+    CHidingObjectsGame::OnGetObjectPressed(nullptr, &game);
+    EXPECT_TRUE(g_currentGame->m_flyingObjects.empty()) << "no lantern flies";
+}
+
 TEST_F(HudFlowTest, NothingIsReceivedOrRemovedInFreePlayAndAnEmptyListShowsNoDialog) {
     CXDialog& dialog = AddReceivedDialog();
     ASSERT_TRUE(Store().AddItem("rope", -1, 1, 0, CInventoryItemStore::kMainList));

@@ -4,10 +4,13 @@
 
 #include <filesystem>
 
+#include "core/engine/resource_manager.h"
+#include "core/engine/sprite.h"
 #include "core/engine/vector.h"
 #include "gui/base_gui.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
+#include "hidden_object/hud/task_list.h"
 #include "location_fixture.h"
 #include "scenes/globals.h"
 #include "scenes/location_list.h"
@@ -57,6 +60,31 @@ TEST_F(LocationLoading, TheFirstLevelLoadsWithTheHudBoundByName) {
     EXPECT_EQ(g_openCircles.size(), 2u);
     EXPECT_EQ(g_lightCircles1.size(), 1u);
     EXPECT_EQ(CountLines(log, "Location:"), 0);
+}
+
+// The location's data brings its tasks in place of the last location's, as for a location the
+// free-play chooser picks.
+TEST_F(LocationLoading, TheLocationsDataBringsItsTasks) {
+    AddSampleFile("Data/Maps/Harbour/task_action.xml");
+    g_taskList.tasks = {{"TASK_OF_THE_LAST_PLACE", {"TASK_LEFT_OVER"}}};
+    Load();
+    ASSERT_EQ(g_taskList.tasks.size(), 1u);
+    EXPECT_EQ(g_taskList.tasks.front().name, "TASK_HARBOUR");
+    g_taskList = {};
+}
+
+// Releasing the games lets go of the sprites the location's resources made for their own
+// use: the next request makes a fresh one.
+TEST_F(LocationLoading, ReleasingTheGamesPurgesTheLocationsOwnSprites) {
+    Load();
+    ASSERT_NE(g_locationResources, nullptr);
+    g_locationResources->shareObjects = false;
+    hgeSprite* kept = g_locationResources->GetSprite("spt_harbour_back");
+    ASSERT_NE(kept, nullptr);
+    kept->SetColor(0x80FF0000);
+    game.ReleaseGames();
+    EXPECT_EQ(g_locationResources->GetSprite("spt_harbour_back")->GetColor(), 0xFFFFFFFFu);
+    g_locationResources->shareObjects = true;
 }
 
 TEST_F(LocationLoading, OptionalFilesMayBeMissing) {

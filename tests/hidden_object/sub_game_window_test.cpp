@@ -53,6 +53,13 @@ public:
     ~WindowGame() override { --alive; }
     bool Init() override {
         ++inits;
+        if (!objectsFrom.empty()) {
+            WorldField* field = g_worldObjectManager.AddField(TWorldField{0, {0, 0, 1024, 768}, {}}, this);
+            linked = g_worldObjectManager.CreateObject(objectsFrom.c_str(), 0, field, -1, 0);
+            unlinked = g_worldObjectManager.CreateObject(objectsFrom.c_str(), 0, field, -1, 0);
+            linked->SetPosition(kObjectsAt.x, kObjectsAt.y);
+            unlinked->hide_object_mutex = -1;
+        }
         return true;
     }
     void Update(float /*dt*/) override {}
@@ -83,6 +90,12 @@ public:
     static inline bool interactive = true;
     // The HUD's calls meant for the game played.
     static inline int heard = 0;
+    // A description its Init makes two objects of in a field of its own, one no other object
+    // hides (link id -1); none when empty.
+    static inline std::string objectsFrom;
+    static inline CWorldObject* linked = nullptr;
+    static inline CWorldObject* unlinked = nullptr;
+    static constexpr hgeVector kObjectsAt{300.0f, 300.0f};
 };
 
 class SubGameWindowTest : public ControllerTest {
@@ -103,6 +116,7 @@ protected:
         WindowGame::restoredFrom.clear();
         WindowGame::interactive = true;
         WindowGame::heard = 0;
+        WindowGame::objectsFrom.clear();
         RegisterGameClass(kChildType, MakeGame<WindowGame>);
         std::vector<TGame>& games = g_location.Location.front().Games;
         TGame child = games.front();
@@ -188,6 +202,32 @@ TEST_F(SubGameWindowTest, AChildOpensOverTheSceneFadesInAndClosesWithItsStateSto
     // The next open makes the child again from the stored state.
     Open();
     EXPECT_EQ(WindowGame::restoredFrom, kStoredState);
+}
+
+// Opening releases the objects of the child that no other object hides, not the scene's; each
+// store draws the child's objects once into the window's picture, at the scale it stores.
+TEST_F(SubGameWindowTest, OpeningReleasesTheChildsUnlinkedObjectsAndAStoreDrawsItsObjects) {
+    ASSERT_NE(Chest(), nullptr);
+    Chest()->hide_object_mutex = -1;
+    WindowGame::objectsFrom = Chest()->GetDescriptor()->name;
+    Open();
+    EXPECT_TRUE(g_worldObjectManager.IsRegisteredObject(WindowGame::linked));
+    EXPECT_FALSE(g_worldObjectManager.IsRegisteredObject(WindowGame::unlinked));
+    EXPECT_NE(Chest(), nullptr) << "the scene's objects stay";
+
+    AddSampleFile("Data/Scripts/System/RenderTargets/RTList.xml");
+    LoadRenderTargets();
+    game.m_miniGameTarget = g_renderTargets.Find("MiniGameTexture1");
+    ASSERT_NE(game.m_miniGameTarget, nullptr);
+    // Drawn in a shrunk window, and by no game since.
+    WindowGame::linked->scale = 0.5f;
+    WindowGame::linked->drawnByGame = nullptr;
+    game.StoreSubGameStates(-1);
+    EXPECT_EQ(WindowGame::linked->drawnByGame, ChildRecord().liveGame);
+    EXPECT_EQ(WindowGame::linked->scale, 1.0f) << "drawn at the scale its state is taken at";
+    Chest()->hide_object_mutex = 0;
+    game.m_miniGameTarget = nullptr;
+    ReleaseRenderTargets();
 }
 
 // The HUD pass restarts the skip movie on its first pass with the window on its play frame,

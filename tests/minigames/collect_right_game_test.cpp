@@ -43,11 +43,12 @@ TEST_F(SwapPlayTest, TwoClickedPiecesExchangePlacesAndGlideThereInOneSecond) {
     EXPECT_EQ(At(kRight).position, hgeVector(0, 0));
     EXPECT_GT(At(kLeft).work_position.x, 100.0f);
     EXPECT_LT(At(kLeft).work_position.x, 200.0f) << "drawn on the way, 333 pixels a second";
-    EXPECT_TRUE(game.IsSolved()) << "the solved test reads the places";
+    EXPECT_FALSE(game.IsSolved()) << "the solving swap is seen to its end";
     Play(8);
     EXPECT_EQ(game.m_swapState, 2) << "still gliding just short of a second";
     Play(4);
     EXPECT_EQ(game.m_swapState, 0);
+    EXPECT_TRUE(game.IsSolved()) << "the pieces are in their places";
     EXPECT_EQ(At(kLeft).work_position, At(kLeft).position);
     EXPECT_EQ(At(kRight).work_position, At(kRight).position);
     EXPECT_EQ(At(kStill).position, hgeVector(0, 100));

@@ -560,8 +560,8 @@ TEST_F(LevelEditorTest, TheQuestHearsTheEditorsActions) {
 // the foot of the screen, then away.
 class SampleLevelTest : public SamplePhysicsLevelTest {
 protected:
-    // The box dropped at (400, 350) on the screen, inside the lesson's spot of radius 60
-    // around the world's (-112, 380), that screen point;
+    // The box dropped at (412, 578) on the screen, inside the lesson's spot of radius 60
+    // around the world's (-100, 152), that screen point, just above the plate;
     // the ring of radius 90 puts "right_rot" 65 pixels out a sixth of a turn from the top and
     // "delete" 65 pixels below.
     // As the program's frame callback: the hovered button is found afresh every frame.
@@ -578,12 +578,12 @@ protected:
                "4 down LBUTTON\n"
                "6 move 600 300\n"
                "9 move 300 250\n"
-               "10 move 400 350\n"
+               "10 move 412 578\n"
                "14 up LBUTTON\n"
-               "30 move 456 317\n"
-               "34 click 456 317\n"
-               "60 move 400 415\n"
-               "64 click 400 415\n";
+               "30 move 468 546\n"
+               "34 click 468 546\n"
+               "60 move 412 643\n"
+               "64 click 412 643\n";
     }
 };
 
@@ -608,16 +608,17 @@ TEST_F(SampleLevelTest, TheLessonsBoxIsPlacedTurnedAndTakenBack) {
         return found;
     };
 
-    // The lesson has no take text: the pointer shows the spot (the screen's 400, 350) at once.
+    // The lesson has no take text: the pointer shows the spot (the screen's 412, 578) at once.
     PlayFrames(3);
     EXPECT_EQ(g_questStep, kQuestPlace);
     EXPECT_TRUE(g_questPointer->visible);
-    EXPECT_NEAR(g_questPointer->pos.x, 400.0f, 1.0f);
+    EXPECT_NEAR(g_questPointer->pos.x, 412.0f, 1.0f);
+    EXPECT_NEAR(g_questPointer->pos.y, 578.0f, 1.0f);
 
     PlayFrames(16);
     ASSERT_EQ(placedBoxes().size(), 1u);
     b2Body* placed = placedBoxes().front();
-    const hgeVector dropped = ScreenToWorld({400.0f, 350.0f});
+    const hgeVector dropped = ScreenToWorld({412.0f, 578.0f});
     EXPECT_NEAR(placed->m_position.x, dropped.x, 0.5f);
     EXPECT_NEAR(placed->m_position.y, dropped.y, 0.5f);
     EXPECT_EQ(box->instrumentCount, 0);

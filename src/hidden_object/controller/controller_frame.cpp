@@ -8,9 +8,11 @@
 #include "game/world_object_manager.h"
 #include "gui/globals.h"
 #include "gui/gui_manager.h"
+#include "gui/multi_element.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
 #include "hidden_object/find_game/find_object.h"
+#include "hidden_object/hud/inventory_panel.h"
 #include "services/camera.h"
 #include "services/cursor_manager.h"
 #include "services/render_targets.h"
@@ -96,9 +98,16 @@ void CHidingObjectsGame::RenderOverlay() {
     if (g_currentGame != nullptr) {
         g_currentGame->RenderFlyingObjects();
     }
-    const CameraAtOrigin origin;
-    for (CBaseGame* child : LiveChildGames()) {
-        child->RenderFlyingObjects();
+    {
+        const CameraAtOrigin origin;
+        for (CBaseGame* child : LiveChildGames()) {
+            child->RenderFlyingObjects();
+        }
+    }
+    // The carried item goes above the flights and whatever the strip lies under, and is
+    // seen while the strip is hidden.
+    if (auto* strip = dynamic_cast<CMultiElement*>(g_inventoryPanel.control)) {
+        strip->DrawHeldElement();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/globals.h"
 #include "game/world_object_manager.h"
 #include "hidden_object/controller/globals.h"
+#include "hidden_object/controller/music_choice.h"
 #include "hidden_object/find_game/find_object.h"
 #include "hidden_object/hud/inventory_panel.h"
 #include "scenes/globals.h"
@@ -32,6 +33,11 @@ void DeleteGame(CBaseGame* game) {
 }
 
 void CHidingObjectsGame::ReleaseGames() {
+    for (hgeResourceManager* resources : {g_locationResources, g_worldObjectManager.resources}) {
+        if (resources != nullptr) {
+            resources->PurgeSprites();
+        }
+    }
     g_worldObjectManager.DestroyAllObjects();
     if (g_previousGame == g_fadingGame) {
         g_previousGame = nullptr;
@@ -71,6 +77,7 @@ void CHidingObjectsGame::Shutdown() {
     for (CTheoraObject* movie : {&m_hintChargeMovie, &g_hoVideo, &m_hintChargeMovie2}) {
         movie->Stop(false);
     }
+    ForgetPlayingTrack();
     DropPreload();
     g_shuttingDown = true;
     // A load stopped half-way has not read the progress: writing it would lose saved play.

@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/engine/vector.h"
@@ -395,9 +396,10 @@ public:
     bool m_followingMapFade = false;
     // The global map was closed by a press on a place (a cancel) and no place entered since.
     bool m_mapCancelled = false;
-    // The game whose search list was looked at last, and its finds then.
+    // The game whose search list was looked at last, and its finds then: its own count of
+    // finds and the sum of its found counts.
     const CBaseGame* m_listedGame = nullptr;
-    int m_listedFinds = 0;
+    std::pair<int, int> m_listedFinds;
     int m_stageRunCount = 0;
     bool m_revealOnNextMap = false;
     bool m_mapRevealPending = false;
@@ -541,6 +543,8 @@ private:
     void UpdatePlay(float dt);
     void RestoreChild(CBaseGame& child, TGame& record);
     void InitChild(CBaseGame& child, const TGame& record);
+    // A child's objects drawn once with the window's alpha, before its state is taken.
+    void DrawObjectsOnce(CBaseGame* game);
     void ShowChildDescription(CBaseGame& child, const TGame& record);
     void SaveParentList();
     void PutParentListBack();

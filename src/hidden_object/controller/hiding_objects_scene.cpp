@@ -19,7 +19,6 @@
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/location_data.h"
 #include "hidden_object/find_game/find_object.h"
-#include "hidden_object/hud/task_list.h"
 #include "os/os.h"
 #include "scenes/globals.h"
 #include "scenes/profile_manager.h"
@@ -144,9 +143,6 @@ void CHidingObjectsScene::FinishLoading() {
     editMenu.Init();
     game.SubscribeStageDialogs();
     game.SubscribeHintButtons();
-    if (g_locationName != nullptr) {
-        LoadTaskActions(TaskActionFile(*g_locationName));
-    }
     game.SubscribeHudHandlers();
     game.SubscribeGameSwitch();
     game.SubscribeReceivedObjects();

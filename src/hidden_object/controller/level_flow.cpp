@@ -391,6 +391,8 @@ void CHidingObjectsGame::UpdateHintCharge(float dt, bool movieWasPlaying) {
     const bool blocked = g_currentGame == nullptr || g_currentGame->IsMiniGame() || HasChildOnPlayFrame();
     if (IsHintCharged() && !blocked && !m_hintChargeMovie.IsPlaying() && m_hintButton != nullptr) {
         if (movieWasPlaying) {
+            m_hintButton->video.Restart();
+            m_hintButton->video.Update(kMovieStep);
             PlaySound("hint_charge");
         }
         const CProfile* profile = g_profileManager.GetCurrentProfile();
@@ -568,7 +570,7 @@ void CHidingObjectsGame::FinishGame() {
     }
     g_locationStateReady = false;
     g_finishingGame = true;
-    g_worldObjectManager.DestroyUnlinkedObjects();
+    g_worldObjectManager.DestroyUnlinkedObjects(nullptr);
     CProfile* profile = g_profileManager.GetCurrentProfile();
     TGame* record = g_currentGameRecord;
     if (record != nullptr && record->sub_game && profile != nullptr) {

@@ -14,6 +14,7 @@
 #include "game/scene_loader.h"
 #include "game/world_object_manager.h"
 #include "hidden_object/controller/globals.h"
+#include "hidden_object/hud/task_list.h"
 #include "scenes/globals.h"
 #include "services/camera.h"
 #include "services/media/scene_background.h"
@@ -104,6 +105,7 @@ void LoadLocationWideFiles(const std::string& location) {
         }
     }
     g_localizationTable.Load(LocationFile(location, "Localization.xml").c_str());
+    LoadTaskActions(LocationFile(location, "task_action.xml"));
 }
 
 }  // namespace

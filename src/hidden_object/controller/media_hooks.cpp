@@ -59,6 +59,8 @@ void InstallHiddenObjectHooks() {
     g_gameHooks.locationLoading = [] { return g_locationLoadThread != nullptr && !g_locationLoaded; };
     g_controllerHooks.currentGame = [] { return static_cast<CBaseGame*>(g_currentGame); };
     g_controllerHooks.fadingGame = [] { return g_fadingGame; };
+    // A game deleted ends the received-object presentation it may have started.
+    g_controllerHooks.receivedObjectShown = [] { g_receivedObjectTaken = true; };
     g_hintHooks.openInventoryPanel = [] { ToggleInventoryPanel(g_guiManager.FindGui(2, "InventoryBtn2")); };
     g_hintHooks.stopHintRechargeMovies = [] {
         if (auto* scene = dynamic_cast<CHidingObjectsScene*>(g_sceneManager.scene.get())) {

@@ -8,12 +8,16 @@
 #include "game/globals.h"
 #include "hidden_object/controller/globals.h"
 #include "scenes/globals.h"
-#include "services/media/music.h"
 #include "services/media/sound_manager.h"
 
 namespace {
 
 constexpr float kMusicDelayAfterStart = 5.0f;
+
+// The track the location's games chose last. Kept apart from the sound manager's own name,
+// which must go on naming the loaded track until its StopMusic frees it: forgetting that one
+// when a location closes would leave the track playing on under the next screen's music.
+std::string playingTrack;
 
 const std::vector<std::string>& CurrentMusicList() {
     if (g_currentGameRecord != nullptr && !g_currentGameRecord->MusicArrayMandatory.empty()) {
@@ -41,7 +45,7 @@ bool PickNextMusic(std::string& name) {
     }
     std::vector<std::string> candidates;
     std::ranges::copy_if(list, std::back_inserter(candidates),
-                         [](const std::string& track) { return track != g_currentMusicName; });
+                         [](const std::string& track) { return track != playingTrack; });
     if (list.size() == 1) {
         candidates = list;
     }
@@ -49,7 +53,7 @@ bool PickNextMusic(std::string& name) {
         return false;
     }
     name = RandomTrack(candidates);
-    g_currentMusicName = name;
+    playingTrack = name;
     return true;
 }
 
@@ -61,11 +65,15 @@ void StartGameMusic(const TGame& record, const TGame* outgoing) {
     if (list->empty() && !record.sub_game && outgoing != nullptr) {
         list = &outgoing->MusicArrayMandatory;
     }
-    if (list->empty() || std::ranges::find(*list, g_currentMusicName) != list->end()) {
+    if (list->empty() || std::ranges::find(*list, playingTrack) != list->end()) {
         return;
     }
     const std::string track = RandomTrack(*list);
     g_soundManager.PlayMusic(track, false, true);
-    g_currentMusicName = track;
+    playingTrack = track;
     g_musicDelay = kMusicDelayAfterStart;
+}
+
+void ForgetPlayingTrack() {
+    playingTrack.clear();
 }

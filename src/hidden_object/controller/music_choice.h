@@ -16,3 +16,6 @@ struct TGame;
 // a list of its own a game that is no sub-game keeps the outgoing game's list. Nothing with
 // null_music_reaction.
 void StartGameMusic(const TGame& record, const TGame* outgoing);
+// A closing location forgets its track, so that the next one neither skips a track of that
+// name nor takes it for playing.
+void ForgetPlayingTrack();

@@ -266,6 +266,7 @@ void CHidingObjectsGame::OpenSubGame(int gameNumber, const TSubGameDesc* desc, i
     }
     InitChild(*child, *record);
     PlayHudSound("mini_game_open");
+    g_worldObjectManager.DestroyUnlinkedObjects(child);
     StoreSubGameStates(-1);
     ShowChildDescription(*child, *record);
     RefreshSearchList(child, false);
@@ -520,6 +521,7 @@ void CHidingObjectsGame::StoreSubGameStates(int exceptGame) {
     for (TGame* record : LiveChildRecords()) {
         CBaseGame* game = record->liveGame;
         game->m_scale = 1.0f;
+        DrawObjectsOnce(game);
         TLocationState main;
         TLocationState frame;
         const bool mainStored = game->StoreState(&main);
@@ -541,6 +543,18 @@ void CHidingObjectsGame::StoreSubGameStates(int exceptGame) {
             }
         }
     }
+}
+
+// The objects take the window's scale and alpha as drawn before their state is taken. They
+// are drawn into the window's picture, which its next frame draws anew.
+void CHidingObjectsGame::DrawObjectsOnce(CBaseGame* game) {
+    if (m_miniGameTarget == nullptr || m_miniGameTarget->target == nullptr ||
+        !g_hge->Gfx_BeginScene(m_miniGameTarget->target)) {
+        return;
+    }
+    const CameraAtOrigin origin;
+    g_worldObjectManager.RenderObjects(game, static_cast<int>(g_subGameWindowAlpha));
+    g_hge->Gfx_EndScene();
 }
 
 void CHidingObjectsGame::RenderSubGameWindow() {

@@ -134,12 +134,10 @@ CWorldObject* CFindDistinction::FindGlobalObjectEntry(const hgeVector& point) {
     return object;
 }
 
+// The scene as left also goes into the list of game scenes, which the hint's room test and
+// the counts of stored objects read.
 bool CFindDistinction::StoreState(TLocationState* record) {
-    THOScene scene;
-    const char* text = nullptr;
-    if (record != nullptr && SaveSceneText(&text, this, &scene) && text != nullptr) {
-        record->stateText1 = text;
-    }
+    static_cast<void>(StoreSceneText(record, &TLocationState::stateText1, &TLocationState::stateText1));
     return false;
 }
 

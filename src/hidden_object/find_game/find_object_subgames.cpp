@@ -73,9 +73,9 @@ void UseToolItem(CInventoryItemStore& store, const std::string& name) {
     if (item == nullptr) {
         return;
     }
-    const TStateHidingObjDesc* state = desc != nullptr ? StateAt(*desc, item->value1) : nullptr;
+    const TStateHidingObjDesc* state = desc != nullptr ? StateAt(*desc, item->value3) : nullptr;
     if (state != nullptr && std::atoi(state->mode_param.c_str()) != 0) {
-        ++item->value1;
+        ++item->value3;
         return;
     }
     static_cast<void>(store.RemoveItem(name, false, -1));
@@ -127,7 +127,7 @@ void FillChooser(CSubSubLocationDialog& chooser, const TSubGameBlock& block) {
 
 }  // namespace
 
-// An inventory item's state index is its value1 in the location's store.
+// An inventory item's state index is its value3 in the location's store (value1 counts its uses).
 void CFindObject::UpdateAutoInventoryItems() {
     m_subGameChoice = {};
     CInventoryItemStore* store = LocationItems();
@@ -143,17 +143,17 @@ void CFindObject::UpdateAutoInventoryItems() {
         }
         if (m_subGameChoice.autoItem.empty() && StateHasMode(&desc->states.back(), kModeAutoPlayGame)) {
             m_subGameChoice.autoItem = item.name;
-            m_subGameChoice.autoItemState = item.value1;
+            m_subGameChoice.autoItemState = item.value3;
         }
-        if (combined == nullptr && StateHasMode(StateAt(*desc, item.value1), kModeCombineObjOnCreate)) {
+        if (combined == nullptr && StateHasMode(StateAt(*desc, item.value3), kModeCombineObjOnCreate)) {
             combined = &item;
             combinedDesc = desc;
         }
     }
     if (combined != nullptr) {
         // The gifts may take the item itself out of the store: it moves on first.
-        const int state = std::clamp(combined->value1, 0, static_cast<int>(combinedDesc->states.size()) - 1);
-        ++combined->value1;
+        const int state = std::clamp(combined->value3, 0, static_cast<int>(combinedDesc->states.size()) - 1);
+        ++combined->value3;
         AddNotepadEntries(combinedDesc, state);
     }
 }
@@ -187,6 +187,9 @@ void CFindObject::FindSelfOpeningSubGame() {
         choice.index = index;
         choice.record = record;
         const TStateHidingObjDesc* state = object->GetCurrentState();
+        if (state != nullptr && state->iterate_obj) {
+            AddNotepadEntries(object->GetDescriptor(), object->stateIndex);
+        }
         if (state != nullptr && std::atoi(state->mode_param.c_str()) != 0) {
             object->AdvanceState(false);
         }

@@ -3,6 +3,7 @@
 // and closed by "InventoryBtn2" or by the mouse), and the rules that move between them.
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "core/localization_table.h"
 #include "core/mouse.h"
@@ -143,12 +144,15 @@ bool FillsSharedList(const CBaseGame* game) {
            std::ranges::find(kSharedListTypes, game->m_owner->game_type) != kSharedListTypes.end();
 }
 
-int FindsOf(const CBaseGame& game) {
-    int finds = 0;
+// The game's own count of finds, and the sum of its found counts. Either alone misses finds:
+// a game in the mini window takes over the scene game's found counts after each of its finds,
+// and an item used up counts as found without a find.
+std::pair<int, int> FindsOf(const CBaseGame& game) {
+    int counted = 0;
     for (const auto& [type, count] : game.m_foundCounts) {
-        finds += count;
+        counted += count;
     }
-    return finds;
+    return {game.m_attentiveness, counted};
 }
 
 }  // namespace
@@ -521,13 +525,18 @@ void CHidingObjectsGame::UpdateHudPanels(float dt) {
 
 // A find hides its line but leaves the list's count of what is left as it was: only a fill
 // counts again, and the map's "(found/all)" and the differences' counter read that count.
+// A find game in the mini window has no view of its own to be on, so it is never a child on
+// its play frame: it is the window's first live child.
 void CHidingObjectsGame::RefillSearchList(bool now) {
     CBaseGame* child = FindPlayingChildGame();
+    if (child == nullptr) {
+        child = FirstLiveChildGame();
+    }
     CBaseGame* game = now || child == nullptr ? g_currentGame : child;
     if (!FillsSharedList(game)) {
         return;
     }
-    const int finds = FindsOf(*game);
+    const std::pair<int, int> finds = FindsOf(*game);
     if (now || (game == m_listedGame && finds != m_listedFinds)) {
         game->FillSearchListBox();
     }

@@ -52,6 +52,8 @@ void CHidingObjectsGame::StartHintChargeMovies() {
     if (m_hintButton != nullptr) {
         m_hintButton->SetVisible(false);
     }
+    // The player may have changed the difficulty since the location loaded.
+    SetDifficultyMovies();
     m_hintChargeMovie.Stop(true);
     if (m_hintChargeMovie.Open(m_hintMovieName)) {
         m_hintChargeMovie.Play();

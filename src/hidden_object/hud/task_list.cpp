@@ -8,10 +8,6 @@
 
 TTaskStruct g_taskList;
 
-std::string TaskActionFile(const std::string& location) {
-    return "data/Maps/" + location + "/task_action.xml";
-}
-
 bool ReadTaskStruct(const TiXmlElement* element, TTaskStruct* out, const char* path) {
     if (ReadXml(element, out)) {
         return true;

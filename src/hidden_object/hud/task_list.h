@@ -10,16 +10,15 @@
 // The open tasks of the location being played, in file order; empty at program start.
 extern TTaskStruct g_taskList;
 
-// The location's task file "data/Maps/<location>/task_action.xml".
-[[nodiscard]] std::string TaskActionFile(const std::string& location);
 class TiXmlElement;
 
 // One task list element through its description binding; a failure is logged with `path`.
 bool ReadTaskStruct(const TiXmlElement* element, TTaskStruct* out, const char* path);
 // Reads a task file (root "root") in place of the list, then takes out what the current
 // profile records as done. A file that cannot be read leaves the list as it was and takes
-// nothing out; another root reads nothing but still takes the recorded actions out. On the
-// main thread: it reads the current profile.
+// nothing out; another root reads nothing but still takes the recorded actions out. Run with
+// the location's data (on the loader thread while the main thread only draws the loading
+// screen, or on the main thread for a location the free-play chooser picks).
 void LoadTaskActions(const std::string& path);
 // Takes the first sub-action named `action` out of the first task named `task` (a task left
 // without sub-actions goes); with `record` the profile also keeps it as done, even when the

@@ -35,6 +35,12 @@ void CCollectRightGame::Update(float dt) {
     m_previousLeft = left;
 }
 
+// The places are exchanged as the swap begins: read alone, they would end the game on the
+// solving swap's first frame, and its window would close before the pieces got there.
+bool CCollectRightGame::IsSolved() {
+    return m_swapState != kGliding && CStrangePuzzleGame::IsSolved();
+}
+
 void CCollectRightGame::Choose(const hgeVector& mouse) {
     TSpriteStates* first = PickCell(mouse, nullptr);
     if (first != nullptr) {

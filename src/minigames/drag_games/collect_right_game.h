@@ -14,6 +14,7 @@ public:
 
     bool Init() override;
     void Update(float dt) override;
+    [[nodiscard]] bool IsSolved() override;
     // Pieces are drawn where they glide, their places already exchanged.
     [[nodiscard]] bool DrawsDisplaced() override { return true; }
 

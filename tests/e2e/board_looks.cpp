@@ -12,23 +12,61 @@ namespace {
 using Kind = BoardProbe::Kind;
 
 BoardProbe Varied(Point at, Point size, const std::string& what) {
-    return {Kind::Varied, at, size, 0, what};
+    return {.kind = Kind::Varied, .at = at, .size = size, .what = what};
 }
 
 BoardProbe Holds(Point at, Point size, uint32_t rgb, const std::string& what) {
-    return {Kind::Holds, at, size, rgb, what};
+    return {.kind = Kind::Holds, .at = at, .size = size, .rgb = rgb, .what = what};
 }
 
 BoardProbe Dark(Point at, Point size, const std::string& what) {
-    return {Kind::Dark, at, size, 0, what};
+    return {.kind = Kind::Dark, .at = at, .size = size, .what = what};
 }
 
 BoardProbe Light(Point at, Point size, int pixels, const std::string& what) {
-    return {Kind::Light, at, size, 0, what, pixels};
+    return {.kind = Kind::Light, .at = at, .size = size, .what = what, .lightPixels = pixels};
 }
 
 BoardProbe Family(Point at, Point size, bool (*family)(uint32_t), const std::string& what) {
-    return {Kind::Family, at, size, 0, what, 0, family};
+    return {.kind = Kind::Family, .at = at, .size = size, .what = what, .family = family};
+}
+
+BoardProbe Unlit(Point at, Point size, const std::string& what) {
+    return {.kind = Kind::Unlit, .at = at, .size = size, .what = what};
+}
+
+BoardProbe Tint(Point at, Point size, Point beside, const std::string& what) {
+    return {.kind = Kind::Tint, .at = at, .size = size, .what = what, .beside = beside};
+}
+
+BoardProbe Many(Point at, Point size, uint32_t rgb, int pixels, const std::string& what) {
+    return {.kind = Kind::Many, .at = at, .size = size, .rgb = rgb, .what = what, .lightPixels = pixels};
+}
+
+BoardProbe None(Point at, Point size, uint32_t rgb, const std::string& what) {
+    return {.kind = Kind::None, .at = at, .size = size, .rgb = rgb, .what = what};
+}
+
+BoardProbe Whole(Point at, Point size, uint32_t rgb, const std::string& what) {
+    return {.kind = Kind::Whole, .at = at, .size = size, .rgb = rgb, .what = what};
+}
+
+BoardProbe Dimmed(Point at, Point size, uint32_t rgb, const std::string& what) {
+    return {.kind = Kind::Dimmed, .at = at, .size = size, .rgb = rgb, .what = what};
+}
+
+BoardProbe Like(Point at, Point size, Point beside, const std::string& what) {
+    return {.kind = Kind::Like, .at = at, .size = size, .what = what, .beside = beside};
+}
+
+BoardProbe Unlike(Point at, Point size, Point beside, const std::string& what) {
+    return {.kind = Kind::Unlike, .at = at, .size = size, .what = what, .beside = beside};
+}
+
+// The same look a number of frames after the solve script's line (a negative line counts back
+// from its end).
+BoardLook After(int line, int frames, std::vector<BoardProbe> probes) {
+    return {line, std::move(probes), -frames};
 }
 
 // A cream or white picture.
@@ -38,6 +76,15 @@ bool Pale(uint32_t rgb) {
 
 bool Reddish(uint32_t rgb) {
     return Channel(rgb, 16) > Channel(rgb, 8) + 0x60 && Channel(rgb, 16) > Channel(rgb, 0) + 0x60;
+}
+
+// The skip button's charging bar, filled and still to fill.
+bool SkipBlue(uint32_t rgb) {
+    return Channel(rgb, 0) > Channel(rgb, 16) + 40;
+}
+
+bool Unfilled(uint32_t rgb) {
+    return Channel(rgb, 16) < 0x40 && Channel(rgb, 8) < 0x40;
 }
 
 // The blue of the harbour's picture where a light falls on it.
@@ -60,6 +107,14 @@ BoardLook Pieces(int beforeLine, std::initializer_list<Piece> pieces) {
     }
     return look;
 }
+
+// The match-3 gauge full of pearls and the cream of the board's turn buttons.
+constexpr uint32_t kGaugeWhite = 0xF0ECE0;
+constexpr uint32_t kTurnButtonRgb = 0xC8B48A;
+
+// The pier's shell and the magnifier's rim (Data/Sprites/Finding/lupa.png).
+constexpr uint32_t kShell = 0xF0D0C0;
+constexpr uint32_t kLensRim = 0x6B4423;
 
 // The colours of the sample's game pieces, named as a player tells them apart.
 constexpr uint32_t kRed = 0xC04040;
@@ -92,6 +147,11 @@ constexpr int kSilhouetteColumn = 80;
 BoardLook ListWords(int beforeLine, const std::string& what) {
     return {beforeLine, {Light(kSearchList, kSearchListSize, 60, what)}};
 }
+
+// The two rows of the search list's first column: a batch of one name fills the first alone.
+constexpr Point kListRow{kSearchList.x, kSearchList.y};
+constexpr Point kListRowSize{kSilhouetteColumn * 2, 28};
+constexpr Point kSecondListRow{kSearchList.x, kSearchList.y + 28};
 
 // The HUD's count of what is left to find, over the right end of the strip.
 BoardProbe RemainingCount(const std::string& what) {
@@ -140,7 +200,18 @@ using LookMaker = BoardLook (*)(const BoathouseRunTest& run);
 
 const std::map<int, LookMaker>& Looks() {
     static const std::map<int, LookMaker> looks = {
-        {0, [](const BoathouseRunTest&) { return ListWords(1, "the names of the quay's finds"); }},
+        {0,
+         [](const BoathouseRunTest& run) {
+             // The last find brings up the level's pop-up while the scene goes on under it (a
+             // found object still vanishes there): ten frames before its OK is pressed, the
+             // panel between its words and its button is opaque.
+             BoardLook look = ListWords(1, "the names of the quay's finds");
+             const int closePopUp = 2 * static_cast<int>(QuayFinds(run).size());
+             look.later.push_back(BoardLook{closePopUp,
+                                            {Whole({330, 398}, {360, 16}, 0x1B2233, "the pop-up's opaque panel")},
+                                            10});
+             return look;
+         }},
         {2, [](const BoathouseRunTest&) { return Silhouettes(); }},
         {3,
          [](const BoathouseRunTest&) {
@@ -155,11 +226,56 @@ const std::map<int, LookMaker>& Looks() {
              look.probes.push_back(RemainingCount("the count of differences left"));
              return look;
          }},
-        {7, [](const BoathouseRunTest&) { return ListWords(1, "the pairs game's description"); }},
-        {8, [](const BoathouseRunTest&) { return ListWords(1, "the names under the magnifier"); }},
-        {9, [](const BoathouseRunTest&) { return ListWords(1, "the names beside the glass"); }},
-        {25, [](const BoathouseRunTest&) { return ListWords(4, "the shelf's pearl"); }},
-        {48, [](const BoathouseRunTest&) { return ListWords(1, "the serial game's first batch"); }},
+        {7,
+         [](const BoathouseRunTest&) {
+             // Before the first shell is clicked: both shells of the pair lie on the pier, and
+             // the game's description stands in the list's place, its first line reaching on
+             // right of the list's second column.
+             BoardLook look = ListWords(1, "the pairs game's description");
+             look.probes.push_back(Light({780, 712}, {60, 20}, 20, "the description's first line at its far end"));
+             look.probes.push_back(Holds({240, 340}, {8, 8}, kShell, "the first shell of the pair, under the pointer"));
+             look.probes.push_back(Holds({776, 496}, {8, 8}, kShell, "the second shell of the pair"));
+             return look;
+         }},
+        {8,
+         [](const BoathouseRunTest&) {
+             // The pointer rests on the rope (56 by 40 about its middle at 260, 380): the lens
+             // shows it twice as large within the magnifier's brown rim.
+             BoardLook look = ListWords(1, "the names under the magnifier");
+             look.probes.push_back(Holds({206, 376}, {8, 8}, kLensRim, "the magnifier's rim left of the pointer"));
+             look.probes.push_back(Holds({301, 376}, {8, 8}, kLensRim, "its rim right of the pointer"));
+             look.probes.push_back(Holds({256, 341}, {8, 6}, 0xDDC49C, "the rope enlarged past its own top"));
+             return look;
+         }},
+        {9,
+         [](const BoathouseRunTest&) {
+             // The pointer rests on the rope at 300, 300: the glass's disc tints the sea round it.
+             BoardLook look = ListWords(1, "the names beside the glass");
+             look.probes.push_back(Tint({296, 236}, {8, 28}, {456, 236}, "the glass's tint above the rope"));
+             return look;
+         }},
+        {25,
+         [](const BoathouseRunTest&) {
+             BoardLook look = ListWords(4, "the shelf's pearl");
+             look.probes.push_back(Holds({388, 288}, {8, 8}, kPearl, "the pearl on the shelf"));
+             look.probes.push_back(Holds({600, 460}, {8, 8}, 0xE05030, "the float left on the shelf"));
+             return look;
+         }},
+        {48,
+         [](const BoathouseRunTest&) {
+             // A batch lists one of the two objects, drawn at random; both lie on the pier.
+             BoardLook look{1,
+                            {Light(kListRow, kListRowSize, 60, "the first batch's one name"),
+                             Unlit(kSecondListRow, kListRowSize, "no second name in the batch"),
+                             Holds({246, 446}, {8, 8}, 0xD3B380, "the rope"),
+                             Holds({646, 346}, {8, 8}, 0xCD9959, "the bottle")}};
+             // The first batch found, a pause lists nothing; then the next batch lists the other.
+             look.later.push_back(After(1, 40, {Unlit(kListRow, kListRowSize, "no name while the batch's pause lasts"),
+                                                Holds({646, 346}, {8, 8}, 0xCD9959, "the bottle still to find")}));
+             look.later.push_back(After(1, 100, {Light(kListRow, kListRowSize, 60, "the next batch's one name"),
+                                                 Unlit(kSecondListRow, kListRowSize, "no second name in it")}));
+             return look;
+         }},
         {11,
          [](const BoathouseRunTest& run) {
              const Point field = run.Field("Subs/sub13/words.xml");
@@ -171,22 +287,46 @@ const std::map<int, LookMaker>& Looks() {
          }},
         {12,
          [](const BoathouseRunTest&) {
-             // The first row's two letters, centred in the 240 pixels from (400, 280).
-             return BoardLook{2, {Varied({480, 284}, {80, 32}, "the first word's letters")}};
+             // Four letter tiles, two rows of two, each letter on a tile of its own colour.
+             return BoardLook{2,
+                              {Varied({480, 284}, {80, 32}, "the first word's letters"),
+                               Holds({484, 284}, {4, 4}, 0xF0A050, "the orange tile at the top left"),
+                               Holds({552, 284}, {4, 4}, 0x50A0F0, "the blue tile at the top right"),
+                               Holds({484, 352}, {4, 4}, 0xD060D0, "the pink tile at the bottom left"),
+                               Holds({552, 352}, {4, 4}, 0x60D080, "the green tile at the bottom right")}};
          }},
         {13,
          [](const BoathouseRunTest&) {
+             // The picture is a gold-to-blue square with black rings: the pieces are dealt
+             // below the frame, and the preview beside it shows the picture small.
              return BoardLook{2,
                               {Varied({440, 260}, {120, 120}, "the faint picture in the frame"),
-                               Varied({640, 420}, {48, 48}, "the preview"),
+                               Holds({440, 296}, {4, 8}, 0x000000, "the outer ring's line in the frame"),
+                               Holds({368, 418}, {8, 4}, 0xDFB663, "a dealt piece's gold top"),
+                               Holds({368, 516}, {8, 4}, 0x3F597D, "its blue foot"),
+                               Holds({656, 422}, {8, 4}, 0xDEB563, "the preview's gold top"),
                                Varied({900, 566}, {100, 20}, "the aid button's label")}};
          }},
         {14,
          [](const BoathouseRunTest&) {
              // The gauge right of the board, before the pearls are taken: its well names them.
-             return BoardLook{4,
-                              {Light({652, 360}, {40, 48}, 15, "the pearl gauge's words"),
-                               Dark({660, 470}, {8, 8}, "the empty gauge's bottom")}};
+             // Once they are taken it is full to its bottom in their white, beside the turn
+             // button; as the won board's window fades, the gauge and the button fade with it
+             // instead of standing opaque over the scene.
+             BoardLook look{4,
+                            {Light({652, 360}, {40, 48}, 15, "the pearl gauge's words"),
+                             Dark({660, 470}, {8, 8}, "the empty gauge's bottom")}};
+             constexpr Point kGaugeFoot{660, 490};
+             constexpr Point kGaugeTop{660, 280};
+             constexpr Point kTurnButton{352, 372};
+             look.later.push_back(After(-1, 10,
+                                        {Holds(kGaugeFoot, {1, 1}, kGaugeWhite, "the full gauge's foot"),
+                                         Holds(kGaugeTop, {1, 1}, kGaugeWhite, "the full gauge's top"),
+                                         Holds(kTurnButton, {1, 1}, kTurnButtonRgb, "the turn button")}));
+             look.later.push_back(After(-1, 40,
+                                        {Dimmed(kGaugeFoot, {1, 1}, kGaugeWhite, "the gauge fading with the window"),
+                                         Dimmed(kTurnButton, {1, 1}, kTurnButtonRgb, "the turn button fading with it")}));
+             return look;
          }},
         {16,
          [](const BoathouseRunTest& run) {
@@ -195,11 +335,26 @@ const std::map<int, LookMaker>& Looks() {
          }},
         {29,
          [](const BoathouseRunTest& run) {
-             return BoardLook{2, {Varied(run.Cell("Subs/sub97/notepad.xml", 0, {40, 20}), {240, 60}, "the page's words")}};
+             // The first page open: the way back greyed, the way on a cream button.
+             const std::string notepad = "Subs/sub97/notepad.xml";
+             return BoardLook{2,
+                              {Varied(run.Cell(notepad, 0, {40, 20}), {240, 60}, "the page's words"),
+                               Holds(run.Cell(notepad, 0, {4, 4}), {8, 8}, 0xF0E8C8, "the page's cream"),
+                               Holds(run.Cell(notepad, 3, {4, 4}), {8, 8}, 0xC0C0C0, "the greyed way back"),
+                               Holds(run.Cell(notepad, 4, {4, 4}), {8, 8}, 0xF0E8C8, "the way on")}};
          }},
         {58,
          [](const BoathouseRunTest& run) {
-             return BoardLook{2, {Varied(run.Cell("Subs/sub114/terminal.xml", 0, {16, 4}), {32, 24}, "a key's digit")}};
+             // The keys in their pale green, the clear key red, OK green, over four dark places
+             // for the code's digits.
+             const std::string terminal = "Subs/sub114/terminal.xml";
+             return BoardLook{2,
+                              {Varied(run.Cell(terminal, 0, {16, 4}), {32, 24}, "a key's digit"),
+                               Holds(run.Cell(terminal, 0, {8, 8}), {4, 4}, 0xC8D8C0, "the first key"),
+                               Holds(run.Cell(terminal, 3, {8, 8}), {4, 4}, 0xC8D8C0, "the last key"),
+                               Holds({428, 498}, {4, 4}, 0xE0A090, "the red clear key"),
+                               Holds({516, 498}, {4, 4}, 0x90D090, "the green OK"),
+                               Holds({394, 338}, {4, 4}, 0x203020, "the first digit's dark place")}};
          }},
         {32,
          [](const BoathouseRunTest& run) {
@@ -222,10 +377,22 @@ const std::map<int, LookMaker>& Looks() {
         {38,
          [](const BoathouseRunTest& run) {
              const Point tile = run.Cell("Subs/sub70/relief.xml", 0, {0, 0});
-             return BoardLook{3,
-                              {Holds(Plus(tile, {-1, -39}), {2, 2}, 0xC0A880, "the turned tile's top corner"),
-                               Holds(Plus(tile, {37, -1}), {2, 2}, 0xC0A880, "its right corner"),
-                               Holds(Plus(tile, {-1, 37}), {2, 2}, 0xC0A880, "its bottom corner")}};
+             BoardLook look{3,
+                            {Holds(Plus(tile, {-1, -39}), {2, 2}, 0xC0A880, "the turned tile's top corner"),
+                             Holds(Plus(tile, {37, -1}), {2, 2}, 0xC0A880, "its right corner"),
+                             Holds(Plus(tile, {-1, 37}), {2, 2}, 0xC0A880, "its bottom corner")}};
+             // Solved, before the finished window fades: both tiles' arrows point up, ink above
+             // their middles and none beside them.
+             constexpr uint32_t kInk = 0x5A4A30;
+             std::vector<BoardProbe> upright;
+             for (const int nth : {0, 1}) {
+                 const Point middle = run.Cell("Subs/sub70/relief.xml", nth, {0, 0});
+                 upright.push_back(Many(Plus(middle, {-2, -14}), {4, 8}, kInk, 17, "an arrow's shaft above its middle"));
+                 upright.push_back(None(Plus(middle, {-18, -2}), {8, 4}, kInk, "nothing of it left of the middle"));
+                 upright.push_back(None(Plus(middle, {10, -2}), {8, 4}, kInk, "nothing of it right of the middle"));
+             }
+             look.later.push_back(After(-1, 8, upright));
+             return look;
          }},
         {42,
          [](const BoathouseRunTest& run) {
@@ -321,8 +488,14 @@ const std::map<int, LookMaker>& Looks() {
          }},
         {10,
          [](const BoathouseRunTest&) {
-             return BoardLook{2, {Family({424, 376}, {12, 16}, Reddish, "the lifebuoy's red ring on its tiles"),
-                                  Family({500, 372}, {24, 24}, Pale, "the white inside of the ring")}};
+             // The deal is random: the board is looked at as its last slide brings it home,
+             // before the finished window fades.
+             BoardLook look{-1,
+                            {Family({424, 376}, {12, 16}, Reddish, "the lifebuoy's red ring on its tiles"),
+                             Family({506, 298}, {12, 8}, Reddish, "the ring's top"),
+                             Family({500, 372}, {24, 24}, Pale, "the white inside of the ring")}};
+             look.framesBefore = kFinishedWindowCloses - 15;
+             return look;
          }},
         {6,
          [](const BoathouseRunTest&) {
@@ -429,10 +602,23 @@ const std::map<int, LookMaker>& Looks() {
          }},
         {51,
          [](const BoathouseRunTest&) {
-             return Pieces(2, {{{384, 332}, kRed, "the red pot"},
-                               {{384, 404}, kBlue, "the blue pot"},
-                               {{384, 476}, kYellow, "the yellow pot"},
-                               {{592, 396}, 0x202020, "the empty well"}});
+             BoardLook look = Pieces(2, {{{384, 332}, kRed, "the red pot"},
+                                         {{384, 404}, kBlue, "the blue pot"},
+                                         {{384, 476}, kYellow, "the yellow pot"},
+                                         {{592, 396}, 0x202020, "the empty well"}});
+             // While the window fades in, the skip button charges as a bar filling from the left
+             // where the button then stands; the first pot poured, its stream's clip leaves the
+             // window's back round it.
+             look.later.push_back(BoardLook{2,
+                                            {Family({6, 6}, {30, 20}, SkipBlue, "the skip bar's filled part"),
+                                             Family({112, 6}, {10, 20}, Unfilled, "the part still to fill")},
+                                            32});
+             for (const int frames : {26, 34}) {
+                 look.later.push_back(After(3, frames,
+                                            {Holds({444, 304}, {1, 1}, 0x262735, "the window's back round the clip"),
+                                             Many({488, 310}, {1, 1}, 0xEFB01B, 1, "the pot's amber stream")}));
+             }
+             return look;
          }},
         {52,
          [](const BoathouseRunTest&) {
@@ -542,9 +728,19 @@ const std::map<int, LookMaker>& Looks() {
          }},
         {71,
          [](const BoathouseRunTest&) {
-             return Pieces(2, {{{532, 304}, 0xCDB380, "the scales' beam"},
-                               {{432, 384}, 0xA08050, "the left pan"},
-                               {{432, 474}, 0x606070, "a weight"}});
+             BoardLook look = Pieces(2, {{{532, 304}, 0xCDB380, "the scales' beam"},
+                                         {{432, 384}, 0xA08050, "the left pan"},
+                                         {{432, 474}, 0x606070, "a weight"}});
+             // Won, as its window fades the beam lies level: both ends at the height of the
+             // pivot's top, in its colour, and nothing of the beam above them.
+             constexpr Point kPivotTop{532, 303};
+             look.later.push_back(BoardLook{-1,
+                                            {Like({432, 303}, {1, 1}, kPivotTop, "the beam's left end, level"),
+                                             Like({632, 303}, {1, 1}, kPivotTop, "its right end, level"),
+                                             Unlike({432, 295}, {1, 1}, kPivotTop, "no beam above its left end"),
+                                             Unlike({632, 295}, {1, 1}, kPivotTop, "none above its right end")},
+                                            82});
+             return look;
          }},
         {72,
          [](const BoathouseRunTest&) {
@@ -582,6 +778,36 @@ const std::map<int, LookMaker>& Looks() {
         {62, [](const BoathouseRunTest& run) { return DropPlace(run, "Subs/sub116/crates.xml", {72, 90}); }},
     };
     return looks;
+}
+
+// Within 24 per channel.
+bool Close(uint32_t rgb, uint32_t wanted) {
+    for (const int shift : {0, 8, 16}) {
+        if (std::abs(Channel(rgb, shift) - Channel(wanted, shift)) > 24) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int CloseIn(const Snapshot& snapshot, const BoardProbe& probe) {
+    return snapshot.PixelsWhere(probe.at, probe.size, [&probe](uint32_t rgb) { return Close(rgb, probe.rgb); });
+}
+
+// The colour as a fading window draws it over a darker scene: no channel lighter, each at
+// least a third of the colour's, the brightest visibly darker but not below half.
+bool DimmedFrom(uint32_t got, uint32_t colour) {
+    const int brightest = std::max({Channel(colour, 16), Channel(colour, 8), Channel(colour, 0)});
+    const int gotBrightest = std::max({Channel(got, 16), Channel(got, 8), Channel(got, 0)});
+    if (2 * gotBrightest < brightest || gotBrightest + 12 >= brightest) {
+        return false;
+    }
+    for (const int shift : {0, 8, 16}) {
+        if (Channel(got, shift) > Channel(colour, shift) + 4 || 3 * Channel(got, shift) < Channel(colour, shift)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool Dim(uint32_t rgb) {
@@ -624,6 +850,61 @@ bool MostlyOfFamily(const Snapshot& snapshot, const BoardProbe& probe) {
     return 2 * snapshot.PixelsWhere(probe.at, probe.size, probe.family) >= probe.size.x * probe.size.y;
 }
 
+// Every pixel of the rectangle differs from its row's pixel beside it: by 6 over the three
+// channels, where a glass at a low alpha tints what it covers.
+bool TintedIn(const Snapshot& snapshot, const BoardProbe& probe) {
+    for (int y = 0; y < probe.size.y; ++y) {
+        for (int x = 0; x < probe.size.x; ++x) {
+            const uint32_t tinted = snapshot.Rgb(probe.at.x + x, probe.at.y + y);
+            const uint32_t plain = snapshot.Rgb(probe.beside.x + x, probe.at.y + y);
+            int difference = 0;
+            for (const int shift : {0, 8, 16}) {
+                difference += std::abs(Channel(tinted, shift) - Channel(plain, shift));
+            }
+            if (difference < 6) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Seen(const Snapshot& snapshot, const BoardProbe& probe) {
+    const auto beside = [&](uint32_t rgb) { return snapshot.Near(probe.beside.x, probe.beside.y, rgb); };
+    switch (probe.kind) {
+        case Kind::Varied:
+            return VariedIn(snapshot, probe);
+        case Kind::Light:
+            return LightIn(snapshot, probe) >= probe.lightPixels;
+        case Kind::Unlit:
+            return LightIn(snapshot, probe) == 0;
+        case Kind::Family:
+            return MostlyOfFamily(snapshot, probe);
+        case Kind::Tint:
+            return TintedIn(snapshot, probe);
+        case Kind::Many:
+            return CloseIn(snapshot, probe) >= probe.lightPixels;
+        case Kind::None:
+            return CloseIn(snapshot, probe) == 0;
+        case Kind::Whole:
+            return snapshot.PixelsWhere(probe.at, probe.size, [&probe](uint32_t rgb) {
+                       return NearRgb(rgb, probe.rgb);
+                   }) == probe.size.x * probe.size.y;
+        case Kind::Dimmed:
+            return snapshot.PixelsWhere(probe.at, probe.size, [&probe](uint32_t rgb) {
+                       return DimmedFrom(rgb, probe.rgb);
+                   }) > 0;
+        case Kind::Like:
+            return snapshot.PixelsWhere(probe.at, probe.size, beside) > 0;
+        case Kind::Unlike:
+            return snapshot.PixelsWhere(probe.at, probe.size, beside) == 0;
+        case Kind::Holds:
+        case Kind::Dark:
+            return AnyIn(snapshot, probe);
+    }
+    return false;
+}
+
 }  // namespace
 
 BoardLook BoardLookOf(int type, const BoathouseRunTest& run) {
@@ -634,14 +915,10 @@ BoardLook BoardLookOf(int type, const BoathouseRunTest& run) {
 std::string LookFailures(const Snapshot& snapshot, const std::vector<BoardProbe>& probes) {
     std::ostringstream failures;
     for (const BoardProbe& probe : probes) {
-        const bool seen = probe.kind == Kind::Varied   ? VariedIn(snapshot, probe)
-                          : probe.kind == Kind::Light  ? LightIn(snapshot, probe) >= probe.lightPixels
-                          : probe.kind == Kind::Family ? MostlyOfFamily(snapshot, probe)
-                                                       : AnyIn(snapshot, probe);
-        if (!seen) {
+        if (!Seen(snapshot, probe)) {
             failures << probe.what << " is not seen at " << probe.at.x << "," << probe.at.y << " ("
                      << std::hex << snapshot.Rgb(probe.at.x, probe.at.y) << std::dec;
-            if (probe.kind == Kind::Light) {
+            if (probe.kind == Kind::Light || probe.kind == Kind::Unlit) {
                 failures << ", " << LightIn(snapshot, probe) << " light pixels";
             }
             failures << ")\n";

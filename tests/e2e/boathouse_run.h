@@ -80,6 +80,14 @@ public:
     static std::string Move(int after, Point p) { return "+" + std::to_string(after) + " move " + At(p) + "\n"; }
     // The pointer brought to a point, then a click there.
     static std::string Tap(int after, Point p) { return Move(after, p) + Click(10, p); }
+    // The pointer brought to a point ten frames before `frame`, a click there at `frame`, and
+    // the pointer resting at `rest` `restAfter` frames later; the frame of the click.
+    static int Press(std::string* script, int frame, Point at, Point rest, int restAfter = 10) {
+        *script += std::to_string(frame - 10) + " move " + At(at) + "\n";
+        *script += std::to_string(frame) + " click " + At(at) + "\n";
+        *script += std::to_string(frame + restAfter) + " move " + At(rest) + "\n";
+        return frame;
+    }
     // The pop-up of the last find closed by its OK, and the pointer out of the way.
     static std::string ClosePopUp() { return Tap(kPopUpShown + 20, kPopUpOk) + Move(10, kOutside); }
 

@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "boathouse_run.h"
+#include "quay_scripts.h"
 
 namespace {
-
-// The quay's tutorial, as the harbour's own runs see it.
-const std::vector<std::string> kTutorialLines = {"Hint step 1 of 2: shown (HINT_FIND_ROPE)",
-                                                 "Hint step 2 of 2: shown (HINT_FIND_BOTTLE)",
-                                                 "Hint steps: all 2 done"};
 
 // The HUD's column (the right menu at (824, 704), the buttons 128 by 32 at x 64 in it).
 constexpr Point kShopButton{952, 24};

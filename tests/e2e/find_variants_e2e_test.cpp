@@ -47,17 +47,37 @@ TEST_F(LanternRunTest, TheDarknessCoversTheScreenFromItsCorner) {
             EXPECT_LT((rgb >> shift) & 0xFF, 0x30u) << p.x << "," << p.y << ": " << std::hex << rgb;
         }
     }
+    // Round the pointer in the corner the lantern lights the quay's blue.
+    const uint32_t lit = lantern.Rgb(820, 80);
+    EXPECT_TRUE(Blue(lit) > Red(lit) + 0x20 && Blue(lit) > 0x60) << "the light in the corner " << std::hex << lit;
 }
 
-// A variant's first find and where it shows: the list of silhouettes loses one, and the
-// counter of differences left (at 968, 676 under the right menu) goes from 2 to 1, a figure of
-// fewer white pixels.
+// A variant's first find and where it shows: the list of silhouettes right of the strip loses
+// one of its three, and the counter of differences left (at 968, 676 under the right menu)
+// goes from 2 to 1, one figure of fewer white pixels.
 struct FirstFind {
     int game;
     Point at;
     Point shownAt;
     Point shownSize;
+    int shapesBefore;
+    int shapesAfter;
 };
+
+// The silhouettes are pale grey-blue, the figures white, both on the dark panel.
+constexpr int kPale = 0x80;
+
+// The shapes standing side by side in the rectangle: runs of columns with a pale pixel.
+int Shapes(const Snapshot& shot, Point at, Point size) {
+    int shapes = 0;
+    bool inShape = false;
+    for (int x = at.x; x < at.x + size.x; ++x) {
+        const bool pale = shot.LightPixels({x, at.y}, {1, size.y}, kPale) > 0;
+        shapes += pale && !inShape ? 1 : 0;
+        inShape = pale;
+    }
+    return shapes;
+}
 
 class FirstFindRunTest : public BoathouseRunTest, public ::testing::WithParamInterface<FirstFind> {
 protected:
@@ -75,15 +95,15 @@ TEST_P(FirstFindRunTest, TheFirstFindLeavesOneObjectFewerShown) {
     const Snapshot first(SnapshotPath(before));
     const Snapshot found(SnapshotPath(after));
     ASSERT_TRUE(first.Loaded() && found.Loaded());
-    // The silhouettes are pale grey-blue, the figures white, both on the dark panel.
-    constexpr int kPale = 0x80;
+    EXPECT_EQ(Shapes(first, find.shownAt, find.shownSize), find.shapesBefore);
+    EXPECT_EQ(Shapes(found, find.shownAt, find.shownSize), find.shapesAfter);
     EXPECT_LT(found.LightPixels(find.shownAt, find.shownSize, kPale),
               first.LightPixels(find.shownAt, find.shownSize, kPale));
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, FirstFindRunTest,
-                         ::testing::Values(FirstFind{20, {760, 560}, {212, 708}, {600, 56}},
-                                           FirstFind{21, {912, 420}, {968, 676}, {48, 28}}),
+                         ::testing::Values(FirstFind{20, {760, 560}, {496, 708}, {320, 56}, 3, 2},
+                                           FirstFind{21, {912, 420}, {968, 676}, {48, 28}, 1, 1}),
                          [](const ::testing::TestParamInfo<FirstFind>& info) {
                              return "Game" + std::to_string(info.param.game);
                          });

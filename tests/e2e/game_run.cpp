@@ -93,7 +93,16 @@ bool GroupLives(pid_t group) {
 
 }  // namespace
 
-Snapshot::Snapshot(const fs::path& png) {
+bool NearRgb(uint32_t a, uint32_t b) {
+    for (int shift : {16, 8, 0}) {
+        if (std::abs(Channel(a, shift) - Channel(b, shift)) > 12) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Snapshot::Snapshot(const fs::path& png, Expect expect) {
     const std::string bytes = ReadFileText(png);
     int colorType = 0;
     if (!bytes.empty()) {
@@ -101,6 +110,27 @@ Snapshot::Snapshot(const fs::path& png) {
                                  static_cast<uint32_t>(bytes.size()), &width_, &height_, &colorType);
     }
     bytes_ = colorType == 6 ? 4 : 3;
+    if (pixels_ != nullptr && expect == Expect::Drawn && Blank()) {
+        refused_ = true;
+        ADD_FAILURE() << png.filename().string() << " is black or blank: the game drew nothing to look at";
+    }
+}
+
+// Fewer than one pixel in a hundred stands out from the first pixel's colour, or from black:
+// a cursor or a speck of a fade is all there is. A drawn frame is told at once.
+bool Snapshot::Blank() const {
+    const uint32_t first = Rgb(0, 0);
+    const int few = width_ * height_ / 100;
+    int standOut = 0;
+    int lit = 0;
+    for (int y = 0; y < height_ && (standOut < few || lit < few); ++y) {
+        for (int x = 0; x < width_; ++x) {
+            const uint32_t rgb = Rgb(x, y);
+            standOut += NearRgb(rgb, first) ? 0 : 1;
+            lit += Red(rgb) > 0x10 || Green(rgb) > 0x10 || Blue(rgb) > 0x10 ? 1 : 0;
+        }
+    }
+    return standOut < few || lit < few;
 }
 
 Snapshot::~Snapshot() {
@@ -116,14 +146,7 @@ uint32_t Snapshot::Rgb(int x, int y) const {
 }
 
 bool Snapshot::Near(int x, int y, uint32_t rgb) const {
-    const uint32_t got = Rgb(x, y);
-    for (int shift : {16, 8, 0}) {
-        if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) >
-            12) {
-            return false;
-        }
-    }
-    return true;
+    return NearRgb(Rgb(x, y), rgb);
 }
 
 int Snapshot::LightPixels(Point at, Point size, int floor) const {

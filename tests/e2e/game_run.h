@@ -31,6 +31,9 @@ inline int Blue(uint32_t rgb) {
     return Channel(rgb, 0);
 }
 
+// Two 0xRRGGBB colours within 12 per channel.
+bool NearRgb(uint32_t a, uint32_t b);
+
 // A screen point of an input script.
 struct Point {
     int x = 0;
@@ -54,15 +57,21 @@ struct RunResult {
     bool logFound = false;
 };
 
-// A snapshot read back: pixels compared as 0xRRGGBB within 12 per channel.
+// A snapshot read back: pixels compared as 0xRRGGBB within 12 per channel. A frame the game
+// did not draw, black or of one colour all over, is refused: the test fails and Loaded() is
+// false, so that no probe of what is absent, darker or changed passes on it. A look at the
+// black between two scenes says that it wants one.
 class Snapshot {
 public:
-    explicit Snapshot(const std::filesystem::path& png);
+    enum class Expect { Drawn, MayBeBlack };
+    explicit Snapshot(const std::filesystem::path& png, Expect expect = Expect::Drawn);
     ~Snapshot();
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
 
-    [[nodiscard]] bool Loaded() const { return pixels_ != nullptr; }
+    [[nodiscard]] bool Loaded() const { return pixels_ != nullptr && !refused_; }
+    // Whether the frame is all of one colour, or black save for specks.
+    [[nodiscard]] bool Blank() const;
     [[nodiscard]] int Width() const { return width_; }
     [[nodiscard]] int Height() const { return height_; }
     [[nodiscard]] uint32_t Rgb(int x, int y) const;
@@ -77,6 +86,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     size_t bytes_ = 3;
+    bool refused_ = false;
 };
 
 class GameRunTest : public ::testing::Test {

@@ -2,12 +2,14 @@
 // started in the game's scene, plays the game's script and must log the game solved and no
 // error or warning. The notepad viewer (type 29) never completes: its script pages through it.
 // Each game is also snapshotted once its board is up, and what a player needs to see there, its
-// pieces or its goal, is probed.
+// pieces or its goal, is probed; some looks take further moments of the run, such as the
+// finished board as its window fades.
 #include <algorithm>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board_looks.h"
@@ -57,6 +59,23 @@ protected:
     [[nodiscard]] int StartSubLocation() const override { return GetParam().subLocation; }
 };
 
+// The look and the later moments it takes, each with the frame it is taken at.
+std::vector<std::pair<int, const BoardLook*>> Moments(const BoardLook& look, const std::string& start,
+                                                      const std::string& solve) {
+    const long startLines = std::count(start.begin(), start.end(), '\n');
+    const long solveLines = std::count(solve.begin(), solve.end(), '\n');
+    std::vector<std::pair<int, const BoardLook*>> moments;
+    const auto add = [&](const BoardLook& moment) {
+        const long line = startLines + (moment.beforeLine < 0 ? solveLines : 0) + moment.beforeLine;
+        moments.emplace_back(FrameBeforeLine(start + solve, line, moment.framesBefore), &moment);
+    };
+    add(look);
+    for (const BoardLook& later : look.later) {
+        add(later);
+    }
+    return moments;
+}
+
 TEST_P(GameTypeTableE2eTest, ItsScriptSolvesTheGame) {
     const GameScript& game = GetParam();
     if (game.prepare != nullptr) {
@@ -66,18 +85,18 @@ TEST_P(GameTypeTableE2eTest, ItsScriptSolvesTheGame) {
     const std::string solve = game.solve(*this);
     const std::string script = start + solve;
     const BoardLook look = BoardLookOf(game.type, *this);
-    EXPECT_FALSE(look.probes.empty()) << "the table knows no look of the game's board";
-    const long startLines = std::count(start.begin(), start.end(), '\n');
-    const long solveLines = std::count(solve.begin(), solve.end(), '\n');
-    const long line = startLines + (look.beforeLine < 0 ? solveLines : 0) + look.beforeLine;
-    const int lookedAt = look.probes.empty() ? -1 : FrameBeforeLine(script, line, look.framesBefore);
-    const std::vector<int> snapshots = lookedAt < 0 ? std::vector<int>{} : std::vector<int>{lookedAt};
+    ASSERT_FALSE(look.probes.empty()) << "the table knows no look of the game's board";
+    const std::vector<std::pair<int, const BoardLook*>> moments = Moments(look, start, solve);
+    std::vector<int> snapshots;
+    for (const auto& [frame, moment] : moments) {
+        snapshots.push_back(frame);
+    }
     const RunResult run = Run(LastFrame(script) + kFinishLogged, snapshots, script);
     ExpectExit(run, game.lines);
-    if (lookedAt >= 0) {
-        const Snapshot board(SnapshotPath(lookedAt));
-        ASSERT_TRUE(board.Loaded()) << "frame " << lookedAt;
-        EXPECT_EQ(LookFailures(board, look.probes), "") << "frame " << lookedAt;
+    for (const auto& [frame, moment] : moments) {
+        const Snapshot board(SnapshotPath(frame));
+        ASSERT_TRUE(board.Loaded()) << "frame " << frame;
+        EXPECT_EQ(LookFailures(board, moment->probes), "") << "frame " << frame;
     }
 }
 

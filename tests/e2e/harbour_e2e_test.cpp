@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "boathouse_scripts.h"
 #include "quay_scripts.h"
 
 namespace fs = std::filesystem;
@@ -419,40 +418,6 @@ TEST_F(HarbourE2eTest, TheChestLeftByAClickOutsideOpensAgain) {
     ExpectExit(Run(LastFrame(script), {}, script), lines);
 }
 
-// The quay as the player's start, whence the gangway leads to the boathouse.
-class GangwayRunTest : public BoathouseRunTest {
-protected:
-    [[nodiscard]] int StartScene() const override { return 1; }
-};
-
-// The boathouse's drag games, reached over the gangway once the tutorial lets go, each opened
-// from its opener on the shelf and solved in one run: planks carried onto their marks, the two
-// linked floats set, the pins carried into the lock's slots, and the two tiles on each other's
-// places swapped.
-TEST_F(GangwayRunTest, TheBoathouseDragGamesOpenFromTheShelfAndAreSolvedByThePointer) {
-    const std::vector<GameScript> games = BoathouseScripts({44, 45, 46, 47});
-    const std::string script = ToScene() + ClickOnTheQuay(*this, {"rope", "bottle", "gangway"}) +
-                               Move(kThroughAFastDoor, kOutside) + InTurn(*this, games);
-    const RunResult run = Run(LastFrame(script) + kFinishLogged, {}, script);
-    std::vector<std::string> lines = kTutorialLines;
-    const std::vector<std::string> played = LinesInTurn(games);
-    lines.insert(lines.end(), played.begin(), played.end());
-    ExpectExit(run, lines);
-}
-
-// The logbook on the quay opens the word search (game 13) in the mini window once the
-// tutorial lets go; a line from each word's first letter to its last finds it, "мир" read
-// right to left, and the four words finish the game.
-TEST_F(HarbourE2eTest, TheLogbookOpensTheWordSearchWhichItsFourWordsSolve) {
-    const std::string script = ClickObjects({"rope", "bottle"}) + FindTheLogbooksWords(*this);
-    const RunResult run = Run(LastFrame(script) + kFinishLogged + 20, {}, script);
-    std::vector<std::string> lines = kTutorialLines;
-    for (const std::string& line : SolvedInWindow(13, 1)) {
-        lines.push_back(line);
-    }
-    ExpectExit(run, lines);
-}
-
 // A window solved after the tutorial's end does not bring the tutorial back: once the word
 // search is solved, neither the lifebuoy's window opened and closed nor the next run asks for
 // the rope again, and the quay's objects still take clicks: the compass opens its window, and
@@ -662,53 +627,6 @@ TEST_F(HarbourE2eTest, TheHintSparklesAtTheShell) {
     EXPECT_EQ(spent.PixelsWhere(kButtonAt, kButtonSize, blue), 0) << "no button while it charges";
     EXPECT_GT(spent.PixelsWhere(kButtonAt, kButtonSize, grey), 2000) << "the charge's grey bar in its place";
     EXPECT_GT(spent.LightPixels(kButtonAt, kButtonSize, 0xF0), 20) << "its words";
-}
-
-// The quay without its tutorial, which holds back every click but the rope's and the bottle's;
-// the compass (game 11, nine pieces to swap) and the lifebuoy (game 12, fifteen
-// tiles and the gap) open in the mini window.
-class QuayPuzzlesE2eTest : public HarbourE2eTest {
-protected:
-    void SetUp() override {
-        HarbourE2eTest::SetUp();
-        LeaveOutTheTutorial(*this);
-        compass_ = CompassMiddle(*this);
-        lifebuoy_ = LifebuoyMiddle(*this);
-    }
-
-    static std::string ClickAt(int frame, Point p) {
-        return std::to_string(frame - 10) + " move " + At(p) + "\n" + std::to_string(frame) + " click " +
-               At(p) + "\n";
-    }
-
-    Point compass_;
-    Point lifebuoy_;
-};
-
-// Both puzzles are opened and left, so that the progress keeps their deals. A second run solves
-// the compass from its deal; the lifebuoy, whose deal takes many slides, is put one move
-// from solved and finished with that move.
-TEST_F(QuayPuzzlesE2eTest, TheCompassIsSolvedFromItsDealAndTheLifebuoyFromASavedLayout) {
-    const int shown = kQuayShown + 1;
-    std::string script =
-        std::string(kToPlay) + ClickAt(shown + 20, compass_) + ClickAt(shown + 180, {700, 100});
-    script += ClickAt(shown + 340, lifebuoy_) + ClickAt(shown + 500, {700, 100});
-    const RunResult first = Run(shown + 640, {}, script);
-    ExpectExit(first,
-               {"Sub-game window: game 11 opens over game 1", "Sub-game window: game 12 opens over game 1"});
-
-    const std::vector<int> deal = StoredCompassDeal(*this);
-    for (size_t cell = 0; cell < deal.size(); ++cell) {
-        EXPECT_NE(deal[cell], static_cast<int>(cell)) << "a deal leaves no piece at home";
-    }
-    PlantLifebuoyLayout(*this);
-    script = std::string(kToPlayAgain) + ClickAt(shown + 20, compass_) +
-             SwapsThatSolveTheCompass(*this, deal, 130);
-    script += Move(kFinishedWindowCloses, kOutside) + Tap(20, lifebuoy_) +
-              Tap(130, PuzzleCell(*this, "Subs/sub12/tag.xml", 15));
-    const RunResult again = Run(LastFrame(script) + kFinishedWindowCloses, {}, script);
-    ExpectExit(again, {"Sub-game window: game 11 opens over game 1", "Sub-game window: game 11 is finished",
-                       "Sub-game window: game 12 opens over game 1", "Sub-game window: game 12 is finished"});
 }
 
 // The log lines of the player's files: any of them after a kill means a file the next start

@@ -96,10 +96,7 @@ protected:
 
     // The pointer comes to the object, clicks it and goes back to rest; the frame of the click.
     int Press(std::string* script, int frame, const std::string& type) const {
-        *script += std::to_string(frame - 10) + " move " + At(Middle(type)) + "\n";
-        *script += std::to_string(frame) + " click " + At(Middle(type)) + "\n";
-        *script += std::to_string(frame + 2) + " move " + At(kRest) + "\n";
-        return frame;
+        return BoathouseRunTest::Press(script, frame, Middle(type), kRest, 2);
     }
 
     [[nodiscard]] std::string ToOffice() const { return ToScene() + Move(1, kRest); }
@@ -151,8 +148,12 @@ TEST_F(HarbourOfficeRunTest, TheBellShakesTheRoomTheCratesAndChartStayTheFloatLe
     }
     const Snapshot gone(SnapshotPath(floatGone));
     ASSERT_TRUE(gone.Loaded());
-    EXPECT_FALSE(gone.Near(Face("office_float").x, Face("office_float").y, kFloatRgb))
-        << "the float has left";
+    // The sea picture's colour changes only from row to row: where the float lay, the sea
+    // beside it on the same row shows.
+    const Point floated = Face("office_float");
+    EXPECT_FALSE(gone.Near(floated.x, floated.y, kFloatRgb)) << "the float has left";
+    EXPECT_TRUE(gone.Near(floated.x, floated.y, before.Rgb(floated.x - 40, floated.y)))
+        << "the sea where it lay " << std::hex << gone.Rgb(floated.x, floated.y);
 
     const Box bellAtRest = ColourBox(before, Middle("office_bell"), kBellRgb, 40);
     ASSERT_GT(bellAtRest.count, 100) << "the bell is drawn";
@@ -428,6 +429,8 @@ TEST_F(HarbourOfficeRunTest, TheWeightIsCarriedOntoTheHookAndTheTokenIsTaken) {
     ASSERT_TRUE(taken.Loaded());
     EXPECT_TRUE(before.Near(token.x, token.y, kTokenRgb));
     EXPECT_FALSE(taken.Near(token.x, token.y, kTokenRgb)) << "the token has been taken";
+    EXPECT_TRUE(taken.Near(token.x, token.y, before.Rgb(token.x - 40, token.y)))
+        << "the sea where it lay " << std::hex << taken.Rgb(token.x, token.y);
 }
 
 // The pixels of one colour within a rectangle.
@@ -475,6 +478,15 @@ TEST_F(HarbourOfficeRunTest, TheLampPlaysItsClipOverItselfTheMapFliesToItsButton
     const Point lamp = Face("office_lamp");
     EXPECT_TRUE(before.Near(lamp.x, lamp.y, 0xFFFFFF));
     EXPECT_FALSE(after.Near(lamp.x, lamp.y, 0xFFFFFF)) << "the clip over the lamp " << std::hex << after.Rgb(lamp.x, lamp.y);
+    // The clip's evening over the lamp's place: a blue sky at its top, a warm glow at its foot.
+    const Point clip = Middle("office_lamp");
+    EXPECT_GT(after.PixelsWhere({clip.x - 20, clip.y - 22}, {60, 8}, [](uint32_t rgb) { return Blue(rgb) > Red(rgb) + 0x40; }),
+              200)
+        << "the clip's sky";
+    EXPECT_GT(after.PixelsWhere({clip.x - 20, clip.y + 20}, {60, 16},
+                                [](uint32_t rgb) { return Red(rgb) > 0x90 && Red(rgb) > Blue(rgb) + 0x40; }),
+              400)
+        << "the clip's glow";
 
     // The room left of the map, above the panel.
     const Point from{40, 120};

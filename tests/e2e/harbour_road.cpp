@@ -6,10 +6,10 @@
 
 namespace {
 
-// The global map (Data/Maps/Harbour/GlobalMap.xml): its OK; the quay's place (160 by 120 from
+// The global map (Data/Maps/Harbour/GlobalMap.xml): its OK; the pier's place (160 by 120 from
 // its position); the lines the places' names and counts are written on; its title, top left.
 constexpr Point kMapOkButton{944, 656};
-constexpr Point kQuayPlace{280, 360};
+constexpr Point kPierPlace{720, 320};
 constexpr Point kQuayLabel{120, 430};
 constexpr Point kPierLabel{560, 390};
 constexpr Point kLighthouseLabel{340, 560};
@@ -17,8 +17,8 @@ constexpr Point kLabelSize{300, 24};
 constexpr Point kTitleAt{16, 16};
 constexpr Point kTitleSize{900, 32};
 // The map fades out before a press on a place opens the pause menu, and fades in again on its
-// Resume (Data/Gui/Hiding/game_menu.xml in the menu at 312, 264); a place's scene has faded in
-// this long after the map's OK.
+// Resume (Data/Gui/Hiding/game_menu.xml in the menu at 312, 264), even with the place's game
+// waiting behind the map for its OK; a place's scene has faded in this long after the map's OK.
 constexpr Point kResume{512, 308};
 constexpr int kMapCloses = 120;
 constexpr int kMapOpens = 120;
@@ -158,15 +158,16 @@ HarbourRoadRunTest::HarbourEnd HarbourRoadRunTest::ToTheHarboursEnd() const {
         end.script.erase(end.script.rfind('\n', end.script.size() - 2) + 1);
     }
     end.firstMap = kMapOk - 1;
-    end.script += std::to_string(kMapOk) + " move " + At(kRest) + "\n" + Tap(10, kQuayPlace);
-    end.menu = LastFrame(end.script) + kMapCloses - 1;
-    end.script += Tap(kMapCloses, kResume) + Move(10, kRest);
-    end.mapAgain = LastFrame(end.script) + kMapOpens;
-    end.script += Move(kMapOpens, kRest) + SetOff() + FromTheOfficeBackToTheQuay();
+    end.script += std::to_string(kMapOk) + " move " + At(kRest) + "\n" + SetOff() + FromTheOfficeBackToTheQuay();
     end.quay = LastFrame(end.script);
     end.script += Tap(kFramesBetweenFinds, ObjectMiddle(*this, "shell")) + Move(10, kRest) + ClosePopUp() +
                   Move(kToTheNextGame, kRest);
     end.pierMap = LastFrame(end.script);
+    end.script += Tap(10, kPierPlace);
+    end.menu = LastFrame(end.script) + kMapCloses - 1;
+    end.script += Tap(kMapCloses, kResume) + Move(10, kRest);
+    end.mapAgain = LastFrame(end.script) + kMapOpens;
+    end.script += Move(kMapOpens, kRest);
     end.script += ThePierAndTheLighthouse(&end);
     end.result = LastFrame(end.script) + 150;
     end.script += Tap(150, kResultOk) + Move(10, kRest);
@@ -184,8 +185,8 @@ std::vector<std::string> HarbourRoadRunTest::HarboursEndLines() {
 }
 
 // The maps on the way: Play's names the quay with its count and tells in its title how to set
-// off; a press on a place pauses and Resume brings the map back; a finished place has no
-// label, the next its name and count.
+// off; a finished place has no label, the next its name and count; on the pier's map, whose
+// game waits behind it, a press on a place pauses and Resume brings the map back.
 void HarbourRoadRunTest::ExpectTheMapsOfTheHarbour(const HarbourEnd& end) const {
     const Snapshot first(SnapshotPath(end.firstMap));
     const Snapshot paused(SnapshotPath(end.menu));
@@ -202,6 +203,7 @@ void HarbourRoadRunTest::ExpectTheMapsOfTheHarbour(const HarbourEnd& end) const 
     EXPECT_GT(TextWidth(first, kQuayLabel, kLabelSize), 55) << "the quay's name and count";
     EXPECT_EQ(TextWidth(pier, kQuayLabel, kLabelSize), 0) << "the finished quay";
     EXPECT_GT(TextWidth(pier, kPierLabel, kLabelSize), 45) << "the pier's name and count";
+    EXPECT_GT(TextWidth(resumed, kPierLabel, kLabelSize), 45) << "the pier's map back after Resume";
     EXPECT_EQ(TextWidth(lighthouse, kPierLabel, kLabelSize), 0) << "the finished pier";
     EXPECT_GT(TextWidth(lighthouse, kLighthouseLabel, kLabelSize), 100) << "the lighthouse's name and count";
 }
@@ -248,8 +250,5 @@ std::vector<int> ToTheNextLocation::Looks() const {
 }
 
 int HarbourRoadRunTest::Press(std::string* script, int frame, Point at) {
-    *script += std::to_string(frame - 10) + " move " + At(at) + "\n";
-    *script += std::to_string(frame) + " click " + At(at) + "\n";
-    *script += std::to_string(frame + 10) + " move " + At(kRest) + "\n";
-    return frame;
+    return BoathouseRunTest::Press(script, frame, at, kRest);
 }

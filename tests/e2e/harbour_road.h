@@ -60,10 +60,10 @@ protected:
     struct HarbourEnd {
         std::string script;
         int firstMap = 0;       // Play's map, where the quay has its count
-        int menu = 0;           // a press on the quay's place: the pause menu
-        int mapAgain = 0;       // its Resume: the map again
         int quay = 0;           // back on the quay from the boathouse
         int pierMap = 0;        // the quay done: the map before the pier
+        int menu = 0;           // a press on the pier's place: the pause menu
+        int mapAgain = 0;       // its Resume: the pier's map again
         int lighthouseMap = 0;  // the pier done: the map before the lighthouse
         int chart = 0;          // the location map from the lighthouse's HUD
         int result = 0;         // every place finished: the harbour's result over the map

@@ -11,8 +11,8 @@
 // A press is reported once its cross-fade is over, about 16 frames after it.
 inline constexpr int kPressReported = 30;
 // The middle of the inventory strip's first slot (its place and hot spot in the sample's layer
-// 2) for an icon of 48 by 48.
-inline constexpr Point kStripFirstSlot{212 + 44 + 24, 708 + 12 + 24};
+// 2) for an icon of 40 by 40, as every icon of the strip is.
+inline constexpr Point kStripFirstSlot{212 + 44 + 20, 708 + 12 + 20};
 
 std::vector<GameScript> LoftScripts();
 

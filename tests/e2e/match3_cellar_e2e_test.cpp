@@ -17,8 +17,8 @@ constexpr int kCellarOpens = 150;
 constexpr int kItemLands = 420;
 constexpr int kCellarLineGoes = 300;
 // The middle of the inventory strip's first slot (the strip's place and hot spot in the
-// sample's layer 2, and half a 48-pixel icon).
-constexpr Point kStripSlot{212 + 44 + 24, 708 + 12 + 24};
+// sample's layer 2, and the middle of its 40-pixel icon).
+constexpr Point kStripSlot{212 + 44 + 20, 708 + 12 + 20};
 // An item's picture is a disc with its word across the middle: its colour shows above it.
 constexpr int kAboveWord = 14;
 constexpr Point kSlotPicture{kStripSlot.x, kStripSlot.y - kAboveWord};
@@ -36,7 +36,7 @@ struct Area {
 };
 
 // The strip's three slots.
-constexpr Area kStrip{kStripSlot.x - 24, kStripSlot.y - 24, 192, 48};
+constexpr Area kStrip{kStripSlot.x - 20, kStripSlot.y - 20, 192, 40};
 // The middle of a search list's first name, at the top of its first column right of the strip.
 constexpr Area kListWords{544, 712, 64, 20};
 
@@ -80,12 +80,6 @@ bool AreaHolds(const Snapshot& picture, Area area, uint32_t rgb) {
 
 class Match3CellarE2eTest : public BoathouseRunTest {
 protected:
-    // The middle of a 48 by 48 object of the shell cellar (game 57).
-    [[nodiscard]] Point InCellar(const std::string& name) const {
-        const Point place =
-            ReadPoint(Between(Read("Subs/sub0/game57.xml"), "<name>" + name + "</name>", "</position>"));
-        return {place.x + 24, place.y + 24};
-    }
     // The middle of cell (x, y) of a board, moved by where its window or screen puts it.
     [[nodiscard]] Point Cell(int game, int x, int y, Point shift = {}) const {
         const Point p = Match3Cell(*this, "Subs/sub" + std::to_string(game) + "/match3.xml", x, y);
@@ -96,10 +90,10 @@ protected:
         return ToScene() + Tap(10, Opener("cellar_hatch")) + Move(kCellarOpens, kOutside);
     }
     [[nodiscard]] std::string PickUp(const std::string& item) const {
-        return Tap(10, InCellar(item)) + Move(kItemLands, kOutside);
+        return Tap(10, InCellar(*this, item)) + Move(kItemLands, kOutside);
     }
     [[nodiscard]] std::string OpenBoard(const std::string& opener) const {
-        return Tap(10, InCellar(opener)) + Move(kBoardSettles, kOutside);
+        return Tap(10, InCellar(*this, opener)) + Move(kBoardSettles, kOutside);
     }
     // The item taken from the strip's first slot and dropped on the point.
     static std::string DropFromStrip(Point on) {
@@ -133,7 +127,7 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTh
     constexpr Point kSceneOnly{800, 600};
     // The reward is on its way from the board this long after the winning swap.
     constexpr int kRewardFlies = 140;
-    std::string script = ToCellar() + PickUp("rocket") + Tap(10, InCellar("deck_ladder"));
+    std::string script = ToCellar() + PickUp("rocket") + Tap(10, InCellar(*this, "deck_ladder"));
     script += Move(kBoardSettles + 60, kOutside);
     const int laid = LastFrame(script);
     script += Swap(Cell(130, 2, 4, kShift), Cell(130, 3, 4, kShift));
@@ -143,7 +137,7 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTh
     constexpr Point kResultOk{312 + 56 + 64, 232 + 184 + 16};
     script += Tap(kCellarLineGoes + 60, kResultOk) + Move(10, kOutside);
     const int back = LastFrame(script) + kCellarLineGoes;
-    script += Tap(kCellarLineGoes, InCellar("cabin_door")) + Move(kBoardSettles + 60, kOutside);
+    script += Tap(kCellarLineGoes, InCellar(*this, "cabin_door")) + Move(kBoardSettles + 60, kOutside);
     const int cabin = LastFrame(script);
     script += DropFromStrip(Cell(136, 2, 2)) + Move(10, kOutside);
     const int used = LastFrame(script) + 40;
@@ -188,10 +182,10 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTh
     const Area boardToStrip{corner.x - 24, corner.y - 24, 240, kStripSlot.y - corner.y};
     EXPECT_TRUE(AreaHolds(reward, boardToStrip, kBombRgb)) << "the bomb flies from the board";
     // Below the ladder's word.
-    const Point ladder{InCellar("deck_ladder").x, InCellar("deck_ladder").y + 16};
+    const Point ladder{InCellar(*this, "deck_ladder").x, InCellar(*this, "deck_ladder").y + 16};
     EXPECT_TRUE(cellar.Near(ladder.x, ladder.y, kLadderRgb)) << std::hex << cellar.Rgb(ladder.x, ladder.y);
     EXPECT_FALSE(AreaHolds(cellar, kMovesLabel, kTextRgb)) << "the counter leaves with the board";
-    const Point rocket = InCellar("rocket");
+    const Point rocket = InCellar(*this, "rocket");
     EXPECT_FALSE(cellar.Near(rocket.x, rocket.y - kAboveWord, kRocketRgb)) << "the rocket taken stays taken";
     EXPECT_TRUE(cellar.Near(kSlotPicture.x, kSlotPicture.y, kRocketRgb))
         << std::hex << cellar.Rgb(kSlotPicture.x, kSlotPicture.y);
@@ -293,13 +287,15 @@ TEST_F(Match3CellarE2eTest, TheShellWrecksCratesLoseTheirSailOnceTheCellsAroundT
     ASSERT_TRUE(before.Loaded() && after.Loaded());
     for (const Point crate : {Cell(132, 0, 4), Cell(132, 1, 4)}) {
         EXPECT_TRUE(before.Near(crate.x, crate.y, kSailRgb)) << std::hex << before.Rgb(crate.x, crate.y);
-        EXPECT_TRUE(CloserTo(after, crate, kCrateRgb, kSailRgb)) << std::hex << after.Rgb(crate.x, crate.y);
+        const uint32_t freed = after.Rgb(crate.x, crate.y);
+        EXPECT_TRUE(CloserTo(after, crate, kCrateRgb, kSailRgb)) << std::hex << freed;
+        EXPECT_TRUE(Red(freed) > 0x60 && Red(freed) > Blue(freed) + 0x30) << "the crate's brown " << std::hex << freed;
     }
 }
 
 // The rocket dropped on the middle shell of the shell bank takes its whole row: five shells,
 // as the board asks. The two rows above fall one cell, so the top row (coral, kelp, wave,
-// coral, kelp) is left empty.
+// coral, kelp) is left empty and its shells stand in the row below.
 TEST_F(Match3CellarE2eTest, TheRocketTakesTheWholeRowOfTheShellBank) {
     constexpr uint32_t kRocketRgb = 0xE03030;
     std::string script = ToCellar() + PickUp("rocket");
@@ -318,7 +314,10 @@ TEST_F(Match3CellarE2eTest, TheRocketTakesTheWholeRowOfTheShellBank) {
     const uint32_t topRow[] = {0xE05040, 0x40A050, 0x3070D0, 0xE05040, 0x40A050};
     for (int x = 0; x < 5; ++x) {
         const Point top = Cell(133, x, 0);
+        const Point fallen = Cell(133, x, 1);
         EXPECT_TRUE(CloserTo(after, top, kEmptyCellRgb, topRow[x])) << x << " " << std::hex << after.Rgb(top.x, top.y);
+        EXPECT_TRUE(CloserTo(after, fallen, topRow[x], kEmptyCellRgb))
+            << "the top row's shell fallen below it at " << x << " " << std::hex << after.Rgb(fallen.x, fallen.y);
     }
 }
 
@@ -340,18 +339,22 @@ TEST_F(Match3CellarE2eTest, ThePaintPotDealsTheShellShoalAnew) {
     const Snapshot before(SnapshotPath(laid));
     const Snapshot after(SnapshotPath(dealt));
     ASSERT_TRUE(before.Loaded() && after.Loaded());
+    // A cell counts when it shows another shell: not the one it held, nor its empty back,
+    // where a line of the new deal has gone.
     int moved = 0;
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 5; ++x) {
             const Point p = Cell(134, x, y);
-            moved += before.Near(p.x, p.y, after.Rgb(p.x, p.y)) ? 0 : 1;
+            const uint32_t now = after.Rgb(p.x, p.y);
+            moved += before.Near(p.x, p.y, now) || NearRgb(now, kEmptyCellRgb) ? 0 : 1;
         }
     }
     EXPECT_GE(moved, 10) << "most of the 25 cells show another shell";
 }
 
 // The dynamite dropped on the middle of the shell quarry reaches all 25 shells and blows up
-// three in ten of them, rounded up: eight, the number the board asks for.
+// three in ten of them, rounded up: eight, the number the board asks for. The shells above
+// fall into their cells: eight cells are left empty at the top, the others hold shells.
 TEST_F(Match3CellarE2eTest, TheDynamiteBlowsUpEightOfTheShellQuarrysShells) {
     constexpr uint32_t kDynamiteRgb = 0xC04010;
     std::string script = ToCellar() + PickUp("destroyer") + OpenBoard("opener_m3_quarry");
@@ -363,6 +366,14 @@ TEST_F(Match3CellarE2eTest, TheDynamiteBlowsUpEightOfTheShellQuarrysShells) {
     const Snapshot after(SnapshotPath(used));
     ASSERT_TRUE(after.Loaded());
     EXPECT_FALSE(after.Near(kSlotPicture.x, kSlotPicture.y, kDynamiteRgb)) << "the dynamite is used up";
+    int emptied = 0;
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const Point p = Cell(135, x, y);
+            emptied += after.Near(p.x, p.y, kEmptyCellRgb) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(emptied, 8) << "the cells of the eight shells blown up";
 }
 
 }  // namespace

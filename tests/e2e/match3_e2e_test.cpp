@@ -1,15 +1,15 @@
 // The real program played headless through the boathouse's match-3 games: the shell tray
 // (game 50, classic), reached over the gangway from the quay, is opened, changed by a swap,
-// left and opened again from its saved board, and won by one swap; the shell basket (game 51, group mode) is won by one click on its three pearls; the
-// shell chain (52, spend mode) by a chain over its three pearls; the shell rows (53, stretch
-// mode) by pulling a column down one shell; the shell gun (54), after its tutorial card, by
-// one shot; the shell mine (55), opened in the cellar under the boathouse, by the bomb picked
-// up there; the stuck shells (56) offer to deal again; the shell reef (58) is solved whole by
-// one line over its traps and its hidden bonus; the shell drift (59), opened in the cellar,
-// gives its seven kelps to the tri picked up there; the twin shells (117) leave together once
-// a swap kept by the click limit brings them side by side; the anchor (118) sinks off the
-// board under a line. The location keeps the play mode of its first
-// match-3 game, so each game has a run of its own.
+// left and opened again from its saved board, and won by one swap; the shell chain (52, spend
+// mode) by a chain over its three pearls; the shell rows (53, stretch mode) by pulling a column
+// down one shell; the shell gun (54), after its tutorial card, by one shot; the shell mine (55),
+// opened in the cellar under the boathouse, by the bomb picked up there; the stuck shells (56)
+// offer to deal again; the shell reef (58) is solved whole by one line over its traps and its
+// hidden bonus; the shell drift (59), opened in the cellar, gives its seven kelps to the tri
+// picked up there; the twin shells (117) leave together once a swap kept by the click limit
+// brings them side by side; the anchor (118) sinks off the board under a line. The location
+// keeps the play mode of its first match-3 game, so each game has a run of its own. The shell
+// basket (51, group mode) is the game-type table's match-3 row.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -47,14 +47,25 @@ bool IsDimmedFrom(uint32_t got, uint32_t shell) {
     return true;
 }
 
+// A cell's back, where no shell lies.
+constexpr uint32_t kCellBackRgb = 0x1E3A4A;
+
+// Whether the board still stands in one of the snapshots (its first cell's back at its
+// corner) with nothing of the colour at the point: a shell that has left the board.
+bool LeftTheStandingBoard(const std::vector<const Snapshot*>& shots, Point corner, Point at, uint32_t rgb) {
+    return std::ranges::any_of(shots, [&](const Snapshot* shot) {
+        return shot->Near(corner.x, corner.y, kCellBackRgb) && !shot->Near(at.x, at.y, rgb);
+    });
+}
+
 // A shell of a chain or a line is marked by a white ring at its cell's edge, this far above
 // its middle.
 constexpr uint32_t kChainRingRgb = 0xFFFFFF;
 constexpr int kToRing = 23;
 
 // The middle of the inventory strip's first slot (the strip's place and hot spot in the
-// sample's layer 2, and half a 48-pixel icon).
-constexpr Point kSlotOne{212 + 44 + 24, 708 + 12 + 24};
+// sample's layer 2, and the middle of its 40-pixel icon).
+constexpr Point kSlotOne{212 + 44 + 20, 708 + 12 + 20};
 // An item's picture is a disc with its word across the middle: its colour shows above it.
 constexpr Point kSlotPicture{kSlotOne.x, kSlotOne.y - 14};
 
@@ -70,12 +81,6 @@ protected:
     // The script up to the opener's board at rest.
     [[nodiscard]] std::string Opened(const std::string& opener) const {
         return ToScene() + Match3Opened(*this, opener);
-    }
-    // The middle of a 48 by 48 object of the shell cellar (game 57).
-    [[nodiscard]] Point InCellar(const std::string& name) const {
-        const Point place =
-            ReadPoint(Between(Read("Subs/sub0/game57.xml"), "<name>" + name + "</name>", "</position>"));
-        return {place.x + 24, place.y + 24};
     }
     // The shell tray is placed by its middle.
     [[nodiscard]] Point Tray() const {
@@ -135,24 +140,6 @@ TEST_F(TrayOverTheGangwayTest, TheShellTrayResumesTheBoardItWasLeftWithAndALineO
     EXPECT_TRUE(back.Near(corner.x, corner.y, kPlumRgb)) << "the plum swapped into the corner " << std::hex
                                                          << back.Rgb(corner.x, corner.y);
     EXPECT_TRUE(back.Near(above.x, above.y, kStarRgb)) << "the starfish above it " << std::hex << back.Rgb(above.x, above.y);
-}
-
-// The gauge right of the board counts the three pearls the basket asks for: once they are
-// taken, it is full to its bottom in their white (a moment later the won board's window
-// fades, the gauge with it).
-TEST_F(Match3E2eTest, TheShellBasketInGroupModeIsWonByOneClickOnThreePearls) {
-    const GameScript basket = Match3Scripts().front();
-    const std::string script = ToScene() + basket.solve(*this);
-    const int taken = LastFrame(script) + 10;
-
-    const RunResult run = Run(LastFrame(script) + kLineGoes, {taken}, script);
-    ExpectExit(run, basket.lines);
-    const Snapshot board(SnapshotPath(taken));
-    ASSERT_TRUE(board.Loaded());
-    for (const Point p : {Point{660, 490}, Point{660, 280}}) {
-        EXPECT_TRUE(board.Near(p.x, p.y, 0xF0ECE0))
-            << "the full gauge at " << p.x << "," << p.y << ": " << std::hex << board.Rgb(p.x, p.y);
-    }
 }
 
 TEST_F(Match3E2eTest, TheShellChainInSpendModeIsWonByAChainOverThreePearls) {
@@ -244,9 +231,9 @@ TEST_F(Match3E2eTest, TheBombFromTheCellarClearsTheShellMineAndIsUsedUp) {
     constexpr uint32_t kBombRgb = 0x40E0E0;
     const Point middle = Match3Cell("Subs/sub55/match3.xml", 2, 2);
     std::string script = ToScene() + Tap(10, Opener("cellar_hatch"));
-    script += Tap(kCellarShown, InCellar("bomb")) + Move(kBombLands, kOutside);
+    script += Tap(kCellarShown, InCellar(*this, "bomb")) + Move(kBombLands, kOutside);
     const int bombInStrip = LastFrame(script);
-    script += Tap(10, InCellar("opener_m3_bomb")) + Move(kBoardSettles, kOutside);
+    script += Tap(10, InCellar(*this, "opener_m3_bomb")) + Move(kBoardSettles, kOutside);
     script += Click(10, kSlotOne) + Move(10, Below(middle, 150)) + Move(10, middle) + Click(10, middle);
     const int bombUsed = LastFrame(script) + kStripRebuilt;
     script += Move(kStripRebuilt, kOutside);
@@ -260,6 +247,15 @@ TEST_F(Match3E2eTest, TheBombFromTheCellarClearsTheShellMineAndIsUsedUp) {
         << std::hex << held.Rgb(kSlotPicture.x, kSlotPicture.y);
     EXPECT_FALSE(spent.Near(kSlotPicture.x, kSlotPicture.y, kBombRgb))
         << std::hex << spent.Rgb(kSlotPicture.x, kSlotPicture.y);
+    // The shells above fall into the cleared block: nine cells of the board stand empty.
+    int emptied = 0;
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const Point cell = Match3Cell("Subs/sub55/match3.xml", x, y);
+            emptied += spent.Near(cell.x, cell.y, kCellBackRgb) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(emptied, 9) << "the cells of the nine shells cleared";
 }
 
 // No swap of the stuck shells lines up three, so the prompt finds no move and the board
@@ -333,9 +329,9 @@ TEST_F(Match3E2eTest, TheTriFromTheCellarTakesEveryKelpOfTheShellDrift) {
     constexpr uint32_t kTriRgb = 0xF070F0;
     const Point kelp = Match3Cell("Subs/sub59/match3.xml", 1, 0);
     std::string script = ToScene() + Tap(10, Opener("cellar_hatch"));
-    script += Tap(kCellarShown, InCellar("tri")) + Move(kTriLands, kOutside);
+    script += Tap(kCellarShown, InCellar(*this, "tri")) + Move(kTriLands, kOutside);
     const int triInStrip = LastFrame(script);
-    script += Tap(10, InCellar("opener_m3_drift")) + Move(kBoardSettles, kOutside);
+    script += Tap(10, InCellar(*this, "opener_m3_drift")) + Move(kBoardSettles, kOutside);
     const int boardLaid = LastFrame(script);
     script += Click(10, kSlotOne) + Move(10, Below(kelp, 150)) + Move(10, kelp) + Click(10, kelp);
     const int kelpsGone = LastFrame(script) + kKelpsGone;
@@ -365,15 +361,21 @@ TEST_F(Match3E2eTest, TheTwinShellsLeaveTogetherOnceASwapBringsThemSideBySide) {
     std::string script = Opened("opener_m3_twins");
     const int laid = LastFrame(script);
     script += Click(10, Match3Cell(board, 0, 4)) + Click(20, Match3Cell(board, 1, 4)) + Move(10, kOutside);
-    const int gone = LastFrame(script) + 90;
+    const int swapped = LastFrame(script);
+    const std::vector<int> leaving = {swapped + 30, swapped + 50, swapped + 70};
 
-    const RunResult run = Run(LastFrame(script) + kLineGoes, {laid, gone}, script);
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {laid, leaving[0], leaving[1], leaving[2]}, script);
     ExpectExit(run, {"Sub-game window: game 117 opens over game 2", "Sub-game window: game 117 is finished"});
     const Snapshot before(SnapshotPath(laid));
-    const Snapshot after(SnapshotPath(gone));
-    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    const Snapshot first(SnapshotPath(leaving[0]));
+    const Snapshot second(SnapshotPath(leaving[1]));
+    const Snapshot third(SnapshotPath(leaving[2]));
+    ASSERT_TRUE(before.Loaded() && first.Loaded() && second.Loaded() && third.Loaded());
     EXPECT_TRUE(before.Near(rightTwin.x, rightTwin.y, kTwinRgb)) << std::hex << before.Rgb(rightTwin.x, rightTwin.y);
-    EXPECT_FALSE(after.Near(rightTwin.x, rightTwin.y, kTwinRgb)) << std::hex << after.Rgb(rightTwin.x, rightTwin.y);
+    const Point topLeft = Match3Cell(board, 0, 0);
+    const Point corner{topLeft.x - 20, topLeft.y - 20};
+    EXPECT_TRUE(LeftTheStandingBoard({&first, &second, &third}, corner, rightTwin, kTwinRgb))
+        << "the twins gone while the board still stands";
 }
 
 // The anchor starts above the bottom left pearl (a cell of kind 7). The swap that lines up
@@ -386,16 +388,22 @@ TEST_F(Match3E2eTest, TheAnchorSinksOffTheBoardUnderALine) {
     std::string script = Opened("opener_m3_anchor");
     const int laid = LastFrame(script);
     script += Click(10, Match3Cell(board, 2, 4)) + Click(20, Match3Cell(board, 3, 4)) + Move(10, kOutside);
-    const int sunk = LastFrame(script) + 120;
+    const int swapped = LastFrame(script);
+    const std::vector<int> sinking = {swapped + 40, swapped + 60, swapped + 80};
 
-    const RunResult run = Run(LastFrame(script) + kLineGoes, {laid, sunk}, script);
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {laid, sinking[0], sinking[1], sinking[2]}, script);
     ExpectExit(run, {"Sub-game window: game 118 opens over game 2", "Sub-game window: game 118 is finished"});
     const Snapshot before(SnapshotPath(laid));
-    const Snapshot after(SnapshotPath(sunk));
-    ASSERT_TRUE(before.Loaded() && after.Loaded());
+    const Snapshot first(SnapshotPath(sinking[0]));
+    const Snapshot second(SnapshotPath(sinking[1]));
+    const Snapshot third(SnapshotPath(sinking[2]));
+    ASSERT_TRUE(before.Loaded() && first.Loaded() && second.Loaded() && third.Loaded());
     EXPECT_TRUE(before.Near(start.x, start.y, kAnchorRgb)) << std::hex << before.Rgb(start.x, start.y);
+    const Point topLeft = Match3Cell(board, 0, 0);
+    const Point corner{topLeft.x - 20, topLeft.y - 20};
     for (const Point& p : {start, bottom}) {
-        EXPECT_FALSE(after.Near(p.x, p.y, kAnchorRgb)) << std::hex << after.Rgb(p.x, p.y);
+        EXPECT_TRUE(LeftTheStandingBoard({&first, &second, &third}, corner, p, kAnchorRgb))
+            << "the anchor gone from " << At(p) << " while the board still stands";
     }
 }
 

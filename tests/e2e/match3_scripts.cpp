@@ -20,6 +20,11 @@ Point Match3Cell(const BoathouseRunTest& run, const std::string& description, in
     return {origin.x + x * width + width / 2, origin.y + y * height + height / 2};
 }
 
+Point InCellar(const BoathouseRunTest& run, const std::string& name) {
+    const Point place = ReadPoint(Between(run.Read("Subs/sub0/game57.xml"), "<name>" + name + "</name>", "</position>"));
+    return {place.x + 24, place.y + 24};
+}
+
 std::string Match3Opened(const BoathouseRunTest& run, const std::string& opener) {
     return run.Open(opener, 20) + Run::Move(kBoardSettles, kOutside);
 }

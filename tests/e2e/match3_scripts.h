@@ -12,6 +12,8 @@ inline constexpr int kBoardSettles = 240;
 
 // The middle of cell (x, y) of a match-3 description, read from the sample's file.
 [[nodiscard]] Point Match3Cell(const BoathouseRunTest& run, const std::string& description, int x, int y);
+// The middle of a 48 by 48 object of the shell cellar (game 57) under the boathouse.
+[[nodiscard]] Point InCellar(const BoathouseRunTest& run, const std::string& name);
 // The script up to the opener's board at rest, the pointer outside.
 [[nodiscard]] std::string Match3Opened(const BoathouseRunTest& run, const std::string& opener);
 

@@ -1,10 +1,10 @@
 // Screens where a player had to guess what a game wants, or where one picture covered
 // another: each is snapshotted at the moment that showed the fault, and its pixels must show
 // what the player needs.
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "boathouse_scripts.h"
 #include "game_scripts.h"
 #include "loft_scripts.h"
 #include "match3_scripts.h"
@@ -82,26 +82,6 @@ TEST_F(QuayPuzzleLooksE2eTest, TheCompassPiecesDifferAndTheLifebuoyShowsItsGap) 
     EXPECT_EQ(gaps, 1) << "cells wholly the gap's colour";
 }
 
-// The bas-relief solved: both tiles' arrows point up (ink above the middle, none beside it),
-// in the moment after the last click, before the finished window fades.
-TEST_F(BoathouseRunTest, TheSolvedReliefStandsUpright) {
-    constexpr uint32_t kInk = 0x5A4A30;
-    const GameScript relief = BoathouseScripts({70}).front();
-    const std::string script = ToScene() + relief.solve(*this) + Move(4, kOutside);
-    const int solved = LastFrame(script) + 4;
-    const RunResult run = Run(solved + kFinishLogged, {solved}, script);
-    ExpectExit(run, relief.lines);
-    const Snapshot shot(SnapshotPath(solved));
-    ASSERT_TRUE(shot.Loaded());
-    for (int tile = 0; tile < 2; ++tile) {
-        SCOPED_TRACE("tile " + std::to_string(tile));
-        const Point middle = Cell("Subs/sub70/relief.xml", tile, {0, 0});
-        EXPECT_GT(PixelsNear(shot, {middle.x - 2, middle.y - 14}, {4, 8}, kInk), 16) << "the shaft above the middle";
-        EXPECT_EQ(PixelsNear(shot, {middle.x - 18, middle.y - 2}, {8, 4}, kInk), 0) << "nothing left of it";
-        EXPECT_EQ(PixelsNear(shot, {middle.x + 10, middle.y - 2}, {8, 4}, kInk), 0) << "nothing right of it";
-    }
-}
-
 // The twin shells' board in the mini window stands on its cells' backs, not on the scene's
 // objects; however the window is left, by Skip or by a click outside it, its moves left leave
 // the top of the screen with it.
@@ -139,49 +119,6 @@ TEST_F(BoathouseRunTest, TheTwinsBoardHasABackAndItsMovesLeftGoWithItsWindow) {
     }
 }
 
-// The shell basket won: its window fades, and the gauge beside the board and the turn button
-// fade with it instead of standing opaque over the scene.
-TEST_F(BoathouseRunTest, TheWonBasketsGaugeAndTurnButtonFadeWithItsWindow) {
-    constexpr Point kGauge{660, 490};
-    constexpr uint32_t kGaugeFull = 0xF0ECE0;
-    constexpr Point kTurnButton{352, 372};
-    constexpr uint32_t kTurnButtonRgb = 0xC8B48A;
-    const GameScript basket = Match3Scripts().front();
-    const std::string script = ToScene() + basket.solve(*this);
-    const int full = LastFrame(script) + 10;
-    const int fading = LastFrame(script) + 40;
-    const RunResult run = Run(fading + 1, {full, fading}, script);
-    ExpectExit(run, basket.lines);
-    const Snapshot before(SnapshotPath(full));
-    const Snapshot after(SnapshotPath(fading));
-    ASSERT_TRUE(before.Loaded() && after.Loaded());
-    EXPECT_TRUE(before.Near(kGauge.x, kGauge.y, kGaugeFull)) << std::hex << before.Rgb(kGauge.x, kGauge.y);
-    EXPECT_TRUE(before.Near(kTurnButton.x, kTurnButton.y, kTurnButtonRgb));
-    EXPECT_FALSE(after.Near(kGauge.x, kGauge.y, kGaugeFull)) << "the gauge fades";
-    EXPECT_FALSE(after.Near(kTurnButton.x, kTurnButton.y, kTurnButtonRgb)) << "the turn button fades";
-}
-
-// The balance won: as its window fades the beam lies level, both ends at the pivot's height
-// (the game finished at a tilt when the last weight was put down with the beam at rest).
-TEST_F(BoathouseRunTest, TheWonBalanceFadesWithItsBeamLevel) {
-    constexpr Point kPivotTop{532, 303};
-    constexpr int kArm = 100;
-    const GameScript scales = BoathouseScripts({68}).front();
-    const std::string script = ToScene() + scales.solve(*this);
-    // The script rests outside for a few seconds after the last weight; the window fades then.
-    const int fading = LastFrame(script) - 82;
-    const RunResult run = Run(LastFrame(script) + kFinishLogged, {fading}, script);
-    ExpectExit(run, scales.lines);
-    const Snapshot shot(SnapshotPath(fading));
-    ASSERT_TRUE(shot.Loaded());
-    const uint32_t beam = shot.Rgb(kPivotTop.x, kPivotTop.y);
-    for (const int side : {-kArm, kArm}) {
-        SCOPED_TRACE(side);
-        EXPECT_TRUE(shot.Near(kPivotTop.x + side, kPivotTop.y, beam)) << std::hex << shot.Rgb(kPivotTop.x + side, kPivotTop.y);
-        EXPECT_FALSE(shot.Near(kPivotTop.x + side, kPivotTop.y - 8, beam)) << "no beam above its end";
-    }
-}
-
 // The palette fetched from the loft stands in its small form under the task button, clear of
 // the score above it.
 TEST_F(BoathouseRunTest, TheTakenPaletteLeavesTheScoreClear) {
@@ -197,55 +134,6 @@ TEST_F(BoathouseRunTest, TheTakenPaletteLeavesTheScoreClear) {
     EXPECT_GT(PixelsNear(shot, {960, 232}, {56, 32}, kPaletteBack), 200) << "the small palette";
     EXPECT_EQ(PixelsNear(shot, kScore, kScoreSize, kPaletteBack), 0) << "nothing of it over the score";
     EXPECT_GT(shot.LightPixels(kScore, kScoreSize), 40) << "the score's words";
-}
-
-// In the net loft's tar well the mini window's skip button charges as a bar filling from the
-// left where the button then stands (it was a patch of the menu's sky), and a pot pours a
-// stream whose clip leaves the window's back round it (it was a dark rectangle of sky).
-TEST_F(LoftRunTest, TheSkipButtonChargesAsABarAndThePotPoursAStream) {
-    constexpr int kCharging = 690;
-    const std::vector<int> pouring = {752, 760, 768, 776};
-    constexpr Point kClipCorner{444, 304};
-    constexpr Point kStream{488, 310};
-    const GameScript well = ScriptsOf(LoftScripts(), {93}).front();
-    const std::string script = ToScene() + well.solve(*this);
-    std::vector<int> shots = pouring;
-    shots.push_back(kCharging);
-    const RunResult run = Run(LastFrame(script) + kFinishLogged, shots, script);
-    ExpectExit(run, well.lines);
-    const Snapshot charging(SnapshotPath(kCharging));
-    ASSERT_TRUE(charging.Loaded());
-    const auto blue = [](uint32_t rgb) { return static_cast<int>(rgb & 0xFF) > static_cast<int>(rgb >> 16) + 40; };
-    const auto dark = [](uint32_t rgb) { return ((rgb >> 16) & 0xFF) < 0x40 && ((rgb >> 8) & 0xFF) < 0x40; };
-    EXPECT_EQ(charging.PixelsWhere({6, 6}, {30, 20}, blue), 30 * 20) << "the filled part";
-    EXPECT_EQ(charging.PixelsWhere({112, 6}, {10, 20}, dark), 10 * 20) << "the part still to fill";
-    int streams = 0;
-    for (const int frame : pouring) {
-        SCOPED_TRACE(frame);
-        const Snapshot shot(SnapshotPath(frame));
-        ASSERT_TRUE(shot.Loaded());
-        EXPECT_TRUE(shot.Near(kClipCorner.x, kClipCorner.y, 0x262735)) << std::hex << shot.Rgb(kClipCorner.x, kClipCorner.y);
-        streams += Close(shot.Rgb(kStream.x, kStream.y), 0xEFB01B) ? 1 : 0;
-    }
-    EXPECT_GT(streams, 0) << "the amber stream in one of the shots";
-}
-
-// The quay's last find brings up the level's "Well done!" pop-up while the scene goes on under
-// it (a found object still vanishes there): the pop-up's panel is opaque, so between its words
-// and its button it shows nothing of the scene.
-TEST_F(QuayPuzzleLooksE2eTest, TheLevelEndPopUpHidesTheSceneUnderIt) {
-    constexpr Point kStrip{330, 398};
-    constexpr Point kStripSize{360, 16};
-    const GameScript quay = QuayScripts().front();
-    const std::string finds = ToScene() + ClickOnTheQuay(*this, QuayFinds(*this));
-    const int shown = LastFrame(finds) + kPopUpShown + 10;
-    const std::string script = ToScene() + quay.solve(*this);
-    const RunResult run = Run(LastFrame(script) + kFinishLogged, {shown}, script);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    const Snapshot shot(SnapshotPath(shown));
-    ASSERT_TRUE(shot.Loaded());
-    EXPECT_EQ(shot.PixelsWhere(kStrip, kStripSize, [](uint32_t rgb) { return rgb == 0x1B2233; }),
-              kStripSize.x * kStripSize.y);
 }
 
 // The pairs and the shell to put back show no description on the screen: a bubble says what to
@@ -267,60 +155,59 @@ TEST_F(LoftRunTest, ThePairsAndTheRevertGameSayWhatToDoInABubble) {
     }
 }
 
-// The tile box (boathouse) and the swap game (net loft) mark the places their tiles want.
-TEST_F(BoathouseRunTest, TheTileBoxMarksItsPlaces) {
-    // The shelf's openers have their hot spots at their middles, which are their places.
-    const Point box = ReadPoint(Between(Read("Subs/sub0/game2.xml"), "<name>tile_box</name>", "</position>"));
-    const std::string script = ToScene() + Tap(kPointerArrives, box) + Move(10, kOutside);
-    const int shown = LastFrame(script) + kWindowFade;
-    EXPECT_EQ(Run(shown + 1, {shown}, script).exitCode, 0);
-    ExpectMarks(Snapshot(SnapshotPath(shown)), Field("Subs/sub47/tiles.xml"), {{90, 210}, {210, 210}, {330, 210}},
-                0x6B4423);
+// The games that mark the places their pieces want, each opened from its opener in its room:
+// the tile box (boathouse) and the swap game (net loft) the places their tiles want, the float
+// ring each float's place with its letter beside it, the crates' grid the square each
+// numbered crate wants, the chain drag the cells its floats must reach, and the crossword under
+// each clue how many of its group's squares to light.
+struct MarkedPlaces {
+    const char* name;
+    int room;         // 2 the boathouse, 3 the net loft
+    const char* opener;
+    Point onOpener;   // from the middle of its 48-pixel picture: the rings' opener is a ring
+    const char* description;
+    std::vector<Point> marks;
+    uint32_t ink;
+    int shown;        // frames after the click when the window is up
+};
+
+void PrintTo(const MarkedPlaces& game, std::ostream* out) {
+    *out << game.name;
 }
 
-TEST_F(LoftRunTest, TheSwapGameMarksItsPlaces) {
-    const std::string script = ToScene() + Open("opener_swap", kPointerArrives) + Move(10, kOutside);
-    const int shown = LastFrame(script) + kWindowFade;
+class MarkedPlacesE2eTest : public BoathouseRunTest, public ::testing::WithParamInterface<MarkedPlaces> {
+protected:
+    [[nodiscard]] int StartScene() const override { return GetParam().room; }
+};
+
+TEST_P(MarkedPlacesE2eTest, TheGameMarksThePlacesItsPiecesWant) {
+    const MarkedPlaces& game = GetParam();
+    const Point opener = Opener(game.opener);
+    const std::string script =
+        ToScene() + Tap(kPointerArrives, {opener.x + game.onOpener.x, opener.y + game.onOpener.y}) + Move(10, kOutside);
+    const int shown = LastFrame(script) + game.shown;
     EXPECT_EQ(Run(shown + 1, {shown}, script).exitCode, 0);
-    ExpectMarks(Snapshot(SnapshotPath(shown)), Field("Subs/sub102/swap.xml"), {{90, 190}, {310, 190}, {210, 310}},
-                0xE8D8B0);
+    ExpectMarks(Snapshot(SnapshotPath(shown)), Field(game.description), game.marks, game.ink);
 }
 
-// The float ring marks each float's place with its letter beside it; the crates' grid marks
-// the square each numbered crate wants; the chain drag rings the cells its floats must reach.
-TEST_F(LoftRunTest, TheFloatRingTheCratesAndTheChainMarkTheirPlaces) {
-    struct Case {
-        const char* opener;
-        Point onOpener;  // from its middle: the rings' opener is a ring, taking clicks on its rim
-        const char* description;
-        std::vector<Point> marks;
-        uint32_t ink;
-    };
-    const Case cases[] = {
-        {"opener_rings", {0, -19}, "Subs/sub95/rings.xml", {{-16, -16}, {80, -16}, {80, 80}, {-16, 80}}, 0xE8D8B0},
-        {"opener_grid", {0, 0}, "Subs/sub116/crates.xml", {{168, 72}, {232, 136}}, 0x8A6A40},
+INSTANTIATE_TEST_SUITE_P(
+    Sample, MarkedPlacesE2eTest,
+    ::testing::Values(
+        // The shelf's openers have their hot spots at their middles, which are their places.
+        MarkedPlaces{"TileBox", 2, "tile_box", {-24, -24}, "Subs/sub47/tiles.xml", {{90, 210}, {210, 210}, {330, 210}},
+                     0x6B4423, kWindowFade},
+        MarkedPlaces{"Crossword", 2, "opener_cross", {0, 0}, "Subs/sub91/cross.xml",
+                     {{104, 200}, {264, 200}, {328, 200}}, 0xE8D8B0, kWindowFade + 30},
+        MarkedPlaces{"SwapGame", 3, "opener_swap", {0, 0}, "Subs/sub102/swap.xml", {{90, 190}, {310, 190}, {210, 310}},
+                     0xE8D8B0, kWindowFade},
+        MarkedPlaces{"FloatRing", 3, "opener_rings", {0, -19}, "Subs/sub95/rings.xml",
+                     {{-16, -16}, {80, -16}, {80, 80}, {-16, 80}}, 0xE8D8B0, kWindowFade + 30},
+        MarkedPlaces{"Crates", 3, "opener_grid", {0, 0}, "Subs/sub116/crates.xml", {{168, 72}, {232, 136}}, 0x8A6A40,
+                     kWindowFade + 30},
         // The tops of the two rings where the chain's floats must rest.
-        {"opener_pulse", {0, 0}, "Subs/sub111/pulse.xml", {{232, 97}, {296, 97}}, 0xE08040},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.opener);
-        const Point opener = Opener(c.opener);
-        const std::string script =
-            ToScene() + Tap(kPointerArrives, {opener.x + c.onOpener.x, opener.y + c.onOpener.y}) + Move(10, kOutside);
-        const int shown = LastFrame(script) + kWindowFade + 30;
-        EXPECT_EQ(Run(shown + 1, {shown}, script).exitCode, 0);
-        ExpectMarks(Snapshot(SnapshotPath(shown)), Field(c.description), c.marks, c.ink);
-    }
-}
-
-// The crossword gives under each clue how many of its group's squares to light.
-TEST_F(BoathouseRunTest, TheCrosswordNumbersItsClues) {
-    const std::string script = ToScene() + Open("opener_cross", kPointerArrives) + Move(10, kOutside);
-    const int shown = LastFrame(script) + kWindowFade + 30;
-    EXPECT_EQ(Run(shown + 1, {shown}, script).exitCode, 0);
-    ExpectMarks(Snapshot(SnapshotPath(shown)), Field("Subs/sub91/cross.xml"), {{104, 200}, {264, 200}, {328, 200}},
-                0xE8D8B0);
-}
+        MarkedPlaces{"ChainDrag", 3, "opener_pulse", {0, 0}, "Subs/sub111/pulse.xml", {{232, 97}, {296, 97}}, 0xE08040,
+                     kWindowFade + 30}),
+    [](const ::testing::TestParamInfo<MarkedPlaces>& info) { return std::string(info.param.name); });
 
 // A turn of the safe's dial to its number sparkles round that dial; a turn to another number
 // does not (the turns click and chime too, which no snapshot shows).

@@ -137,12 +137,18 @@ TEST_F(MenuE2eTest, FromTheSplashThroughTheMenuIntoANewGame) {
     // The plate in the middle (512 by 96) says what the movie is and that it can be skipped.
     EXPECT_EQ(movie.LightPixels({256, 336}, {512, 96}), 0) << "no plate yet";
     EXPECT_GT(skip.LightPixels({256, 336}, {512, 96}), 300) << "the plate's words";
-    // Skipped, the screen stays black until the scene goes: no word of the menu shows.
-    const Snapshot leaving(SnapshotPath(kLeaving));
+    // Skipped, the screen stays black until the scene goes: no word of the menu shows. The
+    // harbour's global map follows in the menu's place: its brown picture, the quay's place in
+    // blue and the title's words over the movie's sky.
+    const Snapshot leaving(SnapshotPath(kLeaving), Snapshot::Expect::MayBeBlack);
     ASSERT_TRUE(leaving.Loaded());
     EXPECT_EQ(leaving.LightPixels({0, 0}, {1024, 700}), 0) << "the menu's words under the black";
     const Snapshot after(SnapshotPath(kFrames));
     ASSERT_TRUE(after.Loaded());
+    const uint32_t map = after.Rgb(512, 600);
+    EXPECT_GT(Red(map), Blue(map) + 40) << "the map's brown picture " << std::hex << map;
+    EXPECT_TRUE(after.Near(280, 360, 0x456077)) << "the quay's place " << std::hex << after.Rgb(280, 360);
+    EXPECT_GT(after.LightPixels({16, 16}, {800, 24}, 0xA0), 200) << "the map's title";
     EXPECT_FALSE(Bright(after.Rgb(460, 304))) << "the menu does not come back";
     EXPECT_FALSE(Sky(after.Rgb(512, 40))) << "the movie has gone";
 

@@ -25,9 +25,9 @@ const std::string kLoft = "Data/Maps/Old_Mill/Subs/sub0/game3.xml";
 constexpr Point kRestHere{700, 60};
 // The strip's first slot (the strip's place and hot spot in the sample's layer 2).
 constexpr Point kFirstSlot{212 + 44 + 16, 708 + 12 + 24};
-// The strip's three slots.
+// The strip's three slots, their icons 40 pixels square.
 constexpr Point kStrip{212 + 44, 708 + 12};
-constexpr Point kStripSize{192, 48};
+constexpr Point kStripSize{192, 40};
 // Where an item in that slot is seen, below its middle.
 constexpr Point kInFirstSlot{kFirstSlot.x, kFirstSlot.y + 8};
 // The pictures (demo/imagegen.txt): the comic's blue sky, the can's cyan, the trough's
@@ -140,10 +140,7 @@ protected:
         EXPECT_LT(after.PixelsWhere(kStrip, kStripSize, PouchPink), 20) << "the spent pouch has left the strip";
     }
     static int Press(std::string* script, int frame, Point at) {
-        *script += std::to_string(frame - 10) + " move " + At(at) + "\n";
-        *script += std::to_string(frame) + " click " + At(at) + "\n";
-        *script += std::to_string(frame + 10) + " move " + At(kRestHere) + "\n";
-        return frame;
+        return BoathouseRunTest::Press(script, frame, at, kRestHere);
     }
 };
 

@@ -116,12 +116,13 @@ protected:
     // The harbour fades to the black of the next-location scene, the loading screen's bar shows
     // its amber, and the mill's green map follows, nothing of the harbour office left.
     void ExpectTheMillsMap(const ToTheNextLocation& road) const {
-        const Snapshot black(SnapshotPath(road.passing));
+        const Snapshot black(SnapshotPath(road.passing), Snapshot::Expect::MayBeBlack);
         ASSERT_TRUE(black.Loaded());
         EXPECT_TRUE(Dark(black.Rgb(512, 384)) && Dark(black.Rgb(512, 600))) << "the next-location scene";
+        // The loading screen fades in from the black: one of its looks must show the bar.
         int amberSeen = 0;
         for (const int frame : road.loading) {
-            const Snapshot bar(SnapshotPath(frame));
+            const Snapshot bar(SnapshotPath(frame), Snapshot::Expect::MayBeBlack);
             ASSERT_TRUE(bar.Loaded()) << frame;
             amberSeen = std::max(amberSeen, bar.PixelsWhere(kBarAt, kBarSize, IsAmber));
         }
@@ -219,7 +220,7 @@ TEST_F(OldMillRunTest, ANewPlayerCrossesTheHarbourToTheOldMillWhoseDoorEndsTheGa
     ExpectTheHarboursEnd(end);
     ExpectTheMillsMap(toMill);
     const int harbourScore = SavedScore();
-    EXPECT_GE(harbourScore, 0) << "the progress is saved on the way to the mill";
+    EXPECT_GT(harbourScore, 0) << "the harbour's finds scored, and the progress is saved on the way to the mill";
 
     // A later run goes on in the mill: the map's OK enters the yard. Its first sheaf of wheat
     // fills a third of its slot, which cannot be taken yet, so the millstone clicked next stays

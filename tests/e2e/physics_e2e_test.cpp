@@ -404,7 +404,16 @@ TEST_F(PhysicsE2eTest, TheDesignerSavesTheLevelsBodiesUnderAName) {
     EXPECT_NE(text.find("<Scene>"), std::string::npos);
     EXPECT_NE(text.find("<type_name>laser</type_name>"), std::string::npos) << "the laser of the 2 key";
     EXPECT_NE(text.find("<type_name>target</type_name>"), std::string::npos) << "the level's plate";
-    EXPECT_NE(text.find("<body_static>1</body_static>"), std::string::npos) << "every body marked static";
+    // Every body written (each has its required damping) is marked static.
+    const auto occurrences = [&text](const std::string& what) {
+        int count = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_GT(occurrences("<ang_damping>"), 1) << "the laser's and the plate's bodies";
+    EXPECT_EQ(occurrences("<body_static>1</body_static>"), occurrences("<ang_damping>")) << "every body marked static";
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <fstream>
+#include <numeric>
 #include <utility>
+
+#include "sliding_puzzle.h"
 
 namespace {
 
 using Run = BoathouseRunTest;
+
+// A swap's pieces glide this long before the next click, as does a tile slid into the gap.
+constexpr int kPiecesGlide = 40;
+constexpr int kTileSlides = 40;
 
 // The tutorial's objects found, the pointer resting outside.
 std::string DoTheTutorial(const Run& run) {
@@ -25,41 +30,48 @@ std::string SolveTheWordSearch(const Run& run) {
     return DoTheTutorial(run) + FindTheLogbooksWords(run) + Run::Move(20, kOutside);
 }
 
-// A save text of the puzzle games: the cells of a field of `columns` columns holding the pieces
-// in row-major order.
-std::string Layout(int columns, const std::vector<int>& pieces) {
-    std::string text = "<Serialize size=\"" + std::to_string(pieces.size()) + "\">";
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const int cell = static_cast<int>(i);
-        text += "<coords><x>" + std::to_string(cell % columns) + "</x><y>" + std::to_string(cell / columns) +
-                "</y><i>" + std::to_string(pieces[i]) + "</i></coords>";
-    }
-    return text + "</Serialize>";
-}
-
 // The player's progress file.
 std::filesystem::path ProgressFile(const Run& run) {
     return run.Profiles() / "Anna" / "Anna.save";
 }
 
-// Every stored text of the game with that many pieces in the progress file becomes `layout`.
-void PlantLayout(const Run& run, int pieces, const std::string& layout) {
-    const std::filesystem::path file = ProgressFile(run);
-    std::string bytes = Run::ReadText(file);
-    const std::string root = "<Serialize size=\"" + std::to_string(pieces) + "\">";
-    int planted = 0;
-    for (size_t at = bytes.find(root); at != std::string::npos; at = bytes.find(root, at + 1)) {
-        const size_t begin = bytes.rfind("<?xml", at);
-        ASSERT_NE(begin, std::string::npos);
-        ASSERT_GE(begin, 4u);
-        uint32_t length = 0;
-        std::memcpy(&length, bytes.data() + begin - 4, sizeof(length));
-        bytes.replace(begin - 4, 4 + length, Run::Text(layout));
-        at = begin;
-        ++planted;
+// The pieces of a square puzzle's cells row by row, as the player's progress file keeps the
+// deal of the puzzle with that many pieces; the test fails when there is none.
+std::vector<int> StoredDeal(const Run& run, int pieces) {
+    const std::string stored = Between(Run::ReadText(ProgressFile(run)),
+                                       "<Serialize size=\"" + std::to_string(pieces) + "\">", "</Serialize>");
+    const int columns = static_cast<int>(std::lround(std::sqrt(pieces)));
+    std::vector<int> deal(static_cast<size_t>(pieces), -1);
+    for (size_t at = stored.find("<coords>"); at != std::string::npos; at = stored.find("<coords>", at + 1)) {
+        const int cell = std::stoi(Between(stored, "<x>", "</x>", at)) + columns * std::stoi(Between(stored, "<y>", "</y>", at));
+        if (cell >= 0 && cell < pieces) {
+            deal[static_cast<size_t>(cell)] = std::stoi(Between(stored, "<i>", "</i>", at));
+        }
     }
-    EXPECT_GT(planted, 0) << "no stored layout of " << pieces << " pieces";
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    std::vector<int> sorted = deal;
+    std::ranges::sort(sorted);
+    std::vector<int> every(static_cast<size_t>(pieces));
+    std::iota(every.begin(), every.end(), 0);
+    EXPECT_EQ(sorted, every) << "no stored deal of " << pieces << " pieces";
+    return deal;
+}
+
+// Cell by cell: a cell whose piece is not its own is clicked, then the cell holding its piece,
+// and the two exchange their pieces. A piece at home takes no clicks.
+std::string SwapsThatSolveTheCompass(const Run& run, std::vector<int> deal) {
+    const auto cell = [&run](int nth) { return PuzzleCell(run, "Subs/sub11/puzzle.xml", nth); };
+    std::string script;
+    int after = 130;
+    for (int home = 0; home < static_cast<int>(deal.size()); ++home) {
+        const auto holder = std::ranges::find(deal, home);
+        if (deal[static_cast<size_t>(home)] == home || holder == deal.end()) {
+            continue;
+        }
+        script += Run::Tap(after, cell(home)) + Run::Tap(20, cell(static_cast<int>(holder - deal.begin())));
+        std::iter_swap(deal.begin() + home, holder);
+        after = kPiecesGlide;
+    }
+    return script;
 }
 
 // The first run: the game opened over the quay and left, its deal stored.
@@ -76,19 +88,29 @@ void PrepareCompass(Run& run) {
 
 void PrepareLifebuoy(Run& run) {
     OpenAndLeave(run, LifebuoyMiddle(run), 12);
-    PlantLifebuoyLayout(run);
 }
 
-// The compass opened again and its stored deal solved.
+// The compass opened again and its stored deal, which leaves no piece at home, solved.
 std::string SolveTheCompass(const Run& run) {
-    return Run::Tap(20, CompassMiddle(run)) + SwapsThatSolveTheCompass(run, StoredCompassDeal(run), 130) +
+    const std::vector<int> deal = StoredDeal(run, 9);
+    for (size_t cell = 0; cell < deal.size(); ++cell) {
+        EXPECT_NE(deal[cell], static_cast<int>(cell)) << "a deal leaves no piece at home";
+    }
+    return Run::Tap(20, CompassMiddle(run)) + SwapsThatSolveTheCompass(run, deal) +
            Run::Move(kFinishedWindowCloses, kOutside);
 }
 
-// The planted layout's one move: the last tile slid into the gap.
+// The lifebuoy opened again and its stored deal slid home, one tile beside the gap at a time.
 std::string SolveTheLifebuoy(const Run& run) {
-    return Run::Tap(20, LifebuoyMiddle(run)) + Run::Tap(130, PuzzleCell(run, "Subs/sub12/tag.xml", 15)) +
-           Run::Move(kFinishedWindowCloses, kOutside);
+    const std::vector<int> slides = SlidesHome(StoredDeal(run, 16));
+    EXPECT_FALSE(slides.empty()) << "no slides bring the dealt lifebuoy home";
+    std::string script = Run::Tap(20, LifebuoyMiddle(run));
+    int after = 130;
+    for (const int cell : slides) {
+        script += Run::Tap(after, PuzzleCell(run, "Subs/sub12/tag.xml", cell));
+        after = kTileSlides;
+    }
+    return script + Run::Move(kFinishedWindowCloses, kOutside);
 }
 
 std::vector<std::string> AfterTheTutorial(const std::vector<std::string>& lines) {
@@ -225,44 +247,4 @@ Point LifebuoyMiddle(const Run& run) {
     // The lifebuoy is a ring: its middle is no part of it.
     const Point middle = ObjectMiddle(run, "lifebuoy");
     return {middle.x, middle.y - 22};
-}
-
-std::vector<int> StoredCompassDeal(const Run& run) {
-    const std::string stored =
-        Between(Run::ReadText(ProgressFile(run)), "<Serialize size=\"9\">", "</Serialize>");
-    std::vector<int> deal(9, -1);
-    for (size_t at = stored.find("<coords>"); at != std::string::npos; at = stored.find("<coords>", at + 1)) {
-        const int column = std::stoi(Between(stored, "<x>", "</x>", at));
-        const int row = std::stoi(Between(stored, "<y>", "</y>", at));
-        const int cell = column + 3 * row;
-        if (cell >= 0 && cell < 9) {
-            deal[static_cast<size_t>(cell)] = std::stoi(Between(stored, "<i>", "</i>", at));
-        }
-    }
-    std::vector<int> sorted = deal;
-    std::ranges::sort(sorted);
-    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8})) << "no stored deal of the compass";
-    return deal;
-}
-
-// Cell by cell: a cell whose piece is not its own is clicked, then the cell holding its piece,
-// and the two exchange their pieces. A piece at home takes no clicks.
-std::string SwapsThatSolveTheCompass(const Run& run, std::vector<int> deal, int firstAfter) {
-    const auto cell = [&run](int nth) { return PuzzleCell(run, "Subs/sub11/puzzle.xml", nth); };
-    std::string script;
-    int after = firstAfter;
-    for (int home = 0; home < static_cast<int>(deal.size()); ++home) {
-        const auto holder = std::ranges::find(deal, home);
-        if (deal[static_cast<size_t>(home)] == home || holder == deal.end()) {
-            continue;
-        }
-        script += Run::Tap(after, cell(home)) + Run::Tap(20, cell(static_cast<int>(holder - deal.begin())));
-        std::iter_swap(deal.begin() + home, holder);
-        after = kPiecesGlide;
-    }
-    return script;
-}
-
-void PlantLifebuoyLayout(const Run& run) {
-    PlantLayout(run, 16, Layout(4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 14}));
 }

@@ -27,21 +27,10 @@ std::vector<GameScript> QuayScripts();
 
 // The compass (game 11, nine pieces to swap) and the lifebuoy (game 12, fifteen tiles and the
 // gap) deal at random. Their runs leave out the quay's tutorial, open each game and leave it so
-// that the progress keeps the deal. The compass is then solved from its deal. The lifebuoy's
-// stored layout is put one move from solved instead, so that one slide finishes it.
+// that the progress keeps the deal, which a second run then solves.
 void LeaveOutTheTutorial(const BoathouseRunTest& run);
 Point CompassMiddle(const BoathouseRunTest& run);
 Point LifebuoyMiddle(const BoathouseRunTest& run);
-// The compass's deal as the player's progress file keeps it: the piece of each cell, row by
-// row; the test fails when there is none.
-std::vector<int> StoredCompassDeal(const BoathouseRunTest& run);
-// The clicks that solve the deal, the first `firstAfter` frames after the script's last line.
-// A swap's pieces glide for kPiecesGlide frames before the next click.
-inline constexpr int kPiecesGlide = 40;
-std::string SwapsThatSolveTheCompass(const BoathouseRunTest& run, std::vector<int> deal, int firstAfter);
-// Every stored layout of the lifebuoy in the player's progress file becomes the one a move
-// from solved: the last tile and the gap exchanged.
-void PlantLifebuoyLayout(const BoathouseRunTest& run);
 
 // The types the quay's find game lists: its "finds" game parameter, "type#count|...".
 std::vector<std::string> QuayFinds(const BoathouseRunTest& run);

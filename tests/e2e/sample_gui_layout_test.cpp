@@ -325,6 +325,7 @@ protected:
         }
         const float column = ChildNumber(*list, "width_step");
         hgeFont* font = global_->GetFont("fnt_main");
+        int measured = 0;
         for (const auto& location : fs::directory_iterator("Data/Maps")) {
             const std::map<std::string, std::string> texts = TextsOf(location.path() / "Localization.xml");
             const fs::path objects = location.path() / "Objects";
@@ -338,10 +339,14 @@ protected:
                 const auto found = texts.find(ChildText(*object.RootElement(), "name_desc"));
                 std::wstring wide;
                 ToWide(found != texts.end() ? found->second : "", wide);
+                ++measured;
                 if (font->GetStringWidth(wide.c_str()) > column) {
                     faults.push_back(entry.path().string() + ": its name is wider than the list's column");
                 }
             }
+        }
+        if (measured == 0) {
+            faults.emplace_back("no object's name was measured");
         }
         return faults;
     }

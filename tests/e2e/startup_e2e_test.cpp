@@ -66,7 +66,7 @@ protected:
     // The splash starts black and fades the studio's picture in (half a second at 60 frames a
     // second): a panel of 256 by 192 stretched over the screen, its border four pixels wide.
     void ExpectSplashDrawn() const {
-        const Snapshot first(SnapshotPath(1));
+        const Snapshot first(SnapshotPath(1), Snapshot::Expect::MayBeBlack);
         ASSERT_TRUE(first.Loaded()) << "no snapshot of the first frame";
         EXPECT_EQ(first.Width(), 1024);
         EXPECT_EQ(first.Height(), 768);

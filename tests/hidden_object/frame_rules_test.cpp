@@ -151,6 +151,21 @@ TEST_F(FrameRulesTest, AMapClosedWithCancelFadesTheScreenAndItClearsAgain) {
     map->closed_with_cancel = false;
 }
 
+// On the map of a later sub-location its game already waits behind the map for the OK. A place
+// pressed there closes the map as a cancel and pauses: Resume brings the map back, or the
+// waiting game would never start. A pause during play only closes the menu.
+TEST_F(FrameRulesTest, ResumeAfterTheMapsCancelBringsTheMapBackOverAWaitingGame) {
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    CBaseGui* map = HudControl("global_map_dialog");
+    ASSERT_NE(map, nullptr);
+    game.ResumeFromMenu();
+    EXPECT_FALSE(map->visible) << "a pause during play";
+    CHidingObjectsGame::OnGlobalMapCancel(map, &game);
+    game.ResumeFromMenu();
+    EXPECT_TRUE(map->visible) << "the map back after its cancel";
+    map->visible = false;
+}
+
 // Once per player, when the sub-location's record holds the tutorial's first step, the
 // tutorial is told that the first hidden object was accepted.
 TEST_F(FrameRulesTest, TheFirstHiddenAcceptIsToldOncePerPlayer) {

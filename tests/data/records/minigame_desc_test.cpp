@@ -155,9 +155,7 @@ const std::vector<std::string> kCellNames = {"States",
 TEST(WordsDesc, EveryMemberIsWrittenInItsOrder) {
     TWordsDesc desc;
     FillRecord(&desc);
-    EXPECT_EQ(kWordsDescNames.size(), 91u);
     EXPECT_EQ(WrittenNames(desc), kWordsDescNames);
-    EXPECT_EQ(kCellNames.size(), 52u);
     EXPECT_EQ(WrittenNames(desc.Sprites_Desc_States[0]), kCellNames);
 }
 

@@ -141,7 +141,7 @@ CBaseGame* CreateGame(int gameType) {
     const GameMaker maker = Makers()[gameType];
     if (maker == nullptr) {
         GameLog("Games: game type %d (%s) is not built yet; the game is not started", gameType,
-            kClassNames[gameType]);
+            GameClassName(gameType));
         return nullptr;
     }
     return maker();

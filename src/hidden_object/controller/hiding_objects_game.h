@@ -642,6 +642,8 @@ inline constexpr const char* kCurrentGameTarget = "GameTexture2";
 // A game the controller owns leaves: its world objects are unregistered and its record no
 // longer names it as live. Null is nothing.
 void DeleteGame(CBaseGame* game);
+// The fading game is deleted and cleared, and the previous game with it when it is that game.
+void DeleteFadingGame();
 // The game's background and world objects drawn into the named target over black; nothing
 // without the target.
 void DrawGameIntoTarget(const char* target, CBaseGame* game);

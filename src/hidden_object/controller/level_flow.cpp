@@ -260,7 +260,12 @@ void CHidingObjectsGame::UpdateCrossFade(float dt, bool updateCurrent) {
     // While a sub-game window is open the scene under it waits.
     if (updateCurrent) {
         UpdateGame(g_currentGame, dt, g_gameFadeAlpha);
-        UpdateGame(g_fadingGame, dt, 255.0f - g_gameFadeAlpha);
+        // A released outgoing game has no objects left: only its picture fades.
+        if (g_fadingGame != nullptr && g_fadingGame == g_previousGame) {
+            g_fadingGame->SetAlpha(255.0f - g_gameFadeAlpha);
+        } else {
+            UpdateGame(g_fadingGame, dt, 255.0f - g_gameFadeAlpha);
+        }
     }
 }
 

@@ -710,7 +710,8 @@ TEST_F(GameStartTest, AGamesHelpOpensAtItsFirstStartForEachPlayerAndHoldsThePlay
 }
 
 // A game's wind replaces the last game's, a game without one has none, and leaving the
-// screen takes it away from the scene background.
+// screen takes it away from the scene background, with the background's picture, which the
+// location's resources held.
 TEST_F(GameStartTest, TheWindOfTheStartedGameBlowsUntilAnotherGameOrTheScreenGoes) {
     g_windDeclarations["lighthouse_leaves"] = TWindStruct{};
     ASSERT_TRUE(game.StartGame(2, 141, true, false, true, false));
@@ -718,8 +719,10 @@ TEST_F(GameStartTest, TheWindOfTheStartedGameBlowsUntilAnotherGameOrTheScreenGoe
     ASSERT_TRUE(game.StartGame(0, 1, true, false, true, false));
     EXPECT_EQ(g_sceneBackground.wind, nullptr);
     ASSERT_TRUE(game.StartGame(2, 141, true, false, true, false));
+    ASSERT_NE(g_sceneBackground.sprite, nullptr);
     game.Shutdown();
     EXPECT_EQ(g_sceneBackground.wind, nullptr);
+    EXPECT_EQ(g_sceneBackground.sprite, nullptr);
     g_windDeclarations.erase("lighthouse_leaves");
 }
 

@@ -243,6 +243,8 @@ public:
     // the location is loaded.
     void SubscribeHudHandlers();
     // "button_menu": back to the main menu once the fader is black.
+    // "ButtonMenu": "menu_dialog", else the main menu.
+    void OpenMenu();
     void OnBackToMenu();
     void ShowLaboratory();
 
@@ -279,7 +281,14 @@ public:
     [[nodiscard]] bool IsMouseOverExitMask(CBaseGame* game);
     // The game's objects waiting in timed states are moved through them at once.
     void FastForwardWaitingObjects(CBaseGame* game, bool updateGame);
+    // The developer keys' requests (debug_requests.cpp).
     [[nodiscard]] bool DebugSolveKey();
+    void TakeDebugRequests();
+    void TakeDebugMenuRequest();
+    void TakeDebugQuakeRequest();
+    void TakeDebugStopMovies();
+    void DebugChargeHint();
+    void DebugSolveBoard();
     // The window's close button (also a click outside it) and its skip button.
     void RequestWindowClose();
     void SkipSubGame();
@@ -574,6 +583,8 @@ private:
     // Per-frame rules around play (frame_rules.cpp).
     void UpdateNotebookEmitter(float dt);
     void UpdateStripUnderTutorialCard(float dt);
+    void UpdateModelessPanels(float dt);
+    void ShowThreadState();
     void FollowMapFade();
     void KeepLaboratoryButton();
     void RaiseFirstHiddenAccept();

@@ -141,6 +141,7 @@ void CHidingObjectsGame::DrawHud() {
     DrawCanvases();
     DrawSkipMovie(child);
     DrawControl(HudControl("CloseMiniWindowBtn"));
+    TakeDebugStopMovies();
     DrawTeleportEmitter();
     DrawControl(m_resetButton);
     DrawControl(HudControl("game_obj_state"));

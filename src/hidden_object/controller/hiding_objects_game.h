@@ -45,6 +45,7 @@ struct RenderTargetEntry;
 struct TGame;
 struct TSubGameDesc;
 struct TSubLocation;
+struct TLocation;
 struct TStateHidingObjDesc;
 // Held through a pointer: the notepad record shares a page record's name with the progress,
 // so the two headers never meet in one file.
@@ -169,11 +170,13 @@ public:
     // A sub-game neighbour: a game of its type loads its description and pictures, and is
     // kept until the next preload when it holds them.
     void PreloadGame(TGame* record);
-    // With "cheat_mega_fast", once the location is loaded: the particles and the movies'
-    // animations that the first sub-location's rooms can show.
+    // With "cheat_mega_fast", once the location is loaded: the games marked "pre_cashe_res",
+    // then the particles and the movies' animations that the first sub-location's rooms can
+    // show.
     void PreloadForFastStart();
+    static void PreloadAllLocationGames(TLocation& location);
     static void PreloadStateParticles(const std::set<const TStateHidingObjDesc*>& states);
-    static void PreloadStateMovies(const std::set<const TStateHidingObjDesc*>& states);
+    void PreloadStateMovies(const std::set<const TStateHidingObjDesc*>& states);
     [[nodiscard]] std::set<const TStateHidingObjDesc*> FirstSubLocationStates();
     // Sprites kept for games that are no neighbours any more are given back.
     void ReconcilePreloadSprites();

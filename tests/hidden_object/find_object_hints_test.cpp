@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +118,10 @@ struct PassCase {
     bool enabled;
     bool hinted;
 };
+
+void PrintTo(const PassCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class HintPassTest : public FindGameTest, public ::testing::WithParamInterface<PassCase> {};
 

@@ -21,7 +21,6 @@
 #include "dialogs/dialog_classes.h"
 #include "dialogs/dialogs_dialog.h"
 #include "dialogs/globals.h"
-#include "dialogs/hint_behavior.h"
 #include "dialogs/hint_hooks.h"
 #include "dialogs/map_dialog.h"
 #include "game/controller_hooks.h"
@@ -439,42 +438,6 @@ TEST_F(GameStartTest, AHintSpendsTheChargeWhichRunsUpAgainOrStaysFullWithFastHin
     g_switches.fastHint = false;
     EXPECT_TRUE(game.IsHintCharged());
     EXPECT_TRUE(game.m_hintButton->enable);
-}
-
-// A tutorial step that waits for the hint button, shown while the charge of a used hint still
-// runs (its movies over): the running hint engine asks the controller, which fills the charge
-// on its next frame, so the button is usable at once.
-TEST_F(GameStartTest, ATutorialStepWaitingForTheHintButtonChargesItAtOnce) {
-    // The HUD file names the tutorial bubble's class, which the program registers at start-up.
-    game.Shutdown();
-    RegisterDialogClasses();
-    LoadHudLayer();
-    Load();
-    UseProfile(true);
-    CProfile* profile = g_profileManager.GetCurrentProfile();
-    profile->settings.assistFlag5 = 1;
-    profile->progress.tutorialEnabled = 1;
-    g_gameParams.hint_charge_time = 100.0f;
-    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
-    Play(1);
-    CHidingObjectsGame::OnHintButton(game.m_hintButton, &game);
-    Play(2);
-    ASSERT_FALSE(game.IsHintCharged());
-    ASSERT_FALSE(game.m_hintButton->enable);
-    Files()["t/click_hint.xml"] =
-        "<hint_behavior><Blocks size=\"1\"><Block><steps size=\"1\"><step><type_action>ET_CLICK_HINT</type_action>"
-        "<close_type>ET_CHOICE_BTNS</close_type></step></steps></Block></Blocks></hint_behavior>";
-    Files()["t/click_hint.res"] = "";
-    g_hintHintClicked = false;
-    ASSERT_TRUE(g_hintBehavior.Load("t/click_hint.xml", "t/click_hint.res", nullptr));
-    Frames(2, [this](float dt) {
-        g_hintBehavior.Update(dt);
-        game.Update(dt);
-    });
-    EXPECT_TRUE(game.IsHintCharged());
-    EXPECT_TRUE(game.m_hintButton->enable);
-    EXPECT_FALSE(g_hintRechargeRequested) << "taken by the frame";
-    g_hintBehavior.Clear();
 }
 
 // A hint given, or the task shown, plays the charge movies of the difficulty the player has

@@ -44,8 +44,8 @@ const TStateHidingObjDesc* HintableState(const CWorldObject* object) {
 }
 
 // The item a state needs is its "inventory_cast_obj"; its "inventory_objects" are what it
-// gives. Judging by the gifts left the curtain, whose cut scene gives the parcel, out of every
-// hint as if it waited for an item.
+// gives. Judged by the gifts, a state that gives something passed for one waiting for an item
+// (never hinted by its mode), and a state that needs an item passed for a free one.
 bool NeedsItem(const TStateHidingObjDesc& state) {
     return !state.inventory_cast_obj.empty();
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -100,6 +99,25 @@ bool IsStateActionable(const TStateHidingObjDesc& state, int group) {
            ((mode == kModeAviPlay && std::atoi(state.mode_param4.c_str()) != 0) || state.hint_need || state.auto_play ||
             ModeIn(mode, {kModePersDialog, kModeClick, kModeGiveMap, kModeToNotePadFly, kModeToInventory,
                           kModeWaitTime}));
+}
+
+// Passes 2 to 5 of the actionable objects (pass 1 is the sub-game doors).
+constexpr int kFirstObjectPass = 2;
+constexpr int kLastObjectPass = 5;
+
+bool TakenByPass(int pass, const CWorldObject& object, const TStateHidingObjDesc& state, int group) {
+    const bool ready = object.IsEnabled() && !NeedsItem(state);
+    switch (pass) {
+        case 2:
+            return ready && object.GetStateMode() == kModeToInventory;
+        case 3:
+            return ready && !state.iterated_objects.empty();
+        case 4:
+            return ready && ModeIn(object.GetStateMode(),
+                                   {kModeToInventory, kModePersDialog, kModeClick, kModeGiveMap, kModeToNotePadFly});
+        default:
+            return HoldsNeededItem(state, group);
+    }
 }
 
 // The state a room's saved object will stand at once the room is entered: the records other
@@ -330,58 +348,41 @@ bool CFindObject::CollectActionableObjects(std::vector<CWorldObject*>* out) {
     if (m_owner == nullptr) {
         return false;
     }
-    std::vector<CWorldObject*> found;
-    std::map<const CWorldObject*, bool> doorLastOnly;
-    const auto add = [&found](CWorldObject* object) {
-        if (std::ranges::find(found, object) == found.end()) {
-            found.push_back(object);
-        }
-    };
     std::vector<CWorldObject*> objects;
     for (CWorldObject* object : ObjectsOfThisGame()) {
         if (HintableState(object) != nullptr && object->GetStateMode() != kModeWaitTime && CanFindObject(object)) {
             objects.push_back(object);
         }
     }
+    std::vector<CWorldObject*> found;
+    std::map<const CWorldObject*, bool> doorLastOnly;
     for (CWorldObject* object : objects) {
         bool last = false;
         if (OpensRoomWithAction(*object, &last)) {
-            add(object);
+            found.push_back(object);
             doorLastOnly[object] = last;
         }
     }
-    const auto ready = [](const CWorldObject& object, const TStateHidingObjDesc& state) {
-        return object.IsEnabled() && !NeedsItem(state);
-    };
-    const std::function<bool(const CWorldObject&, const TStateHidingObjDesc&)> passes[] = {
-        [&](const CWorldObject& object, const TStateHidingObjDesc& state) {
-            return ready(object, state) && object.GetStateMode() == kModeToInventory;
-        },
-        [&](const CWorldObject& object, const TStateHidingObjDesc& state) {
-            return ready(object, state) && !state.iterated_objects.empty();
-        },
-        [&](const CWorldObject& object, const TStateHidingObjDesc& state) {
-            return ready(object, state) && ModeIn(object.GetStateMode(), {kModeToInventory, kModePersDialog, kModeClick,
-                                                                          kModeGiveMap, kModeToNotePadFly});
-        },
-        [this](const CWorldObject&, const TStateHidingObjDesc& state) { return HoldsNeededItem(state, ItemGroup()); },
-    };
-    for (const auto& pass : passes) {
+    for (int pass = kFirstObjectPass; pass <= kLastObjectPass; ++pass) {
         for (CWorldObject* object : objects) {
-            if (pass(*object, *object->GetCurrentState())) {
-                add(object);
+            if (std::ranges::find(found, object) == found.end() &&
+                TakenByPass(pass, *object, *object->GetCurrentState(), ItemGroup())) {
+                found.push_back(object);
             }
         }
     }
-    const auto isLast = [&doorLastOnly](const CWorldObject* object) {
+    const auto early = [&doorLastOnly](const CWorldObject* object) {
         const auto door = doorLastOnly.find(object);
-        return door != doorLastOnly.end() ? door->second : object->GetCurrentState()->last_hint;
+        return !(door != doorLastOnly.end() ? door->second : object->GetCurrentState()->last_hint);
     };
-    std::vector<CWorldObject*> early;
-    std::ranges::copy_if(found, std::back_inserter(early), [&isLast](const CWorldObject* object) { return !isLast(object); });
-    *out = early.empty() ? found : early;
-    return early.empty() && !found.empty();
+    std::ranges::copy_if(found, std::back_inserter(*out), early);
+    if (!out->empty()) {
+        return false;
+    }
+    *out = std::move(found);
+    return !out->empty();
 }
+
 // Pass 1: the object opens a game the level still has to play, at the state its record names,
 // and the room of that game has something to do. Only a sub-game can be finished (the record's
 // finished set); a room behind a door never is, so it counts by its actions alone.

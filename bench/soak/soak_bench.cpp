@@ -1,5 +1,5 @@
 // Soak: the real program run headless for a long while in the main menu, in a location with
-// a mini-game window open over it, and in a physics level whose world runs. On three frames of
+// its match-3 window open over it, and in a physics level whose world runs. On three frames of
 // each run, after a warm-up, half-way and at the end, the program writes its resident memory
 // and the sizes of the lists the game fills and empties as it runs (KELMORA_LIST_SIZES,
 // src/app/list_sizes.h); they are printed side by side. Whatever grows from the warm-up to
@@ -46,8 +46,18 @@ SoakRun LocationRun() {
             kGameShown + kWarmUp};
 }
 
+// The box dropped beside the plate: the level is not solved, so its world runs to the end
+// with no dialog over it.
+constexpr char kBoxBesideThePlate[] = R"(+30 move 860 104
++10 down LBUTTON
++4 move 800 200
++4 move 750 300
++4 move 700 350
++6 up LBUTTON
+)";
+
 SoakRun PhysicsRun() {
-    const std::string script = kIntoTheFirstPhysicsLevel + kBoxAboveThePlate + kPhysicsGo;
+    const std::string script = kIntoTheFirstPhysicsLevel + kBoxBesideThePlate + kPhysicsGo;
     return {"physics", 1, script, ScriptLastFrame(script) + kWarmUp};
 }
 
@@ -60,7 +70,10 @@ std::vector<Sample> Soak(const SoakRun& run, const std::vector<int>& frames, std
     std::vector<Sample> samples;
     std::string list;
     for (const int frame : frames) {
-        list += (list.empty() ? "" : ",") + std::to_string(frame);
+        if (!list.empty()) {
+            list += ',';
+        }
+        list += std::to_string(frame);
     }
     if (PrepareGameRun(root, run.scene, run.script) &&
         std::system(GameRunCommand(root, "KELMORA_DRAW=snapshots KELMORA_FRAMES=" + std::to_string(frames.back()) +

@@ -22,10 +22,10 @@ bool IsMainBinding(const std::string& name) {
 // Below this a direction part picks no side.
 constexpr float kClipDeadZone = 0.01f;
 
-// The frame's cut for RenderClipped, in texels. A cut of the texture rectangle alone, as the
-// clipped draw was first made, moved only the main frame's vertical window, gave negative
-// extents for the left and top and read past the frame into its neighbours in the strip: the
-// frame is cut on its drawn sides instead, the rest staying in place.
+// The frame's cut for RenderClipped, in texels. Narrowing the texture rectangle alone would
+// move only the main frame's vertical window, give negative extents for the left and top and
+// read past the frame into its neighbours in the strip: the frame is cut on its drawn sides
+// instead, the rest staying in place.
 void CutFrame(hgeAnimation* frame, float percentX, float percentY, const hgeVector& direction) {
     const float dx = percentX * frame->GetWidth() / 100.0f;
     const float dy = percentY * frame->GetHeight() / 100.0f;

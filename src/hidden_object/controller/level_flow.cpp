@@ -37,6 +37,7 @@
 #include "services/media/approach.h"
 #include "services/media/particle_manager.h"
 #include "services/media/scene_background.h"
+#include "services/media/scene_scroller.h"
 #include "services/media/sound_manager.h"
 #include "services/media/theora_object.h"
 
@@ -115,6 +116,7 @@ void CHidingObjectsGame::Update(float dt) {
     for (const int emitter : {m_menuEmitter, m_hintReadyEmitter, m_hintNotReadyEmitter}) {
         g_particleManager.Update(dt, emitter);
     }
+    g_locationScrolls = true;  // for this frame: the teleport's zoom holds the view still
     g_worldObjectManager.UpdateObjects(dt);
     m_fader.Update(dt);
     TakeHintRecharge();
@@ -308,6 +310,9 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
     }
     DebugChargeHint();
     RaiseFirstHiddenAccept();
+    // Play steps the scroller as the frame callback does: a location's edge scroll moves
+    // twice a frame.
+    g_sceneScroller.Update();
     if (g_currentGame != nullptr) {
         g_currentGame->UpdateEffects(dt);
     }
@@ -756,6 +761,7 @@ void CHidingObjectsGame::UpdateTeleportZoom(float dt) {
     }
     g_currentGame->Update(dt);
     g_currentGame->UpdateEffects(dt);
+    g_locationScrolls = false;
     const bool zooming = ApproachValue(&m_teleportZoom, kTeleportZoomEnd, kTeleportZoomSpeed);
     float thousandths = g_currentGame->m_scale * kThousandths;
     const bool scaling =

@@ -111,10 +111,11 @@ constexpr Point kAroundHelp[] = {{74, 144}, {107, 340}, {783, 331}, {963, 320}, 
 // The conversation's name and phrase in its panel at the foot of the screen.
 constexpr Point kPhraseText{96, 616};
 
-// Anna's portrait (a red panel at (96, 224), 256 by 384) over the conversation's quay.
-bool ShowsAnna(const Snapshot& shot) {
+// The harbour master's portrait (a violet panel at (96, 224), 256 by 384) over the
+// conversation's quay, whose blues have little red.
+bool ShowsTheMaster(const Snapshot& shot) {
     const uint32_t rgb = shot.Rgb(224, 400);
-    return Red(rgb) > Blue(rgb) + 40 && Red(rgb) > 0x60;
+    return Blue(rgb) > Green(rgb) + 0x30 && Red(rgb) > 0x50;
 }
 
 TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
@@ -179,7 +180,7 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
 
     const Snapshot first(SnapshotPath(opening));
     ASSERT_TRUE(first.Loaded());
-    EXPECT_TRUE(ShowsAnna(first)) << "the opening conversation " << std::hex << first.Rgb(224, 400);
+    EXPECT_TRUE(ShowsTheMaster(first)) << "the opening conversation " << std::hex << first.Rgb(224, 400);
     EXPECT_GT(BrightPixels(first, kPhraseText.x, kPhraseText.y, 500, 60), 20) << "the speaker and the phrase";
 
     const Snapshot helped(SnapshotPath(help));
@@ -202,7 +203,7 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
 
     const Snapshot talking(SnapshotPath(talk));
     ASSERT_TRUE(talking.Loaded());
-    EXPECT_TRUE(ShowsAnna(talking)) << "the harbour master's talk " << std::hex << talking.Rgb(224, 400);
+    EXPECT_TRUE(ShowsTheMaster(talking)) << "the harbour master's talk " << std::hex << talking.Rgb(224, 400);
     EXPECT_GT(BrightPixels(talking, kPhraseText.x, kPhraseText.y, 500, 60), 20) << "the talk's words";
 
     const Snapshot face(SnapshotPath(portrait));

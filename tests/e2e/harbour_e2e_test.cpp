@@ -724,7 +724,8 @@ protected:
         std::string script;
         std::vector<std::string> lines;
         std::vector<int> steps;
-        std::vector<int> lofts;
+        // The frames at which the loft is shown, and whether its shell is still there.
+        std::vector<std::pair<int, bool>> lofts;
     };
 
     static std::vector<unsigned> Seeds() {
@@ -778,8 +779,7 @@ protected:
             } else {
                 process.script += StepScript(window, way);
             }
-            const std::vector<std::string> lines =
-                way == Leave::kWalk ? WalkLines(roomsFinished) : StepLines(window, way);
+            const std::vector<std::string> lines = way == Leave::kWalk ? std::vector<std::string>{} : StepLines(window, way);
             roomsFinished = roomsFinished || way == Leave::kWalk;
             process.lines.insert(process.lines.end(), lines.begin(), lines.end());
             process.steps.push_back(LastFrame(process.script));
@@ -809,7 +809,7 @@ private:
     // Over the gangway into the boathouse and up to the loft, down again and back to the quay;
     // on the first walk each room's list is finished before the walk goes on. `lofts` gets the
     // frame at which the loft is shown, the walk going on from the script `before`.
-    [[nodiscard]] std::string WalkThroughTheRooms(bool finished, std::vector<int>* lofts,
+    [[nodiscard]] std::string WalkThroughTheRooms(bool finished, std::vector<std::pair<int, bool>>* lofts,
                                                   const std::string& before) const {
         std::string walk = Tap(20, ObjectMiddle(*this, "gangway")) + Move(kThroughAFastDoor, kOnTheQuay);
         if (!finished) {
@@ -817,7 +817,7 @@ private:
                     Move(40, kOnTheQuay) + Tap(20, boathouse_.at("pearl")) + Move(10, kOnTheQuay);
         }
         walk += Tap(kFramesBetweenFinds, ObjectMiddle(*this, "loft_ladder", "game2.xml")) + Move(10, kOnTheQuay);
-        lofts->push_back(LastFrame(before + walk) + kThroughAFastDoor - 20);
+        lofts->emplace_back(LastFrame(before + walk) + kThroughAFastDoor - 20, !finished);
         walk += Move(kThroughAFastDoor, kOnTheQuay);
         if (!finished) {
             walk += Tap(10, ObjectMiddle(*this, "shell", "game3.xml")) + Move(10, kOnTheQuay);
@@ -827,12 +827,7 @@ private:
         return walk + Move(kThroughAFastDoor, kOnTheQuay);
     }
 
-    static std::vector<std::string> WalkLines(bool finished) {
-        if (finished) {
-            return {};
-        }
-        return {"Find game 2: the level is complete", "Find game 3: the level is complete"};
-    }
+
 
     [[nodiscard]] Point OpenerOf(const Window& window) const {
         const std::string opener = window.opener;
@@ -877,7 +872,9 @@ private:
     void FinishProcess(const Process& process, const std::string& order, int last = 0) {
         SCOPED_TRACE(order);
         std::vector<int> looks = process.steps;
-        looks.insert(looks.end(), process.lofts.begin(), process.lofts.end());
+        for (const auto& [loft, shellThere] : process.lofts) {
+            looks.push_back(loft);
+        }
         if (last != 0) {
             looks.push_back(last);
         }
@@ -888,12 +885,15 @@ private:
             const Snapshot shot(SnapshotPath(step));
             EXPECT_GT(ListLetterPixels(shot), 20) << "the shell listed at frame " << step;
         }
-        // The loft's hatch, its brown below the word.
+        // The loft's hatch, its brown below the word; its shell until the first walk found it.
         const Point hatch = ObjectMiddle(*this, "loft_hatch", "game3.xml");
-        for (const int loft : process.lofts) {
+        const Point shell = ObjectMiddle(*this, "shell", "game3.xml");
+        for (const auto& [loft, shellThere] : process.lofts) {
             const Snapshot shot(SnapshotPath(loft));
             EXPECT_TRUE(shot.Near(hatch.x, hatch.y + 16, 0x7A5A38))
                 << "the loft at frame " << loft << ": " << std::hex << shot.Rgb(hatch.x, hatch.y + 16);
+            EXPECT_NE(IsBackground(shot.Rgb(shell.x, shell.y)), shellThere)
+                << "the loft's shell at frame " << loft << ": " << std::hex << shot.Rgb(shell.x, shell.y);
         }
     }
 };

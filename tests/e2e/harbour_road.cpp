@@ -182,7 +182,9 @@ HarbourRoadRunTest::HarbourEnd HarbourRoadRunTest::ToTheHarboursEnd() const {
 
 std::vector<std::string> HarbourRoadRunTest::HarboursEndLines() {
     std::vector<std::string> lines;
-    for (const int game : {8, 3, 2, 1, 30, 20, 21, 22, 23, 24, 25, 26, 140, 141}) {
+    // The harbour office, the loft and the boathouse stay open (`Location`) with games of their
+    // windows still to play, so their done lists are no complete levels.
+    for (const int game : {1, 30, 20, 21, 22, 23, 24, 25, 26, 140, 141}) {
         lines.push_back("Find game " + std::to_string(game) + ": the level is complete");
     }
     return lines;

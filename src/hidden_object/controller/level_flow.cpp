@@ -83,6 +83,20 @@ TLocationState* CurrentLocationState(CProfile* profile) {
     return found == profile->progress.locationStates.end() ? nullptr : &found->second;
 }
 
+// A game is finished for a door when the game last started saw it finish in its window, or
+// when it was won as the location's game: its sub-location's record keeps it, in this run and
+// in the saved progress. A game with `Location` never ends, so it stays open. Offered again,
+// a won game ended at once or showed its won board: the sunken deck down the cellar's ladder
+// came back with one move left.
+bool IsFinishedGame(int game) {
+    if (g_lastStartedGame != nullptr && g_lastStartedGame->numberSet.contains(game)) {
+        return true;
+    }
+    const TGame* record = GameOfCurrentSubLocation(game);
+    const TLocationState* state = CurrentLocationState(g_profileManager.GetCurrentProfile());
+    return record != nullptr && !record->Location && state != nullptr && state->numberSet.contains(game);
+}
+
 void UpdateGame(CBaseGame* game, float dt, float alpha) {
     if (game != nullptr) {
         game->Update(dt);
@@ -733,6 +747,12 @@ void CHidingObjectsGame::UpdateNextLocation() {
 void CHidingObjectsGame::FollowTeleport() {
     const int game = g_currentGame->m_pendingSubGame;
     g_currentGame->m_pendingSubGame = -1;
+    // A won game is not offered again: its door does not even zoom toward it.
+    if (IsFinishedGame(game)) {
+        g_currentGame->m_fastTeleport = false;
+        g_hge->System_Log("Level flow: game %d is finished in sub-location %d", game, g_currentSubLocationNumber);
+        return;
+    }
     m_pendingGame = game;
     m_skipTargetCapture = true;
     m_teleportCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
@@ -788,7 +808,7 @@ void CHidingObjectsGame::UndoTeleportZoom() {
 void CHidingObjectsGame::SwitchToPendingGameState() {
     m_flowState = kFlowPlay;
     const int game = m_pendingGame;
-    const bool finished = g_lastStartedGame != nullptr && g_lastStartedGame->numberSet.contains(game);
+    const bool finished = IsFinishedGame(game);
     if (finished || g_currentSubLocation == nullptr || FindGameDesc(g_currentSubLocation->Games, game) == nullptr) {
         m_pendingGame = -1;
         g_hge->System_Log(finished ? "Level flow: game %d is finished in sub-location %d"

@@ -44,7 +44,7 @@ std::string Members(int first, int need, bool acceptGood = false) {
            "</need_state>" + (acceptGood ? "<accept_good_state>1</accept_good_state>" : "");
 }
 
-std::string Move(int frame, float x, float y) {
+std::string MoveLine(int frame, float x, float y) {
     return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
@@ -160,8 +160,8 @@ TEST_F(DoorTest, TwoTilesExchangeTheirPicturesAndComeBack) {
 class DoorClickTest : public DoorTest {
 protected:
     [[nodiscard]] std::string InputScript() const override {
-        return Move(2, 108, 108) + ClickAt(6, 108, 108) + Move(14, 108, 108) + ClickAt(20, 108, 108) +
-               Move(28, 172, 108) + ClickAt(34, 172, 108);
+        return MoveLine(2, 108, 108) + ClickAt(6, 108, 108) + MoveLine(14, 108, 108) + ClickAt(20, 108, 108) +
+               MoveLine(28, 172, 108) + ClickAt(34, 172, 108);
     }
 };
 

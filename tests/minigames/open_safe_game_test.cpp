@@ -3,6 +3,7 @@
 // (100, 100).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,25 @@ TEST_F(SafeTest, ClicksTurnTheDialsUntilTheSafeOpens) {
     EXPECT_TRUE(game_->m_fieldSolved);
     Play(*game_, 4);
     EXPECT_EQ(At(0).current_state, 0) << "an open safe takes no more turns";
+}
+
+// The safe is open only with every dial at its need_state: one wrong dial, in any place, the
+// last one too, keeps it shut.
+TEST_F(SafeTest, EveryDialMustStandAtItsNeedState) {
+    Start(*game_, {{0, 3, Members(0, 2)}, {64, 3, Members(0, 1)}, {128, 3, Members(0, 0)}}, 17);
+    const struct {
+        std::array<int, 3> states;
+        bool solved;
+    } cases[] = {
+        {{2, 1, 0}, true}, {{0, 1, 0}, false}, {{2, 2, 0}, false}, {{2, 1, 1}, false}, {{2, 1, 2}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.states));
+        for (size_t j = 0; j < c.states.size(); ++j) {
+            At(j).current_state = c.states[j];
+        }
+        EXPECT_EQ(game_->IsSolved(), c.solved);
+    }
 }
 
 TEST_F(SafeTest, ResumesFromTheSavedStatesAndRefusesHostileOnes) {

@@ -358,14 +358,11 @@ public:
     // Between two games: a game starting, won or lost, a switch or the stages; the tutorial
     // waits meanwhile.
     [[nodiscard]] bool IsBetweenGames() const;
-    // The hint button's recharge movies and the screen's video stop at once, so the button
-    // is ready when a tutorial step waits for its press.
+    // The hint engine's request while a tutorial step waits for the hint button: the recharge
+    // movies and the screen's video stop at once, and the hint is charged on the next frame.
     void StopHintRechargeMovies();
     // A hint or a task shown: the button hides while the charge movies play.
     void StartHintChargeMovies();
-    // The hint engine's request: the charge movies stop at once and the hint is charged on
-    // the next frame.
-    void StopHintChargeMovies();
     [[nodiscard]] bool IsHintCharged() const;
     static constexpr float kMovieStep = 0.01f;
 

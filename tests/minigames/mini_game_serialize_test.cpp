@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/records/minigame_save.h"
+#include "hidden_object/controller/game_factory.h"
 #include "minigames/framework/template_mini_game.h"
 #include "minigames/save/mini_game_serialize.h"
 #include "word_game_fixture.h"
@@ -134,7 +135,7 @@ TEST(SaveTable, NamesTheRecordOfEachTemplateGame) {
     EXPECT_EQ(SaveRecordOf(17), SaveRecord::kCellStates);
     EXPECT_EQ(SaveRecordOf(26), SaveRecord::kCellStates);
     EXPECT_EQ(SaveRecordOf(31), SaveRecord::kNoneFresh);
-    for (int type : {-1, 0, 11, 74, 1000}) {
+    for (int type : {-1, 0, 11, kGameTypeCount, 1000}) {
         EXPECT_EQ(SaveRecordOf(type), SaveRecord::kWords) << type;
     }
 }

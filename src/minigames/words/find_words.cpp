@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr const char* kDescriptionRoot = "TWordsDesc";
+constexpr const char* kWordsDescriptionRoot = "TWordsDesc";
 
-hgeSprite* LocationSprite(const std::string& name) {
+hgeSprite* WordSprite(const std::string& name) {
     return name.empty() ? nullptr : g_worldObjectManager.GetObjectSprite(name.c_str());
 }
 
@@ -65,9 +65,9 @@ bool FoundWordsFit(const TMiniGameWordsSerialize& record, int cellCount, const s
 bool CFindWords::ReadWordsDescription(const char* path) {
     std::lock_guard lock(g_descriptionLock);
     TWordsDesc desc;
-    if (path == nullptr || !LoadXmlWithPackFallback(path, kDescriptionRoot, &desc)) {
+    if (path == nullptr || !LoadXmlWithPackFallback(path, kWordsDescriptionRoot, &desc)) {
         if (path != nullptr && g_hge != nullptr) {
-            g_hge->System_Log("Mini-game: no description \"%s\" with the root \"%s\"", path, kDescriptionRoot);
+            g_hge->System_Log("Mini-game: no description \"%s\" with the root \"%s\"", path, kWordsDescriptionRoot);
         }
         return false;
     }
@@ -91,7 +91,7 @@ void CFindWords::RequestResources() {
 }
 
 void CFindWords::AttachResources() {
-    m_wordsDesc.mask_sprite = LocationSprite(m_wordsDesc.mask_spt);
+    m_wordsDesc.mask_sprite = WordSprite(m_wordsDesc.mask_spt);
 }
 
 void CFindWords::AttachPendingResources() {

@@ -3,6 +3,7 @@
 // from the sample's own files); clicks on them find them until the level is complete.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -627,6 +628,41 @@ TEST_F(HarbourE2eTest, TheHintSparklesAtTheShell) {
     EXPECT_EQ(spent.PixelsWhere(kButtonAt, kButtonSize, blue), 0) << "no button while it charges";
     EXPECT_GT(spent.PixelsWhere(kButtonAt, kButtonSize, grey), 2000) << "the charge's grey bar in its place";
     EXPECT_GT(spent.LightPixels(kButtonAt, kButtonSize, 0xF0), 20) << "its words";
+}
+
+// While the tutorial's bubble asks for the rope, the hint sparkles at the rope too, not at the
+// bottle nearer the middle of the screen.
+TEST_F(HarbourE2eTest, TheHintDuringTheTutorialSparklesAtTheRopeItAsksFor) {
+    constexpr Point kHintButton{896, 736};
+    // The bubble shows a second into the game.
+    const int before = kQuayShown + 90;
+    const std::string script = std::string(kToPlay) + std::to_string(before) + " move " + At(kHintButton) +
+                               "\n+10 click " + At(kHintButton) + "\n+10 move 512 100\n";
+    const int after = LastFrame(script) + 30;
+    const RunResult run = Run(after + 1, {before, after}, script);
+    ExpectExit(run, {kTutorialLines.front()});
+    const auto sparkles = [](const Snapshot& shot, Point at) {
+        int count = 0;
+        for (int y = at.y - 48; y <= at.y + 48; ++y) {
+            for (int x = at.x - 48; x <= at.x + 48; ++x) {
+                const uint32_t rgb = shot.Rgb(x, y);
+                count += std::min({(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF}) >= 0xE8 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const Point rope = middles_.at("rope");
+    const Point bottle = middles_.at("bottle");
+    const Point centre{512, 384};
+    const auto distance = [&centre](Point p) { return std::hypot(p.x - centre.x, p.y - centre.y); };
+    ASSERT_LT(distance(bottle), distance(rope)) << "the bottle is the listed object nearest the middle";
+    const Snapshot plain(SnapshotPath(before));
+    const Snapshot hinted(SnapshotPath(after));
+    ASSERT_TRUE(plain.Loaded());
+    ASSERT_TRUE(hinted.Loaded());
+    EXPECT_EQ(sparkles(plain, rope), 0);
+    EXPECT_GT(sparkles(hinted, rope), 0) << "the rope the tutorial asks for";
+    EXPECT_EQ(sparkles(hinted, bottle), 0) << "not the bottle";
 }
 
 // The log lines of the player's files: any of them after a kill means a file the next start

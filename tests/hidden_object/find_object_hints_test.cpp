@@ -2,15 +2,25 @@
 // objects nearest the screen's centre first, with the rules of the objects' states.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <mutex>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/inventory_item_store.h"
 #include "data/records/game_desc.h"
+#include "data/records/location_desc.h"
+#include "data/records/scene_desc.h"
 #include "data/records/world_object_desc.h"
 #include "find_game_fixture.h"
+#include "game/progress_use.h"
 #include "game/world_object.h"
 #include "hidden_object/controller/globals.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
 #include "services/camera.h"
 
 namespace {
@@ -96,6 +106,249 @@ TEST_F(HintTest, AnObjectOfAClosedChooserIsHintedByItsOpener) {
 
     game_->m_subGames.front().sub_game_block.back_spt.clear();
     EXPECT_EQ(game_->PickHintObject(&secondary), ring) << "a block without pictures opens no window";
+}
+
+// The rock (decor, never listed) given a state that one pass of the actionable objects takes;
+// the list names only the coin, which is not in the room. The key is the item a state may need.
+struct PassCase {
+    const char* label;
+    std::function<void(TStateHidingObjDesc&)> state;
+    int keysHeld;  // keys in the location's inventory
+    int keyParts;  // the key's "inventory_max_parts"
+    bool enabled;
+    bool hinted;
+};
+
+void PrintTo(const PassCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class HintPassTest : public FindGameTest, public ::testing::WithParamInterface<PassCase> {};
+
+void SetMode(TStateHidingObjDesc& state, const char* mode) {
+    state.mode = mode;
+    state.mode_number = GetStateModeNumber(mode);
+}
+
+TEST_P(HintPassTest, TheActionableObjectsOfEachPass) {
+    const PassCase& c = GetParam();
+    CWorldObject* rock = Place("rock", 300.0f, 300.0f);
+    ASSERT_TRUE(Start({"finds:coin#1"}));
+    c.state(*rock->GetCurrentState());
+    rock->enabled = c.enabled;
+    g_worldObjectManager.descByName.at("key")->inventory_max_parts = c.keyParts;
+    if (c.keysHeld > 0) {
+        ASSERT_TRUE(CurrentItemStore()->AddItem("key", -1, c.keysHeld, 0, CInventoryItemStore::kMainList));
+    }
+    CWorldObject* secondary = nullptr;
+    EXPECT_EQ(game_->PickHintObject(&secondary), c.hinted ? rock : nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, HintPassTest,
+    ::testing::Values(
+        PassCase{"NothingToDo", [](TStateHidingObjDesc&) {}, 0, 0, true, false},
+        PassCase{"ToInventory", [](TStateHidingObjDesc& s) { SetMode(s, "ToInventory"); }, 0, 0, true, true},
+        PassCase{"IteratesObjects", [](TStateHidingObjDesc& s) { s.iterated_objects = {{"coin", 3, -1}}; }, 0, 0,
+                 true, true},
+        PassCase{"Click", [](TStateHidingObjDesc& s) { SetMode(s, "Click"); }, 0, 0, true, true},
+        PassCase{"PersDialog", [](TStateHidingObjDesc& s) { SetMode(s, "PersDialog"); }, 0, 0, true, true},
+        PassCase{"GiveMap", [](TStateHidingObjDesc& s) { SetMode(s, "GiveMap"); }, 0, 0, true, true},
+        PassCase{"ToNotePadFly", [](TStateHidingObjDesc& s) { SetMode(s, "ToNotePadFly"); }, 0, 0, true, true},
+        PassCase{"DisabledClick", [](TStateHidingObjDesc& s) { SetMode(s, "Click"); }, 0, 0, false, false},
+        PassCase{"WaitTimeNever", [](TStateHidingObjDesc& s) { SetMode(s, "WaitTime"); s.hint_need = false; }, 0, 0,
+                 true, false},
+        PassCase{"NoHintNever", [](TStateHidingObjDesc& s) { SetMode(s, "Click"); s.no_hint = true; }, 0, 0, true,
+                 false},
+        PassCase{"GiftsAreNoNeededItem",
+                 [](TStateHidingObjDesc& s) {
+                     SetMode(s, "Click");
+                     s.inventory_objects = {"key"};
+                 },
+                 0, 0, true, true},
+        PassCase{"NeedsAnItemNotHeld",
+                 [](TStateHidingObjDesc& s) {
+                     SetMode(s, "Click");
+                     s.inventory_cast_obj = "key";
+                 },
+                 0, 0, true, false},
+        PassCase{"NeedsAnItemHeld", [](TStateHidingObjDesc& s) { s.inventory_cast_obj = "key"; }, 1, 0, true, true},
+        PassCase{"NeedsAnItemHeldWhileDisabled", [](TStateHidingObjDesc& s) { s.inventory_cast_obj = "key"; }, 1, 0,
+                 false, true},
+        PassCase{"NeedsMorePartsThanHeld", [](TStateHidingObjDesc& s) { s.inventory_cast_obj = "key"; }, 1, 2, true,
+                 false},
+        PassCase{"NeedsAllItsPartsHeld", [](TStateHidingObjDesc& s) { s.inventory_cast_obj = "key"; }, 2, 2, true,
+                 true}),
+    [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.label); });
+
+// The rooms of the sub-location behind this one: game 5, whose saved scene the cache holds.
+class HintRoomTest : public FindGameTest {
+protected:
+    void SetUp() override {
+        FindGameTest::SetUp();
+        room_.n = 5;
+        room_.scenePath = "t/room5.xml";
+        subLocation_.Games = {room_};
+        g_currentSubLocation = &subLocation_;
+    }
+    void TearDown() override {
+        g_currentSubLocation = nullptr;
+        const std::lock_guard lock(g_storedGameScenesLock);
+        g_storedGameScenes.clear();
+        FindGameTest::TearDown();
+    }
+    // The room's saved scene: these objects at these states.
+    static void SaveRoom(const std::vector<std::pair<const char*, int>>& objects) {
+        TWorldField field;
+        for (const auto& [name, state] : objects) {
+            THOObject saved;
+            saved.name = name;
+            saved.current_state = state;
+            field.objects.push_back(saved);
+        }
+        const std::lock_guard lock(g_storedGameScenesLock);
+        g_storedGameScenes = {{{field}, 5}};
+    }
+    // The description's states: a plain one, then one the player can click.
+    static void TwoStates(const char* type) {
+        auto& states = g_worldObjectManager.descByName.at(type)->states;
+        states.resize(2, states.front());
+        SetMode(states[1], "Click");
+    }
+    bool RoomHasAction(bool* lastOnly, bool stillToPlay) {
+        game_->m_hintSearch = true;
+        const bool result = game_->HasPendingAction(subLocation_.Games.front(), lastOnly, stillToPlay);
+        game_->m_hintSearch = false;
+        return result;
+    }
+
+    TGame room_;
+    TSubLocation subLocation_;
+};
+
+// The room test reads each saved object at the state it will have when the room is entered.
+TEST_F(HintRoomTest, TheRoomTestCountsWhatThePlayerCanDoThere) {
+    ASSERT_TRUE(Start({"finds:coin#1"}));
+    TStateHidingObjDesc& rock = g_worldObjectManager.descByName.at("rock")->states.front();
+    bool lastOnly = true;
+    SaveRoom({{"rock", 0}});
+    EXPECT_FALSE(RoomHasAction(&lastOnly, false)) << "a plain decor object";
+    EXPECT_FALSE(lastOnly);
+
+    SetMode(rock, "Click");
+    EXPECT_TRUE(RoomHasAction(&lastOnly, false));
+    EXPECT_FALSE(lastOnly);
+    rock.last_hint = true;
+    EXPECT_TRUE(RoomHasAction(&lastOnly, false));
+    EXPECT_TRUE(lastOnly) << "only last hints there";
+
+    rock = {};
+    rock.sprite = "lamp";
+    rock.inventory_cast_obj = "key";
+    EXPECT_FALSE(RoomHasAction(&lastOnly, false)) << "the key is not held";
+    ASSERT_TRUE(CurrentItemStore()->AddItem("key", -1, 1, 0, CInventoryItemStore::kMainList));
+    EXPECT_TRUE(RoomHasAction(&lastOnly, false)) << "the key is held";
+}
+
+// The records other rooms left for the room's objects move them on before they are judged.
+TEST_F(HintRoomTest, TheStoredStateOffsetOfTheRoomCounts) {
+    ASSERT_TRUE(Start({"finds:coin#1"}));
+    TwoStates("rock");
+    SaveRoom({{"rock", 0}});
+    EXPECT_FALSE(RoomHasAction(nullptr, false)) << "the rock waits at its plain state";
+    g_profileManager.GetCurrentProfile()->progress.iteratedObjects[5]["rock"] = {1, 0};
+    EXPECT_TRUE(RoomHasAction(nullptr, false)) << "an iterated record moves it on to its click";
+}
+
+// A sub-game still to play whose objects all stand at their last state counts (its finds are
+// left); a listed object short of its last state, unless never hinted, makes it not count.
+TEST_F(HintRoomTest, ASubGameWithEverythingAtItsLastStateCountsUnlessAListedObjectWaits) {
+    ASSERT_TRUE(Start({"finds:coin#1"}));
+    TwoStates("key");
+    TwoStates("coin");
+    SetMode(g_worldObjectManager.descByName.at("key")->states[1], "");
+    SetMode(g_worldObjectManager.descByName.at("coin")->states[0], "");
+    SetMode(g_worldObjectManager.descByName.at("coin")->states[1], "");
+    const struct {
+        const char* label;
+        std::vector<std::pair<const char*, int>> objects;
+        bool coinNoHint;
+        bool stillToPlay;
+        bool counts;
+    } cases[] = {
+        {"AllAtTheirLast", {{"key", 1}, {"rock", 0}}, false, true, true},
+        {"ARoomOfTheSubLocationIsJudgedByItsActions", {{"key", 1}, {"rock", 0}}, false, false, false},
+        {"AnObjectShortOfItsLast", {{"key", 0}, {"rock", 0}}, false, true, false},
+        {"AListedObjectShortOfItsLast", {{"key", 1}, {"coin", 0}}, false, true, false},
+        {"AListedObjectNeverHinted", {{"key", 1}, {"coin", 0}}, true, true, true},
+        {"AnEmptyRoom", {}, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        g_worldObjectManager.descByName.at("coin")->states[0].no_hint = c.coinNoHint;
+        SaveRoom(c.objects);
+        bool lastOnly = true;
+        EXPECT_EQ(RoomHasAction(&lastOnly, c.stillToPlay), c.counts);
+        EXPECT_FALSE(lastOnly);
+    }
+}
+
+// Pass 1: a door of this room to a sub-game still to play is hinted while its room has
+// something to do, and put by for the last when only last hints are left there.
+TEST_F(HintRoomTest, ADoorToASubGameWithSomethingToDoIsHinted) {
+    CWorldObject* lever = Place("lever", 300.0f, 300.0f);
+    ASSERT_TRUE(Start({"finds:coin#1"}));
+    TSubGameDesc door;
+    door.clk_object = "lever";
+    door.game = 5;
+    record_.subgames = {door};
+    TStateHidingObjDesc& rock = g_worldObjectManager.descByName.at("rock")->states.front();
+    TwoStates("key");
+    SaveRoom({{"rock", 0}, {"key", 0}});
+    game_->m_hintSearch = true;
+    std::vector<CWorldObject*> found;
+    EXPECT_FALSE(game_->CollectActionableObjects(&found));
+    EXPECT_TRUE(found.empty()) << "nothing to do behind the door";
+
+    SetMode(rock, "Click");
+    EXPECT_FALSE(game_->CollectActionableObjects(&found));
+    EXPECT_EQ(found, std::vector<CWorldObject*>{lever});
+    rock.last_hint = true;
+    EXPECT_TRUE(game_->CollectActionableObjects(&found)) << "only last hints behind it";
+    EXPECT_EQ(found, std::vector<CWorldObject*>{lever});
+
+    rock.last_hint = false;
+    record_.numberSet.insert(5);
+    EXPECT_FALSE(game_->CollectActionableObjects(&found));
+    EXPECT_TRUE(found.empty()) << "the sub-game is finished";
+    record_.numberSet.clear();
+    record_.subgames.front().state = 1;
+    EXPECT_FALSE(game_->CollectActionableObjects(&found));
+    EXPECT_TRUE(found.empty()) << "the door is not at the state that opens it";
+    game_->m_hintSearch = false;
+}
+
+// With nothing here and only rooms of last hints behind the doors, the arrow mode starts while
+// the inventory strip is missing, and the hint still says there is nothing to point at.
+TEST_F(HintRoomTest, OnlyDoorsToRoomsOfLastHintsStartTheArrowWithoutATarget) {
+    Place("lever", 300.0f, 300.0f);
+    ASSERT_TRUE(Start({"finds:coin#1"}));
+    TSubGameDesc door;
+    door.clk_object = "lever";
+    door.game = 5;
+    record_.subgames = {door};
+    // Finished as a sub-game, the room is still one of the sub-location.
+    record_.numberSet.insert(5);
+    TStateHidingObjDesc& rock = g_worldObjectManager.descByName.at("rock")->states.front();
+    SetMode(rock, "Click");
+    rock.last_hint = true;
+    SaveRoom({{"rock", 0}});
+    g_noHint = false;
+    EXPECT_TRUE(game_->ShowHint());
+    EXPECT_TRUE(g_noHint);
+    EXPECT_FALSE(g_hintBusy);
+    EXPECT_TRUE(game_->m_hintArrowOn);
+    EXPECT_EQ(game_->m_hintArrowPos, hgeVector(-1000.0f, -1000.0f));
 }
 
 }  // namespace

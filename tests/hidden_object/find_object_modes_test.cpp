@@ -19,6 +19,7 @@
 #include "hidden_object/controller/globals.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
+#include "scenes/profile_manager.h"
 
 // Descriptions of the modes' objects, made beside the fixture's own; each is the 16 by 16
 // "lamp" unless it says otherwise.
@@ -83,6 +84,23 @@ TEST_F(StateModesTest, SelfActingItemsAndObjectsGiveTheirStatesGifts) {
     find_->FindSelfOpeningSubGame();
     EXPECT_TRUE(Holds("ring"));
     find_->m_subGames.clear();
+}
+
+// An item whose last state is "CombineObjOnCreate" gives that state once: its index then stands
+// past the last state, where the mode is still read (clamped) but nothing is given again.
+TEST_F(StateModesTest, AnItemWhoseLastStateCombinesGivesItOnce) {
+    Add("crate", State("<sprite>lamp</sprite><mode>CombineObjOnCreate</mode>"
+                       "<iterated_objects><action><type>far_door</type><game_n>77</game_n></action></iterated_objects>"));
+    g_worldObjectManager.LoadDescriptions(files_, false);
+    CInventoryItemStore* store = CurrentItemStore();
+    ASSERT_TRUE(store->AddItem("crate", -1, 1, 0, CInventoryItemStore::kMainList));
+    for (int frame = 0; frame < 3; ++frame) {
+        find_->UpdateAutoInventoryItems();
+    }
+    const auto& records = g_profileManager.GetCurrentProfile()->progress.iteratedObjects.at(77);
+    EXPECT_EQ(records.at("far_door").first, 1) << "the state's records, once";
+    EXPECT_EQ(store->FindInventoryItem("crate", CInventoryItemStore::kMainList)->value3, 1)
+        << "one past the last state";
 }
 
 // The mode is the first of the table found in the state's text; each mode's action on a click.

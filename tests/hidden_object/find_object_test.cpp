@@ -249,43 +249,58 @@ TEST_F(ReachabilityTest, HintDoorIsTheActiveDoorOfThisRoomOnTheWay) {
     EXPECT_EQ(find_->FindHintObjectInRoom(3), door);
 }
 
-// With nothing to do in this room the hint's arrow shows the door to a room where the scene
-// cache holds something to do; an empty cache is filled from the stored rooms first, and a
-// room that shares this room's scene file is this room seen again.
+// With nothing to do in this room the hint's arrow shows the door on the way to a room further
+// on (room 3, behind room 2) where the scene cache holds something to do; an empty cache is
+// filled from the stored rooms first, and a room that shares this room's scene file is this
+// room seen again. A room right behind the door makes the door itself an object to act on: it
+// sparkles.
 TEST_F(ReachabilityTest, TheHintArrowFollowsTheSceneCache) {
     g_currentSubLocation = &g_location.Location[0];
     CWorldObject* door = Place("key", {});
     ASSERT_NE(door, nullptr);
     g_worldObjectManager.FindObjectDescByType("ring")->states.at(0).hint_need = true;
-    const std::string storedRing =
-        R"(<Scene><fields><field><index>0</index><rect><left>0</left><top>0</top><right>10</right><bottom>10</bottom></rect>
-<objects><object><name>ring</name><position><x>1</x><y>2</y></position><rotation>0</rotation><hide>0</hide><type>0</type></object>
-</objects></field></fields></Scene>)";
+    const auto storedScene = [](const char* objects) {
+        return std::string(
+                   R"(<Scene><fields><field><index>0</index><rect><left>0</left><top>0</top><right>10</right><bottom>10</bottom></rect><objects>)") +
+               objects + "</objects></field></fields></Scene>";
+    };
+    const auto object = [](const char* name) {
+        return std::string("<object><name>") + name +
+               "</name><position><x>1</x><y>2</y></position><rotation>0</rotation><hide>0</hide><type>0</type></object>";
+    };
     struct Case {
         const char* label;
         bool cacheEmpty;
         bool ringDisabled;
         bool sameScene;
+        bool ringNextDoor;
         bool arrow;
+        bool doorSparkles;
     };
-    for (const Case c : {Case{"the cache's ring", false, false, false, true},
-                         Case{"the cache's ring is done", false, true, false, false},
-                         Case{"the stored ring fills the cache", true, false, false, true},
-                         Case{"room 2 is this room", false, false, true, false}}) {
+    for (const Case c : {Case{"the cache's ring", false, false, false, false, true, false},
+                         Case{"the cache's ring is done", false, true, false, false, false, false},
+                         Case{"the stored ring fills the cache", true, false, false, false, true, false},
+                         Case{"room 3 is this room", false, false, true, false, false, false},
+                         Case{"the ring right behind the door", false, false, false, true, false, true}}) {
         SCOPED_TRACE(c.label);
+        const std::vector<THOObject> room2 =
+            c.ringNextDoor ? std::vector<THOObject>{Stored("ring")} : std::vector<THOObject>{Stored("lamp")};
         g_storedGameScenes = {{{TWorldField{0, {}, {Stored("key")}}}, 1},
-                              {{TWorldField{0, {}, {Stored("ring"), Stored("lamp")}}}, 2}};
-        g_storedGameScenes[1].fields[0].objects[0].disable = c.ringDisabled;
+                              {{TWorldField{0, {}, room2}}, 2},
+                              {{TWorldField{0, {}, {Stored("ring")}}}, 3}};
+        g_storedGameScenes[2].fields[0].objects[0].disable = c.ringDisabled;
         if (c.cacheEmpty) {
             g_storedGameScenes.clear();
-            Player().progress.locationStates[0].gameStateTexts[2] = storedRing;
+            Player().progress.locationStates[0].gameStateTexts[2] = storedScene(object("lamp").c_str());
+            Player().progress.locationStates[0].gameStateTexts[3] = storedScene(object("ring").c_str());
         }
-        const std::string scene = c.sameScene ? "t/room1.xml" : "t/room2.xml";
-        g_location.Location[0].Games[1].scenePath = scene;
+        g_location.Location[0].Games[1].scenePath = "t/room2.xml";
+        g_location.Location[0].Games[2].scenePath = c.sameScene ? "t/room1.xml" : "t/room3.xml";
         findRecord_.scenePath = "t/room1.xml";
         static_cast<void>(find_->ShowHint());
         EXPECT_EQ(find_->m_hintArrowOn, c.arrow);
-        EXPECT_EQ(std::ranges::count_if(g_storedGameScenes, [](const StoredGameScene& s) { return s.game == 2; }),
+        EXPECT_EQ(find_->m_hintTarget1 == door, c.doorSparkles);
+        EXPECT_EQ(std::ranges::count_if(g_storedGameScenes, [](const StoredGameScene& s) { return s.game == 3; }),
                   1);
     }
     g_currentSubLocation = nullptr;

@@ -9,6 +9,8 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
+#include "data/records/game_params.h"
+#include "data/records/globals.h"
 #include "data/records/world_object_desc.h"
 #include "dialogs/dialog_classes.h"
 #include "dialogs/globals.h"
@@ -264,6 +266,36 @@ TEST_F(SubGameWindowTest, TheTutorialSeesTheOpenedGameAtOnce) {
     Open();
     EXPECT_TRUE(g_hintBehavior.Blocks().Blocks.at(0).steps.at(0).is_open);
     EXPECT_EQ(g_hintStartedGame, -1);
+}
+
+// A tutorial step that waits for the hint button, shown while the charge of a used hint still
+// runs (its movies over): the running hint engine asks the controller, which fills the charge
+// on its next frame, so the button is usable at once.
+TEST_F(SubGameWindowTest, ATutorialStepWaitingForTheHintButtonChargesItAtOnce) {
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    profile->settings.assistFlag5 = 1;
+    profile->progress.tutorialEnabled = 1;
+    const float chargeTime = g_gameParams.hint_charge_time;
+    g_gameParams.hint_charge_time = 100.0f;
+    CHidingObjectsGame::OnHintButton(game.m_hintButton, &game);
+    Frames(2, [this](float dt) { game.Update(dt); });
+    ASSERT_FALSE(game.IsHintCharged());
+    ASSERT_FALSE(game.m_hintButton->enable);
+    Files()["t/click_hint.xml"] =
+        "<hint_behavior><Blocks size=\"1\"><Block><steps size=\"1\"><step><type_action>ET_CLICK_HINT</type_action>"
+        "<close_type>ET_CHOICE_BTNS</close_type></step></steps></Block></Blocks></hint_behavior>";
+    Files()["t/click_hint.res"] = "";
+    g_hintHintClicked = false;
+    ASSERT_TRUE(g_hintBehavior.Load("t/click_hint.xml", "t/click_hint.res", nullptr));
+    Frames(2, [this](float dt) {
+        g_hintBehavior.Update(dt);
+        game.Update(dt);
+    });
+    EXPECT_TRUE(game.IsHintCharged());
+    EXPECT_TRUE(game.m_hintButton->enable);
+    EXPECT_FALSE(g_hintRechargeRequested) << "taken by the frame";
+    g_hintBehavior.Clear();
+    g_gameParams.hint_charge_time = chargeTime;
 }
 
 // A window opened after the scene's tutorial has ended and left: solved, by request, or

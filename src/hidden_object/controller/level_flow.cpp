@@ -106,6 +106,7 @@ void DropFinishedGameTexts(CProfile& profile, const TGame& record) {
 
 void CHidingObjectsGame::Update(float dt) {
     g_musicDelay -= dt;
+    TakeDebugRequests();
     KeepMapButton();
     KeepLockButton();
     const bool movieWasPlaying = UpdateScreenVideos(dt);
@@ -130,6 +131,10 @@ void CHidingObjectsGame::Update(float dt) {
     RenderSubGameWindow();
     g_drawnArea.tracking = false;
     m_windowArea = g_drawnArea;
+    ShowThreadState();
+    UpdateModelessPanels(dt);
+    TakeDebugMenuRequest();
+    TakeDebugQuakeRequest();
     UpdateMapReveal();
     ShowFrameDescription(FirstLiveChildGame());
     const bool childOnPlay = HasChildOnPlayFrame();
@@ -260,7 +265,12 @@ void CHidingObjectsGame::UpdateCrossFade(float dt, bool updateCurrent) {
     // While a sub-game window is open the scene under it waits.
     if (updateCurrent) {
         UpdateGame(g_currentGame, dt, g_gameFadeAlpha);
-        UpdateGame(g_fadingGame, dt, 255.0f - g_gameFadeAlpha);
+        // A released outgoing game has no objects left: only its picture fades.
+        if (g_fadingGame != nullptr && g_fadingGame == g_previousGame) {
+            g_fadingGame->SetAlpha(255.0f - g_gameFadeAlpha);
+        } else {
+            UpdateGame(g_fadingGame, dt, 255.0f - g_gameFadeAlpha);
+        }
     }
 }
 
@@ -296,6 +306,7 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
         g_globalGame->Update(dt);
         g_globalGame->UpdateEffects(dt);
     }
+    DebugChargeHint();
     RaiseFirstHiddenAccept();
     if (g_currentGame != nullptr) {
         g_currentGame->UpdateEffects(dt);
@@ -306,6 +317,7 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
     if (g_transitionMode == 5) {
         return;
     }
+    DebugSolveBoard();
     const bool debugSolved = DebugSolveKey();
     if (g_currentGame != nullptr && (debugSolved || g_currentGame->IsCompleted())) {
         ApplyChildGameResults(g_currentGame);

@@ -62,11 +62,6 @@ void InstallHiddenObjectHooks() {
     // A game deleted ends the received-object presentation it may have started.
     g_controllerHooks.receivedObjectShown = [] { g_receivedObjectTaken = true; };
     g_hintHooks.openInventoryPanel = [] { ToggleInventoryPanel(g_guiManager.FindGui(2, "InventoryBtn2")); };
-    g_hintHooks.stopHintRechargeMovies = [] {
-        if (auto* scene = dynamic_cast<CHidingObjectsScene*>(g_sceneManager.scene.get())) {
-            scene->game.StopHintChargeMovies();
-        }
-    };
     g_controllerHooks.currentGameRecord = [] { return static_cast<const TGame*>(g_currentGameRecord); };
     g_controllerHooks.currentLocation = [] { return static_cast<const TLocation*>(&g_location); };
     g_controllerHooks.storedObjectNames = StoredObjectNames;

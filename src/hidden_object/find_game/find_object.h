@@ -276,14 +276,31 @@ public:
     void AdvanceOnDone(TStateHidingObjDesc* state, CWorldObject* object);
     [[nodiscard]] bool HasCursorHint(CWorldObject* object);
     // The objects the player can act on now, those to hint only at the last left out while
-    // others remain.
-    void CollectActionableObjects(std::vector<CWorldObject*>* out);
+    // others remain; true when only those are left.
+    bool CollectActionableObjects(std::vector<CWorldObject*>* out);
+    // The object opens a game still to play whose room has something to do (*lastOnly: only
+    // last hints there).
+    [[nodiscard]] bool OpensRoomWithAction(const CWorldObject& object, bool* lastOnly);
     // While a hint runs: the room of that game holds a saved object to act on (*lastOnly: only
-    // objects to hint at the last); outside a hint every room counts.
-    [[nodiscard]] bool HasPendingAction(TGame& record, bool* lastOnly);
+    // objects to hint at the last); outside a hint every room counts. A sub-game still to play
+    // also counts with everything in it at its last state, its finds aside.
+    [[nodiscard]] bool HasPendingAction(TGame& record, bool* lastOnly, bool stillToPlay = false);
     void FillSceneCacheIfEmpty() const;
     [[nodiscard]] bool IsThisRoom(const TGame& record) const;
-    [[nodiscard]] static bool IsSceneObjectActionable(const THOObject& saved, bool* lastHint);
+    // What the room test has seen of a room's saved objects so far.
+    struct RoomScan {
+        std::vector<std::string> listed;  // the types of this game's search list
+        int objects = 0;
+        int counting = 0;  // objects the player can act on
+        int countingLast = 0;  // of these, those to hint only at the last
+        bool notAtLast = false;  // an object not listed stands short of its last state
+        bool listedWaiting = false;  // a listed object, not "no_hint", stands short of its last state
+    };
+    // One saved object of the room, at the state it will have once the room is entered; true
+    // when the player can act on it.
+    [[nodiscard]] bool IsSceneObjectActionable(const THOObject& saved, const TGame& room, RoomScan* scan) const;
+    [[nodiscard]] std::vector<std::string> ListedTypes() const;
+    void StartHintArrow();
     // The held item at its corner overlaps the object: through its state's mask when it has
     // one, else through the object's drawn sprite (find_object_inventory.cpp).
     [[nodiscard]] static bool SpriteOverlapsObject(hgeSprite* item, const hgeVector& corner,
@@ -318,6 +335,8 @@ public:
                                   std::optional<int> subLocationNumber);
     void ApplyStoredObjectStates();
     void ApplyIteratedRecords(std::map<std::string, std::pair<int32_t, int32_t>>* records);
+    // The state index an iterated record {count, special} sets before the object advances once.
+    [[nodiscard]] static int StateBeforeAdvance(int state, std::pair<int32_t, int32_t> record);
     static void ApplyInventoryRecords(std::map<std::string, std::pair<int32_t, int32_t>>* records);
     // Sub-games (find_object_subgames.cpp). The frame's choice lives for one frame: found
     // after the hint splash test, opened after the mode actions.

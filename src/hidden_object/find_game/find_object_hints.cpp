@@ -3,22 +3,30 @@
 // room, the door towards a room of the sub-location where something can still be done.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <map>
 #include <mutex>
-#include <set>
 
 #include "core/globals.h"
+#include "core/inventory_item_store.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "data/records/scene_desc.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
+#include "game/progress_use.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
 #include "hidden_object/controller/game_factory.h"
 #include "hidden_object/controller/globals.h"
+#include "hidden_object/controller/location_data.h"
 #include "hidden_object/find_game/find_object.h"
+#include "hidden_object/hud/inventory_panel.h"
+#include "scenes/profile.h"
+#include "scenes/profile_manager.h"
 #include "services/camera.h"
 #include "services/media/particle_manager.h"
 
@@ -34,8 +42,25 @@ const TStateHidingObjDesc* HintableState(const CWorldObject* object) {
     return state != nullptr && !state->no_hint ? state : nullptr;
 }
 
+// The item a state needs is its "inventory_cast_obj"; its "inventory_objects" are what it
+// gives. Judged by the gifts, a state that gives something passed for one waiting for an item
+// (never hinted by its mode), and a state that needs an item passed for a free one.
 bool NeedsItem(const TStateHidingObjDesc& state) {
-    return !state.inventory_objects.empty();
+    return !state.inventory_cast_obj.empty();
+}
+
+// The location's inventory (the game's item group) holds the item the state needs as many
+// times as the item's "inventory_max_parts" asks, and at least once: a count of 0 is no item.
+bool HoldsNeededItem(const TStateHidingObjDesc& state, int group) {
+    const CInventoryItemStore* store = CurrentItemStore();
+    const InventoryItem* item = store != nullptr && NeedsItem(state)
+                                    ? store->FindInventoryItem(state.inventory_cast_obj, group)
+                                    : nullptr;
+    if (item == nullptr) {
+        return false;
+    }
+    const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDescByType(state.inventory_cast_obj.c_str());
+    return item->count >= std::max(desc != nullptr ? desc->inventory_max_parts : 0, 1);
 }
 
 bool ModeIn(int mode, std::initializer_list<int> modes) {
@@ -60,23 +85,59 @@ void SortByDistanceToCentre(std::vector<CWorldObject*>* candidates) {
     std::ranges::stable_sort(*candidates, {}, DistanceToScreenCentre);
 }
 
-// A state of a room's saved object that the player can act on now; *lastHint: it is one to
-// hint only when nothing else is left.
-bool IsStateActionable(const TStateHidingObjDesc& state, bool* lastHint) {
-    if (state.no_hint || NeedsItem(state)) {
+// A state of a room's saved object that the player can act on now: one that needs no item and
+// acts by its mode, or one whose item the inventory holds.
+bool IsStateActionable(const TStateHidingObjDesc& state, int group) {
+    if (state.no_hint) {
         return false;
     }
-    const int mode = GetStateModeNumber(state.mode);
-    const bool counts =
-        mode != kModeMoviePlay &&
-        ((mode == kModeAviPlay && !state.mode_param4.empty() && state.mode_param4 != "0") || state.hint_need ||
-         state.auto_play ||
-         ModeIn(mode, {kModePersDialog, kModeClick, kModeGiveMap, kModeToNotePadFly, kModeToInventory,
-                       kModeWaitTime}));
-    if (counts && lastHint != nullptr) {
-        *lastHint = state.last_hint;
+    if (NeedsItem(state)) {
+        return HoldsNeededItem(state, group);
     }
-    return counts;
+    const int mode = GetStateModeNumber(state.mode);
+    return mode != kModeMoviePlay &&
+           ((mode == kModeAviPlay && std::atoi(state.mode_param4.c_str()) != 0) || state.hint_need || state.auto_play ||
+            ModeIn(mode, {kModePersDialog, kModeClick, kModeGiveMap, kModeToNotePadFly, kModeToInventory,
+                          kModeWaitTime}));
+}
+
+// Passes 2 to 5 of the actionable objects (pass 1 is the sub-game doors).
+constexpr int kFirstObjectPass = 2;
+constexpr int kLastObjectPass = 5;
+
+bool TakenByPass(int pass, const CWorldObject& object, const TStateHidingObjDesc& state, int group) {
+    const bool ready = object.IsEnabled() && !NeedsItem(state);
+    switch (pass) {
+        case 2:
+            return ready && object.GetStateMode() == kModeToInventory;
+        case 3:
+            return ready && !state.iterated_objects.empty();
+        case 4:
+            return ready && ModeIn(object.GetStateMode(),
+                                   {kModeToInventory, kModePersDialog, kModeClick, kModeGiveMap, kModeToNotePadFly});
+        default:
+            return HoldsNeededItem(state, group);
+    }
+}
+
+// The state a room's saved object will stand at once the room is entered: the records other
+// rooms left for its type move it on as they will in the live room.
+int StateWhenEntered(const THOObject& saved, const std::string& type, const TGame& room) {
+    const CProfile* profile = g_profileManager.GetCurrentProfile();
+    if (profile == nullptr) {
+        return saved.current_state;
+    }
+    const auto& iterated = profile->progress.iteratedObjects;
+    auto entry = iterated.find(room.n);
+    if (entry == iterated.end() && room.return_to_game_n != -1) {
+        entry = iterated.find(room.return_to_game_n);
+    }
+    if (entry == iterated.end()) {
+        return saved.current_state;
+    }
+    const auto record = entry->second.find(type);
+    return record != entry->second.end() ? CFindObject::StateBeforeAdvance(saved.current_state, record->second) + 1
+                                         : saved.current_state;
 }
 
 }  // namespace
@@ -108,9 +169,10 @@ bool CFindObject::ShowHint() {
     if (primary == nullptr && (m_owner == nullptr || !m_owner->sub_game)) {
         primary = PointAtDoor(&arrow);
     }
-    if (primary == nullptr && secondary == nullptr && !arrow && HintCombinableItems(kCombineHintKind)) {
+    if (primary == nullptr && secondary == nullptr && HintCombinableItems(kCombineHintKind)) {
         g_noHint = false;
         g_hintBusy = true;
+        m_hintArrowOn = false;
         m_hintSearch = false;
         return true;
     }
@@ -137,27 +199,37 @@ bool CFindObject::ShowHint() {
 }
 
 // Nothing left in this room: the door towards a room with something to do gets the arrow, or
-// the first object put by for later; none when nothing at all can be hinted.
+// the first object put by for later; none when nothing at all can be hinted. With only doors
+// towards rooms of last hints left, the arrow mode still starts while the inventory strip is
+// missing or closed, though it points nowhere on the screen.
 CWorldObject* CFindObject::PointAtDoor(bool* arrow) {
     CWorldObject* door = ShowHintFor(-1);
     if (door == nullptr) {
         if (!m_hintHistory.empty()) {
             return m_hintHistory.front();
         }
+        if (!m_hintHistory2.empty() && (InventoryStrip() == nullptr || !g_inventoryPanel.open)) {
+            *arrow = true;
+            StartHintArrow();
+        }
         g_hintBusy = false;
         g_noHint = true;
         return nullptr;
     }
     *arrow = true;
-    m_hintArrowOn = true;
-    m_hintArrowTime = g_gameParams.life_time_hint_arrow;
-    m_hintArrowPos = hgeVector(-1000.0f, -1000.0f);
+    StartHintArrow();
     if (const TStateHidingObjDesc* state = door->GetCurrentState()) {
         m_hintArrowPos = state->arrow_hint_pos;
         m_hintArrowAngle = state->arrow_hint_rot;
     }
     g_hintBusy = false;
     return door;
+}
+
+void CFindObject::StartHintArrow() {
+    m_hintArrowOn = true;
+    m_hintArrowTime = g_gameParams.life_time_hint_arrow;
+    m_hintArrowPos = hgeVector(-1000.0f, -1000.0f);
 }
 
 // An object of a sub-location chooser's window that is not open lies at its place within the
@@ -192,9 +264,7 @@ CWorldObject* CFindObject::PickHintObject(CWorldObject** secondary) {
     AddListedCandidates(&candidates);
     bool roomHint = false;
     if (candidates.empty()) {
-        CollectActionableObjects(&candidates);
-        const TStateHidingObjDesc* first = candidates.empty() ? nullptr : candidates.front()->GetCurrentState();
-        roomHint = first != nullptr && first->last_hint;
+        roomHint = CollectActionableObjects(&candidates);
     }
     if (candidates.empty()) {
         return nullptr;
@@ -241,7 +311,7 @@ CWorldObject* CFindObject::PickHintObject(CWorldObject** secondary) {
 
 // Objects that must always be hinted, and the objects of the listed types, in the order they
 // were registered.
-void CFindObject::AddListedCandidates(std::vector<CWorldObject*>* candidates) {
+std::vector<std::string> CFindObject::ListedTypes() const {
     std::vector<std::string> listed;
     if (m_listBox != nullptr) {
         for (const CListBoxBaseElement& item : m_listBox->items) {
@@ -250,6 +320,11 @@ void CFindObject::AddListedCandidates(std::vector<CWorldObject*>* candidates) {
             }
         }
     }
+    return listed;
+}
+
+void CFindObject::AddListedCandidates(std::vector<CWorldObject*>* candidates) {
+    const std::vector<std::string> listed = ListedTypes();
     for (CWorldObject* object : ObjectsOfThisGame()) {
         const TStateHidingObjDesc* state = object->GetCurrentState();
         const THidingObjectDesc* desc = object->GetDescriptor();
@@ -265,39 +340,72 @@ void CFindObject::AddListedCandidates(std::vector<CWorldObject*>* candidates) {
     }
 }
 
-void CFindObject::CollectActionableObjects(std::vector<CWorldObject*>* out) {
+// The passes in their order; an object found by an earlier pass keeps its place. A sub-game
+// door's last-hint flag comes from the room behind it and is kept for this hint only: the
+// state is the description's, shared by every object of its type.
+bool CFindObject::CollectActionableObjects(std::vector<CWorldObject*>* out) {
+    out->clear();
     if (m_owner == nullptr) {
-        return;
+        return false;
+    }
+    std::vector<CWorldObject*> objects;
+    for (CWorldObject* object : ObjectsOfThisGame()) {
+        if (HintableState(object) != nullptr && object->GetStateMode() != kModeWaitTime && CanFindObject(object)) {
+            objects.push_back(object);
+        }
     }
     std::vector<CWorldObject*> found;
-    const auto add = [&found](CWorldObject* object) {
-        if (std::ranges::find(found, object) == found.end()) {
+    std::map<const CWorldObject*, bool> doorLastOnly;
+    for (CWorldObject* object : objects) {
+        bool last = false;
+        if (OpensRoomWithAction(*object, &last)) {
             found.push_back(object);
+            doorLastOnly[object] = last;
         }
+    }
+    for (int pass = kFirstObjectPass; pass <= kLastObjectPass; ++pass) {
+        for (CWorldObject* object : objects) {
+            if (std::ranges::find(found, object) == found.end() &&
+                TakenByPass(pass, *object, *object->GetCurrentState(), ItemGroup())) {
+                found.push_back(object);
+            }
+        }
+    }
+    const auto early = [&doorLastOnly](const CWorldObject* object) {
+        const auto door = doorLastOnly.find(object);
+        return !(door != doorLastOnly.end() ? door->second : object->GetCurrentState()->last_hint);
     };
-    for (CWorldObject* object : ObjectsOfThisGame()) {
-        const TStateHidingObjDesc* state = HintableState(object);
-        const int mode = object->GetStateMode();
-        if (state == nullptr || mode == kModeWaitTime || !CanFindObject(object)) {
-            continue;
-        }
-        const bool ready = object->IsEnabled() && !NeedsItem(*state);
-        if (ready && (!state->iterated_objects.empty() ||
-                      ModeIn(mode, {kModeToInventory, kModePersDialog, kModeClick, kModeGiveMap,
-                                    kModeToNotePadFly}))) {
-            add(object);
-        }
+    std::ranges::copy_if(found, std::back_inserter(*out), early);
+    if (!out->empty()) {
+        return false;
     }
-    std::vector<CWorldObject*> early;
-    for (CWorldObject* object : found) {
-        if (!object->GetCurrentState()->last_hint) {
-            early.push_back(object);
-        }
-    }
-    *out = early.empty() ? found : early;
+    *out = std::move(found);
+    return !out->empty();
 }
 
-bool CFindObject::HasPendingAction(TGame& record, bool* lastOnly) {
+// Pass 1: the object opens a game the level still has to play, at the state its record names,
+// and the room of that game has something to do. Only a sub-game can be finished (the record's
+// finished set); a room behind a door never is, so it counts by its actions alone.
+bool CFindObject::OpensRoomWithAction(const CWorldObject& object, bool* lastOnly) {
+    const THidingObjectDesc* desc = object.GetDescriptor();
+    if (desc == nullptr || g_currentSubLocation == nullptr) {
+        return false;
+    }
+    FillSceneCacheIfEmpty();
+    for (const TSubGameDesc& record : m_owner->subgames) {
+        if (record.clk_object != desc->type || record.state != object.GetCurrentStateIndex() ||
+            m_owner->numberSet.contains(record.game)) {
+            continue;
+        }
+        TGame* room = FindGameDesc(g_currentSubLocation->Games, record.game);
+        if (room != nullptr && HasPendingAction(*room, lastOnly, room->sub_game)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CFindObject::HasPendingAction(TGame& record, bool* lastOnly, bool stillToPlay) {
     if (lastOnly != nullptr) {
         *lastOnly = false;
     }
@@ -308,37 +416,57 @@ bool CFindObject::HasPendingAction(TGame& record, bool* lastOnly) {
     if (!IsRoomGameType(record.game_type)) {
         return false;
     }
-    bool any = false;
-    bool allLast = true;
-    const std::lock_guard lock(g_storedGameScenesLock);
-    for (const StoredGameScene& room : g_storedGameScenes) {
-        if (room.game != record.n) {
-            continue;
-        }
-        for (const TWorldField& field : room.fields) {
-            for (const THOObject& saved : field.objects) {
-                bool last = false;
-                if (IsSceneObjectActionable(saved, &last)) {
-                    any = true;
-                    allLast = allLast && last;
+    RoomScan scan;
+    scan.listed = ListedTypes();
+    {
+        const std::lock_guard lock(g_storedGameScenesLock);
+        for (const StoredGameScene& room : g_storedGameScenes) {
+            if (room.game != record.n) {
+                continue;
+            }
+            for (const TWorldField& field : room.fields) {
+                for (const THOObject& saved : field.objects) {
+                    static_cast<void>(IsSceneObjectActionable(saved, record, &scan));
                 }
             }
         }
     }
-    if (lastOnly != nullptr) {
-        *lastOnly = any && allLast;
+    if (scan.counting > 0) {
+        if (lastOnly != nullptr) {
+            *lastOnly = scan.counting == scan.countingLast;
+        }
+        return true;
     }
-    return any;
+    // Only the finds may be left in a sub-game still to play: everything else stands at its
+    // last state. A listed object short of its last state is not findable there yet. A room
+    // of the sub-location is judged by its actions alone: one where everything is done would
+    // draw the arrow to a room with nothing left.
+    return stillToPlay && scan.objects > 0 && !scan.listedWaiting && !scan.notAtLast;
 }
 
-bool CFindObject::IsSceneObjectActionable(const THOObject& saved, bool* lastHint) {
+bool CFindObject::IsSceneObjectActionable(const THOObject& saved, const TGame& room, RoomScan* scan) const {
     const auto found = g_worldObjectManager.descByName.find(saved.name);
-    if (saved.disable || found == g_worldObjectManager.descByName.end() || found->second->states.empty()) {
+    if (found == g_worldObjectManager.descByName.end() || found->second->states.empty()) {
         return false;
     }
-    const auto& states = found->second->states;
-    const size_t index = std::min(static_cast<size_t>(std::max(saved.current_state, 0)), states.size() - 1);
-    return IsStateActionable(states[index], lastHint);
+    const THidingObjectDesc& desc = *found->second;
+    const int last = static_cast<int>(desc.states.size()) - 1;
+    const int index = std::clamp(StateWhenEntered(saved, desc.type, room), 0, last);
+    const TStateHidingObjDesc& state = desc.states[static_cast<size_t>(index)];
+    ++scan->objects;
+    if (!saved.disable && IsStateActionable(state, ItemGroup())) {
+        ++scan->counting;
+        scan->countingLast += state.last_hint ? 1 : 0;
+        return true;
+    }
+    if (index < last) {
+        if (std::ranges::find(scan->listed, desc.type) == scan->listed.end()) {
+            scan->notAtLast = true;
+        } else if (!state.no_hint) {
+            scan->listedWaiting = true;
+        }
+    }
+    return false;
 }
 
 // The other rooms are judged by the scenes the cache keeps of them, read again only when the

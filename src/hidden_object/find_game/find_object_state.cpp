@@ -195,7 +195,6 @@ void CFindObject::ApplyStoredObjectStates() {
 void CFindObject::ApplyIteratedRecords(std::map<std::string, std::pair<int32_t, int32_t>>* records) {
     const std::vector<CWorldObject*> objects = ObjectsOfThisGame();
     for (auto record = records->begin(); record != records->end();) {
-        const auto [count, special] = record->second;
         bool handled = false;
         for (CWorldObject* object : objects) {
             const THidingObjectDesc* desc = object->GetDescriptor();
@@ -203,17 +202,19 @@ void CFindObject::ApplyIteratedRecords(std::map<std::string, std::pair<int32_t, 
                 continue;
             }
             handled = true;
-            if (count < 2 || special != 0) {
-                if (special > 0) {
-                    object->stateIndex = special + count - 2;
-                }
-            } else {
-                object->stateIndex += count - 1;
-            }
+            object->stateIndex = StateBeforeAdvance(object->stateIndex, record->second);
             object->AdvanceState(false);
         }
         record = handled ? records->erase(record) : std::next(record);
     }
+}
+
+int CFindObject::StateBeforeAdvance(int state, std::pair<int32_t, int32_t> record) {
+    const auto [count, special] = record;
+    if (count < 2 || special != 0) {
+        return special > 0 ? special + count - 2 : state;
+    }
+    return state + count - 1;
 }
 
 // An item of the location's inventory takes its record's count once: its state index grows

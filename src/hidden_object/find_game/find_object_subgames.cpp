@@ -151,9 +151,13 @@ void CFindObject::UpdateAutoInventoryItems() {
         }
     }
     if (combined != nullptr) {
+        // The mode is read at the clamped state, but the gifts come from the item's own state
+        // index: an item whose last state is "CombineObjOnCreate" stands past it once it has
+        // given, and gives nothing more. Handing over the clamped index gave that state's
+        // entries and gifts again on every frame. The index stops one past the last state.
         // The gifts may take the item itself out of the store: it moves on first.
-        const int state = std::clamp(combined->value3, 0, static_cast<int>(combinedDesc->states.size()) - 1);
-        ++combined->value3;
+        const int state = combined->value3;
+        combined->value3 = std::min(state + 1, static_cast<int>(combinedDesc->states.size()));
         AddNotepadEntries(combinedDesc, state);
     }
 }

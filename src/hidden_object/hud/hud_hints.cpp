@@ -117,13 +117,20 @@ void CHidingObjectsGame::SubscribeHintButtons() {
                      this);
 }
 
+// The recharge is asked for whenever the button is not ready: also after the movies have
+// ended while the charge still runs, or the tutorial's step would wait for a button that stays
+// disabled until the charge is full. A charged button asks nothing, so the ready emitter is not
+// started again on every frame the step waits.
 void CHidingObjectsGame::StopHintRechargeMovies() {
-    if (!m_hintChargeMovie.IsPlaying()) {
-        return;
+    const bool playing = m_hintChargeMovie.IsPlaying();
+    if (playing) {
+        for (CTheoraObject* movie : {&m_hintChargeMovie, &g_hoVideo, &m_hintChargeMovie2}) {
+            // Without its fade, so the button shows at once.
+            movie->Stop(false);
+            movie->StopNow(false);
+        }
     }
-    for (CTheoraObject* movie : {&m_hintChargeMovie, &g_hoVideo, &m_hintChargeMovie2}) {
-        // Without its fade, so the button shows at once.
-        movie->Stop(false);
-        movie->StopNow(false);
+    if (playing || !IsHintCharged()) {
+        g_hintRechargeRequested = true;
     }
 }

@@ -67,16 +67,6 @@ void CHidingObjectsGame::StartHintChargeMovies() {
     }
 }
 
-void CHidingObjectsGame::StopHintChargeMovies() {
-    if (!m_hintChargeMovie.IsPlaying()) {
-        return;
-    }
-    for (CTheoraObject* movie : {&m_hintChargeMovie, &g_hoVideo, &m_hintChargeMovie2}) {
-        movie->Stop(false);
-    }
-    g_hintRechargeRequested = true;
-}
-
 void CHidingObjectsGame::OnTaskButton(CBaseGui*, CHidingObjectsGame* owner) {
     if (owner == nullptr || g_taskList.tasks.empty() || g_taskList.tasks.front().sub_actions.empty()) {
         return;

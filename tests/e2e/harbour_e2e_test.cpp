@@ -335,7 +335,12 @@ TEST_F(HarbourE2eTest, TheLevelEndsAfterEveryFindWithOneHintAndTheMapOpensThePie
     }
     EXPECT_EQ(red, 0) << "a red dot by the quay";
     EXPECT_GT(plate, 1000) << "the plate above the quay";
-    EXPECT_FALSE(ReadText(Profiles() / "Anna" / "Anna.save").empty()) << "the progress written at the end";
+    // The finds alone save the progress long before the end: only the level end marks the
+    // quay's game finished in its sub-location's record.
+    EXPECT_TRUE(WithSavedPlayer([](const CProfile& player) {
+        const TLocationState* quay = player.progress.FindLocationState(0);
+        return quay != nullptr && quay->numberSet.contains(1);
+    })) << "the progress written at the end names the quay's game finished";
 }
 
 // The pier's place on the map is open: blue, where a closed place is grey.
@@ -418,19 +423,37 @@ TEST_F(HarbourE2eTest, TheChestOpensItsInsideInTheMiniWindowWhereThePearlIsFound
 }
 
 // The chest's window left by a click outside opens again from the chest, whose pearl is then
-// found: the chest turns to its open picture only once its inside is solved.
+// found: the chest keeps its closed picture until its inside is solved, and only then leaves it.
 TEST_F(HarbourE2eTest, TheChestLeftByAClickOutsideOpensAgain) {
     const Point chest = ObjectMiddle(*this, "chest");
-    const std::string script = ClickObjects({"rope", "bottle"}) + Tap(30, chest) +
-                               Tap(kWindowFade + 30, kOutside) + Move(kWindowFade + 30, {512, 100}) +
-                               Tap(20, chest) +
+    const std::string leftOutside = ClickObjects({"rope", "bottle"}) + Tap(30, chest) +
+                                    Tap(kWindowFade + 30, kOutside) + Move(kWindowFade + 30, {512, 100});
+    const std::string script = leftOutside + Tap(20, chest) +
                                Tap(2 * kFramesBetweenFinds, ObjectMiddle(*this, "pearl", "game10.xml")) +
                                Move(kFramesOfVanishing, {512, 100});
+    const int shut = LastFrame(leftOutside) + 10;
+    const int opened = LastFrame(script) + 60;
     std::vector<std::string> lines = kTutorialLines;
     lines.insert(lines.end(),
                  {"Sub-game window: game 10 opens over game 1", "Sub-game window: game 10 opens over game 1",
                   "Find game 10: the level is complete", "Sub-game window: game 10 is finished"});
-    ExpectExit(Run(LastFrame(script), {}, script), lines);
+    ExpectExit(Run(opened, {shut, opened}, script), lines);
+    // The chest's pictures (demo/imagegen.txt), 64 by 48 about its middle: panels of one border
+    // colour, the closed one brown inside, the open one golden.
+    constexpr uint32_t kClosedInside = 0xA0703C;
+    constexpr uint32_t kOpenInside = 0xF0C060;
+    constexpr int kMostOfIt = 64 * 48 / 3;
+    const Point corner{chest.x - 32, chest.y - 24};
+    constexpr Point kChestSize{64, 48};
+    const auto pixels = [&](const Snapshot& shot, uint32_t rgb) {
+        return shot.PixelsWhere(corner, kChestSize, [rgb](uint32_t seen) { return NearRgb(seen, rgb); });
+    };
+    const Snapshot left(SnapshotPath(shut));
+    const Snapshot solved(SnapshotPath(opened));
+    ASSERT_TRUE(left.Loaded() && solved.Loaded());
+    EXPECT_GT(pixels(left, kClosedInside), kMostOfIt) << "the chest left unsolved is still closed";
+    EXPECT_EQ(pixels(left, kOpenInside), 0);
+    EXPECT_EQ(pixels(solved, kClosedInside), 0) << "the chest solved is closed no more";
 }
 
 // A window solved after the tutorial's end does not bring the tutorial back: once the word

@@ -34,9 +34,6 @@
 
 namespace {
 
-constexpr int kTopFrame = 0;
-constexpr int kPlayFrame = 1;
-constexpr int kInsideFrame = 2;
 constexpr int kMatch3GameType = 14;
 constexpr int kShiftDescriptionGameType = 18;
 constexpr float kOpaque = 255.0f;

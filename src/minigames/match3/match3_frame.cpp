@@ -173,6 +173,10 @@ void CMatch3::UpdateNormalPlay(float dt) {
         tile->drawScale = m_boardScale;
     }
     UpdateAlphas(dt);
+    // While tiles move a pull cannot begin: the mouse's way there is no drag.
+    if (m_moveState != kIdleState) {
+        m_lastDrag = m_mouse;
+    }
     if (m_targetAngle != m_angle) {
         UpdateIdle(true);
         m_moveState = kIdleState;

@@ -171,6 +171,20 @@ TEST_F(ClassicPuzzleTest, TheLastPlacedPieceSolves) {
     EXPECT_TRUE(game_->IsCompleted());
 }
 
+// The controller's solve key sets the flag and pays for the board itself: the frame puts
+// every piece in its place, without the pieces' own points.
+TEST_F(ClassicPuzzleTest, TheSolveKeysFlagPlacesEveryPieceOnTheNextFrame) {
+    Start();
+    const int score = g_scoreKeeper.score;
+    game_->Update(0.02f);
+    EXPECT_FALSE(game_->IsCompleted());
+    game_->m_debugSolve = true;
+    game_->Update(0.02f);
+    EXPECT_TRUE(game_->IsCompleted());
+    EXPECT_EQ(game_->m_placedPieces.size(), game_->m_pieces.size());
+    EXPECT_EQ(g_scoreKeeper.score, score);
+}
+
 TEST_F(ClassicPuzzleTest, ASavedLayoutOfAnotherModeIsIgnored) {
     Start();
     const hgeVector at = Place(0, 0);

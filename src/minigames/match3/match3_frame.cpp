@@ -55,6 +55,10 @@ void ShowControl(CBaseGui* control, bool shown, bool enabled) {
 
 void CMatch3::Update(float dt) {
     CBaseGame::Update(dt);
+    if (m_debugSolve) {
+        // The developer's solve key wins the board whatever its goal says.
+        m_fieldSolved = true;
+    }
     PruneTiles();
     OverlaysFollowTiles();
     if (UpdatePopIn(dt)) {

@@ -3,7 +3,7 @@
 # Asks apt only when something is missing, so repeated runs are quick.
 set -euo pipefail
 packages=(
-  cmake ninja-build ccache g++ clang pkg-config libclang-rt-14-dev
+  cmake ninja-build ccache g++ clang pkg-config libclang-rt-14-dev python3
   libtinyxml-dev libpng-dev zlib1g-dev libjpeg-dev libogg-dev libtheora-dev libvorbis-dev
   libphysfs-dev libsdl2-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool vorbis-tools

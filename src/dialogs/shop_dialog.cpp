@@ -42,7 +42,7 @@ const ShopItem* EventItem(void* sender) {
     return ItemOf(static_cast<CBaseListBox*>(sender)->event_data);
 }
 
-void ShowControl(CBaseGui* control, bool show) {
+void ShowAndEnable(CBaseGui* control, bool show) {
     control->SetVisible(show);
     control->SetEnabled(show);
 }
@@ -187,8 +187,8 @@ void CShopDialog::UpdateAvailability() {
 void CShopDialog::Update(float dt) {
     CXDialog::Update(dt);
     if (button_in_garden != nullptr && button_in_shop != nullptr) {
-        ShowControl(button_in_garden, mode == kShopMode);
-        ShowControl(button_in_shop, mode == kGardenMode);
+        ShowAndEnable(button_in_garden, mode == kShopMode);
+        ShowAndEnable(button_in_shop, mode == kGardenMode);
     }
     if (mode == kShopMode) {
         UpdateAvailability();

@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int kMainMenu = 1;
 constexpr const char* kWorldFile = "Data/Maps/World.xml";
 constexpr const char* kInstrumentResources = "Data/Scripts/Objects/Instruments.res";
 constexpr const char* kInstrumentList = "Data/Scripts/Objects/Instruments.xml";
@@ -75,7 +74,7 @@ void PlaySound(const char* name) {
 }
 
 void OnMenu(void*, void*) {
-    g_sceneManager.SetScene(kMainMenu, false);
+    g_sceneManager.SetScene(kMainMenuScene, false);
     PlaySound("menu_btn_press");
 }
 void OnMenuHover(void*, void*) {

@@ -23,7 +23,7 @@ constexpr float kBlastScale = 1000.0f;
 constexpr float kDebrisForce = 3.5f;
 
 template <typename Visit>
-void ForEachWorldBody(Visit visit) {
+void ForEachBody(Visit visit) {
     const b2World* world = g_physicsManager.mainWorld;
     for (b2Body* body = world != nullptr ? world->m_bodyList : nullptr; body != nullptr;
          body = body->m_next) {
@@ -95,12 +95,12 @@ void CExplodeAbility::CollectVictims() {
     victims.clear();
     blastSegments.clear();
     std::vector<b2Body*> shields;
-    ForEachWorldBody([&shields](b2Body* body) {
+    ForEachBody([&shields](b2Body* body) {
         if (FindAbility(body, kShieldAbility) != nullptr) {
             shields.push_back(body);
         }
     });
-    ForEachWorldBody([this, &shields](b2Body* body) {
+    ForEachBody([this, &shields](b2Body* body) {
         if (body == owner || GetBodyEntity(body) == nullptr ||
             FindAbility(body, kAntiBoomAbility) != nullptr || FindAbility(body, kShieldAbility) != nullptr ||
             FindAbility(body, kDynamitAbility) != nullptr) {
@@ -136,7 +136,7 @@ bool CExplodeAbility::Shielded(const b2Body* body, const std::vector<b2Body*>& s
 
 void CExplodeAbility::ApplyBlast() {
     const b2Vec2 centre = owner->m_position;
-    ForEachWorldBody([this, &centre](b2Body* body) {
+    ForEachBody([this, &centre](b2Body* body) {
         const b2Vec2 away = body->m_position - centre;
         const float d = away.Length();
         if (body == owner || body == owner->m_parent || d > radius) {

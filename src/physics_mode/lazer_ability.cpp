@@ -29,13 +29,13 @@ constexpr float kOutlineHalfWidth = 1.0f;
 constexpr float kNoHit = 999999.0f;
 constexpr float kFreeBeamLength = 2000.0f;
 
-hgeVector ToHge(const b2Vec2& v) {
+hgeVector BeamPoint(const b2Vec2& v) {
     return {v.x, v.y};
 }
 
 VMPolygon BeamProbe(const b2Vec2& start, const b2Vec2& end, float halfWidth) {
     VMPolygon probe;
-    probe.FromSegment(ToHge(start), ToHge(end), halfWidth);
+    probe.FromSegment(BeamPoint(start), BeamPoint(end), halfWidth);
     return probe;
 }
 
@@ -134,7 +134,7 @@ bool CLazerAbility::Scan() {
     }
     const b2Vec2 start = GetBeamStart();
     const b2Vec2 end = GetPointAlongBeam(kProbeLength);
-    const hgeVector reference = ToHge(start);
+    const hgeVector reference = BeamPoint(start);
     const VMPolygon probe = BeamProbe(start, end, kProbeHalfWidth);
     hits.clear();
     candidates.clear();
@@ -372,7 +372,7 @@ void CLazerAbility::DrawBeam() {
                                           0xFFFFFFFF, x, y, beamLength, height);
         }
         if (beamParticles != nullptr) {
-            const hgeVector screen = WorldToScreen(ToHge(end));
+            const hgeVector screen = WorldToScreen(BeamPoint(end));
             beamParticles->MoveTo(screen.x, screen.y, true);
             beamParticles->Update(g_hge->Timer_GetDelta());
             g_physicsRenderer.QueueParticleSystem(beamParticles);

@@ -39,24 +39,23 @@
 
 namespace {
 
-constexpr int kMainMenu = 1;
 constexpr int kChapters = 5;
 constexpr int kPromptOff = 0;
 constexpr int kPromptOn = 1;
 constexpr int kPauseUp = 0;
 constexpr int kPauseDown = 2;
 
-CBaseGui* LayerControl(const char* name) {
+CBaseGui* PhysicsControl(const char* name) {
     return g_guiManager.FindGui(kPhysicsLayer, name);
 }
 
 CBaseGui* HelpChild(const char* name) {
-    CBaseGui* help = LayerControl("help_dialog");
+    CBaseGui* help = PhysicsControl("help_dialog");
     return help != nullptr ? help->FindChild(name) : nullptr;
 }
 
 CButton* LayerButton(const char* name) {
-    return dynamic_cast<CButton*>(LayerControl(name));
+    return dynamic_cast<CButton*>(PhysicsControl(name));
 }
 
 void SetPauseButton(bool enabled, int state) {
@@ -112,9 +111,9 @@ void CPhysicsGame::BindHelp() {
 }
 
 void CPhysicsGame::BindHud() {
-    scoreControl = LayerControl("score");
-    timeControl = LayerControl("left_time");
-    levelControl = LayerControl("level");
+    scoreControl = PhysicsControl("score");
+    timeControl = PhysicsControl("left_time");
+    levelControl = PhysicsControl("level");
     StartLevel(g_levelList.First(), true, false, true);
     ClearRecordings();
     static constexpr LayerHandler kLevelEnd[] = {
@@ -213,8 +212,8 @@ void CPhysicsGame::SetLevelTexts(const CPhysicsLevel& level, bool showHelp) {
 }
 
 void CPhysicsGame::ShowGoButton(bool show) {
-    SetControlShown(LayerControl("ButtonGo"), show);
-    SetControlShown(LayerControl("ButtonStop"), !show);
+    SetControlShown(PhysicsControl("ButtonGo"), show);
+    SetControlShown(PhysicsControl("ButtonStop"), !show);
     if (show) {
         g_physicsManager.paused = 1;
         running = 0;
@@ -254,7 +253,7 @@ bool CPhysicsGame::SaveGameState() const {
 }
 
 void CPhysicsGame::EnableComponentList(bool on) {
-    if (CBaseGui* list = LayerControl("list_comp")) {
+    if (CBaseGui* list = PhysicsControl("list_comp")) {
         list->EnableChain(on);
     }
 }
@@ -283,7 +282,7 @@ void CPhysicsGame::ShowHelpTexts(int mode) {
 }
 
 void CPhysicsGame::OpenHelp(bool promptOn, bool show) {
-    auto* help = dynamic_cast<CXDialog*>(LayerControl("help_dialog"));
+    auto* help = dynamic_cast<CXDialog*>(PhysicsControl("help_dialog"));
     if (help == nullptr) {
         return;
     }
@@ -420,7 +419,7 @@ void CPhysicsGame::EndLevel() {
     if (level == nullptr) {
         return;
     }
-    if (auto* list = dynamic_cast<CBaseListBox*>(LayerControl("list_comp"))) {
+    if (auto* list = dynamic_cast<CBaseListBox*>(PhysicsControl("list_comp"))) {
         list->ClearItems();
         list->Update(0.0f);
     }
@@ -428,11 +427,11 @@ void CPhysicsGame::EndLevel() {
         StartRewind();
         return;
     }
-    if (auto* splash = dynamic_cast<CLevelEndDialog*>(LayerControl("exit_splash"))) {
+    if (auto* splash = dynamic_cast<CLevelEndDialog*>(PhysicsControl("exit_splash"))) {
         splash->score = LevelPoints(g_levelList.IndexOf(level, false));
         splash->bonus = CLevelProgress::ScoreFor(CLevelProgress::kLevelBonus, level);
         splash->Show();
-    } else if (auto* dialog = dynamic_cast<CXDialog*>(LayerControl("exit_splash"))) {
+    } else if (auto* dialog = dynamic_cast<CXDialog*>(PhysicsControl("exit_splash"))) {
         dialog->Show();
     }
     g_animationManager.FlushReleased();
@@ -462,7 +461,7 @@ void CPhysicsGame::OnLevelEndClosed(bool next) {
         SaveLevelState(following);
         return;
     }
-    g_sceneManager.SetScene(kMainMenu, false);
+    g_sceneManager.SetScene(kMainMenuScene, false);
     g_currentPhysicsLevel = nullptr;
     if (Profile() != nullptr) {
         StartLevel(g_levelList.First(), true, false, false);
@@ -486,7 +485,7 @@ void CPhysicsGame::UpdateGlobalMap(bool force) {
     if (chapter == -1) {
         return;
     }
-    auto* map = dynamic_cast<CGlobalMapDialog*>(LayerControl("global_map_dialog"));
+    auto* map = dynamic_cast<CGlobalMapDialog*>(PhysicsControl("global_map_dialog"));
     if (map == nullptr) {
         return;
     }
@@ -504,7 +503,7 @@ void CPhysicsGame::OnSceneRelease() {
 
 void CPhysicsGame::Go() {
     g_physicsManager.paused = 0;
-    if (LayerControl("ButtonPause") != nullptr) {
+    if (PhysicsControl("ButtonPause") != nullptr) {
         SetPauseButton(true, kPauseUp);
         running = 1;
     }
@@ -515,8 +514,8 @@ void CPhysicsGame::Go() {
     if (rewinding) {
         StartLevel(g_currentPhysicsLevel, false, placementSaved, false);
     } else {
-        SetControlShown(LayerControl("ButtonGo"), false);
-        SetControlShown(LayerControl("ButtonStop"), true);
+        SetControlShown(PhysicsControl("ButtonGo"), false);
+        SetControlShown(PhysicsControl("ButtonStop"), true);
     }
     phase = kPlay;
     EnableComponentList(false);
@@ -538,8 +537,8 @@ void CPhysicsGame::Stop() {
         g_physicsManager.ClearWorld();
     }
     g_animationManager.FlushReleased();
-    SetControlShown(LayerControl("ButtonGo"), true);
-    SetControlShown(LayerControl("ButtonStop"), false);
+    SetControlShown(PhysicsControl("ButtonGo"), true);
+    SetControlShown(PhysicsControl("ButtonStop"), false);
 }
 
 void CPhysicsGame::Refresh() {

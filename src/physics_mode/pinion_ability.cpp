@@ -46,7 +46,7 @@ bool TurnsFast(const b2Body* body) {
     return body != nullptr && std::fabs(body->m_angularVelocity) > CPinionAbility::kStillSpeed;
 }
 
-hgeVector ScreenPoint(const b2Vec2& world) {
+hgeVector PinionScreenPoint(const b2Vec2& world) {
     return WorldToScreen({world.x, world.y});
 }
 
@@ -178,7 +178,7 @@ void CPinionAbility::DrawBelt(const b2Vec2& target) {
     const float length = partner != nullptr ? d - kBeltGap : d;
     const b2Vec2 upper = owner->m_position + TurnVector({0.0f, radius}, angle);
     const b2Vec2 lower = owner->m_position + TurnVector({0.0f, -radius}, angle);
-    hgeVector at = ScreenPoint(upper);
+    hgeVector at = PinionScreenPoint(upper);
     DrawAnimation(pinionEnd, at.x, at.y, angle);
     float x = 0.0f;
     float y = 0.0f;
@@ -193,13 +193,13 @@ void CPinionAbility::DrawBelt(const b2Vec2& target) {
         SetAnimationHotSpot(strand, length, hotY);
         DrawAnimation(strand, at.x, at.y, angle);
         SetAnimationHotSpot(strand, 0.0f, hotY);
-        at = ScreenPoint(lower);
+        at = PinionScreenPoint(lower);
         DrawAnimation(strand, at.x, at.y, std::numbers::pi_v<float> - angle);
         SetAnimationRect(strand, x, y, w, h);
         SetAnimationHotSpot(strand, hotX, hotY);
     }
     if (partner == nullptr) {
-        at = ScreenPoint(target);
+        at = PinionScreenPoint(target);
         DrawAnimation(looseEnd, at.x, at.y, angle);
     }
     ShowBeltAngle(angle);

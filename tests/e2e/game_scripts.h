@@ -9,7 +9,7 @@
 #include "boathouse_run.h"
 
 struct GameScript {
-    int type = 0;   // the game's type: 0, or 2 to 73
+    int type = 0;   // the game's type: 0, or 2 to kGameTypeCount - 1
     int game = 0;   // its number in the harbour's file
     int scene = 2;  // the game the run starts in (1 the quay, 2 the boathouse, 3 the net loft)
     // From the scene shown with the pointer outside to the game solved: its finish is logged

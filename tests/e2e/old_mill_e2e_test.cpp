@@ -206,6 +206,7 @@ TEST_F(OldMillRunTest, ANewPlayerCrossesTheHarbourToTheOldMillWhoseDoorEndsTheGa
     lines.insert(lines.end(), {"Find game 5: the level is complete", "Find game 4: the level is complete"});
     ExpectExit(first, lines);
     ExpectTheHarbourRoad(road);
+    const int roadScore = SavedScore();
     LeaveByTheGate();
 
     // A later run finishes every place of the harbour, whose end comic leads on to the mill.
@@ -219,8 +220,16 @@ TEST_F(OldMillRunTest, ANewPlayerCrossesTheHarbourToTheOldMillWhoseDoorEndsTheGa
     ExpectExit(second, HarboursEndLines());
     ExpectTheHarboursEnd(end);
     ExpectTheMillsMap(toMill);
+    // The road's finds had already saved a score: the later finds add to it, and the progress
+    // is saved on the way to the mill, which it names the location to play.
     const int harbourScore = SavedScore();
-    EXPECT_GT(harbourScore, 0) << "the harbour's finds scored, and the progress is saved on the way to the mill";
+    EXPECT_GT(harbourScore, roadScore) << "the rest of the harbour's finds scored";
+    std::string savedLevel;
+    WithSavedPlayer([&](const CProfile& player) {
+        savedLevel = player.progress.currentLevelName;
+        return true;
+    });
+    EXPECT_EQ(savedLevel, "Old_Mill") << "the progress is saved on the way to the mill";
 
     // A later run goes on in the mill: the map's OK enters the yard. Its first sheaf of wheat
     // fills a third of its slot, which cannot be taken yet, so the millstone clicked next stays

@@ -191,9 +191,9 @@ TEST_F(ClassicPuzzleTest, ASavedLayoutOfAnotherModeIsIgnored) {
     ASSERT_TRUE(ReadSaveRecord(state.stateText4, &foreign));
     foreign.vector.push_back({999, 999});
     Start();
-    EXPECT_FALSE(game_->Deserialize(WriteSaveRecord(foreign))) << "a piece the picture does not have";
-    EXPECT_TRUE(game_->m_placedPieces.empty()) << "nothing of the text is placed";
-    EXPECT_EQ(game_->m_loosePieces.size(), 4u);
+    EXPECT_TRUE(game_->Deserialize(WriteSaveRecord(foreign))) << "a piece the picture does not have is left out";
+    EXPECT_EQ(game_->m_placedPieces.size(), 1u) << "the picture's own piece is placed again";
+    EXPECT_EQ(game_->m_loosePieces.size(), 3u);
 
     Player().settings.puzzleSetting = 1;
     Start();

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float kQuarter = 1.5707964f;
+constexpr float kRightAngle = 1.5707964f;
 constexpr float kHalf = 3.1415927f;
 
 struct MedicalCell {
@@ -46,7 +46,7 @@ constexpr int kElement = CMedicalPuzzleGame::kElement;
 // right as it is; element 2 symmetric in group 2000, right at a quarter turn; element 3
 // ignored (negative need); then indicators 10, 11, 12 and lamps 20, 21, 22.
 const std::vector<MedicalCell> kMedicalBoard = {
-    {kElement, 1000, 3000, kQuarter}, {kElement, 2000, 0, 0.0f}, {kElement, 0, 2000, kQuarter, "cell_done"},
+    {kElement, 1000, 3000, kRightAngle}, {kElement, 2000, 0, 0.0f}, {kElement, 0, 2000, kRightAngle, "cell_done"},
     {kElement, 1000, 2000, -1.0f},    {10},                      {11},
     {12},                             {20},                      {21},
     {22}};
@@ -97,8 +97,8 @@ protected:
 TEST_F(ElementClickTest, AClickTurnsAnElementAQuarterAndOnlyElementsTurn) {
     Start(kMedicalBoard);
     Play(*game_, 10);
-    EXPECT_FLOAT_EQ(At(0).target_angle, kQuarter);
-    EXPECT_FLOAT_EQ(At(0).current_angle, kQuarter) << "8 radians a second";
+    EXPECT_FLOAT_EQ(At(0).target_angle, kRightAngle);
+    EXPECT_FLOAT_EQ(At(0).current_angle, kRightAngle) << "8 radians a second";
     EXPECT_FLOAT_EQ(At(4).target_angle, 0.0f) << "an indicator takes no clicks";
 }
 
@@ -114,7 +114,7 @@ TEST_F(MedicalGameTest, ThreeGroupsShowOnIndicatorsAndLamps) {
     EXPECT_EQ(Signals(), (std::vector<int>{1, 1, 1, 1, 1, 1}));
     EXPECT_TRUE(game_->m_fieldSolved);
     Turn(2, 2);
-    EXPECT_NEAR(At(2).current_angle, 3 * kQuarter, 1e-4);
+    EXPECT_NEAR(At(2).current_angle, 3 * kRightAngle, 1e-4);
     EXPECT_TRUE(game_->m_fieldSolved) << "a symmetric element is right half a turn off";
     Turn(1, 2);
     EXPECT_FALSE(game_->m_fieldSolved) << "an element that is not symmetric is not";
@@ -125,7 +125,7 @@ TEST_F(MedicalGameTest, ThreeGroupsShowOnIndicatorsAndLamps) {
 }
 
 TEST_F(MedicalGameTest, GroupsWithoutElementsAreRightAndNoElementsIsNoGame) {
-    Start({{kElement, 2000, 0, kQuarter}, {10}, {11}});
+    Start({{kElement, 2000, 0, kRightAngle}, {10}, {11}});
     Play(*game_, 1);
     EXPECT_FALSE(game_->m_fieldSolved);
     EXPECT_EQ(At(1).current_state, 1) << "group 3000 has no elements";
@@ -149,8 +149,8 @@ TEST_F(MedicalGameTest, AnglesSurviveASaveAndHostileTextsAreRefused) {
     Start(kMedicalBoard);
     EXPECT_TRUE(game_->Activate(&host, false));
     // Saved angles keep the save text's precision.
-    EXPECT_NEAR(At(0).current_angle, kQuarter, 1e-4);
-    EXPECT_NEAR(At(2).target_angle, kQuarter, 1e-4) << "a turn under way resumes";
+    EXPECT_NEAR(At(0).current_angle, kRightAngle, 1e-4);
+    EXPECT_NEAR(At(2).target_angle, kRightAngle, 1e-4) << "a turn under way resumes";
     Play(*game_, 5);
     EXPECT_TRUE(game_->m_fieldSolved);
 

@@ -3,6 +3,7 @@
 // (100, 100).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ std::string Members(int first, int need, bool acceptGood = false) {
            "</need_state>" + (acceptGood ? "<accept_good_state>1</accept_good_state>" : "");
 }
 
-std::string Move(int frame, float x, float y) {
+std::string MoveLine(int frame, float x, float y) {
     return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
@@ -91,6 +92,25 @@ TEST_F(SafeTest, ClicksTurnTheDialsUntilTheSafeOpens) {
     EXPECT_TRUE(game_->m_fieldSolved);
     Play(*game_, 4);
     EXPECT_EQ(At(0).current_state, 0) << "an open safe takes no more turns";
+}
+
+// The safe is open only with every dial at its need_state: one wrong dial, in any place, the
+// last one too, keeps it shut.
+TEST_F(SafeTest, EveryDialMustStandAtItsNeedState) {
+    Start(*game_, {{0, 3, Members(0, 2)}, {64, 3, Members(0, 1)}, {128, 3, Members(0, 0)}}, 17);
+    const struct {
+        std::array<int, 3> states;
+        bool solved;
+    } cases[] = {
+        {{2, 1, 0}, true}, {{0, 1, 0}, false}, {{2, 2, 0}, false}, {{2, 1, 1}, false}, {{2, 1, 2}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.states));
+        for (size_t j = 0; j < c.states.size(); ++j) {
+            At(j).current_state = c.states[j];
+        }
+        EXPECT_EQ(game_->IsSolved(), c.solved);
+    }
 }
 
 TEST_F(SafeTest, ResumesFromTheSavedStatesAndRefusesHostileOnes) {
@@ -160,8 +180,8 @@ TEST_F(DoorTest, TwoTilesExchangeTheirPicturesAndComeBack) {
 class DoorClickTest : public DoorTest {
 protected:
     [[nodiscard]] std::string InputScript() const override {
-        return Move(2, 108, 108) + ClickAt(6, 108, 108) + Move(14, 108, 108) + ClickAt(20, 108, 108) +
-               Move(28, 172, 108) + ClickAt(34, 172, 108);
+        return MoveLine(2, 108, 108) + ClickAt(6, 108, 108) + MoveLine(14, 108, 108) + ClickAt(20, 108, 108) +
+               MoveLine(28, 172, 108) + ClickAt(34, 172, 108);
     }
 };
 

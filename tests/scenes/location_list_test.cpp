@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/memory_file_system.h"
 
@@ -27,23 +29,39 @@ std::string SampleMaps() {
     return bytes.str();
 }
 
+// The sample's levels in the order of its Maps.xml, read here as plain text, so a location
+// added to the sample needs no change of this test.
+std::vector<std::string> SampleLevelNames() {
+    const std::string text = SampleMaps();
+    const std::regex name("<name>([^<]*)</name>");
+    std::vector<std::string> names;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), name); match != std::sregex_iterator(); ++match) {
+        names.push_back((*match)[1]);
+    }
+    return names;
+}
+
 TEST_F(LocationListTest, TheSampleLevelsInOrder) {
     LoadLevels(SampleMaps());
-    ASSERT_EQ(list.levels.size(), 2u);
+    const std::vector<std::string> names = SampleLevelNames();
+    ASSERT_GE(names.size(), 2u) << "the sample has the harbour and the old mill at least";
+    ASSERT_EQ(list.levels.size(), names.size());
     EXPECT_EQ(list.GetFirstLevel()->name, "Harbour");
     EXPECT_FALSE(list.FindLevel("Old_Mill")->mini_game);
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(list.levels[i].name, names[i]);
+        EXPECT_EQ(list.GetNextLevelName(names[i]), i + 1 < names.size() ? names[i + 1] : "");
+        EXPECT_EQ(list.GetPreviousLevelName(names[i]), i > 0 ? names[i - 1] : "");
+    }
     const struct {
         const char* name;
         const char* next;
-        const char* previous;
-    } cases[] = {
-        {"Harbour", "Old_Mill", ""}, {"Old_Mill", "", "Harbour"}, {"", "Harbour", ""},
-        {"harbour", "", ""},         {"Harbour ", "", ""},
-    };
-    for (const auto& c : cases) {
+    } unlisted[] = {{"", "Harbour"}, {"harbour", ""}, {"Harbour ", ""}};
+    for (const auto& c : unlisted) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(list.GetNextLevelName(c.name), c.next);
-        EXPECT_EQ(list.GetPreviousLevelName(c.name), c.previous);
+        EXPECT_EQ(list.GetPreviousLevelName(c.name), "");
     }
 }
 

@@ -1,6 +1,7 @@
 // Every game of the hidden-object screen is made here from the "game_type" of its record:
-// 0 and 2 to 73 each name one class. The hidden-object play fills in its own classes; the
-// libraries above it (the mini-games) add theirs at start-up through RegisterGameClass.
+// 0 and 2 to kGameTypeCount - 1 each name one class. The hidden-object play fills in its own
+// classes; the libraries above it (the mini-games) add theirs at start-up through
+// RegisterGameClass.
 #pragma once
 
 #include <new>
@@ -22,12 +23,13 @@ CBaseGame* MakeGame() {
 }
 
 // A new game of the type's class, owned by the caller; null for type 1, a number outside
-// 0..73, and (with a log line) a type whose class is not built yet.
+// 0..kGameTypeCount - 1, and (with a log line) a type whose class is not built yet.
 [[nodiscard]] CBaseGame* CreateGame(int gameType);
 // Before the first game is made, on the main thread; null takes the type's maker back.
-// Numbers outside 0..73 and type 1 are refused with a log line.
+// Numbers outside 0..kGameTypeCount - 1 and type 1 are refused with a log line.
 void RegisterGameClass(int gameType, GameMaker maker);
-// The class a type names (for log lines and tests); empty for 1 and outside 0..73.
+// The class a type names (for log lines and tests); empty for 1 and outside
+// 0..kGameTypeCount - 1.
 [[nodiscard]] const char* GameClassName(int gameType);
 // Whether the type's class is a game of a room, whose file is a scene of objects: a find game
 // that is no mini-game. Known without making the game, so the location loader may ask.

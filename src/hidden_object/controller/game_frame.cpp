@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int kTopFrame = 0;
-constexpr int kInsideFrame = 2;
-
 // The entry of a game's frame in the current sub-location; null when any part is missing.
 int* FrameEntry(int gameNumber) {
     CProfile* profile = g_profileManager.GetCurrentProfile();

@@ -7,6 +7,10 @@
 
 class CBaseGame;
 
+inline constexpr int kTopFrame = 0;
+inline constexpr int kPlayFrame = 1;
+inline constexpr int kInsideFrame = 2;
+
 // The recorded frame; -1 without a profile, a record of the sub-location or an entry.
 [[nodiscard]] int GetGameFrame(int gameNumber);
 // The next frame; nothing without an entry (the sub-game window makes it).

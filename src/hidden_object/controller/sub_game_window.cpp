@@ -28,14 +28,12 @@
 #include "scenes/profile_manager.h"
 #include "services/camera.h"
 #include "services/media/approach.h"
+#include "services/media/scene_scroller.h"
 #include "services/media/sprite_drawing.h"
 #include "services/render_targets.h"
 
 namespace {
 
-constexpr int kTopFrame = 0;
-constexpr int kPlayFrame = 1;
-constexpr int kInsideFrame = 2;
 constexpr int kMatch3GameType = 14;
 constexpr int kShiftDescriptionGameType = 18;
 constexpr float kOpaque = 255.0f;
@@ -773,6 +771,7 @@ void CHidingObjectsGame::FinishChildGame(TGame& record, bool wasClosing) {
 void CHidingObjectsGame::UpdateSubGameClosing(float dt) {
     SetEnabledIfPresent(HudControl("SkipMiniWindowBtn"), false);
     m_subGameClosing = true;
+    g_sceneScroller.Update();
     g_subGameWaitTimer -= dt;
     if (!m_closeRequested && !m_hideButtonsRequested) {
         m_windowFadeOut = true;

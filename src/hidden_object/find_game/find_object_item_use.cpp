@@ -21,7 +21,7 @@ namespace {
 
 // The game of a location's global objects: a press only ends a composite drag there.
 constexpr int kRevertXoGameKind = 2;
-constexpr float kOpaque = 255.0f;
+constexpr float kDragOpaque = 255.0f;
 constexpr float kPartOverlapThreshold = 0.2f;
 
 // The parts' drag pictures meet: the carried one centred on the pointer, the partner at its
@@ -82,7 +82,7 @@ void CFindObject::StartCompositeDrag() {
 
 void CFindObject::EndCompositeDrag() {
     if (m_combineDragObject != nullptr) {
-        m_combineDragObject->alpha = kOpaque;
+        m_combineDragObject->alpha = kDragOpaque;
     }
     m_combineDragObject = nullptr;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <numbers>
 
 #include "core/engine/sprite.h"
 #include "core/engine/vector.h"
@@ -13,6 +12,7 @@
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "game/world_object_manager.h"
+#include "minigames/framework/turns.h"
 #include "minigames/save/mini_game_serialize.h"
 #include "services/media/approach.h"
 #include "services/media/particle_manager.h"
@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2.0f;
 // Angles turn at 10 radians a second, moved as hundredths.
 constexpr float kMirrorTurnSpeed = 1000.0f;
 constexpr float kMirrorTurnScale = 100.0f;

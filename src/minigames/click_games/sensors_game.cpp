@@ -22,7 +22,7 @@ constexpr float kCaughtDelay = 0.2f;
 constexpr float kDangerMargin = 0.15f;
 constexpr float kWrapTurn = 6.28f;
 constexpr float kPixelsPerSpeed = 333.0f;
-constexpr float kSpinTarget = 10.0f;
+constexpr float kSensorSpinTarget = 10.0f;
 // RotateCellToTarget turns by a thousandth of its speed per second.
 constexpr float kRotateSpeedScale = 1000.0f;
 
@@ -251,7 +251,7 @@ void CSensorsGame::SpinNeedles() {
         }
         needle->current_angle += m_needleLeftovers[i];
         m_needleLeftovers[i] = 0.0f;
-        needle->target_angle = spin->bool_value ? -kSpinTarget : kSpinTarget;
+        needle->target_angle = spin->bool_value ? -kSensorSpinTarget : kSensorSpinTarget;
         const float speed = spin->float_value3 * perCell * cellsPerSecond;
         RotateCellToTarget(needle, speed * kRotateSpeedScale, &m_needleLeftovers[i]);
     }

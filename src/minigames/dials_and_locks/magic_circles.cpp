@@ -22,7 +22,7 @@ constexpr float kCircleSoundHold = 0.04f;
 constexpr float kSolvedEffectTime = 2.0f;
 // Settling runs on the angle in thousandths at this speed per second.
 constexpr float kSettleScale = 1000.0f;
-constexpr float kSettleSpeed = 1500.0f;
+constexpr float kRingSettleSpeed = 1500.0f;
 // Saved angles beyond this many radians come from no play.
 constexpr float kMaxSavedAngle = 1000.0f;
 
@@ -57,7 +57,7 @@ float NearestStep(const TSpriteStates& ring) {
 // One settling step toward the target; false once there (the angle then exactly the target).
 bool SettleAngle(TSpriteStates* ring) {
     float scaled = ring->current_angle * kSettleScale;
-    const bool moving = ApproachValue(&scaled, ring->target_angle * kSettleScale, kSettleSpeed);
+    const bool moving = ApproachValue(&scaled, ring->target_angle * kSettleScale, kRingSettleSpeed);
     ring->current_angle = moving ? scaled / kSettleScale : ring->target_angle;
     return moving;
 }

@@ -7,13 +7,12 @@
 #include "core/globals.h"
 #include "data/records/game_desc.h"
 #include "engine/hge.h"
+#include "minigames/framework/turns.h"
 
 namespace {
 
 constexpr int kVariantLocked = 3;
 constexpr int kVariantFixedCell = 666;
-constexpr float kQuarterTurn = 1.5707964f;
-constexpr float kFullTurn = 6.2831855f;
 constexpr float kSlotReach = 0.75f;
 // Grid cells are probed inside a margin, so touching edges are no collision.
 constexpr int kProbeMargin = 10;

@@ -23,10 +23,6 @@
 
 namespace {
 
-constexpr int kTopFrame = 0;
-constexpr int kPlayFrame = 1;
-constexpr int kInsideFrame = 2;
-
 // The achievement kinds judged when the field is solved: "end" and "speed".
 constexpr int kEndAchievements[] = {0, 5};
 

@@ -52,6 +52,8 @@ public:
         kTrapAnim = 8,
         kArtefactStart = 9,
     };
+    // The points for a hit on a blocked cell, whether it breaks or only cracks.
+    static constexpr int kBlockedCellPoints = 100;
     enum MoveState { kIdleState = 0, kSwapping = 1, kSwappingBack = 2, kRemoved = 3, kFalling = 4 };
     enum PlayMode { kClassic = 0, kGroup = 1, kSpend = 2, kStretch = 3, kGun = 4 };
     // The goal kinds, by their index in MatchAcceptTypes.

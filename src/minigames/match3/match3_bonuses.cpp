@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kBlockedCellPoints = 100;
 constexpr int kNoNeighbourHits = 10000;
 constexpr int kBonusPoints = 0;
 constexpr int kBonusObject = 1;

@@ -2,7 +2,6 @@
 // alpha, the cascade, and the move states (idle, swapping, swapping back, removed, falling).
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/globals.h"
 #include "core/profile_settings.h"
@@ -15,6 +14,8 @@
 #include "gui/gui_manager.h"
 #include "gui/mouse_input.h"
 #include "gui/text.h"
+#include "hidden_object/hud/hud_controls.h"
+#include "minigames/framework/turns.h"
 #include "minigames/match3/match3.h"
 #include "minigames/match3/match3_tile.h"
 #include "services/camera.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2.0f;
 constexpr float kSwapSpeed = 0.7f;
 constexpr float kFallSpeedScale = 1.1f;
 constexpr float kSlowFallScale = 0.01f;
@@ -37,13 +37,9 @@ void PlaySound(const char* name) {
     g_soundManager.PlaySoundByName(name, false, SoundVolume(), 0);
 }
 
-CBaseGui* Hud(const char* name) {
-    return g_guiManager.FindGui(kHiddenObjectLayer, name);
-}
-
 // The hint splash is up and waits for its button (its bubble alone lets play go on).
 bool HintSplashWaits() {
-    CBaseGui* splash = Hud("hint_splash");
+    CBaseGui* splash = HudControl("hint_splash");
     const CBaseGui* button = splash != nullptr ? splash->FindChild("button_ok") : nullptr;
     return splash != nullptr && splash->visible && button != nullptr && button->visible;
 }
@@ -90,11 +86,11 @@ void CMatch3::Update(float dt) {
 
 void CMatch3::UpdateClickCounters() {
     const bool limited = m_clickLimit > 0;
-    if (auto* text = dynamic_cast<CText*>(Hud("clicks_text"))) {
+    if (auto* text = dynamic_cast<CText*>(HudControl("clicks_text"))) {
         text->SetText(FormatTextW(L"%d", std::max(0, m_clickLimit - m_currentClicks)));
     }
-    ShowControl(Hud("clicks_text"), limited, limited);
-    ShowControl(Hud("clicks_text2"), limited, limited);
+    ShowControl(HudControl("clicks_text"), limited, limited);
+    ShowControl(HudControl("clicks_text2"), limited, limited);
 }
 
 // The mouse in the game's world: tiles stand there and are drawn shifted by the camera offset.
@@ -140,7 +136,7 @@ void CMatch3::UpdateNormalPlay(float dt) {
     const bool turnable = m_mode != kGun && !m_noSpawn;
     const bool turned = std::abs(m_targetAngle - m_angle) <= kTurnTolerance;
     for (const char* name : {"left_rotate_btn", "right_rotate_btn"}) {
-        ShowControl(Hud(name), turnable, turnable && !m_rotationDisabled && turned && m_moveState == kIdleState);
+        ShowControl(HudControl(name), turnable, turnable && !m_rotationDisabled && turned && m_moveState == kIdleState);
     }
     m_spawnTimer -= dt;
     if (m_spawnTimer <= 0.0f && !m_shotFlying && !m_gunRising) {
@@ -177,6 +173,10 @@ void CMatch3::UpdateNormalPlay(float dt) {
         tile->drawScale = m_boardScale;
     }
     UpdateAlphas(dt);
+    // While tiles move a pull cannot begin: the mouse's way there is no drag.
+    if (m_moveState != kIdleState) {
+        m_lastDrag = m_mouse;
+    }
     if (m_targetAngle != m_angle) {
         UpdateIdle(true);
         m_moveState = kIdleState;

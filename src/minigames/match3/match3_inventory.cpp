@@ -23,7 +23,7 @@ namespace {
 // The share of the tiles under a destroyer that it destroys, in percent.
 constexpr size_t kDestroyerPercent = 30;
 
-void PlaySound(const char* name) {
+void PlayInventorySound(const char* name) {
     g_soundManager.PlaySoundByName(name, false, SoundVolume(), 0);
 }
 
@@ -139,21 +139,21 @@ void CMatch3::ApplyItem(CMultiElement& strip) {
     const THidingObjectDesc& item = *m_item;
     const bool used = !m_affected.empty();
     if (used && item.type == "color_destroy") {
-        PlaySound("color_random");
+        PlayInventorySound("color_random");
         ShuffleAffected();
     } else if (used && item.type == "destroyer") {
-        PlaySound("dynamit_explode");
+        PlayInventorySound("dynamit_explode");
         // The spared count is rounded down: the destroyed share, rounded up, is taken away.
         const size_t size = m_affected.size();
         DestroyAffected(size - (size * kDestroyerPercent + 99) / 100);
     } else if (used && (item.type == "bomb" || item.type == "rocket" || item.type == "tri")) {
-        PlaySound((item.type + "_explode").c_str());
+        PlayInventorySound((item.type + "_explode").c_str());
         DestroyAffected(0);
     }
     if (used) {
         UseUpItem(strip, item.name);
     } else {
-        PlaySound("give_artefact");
+        PlayInventorySound("give_artefact");
     }
     m_item = nullptr;
     m_affected.clear();

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kBlockedCellPoints = 100;
 constexpr float kSettleSpeed = 2.0f;
 constexpr float kShuffleSettleSpeed = 1.0f;
 

@@ -50,7 +50,7 @@ int StartedAnimation(const std::string& name) {
     return handle;
 }
 
-int IntParam(const CBaseGame& game, const char* key) {
+int Match3IntParam(const CBaseGame& game, const char* key) {
     return std::atoi(game.GetGameParam(key).c_str());
 }
 
@@ -135,9 +135,9 @@ void CMatch3::ReadParameters() {
     const std::string accept = GetGameParam("game_accept");
     const auto kind = std::ranges::find_if(MatchAcceptTypes, [&accept](const char* name) { return accept == name; });
     m_goalKind = kind != MatchAcceptTypes.end() ? static_cast<int>(kind - MatchAcceptTypes.begin()) : -1;
-    m_goalNumber = IntParam(*this, "game_accept_param");
+    m_goalNumber = Match3IntParam(*this, "game_accept_param");
     g_hintLevelAccepted = false;
-    m_mode = IntParam(*this, "game_type");
+    m_mode = Match3IntParam(*this, "game_type");
     if (int* saved = SavedMode()) {
         if (*saved == -1) {
             *saved = m_mode;
@@ -145,17 +145,17 @@ void CMatch3::ReadParameters() {
             m_mode = *saved;
         }
     }
-    m_noSpawn = IntParam(*this, "no_spawn") != 0;
-    m_clickLimit = IntParam(*this, "click_limit");
+    m_noSpawn = Match3IntParam(*this, "no_spawn") != 0;
+    m_clickLimit = Match3IntParam(*this, "click_limit");
     m_bonusArtefact = GetGameParam("bonus_artefact");
     for (auto [key, value] : {std::pair{"bonus_score_coeff", &m_bonusScoreCoeff},
                               std::pair{"one_counter_score", &m_oneCounterScore},
                               std::pair{"retry_score_coeff", &m_retryScoreCoeff}}) {
-        if (const int read = IntParam(*this, key); read != 0) {
+        if (const int read = Match3IntParam(*this, key); read != 0) {
             *value = read;
         }
     }
-    m_rotationDisabled = IntParam(*this, "disable_rotate") != 0;
+    m_rotationDisabled = Match3IntParam(*this, "disable_rotate") != 0;
 }
 
 // The buttons of "skip_types" are disabled; a mode whose button is not enabled gives way to

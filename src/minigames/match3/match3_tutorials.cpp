@@ -11,6 +11,7 @@
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/multi_element.h"
+#include "hidden_object/hud/hud_controls.h"
 #include "minigames/match3/match3.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
@@ -21,17 +22,13 @@ namespace {
 constexpr char kFirstFallenKey[] = "match3_first_fallen_cells";
 constexpr char kFirstPairKey[] = "match3_first_pair_cells";
 
-CBaseGui* Hud(const char* name) {
-    return g_guiManager.FindGui(kHiddenObjectLayer, name);
-}
-
 bool Shown(const char* name) {
-    const CBaseGui* control = Hud(name);
+    const CBaseGui* control = HudControl(name);
     return control != nullptr && control->visible;
 }
 
 CTutorialDialog* TutorialCard(const char* name) {
-    return dynamic_cast<CTutorialDialog*>(Hud(name));
+    return dynamic_cast<CTutorialDialog*>(HudControl(name));
 }
 
 }  // namespace
@@ -49,7 +46,7 @@ void CMatch3::UpdateTutorials(float dt) {
             card->Show();
         }
     }
-    auto* strip = dynamic_cast<CMultiElement*>(Hud("inventory"));
+    auto* strip = dynamic_cast<CMultiElement*>(HudControl("inventory"));
     const StripElement* element = strip != nullptr ? strip->GetCurrentElement() : nullptr;
     if (element == nullptr || element->name.empty() || Shown("laboratory_dialog")) {
         return;

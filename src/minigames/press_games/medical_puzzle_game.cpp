@@ -4,14 +4,12 @@
 #include <cmath>
 
 #include "data/records/minigame_save.h"
+#include "minigames/framework/turns.h"
 #include "minigames/save/mini_game_serialize.h"
 #include "services/media/approach.h"
 
 namespace {
 
-constexpr float kQuarterTurn = 1.5707964f;
-constexpr float kHalfTurn = 3.1415927f;
-constexpr float kFullTurn = 6.2831855f;
 constexpr float kRightWithin = 0.05f;
 // Four quarter turns added in floats may land a hair below a full turn.
 constexpr float kWrapSlack = 0.0001f;

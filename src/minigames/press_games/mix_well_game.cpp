@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kButtonLimit = 100;
 constexpr int kUsed = 1;  // an ingredient's state while its clip runs
 constexpr float kEffectHold = 10.0f;
 constexpr float kWrongMixDelay = 0.5f;
@@ -20,7 +19,7 @@ constexpr float kWrongFadeSpeed = 770.0f;
 constexpr float kRightFadeSpeed = 170.0f;
 constexpr float kMixOpaque = 255.0f;
 
-uint32_t White(float alpha) {
+uint32_t MixWhite(float alpha) {
     const float capped = std::clamp(std::round(alpha), 0.0f, std::min(g_subGameWindowAlpha, kMixOpaque));
     return (static_cast<uint32_t>(capped) << 24) | 0x00FFFFFFu;
 }
@@ -250,12 +249,12 @@ void CMixWellGame::RenderWell() {
     const float angle = m_well->current_angle;
     for (hgeSprite* fading : {m_fadePicture1, m_fadePicture2}) {
         if (fading != nullptr) {
-            const uint32_t colour = White(m_fadeAlpha);
+            const uint32_t colour = MixWhite(m_fadeAlpha);
             DrawSpriteAt(fading, at, angle, 1.0f, 1.0f, &colour);
         }
     }
     if (hgeSprite* picture = WellPicture(m_well->current_state)) {
-        const uint32_t colour = White(kMixOpaque - m_fadeAlpha);
+        const uint32_t colour = MixWhite(kMixOpaque - m_fadeAlpha);
         DrawSpriteAt(picture, at, angle, 1.0f, 1.0f, &colour);
     }
 }

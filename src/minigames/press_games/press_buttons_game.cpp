@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kButtonLimit = 100;  // cells with a "mutex" below this are buttons
 constexpr int kButtonPressed = 2;
 constexpr int kButtonLocked = 3;
 constexpr float kFlashSpeed = 500.0f;  // mask alpha per second

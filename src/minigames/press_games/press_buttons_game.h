@@ -23,6 +23,8 @@ public:
         kReplay = 5,       // the whole order played back after the last phrase
         kDone = 6,
     };
+    // Cells whose "mutex" is below this are buttons.
+    static constexpr int kButtonLimit = 100;
 
     CPressButtonsGame() = default;
     ~CPressButtonsGame() override = default;

@@ -21,7 +21,7 @@ constexpr float kShiftSoundHold = 0.04f;
 constexpr uint32_t kOutlineColour = 0xFFFF0000u;
 constexpr float kOutlineWidth = 3.0f;
 
-const TUniVec kNoSettings;
+const TUniVec kNoShiftSettings;
 
 struct Corners {
     std::array<hgeVector, 4> points;  // top-left, top-right, bottom-left, bottom-right
@@ -52,7 +52,7 @@ CShiftItems::~CShiftItems() {
 }
 
 const TUniVec& CShiftItems::Settings() const {
-    return m_owner != nullptr && !m_owner->uni_struct.empty() ? m_owner->uni_struct.front() : kNoSettings;
+    return m_owner != nullptr && !m_owner->uni_struct.empty() ? m_owner->uni_struct.front() : kNoShiftSettings;
 }
 
 bool CShiftItems::Init() {

@@ -7,10 +7,10 @@
 #include "core/globals.h"
 #include "engine/hge.h"
 #include "gui/mouse_input.h"
+#include "minigames/framework/turns.h"
 
 namespace {
 
-constexpr double kHalfTurn = std::numbers::pi_v<float>;
 constexpr double kWholeTurn = 2.0 * kHalfTurn;
 constexpr float kTurnF = 2.0f * std::numbers::pi_v<float>;
 constexpr int kHoursOnDial = 12;
@@ -26,7 +26,7 @@ constexpr int kDiscPositions = 8;
 constexpr int kSphereTiles = 7;
 
 float FromDegrees(int degrees) {
-    return static_cast<float>(degrees * kHalfTurn / 180.0);
+    return static_cast<float>(degrees * static_cast<double>(kHalfTurn) / 180.0);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
+#include "minigames/framework/turns.h"
 #include "minigames/tile_puzzles/classic_puzzle.h"
 #include "scenes/profile_manager.h"
 #include "scenes/score_keeper.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr float kSnapDistance = 20.0f;
 constexpr float kPieceAlpha = 0.5f;
-constexpr float kQuarterTurn = 1.5707964f;
 constexpr int kUpright = 4;
 constexpr int kAidOnState = 2;
 constexpr char kAidNames[3][8] = {"Image", "Picture", "Cells"};

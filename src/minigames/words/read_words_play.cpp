@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr char kSwapSound[] = "mini_games_operations";
+constexpr char kLetterSwapSound[] = "mini_games_operations";
 
 std::wstring LowerText(const std::wstring& text) {
     std::wstring lower = text;
@@ -114,7 +114,7 @@ hgeVector CReadWords::LetterPosition(int row, int column, int count) const {
 }
 
 void CReadWords::SwapLetters(int row, int column1, int column2) {
-    PlaySound(kSwapSound);
+    PlaySound(kLetterSwapSound);
     std::vector<const Letter*>& letters = m_rows[static_cast<size_t>(row)].letters;
     std::swap(letters[static_cast<size_t>(column1)], letters[static_cast<size_t>(column2)]);
 }

@@ -1,7 +1,8 @@
-// What the media services ask of the floors above them: the dialogs, the hidden-object play
-// and the game's sprite cache. Each of those floors fills its members with its Install...Hooks
-// function at start-up; a member left alone answers as if that floor had nothing to offer:
-// no dialog open, no game, no next track, the inventory closed, no cached sprite.
+// What the media services ask of the floors above them: the dialogs, the hidden-object play,
+// the game base and the game's sprite cache. Each of those floors fills its members with its
+// Install...Hooks function at start-up; a member left alone answers as if that floor had
+// nothing to offer: no dialog open, no game, no next track, the inventory closed, no cached
+// sprite.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,8 @@ struct GameHooks {
     bool (*inventoryOpen)() = [] { return false; };
     // True while a location loads on the loader thread.
     bool (*locationLoading)() = [] { return false; };
-    void (*startGameBackSounds)() = [] {};  // of the current game, when there is one
+    // The game base (InstallGameBaseHooks): the current game's back sounds, when there is one.
+    void (*startGameBackSounds)() = [] {};
     // The sprite cache (InstallSpriteCacheHooks): a failed acquire leaves the slot unchanged.
     bool (*acquireSprite)(const char* name, hgeSprite** slot, uint32_t* keyOut) =
         [](const char*, hgeSprite**, uint32_t*) { return false; };

@@ -20,7 +20,7 @@ constexpr float kTrackFadeSpeed = 50.0f;
 constexpr float kMixSpeed = 30.0f;
 constexpr float kSettingsMixSpeed = 300.0f;
 
-bool HasProfile() {
+bool HasMusicProfile() {
     return CurrentProfileOptions() != nullptr;
 }
 
@@ -76,7 +76,7 @@ void MusicStartThread(CSoundManager* manager, const std::string& name) {
 }
 
 void CSoundManager::PlayMusic(const std::string& name, bool afterFade, bool onThread) {
-    if (musicFading || !HasProfile()) {
+    if (musicFading || !HasMusicProfile()) {
         return;
     }
     if (afterFade) {
@@ -130,7 +130,7 @@ void CSoundManager::UpdateMusicTrack() {
             pendingMusic.clear();
         }
     }
-    if (StartUnderWay() || !HasProfile()) {
+    if (StartUnderWay() || !HasMusicProfile()) {
         return;
     }
     const int channel = musicChannel;
@@ -156,7 +156,7 @@ void CSoundManager::JoinMusicStarts() {
 
 void CSoundManager::UpdateMusicMix(float) {
     CSoundManager& manager = g_soundManager;
-    if (!HasProfile()) {
+    if (!HasMusicProfile()) {
         return;
     }
     ApproachValue(&manager.musicMix, manager.defaultMusicActive ? MusicLevel() : 0.0f, MixSpeed());

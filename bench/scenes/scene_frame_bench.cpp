@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "game_engine.h"
+#include "scripted_run.h"
 #include "play_script.h"
 
 namespace {
@@ -33,11 +33,6 @@ constexpr int kWorldRunning = 10;
 
 const std::string kPointerOutside = " move 700 100\n";
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // What a timed run plays: the game it starts in, its script and the first frame timed.
 struct TimedRun {
     int scene = 1;
@@ -45,27 +40,13 @@ struct TimedRun {
     int firstTimedFrame = kSceneSettled;
 };
 
-// The middle of an opener's 48 by 48 picture in a scene of the game folder; {-1, -1} when the
-// scene does not name it.
-std::pair<int, int> OpenerMiddle(const fs::path& game, int scene, const std::string& opener) {
-    const std::string text =
-        ReadText(game / "Data/Maps/Harbour/Subs/sub0" / ("game" + std::to_string(scene) + ".xml"));
-    const size_t named = text.find("<name>" + opener + "</name>");
-    const size_t x = text.find("<x>", named);
-    const size_t y = text.find("<y>", named);
-    if (named == std::string::npos || x == std::string::npos || y == std::string::npos) {
-        return {-1, -1};
-    }
-    return {std::atoi(text.c_str() + x + 3) + 24, std::atoi(text.c_str() + y + 3) + 24};
-}
-
 TimedRun SceneRun(int scene) {
     return {scene, kToPlay + std::to_string(kGameShown) + kPointerOutside};
 }
 
 // The opener's window opened in its scene once the scene has settled.
 TimedRun MiniGameRun(int scene, const std::string& opener) {
-    const auto [x, y] = OpenerMiddle(GameFolder(), scene, opener);
+    const auto [x, y] = OpenerMiddle(scene, opener);
     const std::string at = std::to_string(x) + " " + std::to_string(y);
     TimedRun run = SceneRun(scene);
     run.script += std::to_string(kSceneSettled) + " move " + at + "\n+10 click " + at + "\n+10" + kPointerOutside;
@@ -76,44 +57,19 @@ TimedRun MiniGameRun(int scene, const std::string& opener) {
 TimedRun PhysicsRun() {
     TimedRun run;
     run.script = kIntoTheFirstPhysicsLevel + kBoxAboveThePlate + kPhysicsGo;
-    int frame = 0;
-    for (size_t at = 0; (at = run.script.find('+', at)) != std::string::npos; ++at) {
-        frame += std::atoi(run.script.c_str() + at + 1);
-    }
-    run.firstTimedFrame = std::atoi(run.script.c_str()) + frame + kWorldRunning;
+    run.firstTimedFrame = ScriptLastFrame(run.script) + kWorldRunning;
     return run;
-}
-
-// The game folder copied under root with the harbour starting in the run's scene; false when
-// the folder is not built.
-bool PrepareGame(const fs::path& root, const TimedRun& run) {
-    fs::remove_all(root);
-    fs::create_directories(root / "userdata");
-    fs::copy(GameFolder(), root / "game", fs::copy_options::recursive);
-    const fs::path harbour = root / "game" / "Data" / "Maps" / "Harbour" / "main.xml";
-    std::string text = ReadText(harbour);
-    const std::string start = "<start_game>1</start_game>";
-    const size_t at = text.find(start);
-    if (at == std::string::npos) {
-        return false;
-    }
-    text.replace(at, start.size(), "<start_game>" + std::to_string(run.scene) + "</start_game>");
-    std::ofstream(harbour, std::ios::binary | std::ios::trunc) << text;
-    std::ofstream(root / "input.txt") << run.script;
-    return true;
 }
 
 // Microseconds of each timed frame of the run; empty when the program did not run.
 std::vector<double> TimeRun(const TimedRun& run) {
     const fs::path root = fs::temp_directory_path() / ("kelmora_scene_bench_" + std::to_string(getpid()));
     std::vector<double> times;
-    if (PrepareGame(root, run)) {
+    if (PrepareGameRun(root, run.scene, run.script)) {
         const std::string command =
-            "cd '" + (root / "game").string() + "' && XDG_DATA_HOME='" + (root / "userdata").string() +
-            "' KELMORA_HEADLESS=1 KELMORA_DESKTOP=1024x768 KELMORA_INPUT='" + (root / "input.txt").string() +
-            "' KELMORA_FRAMES=" + std::to_string(run.firstTimedFrame + kTimedFrames - 1) +
-            " KELMORA_FRAME_TIMES=" + std::to_string(run.firstTimedFrame) + ":'" + (root / "times.txt").string() +
-            "' ./kelmora >/dev/null 2>&1";
+            GameRunCommand(root, "KELMORA_FRAMES=" + std::to_string(run.firstTimedFrame + kTimedFrames - 1) +
+                                     " KELMORA_FRAME_TIMES=" + std::to_string(run.firstTimedFrame) + ":'" +
+                                     (root / "times.txt").string() + "'");
         if (std::system(command.c_str()) == 0) {
             std::ifstream file(root / "times.txt");
             for (double microseconds = 0; file >> microseconds;) {

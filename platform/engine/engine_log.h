@@ -1,5 +1,6 @@
-// The engine's log: "kelmora.log" in a folder, opened on the first line; every line also
-// goes to stderr when the engine runs headless.
+// The engine's log: "kelmora.log" in a folder, opened on the first line and emptied then; every
+// line also goes to stderr when the engine runs headless. The file belongs to the one copy of the
+// game that holds its lock; another copy leaves it alone and writes its lines to stderr.
 #pragma once
 
 #include <cstdio>
@@ -27,5 +28,6 @@ private:
     std::string folder_;
     FILE* file_ = nullptr;
     bool failed_ = false;
+    bool heldElsewhere_ = false;
     bool echo_ = false;
 };

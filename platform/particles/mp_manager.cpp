@@ -19,6 +19,14 @@ void MP_Manager::Initialization(const MP_Settings& settings, std::unique_ptr<MP_
     Magic_SetCleverModeForAtlas(settings.clever);
 }
 
+int MP_Manager::GetParticleCount() const {
+    int count = 0;
+    for (const auto& [id, emitter] : emitters_) {
+        count += Magic_GetParticleCount(id);
+    }
+    return count;
+}
+
 HM_EMITTER MP_Manager::Adopt(HM_EMITTER id) {
     emitters_[id] = std::make_unique<MP_Emitter>(id);
     return id;

@@ -44,6 +44,10 @@ public:
     // 0 before anything was loaded.
     [[nodiscard]] HM_EMITTER GetLastLoaded() const { return lastLoaded_; }
     [[nodiscard]] MP_Device* GetDevice() const { return device_.get(); }
+    // The emitters the kit holds (the loaded ones and every duplicate) and their living
+    // particles.
+    [[nodiscard]] size_t GetEmitterCount() const { return emitters_.size(); }
+    [[nodiscard]] int GetParticleCount() const;
     // Every emitter, atlas, the device and the platform.
     void Destroy();
 

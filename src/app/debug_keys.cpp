@@ -40,6 +40,8 @@ void ActOnHeldKeys() {
     flags.f2 = flags.f2 || Held(HGEK_F1 + 1);
     flags.finishObjects = flags.finishObjects || Held(HGEK_F1 + 1);
     flags.f5 = flags.f5 || Held(HGEK_F1 + 4);
+    flags.f8 = flags.f8 || Held(HGEK_F1 + 7);
+    flags.f10 = flags.f10 || Held(HGEK_F1 + 9);
     flags.j = flags.j || Held('J');
     flags.i = flags.i || Held('I');
     flags.l = flags.l || Held('L');
@@ -79,7 +81,7 @@ void DebugKeys() {
         return;
     }
     DebugFlags& flags = g_debugFlags;
-    flags.screenshot = flags.f1 = flags.f2 = flags.f5 = flags.j = flags.i = flags.l = false;
+    flags.screenshot = flags.f1 = flags.f2 = flags.f5 = flags.f8 = flags.f10 = flags.j = flags.i = flags.l = false;
     ShowFps(flags.fpsVisible);
     bool anyHeld = false;
     for (const int key : kWatchedKeys) {

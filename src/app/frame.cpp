@@ -1,5 +1,6 @@
 #include "app/callbacks.h"
 #include "app/level_blur.h"
+#include "app/list_sizes.h"
 #include "app/modules.h"
 #include "app/video_mode.h"
 
@@ -93,6 +94,7 @@ void UpdateCursorEffects(float dt) {
 }  // namespace
 
 bool FrameFunc() {
+    ReportListSizes();
     // The render callback may have changed the mode after its last pass: the mouse and the
     // scroller must see the screen as it is now.
     SetupViewport(false);

@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "app/callbacks.h"
@@ -253,7 +254,8 @@ int GameMain(const std::string& commandLine) {
 
     os::SingleInstance instance;
     if (!instance.Acquire(NarrowTitle(), os::RequestFront)) {
-        g_hge->System_Log("The game is already running");
+        // Not into the log: that file is the running copy's.
+        std::fprintf(stderr, "The game is already running: its window is brought to the front and this copy ends\n");
         g_hge->Release();
         g_hge = nullptr;
         return -1;

@@ -6,6 +6,8 @@ struct DebugFlags {
     // One-frame flags, cleared before the keys are read.
     bool screenshot = false;  // S: a snapshot in the next render
     bool f1 = false, f2 = false, f5 = false, j = false, i = false, l = false;
+    // F8 and F10: requests the hidden-object screen takes and clears.
+    bool f8 = false, f10 = false;
     // Toggles.
     bool f6 = false, h = false, f = false;
     bool fpsVisible = false;  // Alt+F

@@ -115,6 +115,8 @@ void CGlobalHelpDialog::UpdateButtons() {
     const std::vector<int32_t>* numbers = PageNumbers();
     const int count = numbers != nullptr ? static_cast<int>(numbers->size()) : 0;
     SetShownAndEnabled(FindChild("button_next"), page + 1 < count);
+    // Hidden on page 0 and also without any page (page -1: a new player opening the help
+    // before the first game), where a shown "button_prev" would be a button that turns nothing.
     SetShownAndEnabled(FindChild("button_prev"), page > 0);
 }
 

@@ -44,7 +44,7 @@ private:
     void LoadPages();
     void RenderPage(const char* name);
     // Buttons shown and enabled, except "button_next" on the last page and "button_prev"
-    // on the first.
+    // on the first, or with no page at all.
     void UpdateButtons();
     // Null without a current profile.
     [[nodiscard]] static const std::vector<int32_t>* PageNumbers();

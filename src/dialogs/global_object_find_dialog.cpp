@@ -1,5 +1,6 @@
 #include "dialogs/global_object_find_dialog.h"
 
+#include "dialogs/dialog_helpers.h"
 #include "services/media/particle_manager.h"
 
 CGlobalObjectFindDialog::~CGlobalObjectFindDialog() {
@@ -45,14 +46,13 @@ void CGlobalObjectFindDialog::Update(float dt) {
     }
 }
 
-// The picture's position is relative to the dialog.
+// The picture's position is relative to the dialog, and it zooms with the dialog's other
+// children. Mended: moved by the dialog's position alone, it was drawn scaled but at its final
+// place while the dialog zoomed in or shrank away, outside the smaller box.
 void CGlobalObjectFindDialog::Render() {
     CXDialog::Render();
     if (CBaseGui* picture = FindChild("Data_Spt")) {
-        const hgeVector own = picture->pos;
-        picture->SetPosV(pos + own);
-        picture->Render();
-        picture->SetPosV(own);
+        RenderChildInPlace(*this, *picture);
     }
     if (effect != -1) {
         const int alpha = static_cast<int>(effect_alpha);

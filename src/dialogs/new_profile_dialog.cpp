@@ -41,7 +41,7 @@ void CNewProfileDialog::Close(int result) {
 }
 
 bool CNewProfileDialog::AcceptTypedName() {
-    const std::wstring name = edit_ != nullptr ? edit_->GetText() : std::wstring();
+    const std::wstring name = edit_ != nullptr ? WithoutOuterSpaces(edit_->GetText()) : std::wstring();
     if (name.empty()) {
         return false;
     }

@@ -154,7 +154,16 @@ void CProfileDialog::StartRename() {
 
 void CProfileDialog::CommitTypedName() {
     CListBoxBaseElement* line = SelectedLine();
-    if (line == nullptr || line->text.empty()) {
+    if (line == nullptr) {
+        return;
+    }
+    // Spaces alone name nobody: a player's line shows its name again once the edit has ended,
+    // a new line goes.
+    line->text = WithoutOuterSpaces(line->text);
+    if (line->text.empty()) {
+        if (LinePlayer(*line) == nullptr) {
+            List()->EraseSelectedItem();
+        }
         return;
     }
     if (CProfile* player = LinePlayer(*line)) {

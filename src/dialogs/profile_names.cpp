@@ -5,6 +5,11 @@
 #include "scenes/profile_manager.h"
 #include "scenes/user_log.h"
 
+std::wstring WithoutOuterSpaces(const std::wstring& typed) {
+    const size_t first = typed.find_first_not_of(L' ');
+    return first == std::wstring::npos ? std::wstring() : typed.substr(first, typed.find_last_not_of(L' ') - first + 1);
+}
+
 NameCheck CheckNewProfileName(const std::wstring& name) {
     if (g_profileManager.FindProfile(name) != nullptr) {
         return NameCheck::kTaken;

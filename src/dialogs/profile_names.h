@@ -11,6 +11,9 @@ enum class NameCheck { kFree, kTaken, kInvalid };
 // The main-menu layer that holds the profile dialogs and their side dialogs.
 inline constexpr int kProfileDialogLayer = 1;
 
+// A typed name without the spaces around it: a player's folder is named after the player, and
+// the name fields cut a long name at their length, which may leave a space at its end.
+[[nodiscard]] std::wstring WithoutOuterSpaces(const std::wstring& typed);
 // Taken (a profile has that exact name), invalid for a new player, or free.
 [[nodiscard]] NameCheck CheckNewProfileName(const std::wstring& name);
 // "profile_already_exist_dialog" for a taken name; an invalid one is logged and

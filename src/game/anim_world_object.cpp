@@ -1,8 +1,10 @@
 #include "game/anim_world_object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
+#include "core/engine/animation.h"
 #include "data/records/world_object_desc.h"
 #include "game/globals.h"
 #include "services/camera.h"
@@ -15,6 +17,22 @@ namespace {
 
 bool IsMainBinding(const std::string& name) {
     return name == "idle" || name == "selected" || name == "over_artefact" || name == "over";
+}
+
+// Below this a direction part picks no side.
+constexpr float kClipDeadZone = 0.01f;
+
+// The frame's cut for RenderClipped, in texels. Narrowing the texture rectangle alone would
+// move only the main frame's vertical window, give negative extents for the left and top and
+// read past the frame into its neighbours in the strip: the frame is cut on its drawn sides
+// instead, the rest staying in place.
+void CutFrame(hgeAnimation* frame, float percentX, float percentY, const hgeVector& direction) {
+    const float dx = percentX * frame->GetWidth() / 100.0f;
+    const float dy = percentY * frame->GetHeight() / 100.0f;
+    const bool cutX = std::abs(direction.x) > kClipDeadZone;
+    const bool cutY = std::abs(direction.y) > kClipDeadZone;
+    frame->SetCut(cutX && direction.x > 0.0f ? dx : 0.0f, cutY && direction.y < 0.0f ? dy : 0.0f,
+                  cutX && direction.x < 0.0f ? dx : 0.0f, cutY && direction.y > 0.0f ? dy : 0.0f);
 }
 
 }  // namespace
@@ -115,5 +133,25 @@ void CAnimWorldObject::Render() {
     const float drawnScale = GetDrawScale();
     for (int handle : {mainAnim, secondAnim}) {
         g_animationManager.Render(handle, x, y, rotation, &drawnScale, &drawnAlpha);
+    }
+}
+
+void CAnimWorldObject::RenderClipped(float percentX, float percentY, const hgeVector& direction) {
+    hgeAnimation* main = g_animationManager.GetInstanceFrameSprite(mainAnim, nullptr);
+    if (main == nullptr) {
+        return;
+    }
+    hgeAnimation* second = g_animationManager.GetInstanceFrameSprite(secondAnim, nullptr);
+    for (hgeAnimation* frame : {main, second}) {
+        if (frame != nullptr) {
+            CutFrame(frame, percentX, percentY, direction);
+        }
+    }
+    Render();
+    // The frames are shared by every user of their animation.
+    for (hgeAnimation* frame : {main, second}) {
+        if (frame != nullptr) {
+            frame->SetCut(0.0f, 0.0f, 0.0f, 0.0f);
+        }
     }
 }

@@ -29,6 +29,11 @@ public:
     // or "over_artefact" gives the main and second instances.
     virtual void BuildAnimations();
     virtual void FreeEmitters();
+    // Render with percentX per cent of the width of the main and second frames cut off on
+    // the left (direction.x > 0) or the right (direction.x < 0), and percentY per cent of
+    // their height off the bottom (direction.y > 0) or the top (direction.y < 0); the rest
+    // stays where the whole frame is drawn. Nothing while the main instance has no frame.
+    void RenderClipped(float percentX, float percentY, const hgeVector& direction);
 
     bool started = false;
     int animPhase = 0;  // 0 waiting for the start delay, 1 animating

@@ -11,6 +11,7 @@
 #include "game/progress_use.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
+#include "gui/globals.h"
 #include "gui/play_hooks.h"
 #include "scenes/menu_hooks.h"
 #include "scenes/profile_manager.h"
@@ -134,6 +135,11 @@ void InstallPlayHooks() {
     g_playHooks.hasFlight = HasFlight;
     g_playHooks.itemStore = CurrentItemStore;
     g_playHooks.paletteCollection = PaletteOfProfile;
+    // A control with a "game_type" is shown only while a game of that type is played.
+    g_guiHooks.currentGameType = [] {
+        const TGame* record = g_controllerHooks.currentGameRecord();
+        return record != nullptr ? record->game_type : -1;
+    };
 }
 
 void InstallProgressHooks() {

@@ -10,7 +10,7 @@ bool g_shuttingDown = false;
 CXDialog* g_conversationDialog = nullptr;
 CXDialog* g_objectConversationDialog = nullptr;
 bool g_locationMusicStopped = false;
-const CWorldObject* g_draggedObject = nullptr;
+const CWorldObject* g_lastDragObject = nullptr;
 CBaseGame* g_handOverOldGame = nullptr;
 CBaseGame* g_handOverNewGame = nullptr;
 std::string g_lastFoundObjectName;

@@ -29,8 +29,9 @@ extern CXDialog* g_objectConversationDialog;
 // Set by a conversation that stopped the location music: no next track starts while it is
 // set; cleared when a location is loaded.
 extern bool g_locationMusicStopped;
-// the object the player drags in the find game, which draws it at the cursor; null when none.
-extern const CWorldObject* g_draggedObject;
+// The object a find game last dragged and draws at the cursor, which is therefore not drawn in
+// its place; null when none. The hidden-object scene forgets it once no game carries it.
+extern const CWorldObject* g_lastDragObject;
 
 // The hand-over pair of the game start: the fading game deleted at once because the new game
 // is one of its views, and that new game. While set, the old game's fields survive its

@@ -64,10 +64,14 @@ void TrimQuantities(std::vector<SearchEntry>* list, int limit) {
     }
 }
 
-// Every live object that can be found, counted per type.
-std::vector<SearchEntry> FreePlayEntries() {
+// Every live object of the game's own scene that can be found, counted per type: the scene
+// the player leaves by a door may still be registered while the next one starts.
+std::vector<SearchEntry> FreePlayEntries(const CBaseGame* game) {
     std::map<std::string, int> counts;
     for (const auto& [id, field] : g_worldObjectManager.fields) {
+        if (field.owner != game) {
+            continue;
+        }
         for (const CWorldObject* object : field.objects) {
             const THidingObjectDesc* desc = object->GetDescriptor();
             if (object->combi_mutex <= 0 && desc != nullptr && !desc->decor) {
@@ -91,7 +95,7 @@ void CBaseGame::ParseFindList(const std::string& ruleText) {
     m_findListStarred.clear();
     m_findListPlain.clear();
     if (g_freePlay) {
-        m_findListPlain = FreePlayEntries();
+        m_findListPlain = FreePlayEntries(this);
         m_findCount = kFreePlayFindCount;
     } else {
         for (const std::string& token : SplitTokens(ruleText, '|')) {

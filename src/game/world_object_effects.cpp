@@ -105,6 +105,7 @@ void CWorldObject::RenderStateEffects(const hgeVector& where, const int* alpha) 
         video->y = p.y + state->mode_delta.y;
         if (effectKind == 1) {
             video->SetScale(vanishEffect.GetPercent() / 100.0f);
+            video->rotation = vanishEffect.GetAddedRotation();
             video->maxAlpha = static_cast<int>(vanishEffect.GetAlpha());
         }
         video->Render();

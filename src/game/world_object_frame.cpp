@@ -83,8 +83,8 @@ void CWorldObjectManager::ForgetObject(CWorldObject* object) {
         g_particleManager.ReleaseEmitter(attached->second);
         g_attachedEmitters.erase(attached);
     }
-    if (g_draggedObject == object) {
-        g_draggedObject = nullptr;
+    if (g_lastDragObject == object) {
+        g_lastDragObject = nullptr;
     }
     const auto unlink = [object](CWorldObject* other) {
         if (other->linkedObject == object) {

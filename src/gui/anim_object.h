@@ -60,6 +60,8 @@ public:
     int AddAnimation(const SpriteFrame& frame);
     // Names without a sprite are skipped; the animation is added even when empty.
     int AddAnimationByNames(const std::vector<std::string>& names);
+    // Replaces the animations by one of this sprite and takes its rectangle; null is ignored.
+    // Only the animations go: see CBaseGui::Clear.
     void SetSprite(hgeSprite* sprite);
     void AddSprite(hgeSprite* sprite);
     void SetSpriteRectAll(int x, int y, int w, int h);

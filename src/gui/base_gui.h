@@ -40,7 +40,11 @@ public:
     void SetAlpha(int a) override;
     void SetScale(float s) override;
     // Drops sounds, the child layer with its controls, the control-map entry and the
-    // animations. The layer calls it before deleting the control.
+    // animations. The layer calls it before deleting the control. Mended: it is not the
+    // control's ClearAnimations, which SetSprite and the code giving a control a new picture
+    // call; as that override, a picture changed in play would lose its sounds, have its child
+    // controls deleted and drop out of the control map, where list items and radio groups
+    // look their controls up.
     virtual void Clear();
     // Reads the keys of the control's own; the layer's load pass calls it after the file.
     virtual bool Load();

@@ -11,6 +11,7 @@
 #include "physics/physics_mode_hooks.h"
 #include "physics/shapes/shape.h"
 #include "services/camera.h"
+#include "services/media/animation_manager.h"
 
 namespace {
 
@@ -77,6 +78,9 @@ void CPhysicsManager::DestroyWorlds(bool alsoSecondary) {
     // Queued bodies died with their world; their addresses may come back for new bodies.
     deferred.clear();
     g_physicsRenderer.ClearQueues();
+    // No physics pass runs without a world to drain the animations' draw records.
+    g_physicsRenderPaused = true;
+    TakeFrameChanged();
     if (alsoSecondary && secondaryWorld != nullptr) {
         DeleteWorldWithEntities(secondaryWorld);
         secondaryWorld = nullptr;
@@ -107,6 +111,9 @@ void CPhysicsManager::ClearWorld() {
     // The step freed every destroyed body: none may stay queued for the next frame.
     deferred.clear();
     g_physicsRenderer.ClearQueues();
+    // No physics pass runs without a world to drain the animations' draw records.
+    g_physicsRenderPaused = true;
+    TakeFrameChanged();
 }
 
 b2Body* CreateBodyWithEntity(const b2BodyDef* def, bool secondary) {

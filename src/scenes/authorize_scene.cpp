@@ -11,6 +11,7 @@
 #include "gui/dialog.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
+#include "scenes/damaged_save_notice.h"
 #include "scenes/globals.h"
 #include "scenes/menu_hooks.h"
 #include "scenes/profile_manager.h"
@@ -214,6 +215,8 @@ void CAuthorizeScene::OnProfileChanged() {
 }
 
 void CAuthorizeScene::Update(float dt) {
+    // Any read of a player's progress (Play, Players, Records) may have found it damaged.
+    ShowOwedDamagedSaveNotice(kMenuLayer);
     if (g_requestedCursor == 0) {
         g_cursorManager.SetCursorKind(0);
     }

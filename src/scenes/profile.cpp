@@ -1,6 +1,8 @@
 #include "scenes/profile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "data/records/globals.h"
@@ -64,6 +66,14 @@ void SetMusicChannelVolumes(int volume, bool skipChannel(int), bool resume) {
     }
 }
 
+constexpr char kTextPastTheEnd[] = "a text runs past the end of the file";
+
+// A player left out of Players is named in the log with the reason, never dropped without a word.
+void LogUnreadProfile(const std::string& path, const char* reason) {
+    LogUserFile("User data: the profile %s cannot be read (%s); the player is left out of Players", path.c_str(),
+                reason);
+}
+
 bool AnyNamedSoundLoaded() {
     return std::any_of(g_soundManager.effects.begin(), g_soundManager.effects.end(),
                        [](const auto& effect) { return effect.second != 0; });
@@ -113,9 +123,23 @@ bool CProfile::Save() {
 
 bool CProfile::LoadProfile(const std::string& path) {
     SetDefaultOptions();
+    if (path.empty()) {
+        return false;
+    }
     UserFileReader file;
+    errno = 0;
+    if (!file.Open(path)) {
+        LogUnreadProfile(path, errno != 0 ? std::strerror(errno) : "it cannot be read whole");
+        return false;
+    }
+    if (file.AtEnd()) {
+        LogUnreadProfile(path, "the file is empty");
+        return false;
+    }
     std::string version;
-    if (path.empty() || !file.Open(path) || !file.ReadText(&version) || version != kUserFileVersion) {
+    const bool versionRead = file.ReadText(&version);
+    if (!versionRead || version != kUserFileVersion) {
+        LogUnreadProfile(path, versionRead ? "it is of another version" : kTextPastTheEnd);
         return false;
     }
     bool read = file.ReadWideText(&name) && file.ReadText(&rankTitle);
@@ -127,10 +151,11 @@ bool CProfile::LoadProfile(const std::string& path) {
         }
     });
     if (!read) {
+        LogUnreadProfile(path, kTextPastTheEnd);
         return false;
     }
     if (!IsValidProfileName(name)) {
-        LogUserFile("User data: %s names no valid player; the profile is not loaded", path.c_str());
+        LogUnreadProfile(path, "it names no valid player");
         return false;
     }
     SanitizeSettings(&settings);

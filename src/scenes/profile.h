@@ -59,7 +59,8 @@ public:
     // play; the file is replaced whole or not at all; the rank title and the ".prf" follow
     // the score either way; true only when the file was replaced. Reading: false for a
     // missing file, another version, or a count or text the file cannot hold, and then the
-    // progress is left as it was; a file that ends early reads the rest as zero.
+    // progress is left as it was (a file that is there but cannot be read is kept as
+    // "<name>.save.damaged" and the player told); a file that ends early reads the rest as zero.
     bool SerializeProgress(bool writing);
     bool SaveProgress();
     bool LoadProgress();
@@ -90,6 +91,7 @@ public:
 private:
     bool WriteProgress();
     bool ReadProgress();
+    void SetAsideDamagedProgress(const std::string& path, const char* reason) const;
 };
 
 // Out-of-range modes and indices of a damaged file are put back to their defaults.

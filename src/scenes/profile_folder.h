@@ -1,5 +1,6 @@
 // The user-data folder of the game and the folder "Profiles" in it: one folder per player,
-// named like the player, with the player's ".prf" and ".save".
+// named like the player, with the player's ".prf" and ".save" (and a ".save.damaged" the game
+// could not read).
 #pragma once
 
 #include <map>
@@ -34,6 +35,10 @@ inline constexpr size_t kMaxProfileNameUnits = 64;
 // The same folders for a reader, which has nothing to lose: made when missing, without a word
 // when they cannot be.
 void MakePlayerFolderIfMissing(const std::wstring& name);
+// A progress file the game could not read, kept beside the player's ".save" so that no save
+// replaces it.
+inline constexpr char kDamagedSaveExtension[] = ".save.damaged";
+
 // A file of the player's folder named after the player: "<folder>/<name><extension>".
 [[nodiscard]] std::optional<std::string> PlayerFile(const std::wstring& name, const char* extension);
 

@@ -57,15 +57,28 @@ std::optional<TRank> ReadRank(const TiXmlElement& element) {
     return rank;
 }
 
-// The progress file goes with its player; a player without one has nothing to move.
-bool MoveProgressFile(const std::wstring& oldName, const std::wstring& newName) {
-    const std::optional<std::string> from = PlayerFile(oldName, ".save");
-    const std::optional<std::string> to = PlayerFile(newName, ".save");
+// A player without the file has nothing to move.
+bool MovePlayerFile(const std::wstring& oldName, const std::wstring& newName, const char* extension) {
+    const std::optional<std::string> from = PlayerFile(oldName, extension);
+    const std::optional<std::string> to = PlayerFile(newName, extension);
     if (!from || !to || std::rename(from->c_str(), to->c_str()) == 0 || errno == ENOENT) {
         return true;
     }
     LogUserFile("User data: %s cannot be moved to %s (%s); the profile keeps its name", from->c_str(),
                 to->c_str(), std::strerror(errno));
+    return false;
+}
+
+// The progress file goes with its player, and so does the damaged one kept beside it (the old
+// folder is deleted next); when either cannot move, both stay where they were.
+bool MoveProgressFiles(const std::wstring& oldName, const std::wstring& newName) {
+    if (!MovePlayerFile(oldName, newName, kDamagedSaveExtension)) {
+        return false;
+    }
+    if (MovePlayerFile(oldName, newName, ".save")) {
+        return true;
+    }
+    static_cast<void>(MovePlayerFile(newName, oldName, kDamagedSaveExtension));
     return false;
 }
 
@@ -271,7 +284,7 @@ bool CProfileManager::RenameProfile(const std::wstring& oldName, const std::wstr
     if (!renamed.Save()) {
         return false;
     }
-    if (!MoveProgressFile(oldName, newName)) {
+    if (!MoveProgressFiles(oldName, newName)) {
         ::unlink(PlayerFile(newName, ".prf")->c_str());
         return false;
     }

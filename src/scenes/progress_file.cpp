@@ -1,9 +1,14 @@
 // The progress file "<name>.save": written whole through "<name>.save_rev", read into a
 // copy of the progress that replaces it only when the whole file was read.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "os/os.h"
+#include "scenes/damaged_save_notice.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_folder.h"
@@ -79,6 +84,21 @@ void VisitFieldsAfterScore(Io& io, P& p) {
 
 }  // namespace
 
+// A file the reader cannot take would read as a new game, and the first save would replace it:
+// it is kept beside the progress as "<name>.save.damaged" (over an older damaged copy) and the
+// player is told on screen. The progress stays as it was.
+void CProfile::SetAsideDamagedProgress(const std::string& path, const char* reason) const {
+    const std::string kept = *PlayerFile(name, kDamagedSaveExtension);
+    if (std::rename(path.c_str(), kept.c_str()) != 0) {
+        LogUserFile("Progress: %s cannot be read (%s) nor kept aside as %s (%s); the progress is kept as it was",
+                    path.c_str(), reason, kept.c_str(), std::strerror(errno));
+    } else {
+        LogUserFile("Progress: %s cannot be read (%s); it is kept as %s and the player's game starts anew",
+                    path.c_str(), reason, kept.c_str());
+    }
+    NoteDamagedSave(name);
+}
+
 // The score read or written becomes this profile's total only, never the current player's:
 // the records dialog reads every player's progress in turn, and each read would otherwise
 // hand the current player the score of whoever was read last.
@@ -117,12 +137,16 @@ bool CProfile::ReadProgress() {
     totalScore = 0;
     const std::optional<std::string> path = PlayerFile(name, ".save");
     UserFileReader file;
-    if (!path || !file.Open(*path)) {
+    if (!path || !os::FileExists(*path)) {
+        return false;
+    }
+    if (!file.Open(*path)) {
+        SetAsideDamagedProgress(*path, "it cannot be read whole");
         return false;
     }
     std::string version;
     if (!file.ReadText(&version) || version != kUserFileVersion) {
-        LogUserFile("Progress: %s is of another version; ignored", path->c_str());
+        SetAsideDamagedProgress(*path, "it is of another version or ends inside its version");
         return false;
     }
     TProfileProgress read = progress;
@@ -130,9 +154,7 @@ bool CProfile::ReadProgress() {
     VisitFieldsBeforeScore(io, read);
     VisitFieldsAfterScore(io, read);
     if (!io.Ok()) {
-        LogUserFile("Progress: %s holds a count or text longer than the file, or a number no save writes; the "
-                    "progress is kept as it was",
-                    path->c_str());
+        SetAsideDamagedProgress(*path, "it holds a count or text longer than the file, or a number no save writes");
         return false;
     }
     progress = std::move(read);

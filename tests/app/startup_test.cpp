@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/engine_log.h"
 #include "os/single_instance.h"
 #include "test_folder.h"
 #include "zip/zip_writer.h"
@@ -130,6 +131,19 @@ TEST_F(StartupTest, ASecondCopyAsksTheFirstForTheFrontAndExitsMinusOne) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(asked);
+}
+
+// The refused copy leaves the running copy's log as it was and says on stderr why it ends.
+TEST_F(StartupTest, ASecondCopyLeavesTheRunningCopysLogAlone) {
+    AddModule("VFS.so");
+    os::SingleInstance first;
+    ASSERT_TRUE(first.Acquire("", [] {}));
+    EngineLog running;
+    running.SetFolder((root_ / "data" / "Quorvane Games" / "Kelmora").string());
+    running.Write("The running copy's line");
+    EXPECT_EQ(Run(), 255);
+    EXPECT_EQ(GameLog(), "The running copy's line\n");
+    EXPECT_NE(Output().find("already running"), std::string::npos) << Output();
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kDialogFiles[] = {"dialogs.res",         "knob.xml",           "new_profile.xml",
                                         "profile_delete.xml",  "profile_exists.xml", "profile_invalid.xml",
                                         "profile_lines.xml",   "profiles.xml",       "settings.xml",
-                                        "window_denied.xml",   "profile_not_saved.xml"};
+                                        "window_denied.xml",   "profile_not_saved.xml", "save_damaged.xml"};
 
 // The sample game's main-menu layer with its player and options dialogs (pictures of plain
 // colours). The menu opens "new_profile_dialog" itself on a first run; here the test does.
@@ -31,6 +31,7 @@ protected:
         }
         for (const char* picture : {"Common/dialog", "Common/button", "Common/button_hover", "Common/button_pressed",
                                     "Common/panel", "Common/arrow_left", "Common/arrow_right", "Authorize/Profiles/list",
+                                    "Authorize/Profiles/players", "Authorize/Profiles/damaged",
                                     "Authorize/Options/box", "Authorize/Options/box_on", "Authorize/Options/slider",
                                     "Authorize/Options/knob"}) {
             Files()[std::string("Data/Gui/") + picture + ".png"] = Png(16, 16, 0xFF202020);
@@ -69,6 +70,7 @@ TEST_F(DemoProfileDialogsTest, EveryDialogOfTheMenuIsThereWithItsControls) {
         {"delete_profile_confirm_dialog", "confirm_composite_profile"},
         {"profile_already_exist_dialog", "button_ok"}, {"invalid_profile_name_dialog", "button_ok"},
         {"window_denide_dialog", "button_ok"},      {"profile_not_saved_dialog", "button_ok"},
+        {"save_damaged_dialog", "player_name"},     {"save_damaged_dialog", "button_ok"},
     };
     for (const auto& e : expected) {
         CXDialog* dialog = MenuDialog(e.dialog);

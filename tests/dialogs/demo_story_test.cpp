@@ -13,7 +13,7 @@
 namespace {
 
 constexpr uint32_t kQuay = 0xFF000080;
-constexpr uint32_t kAnna = 0xFF800000;
+constexpr uint32_t kMaster = 0xFF800000;
 constexpr uint32_t kBoris = 0xFF008000;
 constexpr uint32_t kSpeech = 0xFF404040;
 constexpr uint32_t kComics = 0xFFF0C060;
@@ -37,7 +37,7 @@ protected:
             Files()[std::string("Data/Gui/Common/") + picture + ".png"] = Png(32, 32, 0xFF202020);
         }
         const std::pair<const char*, uint32_t> pictures[] = {{"quay", kQuay},
-                                                             {"anna", kAnna},
+                                                             {"master", kMaster},
                                                              {"boris", kBoris},
                                                              {"speech", kSpeech},
                                                              {"comics_end", kComics}};
@@ -70,17 +70,17 @@ protected:
     }
 };
 
-TEST_F(DemoStoryTest, TheHarbourOpensWithAnnaBorisAndANarration) {
+TEST_F(DemoStoryTest, TheHarbourOpensWithTheMasterBorisAndANarration) {
     auto* talk = dynamic_cast<CDialogsDialog*>(g_guiManager.FindGui(2, "dialog_dialogs"));
     ASSERT_NE(talk, nullptr);
     talk->SetConversationFile("Data/Maps/Harbour/Dialogs/opening.xml");
     talk->Show();
     LayerFrames(32);
-    EXPECT_EQ(TextOf(talk, "pers_name"), L"Anna");
+    EXPECT_EQ(TextOf(talk, "pers_name"), L"Harbour master");
     EXPECT_EQ(TextOf(talk, "pers_text"), L"The ship is late again. Help me find the logbook?");
     Snapshot();
     EXPECT_TRUE(Near(Pixel(4, 4), kQuay, 8)) << "the quay behind everything";
-    EXPECT_TRUE(Near(Pixel(28, 50), kAnna, 8)) << "Anna's portrait";
+    EXPECT_TRUE(Near(Pixel(28, 50), kMaster, 8)) << "the harbour master's portrait";
     EXPECT_TRUE(Near(Pixel(100, 50), kQuay, 8)) << "no Boris yet";
     EXPECT_TRUE(Near(Pixel(124, 80), kSpeech, 8)) << "the speech panel over the phrase";
 
@@ -89,7 +89,7 @@ TEST_F(DemoStoryTest, TheHarbourOpensWithAnnaBorisAndANarration) {
     EXPECT_EQ(TextOf(talk, "pers_name"), L"Борис");
     EXPECT_EQ(TextOf(talk, "pers_text"), L"Журнал где-то на пристани. Ищи у фонаря!");
     Snapshot();
-    EXPECT_TRUE(Near(Pixel(28, 50), kQuay, 8)) << "Anna has gone";
+    EXPECT_TRUE(Near(Pixel(28, 50), kQuay, 8)) << "the harbour master has gone";
     EXPECT_TRUE(Near(Pixel(100, 50), kBoris, 8)) << "Boris's portrait";
 
     ASSERT_GE(FramesUntil([&] { return talk->GetDialogIndex() == 1; }), 0);

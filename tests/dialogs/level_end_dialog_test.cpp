@@ -211,4 +211,25 @@ TEST_F(SmallDialogsTest, AnUnknownEffectLeavesNoEffectAndAShowDropsOne) {
     EXPECT_EQ(popup->effect, -1);
 }
 
+// The pop-up's picture zooms with it: at half size it stands at half its offset from the
+// corner of the box, itself centred on the dialog, not at its final place.
+TEST_F(SmallDialogsTest, ThePopUpsPictureZoomsWithTheDialog) {
+    auto* popup = LoadDialog<CGlobalObjectFindDialog>(
+        "CGlobalObjectFindDialog",
+        "<ctrl><type>BackGround</type><name>Data_Spt</name><id>5</id><pos x=\"96\" y=\"96\"/><width>16</width>"
+        "<height>16</height><manual_render>1</manual_render><sprites><spt>red</spt></sprites></ctrl>");
+    ASSERT_NE(popup, nullptr);
+    popup->effect_active = true;
+    popup->Show();
+    popup->effect_value = 50.0f;
+    popup->effect_alpha = 255.0f;
+    Draw([&] { popup->Render(); });
+    // (128 - 64) / 2 + 96 / 2 = 80, eight pixels wide.
+    EXPECT_TRUE(Near(Pixel(83, 83), 0xFFFF0000, 8)) << "inside the half-size box";
+    EXPECT_FALSE(Near(Pixel(99, 99), 0xFFFF0000, 8)) << "not at its final place";
+    popup->effect_value = 100.0f;
+    Draw([&] { popup->Render(); });
+    EXPECT_TRUE(Near(Pixel(103, 103), 0xFFFF0000, 8)) << "at its place once open";
+}
+
 }  // namespace

@@ -65,6 +65,21 @@ TEST_F(TypedAnnaTest, ATakenNameIsRefusedWithANoticeAndTheTextKept) {
     EXPECT_EQ(g_profileManager.GetCurrentProfile()->name, L"Boris");
 }
 
+// The field cuts a long name at its length, which may leave a space at its end: the player and
+// its folder are named without the spaces around the name, and spaces alone name nobody.
+TEST_F(NewProfileDialogTest, SpacesAroundATypedNameAreNoPartOfIt) {
+    MakePlayers({L"Boris"});
+    dialog->Show();
+    edit->SetText(L"   ");
+    dialog->Close(1);
+    EXPECT_TRUE(IsOpen("new_profile_dialog"));
+    edit->SetText(L" Harbourmistress Ann ");
+    dialog->Close(1);
+    EXPECT_EQ(PlayerNames(), L"Boris,Harbourmistress Ann");
+    EXPECT_TRUE(std::filesystem::exists(PlayerFile(L"Harbourmistress Ann")));
+    EXPECT_FALSE(std::filesystem::exists(PlayerFile(L"Harbourmistress Ann").parent_path().string() + " "));
+}
+
 TEST_F(NewProfileDialogTest, RefusedConfirmationsLeaveTheDialogOpen) {
     const struct {
         const char* what;

@@ -103,6 +103,38 @@ TEST_F(AnnaTypedInTheListTest, ANewLineWithATakenNameGoesWithoutAWord) {
     EXPECT_EQ(PlayerNames(), L"Anna,Boris");
 }
 
+// Enter is pressed in frame 9.
+class NameEndedByEnterTest : public ProfileListTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return "9 key ENTER\n"; }
+    // A new line with the text as typed in it, ended by Enter.
+    void TypeInANewLine(const std::wstring& typed) {
+        dialog->Show();
+        Click(dialog, "button_new");
+        EmptyTheEdit();
+        list->EditControl()->SetText(typed);
+        LayerFrames(11);
+    }
+};
+
+// A name typed in a new line with spaces around it (the field cuts a long name at its length,
+// which may leave a space at its end) makes the player and its folder without them.
+TEST_F(NameEndedByEnterTest, SpacesAroundANameTypedInTheListAreNoPartOfIt) {
+    MakePlayers({L"Boris"});
+    TypeInANewLine(L" Harbourmistress Ann ");
+    EXPECT_EQ(Lines(), L"Harbourmistress Ann,Boris");
+    EXPECT_EQ(PlayerNames(), L"Boris,Harbourmistress Ann");
+    EXPECT_TRUE(std::filesystem::exists(PlayerFile(L"Harbourmistress Ann")));
+    EXPECT_FALSE(std::filesystem::exists(PlayerFile(L"Harbourmistress Ann").parent_path().string() + " "));
+}
+
+TEST_F(NameEndedByEnterTest, SpacesAloneInANewLineNameNobody) {
+    MakePlayers({L"Boris"});
+    TypeInANewLine(L"   ");
+    EXPECT_EQ(Lines(), L"Boris");
+    EXPECT_EQ(PlayerNames(), L"Boris");
+}
+
 TEST_F(ProfileListTest, NewLinesStopAtTheLimit) {
     const struct {
         int maxListProfiles;

@@ -108,4 +108,39 @@ INSTANTIATE_TEST_SUITE_P(Variants, FirstFindRunTest,
                              return "Game" + std::to_string(info.param.game);
                          });
 
+// The caption of the differences' counter is a control of the hidden-object layer whose GUI
+// file gives it game type 4: shown while the differences game (21) is played, hidden in the
+// silhouettes game (20, type 2) though its file leaves nothing else to hide it.
+struct CaptionRun {
+    int game;
+    bool shown;
+};
+
+class CaptionRunTest : public BoathouseRunTest, public ::testing::WithParamInterface<CaptionRun> {
+protected:
+    [[nodiscard]] int StartScene() const override { return GetParam().game; }
+    [[nodiscard]] int StartSubLocation() const override { return 1; }
+};
+
+TEST_P(CaptionRunTest, TheCaptionShowsOnlyInItsGameType) {
+    const int shown = kGameShown + 10;
+    const RunResult run = Run(shown, {shown}, ToScene());
+    ExpectCleanExit(run);
+    const Snapshot game(SnapshotPath(shown));
+    ASSERT_TRUE(game.Loaded());
+    // The white letters of "Differences left:", right-aligned left of the counter at 968, 676.
+    const int letters = game.LightPixels({776, 676}, {184, 28}, 0xE0);
+    if (GetParam().shown) {
+        EXPECT_GT(letters, 150);
+    } else {
+        EXPECT_LT(letters, 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GameTypes, CaptionRunTest,
+                         ::testing::Values(CaptionRun{21, true}, CaptionRun{20, false}),
+                         [](const ::testing::TestParamInfo<CaptionRun>& info) {
+                             return "Game" + std::to_string(info.param.game);
+                         });
+
 }  // namespace

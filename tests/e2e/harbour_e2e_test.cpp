@@ -179,7 +179,8 @@ TEST_F(HarbourE2eTest, AfterPlayTheQuayIsDrawnWithTheObjectsItLists) {
 
 // Once the tutorial lets go, the gangway leads to the boathouse: the key is picked up, taken
 // from the inventory and used on the lockbox, which opens on the pearl; the pearl clicked is
-// found, and the boathouse, whose one find it is, completes.
+// found, and the boathouse, whose one find it is, stays open: the rooms behind its doors lie
+// beyond it, and its own gangway leads back to the quay.
 TEST_F(HarbourE2eTest, TheGangwayLeadsToTheBoathouseWhereTheKeyOpensTheLockboxOnThePearl) {
     // The first slot of the inventory strip (its place and hot spot in the sample's layer 2)
     // holds the key's icon of 40 by 24.
@@ -194,14 +195,27 @@ TEST_F(HarbourE2eTest, TheGangwayLeadsToTheBoathouseWhereTheKeyOpensTheLockboxOn
     script += "+40 move 512 100\n+20 move " + At(pearl) + "\n+20 click " + At(pearl) + "\n";
     const int opened = ClickFrame(3) + kThroughAFastDoor + kFlightFrames + 90;
     const int found = opened + 60 + 2 * kFramesOfVanishing;
-    const RunResult run = Run(found, {opened}, script + "+10 move 512 100\n");
-    std::vector<std::string> lines(kTutorialLines.begin(), kTutorialLines.end());
-    lines.push_back("Find game 2: the level is complete");
-    ExpectExit(run, lines);
-    const Snapshot open(SnapshotPath(opened));
-    ASSERT_TRUE(open.Loaded());
-    // The open lockbox is a frame around the pearl, whose pale grey shows where the closed lid was.
+    script += "+10 move 512 100\n" + Tap(found + 10 - LastFrame(script), ObjectMiddle(*this, "quay_gangway", "game2.xml"));
+    const int back = LastFrame(script) + kThroughAFastDoor;
+    const RunResult run = Run(back, {opened, found, back}, script + Move(10, {512, 100}));
+    ExpectExit(run, kTutorialLines);
     constexpr uint32_t kPearlRgb = 0xB0A7A8;
+    const Snapshot open(SnapshotPath(opened));
+    const Snapshot stays(SnapshotPath(found));
+    const Snapshot quay(SnapshotPath(back));
+    ASSERT_TRUE(open.Loaded() && stays.Loaded() && quay.Loaded());
+    // The pearl gone, the boathouse is still there, its gangway back (brown below its word).
+    constexpr uint32_t kGangwayRgb = 0x8A6038;
+    const Point gangway = ObjectMiddle(*this, "quay_gangway", "game2.xml");
+    EXPECT_FALSE(stays.Near(pearl.x, pearl.y, kPearlRgb)) << "the pearl found";
+    EXPECT_TRUE(stays.Near(gangway.x, gangway.y + 12, kGangwayRgb))
+        << "the boathouse stays " << std::hex << stays.Rgb(gangway.x, gangway.y + 12);
+    EXPECT_FALSE(quay.Near(gangway.x, gangway.y + 12, kGangwayRgb)) << "the boathouse has gone";
+    // Over the gangway the quay is back, its shell still to find.
+    const Point shell = middles_.at("shell");
+    EXPECT_TRUE(IsBackground(quay.Rgb(512, 300))) << "the quay " << std::hex << quay.Rgb(512, 300);
+    EXPECT_FALSE(IsBackground(quay.Rgb(shell.x, shell.y))) << "the shell " << std::hex << quay.Rgb(shell.x, shell.y);
+    // The open lockbox is a frame around the pearl, whose pale grey shows where the closed lid was.
     EXPECT_TRUE(open.Near(pearl.x, pearl.y, kPearlRgb))
         << "the open lockbox shows the pearl: " << std::hex << open.Rgb(pearl.x, pearl.y);
 }
@@ -723,14 +737,18 @@ TEST_F(HarbourE2eTest, KilledAtRandomMomentsItLeavesAProgressThatLoads) {
 
 // The quay played in orders drawn from a seed. Each step opens one of its windows and leaves
 // it (the word search or the chest solved, a mini-game skipped, any of them left by a click
-// outside), or quits and starts the program again. After every step the tutorial has not come
-// back (no bubble over the quay, no step logged again) and the shell is still listed; the next
-// window's open (logged) shows that the quay still takes clicks; and in the end the shell, the
-// quay's last find, ends its level and the map opens the pier. A plain run plays two seeds;
+// outside), walks through the rooms behind the gangway, or quits and starts the program
+// again. A walk finishes each room's list before it walks on: the boathouse's pearl (its key
+// on the lockbox), then up the ladder the net loft's shell, down its hatch and back over the
+// gangway; a later walk passes the finished rooms, which stay open, the same way. After every
+// step the tutorial has not come back (no bubble over the quay, no step logged again) and the
+// shell is still listed; after a walk's climb the loft is shown; the next window's open
+// (logged) shows that the quay still takes clicks; and in the end the shell, the quay's last
+// find, ends its level and the map opens the pier. A plain run plays two seeds;
 // KELMORA_HARBOUR_SEEDS=n plays seeds 1 to n, KELMORA_HARBOUR_SEED=s seed s alone.
 class QuayOrdersTest : public HarbourE2eTest {
 protected:
-    enum class Leave { kSolve, kSkip, kOutside };
+    enum class Leave { kSolve, kSkip, kOutside, kWalk };
     struct Window {
         const char* opener;
         int game;
@@ -742,6 +760,8 @@ protected:
         std::string script;
         std::vector<std::string> lines;
         std::vector<int> steps;
+        // The frames at which the loft is shown, and whether its shell is still there.
+        std::vector<std::pair<int, bool>> lofts;
     };
 
     static std::vector<unsigned> Seeds() {
@@ -762,23 +782,26 @@ protected:
         std::vector<Window> windows = {{"chest", 10, {Leave::kSolve, Leave::kOutside}},
                                        {"compass", 11, {Leave::kSkip, Leave::kOutside}},
                                        {"lifebuoy", 12, {Leave::kSkip, Leave::kOutside}},
-                                       {"logbook", 13, {Leave::kSolve, Leave::kSkip, Leave::kOutside}}};
-        Process process{ClickObjects({"rope", "bottle"}) + Move(30, kOnTheQuay), kTutorialLines, {}};
+                                       {"logbook", 13, {Leave::kSolve, Leave::kSkip, Leave::kOutside}},
+                                       {"gangway", 2, {Leave::kWalk}}};
+        bool roomsFinished = false;
+        Process process{ClickObjects({"rope", "bottle"}) + Move(30, kOnTheQuay), kTutorialLines, {}, {}};
         std::string order;
         const int steps = 3 + static_cast<int>(draw() % 3);
         bool restarted = true;
         for (int step = 0; step < steps; ++step) {
             std::vector<Window*> open;
             for (Window& window : windows) {
-                if (!window.done) {
+                if (!window.done || window.game == 2) {
                     open.push_back(&window);
                 }
             }
-            if (open.empty() || (!restarted && draw() % 4 == 0)) {
+            if (!restarted && draw() % 4 == 0) {
                 order += " restart,";
                 FinishProcess(process, order);
                 process = {std::string(kToPlayAgain) + std::to_string(kQuayShown + 1) + " move " +
                                At(kOnTheQuay) + "\n",
+                           {},
                            {},
                            {}};
                 restarted = true;
@@ -787,11 +810,16 @@ protected:
             Window& window = *open[draw() % open.size()];
             const Leave way = window.ways[draw() % window.ways.size()];
             order += std::string(" ") + window.opener + kWayNames[static_cast<int>(way)] + ",";
-            process.script += StepScript(window, way);
-            const std::vector<std::string> lines = StepLines(window, way);
+            if (way == Leave::kWalk) {
+                process.script += WalkThroughTheRooms(roomsFinished, &process.lofts, process.script);
+            } else {
+                process.script += StepScript(window, way);
+            }
+            const std::vector<std::string> lines = way == Leave::kWalk ? std::vector<std::string>{} : StepLines(window, way);
+            roomsFinished = roomsFinished || way == Leave::kWalk;
             process.lines.insert(process.lines.end(), lines.begin(), lines.end());
             process.steps.push_back(LastFrame(process.script));
-            window.done = way != Leave::kOutside;
+            window.done = way != Leave::kOutside && way != Leave::kWalk;
             restarted = false;
         }
         order += " the shell";
@@ -808,7 +836,34 @@ protected:
 private:
     static constexpr Point kOnTheQuay{512, 100};
     static constexpr Point kSkip{63, 16};
-    static constexpr const char* kWayNames[] = {" solved", " skipped", " left"};
+    static constexpr const char* kWayNames[] = {" solved", " skipped", " left", " walked"};
+    // The strip's first slot (its place and hot spot in the sample's layer 2), where the
+    // boathouse's key lands, and the frames of its flight.
+    static constexpr Point kFirstSlot{212 + 44 + 20, 708 + 12 + 12};
+    static constexpr int kKeyFlies = 420;
+
+    // Over the gangway into the boathouse and up to the loft, down again and back to the quay;
+    // on the first walk each room's list is finished before the walk goes on. `lofts` gets the
+    // frame at which the loft is shown, the walk going on from the script `before`.
+    [[nodiscard]] std::string WalkThroughTheRooms(bool finished, std::vector<std::pair<int, bool>>* lofts,
+                                                  const std::string& before) const {
+        std::string walk = Tap(20, ObjectMiddle(*this, "gangway")) + Move(kThroughAFastDoor, kOnTheQuay);
+        if (!finished) {
+            walk += Tap(10, boathouse_.at("key")) + Tap(kKeyFlies, kFirstSlot) + Tap(20, boathouse_.at("lockbox")) +
+                    Move(40, kOnTheQuay) + Tap(20, boathouse_.at("pearl")) + Move(10, kOnTheQuay);
+        }
+        walk += Tap(kFramesBetweenFinds, ObjectMiddle(*this, "loft_ladder", "game2.xml")) + Move(10, kOnTheQuay);
+        lofts->emplace_back(LastFrame(before + walk) + kThroughAFastDoor - 20, !finished);
+        walk += Move(kThroughAFastDoor, kOnTheQuay);
+        if (!finished) {
+            walk += Tap(10, ObjectMiddle(*this, "shell", "game3.xml")) + Move(10, kOnTheQuay);
+        }
+        walk += Tap(kFramesBetweenFinds, ObjectMiddle(*this, "loft_hatch", "game3.xml")) + Move(10, kOnTheQuay);
+        walk += Tap(kThroughAFastDoor, ObjectMiddle(*this, "quay_gangway", "game2.xml")) + Move(10, kOnTheQuay);
+        return walk + Move(kThroughAFastDoor, kOnTheQuay);
+    }
+
+
 
     [[nodiscard]] Point OpenerOf(const Window& window) const {
         const std::string opener = window.opener;
@@ -830,6 +885,7 @@ private:
             case Leave::kSkip:
                 return open + Tap(kWindowFade + 30, kSkip) + Move(kFinishedWindowCloses, kOnTheQuay);
             case Leave::kOutside:
+            case Leave::kWalk:
                 break;
         }
         return open + Tap(kWindowFade + 30, kOutside) + Move(kWindowFade + 30, kOnTheQuay);
@@ -852,6 +908,9 @@ private:
     void FinishProcess(const Process& process, const std::string& order, int last = 0) {
         SCOPED_TRACE(order);
         std::vector<int> looks = process.steps;
+        for (const auto& [loft, shellThere] : process.lofts) {
+            looks.push_back(loft);
+        }
         if (last != 0) {
             looks.push_back(last);
         }
@@ -861,6 +920,16 @@ private:
             ExpectNoBubble(step);
             const Snapshot shot(SnapshotPath(step));
             EXPECT_GT(ListLetterPixels(shot), 20) << "the shell listed at frame " << step;
+        }
+        // The loft's hatch, its brown below the word; its shell until the first walk found it.
+        const Point hatch = ObjectMiddle(*this, "loft_hatch", "game3.xml");
+        const Point shell = ObjectMiddle(*this, "shell", "game3.xml");
+        for (const auto& [loft, shellThere] : process.lofts) {
+            const Snapshot shot(SnapshotPath(loft));
+            EXPECT_TRUE(shot.Near(hatch.x, hatch.y + 16, 0x7A5A38))
+                << "the loft at frame " << loft << ": " << std::hex << shot.Rgb(hatch.x, hatch.y + 16);
+            EXPECT_NE(IsBackground(shot.Rgb(shell.x, shell.y)), shellThere)
+                << "the loft's shell at frame " << loft << ": " << std::hex << shot.Rgb(shell.x, shell.y);
         }
     }
 };

@@ -296,6 +296,46 @@ TEST_F(HarbourOfficeRunTest, TheGateLeavesTheHarbourForTheMainMenu) {
     }
 }
 
+// Free play, open once the gate has completed the game: the chooser's harbour replays the
+// quay, whose gangway leads to the boathouse. Its objects are all decoration, so free play lists
+// nothing there to find, and it stays: it once counted its empty list as done and sent the
+// player back to the chooser at once. Its gangway back leads to the quay again.
+TEST_F(HarbourOfficeRunTest, InFreePlayTheBoathouseStaysAndItsGangwayLeadsBack) {
+    const std::filesystem::path maps = root_ / "game/Data/Scripts/Game/Maps.xml";
+    std::string list = ReadText(maps);
+    list = list.substr(0, list.find("<Level>", list.find("</Level>"))) + "</Levels>\n";
+    std::ofstream(maps, std::ios::binary | std::ios::trunc) << list;
+    std::string gate = ToOffice();
+    const int menuShown = Press(&gate, kGameShown + 60, "office_gate") + 600;
+    ExpectCleanExit(Run(menuShown, {}, gate));
+
+    // The chooser's harbour (its place at 200, 280, 200 by 120).
+    constexpr Point kChooserHarbour{300, 340};
+    std::string freePlay = "40 click 10 10\n+40 click 10 10\n+40 click 10 10\n+140 move 224 316\n+10 click 224 316\n";
+    freePlay += Move(10, kRest);
+    const int quay = BoathouseRunTest::Press(&freePlay, 600, kChooserHarbour, kRest) + 200;
+    const int boathouse =
+        BoathouseRunTest::Press(&freePlay, quay + 10, ObjectMiddle(*this, "gangway"), kRest) + kThroughAFastDoor;
+    const int later = boathouse + 300;
+    const Point back = ObjectMiddle(*this, "quay_gangway", "game2.xml");
+    const int quayAgain = BoathouseRunTest::Press(&freePlay, later + 10, back, kRest) + kThroughAFastDoor;
+    const RunResult run = Run(quayAgain, {quay, boathouse, later, quayAgain}, freePlay);
+    ExpectCleanExit(run);
+    // The gangways' brown, left of their words.
+    constexpr uint32_t kGangwayRgb = 0x8A6038;
+    const Point quaySide = ObjectMiddle(*this, "gangway");
+    for (const int frame : {quay, boathouse, later, quayAgain}) {
+        SCOPED_TRACE(frame);
+        const Snapshot shot(SnapshotPath(frame));
+        ASSERT_TRUE(shot.Loaded());
+        const bool inTheBoathouse = frame == boathouse || frame == later;
+        EXPECT_EQ(shot.Near(back.x - 36, back.y + 12, kGangwayRgb), inTheBoathouse)
+            << "the boathouse's gangway back " << std::hex << shot.Rgb(back.x - 36, back.y + 12);
+        EXPECT_EQ(shot.Near(quaySide.x - 36, quaySide.y, kGangwayRgb), !inTheBoathouse)
+            << "the quay's gangway " << std::hex << shot.Rgb(quaySide.x - 36, quaySide.y);
+    }
+}
+
 // The basket's board is zoomed into and played as the scene (game 119, the group-mode board of
 // game 51): its three pearls lie in its bottom left corner and a click on one takes them.
 // Won, the board waits, and "exit_splash" shows the result: a dark dialog at (312, 232) with

@@ -26,10 +26,9 @@ constexpr int kSceneShows = kGameShown - kMapOk;
 // The pause menu's dark box over black, where no game has started.
 constexpr uint32_t kMenuBox = 0x191F2E;
 // The boathouse: the chart on its wall (at (940, 300), 48 by 40), the strip's first slot, where
-// the jetty's key lies; its pearl found, the quay is back.
+// the jetty's key lies.
 constexpr Point kChart{964, 320};
 constexpr Point kFirstSlot{212 + 44 + 20, 708 + 12 + 12};
-constexpr int kBackOnTheQuay = 400;
 // The HUD's map button, usable since the chart was taken, and the location map's fade-in; the
 // middles of the lighthouse's and its gallery's places on that map
 // (Data/Scripts/Map/Harbour/map.xml) and the colour of the place where the player stands.
@@ -126,16 +125,21 @@ void HarbourRoadRunTest::ExpectTheHarbourRoad(const HarbourRoad& road) const {
         << "the harbour office " << std::hex << office.Rgb(gate.x, gate.y + 20);
 }
 
-// From the harbour office shown: its pearl leads up to the loft, the loft's shell down to the
-// boathouse; there the chart is taken from the wall, the jetty's key from the strip opens the
-// lockbox, and the pearl inside brings the player back to the quay.
+// From the harbour office shown: its pearl found, its stairs lead up to the loft; the loft's
+// shell found, its hatch leads down to the boathouse; there the chart is taken from the wall,
+// the jetty's key from the strip opens the lockbox, the pearl inside is found, and the
+// gangway leads back to the quay. The rooms stay open once their lists are done: their doors
+// take the player on.
 std::string HarbourRoadRunTest::FromTheOfficeBackToTheQuay() const {
     std::string script = Tap(30, ObjectMiddle(*this, "pearl", "game8.xml")) + Move(10, kRest);
-    script += Tap(kToTheNextGame, ObjectMiddle(*this, "shell", "game3.xml")) + Move(10, kRest);
-    script += Tap(kToTheNextGame, kChart) + Move(10, kRest);
+    script += Tap(kFramesBetweenFinds, ObjectMiddle(*this, "office_stairs", "game8.xml")) + Move(10, kRest);
+    script += Tap(kThroughAFastDoor, ObjectMiddle(*this, "shell", "game3.xml")) + Move(10, kRest);
+    script += Tap(kFramesBetweenFinds, ObjectMiddle(*this, "loft_hatch", "game3.xml")) + Move(10, kRest);
+    script += Tap(kThroughAFastDoor, kChart) + Move(10, kRest);
     script += Tap(200, kFirstSlot) + Tap(20, ObjectMiddle(*this, "lockbox", "game2.xml")) + Move(40, kRest);
-    return script + Tap(20, ObjectMiddle(*this, "pearl", "game2.xml")) + Move(10, kRest) +
-           Move(kBackOnTheQuay, kRest);
+    script += Tap(20, ObjectMiddle(*this, "pearl", "game2.xml")) + Move(10, kRest);
+    return script + Tap(kFramesBetweenFinds, ObjectMiddle(*this, "quay_gangway", "game2.xml")) + Move(10, kRest) +
+           Move(kThroughAFastDoor, kRest);
 }
 
 // From the map before the pier: the pier played through; the lighthouse's map, and its first
@@ -178,7 +182,9 @@ HarbourRoadRunTest::HarbourEnd HarbourRoadRunTest::ToTheHarboursEnd() const {
 
 std::vector<std::string> HarbourRoadRunTest::HarboursEndLines() {
     std::vector<std::string> lines;
-    for (const int game : {8, 3, 2, 1, 30, 20, 21, 22, 23, 24, 25, 26, 140, 141}) {
+    // The harbour office, the loft and the boathouse stay open (`Location`) with games of their
+    // windows still to play, so their done lists are no complete levels.
+    for (const int game : {1, 30, 20, 21, 22, 23, 24, 25, 26, 140, 141}) {
         lines.push_back("Find game " + std::to_string(game) + ": the level is complete");
     }
     return lines;

@@ -112,8 +112,10 @@ protected:
 // match-3 reward joins the location's list for match-3 boards. The captain's cabin, one of
 // the location's own games, shows it in its strip; dropped on the middle shell it takes nine
 // shells, more than the three the cabin asks for, and the cabin's OK goes back to the cellar.
-// The cellar's shell found leads back to the boathouse, which comes back as itself, its list
-// and strip in the bottom panel. The deck's goal stands there while it is played.
+// The cellar stays open once its shell is found; its ladder no longer offers the won deck (the
+// cellar stays, no board's counter shows), in this run and after a restart, and its steps lead
+// back up to the boathouse, which comes back as itself, its list and strip in the bottom panel.
+// The deck's goal stands there while it is played.
 TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTheCaptainsCabin) {
     constexpr Point kShift{-96, -48};
     constexpr Area kMovesLeft{544, 16, 48, 32};
@@ -144,10 +146,30 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTh
     script += Tap(kCellarLineGoes + 60, kResultOk) + Move(10, kOutside);
     const Point shell = ReadPoint(Between(Read("Subs/sub0/game57.xml"), "<name>shell</name>", "</position>"));
     script += Tap(kCellarLineGoes, shell) + Move(10, kOutside);
+    script += Tap(kCellarLineGoes, InCellar(*this, "deck_ladder")) + Move(10, kOutside);
+    const int refused = LastFrame(script) + kBoardSettles + 60;
+    script += Tap(kBoardSettles + 70, InCellar(*this, "cellar_steps")) + Move(10, kOutside);
     const int boathouse = LastFrame(script) + kCellarLineGoes;
 
-    const RunResult run = Run(boathouse, {laid, moved, rewarded, back, cabin, used, boathouse}, script);
-    ExpectExit(run, {"Find game 57: the level is complete"});
+    const RunResult run = Run(boathouse, {laid, moved, rewarded, back, cabin, used, refused, boathouse}, script);
+    const std::string wonDeck = "Level flow: game 130 is finished in sub-location 0";
+    ExpectExit(run, {"Find game 57: the level is complete", wonDeck});
+    const Snapshot stayed(SnapshotPath(refused));
+    ASSERT_TRUE(stayed.Loaded());
+    const Point steps{InCellar(*this, "cellar_steps").x, InCellar(*this, "cellar_steps").y + 16};
+    EXPECT_TRUE(stayed.Near(steps.x, steps.y, kHatchRgb)) << "the cellar stays " << std::hex << stayed.Rgb(steps.x, steps.y);
+    EXPECT_FALSE(AreaHolds(stayed, kMovesLabel, kTextRgb)) << "no won deck again";
+
+    // After a restart, back in the boathouse, the cellar's ladder still refuses the won deck.
+    std::string again = ToSceneAgain() + Tap(10, Opener("cellar_hatch")) + Move(kCellarOpens, kOutside);
+    again += Tap(10, InCellar(*this, "deck_ladder")) + Move(kBoardSettles + 60, kOutside);
+    const int restarted = LastFrame(again);
+    const RunResult second = Run(restarted, {restarted}, again);
+    ExpectExit(second, {"Find game 57: the level is complete", wonDeck});
+    const Snapshot cellarAgain(SnapshotPath(restarted));
+    ASSERT_TRUE(cellarAgain.Loaded());
+    EXPECT_TRUE(cellarAgain.Near(steps.x, steps.y, kHatchRgb)) << std::hex << cellarAgain.Rgb(steps.x, steps.y);
+    EXPECT_FALSE(AreaHolds(cellarAgain, kMovesLabel, kTextRgb)) << "no won deck after a restart";
     const Snapshot before(SnapshotPath(laid));
     const Snapshot after(SnapshotPath(moved));
     const Snapshot reward(SnapshotPath(rewarded));

@@ -100,8 +100,10 @@ constexpr Point kLookPicture{360, 420};
 constexpr Point kPearl{kLook.x + 200, kLook.y + 112};
 constexpr Point kLookClose{kLook.x + 200, kLook.y + 212};
 constexpr uint32_t kLookBack = 0x4A3020;
-// The pearl's name in the search list, its third: at the top of the list's second column.
-constexpr Point kListPearl{686, 710};
+// The search list's names, right of the strip and left of the hint button; the list's order is
+// drawn at random, so the pearl's name may stand in either column.
+constexpr Point kListNames{496, 704};
+constexpr Point kListSize{352, 64};
 
 // Points around the help dialog where the boathouse, the room the door leads from, has
 // objects (the safe, the jetty, the master's door, the green box, the gears) and the office
@@ -111,10 +113,11 @@ constexpr Point kAroundHelp[] = {{74, 144}, {107, 340}, {783, 331}, {963, 320}, 
 // The conversation's name and phrase in its panel at the foot of the screen.
 constexpr Point kPhraseText{96, 616};
 
-// Anna's portrait (a red panel at (96, 224), 256 by 384) over the conversation's quay.
-bool ShowsAnna(const Snapshot& shot) {
+// The harbour master's portrait (a violet panel at (96, 224), 256 by 384) over the
+// conversation's quay, whose blues have little red.
+bool ShowsTheMaster(const Snapshot& shot) {
     const uint32_t rgb = shot.Rgb(224, 400);
-    return Red(rgb) > Blue(rgb) + 40 && Red(rgb) > 0x60;
+    return Blue(rgb) > Green(rgb) + 0x30 && Red(rgb) > 0x50;
 }
 
 TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
@@ -179,7 +182,7 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
 
     const Snapshot first(SnapshotPath(opening));
     ASSERT_TRUE(first.Loaded());
-    EXPECT_TRUE(ShowsAnna(first)) << "the opening conversation " << std::hex << first.Rgb(224, 400);
+    EXPECT_TRUE(ShowsTheMaster(first)) << "the opening conversation " << std::hex << first.Rgb(224, 400);
     EXPECT_GT(BrightPixels(first, kPhraseText.x, kPhraseText.y, 500, 60), 20) << "the speaker and the phrase";
 
     const Snapshot helped(SnapshotPath(help));
@@ -202,7 +205,7 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
 
     const Snapshot talking(SnapshotPath(talk));
     ASSERT_TRUE(talking.Loaded());
-    EXPECT_TRUE(ShowsAnna(talking)) << "the harbour master's talk " << std::hex << talking.Rgb(224, 400);
+    EXPECT_TRUE(ShowsTheMaster(talking)) << "the harbour master's talk " << std::hex << talking.Rgb(224, 400);
     EXPECT_GT(BrightPixels(talking, kPhraseText.x, kPhraseText.y, 500, 60), 20) << "the talk's words";
 
     const Snapshot face(SnapshotPath(portrait));
@@ -266,9 +269,11 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
         << "the look has closed with its pearl";
     EXPECT_TRUE(found.Near(kLookPicture.x, kLookPicture.y, kLookBack))
         << "the look stays open after the find";
-    EXPECT_GT(BrightPixels(looking, kListPearl.x, kListPearl.y, 100, 28), 20)
-        << "the list asks for the pearl";
-    EXPECT_EQ(BrightPixels(found, kListPearl.x, kListPearl.y, 100, 28), 0) << "the pearl found";
+    const int listed = BrightPixels(looking, kListNames.x, kListNames.y, kListSize.x, kListSize.y);
+    const int left = BrightPixels(found, kListNames.x, kListNames.y, kListSize.x, kListSize.y);
+    EXPECT_GT(listed, 40) << "the list asks for the pearl and the bottle";
+    EXPECT_GT(left, 15) << "the bottle still to find";
+    EXPECT_LT(left, listed - 15) << "the pearl found leaves the list";
     EXPECT_FALSE(closed.Near(kLookPicture.x, kLookPicture.y, kLookBack)) << "Close closes the look";
 
     // One pop-up after another, each with words of its own, and none once the last OK is in.

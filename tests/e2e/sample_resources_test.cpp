@@ -95,7 +95,7 @@ TEST_F(SampleResourcesTest, ShopLaboratoryRecordsCreditsAndStoryScriptsBuildThei
         {"Data/Scripts/Objects/Instruments.res",
          {"spt_global_anchor", "spt_global_lantern", "spt_global_ship_parts"}},
         {"Data/Maps/Harbour/Dialogs/opening.res",
-         {"spt_talk_quay", "spt_talk_anna", "spt_talk_boris", "spt_talk_speech"}},
+         {"spt_talk_quay", "spt_talk_master", "spt_talk_boris", "spt_talk_speech"}},
         {"Data/Maps/Harbour/Dialogs/comics.res", {"spt_comics_end"}},
         {"Data/Maps/Harbour/Hints/game1.res", {"spt_hint_back", "spt_hint_arrow"}},
     };

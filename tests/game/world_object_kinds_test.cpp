@@ -176,6 +176,36 @@ TEST_F(AnimKindTest, LastIdleBindingIsDrawnAndNothingIsHit) {
     EXPECT_FALSE(plain.SetDescriptor(g_worldObjectManager.FindObjectDesc("plain"))) << "no main instance";
 }
 
+// The match-3 board draws the parts of a sliding tile on either side of its edge this way.
+TEST_F(AnimKindTest, ClippedDrawLeavesOutTheAskedShareOnTheAskedSide) {
+    AddDescription("tile", "<animation_descs><animation><name>idle</name><states><s>glow</s></states></animation>"
+                           "</animation_descs><animation>glow</animation>");
+    ListDescriptions({"tile"});
+    LoadLocation();
+    CAnimWorldObject tile;
+    ASSERT_TRUE(tile.SetDescriptor(g_worldObjectManager.FindObjectDesc("tile")));
+    tile.SetPosition(40.0f, 40.0f);  // the frame covers 40..55 both ways
+    const struct {
+        const char* name;
+        float percentX, percentY;
+        hgeVector direction;
+        std::initializer_list<Probe> probes;
+    } cases[] = {
+        {"the left half", 50.0f, 0.0f, {1.0f, 0.0f}, {{44, 44, kBackground}, {52, 44, kGreen}}},
+        {"the right half", 50.0f, 0.0f, {-1.0f, 0.0f}, {{44, 44, kGreen}, {52, 44, kBackground}}},
+        {"the bottom quarter", 0.0f, 25.0f, {0.0f, 1.0f}, {{44, 50, kGreen}, {44, 53, kBackground}}},
+        {"the top quarter", 0.0f, 25.0f, {0.0f, -1.0f}, {{44, 42, kBackground}, {44, 45, kGreen}}},
+        {"nothing within the dead zone", 50.0f, 50.0f, {0.005f, -0.005f}, {{41, 41, kGreen}, {54, 54, kGreen}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineTest::Draw([&] { tile.RenderClipped(c.percentX, c.percentY, c.direction); });
+        ExpectProbes(c.probes);
+        EngineTest::Draw([&tile] { tile.Render(); });
+        ExpectProbes({{41, 41, kGreen}, {54, 54, kGreen}});  // the shared frame is whole again
+    }
+}
+
 TEST_F(WorldTest, MovieKindPlaysADeclaredMovieOnly) {
     Files()["m/red.xml"] =
         "<Scene><life_time>10</life_time><fast_stop>0</fast_stop><Layers><Layer><resource>t/blue.png</resource>"

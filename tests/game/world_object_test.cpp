@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "data/records/globals.h"
 #include "data/records/world_object_desc.h"
 #include "game/globals.h"
 #include "game/sprite_world_object.h"
@@ -174,6 +177,33 @@ TEST_F(WorldObjectTest, ModeMovieDrawsAloneUntilItEnds) {
     o.PlayStateMovie();
     EXPECT_EQ(o.GetCurrentState()->mode_movie, movie);
     EXPECT_FALSE(movie->IsFinished()) << "started again";
+}
+
+// A state video vanishes with its object: it takes the vanish effect's scale, turn and alpha
+// while the effect runs.
+TEST_F(WorldObjectTest, AVanishingStateVideoShrinksTurnsAndFadesWithTheEffect) {
+    const bool alphaKill = std::exchange(g_gameParams.alpha_kill, true);
+    CSpriteWorldObject& o = Make(State("<mode>AviPlay</mode><mode_param>v.ogv</mode_param>"));
+    o.StartStateVideo(true);
+    o.Vanish();
+    int turning = 0;
+    Frames(400, [&](float dt) {
+        if (o.effectKind != 1 || turning == 10) {
+            return;
+        }
+        o.Update(dt);
+        o.Render();
+        turning += o.vanishEffect.GetState() == CScaleFadeEffect::kVanish ? 1 : 0;
+    });
+    g_gameParams.alpha_kill = alphaKill;
+    ASSERT_EQ(turning, 10) << "the effect reaches its vanish";
+    const CTheoraObject* video = o.GetCurrentState()->mode_video;
+    ASSERT_NE(video, nullptr);
+    EXPECT_GT(o.vanishEffect.GetAddedRotation(), 0.0f);
+    EXPECT_FLOAT_EQ(video->rotation, o.vanishEffect.GetAddedRotation());
+    EXPECT_FLOAT_EQ(video->GetScale(), o.vanishEffect.GetPercent() / 100.0f);
+    EXPECT_EQ(video->maxAlpha, static_cast<int>(o.vanishEffect.GetAlpha()));
+    EXPECT_LT(video->maxAlpha, 255);
 }
 
 TEST_F(WorldObjectTest, StateVideoContinuesFromThePreviousStateOfTheSameClip) {

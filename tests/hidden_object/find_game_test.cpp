@@ -52,6 +52,26 @@ TEST_F(FindsTest, ListedObjectsFoundByClicksCompleteTheLevel) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "Find game 1: the level is complete"), 1);
 }
 
+// Free play lists what the game's own scene holds to find: a scene of decoration alone lists
+// nothing and is not done by that, even with findable objects in another game's field (the room
+// the player just left).
+TEST_F(FindGameTest, FreePlayListsTheScenesOwnFindsAndAnEmptyListIsNoListDone) {
+    g_freePlay = true;
+    g_gameParams.free_game_max_count_objs = 8;
+    CFindObject other;
+    WorldField* otherField = g_worldObjectManager.AddField(TWorldField{1, {0, 0, 1024, 768}, {}}, &other);
+    ASSERT_NE(g_worldObjectManager.CreateObject("key", 0, otherField, 0, 0), nullptr);
+    Place("rock", 300.0f, 100.0f);
+    ASSERT_TRUE(Start({}));
+    Play(5);
+    EXPECT_TRUE(game_->m_findListPlain.empty()) << "the other game's key is not this scene's";
+    EXPECT_FALSE(game_->m_levelComplete);
+    EXPECT_FALSE(game_->IsCompleted());
+    g_worldObjectManager.UnregisterGame(&other);
+    g_freePlay = false;
+    g_gameParams.free_game_max_count_objs = 0;
+}
+
 // The find that empties the list earns the list's end at once, though its object still vanishes.
 TEST_F(FindsTest, TheLastFindEarnsTheEndAchievement) {
     TAchievement earned;

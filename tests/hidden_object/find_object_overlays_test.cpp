@@ -167,11 +167,11 @@ TEST_F(FindOverlayTest, DraggedObjectFollowsTheMouseUntilItIsReleased) {
     g_hge->Input_SetMousePos(504.0f, 304.0f);
     const auto render = [this] { find_->RenderFlyingObjects(); };
     EXPECT_TRUE(Near(PixelAfter(508, 308, render), kBlue));
-    EXPECT_EQ(g_draggedObject, key);
+    EXPECT_EQ(g_lastDragObject, key);
     find_->m_releaseDrag = true;
     EXPECT_TRUE(Near(PixelAfter(508, 308, render), kBlue)) << "drawn on the frame it is let go";
     EXPECT_EQ(find_->m_dragObject, nullptr);
-    EXPECT_EQ(g_draggedObject, nullptr);
+    EXPECT_EQ(g_lastDragObject, nullptr);
     EXPECT_FALSE(find_->m_releaseDrag);
     EXPECT_EQ(PixelAfter(508, 308, render), kBlack);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/globals.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "dialogs/dialog_classes.h"
@@ -22,11 +23,13 @@
 #include "hidden_object/controller/location_data.h"
 #include "hidden_object/find_game/find_object.h"
 #include "hidden_object/hud/hud_controls.h"
+#include "hidden_object/hud/task_list.h"
 #include "hidden_object/hud/inventory_panel.h"
 #include "location_fixture.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/camera.h"
 #include "services/media/particle_manager.h"
 
 namespace {
@@ -236,6 +239,29 @@ TEST_F(FrameRulesTest, ATeleportSwitchesBehindTheFadeUnlessItsGameIsFinished) {
         EXPECT_EQ(g_currentGameNumber, finished ? 1 : 2);
         EXPECT_EQ(game.m_pendingGame, -1);
     }
+}
+
+
+// The developer keys' requests reach the screen's frame, each taken once: I completes the
+// first open task's first step, M fills the location map again, F8 shakes the screen.
+TEST_F(FrameRulesTest, TheDeveloperKeysRequestsAreTakenOnceByTheFrame) {
+    UseProfile(true);
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    game.m_flowState = CHidingObjectsGame::kFlowPlay;
+    g_taskList.tasks = {{"boat", {"rope", "oar"}}};
+    g_hintMapOpened = false;
+    g_debugFlags.i = g_debugFlags.m = g_debugFlags.f8 = true;
+    Play(1);
+    ASSERT_FALSE(g_taskList.tasks.empty());
+    EXPECT_EQ(g_taskList.tasks.front().sub_actions, std::vector<std::string>{"oar"});
+    EXPECT_TRUE(g_hintMapOpened) << "the map was filled again";
+    EXPECT_TRUE(g_quakeActive);
+    EXPECT_FALSE(g_debugFlags.i || g_debugFlags.m || g_debugFlags.f8);
+    Play(1);
+    EXPECT_EQ(g_taskList.tasks.front().sub_actions, std::vector<std::string>{"oar"}) << "taken once";
+    g_taskList.tasks.clear();
+    g_quakeActive = false;
+    g_camera.offsetX = g_camera.offsetY = 0.0f;
 }
 
 }  // namespace

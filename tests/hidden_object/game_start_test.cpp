@@ -227,6 +227,78 @@ TEST_F(GameStartTest, AnotherGameCrossFadesFromTheOutgoingOneButAViewOfItDoesNot
     EXPECT_EQ(g_handOverNewGame, nullptr);
 }
 
+// Only a view of the outgoing game goes at once: a game with the same scene that is the new
+// game's start, return or parent game, or whose return game is the new one. That the new
+// game is the outgoing game's start game does not make it a view.
+TEST_F(GameStartTest, OnlyAViewOfTheOutgoingGameSkipsTheCrossFade) {
+    struct Case {
+        const char* relation;
+        bool newGameHolds;  // the new game's record names the outgoing one, else the reverse
+        bool crossFades;
+    };
+    const Case cases[] = {
+        {"the outgoing game is the new one's start game", true, false},
+        {"the new game is the outgoing one's start game", false, true},
+    };
+    auto& games = g_location.Location.front().Games;
+    const auto record = [&games](int n) -> TGame& { return *std::ranges::find(games, n, &TGame::n); };
+    AddGame(7, "Data/Maps/Harbour/Subs/sub0/game1.xml");
+    for (const Case& c : cases) {
+        record(1).starting_default_game_n = c.newGameHolds ? -1 : 7;
+        record(7).starting_default_game_n = c.newGameHolds ? 1 : -1;
+        ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false)) << c.relation;
+        ASSERT_TRUE(game.StartGame(0, 7, false, false, false, false)) << c.relation;
+        EXPECT_EQ(g_fadingGame != nullptr, c.crossFades) << c.relation;
+        Play(2);
+    }
+}
+
+// A game entered afresh (nothing restored) lets the outgoing game go: its objects are released
+// at once, it stays only as the picture of the cross-fade (the previous game) and is deleted
+// when that ends; what was preloaded for the games it led to is dropped.
+TEST_F(GameStartTest, AFreshStartReleasesTheOutgoingGameWhichGoesWithTheCrossFade) {
+    AddGame(6, "Data/Maps/Harbour/Subs/sub0/other.xml");
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    CBaseGame* quay = g_currentGame;
+    ASSERT_EQ(ObjectsOf(quay), 6);
+    game.PreloadNeighbourGames(true);
+    ASSERT_FALSE(game.m_sceneCache.empty()) << "the quay's rooms were read ahead";
+
+    ASSERT_TRUE(game.StartGame(0, 6, false, false, false, false));
+    EXPECT_EQ(g_fadingGame, quay);
+    EXPECT_EQ(g_previousGame, quay);
+    EXPECT_EQ(ObjectsOf(quay), 0) << "the outgoing game's objects are released";
+    EXPECT_TRUE(game.m_sceneCache.empty()) << "the preload of the quay's neighbours is dropped";
+    EXPECT_TRUE(game.m_preloadedSprites.empty());
+
+    // A start before the cross-fade has ended deletes the game that was fading: the previous
+    // game goes with it and the new outgoing one takes its place.
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, false, false));
+    EXPECT_NE(g_fadingGame, nullptr);
+    EXPECT_EQ(g_previousGame, g_fadingGame);
+    Play(2);
+    EXPECT_EQ(g_fadingGame, nullptr);
+    EXPECT_EQ(g_previousGame, nullptr);
+    EXPECT_EQ(ObjectsOf(g_currentGame), 6);
+}
+
+// A match-3 board shows its mode buttons; the next game's start hides and disables them.
+TEST_F(GameStartTest, AStartHidesTheMatch3ModeButtonsOfTheLastBoard) {
+    std::vector<CBaseGui*> buttons;
+    for (const char* name : {"classic_btn", "group_btn", "gun_btn", "spend_btn", "stretch_btn"}) {
+        CBaseGui* button = g_guiManager.layers[kHiddenObjectLayer].Add(std::make_unique<CButton>());
+        button->SetName(name);
+        buttons.push_back(button);
+    }
+    game.ShowMatch3ModeButtons(true);
+    ASSERT_TRUE(buttons.front()->visible);
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    for (const CBaseGui* button : buttons) {
+        EXPECT_FALSE(button->visible) << button->GetName();
+        EXPECT_FALSE(button->enable) << button->GetName();
+    }
+}
+
 TEST_F(GameStartTest, AGameWhoseListIsFoundIsWonAndItsEndStagesFollowTheWait) {
     UseProfile(true);
     game.ReturnToMap();
@@ -638,7 +710,8 @@ TEST_F(GameStartTest, AGamesHelpOpensAtItsFirstStartForEachPlayerAndHoldsThePlay
 }
 
 // A game's wind replaces the last game's, a game without one has none, and leaving the
-// screen takes it away from the scene background.
+// screen takes it away from the scene background, with the background's picture, which the
+// location's resources held.
 TEST_F(GameStartTest, TheWindOfTheStartedGameBlowsUntilAnotherGameOrTheScreenGoes) {
     g_windDeclarations["lighthouse_leaves"] = TWindStruct{};
     ASSERT_TRUE(game.StartGame(2, 141, true, false, true, false));
@@ -646,8 +719,10 @@ TEST_F(GameStartTest, TheWindOfTheStartedGameBlowsUntilAnotherGameOrTheScreenGoe
     ASSERT_TRUE(game.StartGame(0, 1, true, false, true, false));
     EXPECT_EQ(g_sceneBackground.wind, nullptr);
     ASSERT_TRUE(game.StartGame(2, 141, true, false, true, false));
+    ASSERT_NE(g_sceneBackground.sprite, nullptr);
     game.Shutdown();
     EXPECT_EQ(g_sceneBackground.wind, nullptr);
+    EXPECT_EQ(g_sceneBackground.sprite, nullptr);
     g_windDeclarations.erase("lighthouse_leaves");
 }
 

@@ -10,12 +10,14 @@
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "game/globals.h"
+#include "game/sprite_world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_scene.h"
 #include "hidden_object/controller/media_hooks.h"
+#include "hidden_object/find_game/find_object.h"
 #include "location_fixture.h"
 #include "os/os.h"
 #include "scenes/globals.h"
@@ -98,6 +100,23 @@ TEST_F(HidingObjectsScene, TheUpdateAfterTheFrameCallbackJoinedSetsTheFrameRate)
     EXPECT_EQ(FrameRate(), 0);
     g_sceneManager.Update(kDt);
     EXPECT_EQ(FrameRate(), kPlayFrameRate);
+}
+
+// The objects are drawn after the update and the game's drag pass after them: forgotten at
+// every update, a carried object would be drawn in its place as well as at the pointer.
+TEST_F(HidingObjectsScene, TheLastDraggedObjectIsKeptOnlyWhileAGameCarriesIt) {
+    ASSERT_NE(Start(), nullptr);
+    WaitForLoader();
+    CSpriteWorldObject key;
+    CFindObject find;
+    find.m_dragObject = &key;
+    g_currentGame = &find;
+    g_lastDragObject = &key;
+    g_sceneManager.Update(kDt);
+    EXPECT_EQ(g_lastDragObject, &key) << "still carried";
+    g_currentGame = nullptr;
+    g_sceneManager.Update(kDt);
+    EXPECT_EQ(g_lastDragObject, nullptr) << "the game that carried it is gone";
 }
 
 TEST_F(HidingObjectsScene, HeadlessTheLoadedLocationWaitsForTheLoadingScreenToFadeIn) {

@@ -1,6 +1,9 @@
 #include "scenes/authorize_scene.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "gui/text.h"
 #include "menu_scene_fixture.h"
 #include "read_only_folder.h"
+#include "scenes/damaged_save_notice.h"
 #include "scenes/globals.h"
 #include "scenes/menu_hooks.h"
 #include "scenes/profile_folder.h"
@@ -25,6 +29,15 @@ namespace {
 constexpr int kMenu = 1;
 constexpr int kMenuLayer = 1;
 constexpr int kHiddenObjectScene = 4;
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 std::string Ctrl(const std::string& name) {
     return "<ctrl><type>Text</type><name>" + name + "</name></ctrl>";
@@ -234,6 +247,40 @@ TEST_F(AuthorizeSceneTest, AnUnsavedPlayerIsToldWhenTheMenuOpens) {
     SceneFrames(2);
     ASSERT_NE(StartMenu(DialogCtrl(kUnsavedNoticeDialog)), nullptr);
     EXPECT_EQ(Dialog(kUnsavedNoticeDialog)->state, CXDialog::kClosed);
+}
+
+// A saved game that cannot be read (here cut inside its first text) would read as a new game
+// and be replaced by the first save: it is kept as "<name>.save.damaged" and the menu tells the
+// player whose it was, one player at a time.
+TEST_F(AuthorizeSceneTest, ADamagedSavedGameIsKeptAndThePlayerTold) {
+    const std::string damaged = std::string("\5\0\0\0", 4) + "2.0.3" + std::string("\7\0\0\0", 4) + "harb";
+    CProfile& anna = AddPlayer(L"Anna");
+    CProfile& boris = AddPlayer(L"Boris");
+    g_profileManager.SelectProfile(L"Anna");
+    const std::string annaSave = *PlayerFile(L"Anna", ".save");
+    WriteBytes(annaSave, damaged);
+    WriteBytes(*PlayerFile(L"Boris", ".save"), damaged);
+    Files()["notice.xml"] = GuiFile("<ctrl><type>Text</type><name>player_name</name><id>3</id></ctrl>" + Ctrl("ok"));
+    ASSERT_NE(StartMenu(DialogCtrl(kDamagedSaveDialog, "notice.xml")), nullptr);
+    SceneFrames(1);
+    CXDialog* notice = Dialog(kDamagedSaveDialog);
+    ASSERT_NE(notice->state, CXDialog::kClosed);
+    const auto* named = dynamic_cast<CText*>(notice->FindChild("player_name"));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->text, L"Anna");
+    EXPECT_EQ(ReadBytes(annaSave + ".damaged"), damaged);
+    EXPECT_FALSE(std::filesystem::exists(annaSave));
+    EXPECT_TRUE(anna.SaveProgress());
+    EXPECT_EQ(ReadBytes(annaSave + ".damaged"), damaged) << "the first save keeps the damaged copy";
+
+    // Another player's file, read while the notice is open (as the records do), waits for it.
+    EXPECT_FALSE(boris.LoadProgress());
+    SceneFrames(1);
+    EXPECT_EQ(named->text, L"Anna");
+    notice->Close(1);
+    SceneFrames(2);
+    ASSERT_NE(notice->state, CXDialog::kClosed);
+    EXPECT_EQ(named->text, L"Boris");
 }
 
 // After the last location the menu opens with the credits, without their appear effect.

@@ -172,6 +172,7 @@ TEST_F(ProfileTest, RenamingMovesTheProfileWithItsProgress) {
     StartGame();
     m.CreateProfile(L"Ann", "");
     WriteFile(Profiles() / "Player" / "Player.save", "progress");
+    WriteFile(Profiles() / "Player" / "Player.save.damaged", "damaged progress");
     m.GetCurrentProfile()->settings.relaxMode = 1;
     ASSERT_TRUE(m.RenameProfile(L"Player", L"Zoë"));
     EXPECT_EQ(m.FindProfile(L"Player"), nullptr);
@@ -180,6 +181,7 @@ TEST_F(ProfileTest, RenamingMovesTheProfileWithItsProgress) {
     EXPECT_EQ(m.GetCurrentProfile(), m.FindProfile(L"Zoë")) << "the current player stays current";
     EXPECT_FALSE(fs::exists(Profiles() / "Player"));
     EXPECT_EQ(ReadFile(Profiles() / "Zoë" / "Zoë.save"), "progress");
+    EXPECT_EQ(ReadFile(Profiles() / "Zoë" / "Zoë.save.damaged"), "damaged progress") << "the kept copy goes along";
     EXPECT_EQ(ReadFile(Profiles() / "Zoë" / "Zoë.prf").substr(9, 8), Text("Zoë"));
     EXPECT_FALSE(m.RenameProfile(L"Zoë", L"Ann")) << "the name is taken";
     EXPECT_FALSE(m.RenameProfile(L"Nobody", L"Else"));
@@ -260,6 +262,34 @@ TEST_F(ProfileTest, HostileProfileFilesLoadNothingHarmful) {
             EXPECT_EQ(s.playMode, 0);
         }
         EXPECT_FALSE(fs::exists(root_ / "data" / "Quorvane Games" / "evil"));
+    }
+}
+
+// A player whose profile cannot be read is not dropped from Players without a word: the log
+// names the file and the reason.
+TEST_F(ProfileTest, AProfileLeftOutIsNamedInTheLogWithTheReason) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", "", "the file is empty"},
+        {"cut inside its version", Text("2.0.3").substr(0, 6), "a text runs past the end of the file"},
+        {"other version", Text("2.0.2") + Text("Eve"), "it is of another version"},
+        {"a name beyond the end", Text("2.0.3") + U32(4) + "Eve", "a text runs past the end of the file"},
+        {"a path for a name", Prf("../evil"), "it names no valid player"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_ / "data");
+        WriteFile(Profiles() / "Eve" / "Eve.prf", c.bytes);
+        testing::internal::CaptureStderr();
+        StartGame();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(m.FindProfile(L"Eve"), nullptr);
+        const std::string line = "the profile " + (Profiles() / "Eve" / "Eve.prf").string() + " cannot be read (" +
+                                 c.reason + "); the player is left out of Players";
+        EXPECT_NE(log.find(line), std::string::npos) << log;
     }
 }
 

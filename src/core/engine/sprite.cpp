@@ -56,13 +56,33 @@ float hgeSprite::TextureSize(HTEXTURE tex, bool width) const {
 }
 
 void hgeSprite::SetTexCoords(float left, float top, float right, float bottom) {
-    SetCorners(quad_, &hgeVertex::tx, &hgeVertex::ty, left / texWidth_, top / texHeight_, right / texWidth_,
-               bottom / texHeight_);
+    texLeft_ = left;
+    texTop_ = top;
+    texRight_ = right;
+    texBottom_ = bottom;
+    SetCorners(quad_, &hgeVertex::tx, &hgeVertex::ty, (left + cutLeft_) / texWidth_, (top + cutTop_) / texHeight_,
+               (right - cutRight_) / texWidth_, (bottom - cutBottom_) / texHeight_);
+}
+
+void hgeSprite::SetCut(float left, float top, float right, float bottom) {
+    cutLeft_ = left;
+    cutTop_ = top;
+    cutRight_ = right;
+    cutBottom_ = bottom;
+    SetTexCoords(texLeft_, texTop_, texRight_, texBottom_);
+    ReapplyFlip();
+}
+
+hgeRect hgeSprite::DrawnBox() const {
+    // A flipped picture shows its texture's right side on the left.
+    const float left = flipX_ ? cutRight_ : cutLeft_, right = flipX_ ? cutLeft_ : cutRight_;
+    const float top = flipY_ ? cutBottom_ : cutTop_, bottom = flipY_ ? cutTop_ : cutBottom_;
+    return {left - hotX_, top - hotY_, width_ - right - hotX_, height_ - bottom - hotY_};
 }
 
 void hgeSprite::Render(float x, float y) {
-    const float left = x - hotX_, top = y - hotY_;
-    SetCorners(quad_, &hgeVertex::x, &hgeVertex::y, left, top, left + width_, top + height_);
+    const hgeRect box = DrawnBox();
+    SetCorners(quad_, &hgeVertex::x, &hgeVertex::y, x + box.x1, y + box.y1, x + box.x2, y + box.y2);
     hge_->Gfx_RenderQuad(&quad_);
 }
 
@@ -70,8 +90,9 @@ void hgeSprite::RenderEx(float x, float y, float rot, float hscale, float vscale
     if (vscale == 0.0f) {
         vscale = hscale;
     }
-    const float tx1 = -hotX_ * hscale, ty1 = -hotY_ * vscale;
-    const float tx2 = (width_ - hotX_) * hscale, ty2 = (height_ - hotY_) * vscale;
+    const hgeRect box = DrawnBox();
+    const float tx1 = box.x1 * hscale, ty1 = box.y1 * vscale;
+    const float tx2 = box.x2 * hscale, ty2 = box.y2 * vscale;
     const float offsets[4][2] = {{tx1, ty1}, {tx2, ty1}, {tx2, ty2}, {tx1, ty2}};
     const float c = rot != 0.0f ? std::cos(rot) : 1.0f;
     const float s = rot != 0.0f ? std::sin(rot) : 0.0f;

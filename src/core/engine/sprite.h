@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/engine/engine_ref.h"
+#include "core/engine/rect.h"
 #include "core/engine/vector.h"
 #include "engine/hge.h"
 
@@ -28,6 +29,10 @@ public:
         hotY_ = y;
     }
     void SetFlip(bool flipX, bool flipY, bool flipHotSpot = false);
+    // Texels of the picture left out on each of its sides when it is drawn, the rest staying
+    // where it was; all 0 (the default) draws the whole picture. Kept across frame changes of
+    // an animation until set again.
+    void SetCut(float left, float top, float right, float bottom);
 
     [[nodiscard]] HTEXTURE GetTexture() const { return quad_.tex; }
     // i: vertex 0 to 3.
@@ -53,6 +58,8 @@ protected:
     void SetTexCoords(float left, float top, float right, float bottom);
     // Clears the flips and applies them again, after the coordinates were reset.
     void ReapplyFlip();
+    // The drawn quad's corners about the hot spot, unscaled: the picture less its cut.
+    [[nodiscard]] hgeRect DrawnBox() const;
 
     EngineRef hge_;
     hgeQuad quad_{};
@@ -61,6 +68,9 @@ protected:
     float texWidth_ = 1.0f, texHeight_ = 1.0f;
     float hotX_ = 0.0f, hotY_ = 0.0f;
     bool flipX_ = false, flipY_ = false, flipHotSpot_ = false;
+    // The texel rectangle last given to SetTexCoords, before the cut.
+    float texLeft_ = 0.0f, texTop_ = 0.0f, texRight_ = 0.0f, texBottom_ = 0.0f;
+    float cutLeft_ = 0.0f, cutTop_ = 0.0f, cutRight_ = 0.0f, cutBottom_ = 0.0f;
 };
 
 inline hgeVector HotSpot(const hgeSprite* sprite) {

@@ -26,8 +26,6 @@
 namespace {
 
 constexpr float kForwardSeconds = 100.0f;
-// F4 of the engine's function keys, which start at F1.
-constexpr int kSolveKey = HGEK_F1 + 3;
 constexpr float kMaskAlphaThreshold = 0.5f;
 constexpr const char* kMatch3ModeButtons[] = {"classic_btn", "group_btn", "gun_btn", "spend_btn", "stretch_btn"};
 
@@ -159,16 +157,6 @@ void CHidingObjectsGame::FastForwardWaitingObjects(CBaseGame* game, bool updateG
         }
     }
     g_forcingWaitStates = false;
-}
-
-bool CHidingObjectsGame::DebugSolveKey() {
-    const CBaseListBox* list = HudSearchList();
-    if (!g_cheatsOn || list == nullptr || list->items.empty() || !g_hge->Input_GetKeyState(kSolveKey) ||
-        g_fadingGame != nullptr || g_previousGame != nullptr || g_currentGame == nullptr) {
-        return false;
-    }
-    g_currentGame->m_debugSolve = true;
-    return true;
 }
 
 // An item in the hand or a combination on its way keeps the window open.

@@ -1,21 +1,26 @@
-// The "cheat_mega_fast" switch: what the first sub-location's rooms can show (the particles of
-// their objects' states and the animations of their movies) is loaded before play, so that
-// no click waits for a file while the game is tried out.
+// The "cheat_mega_fast" switch: the games marked "pre_cashe_res" are made once with their
+// objects' pictures, and what the first sub-location's rooms can show (the particles of their
+// objects' states and the animations of their movies) is loaded before play, so that no
+// click waits for a file while the game is tried out.
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/command_line.h"
 #include "core/globals.h"
 #include "data/records/media_desc.h"
 #include "data/records/scene_desc.h"
 #include "data/records/world_object_desc.h"
+#include "game/base_game.h"
 #include "game/world_object_manager.h"
 #include "hidden_object/controller/game_factory.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
 #include "hidden_object/controller/location_data.h"
 #include "hidden_object/find_game/find_object.h"
+#include "scenes/profile.h"
 #include "services/media/animation_manager.h"
 #include "services/media/layered_movie.h"
 #include "services/media/particle_manager.h"
@@ -93,22 +98,56 @@ void CHidingObjectsGame::PreloadStateParticles(const std::set<const TStateHiding
 }
 
 // The states marked "pre_cash_anim": their transition movie, and a "MoviePlay" state's movie.
+// The loading bar shows the share done; the progress is written first.
 void CHidingObjectsGame::PreloadStateMovies(const std::set<const TStateHidingObjDesc*>& states) {
-    for (const TStateHidingObjDesc* state : states) {
-        if (!state->pre_cash_anim) {
-            continue;
+    if (profile_ != nullptr) {
+        static_cast<void>(profile_->SaveProgress());
+    }
+    g_currentSubLocationNumber = kFirstSubLocation;
+    std::vector<const TStateHidingObjDesc*> marked;
+    std::ranges::copy_if(states, std::back_inserter(marked),
+                         [](const TStateHidingObjDesc* state) { return state->pre_cash_anim; });
+    for (size_t done = 0; done < marked.size(); ++done) {
+        PreloadMovieAnimations(marked[done]->translate_movie);
+        if (marked[done]->mode == "MoviePlay") {
+            PreloadMovieAnimations(marked[done]->mode_param);
         }
-        PreloadMovieAnimations(state->translate_movie);
-        if (state->mode == "MoviePlay") {
-            PreloadMovieAnimations(state->mode_param);
+        const float share = 100.0f * static_cast<float>(done + 1) / static_cast<float>(marked.size());
+        g_loadProgressBase = share - g_loadProgressStart - g_descriptionProgress;
+    }
+}
+
+// Each marked game is made, its scene (and inside view) read, its objects' pictures loaded,
+// and let go. Its saved text is not asked for: the games read it as a stored scene, which a
+// file name is not.
+void CHidingObjectsGame::PreloadAllLocationGames(TLocation& location) {
+    for (TSubLocation& sub : location.Location) {
+        for (TGame& record : sub.Games) {
+            if (!record.pre_cashe_res) {
+                continue;
+            }
+            CBaseGame* game = CreateGame(record.game_type);
+            if (game == nullptr) {
+                continue;
+            }
+            static_cast<void>(game->LoadSceneFromGame(&record));
+            if (!record.path_inside.empty()) {
+                TGame inside = record;
+                inside.path = record.path_inside;
+                static_cast<void>(game->LoadSceneFromGame(&inside));
+            }
+            g_worldObjectManager.LoadGameObjectSprites(game);
+            DeleteGame(game);
         }
     }
 }
 
 void CHidingObjectsGame::PreloadForFastStart() {
-    if (g_switches.cheatMegaFast) {
-        const std::set<const TStateHidingObjDesc*> states = FirstSubLocationStates();
-        PreloadStateParticles(states);
-        PreloadStateMovies(states);
+    if (!g_switches.cheatMegaFast || !loaded_) {
+        return;
     }
+    PreloadAllLocationGames(g_location);
+    const std::set<const TStateHidingObjDesc*> states = FirstSubLocationStates();
+    PreloadStateParticles(states);
+    PreloadStateMovies(states);
 }

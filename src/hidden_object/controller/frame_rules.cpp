@@ -1,10 +1,15 @@
 // The controller's per-frame rules around play: the notebook's sparkle, the inventory under a
-// tutorial card, the fade of a map closed with cancel, the laboratory button, and the
-// tutorial's signal of the first hidden-object accept.
+// tutorial card, the object and task panels under a modal dialog, the thread label, the fade
+// of a map closed with cancel, the laboratory button, and the tutorial's signal of the first
+// hidden-object accept.
 #include "data/records/game_desc.h"
+#include "dialogs/dialogs_dialog.h"
 #include "dialogs/global_map_hiding_dialog.h"
 #include "dialogs/globals.h"
 #include "gui/base_gui.h"
+#include "gui/dialog.h"
+#include "gui/globals.h"
+#include "gui/text.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
 #include "hidden_object/hud/hud_controls.h"
@@ -17,6 +22,8 @@ namespace {
 
 // The tutorial's step the sub-location's record keeps once the first accept was shown.
 constexpr int kFirstAcceptStep = 1;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr const wchar_t* kThreadState = L"Multi Thread InActive";
 
 bool ShownOnHud(const char* name) {
     const CBaseGui* control = HudControl(name);
@@ -37,6 +44,33 @@ void CHidingObjectsGame::UpdateNotebookEmitter(float dt) {
 void CHidingObjectsGame::UpdateStripUnderTutorialCard(float dt) {
     if (ShownOnHud("tutorial_hint_splash") && g_inventoryPanel.control != nullptr) {
         g_inventoryPanel.control->Update(dt);
+    }
+}
+
+// The object and task panels are modeless: under a modal dialog the GUI layer stands still,
+// and a panel sliding in or out would stop half-way, so the controller moves them on. Not
+// otherwise: the layer moves them then, and a conversation moves them itself; a second
+// update in one frame would slide them at double speed.
+void CHidingObjectsGame::UpdateModelessPanels(float dt) {
+    if (g_modalDialogs.empty() || dynamic_cast<const CDialogsDialog*>(g_modalDialogs.back()) != nullptr) {
+        return;
+    }
+    for (const char* name : {"hint_obj_dialog", "task_dialog"}) {
+        if (CBaseGui* panel = HudControl(name); panel != nullptr && panel->visible) {
+            panel->Update(dt);
+        }
+    }
+}
+
+// A GUI file may carry a label for the loader's threading; the location loads on one thread
+// of its own while play waits, so play runs single-threaded.
+void CHidingObjectsGame::ShowThreadState() {
+    if (auto* label = dynamic_cast<CText*>(HudControl("thread_action"))) {
+        label->SetColor(kWhite);
+        // Written again only when changed: a new text restarts the label's typewriter.
+        if (label->text != kThreadState) {
+            label->SetText(kThreadState);
+        }
     }
 }
 

@@ -111,7 +111,7 @@ void SetOutgoingGame(bool immediate) {
         return;
     }
     if (g_fadingGame != outgoing) {
-        DeleteGame(g_fadingGame);
+        DeleteFadingGame();
     }
     g_fadingGame = outgoing;
     g_gameFadeAlpha = 0.0f;
@@ -124,14 +124,16 @@ void SetOutgoingGame(bool immediate) {
     }
 }
 
-// Moving between a game and one of its own views (same scene, one the start, return or
-// parent game of the other) does not cross-fade: the outgoing view goes at once and hands
-// its fields over to the new one.
+// Moving between a game and one of its own views does not cross-fade: the outgoing game
+// shares the new game's scene and is its start, return or parent game, or the new game is
+// the outgoing one's return game. The outgoing view goes at once and hands its fields over
+// to the new one. (The start-game relation is asked of the new game: that the new game is
+// the outgoing game's start game does not make the two views of one scene.)
 bool IsViewOf(const TGame& fading, const TGame& record) {
     const int n = record.n;
     return fading.path == record.path &&
-           (fading.starting_default_game_n == n || fading.return_to_game_n == n || fading.chield_game == n ||
-            record.return_to_game_n == fading.n);
+           (record.starting_default_game_n == fading.n || record.return_to_game_n == fading.n ||
+            fading.chield_game == n || fading.return_to_game_n == n);
 }
 
 void DropFadingView(const TGame& record) {
@@ -140,9 +142,20 @@ void DropFadingView(const TGame& record) {
         return;
     }
     g_handOverOldGame = g_fadingGame;
-    g_fadingGame = nullptr;
-    DeleteGame(g_handOverOldGame);
+    DeleteFadingGame();
     g_gameFadeAlpha = 255.0f;
+}
+
+// A game entered afresh takes nothing over from the game left: that game's objects go now
+// (only its captured picture fades out), and it stays as the previous game until the
+// cross-fade ends. Sprites are acquired synchronously, so no load is pending that would have
+// to finish first.
+void ReleaseFadingGame() {
+    if (g_fadingGame == nullptr) {
+        return;
+    }
+    g_worldObjectManager.UnregisterGame(g_fadingGame);
+    g_previousGame = g_fadingGame;
 }
 
 void ResetScreenForGame() {
@@ -290,6 +303,8 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
     g_soundManager.WaitForLoopRequests();
     // In play the location's tracks are heard, not the menu's music.
     g_soundManager.defaultMusicActive = false;
+    // A match-3 board shows its mode buttons again when it starts.
+    ShowMatch3ModeButtons(false);
     const TGame* outgoingRecord = g_currentGameRecord;
     // The outgoing game's picture is drawn where its camera left it.
     m_fadingCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
@@ -374,6 +389,12 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
     // A game won before this one left the drawer arrangement, which a screen without tabs
     // never leaves again.
     ShowScenesListAgain();
+    // Dropped before the new game's neighbours are listed: dropped after, the list just made
+    // would go with it and a fresh start would take nothing ahead.
+    if (!restored) {
+        DropPreload();
+        ReleaseFadingGame();
+    }
     CollectNeighbourGames(nullptr, -1);
     StartGameMusic(*record, outgoingRecord);
     return g_currentGame != nullptr;
@@ -639,6 +660,10 @@ void CHidingObjectsGame::RunMapStage() {
     map->Show();
     if (m_revealOnNextMap) {
         m_mapRevealPending = true;
+        // The map's first-visit overlay fades in afresh over the revealed location.
+        if (auto* hiding = dynamic_cast<CGlobalMapHidingDialog*>(map)) {
+            hiding->hint_alpha = 0.0f;
+        }
         m_revealOnNextMap = false;
     }
 }

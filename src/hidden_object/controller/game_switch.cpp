@@ -110,8 +110,7 @@ void CHidingObjectsGame::SwitchToPendingGame() {
         g_switchingGame = false;
         return;
     }
-    DeleteGame(g_fadingGame);
-    g_fadingGame = nullptr;
+    DeleteFadingGame();
     // Nothing is drawn here: this is no drawing pass, and the engine would drop it.
     g_currentGame->SetAlpha(1.0f);
     // A game left after a door's zoom may be met again (kept or made ahead) at its own size.

@@ -38,7 +38,6 @@ bool g_inventoryClicked = false;
 bool g_inventoryLocked = false;
 std::vector<StoredGameScene> g_storedGameScenes;
 std::mutex g_storedGameScenesLock;
-std::string g_lastDragObject;
 
 TLocation g_location;
 hgeResourceManager* g_locationResources = nullptr;

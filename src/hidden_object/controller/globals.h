@@ -76,8 +76,6 @@ extern std::vector<StoredGameScene> g_storedGameScenes;
 // Guards g_storedGameScenes: the location's loader thread fills it while the main thread's
 // hint tests may refill it.
 extern std::mutex g_storedGameScenesLock;
-// The type of the object last dropped on its target by the pointer.
-extern std::string g_lastDragObject;
 
 // The hidden-object screen's state; 3 (or 1 in a hidden-object scene) holds the fade.
 extern int g_hoScreenState;

@@ -32,6 +32,14 @@ void DeleteGame(CBaseGame* game) {
     delete game;
 }
 
+void DeleteFadingGame() {
+    if (g_previousGame == g_fadingGame) {
+        g_previousGame = nullptr;
+    }
+    DeleteGame(g_fadingGame);
+    g_fadingGame = nullptr;
+}
+
 void CHidingObjectsGame::ReleaseGames() {
     for (hgeResourceManager* resources : {g_locationResources, g_worldObjectManager.resources}) {
         if (resources != nullptr) {
@@ -94,6 +102,8 @@ void CHidingObjectsGame::Shutdown() {
         g_currentGame->ClearFlyingObjects();
     }
     g_eventDispatcher.RemoveSubscriber(this);
+    // The background's picture comes from the location's resources, deleted below.
+    g_sceneBackground.SetSprite(nullptr);
     g_sceneBackground.ClearObjects();
     // The location's animations go with their last reference.
     g_freeAnimationsOnRelease = true;

@@ -45,6 +45,7 @@ struct RenderTargetEntry;
 struct TGame;
 struct TSubGameDesc;
 struct TSubLocation;
+struct TLocation;
 struct TStateHidingObjDesc;
 // Held through a pointer: the notepad record shares a page record's name with the progress,
 // so the two headers never meet in one file.
@@ -169,11 +170,13 @@ public:
     // A sub-game neighbour: a game of its type loads its description and pictures, and is
     // kept until the next preload when it holds them.
     void PreloadGame(TGame* record);
-    // With "cheat_mega_fast", once the location is loaded: the particles and the movies'
-    // animations that the first sub-location's rooms can show.
+    // With "cheat_mega_fast", once the location is loaded: the games marked "pre_cashe_res",
+    // then the particles and the movies' animations that the first sub-location's rooms can
+    // show.
     void PreloadForFastStart();
+    static void PreloadAllLocationGames(TLocation& location);
     static void PreloadStateParticles(const std::set<const TStateHidingObjDesc*>& states);
-    static void PreloadStateMovies(const std::set<const TStateHidingObjDesc*>& states);
+    void PreloadStateMovies(const std::set<const TStateHidingObjDesc*>& states);
     [[nodiscard]] std::set<const TStateHidingObjDesc*> FirstSubLocationStates();
     // Sprites kept for games that are no neighbours any more are given back.
     void ReconcilePreloadSprites();
@@ -243,6 +246,8 @@ public:
     // the location is loaded.
     void SubscribeHudHandlers();
     // "button_menu": back to the main menu once the fader is black.
+    // "ButtonMenu": "menu_dialog", else the main menu.
+    void OpenMenu();
     void OnBackToMenu();
     void ShowLaboratory();
 
@@ -279,7 +284,14 @@ public:
     [[nodiscard]] bool IsMouseOverExitMask(CBaseGame* game);
     // The game's objects waiting in timed states are moved through them at once.
     void FastForwardWaitingObjects(CBaseGame* game, bool updateGame);
+    // The developer keys' requests (debug_requests.cpp).
     [[nodiscard]] bool DebugSolveKey();
+    void TakeDebugRequests();
+    void TakeDebugMenuRequest();
+    void TakeDebugQuakeRequest();
+    void TakeDebugStopMovies();
+    void DebugChargeHint();
+    void DebugSolveBoard();
     // The window's close button (also a click outside it) and its skip button.
     void RequestWindowClose();
     void SkipSubGame();
@@ -571,6 +583,8 @@ private:
     // Per-frame rules around play (frame_rules.cpp).
     void UpdateNotebookEmitter(float dt);
     void UpdateStripUnderTutorialCard(float dt);
+    void UpdateModelessPanels(float dt);
+    void ShowThreadState();
     void FollowMapFade();
     void KeepLaboratoryButton();
     void RaiseFirstHiddenAccept();
@@ -639,6 +653,8 @@ inline constexpr const char* kCurrentGameTarget = "GameTexture2";
 // A game the controller owns leaves: its world objects are unregistered and its record no
 // longer names it as live. Null is nothing.
 void DeleteGame(CBaseGame* game);
+// The fading game is deleted and cleared, and the previous game with it when it is that game.
+void DeleteFadingGame();
 // The game's background and world objects drawn into the named target over black; nothing
 // without the target.
 void DrawGameIntoTarget(const char* target, CBaseGame* game);

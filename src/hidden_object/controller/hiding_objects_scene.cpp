@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
@@ -32,6 +33,26 @@ namespace {
 
 hgeSprite* LoadingSprite(const char* name) {
     return g_resourceManager != nullptr ? g_resourceManager->GetSprite(name) : nullptr;
+}
+
+// The last dragged object is forgotten at the end of every update unless a game still carries
+// it. Cleared outright, the objects drawn after this update would find it empty and draw the
+// carried object in its place as well as at the pointer, since the game's drag pass that sets
+// it again runs after them; kept while carried, it still goes once the game that dragged it
+// has dropped it or is gone.
+void ForgetDroppedObject() {
+    if (g_lastDragObject == nullptr) {
+        return;
+    }
+    std::vector<CBaseGame*> games = LiveChildGames();
+    games.push_back(g_currentGame);
+    const bool carried = std::ranges::any_of(games, [](CBaseGame* game) {
+        const auto* find = dynamic_cast<CFindObject*>(game);
+        return find != nullptr && find->m_dragObject == g_lastDragObject;
+    });
+    if (!carried) {
+        g_lastDragObject = nullptr;
+    }
 }
 
 void OnSceneBlack(void* sender, void*) {
@@ -189,6 +210,7 @@ void CHidingObjectsScene::Update(float dt) {
         game.Update(dt);
         CaptureGames();
     }
+    ForgetDroppedObject();
 }
 
 // The outgoing game's picture stays as it was captured when the switch began; the current

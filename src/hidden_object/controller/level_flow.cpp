@@ -37,6 +37,7 @@
 #include "services/media/approach.h"
 #include "services/media/particle_manager.h"
 #include "services/media/scene_background.h"
+#include "services/media/scene_scroller.h"
 #include "services/media/sound_manager.h"
 #include "services/media/theora_object.h"
 
@@ -82,6 +83,20 @@ TLocationState* CurrentLocationState(CProfile* profile) {
     return found == profile->progress.locationStates.end() ? nullptr : &found->second;
 }
 
+// A game is finished for a door when the game last started saw it finish in its window, or
+// when it was won as the location's game: its sub-location's record keeps it, in this run and
+// in the saved progress. A game with `Location` never ends, so it stays open. Offered again,
+// a won game ended at once or showed its won board: the sunken deck down the cellar's ladder
+// came back with one move left.
+bool IsFinishedGame(int game) {
+    if (g_lastStartedGame != nullptr && g_lastStartedGame->numberSet.contains(game)) {
+        return true;
+    }
+    const TGame* record = GameOfCurrentSubLocation(game);
+    const TLocationState* state = CurrentLocationState(g_profileManager.GetCurrentProfile());
+    return record != nullptr && !record->Location && state != nullptr && state->numberSet.contains(game);
+}
+
 void UpdateGame(CBaseGame* game, float dt, float alpha) {
     if (game != nullptr) {
         game->Update(dt);
@@ -106,6 +121,7 @@ void DropFinishedGameTexts(CProfile& profile, const TGame& record) {
 
 void CHidingObjectsGame::Update(float dt) {
     g_musicDelay -= dt;
+    TakeDebugRequests();
     KeepMapButton();
     KeepLockButton();
     const bool movieWasPlaying = UpdateScreenVideos(dt);
@@ -114,6 +130,7 @@ void CHidingObjectsGame::Update(float dt) {
     for (const int emitter : {m_menuEmitter, m_hintReadyEmitter, m_hintNotReadyEmitter}) {
         g_particleManager.Update(dt, emitter);
     }
+    g_locationScrolls = true;  // for this frame: the teleport's zoom holds the view still
     g_worldObjectManager.UpdateObjects(dt);
     m_fader.Update(dt);
     TakeHintRecharge();
@@ -130,6 +147,10 @@ void CHidingObjectsGame::Update(float dt) {
     RenderSubGameWindow();
     g_drawnArea.tracking = false;
     m_windowArea = g_drawnArea;
+    ShowThreadState();
+    UpdateModelessPanels(dt);
+    TakeDebugMenuRequest();
+    TakeDebugQuakeRequest();
     UpdateMapReveal();
     ShowFrameDescription(FirstLiveChildGame());
     const bool childOnPlay = HasChildOnPlayFrame();
@@ -260,7 +281,12 @@ void CHidingObjectsGame::UpdateCrossFade(float dt, bool updateCurrent) {
     // While a sub-game window is open the scene under it waits.
     if (updateCurrent) {
         UpdateGame(g_currentGame, dt, g_gameFadeAlpha);
-        UpdateGame(g_fadingGame, dt, 255.0f - g_gameFadeAlpha);
+        // A released outgoing game has no objects left: only its picture fades.
+        if (g_fadingGame != nullptr && g_fadingGame == g_previousGame) {
+            g_fadingGame->SetAlpha(255.0f - g_gameFadeAlpha);
+        } else {
+            UpdateGame(g_fadingGame, dt, 255.0f - g_gameFadeAlpha);
+        }
     }
 }
 
@@ -296,7 +322,11 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
         g_globalGame->Update(dt);
         g_globalGame->UpdateEffects(dt);
     }
+    DebugChargeHint();
     RaiseFirstHiddenAccept();
+    // Play steps the scroller as the frame callback does: a location's edge scroll moves
+    // twice a frame.
+    g_sceneScroller.Update();
     if (g_currentGame != nullptr) {
         g_currentGame->UpdateEffects(dt);
     }
@@ -306,6 +336,7 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
     if (g_transitionMode == 5) {
         return;
     }
+    DebugSolveBoard();
     const bool debugSolved = DebugSolveKey();
     if (g_currentGame != nullptr && (debugSolved || g_currentGame->IsCompleted())) {
         ApplyChildGameResults(g_currentGame);
@@ -716,6 +747,12 @@ void CHidingObjectsGame::UpdateNextLocation() {
 void CHidingObjectsGame::FollowTeleport() {
     const int game = g_currentGame->m_pendingSubGame;
     g_currentGame->m_pendingSubGame = -1;
+    // A won game is not offered again: its door does not even zoom toward it.
+    if (IsFinishedGame(game)) {
+        g_currentGame->m_fastTeleport = false;
+        g_hge->System_Log("Level flow: game %d is finished in sub-location %d", game, g_currentSubLocationNumber);
+        return;
+    }
     m_pendingGame = game;
     m_skipTargetCapture = true;
     m_teleportCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
@@ -744,6 +781,7 @@ void CHidingObjectsGame::UpdateTeleportZoom(float dt) {
     }
     g_currentGame->Update(dt);
     g_currentGame->UpdateEffects(dt);
+    g_locationScrolls = false;
     const bool zooming = ApproachValue(&m_teleportZoom, kTeleportZoomEnd, kTeleportZoomSpeed);
     float thousandths = g_currentGame->m_scale * kThousandths;
     const bool scaling =
@@ -770,7 +808,7 @@ void CHidingObjectsGame::UndoTeleportZoom() {
 void CHidingObjectsGame::SwitchToPendingGameState() {
     m_flowState = kFlowPlay;
     const int game = m_pendingGame;
-    const bool finished = g_lastStartedGame != nullptr && g_lastStartedGame->numberSet.contains(game);
+    const bool finished = IsFinishedGame(game);
     if (finished || g_currentSubLocation == nullptr || FindGameDesc(g_currentSubLocation->Games, game) == nullptr) {
         m_pendingGame = -1;
         g_hge->System_Log(finished ? "Level flow: game %d is finished in sub-location %d"

@@ -244,6 +244,14 @@ void CHidingObjectsGame::BindDialogs() {
     m_resetButton = HudControl("reset_btn");
     ShowPlayerButtons(profile_ != nullptr ? profile_->progress.currentPlayer : 0);
     g_falseClickEmitter = NewEmitter(g_gameParams.false_clicks_fx);
+    // A screen with the list's tab starts with it checked and the panel in its drawer
+    // arrangement, which the panels' snap below completes at once.
+    if (CBaseGui* listTab = HudControl("SearchListBtn")) {
+        if (auto* box = dynamic_cast<CCheckBox*>(listTab)) {
+            box->SetChecked(true);
+        }
+        ShowSearchList(true, false);
+    }
 }
 
 // The panels snap to their places; without "list_game" and "place_desc" the screen has no

@@ -28,6 +28,7 @@
 #include "scenes/profile_manager.h"
 #include "services/camera.h"
 #include "services/media/approach.h"
+#include "services/media/scene_scroller.h"
 #include "services/media/sprite_drawing.h"
 #include "services/render_targets.h"
 
@@ -773,6 +774,7 @@ void CHidingObjectsGame::FinishChildGame(TGame& record, bool wasClosing) {
 void CHidingObjectsGame::UpdateSubGameClosing(float dt) {
     SetEnabledIfPresent(HudControl("SkipMiniWindowBtn"), false);
     m_subGameClosing = true;
+    g_sceneScroller.Update();
     g_subGameWaitTimer -= dt;
     if (!m_closeRequested && !m_hideButtonsRequested) {
         m_windowFadeOut = true;

@@ -170,6 +170,12 @@ bool CFindObject::AllListedObjectsFound(bool onlyPresent) {
     if (m_listBox == nullptr || g_debugFlags.f2) {
         return true;
     }
+    // Free play lists what the scene holds to find; a scene without any (the boathouse, all of
+    // whose objects are decoration) has nothing to find, which is no list done: counted done,
+    // it ended as soon as the player came in and sent him back to the chooser.
+    if (g_freePlay && m_findListPlain.empty() && m_findListStarred.empty()) {
+        return false;
+    }
     return std::ranges::none_of(m_listBox->items, [&](const CListBoxBaseElement& item) {
         const auto* desc = reinterpret_cast<const THidingObjectDesc*>(item.data);
         return item.enabled && (!onlyPresent || (desc != nullptr && IsObjectPresent(desc->type)));

@@ -76,7 +76,10 @@ void CFindObject::PlayClick(FrameInput* input) {
     if (OpenSubGameOnClick(input->clickEdge, input->button)) {
         return;
     }
-    const ClickPrompt prompt = input->clickEdge ? ShowClickPrompt(m_hoverObject) : ClickPrompt{};
+    // A click that brings a held item is that item's use: the prompt of a locked object (the
+    // boathouse's lockbox: "it needs a key") would otherwise pop up over the key opening it.
+    const bool prompting = input->clickEdge && !StripCarriesItem();
+    const ClickPrompt prompt = prompting ? ShowClickPrompt(m_hoverObject) : ClickPrompt{};
     const InventoryUse use = UseHeldItem(input->button);
     if (use.pressed) {
         input->button = true;

@@ -215,7 +215,6 @@ bool CFindObject::ShowWrongTargetText(const TStateHidingObjDesc& carried, const 
 }
 
 void CFindObject::LandDraggedObject(CWorldObject* carried, CWorldObject* target, const hgeVector& corner) {
-    g_lastDragObject = carried->GetDescriptor()->type;
     ApplyStateEffects(target);
     ApplyStateEffects(carried);
     target->AdvanceState(false);

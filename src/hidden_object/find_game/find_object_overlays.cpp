@@ -222,7 +222,7 @@ void CFindObject::RenderFlyingObjects() {
     }
     const CWorldObject* dragged = m_dragObject;
     if (dragged == nullptr && m_releaseDrag) {
-        dragged = g_draggedObject;
+        dragged = g_lastDragObject;
     }
     if (dragged != nullptr && !m_hideDragSprite) {
         if (hgeSprite* sprite = dragged->GetStateSprite(false)) {
@@ -230,14 +230,14 @@ void CFindObject::RenderFlyingObjects() {
         }
     }
     if (m_dragObject != nullptr) {
-        g_draggedObject = m_dragObject;
+        g_lastDragObject = m_dragObject;
         if (m_releaseDrag) {
             m_dragObject = nullptr;
-            g_draggedObject = nullptr;
+            g_lastDragObject = nullptr;
         }
     }
     m_releaseDrag = false;
-    if (g_draggedObject != nullptr) {
+    if (g_lastDragObject != nullptr) {
         m_hideDragSprite = false;
     }
     if (m_overlayEffectOn) {

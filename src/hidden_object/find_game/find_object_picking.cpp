@@ -1,6 +1,7 @@
 // Which object of the find game the pointer picks in a frame, what the pointer over it asks
 // for (cursor, hover arrow, a door to another sub-location, a scene item to pick up) and the
 // debug overlays of the hovered object.
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/globals.h"
@@ -282,7 +283,8 @@ void CFindObject::UpdateStateControl() {
 }
 
 // The give-item debug switch puts the item the hovered object needs into the inventory with
-// all its parts.
+// all its parts: into the owner's group, a held item raised to the full count (adding alone
+// would raise it by one).
 void CFindObject::GiveHoveredItem() {
     const TStateHidingObjDesc* state = m_hoverObject != nullptr ? m_hoverObject->GetCurrentState() : nullptr;
     if (!g_debugFlags.f7 || state == nullptr || state->inventory_cast_obj.empty()) {
@@ -295,7 +297,10 @@ void CFindObject::GiveHoveredItem() {
         return;
     }
     const int group = m_owner != nullptr && m_owner->sub_game ? m_owner->n : CInventoryItemStore::kMainList;
-    store->AddItem(item->type, group, item->inventory_max_parts, 0, -1);
+    store->AddItem(item->type, -1, item->inventory_max_parts, 0, group);
+    if (InventoryItem* held = store->FindInventoryItem(item->type, group)) {
+        held->count = std::max(held->count, item->inventory_max_parts);
+    }
     if (auto* strip = dynamic_cast<CMultiElement*>(HudControl("inventory"))) {
         strip->Refresh(false);
     }

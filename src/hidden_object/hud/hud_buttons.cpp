@@ -51,13 +51,8 @@ void OnMapButton(void*, void*) {
     ShowDialog("laboratory_dialog");
 }
 
-void OnMenuButton(void*, void*) {
-    if (CXDialog* menu = HudDialog("menu_dialog")) {
-        menu->Show();
-        return;
-    }
-    PlayHudSound("menu_btn_press");
-    g_sceneManager.SetScene(kMainMenuScene, false);
+void OnMenuButton(void*, void* owner) {
+    Controller(owner).OpenMenu();
 }
 
 void OnNotepadButton(void*, void* owner) {
@@ -267,6 +262,15 @@ void CHidingObjectsGame::ResumeFromMenu() {
     if (g_currentGame == nullptr || m_mapCancelled) {
         RunMapStage();
     }
+}
+
+void CHidingObjectsGame::OpenMenu() {
+    if (CXDialog* menu = HudDialog("menu_dialog")) {
+        menu->Show();
+        return;
+    }
+    PlayHudSound("menu_btn_press");
+    g_sceneManager.SetScene(kMainMenuScene, false);
 }
 
 void CHidingObjectsGame::OnBackToMenu() {

@@ -141,6 +141,7 @@ void CHidingObjectsGame::DrawHud() {
     DrawCanvases();
     DrawSkipMovie(child);
     DrawControl(HudControl("CloseMiniWindowBtn"));
+    TakeDebugStopMovies();
     DrawTeleportEmitter();
     DrawControl(m_resetButton);
     DrawControl(HudControl("game_obj_state"));
@@ -177,12 +178,13 @@ void CHidingObjectsGame::KeepHudButtonsInStep(CBaseGame* child) {
     m_hintChargeMovie.maxAlpha = alpha;
 }
 
-// The outgoing game's overlays stand where the camera was when the switch began.
+// The outgoing game's overlays stand where the camera was when the switch began; a released
+// one (the previous game) has none left.
 void CHidingObjectsGame::DrawGameOverlays() {
     if (g_currentGame != nullptr) {
         g_currentGame->RenderObjects();
     }
-    if (g_fadingGame != nullptr) {
+    if (g_fadingGame != nullptr && g_fadingGame != g_previousGame) {
         const float x = g_camera.offsetX;
         const float y = g_camera.offsetY;
         g_camera.offsetX = m_teleportCamera.x;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/engine/animation.h"
+#include "core/engine/rect.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "data/records/game_params.h"
@@ -111,31 +113,64 @@ void CMatch3::RenderMain() {
     }
 }
 
-// Each part of a tile over a board edge, at both ends of its line, clipped to the board.
+namespace {
+
+// A part of a tile over the board's edge, its frames cut at the edge. Only the main frame's
+// box is measured: the second layer is cut by the same share.
+void RenderInsideBoard(CMatch3WorldObject* tile, const hgeRect& board) {
+    const hgeAnimation* frame = g_animationManager.GetInstanceFrameSprite(tile->mainAnim, nullptr);
+    const float scale = tile->GetDrawScale();
+    if (frame == nullptr || frame->GetWidth() <= 0.0f || frame->GetHeight() <= 0.0f || scale <= 0.0f) {
+        return;
+    }
+    const hgeVector hotSpot = HotSpot(frame);
+    const float width = frame->GetWidth() * scale;
+    const float height = frame->GetHeight() * scale;
+    const float left = tile->position.x + tile->drawOffset.x - g_camera.offsetX - hotSpot.x * scale;
+    const float top = tile->position.y + tile->drawOffset.y + g_camera.offsetY - hotSpot.y * scale;
+    const float overLeft = std::max(board.x1 - left, 0.0f);
+    const float overRight = std::max(left + width - board.x2, 0.0f);
+    const float overTop = std::max(board.y1 - top, 0.0f);
+    const float overBottom = std::max(top + height - board.y2, 0.0f);
+    const float percentX = std::max(overLeft, overRight) / width * 100.0f;
+    const float percentY = std::max(overTop, overBottom) / height * 100.0f;
+    if (percentX >= 100.0f || percentY >= 100.0f) {
+        return;
+    }
+    // The clipped draw cuts the left for a direction to the right and the bottom for one down.
+    const hgeVector direction(overLeft > 0.0f || overRight > 0.0f ? (overLeft >= overRight ? 1.0f : -1.0f) : 0.0f,
+                              overTop > 0.0f || overBottom > 0.0f ? (overBottom >= overTop ? 1.0f : -1.0f) : 0.0f);
+    tile->RenderClipped(percentX, percentY, direction);
+}
+
+}  // namespace
+
+// Each part of a tile over a board edge, at both ends of its line, cut at the board's edge in
+// its own frames: the engine's clipping rectangle, which cut them before, is in the drawing
+// surface's pixels and misses the board's edge on a scaled screen. The tile's sparkles go with
+// the part that holds its middle, the one at its own position.
 void CMatch3::RenderEdgeTiles() {
-    if (m_edgeTiles.empty() || g_hge == nullptr) {
+    if (m_edgeTiles.empty()) {
         return;
     }
     const hgeVector a = OnScreen(BoardToScreen(hgeVector()));
     const hgeVector b = OnScreen(BoardToScreen(hgeVector(static_cast<float>(m_desc.width * m_desc.width_segment),
                                                          static_cast<float>(m_desc.height * m_desc.height_segment))));
-    const int left = static_cast<int>(std::lround(std::min(a.x, b.x)));
-    const int top = static_cast<int>(std::lround(std::min(a.y, b.y)));
-    g_hge->Gfx_SetClipping(left, top, static_cast<int>(std::lround(std::max(a.x, b.x))) - left,
-                           static_cast<int>(std::lround(std::max(a.y, b.y))) - top);
+    const hgeRect board(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
     for (const auto& [tile, toCopy] : m_edgeTiles) {
         if (!g_worldObjectManager.IsRegisteredObject(tile)) {
             continue;
         }
         const hgeVector home = tile->position;
         tile->m_forceDraw = true;
-        tile->Render();
+        RenderInsideBoard(tile, board);
         tile->position = home + toCopy;
-        tile->Render();
+        tile->m_framesOnly = true;
+        RenderInsideBoard(tile, board);
+        tile->m_framesOnly = false;
         tile->position = home;
         tile->m_forceDraw = false;
     }
-    g_hge->Gfx_SetClipping();
 }
 
 void CMatch3::RenderBackground() {

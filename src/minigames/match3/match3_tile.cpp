@@ -313,6 +313,9 @@ void CMatch3WorldObject::Render() {
         m_hiddenLastFrame = m_hideThisFrame;
         m_hideThisFrame = false;
     }
+    if (m_framesOnly) {
+        return;
+    }
     DrawEmitterAt(m_specialEmitter, m_specialOffsetX, m_specialOffsetY);
     DrawEmitterAt(m_moveEmitter, 0.0f, 0.0f);
 }

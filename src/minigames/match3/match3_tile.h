@@ -69,6 +69,7 @@ public:
     float m_hoverZoom = 0.0f;
     bool m_hideThisFrame = false;
     bool m_forceDraw = false;
+    bool m_framesOnly = false;  // the board's second draw of a tile over its edge: no sparkles
     bool m_hiddenLastFrame = false;
     int m_specialEmitter = -1;
     float m_specialOffsetX = 0.0f;

@@ -14,7 +14,9 @@
 
 CAnimationManager g_animationManager;
 bool g_freeAnimationsOnRelease = false;
-bool g_physicsRenderPaused = false;
+// Paused from the start: only the physics pass empties the draw records, so outside the
+// physics mode every drawn animation would add one for good.
+bool g_physicsRenderPaused = true;
 
 namespace {
 

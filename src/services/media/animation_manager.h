@@ -133,8 +133,9 @@ extern CAnimationManager g_animationManager;
 // Set by the hidden-object controller while it frees a location's resources: releasing the
 // last reference of a named animation then frees its resources.
 extern bool g_freeAnimationsOnRelease;
-// The physics renderer's pause flag, which it copies from the physics manager each frame:
-// while set, no quads are queued and the animation manager records no drawn parts.
+// The physics renderer's pause flag, set from the start and again when the physics world
+// goes; the renderer copies it from the physics manager each pass. While set the animation
+// manager records no drawn parts: the physics pass is what empties the records.
 extern bool g_physicsRenderPaused;
 
 void InitAnimations();

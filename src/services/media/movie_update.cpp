@@ -176,8 +176,20 @@ void RestartLoopingLayer(MovieLayer* layer) {
     }
 }
 
-void RunActionsByTime(MovieLayer* layer, float delta) {
+// The types of the actions under way. Taken before the walk: an action listed before a
+// running one of its type must wait for it as well as one listed after.
+std::set<std::string> RunningTypes(const MovieLayer& layer) {
     std::set<std::string> busy;
+    for (const MovieAction& action : layer.actions) {
+        if (action.started && !action.done) {
+            busy.insert(action.type);
+        }
+    }
+    return busy;
+}
+
+void RunActionsByTime(MovieLayer* layer, float delta) {
+    std::set<std::string> busy = RunningTypes(*layer);
     bool allDone = true;
     for (MovieAction& action : layer->actions) {
         if (action.done) {
@@ -197,7 +209,9 @@ void RunActionsByTime(MovieLayer* layer, float delta) {
             StartActionByTime(*layer, &action);
         }
         StepActionByTime(layer, &action, delta);
-        if (!action.done) {
+        if (action.done) {
+            busy.erase(action.type);
+        } else {
             busy.insert(action.type);
             allDone = false;
         }

@@ -30,7 +30,7 @@ private:
 extern CSceneScroller g_sceneScroller;
 extern float g_scrollSpeed;
 // The scroller does nothing while g_noScroll is set or g_locationScrolls is clear; the
-// hidden-object play sets them.
+// hidden-object play sets g_locationScrolls each frame and clears it under a teleport's zoom.
 extern bool g_noScroll;
 extern bool g_locationScrolls;
 

@@ -284,6 +284,9 @@ void CSoundManager::ReapFinishedOnce() {
                 const bool ended = !IsChannelPlaying(channel) && !pausedChannels.contains(channel);
                 if (ended) {
                     finished.push_back(channel);
+                    // Only a stop took channels out of the started set: every one-shot that
+                    // ended by itself stayed there for good, one more with each sound played.
+                    startedChannels.erase(channel);
                 }
                 return ended;
             });

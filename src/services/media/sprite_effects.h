@@ -135,6 +135,8 @@ public:
     [[nodiscard]] int GetState() const { return state_; }
     [[nodiscard]] float GetPercent() const { return percent_; }
     [[nodiscard]] float GetAlpha() const { return alpha_; }
+    // Radians the vanish has turned the object by; drawn on top of the owner's rotation.
+    [[nodiscard]] float GetAddedRotation() const { return addedRotation_; }
     [[nodiscard]] const hgeVector& GetPosition() const { return position_; }
     [[nodiscard]] int GetTrail() const { return trail_; }
     // Set by the first Update.

@@ -112,6 +112,44 @@ TEST_F(SpriteTest, RenderExScaleAndRotation) {
     ExpectProbes({{38, 38, kRed}, {33, 33, kBlue}, {33, 38, kGreen}, {41, 41, kBg}});
 }
 
+// A cut side is left out and the rest stays in place, scaled, flipped or moved to another
+// frame alike; a cut of 0 draws the whole picture again.
+TEST_F(SpriteTest, CutSidesAreLeftOutAndTheRestStaysInPlace) {
+    const struct {
+        const char* name;
+        float left, top, right, bottom;
+        bool flipX;
+        std::initializer_list<Probe> probes;
+    } cases[] = {
+        {"left", 4, 0, 0, 0, false, {{21, 21, kBg}, {26, 21, kGreen}, {26, 26, kBlue}, {21, 26, kBg}}},
+        {"right", 0, 0, 4, 0, false, {{21, 21, kRed}, {26, 21, kBg}, {21, 26, kWhite}}},
+        {"top", 0, 4, 0, 0, false, {{21, 21, kBg}, {26, 21, kBg}, {21, 26, kWhite}, {26, 26, kBlue}}},
+        {"bottom and right", 0, 0, 4, 4, false, {{21, 21, kRed}, {26, 21, kBg}, {21, 26, kBg}}},
+        // Flipped, the texture's left side shows on the right.
+        {"left, flipped", 4, 0, 0, 0, true, {{21, 21, kGreen}, {26, 21, kBg}, {21, 26, kBlue}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hgeSprite sprite(tex_, 0, 0, 8, 8);
+        sprite.SetFlip(c.flipX, false);
+        sprite.SetCut(c.left, c.top, c.right, c.bottom);
+        Draw([&] { sprite.Render(20, 20); });
+        ExpectProbes(c.probes);
+        Draw([&] { sprite.RenderEx(20, 20, 0, 1); });
+        ExpectProbes(c.probes);
+    }
+    hgeSprite sprite(tex_, 0, 0, 8, 8);
+    sprite.SetCut(4, 0, 0, 0);
+    Draw([&] { sprite.RenderEx(20, 20, 0, 2); });
+    ExpectProbes({{22, 22, kBg}, {34, 22, kGreen}, {34, 34, kBlue}});
+    sprite.SetTextureRect(0, 0, 8, 8);  // a new frame keeps the cut
+    Draw([&] { sprite.Render(20, 20); });
+    ExpectProbes({{21, 21, kBg}, {26, 21, kGreen}});
+    sprite.SetCut(0, 0, 0, 0);
+    Draw([&] { sprite.Render(20, 20); });
+    ExpectProbes({{21, 21, kRed}, {26, 21, kGreen}, {26, 26, kBlue}, {21, 26, kWhite}});
+}
+
 TEST_F(SpriteTest, CornerColoursMultiplyTheTexture) {
     HTEXTURE white = MakeTexture(8, 8, [](int, int) { return kWhite; });
     hgeSprite sprite(white, 0, 0, 8, 8);

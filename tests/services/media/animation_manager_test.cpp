@@ -3,6 +3,8 @@
 #include "core/engine/animation.h"
 #include "fontgen/png_writer.h"
 #include "media_fixture.h"
+#include "physics/globals.h"
+#include "physics/physics_renderer.h"
 #include "services/media/sprite_drawing.h"
 
 namespace {
@@ -48,11 +50,13 @@ protected:
     }
     void TearDown() override {
         m.ReleaseAll();
+        g_physicsRenderPaused = pausedAsLoaded_;
         MediaTest::TearDown();
     }
     PartState& State(int handle) { return *m.instances.at(handle).state; }
 
     CAnimationManager& m = g_animationManager;
+    const bool pausedAsLoaded_ = g_physicsRenderPaused;
 };
 
 TEST_F(AnimationManagerTest, SampleAnimationsAreDeclaredWithTheirParts) {
@@ -215,12 +219,44 @@ TEST_F(AnimationManagerTest, RunningPartsAreDrawnAtTheirCurrentFrameAndRecorded)
     m.PlayPartOnce(key);
     UpdateRunningParts(0.0f);
     UpdateRunningParts(0.12f);  // the second frame: green
+    g_physicsRenderPaused = false;  // the physics world runs
     Draw([&] { m.UpdateParts(); });
     EXPECT_TRUE(Near(Pixel(24, 24), 0xFF00FF00));
     ASSERT_EQ(m.drawRecords.size(), 1u);
     EXPECT_EQ(m.drawRecords[0].frame, 1);
     TakeFrameChanged();
     EXPECT_TRUE(m.drawRecords.empty());
+}
+
+// Only the physics pass empties the draw records: anywhere else a record of every drawn
+// animation would pile up frame after frame for as long as the game runs.
+TEST_F(AnimationManagerTest, DrawRecordsAreKeptOnlyWhileThePhysicsPassDrainsThem) {
+    m.LoadAnimations("t/Animations.xml");
+    const int h = m.Create("once");
+    m.Start(h, true, false, false);
+    const auto renders = [&] {
+        Draw([&] {
+            for (int i = 0; i < 1000; ++i) {
+                m.Render(h, 30.0f, 40.0f, 0.0f, nullptr, nullptr);
+            }
+        });
+    };
+    renders();
+    EXPECT_TRUE(m.drawRecords.empty()) << "outside the physics mode, as the program loads";
+
+    g_physicsManager.paused = 0;
+    g_physicsRenderer.Render();  // the physics world runs: the pass takes its pause flag
+    renders();
+    EXPECT_EQ(m.drawRecords.size(), 1000u);
+    g_physicsRenderer.Render();
+    EXPECT_TRUE(m.drawRecords.empty()) << "the physics pass drains what was recorded since the last";
+
+    renders();
+    g_physicsManager.DestroyWorlds(true);  // the physics mode is left while its world runs
+    EXPECT_TRUE(m.drawRecords.empty());
+    renders();
+    EXPECT_TRUE(m.drawRecords.empty()) << "after the physics mode";
+    g_physicsManager.paused = 1;
 }
 
 // The sub-game window shows only what its games drew: an animation counts like a sprite.

@@ -16,9 +16,9 @@ std::string Vector(const char* tag, float x, float y) {
            tag + ">";
 }
 
-std::string Move(float x, float y, float seconds) {
-    return "<action><type>move</type><coeff>" + std::to_string(seconds) + "</coeff>" +
-           Vector("move_position", x, y) + "</action>";
+std::string Move(float x, float y, float seconds, float onTime = 0.0f) {
+    return "<action><on_time>" + std::to_string(onTime) + "</on_time><type>move</type><coeff>" +
+           std::to_string(seconds) + "</coeff>" + Vector("move_position", x, y) + "</action>";
 }
 
 struct LayerRecipe {
@@ -204,6 +204,37 @@ TEST_F(LayeredMovieTest, MovesOfOneLayerRunOneAfterTheOther) {
         }
         EXPECT_NEAR(layer.position.x, 40.0f, 1.0f);
         EXPECT_NEAR(layer.position.y, 40.0f, 1.0f);
+    }
+}
+
+// One move runs at a time whatever the order of the list: a move that becomes due while the
+// other runs waits at its start, be it listed before or after the running one.
+TEST_F(LayeredMovieTest, AMoveDueWhileAnotherRunsWaitsForItInEitherOrder) {
+    const std::string first = Move(0.0f, 40.0f, 2.0f);        // due at once, runs 2 s
+    const std::string late = Move(40.0f, 40.0f, 1.0f, 1.0f);  // due after 1 s
+    const struct {
+        const char* name;
+        std::string moves;
+        size_t running, waiting;
+    } cases[] = {{"the late move listed first", late + first, 1, 0},
+                 {"the late move listed second", first + late, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Declare({Scene(100.0f, false, Layer({.image = "m/red.png", .actions = c.moves}))});
+        Start("m0");
+        const auto& actions = movie_->layers[0].actions;
+        const auto runs = [](const MovieAction& a) { return a.started && !a.done; };
+        int frame = 0;
+        for (; frame < 200 && !(actions[0].done && actions[1].done); ++frame) {
+            Updates(1);
+            ASSERT_FALSE(runs(actions[0]) && runs(actions[1])) << "two moves at once, frame " << frame;
+            if (!actions[c.running].done) {
+                EXPECT_FALSE(actions[c.waiting].started) << "frame " << frame;
+            }
+        }
+        EXPECT_LT(frame, 200);
+        EXPECT_NEAR(movie_->layers[0].position.x, 40.0f, 1.0f);
+        EXPECT_NEAR(movie_->layers[0].position.y, 40.0f, 1.0f);
     }
 }
 

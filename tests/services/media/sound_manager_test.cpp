@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <fstream>
 #include <mutex>
+#include <set>
 
 #include "core/globals.h"
 #include "data/records/sound_desc.h"
@@ -125,10 +126,12 @@ TEST_F(SoundManagerTest, EachReapedOneShotFiresTheEventAndTheLastFreesTheSound) 
     RunFrames(4);  // the first has ended, the second still plays
     EXPECT_EQ(g_finished, std::vector<int>{first});
     EXPECT_TRUE(Loaded("beep"));
+    EXPECT_EQ(sounds.startedChannels, std::set<int>{second}) << "a reaped channel is no longer a started one";
     RunFrames(6);
     EXPECT_EQ(g_finished, (std::vector<int>{first, second}));
     EXPECT_FALSE(Loaded("beep"));
     EXPECT_FALSE(sounds.onceChannels.contains("beep"));
+    EXPECT_TRUE(sounds.startedChannels.empty());
 }
 
 TEST_F(SoundManagerTest, AnEmptiedNameEndsTheWalkForTheFrame) {

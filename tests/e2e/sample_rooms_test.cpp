@@ -1,0 +1,316 @@
+// The rooms of every place of the sample stay within reach: a room is a game (a find scene or
+// a board) that a door leads to or from. For each order in which the doors let a player finish
+// the rooms' lists, after every finished list each room that is still open is within reach of
+// where the player then stands, by doors through open rooms, and so is the room whose object
+// takes the Task's open step. A room is open while its list is not finished, and for good with
+// the `Location` flag; a finished game without it has ended, sent the player to its return or
+// next game, and is not offered again: a room behind it is out of reach for good. Only the
+// place's own first game may end the place while rooms are left: its end is the way on to the
+// next place of the global map.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sample_rooms {
+
+namespace fs = std::filesystem;
+
+const fs::path kSample = fs::path(KELMORA_SAMPLE_ROOT);
+
+std::string Text(const TiXmlElement* parent, const char* name) {
+    const TiXmlElement* child = parent != nullptr ? parent->FirstChildElement(name) : nullptr;
+    return child != nullptr && child->GetText() != nullptr ? child->GetText() : "";
+}
+
+int Number(const TiXmlElement* parent, const char* name, int fallback) {
+    const std::string text = Text(parent, name);
+    return text.empty() ? fallback : std::atoi(text.c_str());
+}
+
+bool Load(TiXmlDocument* document, const fs::path& path) {
+    if (!document->LoadFile(path.string())) {
+        ADD_FAILURE() << "cannot read " << path;
+        return false;
+    }
+    return true;
+}
+
+template <typename Visit>
+void ForEachChild(const TiXmlElement* parent, const char* name, Visit visit) {
+    for (const TiXmlElement* child = parent != nullptr ? parent->FirstChildElement(name) : nullptr;
+         child != nullptr; child = child->NextSiblingElement(name)) {
+        visit(*child);
+    }
+}
+
+// What an object of a location does when the player clicks it in any of its states.
+struct ObjectWays {
+    std::set<int> doors;
+    std::set<std::string> tasks;
+};
+
+std::map<std::string, ObjectWays> ReadObjects(const std::string& location) {
+    std::map<std::string, ObjectWays> objects;
+    TiXmlDocument list;
+    if (!Load(&list, kSample / "Data/Maps" / location / "Objects.xml")) {
+        return objects;
+    }
+    ForEachChild(list.RootElement(), "Object", [&](const TiXmlElement& entry) {
+        TiXmlDocument description;
+        if (entry.GetText() == nullptr || !Load(&description, kSample / entry.GetText())) {
+            return;
+        }
+        ObjectWays& ways = objects[Text(description.RootElement(), "name")];
+        ForEachChild(description.RootElement()->FirstChildElement("states"), "state", [&](const TiXmlElement& state) {
+            if (const int game = Number(&state, "teleport_to_game", -1); game != -1) {
+                ways.doors.insert(game);
+            }
+            if (const std::string task = Text(&state, "sub_task"); !task.empty()) {
+                ways.tasks.insert(task);
+            }
+        });
+    });
+    return objects;
+}
+
+struct Game {
+    int n = -1;
+    bool location = false;
+    bool subGame = false;
+    int follow = -1;  // the return game, else the next game
+    int child = -1;   // the chield_game, whose finds the game lists
+    std::set<int> doors;
+    std::set<std::string> tasks;
+};
+
+std::vector<Game> ReadGames(const TiXmlElement& subLocation, const std::map<std::string, ObjectWays>& objects) {
+    std::vector<Game> games;
+    ForEachChild(subLocation.FirstChildElement("Games"), "Game", [&](const TiXmlElement& record) {
+        Game game;
+        game.n = Number(&record, "n", -1);
+        game.location = Number(&record, "Location", 0) != 0;
+        game.subGame = Number(&record, "sub_game", 0) != 0;
+        const int back = Number(&record, "return_to_game_n", -1);
+        const int next = Number(&record, "next_game", 0);
+        game.follow = back != -1 ? back : next > 0 ? next : -1;
+        game.child = Number(&record, "chield_game", -1);
+        TiXmlDocument scene;
+        if (!Load(&scene, kSample / Text(&record, "path"))) {
+            return;
+        }
+        ForEachChild(scene.RootElement()->FirstChildElement("fields"), "field", [&](const TiXmlElement& field) {
+            ForEachChild(field.FirstChildElement("objects"), "object", [&](const TiXmlElement& placed) {
+                const auto ways = objects.find(Text(&placed, "name"));
+                if (ways != objects.end()) {
+                    game.doors.insert(ways->second.doors.begin(), ways->second.doors.end());
+                    game.tasks.insert(ways->second.tasks.begin(), ways->second.tasks.end());
+                }
+            });
+        });
+        games.push_back(game);
+    });
+    return games;
+}
+
+// The Task's steps, in the location's own list.
+std::vector<std::string> ReadTaskSteps(const std::string& location) {
+    std::vector<std::string> steps;
+    TiXmlDocument tasks;
+    if (!tasks.LoadFile((kSample / "Data/Maps" / location / "task_action.xml").string())) {
+        return steps;
+    }
+    ForEachChild(tasks.RootElement()->FirstChildElement("tasks"), "task", [&](const TiXmlElement& task) {
+        ForEachChild(task.FirstChildElement("sub_actions"), "action", [&](const TiXmlElement& action) {
+            steps.emplace_back(action.GetText() != nullptr ? action.GetText() : "");
+        });
+    });
+    return steps;
+}
+
+constexpr int kOutside = -1;
+
+// One place (a sub-location) played through its rooms in every order the doors allow.
+class Place {
+public:
+    Place(std::vector<Game> games, std::vector<std::string> taskSteps)
+        : m_games(std::move(games)), m_taskSteps(std::move(taskSteps)) {
+        for (const Game& game : m_games) {
+            for (const int target : game.doors) {
+                if (Find(target) != nullptr) {
+                    m_rooms.insert({game.n, target});
+                }
+            }
+        }
+    }
+
+    [[nodiscard]] bool HasRooms() const { return !m_rooms.empty(); }
+
+    // Every fault met on the way, each once, with the order of finished lists that led to it.
+    std::vector<std::string> Faults() {
+        const int entry = Entry();
+        if (entry == kOutside) {
+            return {"no room where the place's walk begins"};
+        }
+        Explore(entry, {}, "");
+        std::vector<std::string> faults;
+        for (const auto& [what, order] : m_faults) {
+            faults.push_back(what + " once game" + order + " is finished");
+        }
+        return faults;
+    }
+
+private:
+    [[nodiscard]] const Game* Find(int n) const {
+        for (const Game& game : m_games) {
+            if (game.n == n) {
+                return &game;
+            }
+        }
+        return nullptr;
+    }
+
+    // The place's first game, or the games its walk leads on to, up to the first room.
+    [[nodiscard]] int Entry() const {
+        for (const Game& game : m_games) {
+            if (!game.subGame && m_rooms.contains(game.n)) {
+                return game.n;
+            }
+        }
+        return kOutside;
+    }
+
+    // A room keeps the player while its list is not finished, or for good with `Location`;
+    // a door to any other is not offered.
+    [[nodiscard]] bool IsOpen(int n, const std::set<int>& finished) const {
+        return !finished.contains(n) || Find(n)->location;
+    }
+
+    // Where the player stands once the finished game `n` has ended: its return or next game
+    // (which ends again at once when it is finished too), the game a sub-game was entered
+    // from, or outside the place.
+    [[nodiscard]] int Leave(int n, int cameFrom, const std::set<int>& finished, int depth = 0) const {
+        const Game* game = Find(n);
+        if (game->location) {
+            return n;
+        }
+        const int next = game->follow != -1 ? game->follow : game->subGame ? cameFrom : kOutside;
+        if (next == kOutside || Find(next) == nullptr || depth > static_cast<int>(m_games.size())) {
+            return kOutside;
+        }
+        return IsOpen(next, finished) ? next : Leave(next, n, finished, depth + 1);
+    }
+
+    // The rooms the player can come into from `at` by doors, through rooms that keep him.
+    [[nodiscard]] std::set<int> InReach(int at, const std::set<int>& finished) const {
+        std::set<int> reached = {at};
+        std::vector<int> open = {at};
+        while (!open.empty()) {
+            const int from = open.back();
+            open.pop_back();
+            for (const int target : Find(from)->doors) {
+                if (Find(target) != nullptr && IsOpen(target, finished) && reached.insert(target).second) {
+                    open.push_back(target);
+                }
+            }
+        }
+        return reached;
+    }
+
+    // A fault is told once, with the shortest order of finished lists that leads to it.
+    void Fault(const std::string& what, const std::string& order) {
+        const auto known = m_faults.find(what);
+        if (known == m_faults.end() || known->second.size() > order.size()) {
+            m_faults[what] = order;
+        }
+    }
+
+    void Check(int at, const std::set<int>& finished, int last, const std::string& order) {
+        if (at == kOutside) {
+            const bool roomsLeft = finished.size() < m_rooms.size();
+            if (roomsLeft && last != m_games.front().n) {
+                Fault("game " + std::to_string(last) + " ends the place with rooms left", order);
+            }
+            return;
+        }
+        const std::set<int> reached = InReach(at, finished);
+        for (const int room : m_rooms) {
+            if (IsOpen(room, finished) && !reached.contains(room)) {
+                Fault("game " + std::to_string(room) + " is out of reach of game " + std::to_string(at), order);
+            }
+        }
+        for (const std::string& step : m_taskSteps) {
+            for (const int room : m_rooms) {
+                if (Find(room)->tasks.contains(step) && IsOpen(room, finished) && !reached.contains(room)) {
+                    Fault("the Task's " + step + " in game " + std::to_string(room) + " is out of reach", order);
+                }
+            }
+        }
+    }
+
+    void Explore(int at, const std::set<int>& finished, const std::string& order) {
+        if (!m_seen.insert({at, finished}).second) {
+            return;
+        }
+        for (const int room : InReach(at, finished)) {
+            const Game* game = Find(room);
+            const bool childLeft = game->child != -1 && m_rooms.contains(game->child) && !finished.contains(game->child);
+            if (finished.contains(room) || childLeft) {
+                continue;
+            }
+            std::set<int> after = finished;
+            after.insert(room);
+            const std::string longer = order + (order.empty() ? " " : ", then ") + std::to_string(room);
+            const int standing = Leave(room, at, after);
+            Check(standing, after, room, longer);
+            if (standing != kOutside) {
+                Explore(standing, after, longer);
+            }
+        }
+    }
+
+    std::vector<Game> m_games;
+    std::vector<std::string> m_taskSteps;
+    std::set<int> m_rooms;
+    std::set<std::pair<int, std::set<int>>> m_seen;
+    std::map<std::string, std::string> m_faults;
+};
+
+std::vector<std::string> Locations() {
+    std::vector<std::string> names;
+    TiXmlDocument maps;
+    if (Load(&maps, kSample / "Data/Scripts/Game/Maps.xml")) {
+        ForEachChild(maps.RootElement(), "Level", [&](const TiXmlElement& level) { names.push_back(Text(&level, "name")); });
+    }
+    return names;
+}
+
+TEST(SampleRoomsTest, EveryRoomStaysInReachWhicheverListIsFinishedFirst) {
+    int places = 0;
+    for (const std::string& location : Locations()) {
+        const std::map<std::string, ObjectWays> objects = ReadObjects(location);
+        TiXmlDocument main;
+        if (!Load(&main, kSample / "Data/Maps" / location / "main.xml")) {
+            continue;
+        }
+        const std::vector<std::string> steps = ReadTaskSteps(location);
+        ForEachChild(main.RootElement()->FirstChildElement("Location"), "SubLocation", [&](const TiXmlElement& sub) {
+            Place place(ReadGames(sub, objects), steps);
+            if (!place.HasRooms()) {
+                return;
+            }
+            ++places;
+            SCOPED_TRACE(location + " sub-location " + Text(&sub, "n"));
+            EXPECT_EQ(place.Faults(), std::vector<std::string>{});
+        });
+    }
+    EXPECT_GE(places, 2) << "the harbour's quay and the mill's house have rooms";
+}
+
+}  // namespace sample_rooms

@@ -215,12 +215,14 @@ protected:
         states.resize(2, states.front());
         SetMode(states[1], "Click");
     }
-    bool RoomHasAction(bool* lastOnly, bool stillToPlay) {
+    bool RoomHasAction(bool* lastOnly) {
         game_->m_hintSearch = true;
-        const bool result = game_->HasPendingAction(subLocation_.Games.front(), lastOnly, stillToPlay);
+        const bool result = game_->HasPendingAction(subLocation_.Games.front(), lastOnly);
         game_->m_hintSearch = false;
         return result;
     }
+
+    enum class Finished { No, InTheRecord, InTheSubLocation };
 
     TGame room_;
     TSubLocation subLocation_;
@@ -229,25 +231,28 @@ protected:
 // The room test reads each saved object at the state it will have when the room is entered.
 TEST_F(HintRoomTest, TheRoomTestCountsWhatThePlayerCanDoThere) {
     ASSERT_TRUE(Start({"finds:coin#1"}));
+    // Finished, the room counts by what the player can do there alone, not by its objects
+    // standing at their last states.
+    record_.numberSet.insert(5);
     TStateHidingObjDesc& rock = g_worldObjectManager.descByName.at("rock")->states.front();
     bool lastOnly = true;
     SaveRoom({{"rock", 0}});
-    EXPECT_FALSE(RoomHasAction(&lastOnly, false)) << "a plain decor object";
+    EXPECT_FALSE(RoomHasAction(&lastOnly)) << "a plain decor object";
     EXPECT_FALSE(lastOnly);
 
     SetMode(rock, "Click");
-    EXPECT_TRUE(RoomHasAction(&lastOnly, false));
+    EXPECT_TRUE(RoomHasAction(&lastOnly));
     EXPECT_FALSE(lastOnly);
     rock.last_hint = true;
-    EXPECT_TRUE(RoomHasAction(&lastOnly, false));
+    EXPECT_TRUE(RoomHasAction(&lastOnly));
     EXPECT_TRUE(lastOnly) << "only last hints there";
 
     rock = {};
     rock.sprite = "lamp";
     rock.inventory_cast_obj = "key";
-    EXPECT_FALSE(RoomHasAction(&lastOnly, false)) << "the key is not held";
+    EXPECT_FALSE(RoomHasAction(&lastOnly)) << "the key is not held";
     ASSERT_TRUE(CurrentItemStore()->AddItem("key", -1, 1, 0, CInventoryItemStore::kMainList));
-    EXPECT_TRUE(RoomHasAction(&lastOnly, false)) << "the key is held";
+    EXPECT_TRUE(RoomHasAction(&lastOnly)) << "the key is held";
 }
 
 // The records other rooms left for the room's objects move them on before they are judged.
@@ -255,14 +260,16 @@ TEST_F(HintRoomTest, TheStoredStateOffsetOfTheRoomCounts) {
     ASSERT_TRUE(Start({"finds:coin#1"}));
     TwoStates("rock");
     SaveRoom({{"rock", 0}});
-    EXPECT_FALSE(RoomHasAction(nullptr, false)) << "the rock waits at its plain state";
+    EXPECT_FALSE(RoomHasAction(nullptr)) << "the rock waits at its plain state";
     g_profileManager.GetCurrentProfile()->progress.iteratedObjects[5]["rock"] = {1, 0};
-    EXPECT_TRUE(RoomHasAction(nullptr, false)) << "an iterated record moves it on to its click";
+    EXPECT_TRUE(RoomHasAction(nullptr)) << "an iterated record moves it on to its click";
 }
 
-// A sub-game still to play whose objects all stand at their last state counts (its finds are
-// left); a listed object short of its last state, unless never hinted, makes it not count.
-TEST_F(HintRoomTest, ASubGameWithEverythingAtItsLastStateCountsUnlessAListedObjectWaits) {
+// A room not yet finished whose objects all stand at their last state counts (its finds are
+// left); a listed object short of its last state, unless never hinted, makes it not count, and
+// so does the room's end, kept by this game's record for a sub-game and by the sub-location's
+// saved state for any room.
+TEST_F(HintRoomTest, ARoomWithEverythingAtItsLastStateCountsUntilFinishedUnlessAListedObjectWaits) {
     ASSERT_TRUE(Start({"finds:coin#1"}));
     TwoStates("key");
     TwoStates("coin");
@@ -273,22 +280,32 @@ TEST_F(HintRoomTest, ASubGameWithEverythingAtItsLastStateCountsUnlessAListedObje
         const char* label;
         std::vector<std::pair<const char*, int>> objects;
         bool coinNoHint;
-        bool stillToPlay;
+        Finished finished;
         bool counts;
     } cases[] = {
-        {"AllAtTheirLast", {{"key", 1}, {"rock", 0}}, false, true, true},
-        {"ARoomOfTheSubLocationIsJudgedByItsActions", {{"key", 1}, {"rock", 0}}, false, false, false},
-        {"AnObjectShortOfItsLast", {{"key", 0}, {"rock", 0}}, false, true, false},
-        {"AListedObjectShortOfItsLast", {{"key", 1}, {"coin", 0}}, false, true, false},
-        {"AListedObjectNeverHinted", {{"key", 1}, {"coin", 0}}, true, true, true},
-        {"AnEmptyRoom", {}, false, true, false},
+        {"AllAtTheirLast", {{"key", 1}, {"rock", 0}}, false, Finished::No, true},
+        {"AFinishedSubGame", {{"key", 1}, {"rock", 0}}, false, Finished::InTheRecord, false},
+        {"AFinishedRoom", {{"key", 1}, {"rock", 0}}, false, Finished::InTheSubLocation, false},
+        {"AnObjectShortOfItsLast", {{"key", 0}, {"rock", 0}}, false, Finished::No, false},
+        {"AListedObjectShortOfItsLast", {{"key", 1}, {"coin", 0}}, false, Finished::No, false},
+        {"AListedObjectNeverHinted", {{"key", 1}, {"coin", 0}}, true, Finished::No, true},
+        {"AnEmptyRoom", {}, false, Finished::No, false},
     };
+    TLocationState& subLocationState = g_profileManager.GetCurrentProfile()->progress.locationStates[0];
+    g_currentSubLocationNumber = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         g_worldObjectManager.descByName.at("coin")->states[0].no_hint = c.coinNoHint;
+        record_.numberSet.clear();
+        subLocationState.numberSet.clear();
+        if (c.finished == Finished::InTheRecord) {
+            record_.numberSet.insert(5);
+        } else if (c.finished == Finished::InTheSubLocation) {
+            subLocationState.numberSet.insert(5);
+        }
         SaveRoom(c.objects);
         bool lastOnly = true;
-        EXPECT_EQ(RoomHasAction(&lastOnly, c.stillToPlay), c.counts);
+        EXPECT_EQ(RoomHasAction(&lastOnly), c.counts);
         EXPECT_FALSE(lastOnly);
     }
 }

@@ -250,10 +250,11 @@ TEST_F(ReachabilityTest, HintDoorIsTheActiveDoorOfThisRoomOnTheWay) {
 }
 
 // With nothing to do in this room the hint's arrow shows the door on the way to a room further
-// on (room 3, behind room 2) where the scene cache holds something to do; an empty cache is
-// filled from the stored rooms first, and a room that shares this room's scene file is this
-// room seen again. A room right behind the door makes the door itself an object to act on: it
-// sparkles.
+// on (room 3, behind finished room 2) where the scene cache holds something to do; an empty
+// cache is filled from the stored rooms first, and a room that shares this room's scene file is
+// this room seen again. A room right behind the door makes the door itself an object to act
+// on: it sparkles. A finished room whose objects all stand at their last state has nothing
+// left (unfinished, it would count: its finds are left).
 TEST_F(ReachabilityTest, TheHintArrowFollowsTheSceneCache) {
     g_currentSubLocation = &g_location.Location[0];
     CWorldObject* door = Place("key", {});
@@ -289,6 +290,10 @@ TEST_F(ReachabilityTest, TheHintArrowFollowsTheSceneCache) {
                               {{TWorldField{0, {}, room2}}, 2},
                               {{TWorldField{0, {}, {Stored("ring")}}}, 3}};
         g_storedGameScenes[2].fields[0].objects[0].disable = c.ringDisabled;
+        Player().progress.locationStates[0].numberSet = {2};
+        if (c.ringDisabled) {
+            Player().progress.locationStates[0].numberSet.insert(3);
+        }
         if (c.cacheEmpty) {
             g_storedGameScenes.clear();
             Player().progress.locationStates[0].gameStateTexts[2] = storedScene(object("lamp").c_str());

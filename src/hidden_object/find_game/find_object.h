@@ -282,11 +282,14 @@ public:
     // last hints there).
     [[nodiscard]] bool OpensRoomWithAction(const CWorldObject& object, bool* lastOnly);
     // While a hint runs: the room of that game holds a saved object to act on (*lastOnly: only
-    // objects to hint at the last); outside a hint every room counts. A sub-game still to play
+    // objects to hint at the last); outside a hint every room counts. A room not yet finished
     // also counts with everything in it at its last state, its finds aside.
-    [[nodiscard]] bool HasPendingAction(TGame& record, bool* lastOnly, bool stillToPlay = false);
+    [[nodiscard]] bool HasPendingAction(TGame& record, bool* lastOnly);
     void FillSceneCacheIfEmpty() const;
     [[nodiscard]] bool IsThisRoom(const TGame& record) const;
+    // The room's level has ended: a sub-game in this game's record, any room of the
+    // sub-location in the sub-location's saved state.
+    [[nodiscard]] bool IsRoomFinished(const TGame& record) const;
     // What the room test has seen of a room's saved objects so far.
     struct RoomScan {
         std::vector<std::string> listed;  // the types of this game's search list

@@ -384,8 +384,8 @@ bool CFindObject::CollectActionableObjects(std::vector<CWorldObject*>* out) {
 }
 
 // Pass 1: the object opens a game the level still has to play, at the state its record names,
-// and the room of that game has something to do. Only a sub-game can be finished (the record's
-// finished set); a room behind a door never is, so it counts by its actions alone.
+// and the room of that game has something to do. The record's finished set keeps the sub-games
+// played out.
 bool CFindObject::OpensRoomWithAction(const CWorldObject& object, bool* lastOnly) {
     const THidingObjectDesc* desc = object.GetDescriptor();
     if (desc == nullptr || g_currentSubLocation == nullptr) {
@@ -398,14 +398,14 @@ bool CFindObject::OpensRoomWithAction(const CWorldObject& object, bool* lastOnly
             continue;
         }
         TGame* room = FindGameDesc(g_currentSubLocation->Games, record.game);
-        if (room != nullptr && HasPendingAction(*room, lastOnly, room->sub_game)) {
+        if (room != nullptr && HasPendingAction(*room, lastOnly)) {
             return true;
         }
     }
     return false;
 }
 
-bool CFindObject::HasPendingAction(TGame& record, bool* lastOnly, bool stillToPlay) {
+bool CFindObject::HasPendingAction(TGame& record, bool* lastOnly) {
     if (lastOnly != nullptr) {
         *lastOnly = false;
     }
@@ -437,11 +437,20 @@ bool CFindObject::HasPendingAction(TGame& record, bool* lastOnly, bool stillToPl
         }
         return true;
     }
-    // Only the finds may be left in a sub-game still to play: everything else stands at its
-    // last state. A listed object short of its last state is not findable there yet. A room
-    // of the sub-location is judged by its actions alone: one where everything is done would
-    // draw the arrow to a room with nothing left.
-    return stillToPlay && scan.objects > 0 && !scan.listedWaiting && !scan.notAtLast;
+    // Only the finds may be left in a room not yet finished: everything else stands at its
+    // last state. A listed object short of its last state is not findable there yet. A
+    // finished room stands so too: counted, it drew the arrow to a room with nothing left.
+    return scan.objects > 0 && !scan.listedWaiting && !scan.notAtLast && !IsRoomFinished(record);
+}
+
+bool CFindObject::IsRoomFinished(const TGame& record) const {
+    if (m_owner != nullptr && m_owner->numberSet.contains(record.n)) {
+        return true;
+    }
+    const CProfile* profile = g_profileManager.GetCurrentProfile();
+    const TLocationState* state =
+        profile != nullptr ? profile->progress.FindLocationState(g_currentSubLocationNumber) : nullptr;
+    return state != nullptr && state->numberSet.contains(record.n);
 }
 
 bool CFindObject::IsSceneObjectActionable(const THOObject& saved, const TGame& room, RoomScan* scan) const {

@@ -19,18 +19,19 @@ bool IsMainBinding(const std::string& name) {
     return name == "idle" || name == "selected" || name == "over_artefact" || name == "over";
 }
 
-// Below this a direction part picks no side.
+// Below this a direction part picks no side of the main frame; the second frame has none.
 constexpr float kClipDeadZone = 0.01f;
 
 // The frame's cut for RenderClipped, in texels. Narrowing the texture rectangle alone would
 // move only the main frame's vertical window, give negative extents for the left and top and
 // read past the frame into its neighbours in the strip: the frame is cut on its drawn sides
 // instead, the rest staying in place.
-void CutFrame(hgeAnimation* frame, float percentX, float percentY, const hgeVector& direction) {
+void CutFrame(hgeAnimation* frame, float percentX, float percentY, const hgeVector& direction,
+              float deadZone) {
     const float dx = percentX * frame->GetWidth() / 100.0f;
     const float dy = percentY * frame->GetHeight() / 100.0f;
-    const bool cutX = std::abs(direction.x) > kClipDeadZone;
-    const bool cutY = std::abs(direction.y) > kClipDeadZone;
+    const bool cutX = std::abs(direction.x) > deadZone;
+    const bool cutY = std::abs(direction.y) > deadZone;
     frame->SetCut(cutX && direction.x > 0.0f ? dx : 0.0f, cutY && direction.y < 0.0f ? dy : 0.0f,
                   cutX && direction.x < 0.0f ? dx : 0.0f, cutY && direction.y > 0.0f ? dy : 0.0f);
 }
@@ -142,10 +143,9 @@ void CAnimWorldObject::RenderClipped(float percentX, float percentY, const hgeVe
         return;
     }
     hgeAnimation* second = g_animationManager.GetInstanceFrameSprite(secondAnim, nullptr);
-    for (hgeAnimation* frame : {main, second}) {
-        if (frame != nullptr) {
-            CutFrame(frame, percentX, percentY, direction);
-        }
+    CutFrame(main, percentX, percentY, direction, kClipDeadZone);
+    if (second != nullptr) {
+        CutFrame(second, percentX, percentY, direction, 0.0f);
     }
     Render();
     // The frames are shared by every user of their animation.

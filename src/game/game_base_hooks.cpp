@@ -1,6 +1,7 @@
 #include "game/game_base_hooks.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/globals.h"
 #include "data/records/game_desc.h"
@@ -136,9 +137,9 @@ void InstallPlayHooks() {
     g_playHooks.itemStore = CurrentItemStore;
     g_playHooks.paletteCollection = PaletteOfProfile;
     // A control with a "game_type" is shown only while a game of that type is played.
-    g_guiHooks.currentGameType = [] {
+    g_guiHooks.currentGameType = []() -> std::optional<int> {
         const TGame* record = g_controllerHooks.currentGameRecord();
-        return record != nullptr ? record->game_type : -1;
+        return record != nullptr ? std::optional<int>(record->game_type) : std::nullopt;
     };
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -224,12 +225,12 @@ void CBaseGui::ApplyGameType() {
     if (game_type == 0 || g_guiHooks.currentGameType == nullptr) {
         return;
     }
-    const int current = g_guiHooks.currentGameType();
-    if (current == -1) {
+    const std::optional<int> current = g_guiHooks.currentGameType();
+    if (!current) {
         return;
     }
-    SetEnabled(current == game_type);
-    SetVisible(current == game_type);
+    SetEnabled(*current == game_type);
+    SetVisible(*current == game_type);
 }
 
 void CBaseGui::OnChar(int ch) {

@@ -1,6 +1,7 @@
 // The program-wide objects of the GUI framework, each with who makes it and when.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,7 +37,9 @@ extern os::CriticalSection g_guiUpdateLock;
 // What the GUI asks of the subsystems above it. Start-up fills what exists; an empty entry
 // gives the answer noted beside it.
 struct GuiHooks {
-    int (*currentGameType)() = nullptr;  // the game type of the game record being played, -1 for none
+    // The game type of the game record being played; empty while none is played (any
+    // number, -1 too, is a record's type).
+    std::optional<int> (*currentGameType)() = nullptr;
     void (*dialogShown)(const std::string& uniqueName) = nullptr;   // tells the hint engine
     void (*dialogClosed)(const std::string& uniqueName) = nullptr;  // tells the hint engine
     void (*buttonClicked)(const std::string& uniqueName) = nullptr; // tells the hint engine

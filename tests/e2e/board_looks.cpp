@@ -465,9 +465,11 @@ const std::map<int, LookMaker>& Looks() {
          [](const BoathouseRunTest& run) {
              // The palette fetched from the loft first; the flower's window opens after the
              // climb down, its back up before the brush is taken.
-             BoardLook look = BackPanel(run, "Subs/sub81/flower.xml",
-                                        {{{424, 332}, 0xF0A0C0, "a pale petal of the top row"},
-                                         {{424, 452}, 0xC070A0, "a dark petal of the bottom row"}});
+             const std::string flower = "Subs/sub81/flower.xml";
+             BoardLook look = BackPanel(run, flower,
+                                        {{run.Cell(flower, 0, {32, 32}), 0xF0A0C0, "a pale petal of the inner ring"},
+                                         {run.Cell(flower, 4, {32, 32}), 0xC070A0, "a dark petal of the outer ring"},
+                                         {run.Cell(flower, 8, {16, 16}), 0xF0C040, "the flower's heart"}});
              look.beforeLine = LineCount(ClimbForThePalette(run)) + 6;
              return look;
          }},

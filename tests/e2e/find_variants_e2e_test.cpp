@@ -4,6 +4,7 @@
 // are each solved by the table of every game type; after their first find the silhouettes'
 // list and the differences' counter show one object fewer.
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "boathouse_run.h"
@@ -115,6 +116,12 @@ struct CaptionRun {
     int game;
     bool shown;
 };
+
+// Printed by its fields: the padding after `shown` would give the test a different name at
+// every discovery.
+void PrintTo(const CaptionRun& run, std::ostream* out) {
+    *out << "game " << run.game << (run.shown ? ", shown" : ", hidden");
+}
 
 class CaptionRunTest : public BoathouseRunTest, public ::testing::WithParamInterface<CaptionRun> {
 protected:

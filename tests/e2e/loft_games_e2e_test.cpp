@@ -38,7 +38,7 @@ TEST_F(ClimbTest, ThePaletteFromTheLoftPaintsTheBoatAndTheBoathousesFlower) {
     const RunResult result = Run(LastFrame(script) + kFinishLogged, {boatPainted, flowerPainted}, script);
     ExpectExit(result, LinesInTurn(ScriptsOf(LoftScripts(), {94, 81})));
     // Painted, the boat's planks show red and its sail light as its window begins to close,
-    // and the flower's petals, pink before, green.
+    // and the flower's petals of both rings, pink before, green.
     const Snapshot boatShot(SnapshotPath(boatPainted));
     const Snapshot flowerShot(SnapshotPath(flowerPainted));
     ASSERT_TRUE(boatShot.Loaded() && flowerShot.Loaded());
@@ -49,7 +49,9 @@ TEST_F(ClimbTest, ThePaletteFromTheLoftPaintsTheBoatAndTheBoathousesFlower) {
     }
     const Point sail = Cell(boatFile, 2, {12, 24});
     EXPECT_TRUE(IsLight(boatShot.Rgb(sail.x, sail.y))) << "the sail " << std::hex << boatShot.Rgb(sail.x, sail.y);
-    for (const Point petal : {Point{424, 332}, Point{664, 332}, Point{424, 452}, Point{664, 452}}) {
+    const std::string flowerFile = "Subs/sub81/flower.xml";
+    for (const Point petal : {Cell(flowerFile, 0, {32, 32}), Cell(flowerFile, 2, {32, 32}), Cell(flowerFile, 5, {32, 32}),
+                              Cell(flowerFile, 7, {32, 32})}) {
         EXPECT_TRUE(IsGreen(flowerShot.Rgb(petal.x, petal.y)))
             << "the petal at " << petal.x << "," << petal.y << " " << std::hex << flowerShot.Rgb(petal.x, petal.y);
     }

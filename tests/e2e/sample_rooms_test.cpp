@@ -1,12 +1,14 @@
 // The rooms of every place of the sample stay within reach: a room is a game (a find scene or
 // a board) that a door leads to or from. For each order in which the doors let a player finish
 // the rooms' lists, after every finished list each room that is still open is within reach of
-// where the player then stands, by doors through open rooms, and so is the room whose object
-// takes the Task's open step. A room is open while its list is not finished, and for good with
-// the `Location` flag; a finished game without it has ended, sent the player to its return or
-// next game, and is not offered again: a room behind it is out of reach for good. Only the
-// place's own first game may end the place while rooms are left: its end is the way on to the
-// next place of the global map.
+// where the player then stands, by doors through open rooms. A room is open while its list is
+// not finished, and for good with the `Location` flag; a finished game without it has ended,
+// sent the player to its return or next game, and is not offered again: a room behind it is out
+// of reach for good. Only the place's own first game may end the place while rooms are left: its
+// end is the way on to the next place of the global map.
+// The walk does not follow the Task: no object of the sample takes a Task step (a state's
+// "task" and "sub_task"), which the second check holds, so that the walk learns the Task's
+// places once an object does.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -72,8 +74,10 @@ std::map<std::string, ObjectWays> ReadObjects(const std::string& location) {
             if (const int game = Number(&state, "teleport_to_game", -1); game != -1) {
                 ways.doors.insert(game);
             }
-            if (const std::string task = Text(&state, "sub_task"); !task.empty()) {
-                ways.tasks.insert(task);
+            for (const char* key : {"task", "sub_task"}) {
+                if (const std::string task = Text(&state, key); !task.empty()) {
+                    ways.tasks.insert(task);
+                }
             }
         });
     });
@@ -87,7 +91,6 @@ struct Game {
     int follow = -1;  // the return game, else the next game
     int child = -1;   // the chield_game, whose finds the game lists
     std::set<int> doors;
-    std::set<std::string> tasks;
 };
 
 std::vector<Game> ReadGames(const TiXmlElement& subLocation, const std::map<std::string, ObjectWays>& objects) {
@@ -110,7 +113,6 @@ std::vector<Game> ReadGames(const TiXmlElement& subLocation, const std::map<std:
                 const auto ways = objects.find(Text(&placed, "name"));
                 if (ways != objects.end()) {
                     game.doors.insert(ways->second.doors.begin(), ways->second.doors.end());
-                    game.tasks.insert(ways->second.tasks.begin(), ways->second.tasks.end());
                 }
             });
         });
@@ -119,28 +121,12 @@ std::vector<Game> ReadGames(const TiXmlElement& subLocation, const std::map<std:
     return games;
 }
 
-// The Task's steps, in the location's own list.
-std::vector<std::string> ReadTaskSteps(const std::string& location) {
-    std::vector<std::string> steps;
-    TiXmlDocument tasks;
-    if (!tasks.LoadFile((kSample / "Data/Maps" / location / "task_action.xml").string())) {
-        return steps;
-    }
-    ForEachChild(tasks.RootElement()->FirstChildElement("tasks"), "task", [&](const TiXmlElement& task) {
-        ForEachChild(task.FirstChildElement("sub_actions"), "action", [&](const TiXmlElement& action) {
-            steps.emplace_back(action.GetText() != nullptr ? action.GetText() : "");
-        });
-    });
-    return steps;
-}
-
 constexpr int kOutside = -1;
 
 // One place (a sub-location) played through its rooms in every order the doors allow.
 class Place {
 public:
-    Place(std::vector<Game> games, std::vector<std::string> taskSteps)
-        : m_games(std::move(games)), m_taskSteps(std::move(taskSteps)) {
+    explicit Place(std::vector<Game> games) : m_games(std::move(games)) {
         for (const Game& game : m_games) {
             for (const int target : game.doors) {
                 if (Find(target) != nullptr) {
@@ -245,13 +231,6 @@ private:
                 Fault("game " + std::to_string(room) + " is out of reach of game " + std::to_string(at), order);
             }
         }
-        for (const std::string& step : m_taskSteps) {
-            for (const int room : m_rooms) {
-                if (Find(room)->tasks.contains(step) && IsOpen(room, finished) && !reached.contains(room)) {
-                    Fault("the Task's " + step + " in game " + std::to_string(room) + " is out of reach", order);
-                }
-            }
-        }
     }
 
     void Explore(int at, const std::set<int>& finished, const std::string& order) {
@@ -276,7 +255,6 @@ private:
     }
 
     std::vector<Game> m_games;
-    std::vector<std::string> m_taskSteps;
     std::set<int> m_rooms;
     std::set<std::pair<int, std::set<int>>> m_seen;
     std::map<std::string, std::string> m_faults;
@@ -291,7 +269,7 @@ std::vector<std::string> Locations() {
     return names;
 }
 
-TEST(SampleRoomsTest, EveryRoomStaysInReachWhicheverListIsFinishedFirst) {
+TEST(SampleRoomsTest, EveryOpenRoomStaysInReachWhicheverListIsFinishedFirst) {
     int places = 0;
     for (const std::string& location : Locations()) {
         const std::map<std::string, ObjectWays> objects = ReadObjects(location);
@@ -299,9 +277,8 @@ TEST(SampleRoomsTest, EveryRoomStaysInReachWhicheverListIsFinishedFirst) {
         if (!Load(&main, kSample / "Data/Maps" / location / "main.xml")) {
             continue;
         }
-        const std::vector<std::string> steps = ReadTaskSteps(location);
         ForEachChild(main.RootElement()->FirstChildElement("Location"), "SubLocation", [&](const TiXmlElement& sub) {
-            Place place(ReadGames(sub, objects), steps);
+            Place place(ReadGames(sub, objects));
             if (!place.HasRooms()) {
                 return;
             }
@@ -311,6 +288,16 @@ TEST(SampleRoomsTest, EveryRoomStaysInReachWhicheverListIsFinishedFirst) {
         });
     }
     EXPECT_GE(places, 2) << "the harbour's quay and the mill's house have rooms";
+}
+
+// The walk above knows no Task step: an object that takes one would need its room in reach
+// until the step is done, which the walk does not hold.
+TEST(SampleRoomsTest, NoObjectOfTheSampleTakesATaskStepTheWalkWouldNotFollow) {
+    for (const std::string& location : Locations()) {
+        for (const auto& [name, ways] : ReadObjects(location)) {
+            EXPECT_EQ(ways.tasks, std::set<std::string>{}) << location << "'s " << name << " takes a Task step";
+        }
+    }
 }
 
 }  // namespace sample_rooms

@@ -142,11 +142,16 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         Files()["a/Animations.xml"] =
-            "<Animations><Animation><name>glow</name><path>a/glow.xml</path></Animation></Animations>";
+            "<Animations><Animation><name>glow</name><path>a/glow.xml</path></Animation>"
+            "<Animation><name>sky</name><path>a/sky.xml</path></Animation></Animations>";
         Files()["a/glow.xml"] =
             R"(<Animation><Resource path="a/glow.res"><part><name>glow</name></part></Resource></Animation>)";
         Files()["a/glow.res"] = R"(Texture strip { filename = "t/green.png" }
 Animation glow { texture = strip rect = 0,0,16,16 frames = 2 fps = 10 mode = FORWARD,LOOP })";
+        Files()["a/sky.xml"] =
+            R"(<Animation><Resource path="a/sky.res"><part><name>sky</name></part></Resource></Animation>)";
+        Files()["a/sky.res"] = R"(Texture sheet { filename = "t/blue.png" }
+Animation sky { texture = sheet rect = 0,0,16,16 frames = 1 fps = 10 mode = FORWARD,LOOP })";
         g_animationManager.LoadAnimations("a/Animations.xml");
     }
     void TearDown() override {
@@ -204,6 +209,22 @@ TEST_F(AnimKindTest, ClippedDrawLeavesOutTheAskedShareOnTheAskedSide) {
         EngineTest::Draw([&tile] { tile.Render(); });
         ExpectProbes({{41, 41, kGreen}, {54, 54, kGreen}});  // the shared frame is whole again
     }
+}
+
+// The second frame has no dead zone: a slight direction cuts it while the main frame stays
+// whole.
+TEST_F(AnimKindTest, ClippedDrawCutsTheSecondFrameWithinTheMainFramesDeadZone) {
+    AddDescription("tile", "<animation_descs><animation><name>idle</name><states><s>glow</s></states>"
+                           "<states_second><s>sky</s></states_second></animation></animation_descs>"
+                           "<animation>glow</animation>");
+    ListDescriptions({"tile"});
+    LoadLocation();
+    CAnimWorldObject tile;
+    ASSERT_TRUE(tile.SetDescriptor(g_worldObjectManager.FindObjectDesc("tile")));
+    ASSERT_NE(tile.secondAnim, -1);
+    tile.SetPosition(40.0f, 40.0f);  // both frames cover 40..55 both ways, the second on top
+    EngineTest::Draw([&tile] { tile.RenderClipped(50.0f, 0.0f, {0.005f, 0.0f}); });
+    ExpectProbes({{44, 44, kGreen}, {52, 44, kBlue}});
 }
 
 TEST_F(WorldTest, MovieKindPlaysADeclaredMovieOnly) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,17 +159,18 @@ TEST_F(BaseGuiTest, SoundsPlayOnceEachPerRound) {
 TEST_F(BaseGuiTest, AGameTypeShowsTheControlOnlyInItsGame) {
     CBaseGui control;
     control.game_type = 5;
-    static int current = -1;
+    static std::optional<int> current;
     g_guiHooks.currentGameType = [] { return current; };
+    // A record's type of -1 is a type like any other: only no record at all keeps the state.
     const struct {
-        int current;
+        std::optional<int> current;
         bool shown;
-    } cases[] = {{4, false}, {5, true}, {-1, true}, {4, false}, {-1, false}};
+    } cases[] = {{4, false}, {5, true}, {std::nullopt, true}, {4, false}, {std::nullopt, false}, {5, true}, {-1, false}};
     for (const auto& c : cases) {
         current = c.current;
         control.Process(0.0f);
-        EXPECT_EQ(control.visible, c.shown) << c.current;
-        EXPECT_EQ(control.enable, c.shown) << c.current;
+        EXPECT_EQ(control.visible, c.shown) << c.current.value_or(-99);
+        EXPECT_EQ(control.enable, c.shown) << c.current.value_or(-99);
     }
 }
 

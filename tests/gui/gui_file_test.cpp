@@ -198,4 +198,22 @@ TEST_F(GuiFileTest, ASecondLoadReleasesTheLightAnimation) {
     g_animationManager.ReleaseAll();
 }
 
+// A new picture replaces only the animations: the control keeps its children, its sounds and
+// its place in the control map (a picture changed in play is not a control taken down).
+TEST_F(GuiFileTest, ANewPictureKeepsTheChildrenSoundsAndSerial) {
+    Files()["child.xml"] = GuiFile(R"(<ctrl><type>Text</type><name>caption</name><id>1</id></ctrl>)");
+    ASSERT_TRUE(LoadSplash(GuiFile(R"(<ctrl><type>Text</type><name>host</name><ext_path>child.xml</ext_path>
+        <sounds><sound><name>tick</name></sound></sounds><sprites><spt>red</spt></sprites></ctrl>)")));
+    CBaseGui* host = g_guiManager.FindGui(3, "host");
+    ASSERT_NE(host, nullptr);
+    auto rm = Load(Files()["t.res"]);
+    host->SetSprite(rm->GetSprite("blue"));
+    ASSERT_NE(host->GetCurrentAnimation(), nullptr);
+    EXPECT_EQ(host->GetCurrentAnimation()->frames.size(), 1u);
+    EXPECT_NE(host->FindChild("caption"), nullptr);
+    ASSERT_EQ(host->sounds.sounds.size(), 1u);
+    EXPECT_EQ(host->sounds.sounds[0].name, "tick");
+    EXPECT_EQ(g_guiManager.control_map.count(host->serial), 1u);
+}
+
 }  // namespace

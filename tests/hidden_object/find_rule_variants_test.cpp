@@ -251,6 +251,20 @@ TEST_F(SerialTest, SerialAcceptLeftInACurrentOrLaterStateKeepsTheGameGoing) {
     }
 }
 
+// The controller's solve key ends the game though the rock still asks to be accepted.
+TEST_F(SerialTest, TheSolveKeysFlagEndsTheGameWithAcceptsLeft) {
+    CWorldObject* rock = Place("rock", 500.0f, kRow);
+    ASSERT_TRUE(Start({"find_count:1", "finds:key#1"}));
+    DescNamed("rock").states[0].serial_xo_accept = true;
+    rock->stateIndex = 0;
+    Play(1);
+    EXPECT_FALSE(variant_->IsCompleted());
+    variant_->m_debugSolve = true;
+    EXPECT_TRUE(variant_->IsCompleted());
+    Play(1);
+    EXPECT_TRUE(variant_->m_objectsDone);
+}
+
 // The left picture is the fixture's field cut to x < 512, the right one the rest.
 class DistinctionTest : public FindVariantTest<CFindDistinction> {
 protected:

@@ -16,6 +16,7 @@
 #include "engine/hge.h"
 #include "game/controller_hooks.h"
 #include "gui/base_gui.h"
+#include "gui/dialog.h"
 #include "gui/globals.h"
 #include "gui/multi_element.h"
 #include "hidden_object/controller/game_factory.h"
@@ -262,6 +263,26 @@ TEST_F(FrameRulesTest, TheDeveloperKeysRequestsAreTakenOnceByTheFrame) {
     g_taskList.tasks.clear();
     g_quakeActive = false;
     g_camera.offsetX = g_camera.offsetY = 0.0f;
+}
+
+// Under a modal dialog the hint button is disabled first; in play a charged hint then makes it
+// ready again in the same frame, out of play it stays disabled.
+TEST_F(FrameRulesTest, UnderAModalDialogAChargedHintIsReadyOnlyInPlay) {
+    UseProfile(true);
+    g_profileManager.GetCurrentProfile()->settings.assistFlag4 = 1;
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    ASSERT_NE(game.m_hintButton, nullptr);
+    CXDialog dialog;
+    g_modalDialogs.push_back(&dialog);
+    for (const int state : {CHidingObjectsGame::kFlowPlay, CHidingObjectsGame::kFlowIdle}) {
+        SCOPED_TRACE(state);
+        game.m_flowState = state;
+        g_hintTimer = g_gameParams.hint_charge_time;
+        game.m_hintButton->SetEnabled(true);
+        Play(1);
+        EXPECT_EQ(game.m_hintButton->enable, state == CHidingObjectsGame::kFlowPlay);
+    }
+    std::erase(g_modalDialogs, &dialog);
 }
 
 }  // namespace

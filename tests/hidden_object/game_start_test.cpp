@@ -299,6 +299,14 @@ TEST_F(GameStartTest, AStartHidesTheMatch3ModeButtonsOfTheLastBoard) {
     }
 }
 
+// A panel switch that the game left had asked for (its drawer held open a moment) is not
+// carried into the next game.
+TEST_F(GameStartTest, AStartForgetsThePanelSwitchTheLastGameAskedFor) {
+    game.m_panelSwitchTimer = 1.0f;
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    EXPECT_LE(game.m_panelSwitchTimer, 0.0f);
+}
+
 TEST_F(GameStartTest, AGameWhoseListIsFoundIsWonAndItsEndStagesFollowTheWait) {
     UseProfile(true);
     game.ReturnToMap();

@@ -110,7 +110,7 @@ TEST_F(BeerMixTest, TheLevelsAreNoOrderToPressAndABlankTargetListSolvesNothing) 
     EXPECT_FALSE(game.m_fieldSolved) << "a blank list sets no target, not a 0 the empty vessel meets";
 }
 
-TEST_F(BeerMixTest, ASavedGameRestoresAndAShortOrWrongTextIsRefused) {
+TEST_F(BeerMixTest, ASavedGameRestoresAndAWrongTextIsRefused) {
     CBeerMixGame& game = Start(Board("5 0 0", "-1 -1 4"));
     game.m_vessels[0]->current_state = 2;
     game.m_vessels[2]->current_state = 3;
@@ -136,8 +136,6 @@ TEST_F(BeerMixTest, ASavedGameRestoresAndAShortOrWrongTextIsRefused) {
         const char* why;
         std::string text;
     } refused[] = {
-        {"states shorter than the cells", written({1, 1, 1})},
-        {"flags shorter than the cells", written({1, 1, 1, 0, 0, 0}, 5)},
         {"a level past the vessel", written({1, 4, 1, 0, 0, 0})},
         {"a negative level", written({1, -1, 1, 0, 0, 0})},
         {"a picture's state it lacks", written({1, 1, 1, 0, 2, 0})},
@@ -150,6 +148,25 @@ TEST_F(BeerMixTest, ASavedGameRestoresAndAShortOrWrongTextIsRefused) {
         EXPECT_FALSE(restored.Deserialize(c.text));
         EXPECT_EQ(Levels(), (std::vector<int>{2, 0, 3})) << "nothing applied";
     }
+}
+
+// A shorter list restores the first cells and leaves the others as they are; entries past
+// the cells are ignored.
+TEST_F(BeerMixTest, AShorterListRestoresTheFirstCellsAndExtraEntriesAreIgnored) {
+    CBeerMixGame& game = Start(Board("5 0 0", "-1 -1 4"));
+    const auto written = [](std::vector<int> states, std::vector<int> flips) {
+        TSerializeBeerGame record;
+        record.array1.int_array = std::move(states);
+        record.array3.int_array = flips;
+        record.array4.int_array = std::move(flips);
+        return WriteSaveRecord(record);
+    };
+    ASSERT_TRUE(game.Deserialize(written({1, 2}, {0, 1})));
+    EXPECT_EQ(Levels(), (std::vector<int>{1, 2, 0})) << "the third vessel as described";
+    EXPECT_TRUE(game.m_vessels[1]->flip_x);
+    EXPECT_FALSE(game.m_vessels[2]->flip_x);
+    ASSERT_TRUE(game.Deserialize(written({3, 1, 1, 0, 0, 0, 9, 9}, {0, 0, 0, 0, 0, 0, 1, 1})));
+    EXPECT_EQ(Levels(), (std::vector<int>{3, 1, 1}));
 }
 
 TEST_F(BeerMixTest, ARestartPutsBackTheLevelsOfTheDescription) {

@@ -171,6 +171,20 @@ TEST_F(ClassicPuzzleTest, TheLastPlacedPieceSolves) {
     EXPECT_TRUE(game_->IsCompleted());
 }
 
+// The controller's solve key sets the flag and pays for the board itself: the frame puts
+// every piece in its place, without the pieces' own points.
+TEST_F(ClassicPuzzleTest, TheSolveKeysFlagPlacesEveryPieceOnTheNextFrame) {
+    Start();
+    const int score = g_scoreKeeper.score;
+    game_->Update(0.02f);
+    EXPECT_FALSE(game_->IsCompleted());
+    game_->m_debugSolve = true;
+    game_->Update(0.02f);
+    EXPECT_TRUE(game_->IsCompleted());
+    EXPECT_EQ(game_->m_placedPieces.size(), game_->m_pieces.size());
+    EXPECT_EQ(g_scoreKeeper.score, score);
+}
+
 TEST_F(ClassicPuzzleTest, ASavedLayoutOfAnotherModeIsIgnored) {
     Start();
     const hgeVector at = Place(0, 0);
@@ -191,9 +205,9 @@ TEST_F(ClassicPuzzleTest, ASavedLayoutOfAnotherModeIsIgnored) {
     ASSERT_TRUE(ReadSaveRecord(state.stateText4, &foreign));
     foreign.vector.push_back({999, 999});
     Start();
-    EXPECT_FALSE(game_->Deserialize(WriteSaveRecord(foreign))) << "a piece the picture does not have";
-    EXPECT_TRUE(game_->m_placedPieces.empty()) << "nothing of the text is placed";
-    EXPECT_EQ(game_->m_loosePieces.size(), 4u);
+    EXPECT_TRUE(game_->Deserialize(WriteSaveRecord(foreign))) << "a piece the picture does not have is left out";
+    EXPECT_EQ(game_->m_placedPieces.size(), 1u) << "the picture's own piece is placed again";
+    EXPECT_EQ(game_->m_loosePieces.size(), 3u);
 
     Player().settings.puzzleSetting = 1;
     Start();

@@ -10,6 +10,7 @@
 #include "gui/text.h"
 #include "minigames/save/mini_game_serialize.h"
 #include "minigames/words/find_words.h"
+#include "scenes/location_state.h"
 #include "word_game_fixture.h"
 
 namespace {
@@ -131,20 +132,48 @@ TEST_F(WordSearchTest, TheSaveTextKeepsTheFoundWords) {
     EXPECT_FALSE(restored.Deserialize("<Serialize><fields/></Serialize>")) << "lists missing";
 }
 
-// A found word the grid does not spell would count in the progress and be saved again.
-TEST_F(WordSearchTest, FoundWordsThatTheGridDoesNotSpellAreRefusedWhole) {
+// Resumed as a location's own game, the record hands the save text back in every slot: the
+// activation takes it (so the location keeps the game's timer and finished sub-games) and
+// builds the letters, which the fresh load would otherwise have built.
+TEST_F(WordSearchTest, AWordSearchResumesFromItsOwnSave) {
+    Start("cat#1|own#1");
+    game_->m_foundWords = {{"cat", {0, 1, 2}}};
+    TLocationState state;
+    state.stateText1 = state.stateText2 = state.stateText3 = state.stateText4 = game_->Serialize();
+    CFindWords resumed;
+    Own(resumed, {"finds:cat#1|own#1", "find_count:3", "char_score:10"});
+    ASSERT_TRUE(resumed.Activate(&state, false)) << "its own save restores the word search";
+    EXPECT_EQ(resumed.m_foundWords, game_->m_foundWords);
+    EXPECT_EQ(resumed.m_cells.size(), 9u) << "the letters are laid";
+    EXPECT_EQ(resumed.m_letterShapes.size(), 9u) << "and can be drawn through";
+    ASSERT_TRUE(resumed.Init());
+    EXPECT_EQ(resumed.GetProgressText(), "(1/3)");
+
+    TLocationState broken;
+    broken.stateText4 = "<Serialize><fields/></Serialize>";
+    CFindWords fresh;
+    Own(fresh, {});
+    EXPECT_FALSE(fresh.Activate(&broken, false)) << "a text it cannot read still builds it afresh";
+}
+
+// A found word the grid does not spell would count in the progress and be saved again: it is
+// left out and the words that have their cells come back. A cell off the field refuses the
+// whole text.
+TEST_F(WordSearchTest, FoundWordsThatTheGridDoesNotSpellAreLeftOut) {
     Start("cat#1|own#1");
     const struct {
         const char* what;
         std::vector<std::string> findings;
         std::vector<std::vector<int>> cells;
+        bool read;
+        std::vector<std::string> found;
     } cases[] = {
-        {"another word", {"dog"}, {{0, 1, 2}}},
-        {"a word over cells of other letters", {"cat"}, {{3, 4, 5}}},
-        {"a cell off the field", {"cat"}, {{0, 1, 9}}},
-        {"a cell twice", {"caa"}, {{0, 1, 1}}},
-        {"an empty word", {""}, {{}}},
-        {"a word without its cells", {"cat", "own"}, {{0, 1, 2}}},
+        {"another word", {"dog", "own"}, {{0, 1, 2}, {3, 4, 5}}, true, {"own"}},
+        {"a word over cells of other letters", {"cat"}, {{3, 4, 5}}, true, {}},
+        {"a cell twice", {"caa"}, {{0, 1, 1}}, true, {}},
+        {"an empty word", {""}, {{}}, true, {}},
+        {"a word without its cells", {"cat", "own"}, {{0, 1, 2}}, true, {"cat"}},
+        {"a cell off the field", {"cat", "own"}, {{0, 1, 2}, {3, 4, 9}}, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,9 +186,13 @@ TEST_F(WordSearchTest, FoundWordsThatTheGridDoesNotSpellAreRefusedWhole) {
         CFindWords restored;
         restored.m_puzzleDesc = game_->m_puzzleDesc;
         restored.m_wordsDesc = game_->m_wordsDesc;
-        EXPECT_FALSE(restored.Deserialize(WriteSaveRecord(record)));
-        EXPECT_TRUE(restored.m_foundWords.empty());
-        EXPECT_TRUE(restored.m_savedLayout.empty());
+        EXPECT_EQ(restored.Deserialize(WriteSaveRecord(record)), c.read);
+        std::vector<std::string> found;
+        for (const auto& [word, cells] : restored.m_foundWords) {
+            found.push_back(word);
+        }
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(restored.m_savedLayout.size(), c.read ? 1u : 0u);
     }
 }
 

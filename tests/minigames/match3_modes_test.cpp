@@ -3,6 +3,8 @@
 // at rest.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/globals.h"
 #include "core/inventory_item_store.h"
 #include "data/records/game_params.h"
@@ -111,8 +113,18 @@ TEST_F(Match3StretchTest, ADraggedRowWrapsLinesUpAndOneThatLinesNothingUpSnapsBa
     EXPECT_EQ(match3_->m_currentClicks, 2);
 }
 
-// A fall planned before the pull is not re-laid by it: on a frame of falling the pull waits.
-TEST_F(Match3StretchTest, AFallFrameLeavesThePulledRowAlone) {
+// The bottom row pulled: 12 pixels start the drag at 308, then two more steps left.
+class Match3StretchFallFrameTest : public Match3ModeTest {
+protected:
+    std::string InputScript() const override {
+        return "300 move " + At(1, 2) + "\n302 down LBUTTON\n308 move " + At(1, 2, -12) + "\n310 move " +
+               At(1, 2, -20) + "\n312 move " + At(1, 2, -44) + "\n316 up LBUTTON\n";
+    }
+};
+
+// A fall planned before the pull is not re-laid by it: on a frame of falling the pull waits,
+// and the mouse's way meanwhile is no pull.
+TEST_F(Match3StretchFallFrameTest, AFallFrameLeavesThePulledRowAlone) {
     StartMode(CMatch3::kStretch, 3, 3, {"RGB", "GRB", "BYG"});
     PlayTo(309);
     ASSERT_EQ(match3_->m_dragState, CMatch3::kDragging);
@@ -121,7 +133,34 @@ TEST_F(Match3StretchTest, AFallFrameLeavesThePulledRowAlone) {
     Run(1);
     EXPECT_EQ(match3_->m_dragOffset, offset);
     Run(2);
-    EXPECT_NE(match3_->m_dragOffset, offset) << "the pull goes on once the fall is done";
+    EXPECT_EQ(match3_->m_dragOffset.x, offset.x - 24.0f) << "the pull goes on once the fall is done";
+}
+
+class Match3StretchDuringFallTest : public Match3ModeTest {
+protected:
+    // The top row pulled a cell to the right while its middle tile falls into the hole
+    // under it, then let go once the board is at rest.
+    std::string InputScript() const override {
+        return "300 move " + At(1, 0) + "\n301 down LBUTTON\n302 move " + At(1, 0, 12) + "\n303 move " +
+               At(1, 0, 44) + "\n360 up LBUTTON\n";
+    }
+};
+
+// A pull exists only while the board is at rest: one begun while a tile falls would lay its
+// line as it stood before the fall, and the fallen tile would stand in two cells.
+TEST_F(Match3StretchDuringFallTest, APullDuringAFallLeavesEveryTileInOneCell) {
+    StartMode(CMatch3::kStretch, 3, 3, {"RGB", "GRB", "BYG"});
+    PlayTo(299);
+    Lay({"RGB", "G.B", "BYR"});
+    PlayTo(301);
+    ASSERT_EQ(match3_->m_moveState, CMatch3::kFalling) << "the pull meets a falling tile";
+    PlayTo(450);
+    EXPECT_EQ(match3_->m_dragState, CMatch3::kNotDragging) << "no pull began under the fall";
+    std::set<CMatch3WorldObject*> tiles;
+    for (const auto& [cell, tile] : match3_->m_tiles) {
+        EXPECT_TRUE(tiles.insert(tile).second) << "a tile stands in two cells, one of them " << cell;
+    }
+    EXPECT_EQ(match3_->m_tiles.size(), 8u);
 }
 
 class Match3StretchEdgeTest : public Match3ModeTest {

@@ -162,6 +162,20 @@ TEST_F(Match3RulesTest, TheFallenAndPairGoalsRaiseTheirHintOncePerProfile) {
     g_hintFirstPairGame = false;
 }
 
+// The controller's solve key sets the flag: the board counts as won from the next frame on,
+// and the idle frames' goal test does not take it back.
+TEST_F(Match3RulesTest, TheSolveKeysFlagWinsABoardWhoseGoalIsFarOff) {
+    WriteBoard(3, 3, Digits(9, '1'), Digits(9, '0'));
+    StartBoard({"game_accept:scores", "game_accept_param:1000000"});
+    Run(10);
+    EXPECT_FALSE(match3_->IsCompleted());
+    match3_->m_debugSolve = true;
+    Run(1);
+    EXPECT_TRUE(match3_->IsCompleted());
+    Run(30);
+    EXPECT_TRUE(match3_->IsJustCompleted()) << "kept over idle frames";
+}
+
 // The old board flies out while the new one comes in; a second press then must not start
 // another restart over it.
 TEST_F(Match3RulesTest, AModeButtonPressedDuringARestartIsIgnored) {

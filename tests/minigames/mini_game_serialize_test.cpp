@@ -255,7 +255,8 @@ TEST_F(TemplateSaveTest, StatesRoundTripAndTheTableChoosesTheRecord) {
     EXPECT_NE(game_->Serialize().find("<fields size="), std::string::npos);
 }
 
-TEST_F(TemplateSaveTest, TheWordRecordRefusesFoundCellsOffTheFieldOrNotSpellingTheWord) {
+// A cell off the field refuses the text; a word its cells do not spell is left out.
+TEST_F(TemplateSaveTest, TheWordRecordRefusesFoundCellsOffTheFieldAndLeavesOutWordsNotSpelled) {
     game_->m_wordsDesc.words = "xsea";
     const auto words = [](const std::vector<std::string>& cells) {
         std::string params;
@@ -266,11 +267,16 @@ TEST_F(TemplateSaveTest, TheWordRecordRefusesFoundCellsOffTheFieldOrNotSpellingT
                "</indicies></iv></indicies></Serialize>";
     };
     const std::vector<std::string> refused[] = {{"1", "2", "4"}, {"-1", "2", "3"}, {"1", "2", "99999999"},
-                                                {"3"}, {"0", "2", "3"}, {"1", "2", "x"}};
+                                                {"1", "2", "x"}};
     for (const std::vector<std::string>& cells : refused) {
         SCOPED_TRACE(cells.back());
         EXPECT_FALSE(game_->Deserialize(words(cells)));
         EXPECT_TRUE(game_->m_foundWords.empty());
+    }
+    for (const std::vector<std::string>& cells : {std::vector<std::string>{"3"}, {"0", "2", "3"}}) {
+        SCOPED_TRACE(cells.front());
+        EXPECT_TRUE(game_->Deserialize(words(cells)));
+        EXPECT_TRUE(game_->m_foundWords.empty()) << "the word is left out";
     }
     ASSERT_TRUE(game_->Deserialize(words({"3", "2", "1"})));
     EXPECT_EQ(game_->m_foundWords.at("sea"), (std::set<int>{1, 2, 3}));

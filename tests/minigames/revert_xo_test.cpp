@@ -7,6 +7,7 @@
 #include "core/inventory_item_store.h"
 #include "game/controller_hooks.h"
 #include "game/progress_use.h"
+#include "game/sprite_world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/inventory.h"
 #include "hidden_object/controller/globals.h"
@@ -83,6 +84,27 @@ TEST_F(RevertTest, ListedObjectsStartInTheInventoryAndTheGameEndsWithAnEmptyStri
     Run(2);
     EXPECT_TRUE(game.IsJustCompleted());
     EXPECT_TRUE(game.IsCompleted());
+}
+
+// The window closes once the game is done: a used place still fading into its new picture
+// holds the end back, so that the filled place is seen.
+TEST_F(RevertTest, TheGameEndsOnlyOnceTheUsedPlaceShowsItsNewPicture) {
+    CRevertXO& game = Revert(true);
+    auto* place = dynamic_cast<CSpriteWorldObject*>(Place("lamp", {300.0f, 100.0f}));
+    ASSERT_NE(place, nullptr);
+    CInventoryItemStore* store = CurrentItemStore();
+    ASSERT_NE(store, nullptr);
+    for (const char* name : {"key", "ring"}) {
+        ASSERT_TRUE(store->RemoveItemInGroup(name, CInventoryItemStore::kMainList));
+    }
+    Strip()->Refresh(false);
+    place->swapFrom = place->GetRenderSprite();
+    ASSERT_TRUE(place->IsBusy()) << "the place cross-fades to its next picture";
+    Run(2);
+    EXPECT_FALSE(game.IsJustCompleted()) << "the strip is empty, the place not shown yet";
+    place->swapFrom = place->swapTo = nullptr;
+    Run(2);
+    EXPECT_TRUE(game.IsJustCompleted());
 }
 
 TEST_F(RevertTest, AResumedSceneGivesNoItemsAgain) {

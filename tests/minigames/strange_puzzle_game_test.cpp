@@ -4,10 +4,13 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/records/minigame_save.h"
 #include "drag_game_fixture.h"
 #include "minigames/drag_games/strange_puzzle_variants.h"
+#include "minigames/save/mini_game_serialize.h"
 
 namespace {
 
@@ -171,25 +174,62 @@ TEST_F(DragGameTest, PiecesComeBackByNameWithTheirAnglesAndAHostileTextIsRefused
     Own(hostile, {});
     ASSERT_TRUE(hostile.LoadDescription(record_.path.c_str()));
     log = LogOf([&] { EXPECT_FALSE(hostile.Deserialize("<Serialize>" + entries + "</Serialize>")); });
-    EXPECT_EQ(log.size(), 1u) << "the unknown name";
+    EXPECT_EQ(log.size(), 1u) << "the piece off the screen";
     EXPECT_EQ(hostile.Cells()[0].position, hgeVector(0, 0)) << "no entry is taken";
     EXPECT_EQ(hostile.Cells()[2].position, hgeVector(0, 80));
     const std::string place = "<hge_vector><x>5</x><y>5</y></hge_vector>";
-    const auto one = [&place](const std::string& x, const std::string& angle, const std::string& name) {
+    const auto one = [](const std::string& x, const std::string& angle, const std::string& name) {
         return "<Serialize><hge_vec_array><hge_vector><x>" + x + "</x><y>5</y></hge_vector></hge_vec_array><float_val><param>" +
                angle + "</param></float_val><string_array><action>" + name + "</action></string_array></Serialize>";
     };
     for (const std::string& refused :
          {std::string(), std::string("<Serialize>"), "<serialize>" + entries + "</serialize>",
           std::string("<Serialize><hge_vec_array/></Serialize>"), one("5000", "0", "cell"), one("5", "nan", "cell"),
-          one("5", "0", "nobody"),
-          "<Serialize><hge_vec_array>" + place + place + place + "</hge_vec_array><float_val><param>0</param>"
-          "<param>0</param><param>0</param></float_val><string_array><action>cell</action><action>cell</action>"
-          "<action>cell</action></string_array></Serialize>",
+          one("-5000", "0", "nobody"),
           "<Serialize><hge_vec_array>" + place + "</hge_vec_array><float_val/><string_array><action>cell</action>"
           "</string_array></Serialize>"}) {
         SCOPED_TRACE(refused);
         EXPECT_FALSE(hostile.Deserialize(refused));
+    }
+}
+
+// The entries that name a piece are restored: one naming none, and one more of a picture than
+// there are pieces of it, are left out with a log line; a shorter list moves only its pieces.
+TEST_F(DragGameTest, TheEntriesThatNameAPieceAreRestoredTheOthersLeftOut) {
+    const std::string pieces = PieceXml("cell", 0, 0, 100, 0, 1) + PieceXml("cell", 0, 40, 100, 0, 1) +
+                               PieceXml("cell_over", 0, 80, 100, 0, 1);
+    Start(std::make_unique<CStrangePuzzleGame>(), DragDescription(pieces));
+    const auto saved = [](const std::vector<std::pair<std::string, float>>& entries) {
+        TSerializeHgeVectorArray record;
+        for (const auto& [name, x] : entries) {
+            record.hge_vec_array.emplace_back(x, 5.0f);
+            record.float_val.push_back(0.5f);
+            record.string_array.push_back(name);
+        }
+        return WriteSaveRecord(record);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        size_t leftOut;
+        std::vector<hgeVector> places;
+    } cases[] = {
+        {"a name of no piece", saved({{"nobody", 1}, {"cell_over", 3}, {"cell", 7}}), 1,
+         {{7, 5}, {0, 40}, {3, 5}}},
+        {"one entry too many", saved({{"cell", 1}, {"cell", 2}, {"cell", 3}, {"cell_over", 4}}), 1,
+         {{1, 5}, {2, 5}, {4, 5}}},
+        {"a shorter list", saved({{"cell_over", 9}}), 0, {{0, 0}, {0, 40}, {9, 5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CStrangePuzzleGame restored;
+        Own(restored, {});
+        ASSERT_TRUE(restored.LoadDescription(record_.path.c_str()));
+        const std::vector<std::string> log = LogOf([&] { EXPECT_TRUE(restored.Deserialize(c.text)); });
+        EXPECT_EQ(log.size(), c.leftOut);
+        for (size_t j = 0; j < c.places.size(); ++j) {
+            EXPECT_EQ(restored.Cells()[j].position, c.places[j]) << "piece " << j;
+        }
     }
 }
 

@@ -61,4 +61,36 @@ TEST_F(SwapTest, TwoClickedPiecesGlideToEachOthersPlacesAndASaveFinishesTheSwap)
     EXPECT_EQ(Piece(2).display_mode, 0);
 }
 
+// The first two pieces lie on each other's targets, the third on its own; the glide is quick.
+class SwapSolvedTest : public DragGameTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return MoveTo(2, 108, 108) + ClickAt(8, 108, 108) + MoveTo(30, 172, 108) + ClickAt(36, 172, 108);
+    }
+    CSwapCounters& Game() { return static_cast<CSwapCounters&>(*game_); }
+};
+
+// The window closes as the board is solved: every piece shows its locked look at once, none
+// left washed out in the middle of a fade.
+TEST_F(SwapSolvedTest, TheSolvingSwapShowsEveryPieceLockedAndWhole) {
+    Start(std::make_unique<CSwapCounters>(),
+          DragDescription(PieceXml("cell", 0, 0, 64, 0, 1) + PieceXml("cell", 64, 0, 0, 0, 1) +
+                              PieceXml("cell", 128, 0, 128, 0, 1),
+                          "<coeff_swap>1</coeff_swap>"));
+    Play(29);
+    ASSERT_EQ(Game().m_first, 0);
+    EXPECT_EQ(Piece(0).display_mode, 3);
+    EXPECT_EQ(Piece(0).previous_display_mode, 0) << "the selected look fades in from the plain one";
+    for (int frame = 29; frame < 80 && !Game().m_fieldSolved; ++frame) {
+        Play(1);
+    }
+    ASSERT_TRUE(Game().m_fieldSolved);
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(Piece(j).display_mode, 3);
+        EXPECT_EQ(Piece(j).previous_display_mode, 3);
+        EXPECT_EQ(Piece(j).alpha, Piece(j).target_alpha) << "shown whole";
+    }
+}
+
 }  // namespace

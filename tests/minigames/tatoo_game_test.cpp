@@ -197,4 +197,18 @@ TEST_F(NotePadClickTest, AClickOnNextTurnsThePageAtOnce) {
     EXPECT_EQ(Buttons(), (std::vector<int>{0, 3}));
 }
 
+// The small window's reset starts the sequence game's demonstration, which the notebook never
+// runs: the book stays open for clicks, back at its first page with its buttons locked as there.
+TEST_F(NotePadClickTest, AfterTheResetTheBookStillTakesClicks) {
+    Start(2);
+    game_->OnCellAction(3);
+    ASSERT_EQ(game_->m_page, 1);
+    game_->ResetToStart();
+    EXPECT_EQ(game_->m_page, 0);
+    EXPECT_EQ(Buttons(), (std::vector<int>{3, 0}));
+    Play(*game_, 12);
+    EXPECT_EQ(game_->m_page, 1) << "the next button's click after the reset";
+    EXPECT_EQ(Buttons(), (std::vector<int>{0, 3}));
+}
+
 }  // namespace

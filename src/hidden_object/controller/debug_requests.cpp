@@ -41,7 +41,7 @@ bool IsBoardGame(const TGame* record) {
         return false;
     }
     const std::string_view name = GameClassName(record->game_type);
-    return name == "CMatch3" || name == "CPuzzleGame";
+    return name == "CMatch3" || name == "CClassicPuzzle";
 }
 
 }  // namespace

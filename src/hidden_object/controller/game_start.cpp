@@ -305,6 +305,8 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
     g_soundManager.defaultMusicActive = false;
     // A match-3 board shows its mode buttons again when it starts.
     ShowMatch3ModeButtons(false);
+    // A panel switch the game left asked for is not the new game's.
+    m_panelSwitchTimer = 0.0f;
     const TGame* outgoingRecord = g_currentGameRecord;
     // The outgoing game's picture is drawn where its camera left it.
     m_fadingCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);

@@ -153,14 +153,15 @@ void CHidingObjectsGame::Update(float dt) {
     TakeDebugQuakeRequest();
     UpdateMapReveal();
     ShowFrameDescription(FirstLiveChildGame());
+    // Before the flow: a charged hint in play shows its button ready again under the dialog.
+    if (m_hintButton != nullptr && IsModalDialogOpen()) {
+        m_hintButton->SetEnabled(false);
+    }
     const bool childOnPlay = HasChildOnPlayFrame();
     const float openTarget =
         childOnPlay || m_miniWindowOpen > g_subGameWindowAlpha ? g_gameParams.mini_window_coeff_open : 0.0f;
     ApproachValue(&m_miniWindowOpen, openTarget, g_gameParams.mini_window_coeff_open);
     UpdateFlowState(dt, movieWasPlaying);
-    if (m_hintButton != nullptr && IsModalDialogOpen()) {
-        m_hintButton->SetEnabled(false);
-    }
     m_mouseWasDown = g_hge->Input_GetKeyState(HGEK_LBUTTON);
     // The render callback holds its fade while the screen fades to the menu (1) or out of
     // the completed game (3): the screen's state follows the transition's purpose.

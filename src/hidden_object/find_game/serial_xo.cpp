@@ -70,7 +70,7 @@ void CSerialXO::Update(float dt) {
     if (m_batchComplete) {
         ClearCompletion();
     }
-    m_objectsDone = m_completed && NoSerialAcceptLeft();
+    m_objectsDone = m_debugSolve || (m_completed && NoSerialAcceptLeft());
 }
 
 void CSerialXO::ClearCompletion() {
@@ -90,8 +90,9 @@ bool CSerialXO::NoSerialAcceptLeft() const {
     return std::none_of(objects.begin(), objects.end(), [](const CWorldObject* o) { return AsksForSerialAccept(*o); });
 }
 
+// The developer's solve key ends the game whatever is left to accept.
 bool CSerialXO::IsCompleted() {
-    return NoSerialAcceptLeft() && CFindObject::IsCompleted();
+    return m_debugSolve || (NoSerialAcceptLeft() && CFindObject::IsCompleted());
 }
 
 bool CSerialXO::CanUseObject(CWorldObject* object, bool flag) {

@@ -388,28 +388,34 @@ std::string CBeerMixGame::Serialize() {
     return WriteSaveRecord(record);
 }
 
+// A shorter list restores the first cells and extra entries are ignored; a level a vessel
+// cannot hold refuses the whole text.
 bool CBeerMixGame::Deserialize(const std::string& text) {
     TSerializeBeerGame record;
     if (!ReadSaveRecord(text, &record)) {
         return false;
     }
-    const size_t count = Cells().size();
     const std::vector<int>& states = record.array1.int_array;
-    if (states.size() < count || record.array3.int_array.size() < count || record.array4.int_array.size() < count) {
-        LogRefusedSave("a list is shorter than the cells", std::to_string(count).c_str());
-        return false;
-    }
+    const std::vector<int>& flips = record.array3.int_array;
+    const std::vector<int>& ownDrawing = record.array4.int_array;
+    const size_t count = std::min(Cells().size(), states.size());
     for (size_t j = 0; j < count; ++j) {
         if (states[j] < 0 || states[j] > std::max(Capacity(Cells()[j]), 0)) {
             LogRefusedSave("a cell's state is out of range", std::to_string(states[j]).c_str());
             return false;
         }
     }
-    for (size_t j = 0; j < count; ++j) {
+    for (size_t j = 0; j < Cells().size(); ++j) {
         TSpriteStates& cell = Cells()[j];
-        cell.current_state = states[j];
-        cell.flip_x = record.array3.int_array[j] != 0;
-        cell.manual_render = record.array4.int_array[j] != 0;
+        if (j < states.size()) {
+            cell.current_state = states[j];
+        }
+        if (j < flips.size()) {
+            cell.flip_x = flips[j] != 0;
+        }
+        if (j < ownDrawing.size()) {
+            cell.manual_render = ownDrawing[j] != 0;
+        }
     }
     return true;
 }

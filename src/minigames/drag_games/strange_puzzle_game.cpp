@@ -284,40 +284,54 @@ std::string CStrangePuzzleGame::Serialize() {
 
 bool CStrangePuzzleGame::Deserialize(const std::string& text) {
     TSerializeHgeVectorArray record;
-    std::vector<size_t> pieceOf;
-    if (!ReadSaveRecord(text, &record) || !MatchSavedPieces(record, &pieceOf)) {
+    std::vector<std::pair<size_t, size_t>> matches;
+    if (!ReadSaveRecord(text, &record) || !SavedPiecesFit(record)) {
         return false;
     }
-    for (size_t j = 0; j < pieceOf.size(); ++j) {
-        TSpriteStates& cell = Cells()[pieceOf[j]];
-        cell.position = cell.work_position = record.hge_vec_array[j];
-        cell.current_angle = record.float_val[j];
+    MatchSavedPieces(record, &matches);
+    for (const auto& [entry, piece] : matches) {
+        TSpriteStates& cell = Cells()[piece];
+        cell.position = cell.work_position = record.hge_vec_array[entry];
+        cell.current_angle = record.float_val[entry];
     }
     return true;
 }
 
-// Each entry names a piece of its own on the screen: pieces of one picture take the entries
-// of that name in turn, so none is stacked on another.
-bool CStrangePuzzleGame::MatchSavedPieces(const TSerializeHgeVectorArray& record, std::vector<size_t>* pieceOf) {
+// What no piece could take refuses the whole text: lists of another length than each other,
+// a place off the screen or an angle that is no number.
+bool CStrangePuzzleGame::SavedPiecesFit(const TSerializeHgeVectorArray& record) const {
     const size_t count = record.hge_vec_array.size();
     if (record.string_array.size() != count || record.float_val.size() != count) {
         LogRefusedSave("the places, names and angles differ in number", std::to_string(count).c_str());
         return false;
     }
     const hgeVector field = m_puzzleDesc.field_data.position;
-    std::vector<bool> taken(Cells().size(), false);
     for (size_t j = 0; j < count; ++j) {
+        if (!OnScreen(field + record.hge_vec_array[j]) || !std::isfinite(record.float_val[j])) {
+            LogRefusedSave("a piece lies off the screen or turns by no number", record.string_array[j].c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Each entry names a piece of its own: pieces of one picture take the entries of that name
+// in turn, so none is stacked on another. An entry naming no piece left (another picture, or
+// one entry too many) is left out and the others are restored.
+void CStrangePuzzleGame::MatchSavedPieces(const TSerializeHgeVectorArray& record,
+                                          std::vector<std::pair<size_t, size_t>>* matches) {
+    std::vector<bool> taken(Cells().size(), false);
+    for (size_t j = 0; j < record.string_array.size(); ++j) {
         const std::string& name = record.string_array[j];
         size_t piece = 0;
         while (piece < taken.size() && (taken[piece] || FirstName(Cells()[piece]) != name)) {
             ++piece;
         }
-        if (piece == taken.size() || !OnScreen(field + record.hge_vec_array[j]) || !std::isfinite(record.float_val[j])) {
-            LogRefusedSave("a piece is not one of the game's, or lies off the screen", name.c_str());
-            return false;
+        if (piece == taken.size()) {
+            LogSkippedSaveEntry("it names no piece of the game", name.c_str());
+            continue;
         }
         taken[piece] = true;
-        pieceOf->push_back(piece);
+        matches->emplace_back(j, piece);
     }
-    return true;
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/engine/vector.h"
@@ -78,6 +79,8 @@ private:
     // The piece's first picture at its place overlaps its finished picture at its target.
     [[nodiscard]] static bool OverTarget(const TSpriteStates& piece);
     void RenderCarriedPiece();
-    // The piece each saved entry moves; false, with a log line, when any entry fits none.
-    [[nodiscard]] bool MatchSavedPieces(const TSerializeHgeVectorArray& record, std::vector<size_t>* pieceOf);
+    // False, with a log line, when an entry could fit no piece: the text is refused whole.
+    [[nodiscard]] bool SavedPiecesFit(const TSerializeHgeVectorArray& record) const;
+    // The (entry, piece) pairs the save moves; an entry naming no piece is left out.
+    void MatchSavedPieces(const TSerializeHgeVectorArray& record, std::vector<std::pair<size_t, size_t>>* matches);
 };

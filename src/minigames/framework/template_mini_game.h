@@ -170,6 +170,8 @@ public:
 
 protected:
     void AttachResources() override;
+    // A new press state: the old look fades out as the new one fades in.
+    void SetPressState(TSpriteStates* cell, int state);
 
 private:
     // The solved test as the field sees it: a game without cells is never solved.
@@ -180,7 +182,6 @@ private:
     void ReleaseCellResources();
     // The press machine's step for one cell.
     void StepCell(int index, bool hit, bool pressed, bool newClick, float dt);
-    void SetPressState(TSpriteStates* cell, int state);
     void PlayPressSound(const TSpriteStates* cell);
     void UpdateEmitters(float dt);
     [[nodiscard]] bool OnlyCellActive(const TSpriteStates* cell);

@@ -55,6 +55,10 @@ void ShowControl(CBaseGui* control, bool shown, bool enabled) {
 
 void CMatch3::Update(float dt) {
     CBaseGame::Update(dt);
+    if (m_debugSolve) {
+        // The developer's solve key wins the board whatever its goal says.
+        m_fieldSolved = true;
+    }
     PruneTiles();
     OverlaysFollowTiles();
     if (UpdatePopIn(dt)) {
@@ -173,6 +177,10 @@ void CMatch3::UpdateNormalPlay(float dt) {
         tile->drawScale = m_boardScale;
     }
     UpdateAlphas(dt);
+    // While tiles move a pull cannot begin: the mouse's way there is no drag.
+    if (m_moveState != kIdleState) {
+        m_lastDrag = m_mouse;
+    }
     if (m_targetAngle != m_angle) {
         UpdateIdle(true);
         m_moveState = kIdleState;

@@ -52,6 +52,9 @@ bool CMatch3::NoPairOrArtefact() const {
 
 // Never won while lines are still to go or a move runs.
 void CMatch3::CheckGoal() {
+    if (m_debugSolve) {
+        return;
+    }
     switch (m_goalKind) {
         case kGoalScores:
             m_fieldSolved = m_goalNumber <= g_scoreKeeper.score;

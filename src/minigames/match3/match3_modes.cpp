@@ -242,9 +242,11 @@ void CMatch3::StretchInput() {
     }
 }
 
+// A pull exists only while the board is at rest. One begun under a fall would lay its line
+// back as it stood before the fall, and the fallen tile would stand in two cells.
 void CMatch3::StartDrag(const hgeVector& moved) {
     const int cell = CellOfTile(m_hovered);
-    if (cell == -1 || m_inputLocked) {
+    if (cell == -1 || m_inputLocked || m_moveState != kIdleState) {
         return;
     }
     if (std::abs(moved.x) > kDragThreshold) {

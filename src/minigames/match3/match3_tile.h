@@ -69,7 +69,10 @@ public:
     float m_hoverZoom = 0.0f;
     bool m_hideThisFrame = false;
     bool m_forceDraw = false;
-    bool m_framesOnly = false;  // the board's second draw of a tile over its edge: no sparkles
+    // The board's second draw of a tile over its edge: no sparkles. Drawing them there too
+    // would move each emitter to both ends of the line every frame, spawning sparkles all
+    // along the line between them.
+    bool m_framesOnly = false;
     bool m_hiddenLastFrame = false;
     int m_specialEmitter = -1;
     float m_specialOffsetX = 0.0f;

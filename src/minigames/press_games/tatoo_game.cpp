@@ -77,6 +77,15 @@ bool CNotePadGame::Init() {
     return true;
 }
 
+// The reset of the small window starts the sequence game's demonstration, which the
+// notebook never runs: left there, the book would take no click again. It stays on the
+// player's turn and opens at its first page, its buttons locked as there.
+void CNotePadGame::Restart() {
+    m_state = kPlayerTurn;
+    m_page = 0;
+    UpdateButtons();
+}
+
 void CNotePadGame::UpdateButtons() {
     const int last = static_cast<int>(m_pages.size()) - 1;
     SetLocked(m_previousButton, m_page <= 0);

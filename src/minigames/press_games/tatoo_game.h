@@ -21,7 +21,8 @@ public:
 
 // The notebook (game type 29): pages ("mutex" 0, in list order) turned by the previous (1)
 // and next (2) buttons, a button locked at its end of the book. It never completes, keeps no
-// state and opens at the first page; the buttons take clicks from the first frame.
+// state and opens at the first page; the buttons take clicks from the first frame and after a
+// reset.
 class CNotePadGame : public CPressButtonsGame {
 public:
     static constexpr int kPage = 0;
@@ -31,6 +32,8 @@ public:
     bool Init() override;
     // The cells only: no demonstration ever runs.
     void Update(float dt) override { CTemplateMiniGame::Update(dt); }
+    // The reset keeps the book open for clicks.
+    void Restart() override;
     void RenderBackground() override;
     void OnCellAction(int index) override;
     [[nodiscard]] bool IsCellVisible(int index) override;

@@ -38,6 +38,12 @@ void LogRefusedSave(const char* why, const char* value) {
     }
 }
 
+void LogSkippedSaveEntry(const char* why, const char* value) {
+    if (g_hge != nullptr) {
+        g_hge->System_Log("Mini-game: a save entry is left out (%s: \"%s\"); the rest is restored", why, value);
+    }
+}
+
 const TiXmlElement* ParseSaveText(const std::string& text, TiXmlDocument* document) {
     if (text.empty()) {
         return nullptr;

@@ -37,6 +37,9 @@ enum class SaveRecord {
 
 // Logs why a save text was refused; the game then starts from its description.
 void LogRefusedSave(const char* why, const char* value);
+// Logs a save entry that matches nothing of the game: it is left out and the entries that
+// match are restored.
+void LogSkippedSaveEntry(const char* why, const char* value);
 
 // The first steps of every reader: a text (not empty, not longer than kMaxSaveTextBytes)
 // that parses, whose root is exactly "Serialize". The root, or null with a log line

@@ -18,10 +18,13 @@ bool CRevertXO::Init() {
     return true;
 }
 
+// Done once the strip is empty and the last used place has shown its new picture: the window
+// closes when the game is done, and closing at the use cut the place's cross-fade short, so the
+// filled place was never seen, only a faint disc fading out with the window.
 void CRevertXO::Update(float dt) {
     CFindObject::Update(dt);
     const CMultiElement* strip = InventoryStrip();
-    m_completed = m_justCompleted = strip != nullptr && strip->GetElementCount() == 0;
+    m_completed = m_justCompleted = strip != nullptr && strip->GetElementCount() == 0 && !HasBusyObjects();
 }
 
 void CRevertXO::BuildSearchList() {

@@ -239,15 +239,14 @@ bool CClassicPuzzle::Deserialize(const std::string& text) {
         m_builtMode = profile->settings.puzzleSetting;
         return false;
     }
-    for (const TPairStr& entry : record.vector) {
-        if (!m_pieces.contains({entry.first, entry.second})) {
-            LogRefusedSave("a placed piece is not one of the picture's",
-                           (std::to_string(entry.first) + "," + std::to_string(entry.second)).c_str());
-            return false;
-        }
-    }
+    // An offset that names no piece is left out; the pieces named are placed.
     for (const TPairStr& entry : record.vector) {
         const auto found = m_pieces.find({entry.first, entry.second});
+        if (found == m_pieces.end()) {
+            LogSkippedSaveEntry("a placed piece is not one of the picture's",
+                                (std::to_string(entry.first) + "," + std::to_string(entry.second)).c_str());
+            continue;
+        }
         m_placedPieces[found->first] = found->second;
         m_loosePieces.erase(found->second);
     }

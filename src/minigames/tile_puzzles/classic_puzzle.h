@@ -58,6 +58,7 @@ public:
     void MovePiece(hgeSprite* piece, float dx, float dy);
     // The held piece snaps into place when it is upright and near enough.
     void DropPiece();
+    void PlaceAllPieces();
     // A new deal when the profile's piece-shape mode is no longer the one the pieces follow.
     void ReloadIfModeChanged();
 

@@ -127,6 +127,9 @@ void CClassicPuzzle::OnSettingsClosed(void* /*sender*/, void* game) {
 
 void CClassicPuzzle::Update(float dt) {
     CBaseGame::Update(dt);
+    if (m_debugSolve) {
+        PlaceAllPieces();
+    }
     ShowRule();
     hgeVector pointer;
     GetMousePos(&pointer.x, &pointer.y);
@@ -223,6 +226,17 @@ void CClassicPuzzle::DropPiece() {
         m_placedPieces[offset] = m_heldPiece;
         g_scoreKeeper.AddPoints(m_bonusPoints, false);
     }
+}
+
+// The developer's solve key: every loose piece goes to its place; the controller pays the
+// points of the solved board, so the pieces add none.
+void CClassicPuzzle::PlaceAllPieces() {
+    for (const auto& [piece, loose] : m_loosePieces) {
+        m_placedPieces[OffsetOf(piece)] = piece;
+    }
+    m_loosePieces.clear();
+    m_heldPiece = nullptr;
+    m_dragState = 0;
 }
 
 void CClassicPuzzle::RenderBackground() {

@@ -143,9 +143,14 @@ bool CPuzzleGame::Activate(TLocationState* record, bool flag) {
     if (!Deserialize(record->stateText4)) {
         return false;
     }
-    // A game that deals no pieces keeps its own state in the text; its field is built afresh.
+    // A game that deals no pieces (the word search) keeps its own state in the text and lays
+    // its field as described. Answering false here threw its save away as a location's own
+    // game: the controller took it for unreadable and dropped the saved timer, finished
+    // sub-games and hint state with it.
     if (!ShufflesField()) {
-        return false;
+        BuildCellLayers();
+        BuildHitShapes();
+        return true;
     }
     // The saved text is the player's file: a layout that does not deal every piece once
     // is refused, and the game is dealt afresh.

@@ -46,7 +46,8 @@ void CSwapCounters::OnCellAction(int index) {
     if (m_swapping != 0 || piece == nullptr) {
         return;
     }
-    piece->display_mode = kCounterLocked;
+    // Shown selected: the locked look fades in as any change of look does.
+    SetPressState(piece, kCounterLocked);
     TSpriteStates* first = CellAt(m_first);
     if (first == nullptr) {
         m_first = index;
@@ -69,9 +70,7 @@ void CSwapCounters::Update(float dt) {
         g_particleManager.Update(dt, trail);
     }
     if (m_fieldSolved) {
-        for (TSpriteStates& cell : Cells()) {
-            cell.display_mode = kCounterLocked;
-        }
+        ShowSolved();
         return;
     }
     if (m_swapping != 0) {
@@ -80,8 +79,17 @@ void CSwapCounters::Update(float dt) {
     }
     TSpriteStates* selected = CellAt(m_first);
     if (selected != nullptr && g_hge->Input_GetKeyState(HGEK_LBUTTON) && CellIndexUnderMouse() == m_first) {
-        selected->display_mode = kCounterIdle;
+        SetPressState(selected, kCounterIdle);
         m_first = -1;
+    }
+}
+
+// Every piece locked, shown at once: the window closes as the board is solved, and a piece
+// left mid-fade stayed washed out among solid ones while it closed.
+void CSwapCounters::ShowSolved() {
+    for (TSpriteStates& cell : Cells()) {
+        cell.display_mode = cell.previous_display_mode = kCounterLocked;
+        cell.alpha = cell.target_alpha;
     }
 }
 
@@ -98,8 +106,8 @@ void CSwapCounters::Glide() {
     if (firstMoving || secondMoving) {
         return;
     }
-    first->display_mode = kCounterIdle;
-    second->display_mode = kCounterIdle;
+    SetPressState(first, kCounterIdle);
+    SetPressState(second, kCounterIdle);
     m_swapping = 0;
     m_first = m_second = -1;
     for (int trail : m_trails) {

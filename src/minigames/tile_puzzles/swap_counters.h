@@ -22,6 +22,8 @@ public:
     [[nodiscard]] std::string Serialize() override;
     bool Deserialize(const std::string& text) override;
     [[nodiscard]] bool ExclusiveSelection() override { return false; }
+    // Every piece locked at once, fully shown.
+    void ShowSolved();
 
     int m_swapping = 0;  // 1 while two pieces glide
     hgeVector m_placeA;  // where the first piece was when the swap began

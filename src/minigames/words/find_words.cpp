@@ -33,31 +33,27 @@ std::wstring SortedLetters(const std::wstring& text) {
     return sorted;
 }
 
-// Every found word has its own cells on the field, and they hold its letters: a word the
-// grid does not spell would count in the progress text and be saved again.
-bool FoundWordsFit(const TMiniGameWordsSerialize& record, int cellCount, const std::wstring& letters) {
-    if (record.findings.size() != record.indicies.size()) {
-        LogRefusedSave("the found words and their cells differ in number", std::to_string(record.findings.size()).c_str());
-        return false;
-    }
-    for (size_t j = 0; j < record.findings.size(); ++j) {
-        const std::vector<int>& cells = record.indicies[j].indicies;
-        for (int cell : cells) {
+// A cell off the field refuses the whole text: nothing there was written by the game.
+bool FoundCellsOnField(const TMiniGameWordsSerialize& record, int cellCount) {
+    for (const TIndiciesWords& word : record.indicies) {
+        for (int cell : word.indicies) {
             if (cell < 0 || cell >= cellCount) {
                 LogRefusedSave("a found word's cell is off the field", std::to_string(cell).c_str());
                 return false;
             }
         }
-        std::wstring word;
-        ToWide(record.findings[j], word);
-        const std::wstring spelled = LettersOfCells(letters, cells);
-        if (word.empty() || std::set<int>(cells.begin(), cells.end()).size() != cells.size() ||
-            spelled.size() != cells.size() || SortedLetters(word) != SortedLetters(spelled)) {
-            LogRefusedSave("a found word is not spelled by its cells", record.findings[j].c_str());
-            return false;
-        }
     }
     return true;
+}
+
+// A found word counts only on cells of its own that hold its letters: a word the grid does
+// not spell would count in the progress text and be saved again.
+bool SpelledByItsCells(const std::string& found, const std::vector<int>& cells, const std::wstring& letters) {
+    std::wstring word;
+    ToWide(found, word);
+    const std::wstring spelled = LettersOfCells(letters, cells);
+    return !word.empty() && std::set<int>(cells.begin(), cells.end()).size() == cells.size() &&
+           spelled.size() == cells.size() && SortedLetters(word) == SortedLetters(spelled);
 }
 
 }  // namespace
@@ -172,19 +168,29 @@ std::string CFindWords::Serialize() {
 }
 
 // The field's layout is checked against the field by the activation; the found words here.
+// Only the words that have their cells are read (a "findings" list longer than "indicies"
+// adds no more), and a word its cells do not spell is left out.
 bool CFindWords::Deserialize(const std::string& text) {
     TMiniGameWordsSerialize record;
     std::wstring letters;
     ToWide(m_wordsDesc.words, letters);
     if (!ReadSaveRecord(text, &record) ||
-        !FoundWordsFit(record, FieldGeometry::Of(m_puzzleDesc.field_data).CellCount(), letters)) {
+        !FoundCellsOnField(record, FieldGeometry::Of(m_puzzleDesc.field_data).CellCount())) {
         return false;
     }
     for (const TMiniGameFieldSerialize& field : record.fields) {
         m_savedLayout[{field.x, field.y}] = field.i;
     }
-    for (size_t j = 0; j < record.findings.size() && j < record.indicies.size(); ++j) {
+    for (size_t j = 0; j < record.findings.size(); ++j) {
+        if (j >= record.indicies.size()) {
+            LogSkippedSaveEntry("a found word has no cells", record.findings[j].c_str());
+            continue;
+        }
         const std::vector<int>& cells = record.indicies[j].indicies;
+        if (!SpelledByItsCells(record.findings[j], cells, letters)) {
+            LogSkippedSaveEntry("a found word is not spelled by its cells", record.findings[j].c_str());
+            continue;
+        }
         m_foundWords[record.findings[j]] = std::set<int>(cells.begin(), cells.end());
     }
     return true;

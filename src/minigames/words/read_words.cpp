@@ -182,9 +182,10 @@ std::string CReadWords::Serialize() {
 }
 
 // Each found word is a word of the description, none twice: another would count in the
-// progress text and be saved again without a row to take.
-bool CReadWords::SavedWordsFit(const std::vector<std::string>& words) const {
+// progress text and be saved again without a row to take, so it is left out.
+std::vector<std::string> CReadWords::SavedWordsOfTheGame(const std::vector<std::string>& words) const {
     std::vector<bool> taken(m_desc.words.size(), false);
+    std::vector<std::string> kept;
     for (const std::string& word : words) {
         const std::wstring lower = Lower(DecodeUtf8(word));
         size_t i = 0;
@@ -192,21 +193,22 @@ bool CReadWords::SavedWordsFit(const std::vector<std::string>& words) const {
             ++i;
         }
         if (i == taken.size()) {
-            LogRefusedSave("a found word is not one of the game's", word.c_str());
-            return false;
+            LogSkippedSaveEntry("a found word is not one of the game's", word.c_str());
+            continue;
         }
         taken[i] = true;
+        kept.push_back(word);
     }
-    return true;
+    return kept;
 }
 
 bool CReadWords::Deserialize(const std::string& text) {
     TSVecStringSerialize record;
-    if (!ReadSaveRecord(text, &record) || !SavedWordsFit(record.serialize_string)) {
+    if (!ReadSaveRecord(text, &record)) {
         return false;
     }
     m_foundWords.clear();
-    for (const std::string& word : record.serialize_string) {
+    for (const std::string& word : SavedWordsOfTheGame(record.serialize_string)) {
         m_foundWords.insert(EncodeUtf8(DecodeUtf8(word)));
     }
     return true;

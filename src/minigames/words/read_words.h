@@ -101,5 +101,5 @@ private:
     void UpdateFade();
     [[nodiscard]] bool IsGliding(int row, int column) const;
     [[nodiscard]] bool IsWordFound(const std::wstring& word) const;
-    [[nodiscard]] bool SavedWordsFit(const std::vector<std::string>& words) const;
+    [[nodiscard]] std::vector<std::string> SavedWordsOfTheGame(const std::vector<std::string>& words) const;
 };

@@ -127,7 +127,10 @@ void StepActionByTime(MovieLayer* layer, MovieAction* action, float delta) {
     } else {
         action->elapsed += delta;
     }
-    // A zero duration ends the action at once instead of dividing by zero.
+    // The share is taken after this step's time and held at 100 %: taken before it, the
+    // step that ends the action left the layer one frame's share short of its target, and
+    // the next action started from there; unheld, the last step would carry it past the
+    // target. A zero duration ends the action at once instead of dividing by zero.
     const float progress =
         action->coeff > 0.0f ? std::min(action->elapsed / action->coeff, 1.0f) * 100.0f : 100.0f;
     if (action->type == "move") {

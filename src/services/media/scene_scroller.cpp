@@ -99,8 +99,8 @@ void CSceneScroller::Update() {
     }
     hgeVector mouse;
     GetMousePos(&mouse.x, &mouse.y);
+    // Only the edge test sets or clears the edge byte: without it the byte stays as it was.
     hgeVector delta;
-    edgeScrolling = false;
     if (g_gameHooks.gameDrawsBackgroundLast()) {
         delta = ComputeEdgeScroll(mouse.x, mouse.y);
     }

@@ -112,6 +112,19 @@ TEST_F(SceneScrollerTest, AFastMoveToTheEdgeStartsAtPeakSpeed2000) {
     EXPECT_LT(g_scrollSpeed, 2000.0f) << "leaving the edge slows down";
 }
 
+// Only the edge test sets or clears the edge byte: a game that does not draw its background
+// last leaves it, and with it the speed, as the last edge test had them.
+TEST_F(SceneScrollerTest, WithoutTheEdgeTestTheEdgeByteAndSpeedStay) {
+    g_camera.sceneWidth = 4096.0f;
+    ScrollThrough({{510, 400}, {1010, 400}});
+    ASSERT_TRUE(g_sceneScroller.edgeScrolling);
+    g_currentGame = nullptr;  // no game: no edge test
+    ScrollThrough({{1010, 400}, {1010, 400}});
+    EXPECT_TRUE(g_sceneScroller.edgeScrolling);
+    EXPECT_EQ(g_scrollSpeed, 2000.0f);
+    EXPECT_FLOAT_EQ(g_camera.offsetX, 10.0f) << "no edge step without the edge test";
+}
+
 TEST_F(SceneScrollerTest, AScreenSizedSceneNeverScrolls) {
     g_camera.sceneWidth = 1024.0f;
     g_camera.sceneHeight = 768.0f;

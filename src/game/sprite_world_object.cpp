@@ -244,7 +244,7 @@ void CSpriteWorldObject::DrawStateHiddenEffect() {
 }
 
 void CSpriteWorldObject::Render() {
-    if (hidden || g_lastDragObject == this || !enabled) {
+    if (hidden || g_lastDragObject == this || (!enabled && !drawnWhileDisabled)) {
         return;
     }
     UpdateHover(GetOverSprite());

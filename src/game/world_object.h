@@ -139,6 +139,9 @@ public:
     float scale = 1.0f;
     hgeVector scaleCentre = kPictureScaleCentre;  // the screen point the scale keeps in place
     bool enabled = true;
+    // A disabled object is not drawn, except one whose finished sub-game left it in its next
+    // state: it keeps that picture and takes no more clicks.
+    bool drawnWhileDisabled = false;
     float drawScale = 1.0f;
     hgeVector position;
     int emitter = -1;

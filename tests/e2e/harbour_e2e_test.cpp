@@ -423,7 +423,8 @@ TEST_F(HarbourE2eTest, TheChestOpensItsInsideInTheMiniWindowWhereThePearlIsFound
 }
 
 // The chest's window left by a click outside opens again from the chest, whose pearl is then
-// found: the chest keeps its closed picture until its inside is solved, and only then leaves it.
+// found: the chest keeps its closed picture until its inside is solved, and only then turns to
+// its open one on the quay.
 TEST_F(HarbourE2eTest, TheChestLeftByAClickOutsideOpensAgain) {
     const Point chest = ObjectMiddle(*this, "chest");
     const std::string leftOutside = ClickObjects({"rope", "bottle"}) + Tap(30, chest) +
@@ -454,6 +455,7 @@ TEST_F(HarbourE2eTest, TheChestLeftByAClickOutsideOpensAgain) {
     EXPECT_GT(pixels(left, kClosedInside), kMostOfIt) << "the chest left unsolved is still closed";
     EXPECT_EQ(pixels(left, kOpenInside), 0);
     EXPECT_EQ(pixels(solved, kClosedInside), 0) << "the chest solved is closed no more";
+    EXPECT_GT(pixels(solved, kOpenInside), kMostOfIt) << "the chest solved shows its open picture";
 }
 
 // A window solved after the tutorial's end does not bring the tutorial back: once the word

@@ -319,8 +319,11 @@ void CFindObject::OnChildGameFinished(const std::string& name) {
             if (record.clk_object != desc->type || record.game != finished || !handled.insert(record.clk_object).second) {
                 continue;
             }
+            // Disabled so the solved opener takes no more clicks; it still shows its next state
+            // (the chest its open picture), where hiding it made it vanish from the scene.
             ++object->stateIndex;
             object->SetEnabled(false);
+            object->drawnWhileDisabled = true;
             object->PrepareStates();
             for (const TActivateObj& entry : record.activated_objects) {
                 ApplyActivatedObject(entry.game_n, entry.type);

@@ -3,6 +3,7 @@
 // clears; F3 and F4 are read while held, as the solve key always was.
 #include "core/debug_flags.h"
 #include "core/globals.h"
+#include "data/records/globals.h"
 #include "engine/hge.h"
 #include "game/base_game.h"
 #include "gui/list_box.h"

@@ -20,7 +20,8 @@ void ReloadProgress(CProfile& profile) {
         return;
     }
     profile.totalScore = known;
-    const std::optional<std::string> path = PlayerFile(profile.name, ".save");
+    // A damaged file has just been moved aside as its damaged copy: that is the fault to name.
+    const std::optional<std::string> path = PlayerFile(profile.name, kDamagedSaveExtension);
     if (path && std::filesystem::exists(*path)) {
         g_hge->System_Log("Records: %s could not be read; the last known score is shown", path->c_str());
     }

@@ -93,11 +93,12 @@ TEST_F(RecordsTest, ADamagedProgressFileIsLoggedAndTheLastKnownScoreShown) {
     const std::string path = *PlayerFile(L"Vera", ".save");
     std::ofstream(path, std::ios::binary | std::ios::trunc) << "garbage";
     const std::vector<std::string> log = LogOf([&] { records->Show(); });
+    const std::string damaged = *PlayerFile(L"Vera", kDamagedSaveExtension);
     EXPECT_EQ(vera.totalScore, 700);
     EXPECT_EQ(Column(*records, [](const RecordRow& r) { return r.profile->name + L" " + r.score; }),
               (std::vector<std::wstring>{L"Vera 700", L"Anna 300"}));
     EXPECT_NE(std::find(log.begin(), log.end(),
-                        "Records: " + path + " could not be read; the last known score is shown"),
+                        "Records: " + damaged + " could not be read; the last known score is shown"),
               log.end());
 }
 

@@ -298,12 +298,13 @@ const std::map<int, LookMaker>& Looks() {
         {13,
          [](const BoathouseRunTest&) {
              // The picture is a gold-to-blue square with black rings: the pieces are dealt
-             // below the frame, and the preview beside it shows the picture small.
+             // below the frame (upright or turned a quarter, as the deal draws it), and the
+             // preview beside it shows the picture small.
              return BoardLook{2,
                               {Varied({440, 260}, {120, 120}, "the faint picture in the frame"),
                                Holds({440, 296}, {4, 8}, 0x000000, "the outer ring's line in the frame"),
                                Holds({368, 418}, {8, 4}, 0xDFB663, "a dealt piece's gold top"),
-                               Holds({368, 516}, {8, 4}, 0x3F597D, "its blue foot"),
+                               Holds({464, 516}, {8, 4}, 0x3F597D, "its blue corner at the bottom right, blue however the piece lies"),
                                Holds({656, 422}, {8, 4}, 0xDEB563, "the preview's gold top"),
                                Varied({900, 566}, {100, 20}, "the aid button's label")}};
          }},

@@ -58,10 +58,10 @@ Point LetterTile(int row, int column) {
     return {400 + 80 + 40 * column + 5, 280 + 40 * row + 5};
 }
 
-// A stored game whose found word is none of its words is refused whole: the window opens on
-// the fresh deal, both rows shown as the description deals them, instead of the second row
-// moved up into the place of the word found.
-TEST_F(BoathousePuzzlesE2eTest, AStoredWordsGameWithAWordItDoesNotHaveOpensOnTheFreshDeal) {
+// A stored game whose found word is none of its words leaves that entry out and restores the
+// rest: with no other word found the window opens on the deal, both rows shown as the
+// description deals them, instead of the second row moved up into the place of the word found.
+TEST_F(BoathousePuzzlesE2eTest, AStoredWordsGameLeavesOutAFoundWordItDoesNotHave) {
     const Point first{LetterTile(0, 0).x + 15, LetterTile(0, 0).y + 15};
     const Point second{LetterTile(0, 1).x + 15, LetterTile(0, 1).y + 15};
     const std::string opened = "Sub-game window: game 85 opens over game 2";
@@ -83,8 +83,8 @@ TEST_F(BoathousePuzzlesE2eTest, AStoredWordsGameWithAWordItDoesNotHaveOpensOnThe
     const std::string again = ToSceneAgain() + Open("opener_words");
     const int shown = LastFrame(again) + kWindowFade;
     const RunResult refused = Run(shown + 10, {shown}, again);
-    ExpectExit(refused, {opened, "Mini-game: a save text is refused (a found word is not one of the game's: \"og\"); "
-                                 "the game starts afresh"});
+    ExpectExit(refused, {opened, "Mini-game: a save entry is left out (a found word is not one of the game's: \"og\"); "
+                                 "the rest is restored"});
     const Snapshot shot(SnapshotPath(shown));
     ASSERT_TRUE(shot.Loaded());
     const struct {

@@ -24,7 +24,7 @@ namespace sample_rooms {
 
 namespace fs = std::filesystem;
 
-const fs::path kSample = fs::path(KELMORA_SAMPLE_ROOT);
+const fs::path kSampleRoot = fs::path(KELMORA_SAMPLE_ROOT);
 
 std::string Text(const TiXmlElement* parent, const char* name) {
     const TiXmlElement* child = parent != nullptr ? parent->FirstChildElement(name) : nullptr;
@@ -61,12 +61,12 @@ struct ObjectWays {
 std::map<std::string, ObjectWays> ReadObjects(const std::string& location) {
     std::map<std::string, ObjectWays> objects;
     TiXmlDocument list;
-    if (!Load(&list, kSample / "Data/Maps" / location / "Objects.xml")) {
+    if (!Load(&list, kSampleRoot / "Data/Maps" / location / "Objects.xml")) {
         return objects;
     }
     ForEachChild(list.RootElement(), "Object", [&](const TiXmlElement& entry) {
         TiXmlDocument description;
-        if (entry.GetText() == nullptr || !Load(&description, kSample / entry.GetText())) {
+        if (entry.GetText() == nullptr || !Load(&description, kSampleRoot / entry.GetText())) {
             return;
         }
         ObjectWays& ways = objects[Text(description.RootElement(), "name")];
@@ -105,7 +105,7 @@ std::vector<Game> ReadGames(const TiXmlElement& subLocation, const std::map<std:
         game.follow = back != -1 ? back : next > 0 ? next : -1;
         game.child = Number(&record, "chield_game", -1);
         TiXmlDocument scene;
-        if (!Load(&scene, kSample / Text(&record, "path"))) {
+        if (!Load(&scene, kSampleRoot / Text(&record, "path"))) {
             return;
         }
         ForEachChild(scene.RootElement()->FirstChildElement("fields"), "field", [&](const TiXmlElement& field) {
@@ -263,7 +263,7 @@ private:
 std::vector<std::string> Locations() {
     std::vector<std::string> names;
     TiXmlDocument maps;
-    if (Load(&maps, kSample / "Data/Scripts/Game/Maps.xml")) {
+    if (Load(&maps, kSampleRoot / "Data/Scripts/Game/Maps.xml")) {
         ForEachChild(maps.RootElement(), "Level", [&](const TiXmlElement& level) { names.push_back(Text(&level, "name")); });
     }
     return names;
@@ -274,7 +274,7 @@ TEST(SampleRoomsTest, EveryOpenRoomStaysInReachWhicheverListIsFinishedFirst) {
     for (const std::string& location : Locations()) {
         const std::map<std::string, ObjectWays> objects = ReadObjects(location);
         TiXmlDocument main;
-        if (!Load(&main, kSample / "Data/Maps" / location / "main.xml")) {
+        if (!Load(&main, kSampleRoot / "Data/Maps" / location / "main.xml")) {
             continue;
         }
         ForEachChild(main.RootElement()->FirstChildElement("Location"), "SubLocation", [&](const TiXmlElement& sub) {

@@ -557,6 +557,12 @@ TEST_F(GameStartTest, AHintWithNothingToPointAtKeepsItsCharge) {
             state.no_hint = true;
         }
     }
+    // A room not yet finished whose objects all stand at their last state still draws the hint
+    // to its door: every room of the place is finished here, so nothing is left anywhere.
+    TLocationState& finished = g_profileManager.GetCurrentProfile()->progress.locationStates[0];
+    for (const TGame& room : g_currentSubLocation->Games) {
+        finished.numberSet.insert(room.n);
+    }
     CHidingObjectsGame::OnHintButton(game.m_hintButton, &game);
     EXPECT_TRUE(g_noHint);
     EXPECT_EQ(g_hintTimer, 1.0f);

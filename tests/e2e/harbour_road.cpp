@@ -113,9 +113,10 @@ void HarbourRoadRunTest::ExpectTheHarbourRoad(const HarbourRoad& road) const {
     const Snapshot loft(SnapshotPath(road.loft));
     const Snapshot office(SnapshotPath(road.office));
     ASSERT_TRUE(conversation.Loaded() && gift.Loaded() && loft.Loaded() && office.Loaded());
-    const uint32_t anna = conversation.Rgb(224, 400);
-    EXPECT_TRUE(Red(anna) > Blue(anna) + 40 && Red(anna) > 0x60)
-        << "the opening conversation " << std::hex << anna;
+    // The harbour master opens it: his violet portrait, whose blue outweighs its green.
+    const uint32_t master = conversation.Rgb(224, 400);
+    EXPECT_TRUE(Blue(master) > Green(master) + 0x30 && Red(master) > 0x50)
+        << "the opening conversation " << std::hex << master;
     EXPECT_TRUE(gift.Near(340, 300, 0x20293B)) << "the jetty's gift " << std::hex << gift.Rgb(340, 300);
     const Point hatch = ObjectMiddle(*this, "loft_hatch", "game3.xml");
     EXPECT_TRUE(loft.Near(hatch.x, hatch.y + 16, 0x7A5A38))

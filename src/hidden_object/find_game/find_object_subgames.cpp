@@ -65,15 +65,23 @@ CMultiElement* InventoryStrip() {
     return dynamic_cast<CMultiElement*>(HudControl("inventory"));
 }
 
+// The state at the index itself, none past the last state.
+const TStateHidingObjDesc* StateAtIndex(const THidingObjectDesc& desc, int index) {
+    return index >= 0 && static_cast<size_t>(index) < desc.states.size() ? &desc.states[static_cast<size_t>(index)]
+                                                                          : nullptr;
+}
+
 // An item whose state at its index has a non-zero "mode_param" moves on; any other is used up
-// and leaves the strip.
+// and leaves the strip. The index is not clamped: one past the last state has no state, so a
+// tool whose every state moves it on is spent after its last, where the last state read again
+// kept it in the strip for ever.
 void UseToolItem(CInventoryItemStore& store, const std::string& name) {
     InventoryItem* item = store.FindInventoryItem(name, -1);
     const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDescByType(name.c_str());
     if (item == nullptr) {
         return;
     }
-    const TStateHidingObjDesc* state = desc != nullptr ? StateAt(*desc, item->value3) : nullptr;
+    const TStateHidingObjDesc* state = desc != nullptr ? StateAtIndex(*desc, item->value3) : nullptr;
     if (state != nullptr && std::atoi(state->mode_param.c_str()) != 0) {
         ++item->value3;
         return;

@@ -342,6 +342,10 @@ TEST_F(HintRoomTest, ADoorToASubGameWithSomethingToDoIsHinted) {
     record_.subgames.front().state = 1;
     EXPECT_FALSE(game_->CollectActionableObjects(&found));
     EXPECT_TRUE(found.empty()) << "the door is not at the state that opens it";
+    record_.subgames.front().state = 0;
+    lever->stateIndex = 1;
+    EXPECT_FALSE(game_->CollectActionableObjects(&found));
+    EXPECT_TRUE(found.empty()) << "moved past its only state, the door opens nothing";
     game_->m_hintSearch = false;
 }
 

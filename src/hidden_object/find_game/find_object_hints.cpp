@@ -385,7 +385,8 @@ bool CFindObject::CollectActionableObjects(std::vector<CWorldObject*>* out) {
 
 // Pass 1: the object opens a game the level still has to play, at the state its record names,
 // and the room of that game has something to do. The record's finished set keeps the sub-games
-// played out.
+// played out. The state is the object's own index, as the opening reads it: clamped, an object
+// moved past its last state was hinted for a sub-game it no longer opens.
 bool CFindObject::OpensRoomWithAction(const CWorldObject& object, bool* lastOnly) {
     const THidingObjectDesc* desc = object.GetDescriptor();
     if (desc == nullptr || g_currentSubLocation == nullptr) {
@@ -393,7 +394,7 @@ bool CFindObject::OpensRoomWithAction(const CWorldObject& object, bool* lastOnly
     }
     FillSceneCacheIfEmpty();
     for (const TSubGameDesc& record : m_owner->subgames) {
-        if (record.clk_object != desc->type || record.state != object.GetCurrentStateIndex() ||
+        if (record.clk_object != desc->type || record.state != object.stateIndex ||
             m_owner->numberSet.contains(record.game)) {
             continue;
         }

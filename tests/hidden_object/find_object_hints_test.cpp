@@ -88,6 +88,21 @@ TEST_F(HintTest, AShownHintMarksItsObjectAndNothingToHintIsReported) {
     EXPECT_FALSE(g_hintBusy);
 }
 
+// With only an object of last hints in the room and no door to point at, the hint falls back
+// on that object: it is marked, and an arrow still shown from an earlier hint ends.
+TEST_F(HintTest, AnObjectPutByForTheLastIsMarkedAndEndsAnEarlierArrow) {
+    CWorldObject* rock = Place("rock", 300.0f, 300.0f);
+    ASSERT_TRUE(Start({"finds:coin#1"}));
+    TStateHidingObjDesc& state = *rock->GetCurrentState();
+    state.mode = "Click";
+    state.mode_number = GetStateModeNumber(state.mode);
+    state.last_hint = true;
+    game_->m_hintArrowOn = true;
+    EXPECT_TRUE(game_->ShowHint());
+    EXPECT_EQ(game_->m_hintTarget1, rock);
+    EXPECT_FALSE(game_->m_hintArrowOn);
+}
+
 // A listed object of a closed sub-location chooser lies at its place within the window: the
 // hint points at the object that opens the window.
 TEST_F(HintTest, AnObjectOfAClosedChooserIsHintedByItsOpener) {

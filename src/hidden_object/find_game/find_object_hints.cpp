@@ -176,6 +176,9 @@ bool CFindObject::ShowHint() {
         m_hintSearch = false;
         return true;
     }
+    // Any hint without a door ends the arrow mode, also one of the objects put by for the last.
+    // Mended: left on for that hint, an arrow still shown from the previous hint went on
+    // pointing at its door while the object now hinted got no effect.
     if (!arrow) {
         m_hintArrowOn = false;
         if (primary != nullptr) {

@@ -12,6 +12,7 @@
 #include "data/records/world_object_desc.h"
 #include "dialogs/globals.h"
 #include "dialogs/sub_sub_location_dialog.h"
+#include "game/progress_use.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/dialog.h"
@@ -28,11 +29,6 @@
 namespace {
 
 constexpr int kSubGameCursor = 5;
-
-CInventoryItemStore* LocationItems() {
-    CProfile* profile = g_profileManager.GetCurrentProfile();
-    return profile != nullptr ? &profile->progress.GetItemStore(g_currentLocationIndex) : nullptr;
-}
 
 const TStateHidingObjDesc* StateAt(const THidingObjectDesc& desc, int index) {
     if (desc.states.empty()) {
@@ -138,7 +134,7 @@ void FillChooser(CSubSubLocationDialog& chooser, const TSubGameBlock& block) {
 // An inventory item's state index is its value3 in the location's store (value1 counts its uses).
 void CFindObject::UpdateAutoInventoryItems() {
     m_subGameChoice = {};
-    CInventoryItemStore* store = LocationItems();
+    CInventoryItemStore* store = CurrentItemStore();
     if (store == nullptr) {
         return;
     }
@@ -347,7 +343,7 @@ void CFindObject::OnChildGameFinished(const std::string& name) {
 
 // The location's tool items: a record with "inventory_link" whose item is held.
 void CFindObject::UseToolItems() {
-    CInventoryItemStore* store = LocationItems();
+    CInventoryItemStore* store = CurrentItemStore();
     if (store == nullptr) {
         return;
     }

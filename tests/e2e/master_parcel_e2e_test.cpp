@@ -5,6 +5,7 @@
 // at the parcel, the object that the held key opens. The key opens it, the lamp shines with its
 // clip above it, and found, the lamp's clip is drawn at the size of its vanish, and turned with
 // it where the game lets found objects fade out turning ("alpha_kill").
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -30,7 +31,9 @@ constexpr Point kClipSize{96, 64};
 class MasterParcelE2eTest : public BoathouseRunTest {
 protected:
     [[nodiscard]] int StartScene() const override { return 1; }
-    [[nodiscard]] Point Middle(const std::string& type) const { return ObjectMiddle(*this, type, "game5.xml"); }
+    [[nodiscard]] Point Middle(const std::string& type) const {
+        return ObjectMiddle(*this, type, "game5.xml");
+    }
 
     // From a new player's start to the office, through its opening conversation and its help,
     // and the master's talk, whose end gives the brass key; the pointer rests outside.
@@ -48,6 +51,13 @@ protected:
     // The key taken from the strip onto the parcel, which opens.
     [[nodiscard]] std::string OpenTheParcel() const {
         return Tap(10, kFirstStripSlot) + Tap(20, Middle("master_parcel")) + Move(10, kOutside);
+    }
+    // In the office with the key, the parcel opened and the lamp found before anything else,
+    // so that no pop-up of the list's end covers it; the frame of the find.
+    [[nodiscard]] std::string ToTheLampFoundFirst(int* found) const {
+        std::string script = ToTheOfficeWithTheKey() + OpenTheParcel() + Tap(90, Middle("signal_lamp"));
+        *found = LastFrame(script);
+        return script + Move(10, kOutside);
     }
     // The game's parameters in the run's folder with found objects fading out turning.
     void LetFoundObjectsFadeOutTurning() const {
@@ -134,17 +144,16 @@ TEST_F(MasterParcelE2eTest, WithOnlyTheLockedLampLeftTheHintPointsAtTheParcelIts
     EXPECT_GT(Sparkles(hint, parcel), 0) << "the hint's sparkle at the parcel";
     // Opened, the parcel's paper leaves the lamp in its middle, yellow, with its clip above it.
     const uint32_t lamp = open.Rgb(parcel.x, parcel.y + 12);
-    EXPECT_TRUE(Red(lamp) > 0xE0 && Green(lamp) > 0xC0 && Blue(lamp) < 0xA0) << "the lamp " << std::hex << lamp;
+    EXPECT_TRUE(Red(lamp) > 0xE0 && Green(lamp) > 0xC0 && Blue(lamp) < 0xA0)
+        << "the lamp " << std::hex << lamp;
     EXPECT_GT(Changed(plain, open, kClipCorner, {kClipSize.x, 30}), 1000) << "the clip above the lamp";
 }
 
-// Found before the rest of the list, so that no pop-up of the list's end covers it, the lamp
-// grows as it vanishes, and its clip with it: the clip reaches further right than it stood.
+// The found lamp grows as it vanishes, and its clip with it: the clip reaches further right
+// than it stood.
 TEST_F(MasterParcelE2eTest, TheFoundLampsClipIsDrawnAtTheSizeOfItsVanish) {
-    std::string script = ToTheOfficeWithTheKey() + OpenTheParcel();
-    script += Tap(90, Middle("signal_lamp"));
-    const int found = LastFrame(script);
-    script += Move(10, kOutside);
+    int found = 0;
+    const std::string script = ToTheLampFoundFirst(&found);
     const int growing = found + 40;
     const int gone = found + 300;
     const RunResult run = Run(gone + 1, {found - 5, growing, gone}, script);
@@ -156,7 +165,8 @@ TEST_F(MasterParcelE2eTest, TheFoundLampsClipIsDrawnAtTheSizeOfItsVanish) {
     ASSERT_TRUE(standing.Loaded() && vanishing.Loaded() && after.Loaded());
     const int row = kClipCorner.y + kClipSize.y / 2;
     EXPECT_NEAR(ClipRightEdge(standing, row), kClipCorner.x + kClipSize.x, 2) << "the clip at its own size";
-    EXPECT_GT(ClipRightEdge(vanishing, row), kClipCorner.x + kClipSize.x * 11 / 10) << "the clip grown with the lamp";
+    EXPECT_GT(ClipRightEdge(vanishing, row), kClipCorner.x + kClipSize.x * 11 / 10)
+        << "the clip grown with the lamp";
     EXPECT_LT(ClipRightEdge(after, row), kClipCorner.x) << "the clip gone with the lamp";
 }
 
@@ -164,10 +174,8 @@ TEST_F(MasterParcelE2eTest, TheFoundLampsClipIsDrawnAtTheSizeOfItsVanish) {
 // the lamp stood, slopes.
 TEST_F(MasterParcelE2eTest, WhereFoundObjectsTurnAwayTheLampsClipTurnsWithIt) {
     LetFoundObjectsFadeOutTurning();
-    std::string script = ToTheOfficeWithTheKey() + OpenTheParcel();
-    script += Tap(90, Middle("signal_lamp"));
-    const int found = LastFrame(script);
-    script += Move(10, kOutside);
+    int found = 0;
+    const std::string script = ToTheLampFoundFirst(&found);
     // The lamp grows and bounces for some two seconds before it fades out turning.
     const int turning = found + 136;
     const RunResult run = Run(turning + 1, {found - 5, turning}, script);

@@ -188,7 +188,8 @@ std::string PlayTheMastersOffice(const Run& run) {
     script +=
         Run::Tap(60, office("office_cabinet")) + Run::Tap(60, kCabinetPearl) + Run::Tap(60, kCabinetClose);
     script += Run::Tap(60, office("bottle")) + Run::Move(10, kOutside);
-    script += Run::Tap(120, kFirstStripSlot) + Run::Tap(20, office("master_parcel")) + Run::Move(10, kOutside);
+    script +=
+        Run::Tap(120, kFirstStripSlot) + Run::Tap(20, office("master_parcel")) + Run::Move(10, kOutside);
     script += Run::Tap(90, office("signal_lamp"));
     for (int award = 0; award < 3; ++award) {
         script += Run::Tap(120, kPopUpOk);

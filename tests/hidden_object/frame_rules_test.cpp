@@ -285,4 +285,33 @@ TEST_F(FrameRulesTest, UnderAModalDialogAChargedHintIsReadyOnlyInPlay) {
     std::erase(g_modalDialogs, &dialog);
 }
 
+// In play the hint button follows its charge: a button left ready while the charge is short
+// of full (a game taken back with the charge it was left with, after the ready button of the
+// game left) is disabled, and a disabled one becomes ready once the charge is full, as the
+// player's assist option allows.
+TEST_F(FrameRulesTest, InPlayTheHintButtonFollowsItsCharge) {
+    UseProfile(true);
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    ASSERT_NE(game.m_hintButton, nullptr);
+    game.m_flowState = CHidingObjectsGame::kFlowPlay;
+    const float full = g_gameParams.hint_charge_time = 40.0f;
+    struct Case {
+        float charge;
+        bool enabledBefore;
+        uint8_t assist;
+        bool enabledAfter;
+    };
+    for (const Case& c : {Case{full / 4.0f, true, 1, false}, Case{full, false, 1, true},
+                          Case{full, false, 0, false}, Case{full / 4.0f, false, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << "charge " << c.charge << ", ready before " << c.enabledBefore
+                                        << ", assist " << int(c.assist));
+        profile->settings.assistFlag4 = c.assist;
+        g_hintTimer = c.charge;
+        game.m_hintButton->SetEnabled(c.enabledBefore);
+        Play(1);
+        EXPECT_EQ(game.m_hintButton->enable, c.enabledAfter);
+    }
+}
+
 }  // namespace

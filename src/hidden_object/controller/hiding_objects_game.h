@@ -598,6 +598,7 @@ private:
     void UndoTeleportZoom();
     void WinGame();
     void UpdateHintCharge(float dt, bool movieWasPlaying);
+    void KeepHintButtonWithCharge();
     void UpdateEndDialogs();
     void UpdateNextLocation();
     // The HUD pass's steps (hud_drawing.cpp).

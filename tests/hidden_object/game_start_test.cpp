@@ -202,6 +202,16 @@ TEST_F(GameStartTest, AStartThatFindsNoGameLeavesNoCurrentGameAndSaysWhy) {
     }
 }
 
+// A sub-location that cannot start is not kept as the level to resume: a screen whose map
+// enters the stored level would try it again on every run.
+TEST_F(GameStartTest, ASubLocationThatCannotStartIsNotTheLevelToResume) {
+    UseProfile(true);
+    TProfileProgress& progress = g_profileManager.GetCurrentProfile()->progress;
+    progress.currentLevel = 0;
+    static_cast<void>(LogOf([&] { EXPECT_FALSE(game.StartGame(7, -1, false, false, false, false)); }));
+    EXPECT_EQ(progress.currentLevel, 0);
+}
+
 TEST_F(GameStartTest, AnotherGameCrossFadesFromTheOutgoingOneButAViewOfItDoesNot) {
     AddGame(7, "Data/Maps/Harbour/Subs/sub0/game1.xml");
     AddGame(6, "Data/Maps/Harbour/Subs/sub0/other.xml");

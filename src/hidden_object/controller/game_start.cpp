@@ -338,6 +338,9 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
         return false;
     }
     g_currentGameNumber = game;
+    // Mend: only a sub-location that starts becomes the level to resume. Kept for one that
+    // cannot start, a screen whose map OK enters the stored level (global_map off) would try
+    // it again, and stop again, on every later run.
     if (profile != nullptr) {
         profile->progress.currentLevel = subLocation;
         StoredGameOfPlayer(profile->progress) = game;
@@ -412,7 +415,7 @@ void CHidingObjectsGame::MakeGlobalGame() {
     if (first == nullptr || FindGameDesc(first->Games, kGlobalObjectsGame) == nullptr) {
         return;
     }
-    if (StartGame(0, kGlobalObjectsGame, false, false, true, false)) {
+    if (StartGame(0, kGlobalObjectsGame, false, false, false, false)) {
         g_globalGame = g_currentGame;
     }
     g_currentGame = nullptr;

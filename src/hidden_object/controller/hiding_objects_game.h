@@ -117,6 +117,9 @@ public:
     void ContinueStages();
     // A game completed (or forced complete) while no level end runs goes to the end dialogs.
     void FinishStages();
+    // The end dialogs' after-game conversation: the "dialog_after" of the record (null: the
+    // current game's), unless it has none or its own "dialog_after" stage has told it.
+    void ShowDialogAfter(const TGame* record);
     void FadeAndContinueStages();
     void ResumeAfterHelp();
     // The last comics of the game were shown: the progress is written finished, and the

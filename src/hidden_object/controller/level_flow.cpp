@@ -526,6 +526,7 @@ void CHidingObjectsGame::UpdateEndDialogs() {
     }
     CBaseGui* conversation = HudControl("dialog_dialogs");
     if (!m_endDialogsShown && conversation != nullptr && !conversation->visible) {
+        ShowDialogAfter(nullptr);
         m_endDialogsShown = true;
     }
     const bool flying = g_currentGame != nullptr && !g_currentGame->m_flyingObjects.empty();

@@ -140,6 +140,9 @@ void CHidingObjectsGame::Update(float dt) {
     UpdateStripUnderTutorialCard(dt);
     FollowMapFade();
     KeepLaboratoryButton();
+    // Mend: "ButtonHint" is left to the GUI layer. Updated here too it would run at double
+    // speed, and under a modal dialog (which holds the layer still) a charged, ready button
+    // would take the click meant for the dialog.
     PreloadNeighbourGames(false);
     m_teleportDelay -= dt;
     // The HUD draws only the part of the window's target that the children drew into.

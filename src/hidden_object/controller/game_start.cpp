@@ -213,11 +213,16 @@ void ApplyRecord(CBaseGame& game, const TGame& record) {
     }
 }
 
-// A game entered anew starts its player's clock from the time the location's store kept.
-void TakeStoredPlayTime(CProfile& profile) {
+// The location's block of the player playing it; null when the location has none.
+TPlayerBlockDesc* PlayingPlayerBlock() {
     auto& blocks = g_location.Players_Desc_Blocks;
     const auto block = std::ranges::find(blocks, g_currentLocationIndex, &TPlayerBlockDesc::player_index);
-    if (block != blocks.end()) {
+    return block != blocks.end() ? &*block : nullptr;
+}
+
+// A game entered anew starts its player's clock from the time the location's store kept.
+void TakeStoredPlayTime(CProfile& profile) {
+    if (TPlayerBlockDesc* block = PlayingPlayerBlock()) {
         block->game_time = profile.progress.GetItemStore(g_currentLocationIndex).header2;
     }
 }
@@ -750,6 +755,10 @@ void CHidingObjectsGame::StoreCurrentGame(bool withSceneState) {
     }
     if (g_currentGame != nullptr) {
         g_lastStartedGame->game_time = g_currentGame->GetPlayTime();
+        // The time left is the location's: the capture keeps it in the location's store.
+        if (TPlayerBlockDesc* block = PlayingPlayerBlock()) {
+            block->game_time = g_currentGame->GetRemainingTime();
+        }
         g_lastStartedGame->timerValue = g_hintTimer;
         g_lastStartedGame->liveGame = g_currentGame;
     }

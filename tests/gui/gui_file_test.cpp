@@ -1,6 +1,8 @@
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "gui/button.h"
 #include "gui/dialog.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_file.h"
@@ -214,6 +216,30 @@ TEST_F(GuiFileTest, ANewPictureKeepsTheChildrenSoundsAndSerial) {
     ASSERT_EQ(host->sounds.sounds.size(), 1u);
     EXPECT_EQ(host->sounds.sounds[0].name, "tick");
     EXPECT_EQ(g_guiManager.control_map.count(host->serial), 1u);
+}
+
+// A control deleted without its Clear (taken out of its layer by code) leaves the control map
+// all the same: a radio box checked afterwards looks for its group through the map and must
+// not reach the freed control.
+TEST_F(GuiFileTest, AControlDeletedWithoutItsClearLeavesTheControlMap) {
+    Files()["child.xml"] = GuiFile(R"(<ctrl><type>Text</type><name>caption</name><id>1</id></ctrl>)");
+    ASSERT_TRUE(LoadSplash(GuiFile(R"(<ctrl><class_name>CXDialog</class_name><type>Dialog</type>
+        <name>box</name><ext_path>child.xml</ext_path></ctrl>
+        <ctrl><type>CheckBox</type><name>radio</name><mutex>1</mutex></ctrl>
+        <ctrl><type>CheckBox</type><name>other</name><mutex>1</mutex></ctrl>)")));
+    const CBaseGui* box = g_guiManager.FindGui(3, "box");
+    auto* radio = dynamic_cast<CCheckBox*>(g_guiManager.FindGui(3, "radio"));
+    auto* other = dynamic_cast<CCheckBox*>(g_guiManager.FindGui(3, "other"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(radio, nullptr);
+    ASSERT_NE(other, nullptr);
+    const int32_t serial = box->serial;
+    std::erase_if(Splash().controls, [&](const std::unique_ptr<CBaseGui>& control) { return control.get() == box; });
+    EXPECT_EQ(g_guiManager.control_map.count(serial), 0u);
+    other->SetChecked(true);
+    radio->SetChecked(true);
+    EXPECT_FALSE(other->IsChecked()) << "the group is still the layer";
+    EXPECT_TRUE(radio->IsChecked());
 }
 
 }  // namespace

@@ -242,4 +242,28 @@ TEST_F(GuiFileTest, AControlDeletedWithoutItsClearLeavesTheControlMap) {
     EXPECT_TRUE(radio->IsChecked());
 }
 
+// A screen left and read again, as a scene does on its way back: the old controls, those of
+// the child layer that holds a radio group too, leave the map with their layer.
+TEST_F(GuiFileTest, AScreenReadAgainLeavesOnlyItsNewControlsInTheControlMap) {
+    Files()["group.xml"] = GuiFile(R"(<ctrl><type>CheckBox</type><name>a</name><id>1</id><mutex>1</mutex></ctrl>
+        <ctrl><type>CheckBox</type><name>b</name><id>2</id><mutex>1</mutex></ctrl>)");
+    const std::string screen = GuiFile(R"(<ctrl><class_name>CXDialog</class_name><type>Dialog</type>
+        <name>box</name><ext_path>group.xml</ext_path></ctrl>)");
+    ASSERT_TRUE(LoadSplash(screen));
+    g_guiManager.UnloadLayer();
+    ASSERT_TRUE(LoadSplash(screen));
+    ASSERT_TRUE(LoadSplash(screen));
+    EXPECT_EQ(g_guiManager.control_map.size(), 3u);
+    CBaseGui* box = g_guiManager.FindGui(3, "box");
+    ASSERT_NE(box, nullptr);
+    auto* a = dynamic_cast<CCheckBox*>(box->FindChild("a"));
+    auto* b = dynamic_cast<CCheckBox*>(box->FindChild("b"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    a->SetChecked(true);
+    b->SetChecked(true);
+    EXPECT_FALSE(a->IsChecked()) << "the group is the child layer";
+    EXPECT_TRUE(b->IsChecked());
+}
+
 }  // namespace

@@ -265,7 +265,7 @@ void CHidingObjectsGame::ArrangePanels() {
     if (list == nullptr || place == nullptr) {
         return;
     }
-    for (CBaseGui* control : {list, place, HudChild("SearchListBtn"), g_inventoryButton, g_inventoryButton2,
+    for (CBaseGui* control : {list, place, HudControl("SearchListBtn"), g_inventoryButton, g_inventoryButton2,
                               g_inventoryBack}) {
         SnapControl(control);
     }

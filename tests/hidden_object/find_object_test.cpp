@@ -245,9 +245,10 @@ TEST_F(ReachabilityTest, HintDoorIsTheActiveDoorOfThisRoomOnTheWay) {
     findRecord_.subgames[0].state = 1;
     EXPECT_EQ(find_->FindHintObjectInRoom(3), nullptr) << "the door opens in state 1";
     findRecord_.subgames[0].state = 0;
-    // A door taken once has run past its last state, which it still is.
+    // A door that has run past its last state no longer opens its room, though it still shows
+    // that state: the arrow must not lead to it.
     door->stateIndex = static_cast<int>(door->GetDescriptor()->states.size());
-    EXPECT_EQ(find_->FindHintObjectInRoom(3), door);
+    EXPECT_EQ(find_->FindHintObjectInRoom(3), nullptr);
 }
 
 // With nothing to do in this room the hint's arrow shows the door on the way to a room further

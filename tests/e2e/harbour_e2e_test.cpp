@@ -621,11 +621,13 @@ TEST_F(LogbookViewTest, AClickOutsideClosesTheWordSearchAndTheQuayPlaysOn) {
     ASSERT_TRUE(after.Loaded());
     EXPECT_GT(ListLetterPixels(after), 20) << "the list's names after the window closed";
 
-    // The same from a new player's first run, the shell clicked once the window has closed.
+    // The same from a new player's first run, the shell clicked once the window has closed: the
+    // list done, the walkway leads on.
     ForgetUserData();
-    const std::string found = closed + Tap(10, ObjectMiddle(*this, "shell")) + Move(10, {512, 100});
-    const RunResult run = Run(LastFrame(found) + kFramesOfVanishing, {}, found);
-    lines.push_back("Find game 1: the level is complete");
+    const std::string found = closed + Tap(10, ObjectMiddle(*this, "shell")) + Move(10, {512, 100}) +
+                              CloseTheQuaysListDialogs() + WalkOnToThePier(*this);
+    const RunResult run = Run(LastFrame(found) + kWalkedOn, {}, found);
+    lines.push_back(kWalkedOnLine);
     ExpectExit(run, lines);
 }
 

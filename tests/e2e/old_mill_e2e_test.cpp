@@ -36,7 +36,10 @@ constexpr uint32_t kDoorInside = 0x7A4A20;
 // a point of its dark back clear of its texts.
 constexpr Point kEndDialogInside{330, 250};
 constexpr Point kEndDialogOk{512, 440};
-// The credits' picture: a sun low over the evening sea, right of the credit lines.
+// The credits' picture, right of the credit lines: a sun setting over the evening sea, low
+// over it (kCreditsSun) 150 frames after the mill's door.
+constexpr Point kCreditsPicture{600, 240};
+constexpr Point kCreditsPictureSize{320, 240};
 constexpr Point kCreditsSun{760, 430};
 // The free-play chooser's place of the mill (Data/Maps/Global_Map_Locations.xml).
 constexpr Point kChooserMill{724, 340};
@@ -331,10 +334,17 @@ TEST_F(OldMillRunTest, EveryPlaceOfTheMillFinishedTheMapsEndDialogEndsTheGame) {
     ASSERT_TRUE(end.Loaded() && after.Loaded());
     EXPECT_TRUE(Dark(end.Rgb(kEndDialogInside.x, kEndDialogInside.y))) << "the end dialog";
     EXPECT_TRUE(Greenish(end.Rgb(512, 600))) << "over the mill's map: " << std::hex << end.Rgb(512, 600);
-    // The main menu's evening sky, where the map was.
-    const uint32_t sky = after.Rgb(512, 600);
-    EXPECT_FALSE(Greenish(sky)) << std::hex << sky;
-    EXPECT_GT(Red(sky) + Blue(sky), 2 * Green(sky)) << "the main menu: " << std::hex << sky;
+    // The credits on the main menu, where the map was: their picture's sun wherever it has
+    // set to by now, which no next location's map shows, and the game saved as completed.
+    const auto sunny = [](uint32_t rgb) { return Red(rgb) > 0xE0 && Green(rgb) > 0xC0 && Blue(rgb) < 0xC0; };
+    EXPECT_GT(after.PixelsWhere(kCreditsPicture, kCreditsPictureSize, sunny), 400) << "the credits' sun";
+    EXPECT_FALSE(Greenish(after.Rgb(512, 600))) << "the mill's map has gone";
+    bool finished = false;
+    WithSavedPlayer([&](const CProfile& player) {
+        finished = player.progress.gameFinished != 0;
+        return true;
+    });
+    EXPECT_TRUE(finished) << "the game is saved as completed";
 }
 
 }  // namespace

@@ -42,6 +42,17 @@ CBaseGui::~CBaseGui() {
     ReleaseSceneParticles(particles);
     ClearSounds();
     video.Stop(true);
+    LeaveControlMap();
+}
+
+// Clear takes the control out of the map before a layer deletes it, but a control deleted by
+// any other way left a dangling entry that a radio box's group search walked into later (a
+// use after free); the entry goes with the control whatever deleted it.
+void CBaseGui::LeaveControlMap() {
+    const auto entry = g_guiManager.control_map.find(serial);
+    if (entry != g_guiManager.control_map.end() && entry->second == this) {
+        g_guiManager.control_map.erase(entry);
+    }
 }
 
 CGuiLayer* CBaseGui::ChildLayer() {
@@ -155,7 +166,7 @@ void CBaseGui::Clear() {
     }
     child_layer_id = -1;
     child_layer = nullptr;
-    g_guiManager.control_map.erase(serial);
+    LeaveControlMap();
     ClearAnimations();
 }
 

@@ -132,4 +132,6 @@ private:
     void StepFade();
     void ApplyGameType();
     void RenderDebugPosition();
+    // Takes this control's entry out of the GUI manager's control map, if it is this control's.
+    void LeaveControlMap();
 };

@@ -58,9 +58,11 @@ public:
     void ReplaceLayer(int n, CGuiLayer&& layer);
 
     int current_layer = -1;
-    std::array<CGuiLayer, 4> layers;
-    // Every control made from a GUI file, by serial; a control leaves it in its Clear.
+    // Every control made from a GUI file, by serial; a control leaves it in its Clear or, at
+    // the latest, when it is deleted. Declared before the layers, so that it outlives their
+    // controls when the manager itself goes.
     std::map<int32_t, CBaseGui*> control_map;
+    std::array<CGuiLayer, 4> layers;
     int32_t serial_counter = 0;
     int32_t child_layer_counter = 5;
     // Draws the positions of the controls while Shift is held without a pack; may be null.

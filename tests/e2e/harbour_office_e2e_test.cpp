@@ -4,7 +4,8 @@
 // clicked, the clock strikes by itself, the float leaves the room, the window scrolls the
 // room to its far side, where the turned telescope opens its view by itself, and the gate
 // leads out of the harbour, the last location of the sample, so the game is completed and the
-// main menu follows.
+// main menu follows. The basket's board is played as the scene, and solved by the developer's
+// F4 too.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -391,6 +392,33 @@ TEST_F(HarbourOfficeRunTest, TheBasketsBoardWonAsTheSceneShowsItsScoreAndLeadsBa
     const Snapshot next(SnapshotPath(kGameShown + 30));
     ASSERT_TRUE(next.Loaded());
     EXPECT_TRUE(next.Near(bell.x, bell.y, kBellRgb)) << "the next run goes on in the office";
+}
+
+// With "cheats_on" and no pack, F4 on the basket's board solves it without a move and pays the
+// 300000 points of a solved board: the board's shells leave it as on a win, the three pearls
+// untaken in its corner with them, and the result's score reads "300,000", its digits running
+// on past where the three of a played win's 150 end.
+constexpr Point kPastThreeDigits{520 + 56, 312};
+constexpr uint32_t kPearlRgb = 0xF0ECE0;
+
+TEST_F(HarbourOfficeRunTest, F4SolvesTheBasketsBoardAndPaysTheSolvedBoardsPoints) {
+    switches_ = "cheats_on";
+    std::string script = ToOffice();
+    const int board = Press(&script, kGameShown + 40, "office_basket") + 200;
+    script += std::to_string(board) + " key F4\n";
+    const int splash = board + 400;
+    const RunResult run = Run(splash, {board - 20, splash}, script);
+    ExpectCleanExit(run);
+    const Snapshot played(SnapshotPath(board - 20));
+    const Snapshot result(SnapshotPath(splash));
+    ASSERT_TRUE(played.Loaded() && result.Loaded());
+    const Point pearl = Match3Cell(*this, "Subs/sub51/match3.xml", 0, 4);
+    EXPECT_TRUE(played.Near(pearl.x, pearl.y, kPearlRgb)) << "a pearl before the key " << std::hex
+                                                          << played.Rgb(pearl.x, pearl.y);
+    EXPECT_FALSE(result.Near(pearl.x, pearl.y, kPearlRgb)) << "the pearl gone with the won board";
+    const uint32_t inside = result.Rgb(kSplashInside.x, kSplashInside.y);
+    EXPECT_TRUE(result.Near(kSplashInside.x, kSplashInside.y, 0x1B2233)) << "the result's dark inside " << std::hex << inside;
+    EXPECT_GT(BrightPixels(result, kPastThreeDigits, 80, 32), 10) << "the score's digits past the third";
 }
 
 // The compass opens in the mini window (game 120) with its skip button placed under the board

@@ -7,7 +7,8 @@
 // an achievement whose pop-up comes before the shell's prompt, which stands in the prompt
 // dialog until its OK, the game menu opens the options, the HUD's task button slides in the
 // first task of the harbour, the cabinet opens its closer look with the pearl to find in it,
-// and the last find earns three achievements, whose pop-ups follow one another.
+// the brass key that the master's talk handed over opens the parcel on the desk, and the last
+// find, the signal lamp in it, earns three achievements, whose pop-ups follow one another.
 #include <string>
 #include <vector>
 
@@ -166,7 +167,12 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     const int look = tap(Middle("office_cabinet"), 60) - 1;
     const int pearlFound = tap(kPearl, 60);
     const int lookClosed = tap(kLookClose, 60);
-    std::vector<int> awards = {tap(Middle("bottle"), 120)};
+    // The master's talk gave the brass key: from the strip it opens the parcel on the desk,
+    // and the signal lamp in it is the last find.
+    tap(Middle("bottle"), 120);
+    tap(kFirstStripSlot, 20);
+    tap(Middle("master_parcel"), 90);
+    std::vector<int> awards = {tap(Middle("signal_lamp"), 120)};
     for (int next = 0; next < 3; ++next) {
         awards.push_back(tap(kAwardOk, 120));
     }

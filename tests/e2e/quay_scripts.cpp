@@ -179,10 +179,18 @@ std::string PlayTheMastersOffice(const Run& run) {
         script += Run::Click(kPhrase, kPhraseClick);
     }
     script += Run::Tap(240, kHelpOk);
-    script += Run::Tap(60, office("shell")) + Run::Tap(120, kPopUpOk) + Run::Tap(120, kPromptOk);
+    // The master's talk fades in from black; its end hands over the parcel's brass key.
+    script += Run::Tap(60, office("office_keeper")) + Run::Move(150, kOutside);
+    for (int phrase = 0; phrase < 3; ++phrase) {
+        script += Run::Click(kPhrase, kPhraseClick);
+    }
+    script += Run::Tap(240, office("shell")) + Run::Tap(120, kPopUpOk) + Run::Tap(120, kPromptOk);
     script +=
         Run::Tap(60, office("office_cabinet")) + Run::Tap(60, kCabinetPearl) + Run::Tap(60, kCabinetClose);
-    script += Run::Tap(60, office("bottle"));
+    script += Run::Tap(60, office("bottle")) + Run::Move(10, kOutside);
+    script +=
+        Run::Tap(120, kFirstStripSlot) + Run::Tap(20, office("master_parcel")) + Run::Move(10, kOutside);
+    script += Run::Tap(90, office("signal_lamp"));
     for (int award = 0; award < 3; ++award) {
         script += Run::Tap(120, kPopUpOk);
     }

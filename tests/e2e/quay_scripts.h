@@ -46,9 +46,13 @@ std::string ClickOnTheQuay(const BoathouseRunTest& run, const std::vector<std::s
 // has faded in kThroughTheDoor frames after the script's last line.
 inline constexpr int kThroughTheDoor = 200;
 std::string ThroughTheBoathouseDoor(const BoathouseRunTest& run, const std::string& door);
+// The inventory strip's first slot, where the first item a player is given lies.
+inline constexpr Point kFirstStripSlot{212 + 44 + 20, 708 + 12 + 12};
 // The harbour master's office (game 5) played through from its start: the opening
-// conversation, the help, the shell with its pop-up and prompt, the pearl in the cabinet and
-// the bottle with the list end's three pop-ups; the office then leads back to the boathouse.
+// conversation, the help, the master's talk that hands over the brass key, the shell with its
+// pop-up and prompt, the pearl in the cabinet, the bottle, and the key from the strip onto the
+// parcel, whose signal lamp is the last find, with the list end's three pop-ups; the office
+// then leads back to the boathouse.
 std::string PlayTheMastersOffice(const BoathouseRunTest& run);
 // The jetty (game 4) from its start: its rope found and the gift taken from its dialog.
 inline constexpr int kJettyGiftShown = 400;

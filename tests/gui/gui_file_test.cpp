@@ -1,6 +1,8 @@
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "gui/button.h"
 #include "gui/dialog.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_file.h"
@@ -214,6 +216,54 @@ TEST_F(GuiFileTest, ANewPictureKeepsTheChildrenSoundsAndSerial) {
     ASSERT_EQ(host->sounds.sounds.size(), 1u);
     EXPECT_EQ(host->sounds.sounds[0].name, "tick");
     EXPECT_EQ(g_guiManager.control_map.count(host->serial), 1u);
+}
+
+// A control deleted without its Clear (taken out of its layer by code) leaves the control map
+// all the same: a radio box checked afterwards looks for its group through the map and must
+// not reach the freed control.
+TEST_F(GuiFileTest, AControlDeletedWithoutItsClearLeavesTheControlMap) {
+    Files()["child.xml"] = GuiFile(R"(<ctrl><type>Text</type><name>caption</name><id>1</id></ctrl>)");
+    ASSERT_TRUE(LoadSplash(GuiFile(R"(<ctrl><class_name>CXDialog</class_name><type>Dialog</type>
+        <name>box</name><ext_path>child.xml</ext_path></ctrl>
+        <ctrl><type>CheckBox</type><name>radio</name><mutex>1</mutex></ctrl>
+        <ctrl><type>CheckBox</type><name>other</name><mutex>1</mutex></ctrl>)")));
+    const CBaseGui* box = g_guiManager.FindGui(3, "box");
+    auto* radio = dynamic_cast<CCheckBox*>(g_guiManager.FindGui(3, "radio"));
+    auto* other = dynamic_cast<CCheckBox*>(g_guiManager.FindGui(3, "other"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(radio, nullptr);
+    ASSERT_NE(other, nullptr);
+    const int32_t serial = box->serial;
+    std::erase_if(Splash().controls, [&](const std::unique_ptr<CBaseGui>& control) { return control.get() == box; });
+    EXPECT_EQ(g_guiManager.control_map.count(serial), 0u);
+    other->SetChecked(true);
+    radio->SetChecked(true);
+    EXPECT_FALSE(other->IsChecked()) << "the group is still the layer";
+    EXPECT_TRUE(radio->IsChecked());
+}
+
+// A screen left and read again, as a scene does on its way back: the old controls, those of
+// the child layer that holds a radio group too, leave the map with their layer.
+TEST_F(GuiFileTest, AScreenReadAgainLeavesOnlyItsNewControlsInTheControlMap) {
+    Files()["group.xml"] = GuiFile(R"(<ctrl><type>CheckBox</type><name>a</name><id>1</id><mutex>1</mutex></ctrl>
+        <ctrl><type>CheckBox</type><name>b</name><id>2</id><mutex>1</mutex></ctrl>)");
+    const std::string screen = GuiFile(R"(<ctrl><class_name>CXDialog</class_name><type>Dialog</type>
+        <name>box</name><ext_path>group.xml</ext_path></ctrl>)");
+    ASSERT_TRUE(LoadSplash(screen));
+    g_guiManager.UnloadLayer();
+    ASSERT_TRUE(LoadSplash(screen));
+    ASSERT_TRUE(LoadSplash(screen));
+    EXPECT_EQ(g_guiManager.control_map.size(), 3u);
+    CBaseGui* box = g_guiManager.FindGui(3, "box");
+    ASSERT_NE(box, nullptr);
+    auto* a = dynamic_cast<CCheckBox*>(box->FindChild("a"));
+    auto* b = dynamic_cast<CCheckBox*>(box->FindChild("b"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    a->SetChecked(true);
+    b->SetChecked(true);
+    EXPECT_FALSE(a->IsChecked()) << "the group is the child layer";
+    EXPECT_TRUE(b->IsChecked());
 }
 
 }  // namespace

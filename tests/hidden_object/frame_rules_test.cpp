@@ -285,4 +285,73 @@ TEST_F(FrameRulesTest, UnderAModalDialogAChargedHintIsReadyOnlyInPlay) {
     std::erase(g_modalDialogs, &dialog);
 }
 
+// The end dialogs start the won game's after-game conversation once, while the conversation
+// dialog is free: not for a game without one, nor for one whose "dialog_after" stage has told
+// it already.
+TEST_F(FrameRulesTest, TheEndDialogsTellTheGamesAfterGameConversationOnce) {
+    Files()["Data/Dialogs/after.xml"] = R"(<Talk><Dialogs><Dialog><Conversations><Conversation>
+        <speech>AB</speech><type>0</type><time>1</time></Conversation></Conversations></Dialog></Dialogs></Talk>)";
+    CBaseGui* conversation = HudControl("dialog_dialogs");
+    ASSERT_NE(conversation, nullptr);
+    struct Case {
+        const char* name;
+        const char* file;
+        bool listedAsStage;
+        bool told;
+    };
+    for (const Case& c : {Case{"an after-game conversation", "Data/Dialogs/after.xml", false, true},
+                          Case{"told by its stage", "Data/Dialogs/after.xml", true, false},
+                          Case{"none", "", false, false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+        TGame* record = g_currentGameRecord;
+        record->dialog_after = c.file;
+        record->game_behavior = {"game"};
+        if (c.listedAsStage) {
+            record->game_behavior.push_back("dialog_after");
+        }
+        game.m_flowState = CHidingObjectsGame::kFlowEndDialogs;
+        game.m_endDialogsShown = false;
+        Play(1);
+        EXPECT_EQ(conversation->visible, c.told);
+        if (c.told) {
+            EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowEndDialogs) << "the level end waits for it";
+            std::erase(g_modalDialogs, static_cast<CXDialog*>(conversation));
+            conversation->SetVisible(false);
+            conversation->SetEnabled(false);
+        }
+        record->dialog_after.clear();
+        record->game_behavior = {"game"};
+    }
+}
+
+// In play the hint button follows its charge: a button left ready while the charge is short
+// of full (a game taken back with the charge it was left with, after the ready button of the
+// game left) is disabled, and a disabled one becomes ready once the charge is full, as the
+// player's assist option allows.
+TEST_F(FrameRulesTest, InPlayTheHintButtonFollowsItsCharge) {
+    UseProfile(true);
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    ASSERT_NE(game.m_hintButton, nullptr);
+    game.m_flowState = CHidingObjectsGame::kFlowPlay;
+    const float full = g_gameParams.hint_charge_time = 40.0f;
+    struct Case {
+        float charge;
+        bool enabledBefore;
+        uint8_t assist;
+        bool enabledAfter;
+    };
+    for (const Case& c : {Case{full / 4.0f, true, 1, false}, Case{full, false, 1, true},
+                          Case{full, false, 0, false}, Case{full / 4.0f, false, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << "charge " << c.charge << ", ready before " << c.enabledBefore
+                                        << ", assist " << int(c.assist));
+        profile->settings.assistFlag4 = c.assist;
+        g_hintTimer = c.charge;
+        game.m_hintButton->SetEnabled(c.enabledBefore);
+        Play(1);
+        EXPECT_EQ(game.m_hintButton->enable, c.enabledAfter);
+    }
+}
+
 }  // namespace

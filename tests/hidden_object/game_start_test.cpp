@@ -202,6 +202,31 @@ TEST_F(GameStartTest, AStartThatFindsNoGameLeavesNoCurrentGameAndSaysWhy) {
     }
 }
 
+// Storing the current game keeps the time it has left as the location's: the player's block
+// takes it, and the location's store keeps it for the map's end dialog and the next start.
+TEST_F(GameStartTest, StoringTheGameKeepsTheTimeItHasLeftForTheLocation) {
+    UseProfile(true);
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    g_currentGame->m_elapsed = 100.0f;
+    const int left = g_currentGame->GetRemainingTime();
+    ASSERT_GT(left, 0);
+    game.StoreCurrentGame(false);
+    const TPlayerBlockDesc* block = FindLocationById(g_location.Players_Desc_Blocks, g_currentLocationIndex);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->game_time, left);
+    EXPECT_EQ(g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex).header2, left);
+}
+
+// A sub-location that cannot start is not kept as the level to resume: a screen whose map
+// enters the stored level would try it again on every run.
+TEST_F(GameStartTest, ASubLocationThatCannotStartIsNotTheLevelToResume) {
+    UseProfile(true);
+    TProfileProgress& progress = g_profileManager.GetCurrentProfile()->progress;
+    progress.currentLevel = 0;
+    static_cast<void>(LogOf([&] { EXPECT_FALSE(game.StartGame(7, -1, false, false, false, false)); }));
+    EXPECT_EQ(progress.currentLevel, 0);
+}
+
 TEST_F(GameStartTest, AnotherGameCrossFadesFromTheOutgoingOneButAViewOfItDoesNot) {
     AddGame(7, "Data/Maps/Harbour/Subs/sub0/game1.xml");
     AddGame(6, "Data/Maps/Harbour/Subs/sub0/other.xml");

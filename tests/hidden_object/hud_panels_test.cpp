@@ -324,3 +324,34 @@ TEST_F(HudPanelsTest, TheStripDescribesTheHeldElementUnlessOneIsCarried) {
     }
     g_inventoryPanel.control = sampleStrip;
 }
+
+// A screen with the list's tab: the load checks it, which unchecks the strip's tab of its radio
+// group, and puts the bottom panel in its drawer arrangement: the list's tab disabled and
+// already at its target, the list taken away. Checking a tab looks for its radio group through
+// the GUI manager's control map, which must hold no control that an earlier test deleted.
+namespace {
+
+using HudAtLoadTest = ControllerTest;
+
+TEST_F(HudAtLoadTest, TheListsTabIsCheckedAndThePanelStartsInItsDrawerArrangement) {
+    CGuiLayer& layer = g_guiManager.layers[kHiddenObjectLayer];
+    auto* stripTab = static_cast<CCheckBox*>(layer.Add(std::make_unique<CCheckBox>()));
+    stripTab->SetName("InventoryBtn");
+    stripTab->SetChecked(true);
+    auto* listTab = static_cast<CCheckBox*>(layer.Add(std::make_unique<CCheckBox>()));
+    listTab->SetName("SearchListBtn");
+    listTab->pos = listTab->home_pos = hgeVector(900.0f, 700.0f);
+    listTab->delta_second = hgeVector(0.0f, 60.0f);
+    Load();
+    ASSERT_TRUE(game.IsLoaded());
+    EXPECT_FALSE(stripTab->IsChecked()) << "the list's tab was checked";
+    EXPECT_FALSE(listTab->enable);
+    EXPECT_EQ(listTab->pos, hgeVector(900.0f, 760.0f)) << "snapped to its target with the panels";
+    ASSERT_NE(g_rightMenu, nullptr);
+    CBaseGui* list = g_rightMenu->FindChild("list_game");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->visible);
+    EXPECT_FALSE(list->enable);
+}
+
+}  // namespace

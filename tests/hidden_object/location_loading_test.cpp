@@ -62,6 +62,17 @@ TEST_F(LocationLoading, TheFirstLevelLoadsWithTheHudBoundByName) {
     EXPECT_EQ(CountLines(log, "Location:"), 0);
 }
 
+// What the last location left asked of its next game start or cross-fade (the warm-up update,
+// the cross-fade at once) is not taken over by the location loaded.
+TEST_F(LocationLoading, TheLastLocationsRequestsForTheNextStartAreDropped) {
+    g_warmUpRequest = true;
+    g_instantCrossFade = true;
+    Load();
+    ASSERT_TRUE(game.IsLoaded());
+    EXPECT_FALSE(g_warmUpRequest);
+    EXPECT_FALSE(g_instantCrossFade);
+}
+
 // The location's data brings its tasks in place of the last location's, as for a location the
 // free-play chooser picks.
 TEST_F(LocationLoading, TheLocationsDataBringsItsTasks) {

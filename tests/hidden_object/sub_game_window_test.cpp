@@ -397,6 +397,32 @@ TEST_F(SubGameWindowTest, AFinishedChildGivesItsResultsOnceAndMovesTheChestOn) {
         << "a finished child starts afresh";
 }
 
+// A finished child's window waits its record's mini_game_wait_time before it closes, except
+// while the story's conversation is shown over it: the conversation covers the solved board,
+// and the window closes as soon as it has faded out.
+TEST_F(SubGameWindowTest, AConversationOverAFinishedChildCutsItsWait) {
+    CBaseGui* conversation = g_guiManager.FindGui(kHiddenObjectLayer, "dialog_dialogs");
+    ASSERT_NE(conversation, nullptr);
+    ChildRecord().mini_game_wait_time = 100.0f;
+    for (const bool talking : {false, true}) {
+        SCOPED_TRACE(talking ? "a conversation is shown" : "no conversation");
+        Open();
+        Render(40);
+        WindowGame::solved = true;
+        game.CheckFinishedChildGames();
+        ASSERT_EQ(game.m_flowState, CHidingObjectsGame::kFlowSubGameClosing);
+        conversation->visible = talking;
+        Closing(60);
+        EXPECT_EQ(game.m_flowState,
+                  talking ? CHidingObjectsGame::kFlowPlay : CHidingObjectsGame::kFlowSubGameClosing);
+        conversation->visible = false;
+        g_subGameWaitTimer = 0.0f;
+        Closing(60);
+        ASSERT_EQ(game.m_flowState, CHidingObjectsGame::kFlowPlay);
+        WindowGame::solved = false;
+    }
+}
+
 // The skip button settles the child like a solved one; the log tells which it was.
 TEST_F(SubGameWindowTest, TheLogTellsASolvedChildFromASkippedOne) {
     const struct {

@@ -213,11 +213,16 @@ void ApplyRecord(CBaseGame& game, const TGame& record) {
     }
 }
 
-// A game entered anew starts its player's clock from the time the location's store kept.
-void TakeStoredPlayTime(CProfile& profile) {
+// The location's block of the player playing it; null when the location has none.
+TPlayerBlockDesc* PlayingPlayerBlock() {
     auto& blocks = g_location.Players_Desc_Blocks;
     const auto block = std::ranges::find(blocks, g_currentLocationIndex, &TPlayerBlockDesc::player_index);
-    if (block != blocks.end()) {
+    return block != blocks.end() ? &*block : nullptr;
+}
+
+// A game entered anew starts its player's clock from the time the location's store kept.
+void TakeStoredPlayTime(CProfile& profile) {
+    if (TPlayerBlockDesc* block = PlayingPlayerBlock()) {
         block->game_time = profile.progress.GetItemStore(g_currentLocationIndex).header2;
     }
 }
@@ -338,6 +343,9 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
         return false;
     }
     g_currentGameNumber = game;
+    // Mend: only a sub-location that starts becomes the level to resume. Kept for one that
+    // cannot start, a screen whose map OK enters the stored level (global_map off) would try
+    // it again, and stop again, on every later run.
     if (profile != nullptr) {
         profile->progress.currentLevel = subLocation;
         StoredGameOfPlayer(profile->progress) = game;
@@ -412,7 +420,7 @@ void CHidingObjectsGame::MakeGlobalGame() {
     if (first == nullptr || FindGameDesc(first->Games, kGlobalObjectsGame) == nullptr) {
         return;
     }
-    if (StartGame(0, kGlobalObjectsGame, false, false, true, false)) {
+    if (StartGame(0, kGlobalObjectsGame, false, false, false, false)) {
         g_globalGame = g_currentGame;
     }
     g_currentGame = nullptr;
@@ -747,6 +755,10 @@ void CHidingObjectsGame::StoreCurrentGame(bool withSceneState) {
     }
     if (g_currentGame != nullptr) {
         g_lastStartedGame->game_time = g_currentGame->GetPlayTime();
+        // The time left is the location's: the capture keeps it in the location's store.
+        if (TPlayerBlockDesc* block = PlayingPlayerBlock()) {
+            block->game_time = g_currentGame->GetRemainingTime();
+        }
         g_lastStartedGame->timerValue = g_hintTimer;
         g_lastStartedGame->liveGame = g_currentGame;
     }

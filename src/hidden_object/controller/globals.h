@@ -44,8 +44,8 @@ extern int g_transitionMode;
 extern float g_subGameWaitTimer;
 extern float g_musicDelay;
 extern float g_hintTimer;
-// The hint flags the find game's ShowHint leaves for the hint button: the hint points to a
-// task, no hint target was found yet, nothing at all could be hinted.
+// The hint flags a game's ShowHint leaves for the hint button: the hint points to a task (no
+// game's hint raises it yet), no hint target was found yet, nothing at all could be hinted.
 extern bool g_hintTaskPointed;
 extern bool g_hintBusy;
 extern bool g_noHint;

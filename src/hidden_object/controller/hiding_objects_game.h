@@ -117,6 +117,9 @@ public:
     void ContinueStages();
     // A game completed (or forced complete) while no level end runs goes to the end dialogs.
     void FinishStages();
+    // The end dialogs' after-game conversation: the "dialog_after" of the record (null: the
+    // current game's), unless it has none or its own "dialog_after" stage has told it.
+    void ShowDialogAfter(const TGame* record);
     void FadeAndContinueStages();
     void ResumeAfterHelp();
     // The last comics of the game were shown: the progress is written finished, and the
@@ -598,6 +601,7 @@ private:
     void UndoTeleportZoom();
     void WinGame();
     void UpdateHintCharge(float dt, bool movieWasPlaying);
+    void KeepHintButtonWithCharge();
     void UpdateEndDialogs();
     void UpdateNextLocation();
     // The HUD pass's steps (hud_drawing.cpp).

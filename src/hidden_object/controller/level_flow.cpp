@@ -140,6 +140,9 @@ void CHidingObjectsGame::Update(float dt) {
     UpdateStripUnderTutorialCard(dt);
     FollowMapFade();
     KeepLaboratoryButton();
+    // Mend: "ButtonHint" is left to the GUI layer. Updated here too it would run at double
+    // speed, and under a modal dialog (which holds the layer still) a charged, ready button
+    // would take the click meant for the dialog.
     PreloadNeighbourGames(false);
     m_teleportDelay -= dt;
     // The HUD draws only the part of the window's target that the children drew into.
@@ -332,6 +335,7 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
         g_currentGame->UpdateEffects(dt);
     }
     const bool windowOpen = UpdateSubGameClicks();
+    KeepHintButtonWithCharge();
     UpdateCrossFade(dt, !windowOpen);
     UpdateChildGames(dt);
     if (g_transitionMode == 5) {
@@ -410,6 +414,21 @@ bool CHidingObjectsGame::IsWonSubGameWaiting() const {
 
 bool CHidingObjectsGame::IsBetweenGames() const {
     return m_flowState != kFlowPlay && m_flowState != kFlowResumed;
+}
+
+// The hint button follows its charge: ready once the charge is full (usable as the player's
+// assist option allows), and not before. A game taken back with the charge it was left with
+// would otherwise keep the ready button of the game left and give a hint on a short charge.
+void CHidingObjectsGame::KeepHintButtonWithCharge() {
+    if (m_hintButton == nullptr) {
+        return;
+    }
+    if (!m_hintButton->enable && IsHintCharged()) {
+        const CProfile* profile = g_profileManager.GetCurrentProfile();
+        m_hintButton->SetEnabled(profile != nullptr && profile->settings.assistFlag4 != 0);
+    } else if (m_hintButton->enable && !IsHintCharged()) {
+        m_hintButton->SetEnabled(false);
+    }
 }
 
 bool CHidingObjectsGame::IsHintCharged() const {
@@ -510,6 +529,7 @@ void CHidingObjectsGame::UpdateEndDialogs() {
     }
     CBaseGui* conversation = HudControl("dialog_dialogs");
     if (!m_endDialogsShown && conversation != nullptr && !conversation->visible) {
+        ShowDialogAfter(nullptr);
         m_endDialogsShown = true;
     }
     const bool flying = g_currentGame != nullptr && !g_currentGame->m_flyingObjects.empty();

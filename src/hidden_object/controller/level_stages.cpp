@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "data/records/location_desc.h"
+#include "dialogs/dialogs_dialog.h"
 #include "hidden_object/controller/globals.h"
+#include "hidden_object/controller/location_data.h"
 #include "hidden_object/find_game/find_object.h"
+#include "hidden_object/hud/hud_controls.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
@@ -60,6 +63,27 @@ void CHidingObjectsGame::FinishStages() {
         m_flowState = kFlowEndDialogs;
         m_forcedComplete = false;
     }
+}
+
+// Mend: a game whose "game_behavior" lists "dialog_after" has told that conversation as a
+// stage before its end dialogs; shown here again, it would be told twice. A record without
+// a conversation shows none (an empty one would only stand in the way of the level end).
+void CHidingObjectsGame::ShowDialogAfter(const TGame* record) {
+    if (g_currentSubLocation == nullptr) {
+        return;
+    }
+    if (record == nullptr) {
+        record = FindGameDesc(g_currentSubLocation->Games, g_currentGameNumber);
+    }
+    auto* conversation = dynamic_cast<CDialogsDialog*>(HudControl("dialog_dialogs"));
+    if (record == nullptr || conversation == nullptr || record->dialog_after.empty() ||
+        std::ranges::find(record->game_behavior, GameStageNames[kStageDialogAfter]) != record->game_behavior.end()) {
+        return;
+    }
+    conversation->SetConversationFile(record->dialog_after);
+    // Told after the game, not faded in from black like a conversation shown again.
+    conversation->startFromBlack = false;
+    conversation->Show();
 }
 
 void CHidingObjectsGame::FinishGameAndLeave() {

@@ -51,6 +51,8 @@ void SetProgressComplete() {
 }  // namespace
 
 void CHidingObjectsGame::LoadLocation(const std::atomic<bool>& stop) {
+    // What the last location asked of its next start is not the new location's.
+    g_warmUpRequest = false;
     g_rightMenu = HudControl("right_menu");
     if (g_rightMenu == nullptr) {
         g_hge->System_Log("Location: the hidden-object screen has no \"right_menu\"; no location is loaded");
@@ -89,6 +91,7 @@ void CHidingObjectsGame::LoadLocation(const std::atomic<bool>& stop) {
 }
 
 void CHidingObjectsGame::PrepareScreen() {
+    g_instantCrossFade = false;
     m_miniGameTarget = g_renderTargets.Find("MiniGameTexture1");
     // The counter's target is drawn like the games' pictures.
     if (RenderTargetEntry* counter = g_renderTargets.Find("StandartCounter");
@@ -262,7 +265,7 @@ void CHidingObjectsGame::ArrangePanels() {
     if (list == nullptr || place == nullptr) {
         return;
     }
-    for (CBaseGui* control : {list, place, HudChild("SearchListBtn"), g_inventoryButton, g_inventoryButton2,
+    for (CBaseGui* control : {list, place, HudControl("SearchListBtn"), g_inventoryButton, g_inventoryButton2,
                               g_inventoryBack}) {
         SnapControl(control);
     }

@@ -769,6 +769,10 @@ void CHidingObjectsGame::FinishChildGame(TGame& record, bool wasClosing) {
 }
 
 void CHidingObjectsGame::UpdateSubGameClosing(float dt) {
+    // The story's conversation covers the solved board: the window need not wait to show it.
+    if (const CBaseGui* conversation = HudControl("dialog_dialogs"); conversation != nullptr && conversation->visible) {
+        g_subGameWaitTimer = 0.0f;
+    }
     SetEnabledIfPresent(HudControl("SkipMiniWindowBtn"), false);
     m_subGameClosing = true;
     g_sceneScroller.Update();
@@ -790,6 +794,10 @@ void CHidingObjectsGame::UpdateSubGameClosing(float dt) {
         DeleteChild(*m_closingSubGame->m_owner);
     }
     m_closingSubGame = nullptr;
+    // Mend: the objects' resources are not purged here. Their unshared sprites belong to
+    // games still live (a template game takes its mask picture from them unshared, and the
+    // scene's game or a game made ahead for a neighbour may be one): purged, those games would
+    // keep freed sprites. The location's release purges them.
     m_subGameClosing = false;
     m_subGameFinished = false;
     ShowControl(HudControl("CloseMiniWindowBtn"), false);

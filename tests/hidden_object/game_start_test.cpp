@@ -99,6 +99,22 @@ protected:
         Frames(frames, [this](float dt) { game.Update(dt); });
     }
 
+    // The quay stays open once its list is done: its walkway leads to the walkway's end (game
+    // 9), which has nothing to find and whose end ends the quay's sub-location. From the quay
+    // entered on the map, the walkway's switch starts game 9 (here at once, as the fade to
+    // black does at its end).
+    void TakeTheWalkway() {
+        ASSERT_EQ(g_currentGameNumber, 1);
+        ASSERT_TRUE(game.StartGame(0, kWalkwaysEnd, false, false, true, false));
+        ASSERT_EQ(g_currentGameNumber, kWalkwaysEnd);
+        ASSERT_NE(g_currentGame, nullptr);
+    }
+    static TGame& WalkwaysEnd() {
+        std::vector<TGame>& games = g_location.Location.front().Games;
+        return *std::find_if(games.begin(), games.end(), [](const TGame& g) { return g.n == kWalkwaysEnd; });
+    }
+    static constexpr int kWalkwaysEnd = 9;
+
 private:
     ControllerHooks savedController_ = g_controllerHooks;
     HintHooks savedHint_ = g_hintHooks;
@@ -332,6 +348,8 @@ TEST_F(GameStartTest, AStartForgetsThePanelSwitchTheLastGameAskedFor) {
     EXPECT_LE(game.m_panelSwitchTimer, 0.0f);
 }
 
+// The quay's list found, the quay stays open; the pier's (reached by the walkway) found, the
+// pier is won.
 TEST_F(GameStartTest, AGameWhoseListIsFoundIsWonAndItsEndStagesFollowTheWait) {
     UseProfile(true);
     game.ReturnToMap();
@@ -339,6 +357,16 @@ TEST_F(GameStartTest, AGameWhoseListIsFoundIsWonAndItsEndStagesFollowTheWait) {
     Play(1);
     EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowPlay);
     // The debug switch counts every listed object as found.
+    g_debugFlags.f2 = true;
+    Play(1);
+    g_debugFlags.f2 = false;
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowPlay) << "the quay stays open";
+    EXPECT_FALSE(g_levelEndFlag);
+    TakeTheWalkway();
+    Play(3);
+    ASSERT_EQ(g_currentGameNumber, 30) << "the pier follows the walkway's end";
+    Play(1);
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowPlay);
     EXPECT_FALSE(g_levelEndFlag);
     g_debugFlags.f2 = true;
     Play(1);
@@ -360,28 +388,28 @@ TEST_F(GameStartTest, TheHintEngineFindsTheControllerBusyBetweenGames) {
     game.ReturnToMap();
     ASSERT_NE(g_currentGame, nullptr);
     Play(1);
-    EXPECT_FALSE(g_hintHooks.controllerBusy());
-    g_debugFlags.f2 = true;
+    EXPECT_FALSE(g_hintHooks.controllerBusy()) << "the quay is played";
+    TakeTheWalkway();
+    EXPECT_FALSE(g_hintHooks.controllerBusy()) << "the walkway's end is played";
+    // Nothing to find: its first frame wins it.
     Play(1);
     EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowWon);
     EXPECT_TRUE(g_hintHooks.controllerBusy());
     Play(1);
-    g_debugFlags.f2 = false;
     EXPECT_TRUE(g_hintHooks.controllerBusy()) << "the end dialogs";
     Play(1);
     ASSERT_EQ(g_currentSubLocationNumber, 1);
     EXPECT_FALSE(g_hintHooks.controllerBusy()) << "the pier's first game is played";
 }
 
-// The won game goes through its end dialogs to the level end: the sample's quay game is the
-// last of its sub-location, which is stored completed, and the pier follows.
+// The won game goes through its end dialogs to the level end: the sample's walkway's end
+// ends its sub-location, which is stored completed, and the pier follows.
 TEST_F(GameStartTest, AfterTheEndDialogsTheLastGameEndsItsSubLocation) {
     UseProfile(true);
     game.ReturnToMap();
     ASSERT_NE(g_currentGame, nullptr);
-    g_debugFlags.f2 = true;
+    TakeTheWalkway();
     Play(2);
-    g_debugFlags.f2 = false;
     ASSERT_EQ(game.m_flowState, CHidingObjectsGame::kFlowEndDialogs);
     Play(1);
     CProfile* profile = g_profileManager.GetCurrentProfile();
@@ -389,7 +417,7 @@ TEST_F(GameStartTest, AfterTheEndDialogsTheLastGameEndsItsSubLocation) {
     const TLocationState& state = profile->progress.locationStates.at(0);
     EXPECT_EQ(state.enteredFlag2, 1) << "the sub-location is completed";
     EXPECT_EQ(state.enteredFlag, 1) << "and visited: its map entry is finished";
-    EXPECT_TRUE(state.numberSet.contains(1)) << "game 1 is among the finished games";
+    EXPECT_TRUE(state.numberSet.contains(kWalkwaysEnd)) << "game 9 is among the finished games";
     EXPECT_FALSE(g_finishingGame);
     EXPECT_TRUE(g_locationStateReady);
     // The progress file says so too.
@@ -412,11 +440,9 @@ TEST_F(GameStartTest, TheLevelsPointsAreCountedOnceAndKeptInTheProgressFile) {
     ASSERT_NE(g_currentGame, nullptr);
     CProfile* profile = g_profileManager.GetCurrentProfile();
     ASSERT_NE(profile, nullptr);
+    TakeTheWalkway();
     g_scoreKeeper.score = 120;
-    g_debugFlags.f2 = true;
-    Play(2);
-    g_debugFlags.f2 = false;
-    Play(1);
+    Play(3);
     ASSERT_EQ(g_currentSubLocationNumber, 1) << "the level ended and the pier follows";
     EXPECT_EQ(profile->progress.score, 120);
     EXPECT_EQ(profile->totalScore, 120);
@@ -497,17 +523,16 @@ TEST_F(GameStartTest, TheLastGamesFindsAreCountedIntoTheProfile) {
 
 // A game that returns to another ends as soon as it is won, and the return game starts.
 TEST_F(GameStartTest, AGameWithAReturnGameEndsAtOnceAndStartsIt) {
+    TGame& walkwaysEnd = WalkwaysEnd();
+    walkwaysEnd.time_wait_end = 100.0f;
+    walkwaysEnd.return_to_game_n = 2;
     AddGame(2, "Data/Maps/Harbour/Subs/sub0/other.xml");
-    TGame& first = g_location.Location.front().Games.front();
-    first.time_wait_end = 100.0f;
-    first.return_to_game_n = 2;
     game.ReturnToMap();
     ASSERT_NE(g_currentGame, nullptr);
-    g_debugFlags.f2 = true;
+    TakeTheWalkway();
     Play(1);
     EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowWon);
     Play(1);
-    g_debugFlags.f2 = false;
     EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowEndDialogs) << "no wait of 100 s";
     Play(1);
     EXPECT_EQ(g_currentGameNumber, 2);

@@ -57,9 +57,10 @@ TEST_F(LocationData, TheHarbourReadsWithItsPromptsObjectsAndTexts) {
     EXPECT_EQ(location.Location[0].Games[1].scenePath, "Data/Maps/Harbour/Subs/sub0/game2.xml");
     EXPECT_EQ(location.Location[1].Games.size(), 8u) << "the pier and one game of each find variant";
     ASSERT_EQ(location.Players_Desc_Blocks.size(), 1u);
-    ASSERT_EQ(location.Players_Desc_Blocks[0].promts.size(), 2u);
+    ASSERT_EQ(location.Players_Desc_Blocks[0].promts.size(), 3u);
     EXPECT_EQ(location.Players_Desc_Blocks[0].promts[0].token, "harbour_start");
     EXPECT_EQ(location.Players_Desc_Blocks[0].promts[1].token, "office_shell");
+    EXPECT_EQ(location.Players_Desc_Blocks[0].promts[2].token, "quay_walkway");
     EXPECT_NE(g_worldObjectManager.FindObjectDesc("anchor"), nullptr);
     EXPECT_EQ(g_localizationTable.Localize("HARBOUR_TITLE"), L"The Harbour");
     EXPECT_EQ(CountLines(log, "Location:"), 0);

@@ -249,6 +249,10 @@ TEST_F(ReachabilityTest, HintDoorIsTheActiveDoorOfThisRoomOnTheWay) {
     // that state: the arrow must not lead to it.
     door->stateIndex = static_cast<int>(door->GetDescriptor()->states.size());
     EXPECT_EQ(find_->FindHintObjectInRoom(3), nullptr);
+    // A door whose own state takes the player there (a ladder's teleport) reads that state
+    // clamped, as its click does: taken once, it still leads on.
+    findRecord_.subgames[0].only_cursor = true;
+    EXPECT_EQ(find_->FindHintObjectInRoom(3), door);
 }
 
 // With nothing to do in this room the hint's arrow shows the door on the way to a room further

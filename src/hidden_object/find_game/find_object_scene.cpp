@@ -107,6 +107,15 @@ int StateAtMostLast(const std::string& type, int state) {
                : std::min(state, static_cast<int>(desc->states.size()) - 1);
 }
 
+// The state a door opens its room at, read as its opening reads it: a record that opens the
+// game by its own state (a sub-game window, a zoom) matches the object's own index, so a door
+// run past its last state no longer opens it; a door whose own state takes the player there
+// (`only_cursor`, its teleport) reads that state clamped, so it leads on after it is taken
+// (the boathouse's ladder up to the loft, climbed once, still does).
+int OpeningStateIndex(const TSubGameDesc& entry, const CWorldObject& door) {
+    return entry.only_cursor ? door.GetCurrentStateIndex() : door.stateIndex;
+}
+
 // The stored door object stands in the state that opens the entry's game, and is enabled,
 // once the profile's records of its game are added.
 bool StoredDoorOpens(const TProfileProgress& progress, const THOObject& door, int game, int state) {
@@ -330,7 +339,7 @@ CWorldObject* CFindObject::FindHintObjectInRoom(int room) {
         }
         CWorldObject* door = doors.front();
         m_visitedGames = {m_owner->n};
-        if (entry.state == door->stateIndex && door->active &&
+        if (entry.state == OpeningStateIndex(entry, *door) && door->active &&
             IsGameReachable(room, entry.game)) {
             return door;
         }

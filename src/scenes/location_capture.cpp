@@ -105,7 +105,11 @@ void CProfile::StoreLocationState(const TLocation& location, const TSubLocation*
         progress.GetItemStore(g_currentLocationIndex).header2 = block->game_time;
     }
     const TCapturedCounters counters = live->GetCapturedCounters();
-    if (g_finishingGame) {
+    // A finished game hands on its achievements. A game with `Location` never finishes outside
+    // free play: handed on only then, what it awarded was shown in its pop-up and then lost, never
+    // among the player's achievements (the harbour's quay, a room that stays open). It hands
+    // them on whenever it is stored.
+    if (g_finishingGame || game->Location) {
         progress.achievements.insert(counters.awardedAchievements.begin(), counters.awardedAchievements.end());
     }
     TLocationState r = NewRecord(*subLocation, *game, *live, counters);

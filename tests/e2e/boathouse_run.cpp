@@ -95,7 +95,7 @@ void BoathouseRunTest::RewriteTheStartGame() {
         const std::string sub = "<SubLocation>\n            <n>";
         Replace(&text, sub + "0</n>", sub + "9</n>");
         Replace(&text, sub + std::to_string(StartSubLocation()) + "</n>", sub + "0</n>");
-        Replace(&text, "<enable_work_dependes><action>sub:quay|1</action></enable_work_dependes>", "");
+        Replace(&text, "<enable_work_dependes><action>sub:quay|9</action></enable_work_dependes>", "");
     }
     Replace(&text, "<start_game>1</start_game>", "<start_game>" + std::to_string(StartScene()) + "</start_game>");
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;

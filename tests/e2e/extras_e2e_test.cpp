@@ -173,8 +173,8 @@ int InkPixels(const Snapshot& shot, int left, int top, int right, int bottom) {
     }
     return ink;
 }
-// Every find of the quay vanishes, then the won game waits before the level ends.
-constexpr int kLevelEnds = 600;
+// Every find of the quay vanishes; the quay stays, its walkway open.
+constexpr int kFindsVanish = 600;
 
 // Bright letters on the pop-up's line of the description.
 int PopUpTextPixels(const Snapshot& shot) {
@@ -188,15 +188,13 @@ int PopUpTextPixels(const Snapshot& shot) {
 }
 
 // The shell, the quay's last find, earns its achievement: its pop-up shows the achievement's
-// description until its OK.
+// description until its OK (the walkway's prompt follows).
 TEST_F(QuayRunTest, TheQuayDoneEarnsTheAchievementTheMenuShowsBesideTheStoryPages) {
     const std::string found = TutorialDone() + Tap(kFindGap, Placed("shell"));
     const int awarded = LastFrame(found) + kPopUpShown;
-    const std::string quay = found + ClosePopUp();
-    const RunResult played = Run(LastFrame(quay) + kLevelEnds, {awarded - 60, awarded}, quay);
-    std::vector<std::string> lines = kTutorialLines;
-    lines.push_back("Find game 1: the level is complete");
-    ExpectExit(played, lines);
+    const std::string quay = found + CloseTheQuaysListDialogs();
+    const RunResult played = Run(LastFrame(quay) + kFindsVanish, {awarded - 60, awarded}, quay);
+    ExpectExit(played, kTutorialLines);
     EXPECT_NE(ReadText(Profiles() / "Anna" / "Anna.save").find("quay_searched"), std::string::npos);
     const Snapshot before(SnapshotPath(awarded - 60));
     const Snapshot award(SnapshotPath(awarded));

@@ -57,12 +57,12 @@ protected:
     }
 
     // The mouse rests on the quay, then comes to each of the objects in turn and clicks it.
-    // All of the list found, the achievement's pop-up is closed.
+    // All of the list found, its dialogs are closed.
     [[nodiscard]] std::string ClickObjects(const std::vector<std::string>& types) const {
         const std::string script = std::string(kToPlay) + std::to_string(kQuayShown + 1) + " move 512 100\n";
         // The cursor leaves the last object's place.
         return script + ClickOnTheQuay(*this, types) + "+10 move 512 100\n" +
-               (types == listed_ ? ClosePopUp() : "");
+               (types == listed_ ? CloseTheQuaysListDialogs() : "");
     }
     // The quay drawn at the bubble's place in the frame's snapshot, not the bubble's dark inside.
     void ExpectNoBubble(int frame) const {
@@ -292,21 +292,28 @@ constexpr char kHintButton[] = "896 736";
 // sub-location completed.
 constexpr int kFramesToLevelEnd = 200;
 
-// The whole level with one hint used first: every listed object is found by clicks and the
-// level completes, the player's progress is written, and the completed level hands over to
-// the global map, whose picture covers the quay; the quay done, the pier's place is now open.
+// The whole level with one hint used first: every listed object is found by clicks, the quay
+// stays (its rooms stay open behind the gangway) and its walkway leads on; the walk's level
+// completes, the player's progress is written, and the completed level hands over to the
+// global map, whose picture covers the quay; the quay done, the pier's place is now open.
 TEST_F(HarbourE2eTest, TheLevelEndsAfterEveryFindWithOneHintAndTheMapOpensThePier) {
     std::string script = std::string(kToPlay) + std::to_string(kQuayShown + 1) + " move " + kHintButton + "\n";
     script += "+10 click " + std::string(kHintButton) + "\n";
     const std::string clicks = ClickObjects(listed_);
     script += clicks.substr(clicks.find('\n', std::string(kToPlay).size()) + 1);
-    const int found =
-        kQuayShown + 11 + static_cast<int>(listed_.size()) * (kFramesBetweenFinds + 10) + kFramesOfVanishing;
-    const int ended = found + kFramesToLevelEnd;
-    const RunResult run = Run(ended, {found, ended}, script);
+    const int stays = LastFrame(script) + kFramesOfVanishing;
+    script += Move(kFramesOfVanishing, {512, 100}) + WalkOnToThePier(*this);
+    const int found = LastFrame(script) + kWalkedOn - 140;
+    const int ended = LastFrame(script) + kWalkedOn;
+    const RunResult run = Run(ended, {stays, found, ended}, script);
     std::vector<std::string> lines = kTutorialLines;
-    lines.push_back("Find game 1: the level is complete");
+    lines.push_back(kWalkedOnLine);
     ExpectExit(run, lines);
+    const Snapshot quay(SnapshotPath(stays));
+    ASSERT_TRUE(quay.Loaded());
+    const Point gangway = ObjectMiddle(*this, "gangway");
+    EXPECT_TRUE(quay.Near(gangway.x, gangway.y, 0x8A6038)) << "the quay with its gangway " << std::hex
+                                                           << quay.Rgb(gangway.x, gangway.y);
     for (const int frame : {found, ended}) {
         SCOPED_TRACE(frame);
         const Snapshot end(SnapshotPath(frame));
@@ -336,11 +343,11 @@ TEST_F(HarbourE2eTest, TheLevelEndsAfterEveryFindWithOneHintAndTheMapOpensThePie
     EXPECT_EQ(red, 0) << "a red dot by the quay";
     EXPECT_GT(plate, 1000) << "the plate above the quay";
     // The finds alone save the progress long before the end: only the level end marks the
-    // quay's game finished in its sub-location's record.
+    // walk's game finished in its sub-location's record, the quay's never.
     EXPECT_TRUE(WithSavedPlayer([](const CProfile& player) {
         const TLocationState* quay = player.progress.FindLocationState(0);
-        return quay != nullptr && quay->numberSet.contains(1);
-    })) << "the progress written at the end names the quay's game finished";
+        return quay != nullptr && quay->numberSet.contains(9) && !quay->numberSet.contains(1);
+    })) << "the progress written at the end names the walk's game finished";
 }
 
 // The pier's place on the map is open: blue, where a closed place is grey.
@@ -353,10 +360,10 @@ bool PierOpen(const Snapshot& map) {
 // of a start (the map's OK) keeps the quay's done flag instead of writing the new run's unset
 // one over it.
 TEST_F(HarbourE2eTest, TheDoneQuayKeepsThePierOpenOnEveryLaterStart) {
-    const std::string script =
-        ClickObjects(listed_) + Move(kFramesOfVanishing + kFramesToLevelEnd, {512, 100});
+    const std::string script = ClickObjects(listed_) + Move(kFramesOfVanishing, {512, 100}) +
+                               WalkOnToThePier(*this) + Move(kWalkedOn, {512, 100});
     std::vector<std::string> lines = kTutorialLines;
-    lines.push_back("Find game 1: the level is complete");
+    lines.push_back(kWalkedOnLine);
     ExpectExit(Run(LastFrame(script), {}, script), lines);
     const int mapShown = kMapOk - 1;
     for (const int start : {2, 3}) {
@@ -461,7 +468,7 @@ TEST_F(HarbourE2eTest, TheChestLeftByAClickOutsideOpensAgain) {
 // A window solved after the tutorial's end does not bring the tutorial back: once the word
 // search is solved, neither the lifebuoy's window opened and closed nor the next run asks for
 // the rope again, and the quay's objects still take clicks: the compass opens its window, and
-// in the next run the shell, the quay's last find, ends its level.
+// in the next run the shell, the quay's last find, opens its walkway on to the pier.
 TEST_F(HarbourE2eTest, ASolvedWindowLeavesTheTutorialDoneInThisRunAndTheNext) {
     std::string first = ClickObjects({"rope", "bottle"}) + FindTheLogbooksWords(*this) +
                         Move(kFinishedWindowCloses, kOutside) + Tap(10, LifebuoyMiddle(*this)) +
@@ -479,9 +486,9 @@ TEST_F(HarbourE2eTest, ASolvedWindowLeavesTheTutorialDoneInThisRunAndTheNext) {
 
     const int bubbleDue = kQuayShown + 120;
     const std::string again = std::string(kToPlayAgain) + std::to_string(bubbleDue) + " move 512 100\n" +
-                              Tap(10, middles_.at("shell")) + Move(10, {512, 100}) + ClosePopUp();
-    ExpectExit(Run(LastFrame(again) + kFramesOfVanishing, {bubbleDue}, again),
-               {"Find game 1: the level is complete"});
+                              Tap(10, middles_.at("shell")) + Move(10, {512, 100}) + CloseTheQuaysListDialogs() +
+                              WalkOnToThePier(*this);
+    ExpectExit(Run(LastFrame(again) + kWalkedOn, {bubbleDue}, again), {kWalkedOnLine});
     ExpectNoBubble(bubbleDue);
 }
 
@@ -499,21 +506,21 @@ TEST_F(HarbourE2eTest, ASavedTutorialStepWhoseObjectIsTakenClosesByItself) {
     }));
     const int bubbleGone = kQuayShown + 120;
     const std::string again = std::string(kToPlayAgain) + std::to_string(bubbleGone) + " move 512 100\n" +
-                              Tap(10, middles_.at("shell")) + Move(10, {512, 100}) + ClosePopUp();
+                              Tap(10, middles_.at("shell")) + Move(10, {512, 100}) + CloseTheQuaysListDialogs() +
+                              WalkOnToThePier(*this);
     std::vector<std::string> lines = kTutorialLines;
-    lines.push_back("Find game 1: the level is complete");
-    ExpectExit(Run(LastFrame(again) + kFramesOfVanishing, {bubbleGone}, again), lines);
+    lines.push_back(kWalkedOnLine);
+    ExpectExit(Run(LastFrame(again) + kWalkedOn, {bubbleGone}, again), lines);
     ExpectNoBubble(bubbleGone);
 }
 
-// The quay done, the pier's first game shows the global map, whose OK enters the pier; its
-// three objects found, the silhouettes follow (the pier's games are played one after
+// The quay's walkway taken, the pier's first game shows the global map, whose OK enters the
+// pier; its three objects found, the silhouettes follow (the pier's games are played one after
 // another) and are found too.
 TEST_F(HarbourE2eTest, TheQuayLeadsThroughTheMapToThePierAndItsFirstVariant) {
-    const int quayDone = ClickFrame(static_cast<int>(listed_.size())) + kFramesOfVanishing;
-    const int mapOk = quayDone + 400;
+    std::string script = ClickObjects(listed_) + WalkOnToThePier(*this);
+    const int mapOk = LastFrame(script) + kWalkedOn;
     const int pierShown = mapOk + 200;
-    std::string script = ClickObjects(listed_);
     script += std::to_string(mapOk - 10) + " move 944 656\n";
     script += std::to_string(mapOk) + " click 944 656\n";
     int frame = pierShown;
@@ -530,7 +537,7 @@ TEST_F(HarbourE2eTest, TheQuayLeadsThroughTheMapToThePierAndItsFirstVariant) {
     }
     const RunResult run = Run(frame - 200, {mapOk - 5, pierShown}, script);
     std::vector<std::string> lines = kTutorialLines;
-    lines.insert(lines.end(), {"Find game 1: the level is complete", "Find game 30: the level is complete",
+    lines.insert(lines.end(), {kWalkedOnLine, "Find game 30: the level is complete",
                                "Find game 20: the level is complete"});
     ExpectExit(run, lines);
     // The map's picture is up before its OK; the pier's, not the map's, once its game plays.
@@ -614,11 +621,13 @@ TEST_F(LogbookViewTest, AClickOutsideClosesTheWordSearchAndTheQuayPlaysOn) {
     ASSERT_TRUE(after.Loaded());
     EXPECT_GT(ListLetterPixels(after), 20) << "the list's names after the window closed";
 
-    // The same from a new player's first run, the shell clicked once the window has closed.
+    // The same from a new player's first run, the shell clicked once the window has closed: the
+    // list done, the walkway leads on.
     ForgetUserData();
-    const std::string found = closed + Tap(10, ObjectMiddle(*this, "shell")) + Move(10, {512, 100});
-    const RunResult run = Run(LastFrame(found) + kFramesOfVanishing, {}, found);
-    lines.push_back("Find game 1: the level is complete");
+    const std::string found = closed + Tap(10, ObjectMiddle(*this, "shell")) + Move(10, {512, 100}) +
+                              CloseTheQuaysListDialogs() + WalkOnToThePier(*this);
+    const RunResult run = Run(LastFrame(found) + kWalkedOn, {}, found);
+    lines.push_back(kWalkedOnLine);
     ExpectExit(run, lines);
 }
 
@@ -780,11 +789,12 @@ protected:
         std::vector<Leave> ways;
         bool done = false;
     };
-    // One process of the play: its script, its log lines and the frames after each step.
+    // One process of the play: its script, its log lines and the frames after each step, each
+    // with whether the shell is still listed then.
     struct Process {
         std::string script;
         std::vector<std::string> lines;
-        std::vector<int> steps;
+        std::vector<std::pair<int, bool>> steps;
         // The frames at which the loft is shown, and whether its shell is still there.
         std::vector<std::pair<int, bool>> lofts;
     };
@@ -813,8 +823,15 @@ protected:
         Process process{ClickObjects({"rope", "bottle"}) + Move(30, kOnTheQuay), kTutorialLines, {}, {}};
         std::string order;
         const int steps = 3 + static_cast<int>(draw() % 3);
+        // The quay stays open once its list is done: the shell may be its first find of all.
+        const int shellStep = static_cast<int>(draw() % static_cast<unsigned>(steps + 1));
+        bool shellFound = false;
         bool restarted = true;
         for (int step = 0; step < steps; ++step) {
+            if (step == shellStep) {
+                FindTheShell(process, order);
+                shellFound = true;
+            }
             std::vector<Window*> open;
             for (Window& window : windows) {
                 if (!window.done || window.game == 2) {
@@ -843,14 +860,17 @@ protected:
             const std::vector<std::string> lines = way == Leave::kWalk ? std::vector<std::string>{} : StepLines(window, way);
             roomsFinished = roomsFinished || way == Leave::kWalk;
             process.lines.insert(process.lines.end(), lines.begin(), lines.end());
-            process.steps.push_back(LastFrame(process.script));
+            process.steps.emplace_back(LastFrame(process.script), !shellFound);
             window.done = way != Leave::kOutside && way != Leave::kWalk;
             restarted = false;
         }
-        order += " the shell";
-        process.script += Tap(10, middles_.at("shell")) + Move(10, kOnTheQuay) + ClosePopUp();
-        process.lines.push_back("Find game 1: the level is complete");
-        const int map = LastFrame(process.script) + kFramesOfVanishing + kFramesToLevelEnd;
+        if (!shellFound) {
+            FindTheShell(process, order);
+        }
+        order += " the walkway";
+        process.script += Move(kFramesOfVanishing, kOnTheQuay) + WalkOnToThePier(*this);
+        process.lines.push_back(kWalkedOnLine);
+        const int map = LastFrame(process.script) + kWalkedOn;
         FinishProcess(process, order, map);
         const Snapshot shot(SnapshotPath(map));
         ASSERT_TRUE(shot.Loaded());
@@ -861,6 +881,13 @@ protected:
 private:
     static constexpr Point kOnTheQuay{512, 100};
     static constexpr Point kSkip{63, 16};
+
+    // The quay's last find: its dialogs say that the walkway leads on, and the quay stays.
+    void FindTheShell(Process& process, std::string& order) const {
+        order += " the shell,";
+        process.script += Tap(10, middles_.at("shell")) + Move(10, kOnTheQuay) + CloseTheQuaysListDialogs();
+    }
+
     static constexpr const char* kWayNames[] = {" solved", " skipped", " left", " walked"};
     // The strip's first slot (its place and hot spot in the sample's layer 2), where the
     // boathouse's key lands, and the frames of its flight.
@@ -932,7 +959,10 @@ private:
     // each of its steps checked.
     void FinishProcess(const Process& process, const std::string& order, int last = 0) {
         SCOPED_TRACE(order);
-        std::vector<int> looks = process.steps;
+        std::vector<int> looks;
+        for (const auto& [step, listed] : process.steps) {
+            looks.push_back(step);
+        }
         for (const auto& [loft, shellThere] : process.lofts) {
             looks.push_back(loft);
         }
@@ -941,10 +971,10 @@ private:
         }
         const RunResult run = Run(last != 0 ? last : LastFrame(process.script) + 10, looks, process.script);
         ExpectExit(run, process.lines);
-        for (const int step : process.steps) {
+        for (const auto& [step, listed] : process.steps) {
             ExpectNoBubble(step);
             const Snapshot shot(SnapshotPath(step));
-            EXPECT_GT(ListLetterPixels(shot), 20) << "the shell listed at frame " << step;
+            EXPECT_EQ(ListLetterPixels(shot) > 20, listed) << "the shell listed at frame " << step;
         }
         // The loft's hatch, its brown below the word; its shell until the first walk found it.
         const Point hatch = ObjectMiddle(*this, "loft_hatch", "game3.xml");
@@ -959,7 +989,7 @@ private:
     }
 };
 
-TEST_F(QuayOrdersTest, InAnyOrderOfWindowsAndRestartsTheQuayTakesClicksAndEnds) {
+TEST_F(QuayOrdersTest, InAnyOrderOfWindowsWalksAndRestartsTheQuayTakesClicksAndItsWalkwayLeadsOn) {
     for (const unsigned seed : Seeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         ForgetUserData();

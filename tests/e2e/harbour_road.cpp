@@ -165,8 +165,8 @@ HarbourRoadRunTest::HarbourEnd HarbourRoadRunTest::ToTheHarboursEnd() const {
     end.firstMap = kMapOk - 1;
     end.script += std::to_string(kMapOk) + " move " + At(kRest) + "\n" + SetOff() + FromTheOfficeBackToTheQuay();
     end.quay = LastFrame(end.script);
-    end.script += Tap(kFramesBetweenFinds, ObjectMiddle(*this, "shell")) + Move(10, kRest) + ClosePopUp() +
-                  Move(kToTheNextGame, kRest);
+    end.script += Tap(kFramesBetweenFinds, ObjectMiddle(*this, "shell")) + Move(10, kRest) +
+                  CloseTheQuaysListDialogs() + WalkOnToThePier(*this) + Move(kWalkedOn, kRest);
     end.pierMap = LastFrame(end.script);
     end.script += Tap(10, kPierPlace);
     end.menu = LastFrame(end.script) + kMapCloses - 1;
@@ -183,9 +183,10 @@ HarbourRoadRunTest::HarbourEnd HarbourRoadRunTest::ToTheHarboursEnd() const {
 
 std::vector<std::string> HarbourRoadRunTest::HarboursEndLines() {
     std::vector<std::string> lines;
-    // The harbour office, the loft and the boathouse stay open (`Location`) with games of their
-    // windows still to play, so their done lists are no complete levels.
-    for (const int game : {1, 30, 20, 21, 22, 23, 24, 25, 26, 140, 141}) {
+    // The quay, the harbour office, the loft and the boathouse stay open (`Location`) with games
+    // of their windows still to play, so their done lists are no complete levels; the walk on
+    // from the quay (game 9) is.
+    for (const int game : {9, 30, 20, 21, 22, 23, 24, 25, 26, 140, 141}) {
         lines.push_back("Find game " + std::to_string(game) + ": the level is complete");
     }
     return lines;

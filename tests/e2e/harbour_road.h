@@ -2,8 +2,8 @@
 // from the quay over the boathouse, through the harbour master's office and the jetty, up to the
 // net loft and into the harbour office behind it; the second, a later run from the saved
 // progress, finishes every place: the office's pearl, the loft's shell, the boathouse's pearl
-// behind the lockbox that the jetty's key opens, the quay's last find, then the pier and the
-// lighthouse, which the global map opens in turn, until the harbour's result and its end comic,
+// behind the lockbox that the jetty's key opens, the quay's last find and its walkway on, then
+// the pier and the lighthouse, which the global map opens in turn, until the harbour's result and its end comic,
 // whose close leads to the next location. The frames of the looks each part takes.
 #pragma once
 
@@ -61,7 +61,7 @@ protected:
         std::string script;
         int firstMap = 0;       // Play's map, where the quay has its count
         int quay = 0;           // back on the quay from the boathouse
-        int pierMap = 0;        // the quay done: the map before the pier
+        int pierMap = 0;        // the quay's walkway taken: the map before the pier
         int menu = 0;           // a press on the pier's place: the pause menu
         int mapAgain = 0;       // its Resume: the pier's map again
         int lighthouseMap = 0;  // the pier done: the map before the lighthouse

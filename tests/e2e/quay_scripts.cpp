@@ -20,10 +20,10 @@ std::string DoTheTutorial(const Run& run) {
     return ClickOnTheQuay(run, {"rope", "bottle"}) + Run::Move(10, kOutside);
 }
 
-// Every listed object found and the achievement's pop-up closed, then the wait until the last
-// has vanished.
+// Every listed object found and the list's dialogs closed, then the walk on to the pier.
 std::string FindEverything(const Run& run) {
-    return ClickOnTheQuay(run, QuayFinds(run)) + Run::ClosePopUp() + Run::Move(kFramesOfVanishing, kOutside);
+    return ClickOnTheQuay(run, QuayFinds(run)) + CloseTheQuaysListDialogs() + WalkOnToThePier(run) +
+           Run::Move(kWalkedOn, kOutside);
 }
 
 std::string SolveTheWordSearch(const Run& run) {
@@ -161,6 +161,14 @@ std::string ClickOnTheQuay(const Run& run, const std::vector<std::string>& types
     return script;
 }
 
+std::string CloseTheQuaysListDialogs() {
+    return Run::ClosePopUp() + Run::ClosePopUp();
+}
+
+std::string WalkOnToThePier(const Run& run) {
+    return Run::Tap(10, ObjectMiddle(run, "pier_walkway")) + Run::Move(10, kOutside);
+}
+
 std::string ThroughTheBoathouseDoor(const Run& run, const std::string& door) {
     return run.ToScene() + run.WayTo(2) + Run::Tap(kThroughAFastDoor, ObjectMiddle(run, door, "game2.xml")) +
            Run::Move(10, kOutside);
@@ -236,7 +244,7 @@ std::string FindTheLogbooksWords(const Run& run) {
 
 std::vector<GameScript> QuayScripts() {
     return {
-        {0, 1, 1, FindEverything, AfterTheTutorial({"Find game 1: the level is complete"})},
+        {0, 1, 1, FindEverything, AfterTheTutorial({kWalkedOnLine})},
         {11, 13, 1, SolveTheWordSearch, AfterTheTutorial(SolvedInWindow(13, 1))},
         {5, 11, 1, SolveTheCompass, SolvedInWindow(11, 1), 0, PrepareCompass},
         {10, 12, 1, SolveTheLifebuoy, SolvedInWindow(12, 1), 0, PrepareLifebuoy},

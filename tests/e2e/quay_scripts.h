@@ -41,6 +41,16 @@ Point ObjectMiddle(const BoathouseRunTest& run, const std::string& type,
                    const std::string& scene = "game1.xml");
 // The pointer comes to each of the quay's objects in turn and clicks it.
 std::string ClickOnTheQuay(const BoathouseRunTest& run, const std::vector<std::string>& types);
+// The quay stays open once its list is done. Its last find, the shell (the tutorial takes the
+// rope and the bottle first), earns the quay's achievement, whose pop-up shows first; then a
+// prompt says that the walkway leads on to the pier: both close with the pop-ups' OK.
+std::string CloseTheQuaysListDialogs();
+// The walk's end (game 9) has nothing to find and is won as the player steps on, which ends the
+// quay's sub-location: the level ends and the map with the pier open shows kWalkedOn frames
+// after the script's last line.
+inline constexpr int kWalkedOn = kThroughAFastDoor + 200;
+inline const std::string kWalkedOnLine = "Find game 9: the level is complete";
+std::string WalkOnToThePier(const BoathouseRunTest& run);
 // A new player's way from the start to a door of the boathouse and through it: the quay's
 // tutorial finds, the gangway, then the door; the pointer rests outside. The door's scene
 // has faded in kThroughTheDoor frames after the script's last line.

@@ -235,7 +235,7 @@ TEST(SampleDataTest, TheHarbourLocationIsFullyRead) {
     ASSERT_EQ(harbour.Players_Desc_Blocks.size(), 1u);
     std::vector<TPromt> prompts;
     ExpectFullyRead(harbour.Players_Desc_Blocks[0].Promts, "Promts", &prompts);
-    EXPECT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts.size(), 3u) << "the harbour's start, the office's shell and the quay's walkway";
     ASSERT_EQ(harbour.Location.size(), 3u);
     ASSERT_GE(harbour.Location[0].Games.size(), 2u);
     ExpectFullyRead<THintBehavior>(harbour.Location[0].Games[0].hint_path_name, "hint_behavior");

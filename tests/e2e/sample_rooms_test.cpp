@@ -4,8 +4,10 @@
 // where the player then stands, by doors through open rooms. A room is open while its list is
 // not finished, and for good with the `Location` flag; a finished game without it has ended,
 // sent the player to its return or next game, and is not offered again: a room behind it is out
-// of reach for good. Only the place's own first game may end the place while rooms are left: its
-// end is the way on to the next place of the global map.
+// of reach for good. A game that ends the place ends it for good, so it must wait for every
+// room's list; only a way out may end the place while rooms are left: a game with nothing to
+// find, which the player walks into by a door he chooses, as he chooses the gate out of a
+// location.
 // The walk does not follow the Task: no object of the sample takes a Task step (a state's
 // "task" and "sub_task"), which the second check holds, so that the walk learns the Task's
 // places once an object does.
@@ -90,6 +92,7 @@ struct Game {
     bool subGame = false;
     int follow = -1;  // the return game, else the next game
     int child = -1;   // the chield_game, whose finds the game lists
+    bool finds = false;  // the game lists something to find
     std::set<int> doors;
 };
 
@@ -104,6 +107,10 @@ std::vector<Game> ReadGames(const TiXmlElement& subLocation, const std::map<std:
         const int next = Number(&record, "next_game", 0);
         game.follow = back != -1 ? back : next > 0 ? next : -1;
         game.child = Number(&record, "chield_game", -1);
+        ForEachChild(record.FirstChildElement("game_params"), "action", [&](const TiXmlElement& param) {
+            const std::string text = param.GetText() != nullptr ? param.GetText() : "";
+            game.finds = game.finds || (text.rfind("finds:", 0) == 0 && text.size() > 6);
+        });
         TiXmlDocument scene;
         if (!Load(&scene, kSampleRoot / Text(&record, "path"))) {
             return;
@@ -220,7 +227,7 @@ private:
     void Check(int at, const std::set<int>& finished, int last, const std::string& order) {
         if (at == kOutside) {
             const bool roomsLeft = finished.size() < m_rooms.size();
-            if (roomsLeft && last != m_games.front().n) {
+            if (roomsLeft && Find(last)->finds) {
                 Fault("game " + std::to_string(last) + " ends the place with rooms left", order);
             }
             return;

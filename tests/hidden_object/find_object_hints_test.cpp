@@ -18,6 +18,7 @@
 #include "find_game_fixture.h"
 #include "game/progress_use.h"
 #include "game/world_object.h"
+#include "gui/text.h"
 #include "hidden_object/controller/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
@@ -86,6 +87,21 @@ TEST_F(HintTest, AShownHintMarksItsObjectAndNothingToHintIsReported) {
     EXPECT_FALSE(game_->ShowHint());
     EXPECT_TRUE(g_noHint);
     EXPECT_FALSE(g_hintBusy);
+}
+
+// With only an object of last hints in the room and no door to point at, the hint falls back
+// on that object: it is marked, and an arrow still shown from an earlier hint ends.
+TEST_F(HintTest, AnObjectPutByForTheLastIsMarkedAndEndsAnEarlierArrow) {
+    CWorldObject* rock = Place("rock", 300.0f, 300.0f);
+    ASSERT_TRUE(Start({"finds:coin#1"}));
+    TStateHidingObjDesc& state = *rock->GetCurrentState();
+    state.mode = "Click";
+    state.mode_number = GetStateModeNumber(state.mode);
+    state.last_hint = true;
+    game_->m_hintArrowOn = true;
+    EXPECT_TRUE(game_->ShowHint());
+    EXPECT_EQ(game_->m_hintTarget1, rock);
+    EXPECT_FALSE(game_->m_hintArrowOn);
 }
 
 // A listed object of a closed sub-location chooser lies at its place within the window: the
@@ -342,7 +358,37 @@ TEST_F(HintRoomTest, ADoorToASubGameWithSomethingToDoIsHinted) {
     record_.subgames.front().state = 1;
     EXPECT_FALSE(game_->CollectActionableObjects(&found));
     EXPECT_TRUE(found.empty()) << "the door is not at the state that opens it";
+    record_.subgames.front().state = 0;
+    lever->stateIndex = 1;
+    EXPECT_FALSE(game_->CollectActionableObjects(&found));
+    EXPECT_TRUE(found.empty()) << "moved past its only state, the door opens nothing";
     game_->m_hintSearch = false;
+}
+
+// A door hinted towards a room with something to do names, in the debug labels, the object
+// there, the door and the room's number.
+TEST_F(HintRoomTest, TheDebugLabelsNameTheHintedDoorAndWhatWaitsBehindIt) {
+    Place("lever", 300.0f, 300.0f);
+    ASSERT_TRUE(Start({"finds:coin#1"}));
+    TSubGameDesc door;
+    door.clk_object = "lever";
+    door.game = 5;
+    record_.subgames = {door};
+    record_.numberSet.insert(5);
+    SetMode(g_worldObjectManager.descByName.at("rock")->states.front(), "Click");
+    SaveRoom({{"rock", 0}});
+    CText action;
+    CText translate;
+    CText room;
+    game_->m_actionLabel = &action;
+    game_->m_translateLabel = &translate;
+    game_->m_roomHintLabel = &room;
+    EXPECT_TRUE(game_->ShowHint());
+    EXPECT_TRUE(game_->m_hintArrowOn);
+    EXPECT_EQ(action.text, L"Last Action Object: rock");
+    EXPECT_EQ(translate.text, L"Last Translate Object: lever");
+    EXPECT_EQ(room.text, L"Last Room Num Hint: 5");
+    game_->m_actionLabel = game_->m_translateLabel = game_->m_roomHintLabel = nullptr;
 }
 
 // With nothing here and only rooms of last hints behind the doors, the arrow mode starts while

@@ -103,6 +103,34 @@ TEST_F(StateModesTest, AnItemWhoseLastStateCombinesGivesItOnce) {
         << "one past the last state";
 }
 
+// A tool item ("inventory_link") of a finished sub-game moves on while its state at its own
+// index has a non-zero "mode_param"; standing past its last state it has no such state and is
+// used up, though its last state would move it on.
+TEST_F(StateModesTest, AToolItemMovesOnUntilPastItsLastStateThenIsUsedUp) {
+    Add("tool", State("<sprite>lamp</sprite><mode_param>1</mode_param>") +
+                    State("<sprite>lamp</sprite><mode_param>1</mode_param>"));
+    g_worldObjectManager.LoadDescriptions(files_, false);
+    TSubGameDesc link;
+    link.clk_object = "tool";
+    link.inventory_link = true;
+    link.game = 7;
+    TGame room;
+    room.subgames = {link};
+    TSubLocation sub;
+    sub.Games = {room};
+    g_location.Location = {sub};
+    CInventoryItemStore* store = CurrentItemStore();
+    ASSERT_TRUE(store->AddItem("tool", -1, 1, 0, CInventoryItemStore::kMainList));
+    for (const int expected : {1, 2}) {
+        find_->OnChildGameFinished("7");
+        const InventoryItem* tool = store->FindInventoryItem("tool", CInventoryItemStore::kMainList);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->value3, expected);
+    }
+    find_->OnChildGameFinished("7");
+    EXPECT_FALSE(Holds("tool")) << "past its last state the tool is spent";
+}
+
 // The mode is the first of the table found in the state's text; each mode's action on a click.
 TEST_F(StateModesTest, EachModeActsOnTheClickedObject) {
     struct Case {

@@ -11,6 +11,7 @@
 #include "engine/hge.h"
 #include "find_object_fixture.h"
 #include "game/globals.h"
+#include "game/progress_use.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/dialog.h"
@@ -244,9 +245,10 @@ TEST_F(ReachabilityTest, HintDoorIsTheActiveDoorOfThisRoomOnTheWay) {
     findRecord_.subgames[0].state = 1;
     EXPECT_EQ(find_->FindHintObjectInRoom(3), nullptr) << "the door opens in state 1";
     findRecord_.subgames[0].state = 0;
-    // A door taken once has run past its last state, which it still is.
+    // A door that has run past its last state no longer opens its room, though it still shows
+    // that state: the arrow must not lead to it.
     door->stateIndex = static_cast<int>(door->GetDescriptor()->states.size());
-    EXPECT_EQ(find_->FindHintObjectInRoom(3), door);
+    EXPECT_EQ(find_->FindHintObjectInRoom(3), nullptr);
 }
 
 // With nothing to do in this room the hint's arrow shows the door on the way to a room further
@@ -469,4 +471,47 @@ TEST_F(FindObjectTest, DragHintPairIsADraggedObjectAndTheObjectItGoesTo) {
     EXPECT_EQ(b, ring);
     dragged->mode_number = -1;
     dragged->mode_param.clear();
+}
+
+// The give-item debug switch over an object whose state needs an item: the item goes into the
+// owner's group (a sub-game's own) with the count its description needs, at least one; a held
+// item is raised to it, never lowered; the switch is then clear.
+TEST_F(FindObjectTest, TheGiveItemSwitchGivesTheNeededItemWithItsFullCount) {
+    struct Case {
+        bool subGame;
+        int parts;  // the key's "inventory_max_parts"
+        int held;   // keys in the owner's group before
+        int count;  // after
+    };
+    CWorldObject* ring = Place("ring", {});
+    ring->GetCurrentState()->inventory_cast_obj = "key";
+    THidingObjectDesc* key = g_worldObjectManager.descByName.at("key");
+    CInventoryItemStore* store = CurrentItemStore();
+    constexpr int kSubGame = 12;
+    for (const Case c : {Case{false, 0, 0, 1}, Case{false, 3, 0, 3}, Case{false, 3, 1, 3}, Case{false, 2, 5, 5},
+                         Case{true, 3, 0, 3}}) {
+        SCOPED_TRACE(testing::Message() << "sub-game " << c.subGame << ", parts " << c.parts << ", held " << c.held);
+        findRecord_.sub_game = c.subGame;
+        findRecord_.n = c.subGame ? kSubGame : 1;
+        const int group = c.subGame ? kSubGame : CInventoryItemStore::kMainList;
+        key->inventory_max_parts = c.parts;
+        store->items.clear();
+        store->groups.clear();
+        if (c.held > 0) {
+            ASSERT_TRUE(store->AddItem("key", -1, c.held, 0, group));
+        }
+        find_->m_hoverObject = ring;
+        g_debugFlags.f7 = true;
+        find_->UpdateStateControl();
+        EXPECT_FALSE(g_debugFlags.f7);
+        const InventoryItem* given = store->FindInventoryItem("key", group);
+        ASSERT_NE(given, nullptr);
+        EXPECT_EQ(given->count, c.count);
+        if (c.subGame) {
+            EXPECT_EQ(store->FindInventoryItem("key", CInventoryItemStore::kMainList), nullptr);
+        }
+    }
+    find_->m_hoverObject = nullptr;
+    ring->GetCurrentState()->inventory_cast_obj.clear();
+    key->inventory_max_parts = 0;
 }

@@ -129,6 +129,15 @@ TEST_F(LocationCaptureTest, TheRecordTakesTheGameTheSubLocationAndTheScore) {
     EXPECT_EQ(profile->progress.achievements, StringSet{"quick_eye"});
 }
 
+// A room that stays open (`Location`) never finishes: it hands on what it awarded whenever it
+// is stored, or the award shown in its pop-up would be lost.
+TEST_F(LocationCaptureTest, AGameThatNeverFinishesHandsOnItsAchievementsWhenStored) {
+    game.Location = true;
+    live.counters = {0, 0, 0, {"sharp_eyes"}, {}};
+    Capture();
+    EXPECT_EQ(profile->progress.achievements, StringSet{"sharp_eyes"});
+}
+
 // The tutorial's step is the game's hint step; a game without a tutorial captured later in
 // the sub-location leaves it as the tutorial's game stored it.
 TEST_F(LocationCaptureTest, TheTutorialsStepOutlivesAGameWithoutTutorial) {

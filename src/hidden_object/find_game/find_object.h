@@ -288,8 +288,9 @@ public:
     [[nodiscard]] bool OpensRoomWithAction(const CWorldObject& object, bool* lastOnly);
     // While a hint runs: the room of that game holds a saved object to act on (*lastOnly: only
     // objects to hint at the last); outside a hint every room counts. A room not yet finished
-    // also counts with everything in it at its last state, its finds aside.
-    [[nodiscard]] bool HasPendingAction(TGame& record, bool* lastOnly);
+    // also counts with everything in it at its last state, its finds aside. *actionType: the
+    // type of the first object there to act on that is no last hint (the debug label's).
+    [[nodiscard]] bool HasPendingAction(TGame& record, bool* lastOnly, std::string* actionType = nullptr);
     void FillSceneCacheIfEmpty() const;
     [[nodiscard]] bool IsThisRoom(const TGame& record) const;
     // The room's level has ended: a sub-game in this game's record, any room of the
@@ -303,6 +304,7 @@ public:
         int countingLast = 0;  // of these, those to hint only at the last
         bool notAtLast = false;  // an object not listed stands short of its last state
         bool listedWaiting = false;  // a listed object, not "no_hint", stands short of its last state
+        std::string actionType;  // the type of the first object to act on that is no last hint
     };
     // One saved object of the room, at the state it will have once the room is entered; true
     // when the player can act on it.

@@ -10,6 +10,7 @@
 
 #include "core/globals.h"
 #include "core/inventory_item_store.h"
+#include "core/text.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "data/records/scene_desc.h"
@@ -67,11 +68,12 @@ bool ModeIn(int mode, std::initializer_list<int> modes) {
     return std::ranges::find(modes, mode) != modes.end();
 }
 
+// The drawn text: a label given only the narrow copy (SetTextA) showed nothing.
 void SetLabel(CBaseGui* label, const char* format, const std::string& value) {
     if (auto* text = dynamic_cast<CText*>(label)) {
         char line[256];
         std::snprintf(line, sizeof line, format, value.c_str());
-        text->SetTextA(line);
+        text->SetText(WidenCopy(line));
     }
 }
 
@@ -176,6 +178,9 @@ bool CFindObject::ShowHint() {
         m_hintSearch = false;
         return true;
     }
+    // Any hint without a door ends the arrow mode, also one of the objects put by for the last.
+    // Mended: left on for that hint, an arrow still shown from the previous hint went on
+    // pointing at its door while the object now hinted got no effect.
     if (!arrow) {
         m_hintArrowOn = false;
         if (primary != nullptr) {
@@ -385,7 +390,8 @@ bool CFindObject::CollectActionableObjects(std::vector<CWorldObject*>* out) {
 
 // Pass 1: the object opens a game the level still has to play, at the state its record names,
 // and the room of that game has something to do. The record's finished set keeps the sub-games
-// played out.
+// played out. The state is the object's own index, as the opening reads it: clamped, an object
+// moved past its last state was hinted for a sub-game it no longer opens.
 bool CFindObject::OpensRoomWithAction(const CWorldObject& object, bool* lastOnly) {
     const THidingObjectDesc* desc = object.GetDescriptor();
     if (desc == nullptr || g_currentSubLocation == nullptr) {
@@ -393,7 +399,7 @@ bool CFindObject::OpensRoomWithAction(const CWorldObject& object, bool* lastOnly
     }
     FillSceneCacheIfEmpty();
     for (const TSubGameDesc& record : m_owner->subgames) {
-        if (record.clk_object != desc->type || record.state != object.GetCurrentStateIndex() ||
+        if (record.clk_object != desc->type || record.state != object.stateIndex ||
             m_owner->numberSet.contains(record.game)) {
             continue;
         }
@@ -405,7 +411,7 @@ bool CFindObject::OpensRoomWithAction(const CWorldObject& object, bool* lastOnly
     return false;
 }
 
-bool CFindObject::HasPendingAction(TGame& record, bool* lastOnly) {
+bool CFindObject::HasPendingAction(TGame& record, bool* lastOnly, std::string* actionType) {
     if (lastOnly != nullptr) {
         *lastOnly = false;
     }
@@ -434,6 +440,9 @@ bool CFindObject::HasPendingAction(TGame& record, bool* lastOnly) {
     if (scan.counting > 0) {
         if (lastOnly != nullptr) {
             *lastOnly = scan.counting == scan.countingLast;
+        }
+        if (actionType != nullptr) {
+            *actionType = scan.actionType;
         }
         return true;
     }
@@ -466,6 +475,9 @@ bool CFindObject::IsSceneObjectActionable(const THOObject& saved, const TGame& r
     if (!saved.disable && IsStateActionable(state, ItemGroup())) {
         ++scan->counting;
         scan->countingLast += state.last_hint ? 1 : 0;
+        if (!state.last_hint && scan->actionType.empty()) {
+            scan->actionType = desc.type;
+        }
         return true;
     }
     if (index < last) {
@@ -490,7 +502,8 @@ CWorldObject* CFindObject::ShowHintFor(int game) {
             continue;
         }
         bool lastOnly = false;
-        if (!HasPendingAction(record, &lastOnly) || (lastOnly && !m_hintHistory2.empty())) {
+        std::string actionType;
+        if (!HasPendingAction(record, &lastOnly, &actionType) || (lastOnly && !m_hintHistory2.empty())) {
             continue;
         }
         CWorldObject* door = FindHintObjectInRoom(record.n);
@@ -505,6 +518,9 @@ CWorldObject* CFindObject::ShowHintFor(int game) {
         if (lastOnly) {
             m_hintHistory2.push_back(door);
             continue;
+        }
+        if (!actionType.empty()) {
+            SetLabel(m_actionLabel, "Last Action Object: %s", actionType);
         }
         SetLabel(m_translateLabel, "Last Translate Object: %s", door->GetDescriptor()->type);
         SetLabel(m_roomHintLabel, "Last Room Num Hint: %s", std::to_string(record.n));

@@ -283,8 +283,10 @@ void CFindObject::UpdateStateControl() {
 }
 
 // The give-item debug switch puts the item the hovered object needs into the inventory with
-// all its parts: into the owner's group, a held item raised to the full count (adding alone
-// would raise it by one).
+// all its parts, into the owner's group. Mended: the count is the needed count but at least
+// one (an item without "inventory_max_parts" came with a count of 0, which counts as not held),
+// and a held item is raised to it, never lowered (set outright, the switch would take away
+// what the player held beyond the need).
 void CFindObject::GiveHoveredItem() {
     const TStateHidingObjDesc* state = m_hoverObject != nullptr ? m_hoverObject->GetCurrentState() : nullptr;
     if (!g_debugFlags.f7 || state == nullptr || state->inventory_cast_obj.empty()) {
@@ -297,9 +299,11 @@ void CFindObject::GiveHoveredItem() {
         return;
     }
     const int group = m_owner != nullptr && m_owner->sub_game ? m_owner->n : CInventoryItemStore::kMainList;
-    store->AddItem(item->type, -1, item->inventory_max_parts, 0, group);
+    const int needed = std::max(item->inventory_max_parts, 1);
     if (InventoryItem* held = store->FindInventoryItem(item->type, group)) {
-        held->count = std::max(held->count, item->inventory_max_parts);
+        held->count = std::max(held->count, needed);
+    } else {
+        static_cast<void>(store->AddItem(item->type, -1, needed, 0, group));
     }
     if (auto* strip = dynamic_cast<CMultiElement*>(HudControl("inventory"))) {
         strip->Refresh(false);

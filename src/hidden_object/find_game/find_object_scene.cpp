@@ -331,7 +331,7 @@ CWorldObject* CFindObject::FindHintObjectInRoom(int room) {
         }
         CWorldObject* door = doors.front();
         m_visitedGames = {m_owner->n};
-        if (entry.state == door->GetCurrentStateIndex() && door->active &&
+        if (entry.state == door->stateIndex && door->active &&
             IsGameReachable(room, entry.game)) {
             return door;
         }

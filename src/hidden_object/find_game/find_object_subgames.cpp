@@ -12,6 +12,7 @@
 #include "data/records/world_object_desc.h"
 #include "dialogs/globals.h"
 #include "dialogs/sub_sub_location_dialog.h"
+#include "game/progress_use.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "gui/dialog.h"
@@ -28,11 +29,6 @@
 namespace {
 
 constexpr int kSubGameCursor = 5;
-
-CInventoryItemStore* LocationItems() {
-    CProfile* profile = g_profileManager.GetCurrentProfile();
-    return profile != nullptr ? &profile->progress.GetItemStore(g_currentLocationIndex) : nullptr;
-}
 
 const TStateHidingObjDesc* StateAt(const THidingObjectDesc& desc, int index) {
     if (desc.states.empty()) {
@@ -65,15 +61,23 @@ CMultiElement* InventoryStrip() {
     return dynamic_cast<CMultiElement*>(HudControl("inventory"));
 }
 
+// The state at the index itself, none past the last state.
+const TStateHidingObjDesc* StateAtIndex(const THidingObjectDesc& desc, int index) {
+    return index >= 0 && static_cast<size_t>(index) < desc.states.size() ? &desc.states[static_cast<size_t>(index)]
+                                                                          : nullptr;
+}
+
 // An item whose state at its index has a non-zero "mode_param" moves on; any other is used up
-// and leaves the strip.
+// and leaves the strip. The index is not clamped: one past the last state has no state, so a
+// tool whose every state moves it on is spent after its last, where the last state read again
+// kept it in the strip for ever.
 void UseToolItem(CInventoryItemStore& store, const std::string& name) {
     InventoryItem* item = store.FindInventoryItem(name, -1);
     const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDescByType(name.c_str());
     if (item == nullptr) {
         return;
     }
-    const TStateHidingObjDesc* state = desc != nullptr ? StateAt(*desc, item->value3) : nullptr;
+    const TStateHidingObjDesc* state = desc != nullptr ? StateAtIndex(*desc, item->value3) : nullptr;
     if (state != nullptr && std::atoi(state->mode_param.c_str()) != 0) {
         ++item->value3;
         return;
@@ -130,7 +134,7 @@ void FillChooser(CSubSubLocationDialog& chooser, const TSubGameBlock& block) {
 // An inventory item's state index is its value3 in the location's store (value1 counts its uses).
 void CFindObject::UpdateAutoInventoryItems() {
     m_subGameChoice = {};
-    CInventoryItemStore* store = LocationItems();
+    CInventoryItemStore* store = CurrentItemStore();
     if (store == nullptr) {
         return;
     }
@@ -339,7 +343,7 @@ void CFindObject::OnChildGameFinished(const std::string& name) {
 
 // The location's tool items: a record with "inventory_link" whose item is held.
 void CFindObject::UseToolItems() {
-    CInventoryItemStore* store = LocationItems();
+    CInventoryItemStore* store = CurrentItemStore();
     if (store == nullptr) {
         return;
     }

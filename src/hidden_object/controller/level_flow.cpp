@@ -97,16 +97,12 @@ bool IsFinishedGame(int game) {
     return record != nullptr && !record->Location && state != nullptr && state->numberSet.contains(game);
 }
 
-// A finished game that led on to another marks the progress: a game was started, and the
-// final comics of the last location may be shown.
+// A finished game that led on to another marks the progress (its game-started flag, kept in
+// the progress file).
 void MarkGameStarted(CProfile* profile) {
     if (profile != nullptr) {
         profile->progress.endLevelFlag = 1;
     }
-}
-
-bool WasGameStarted(const CProfile* profile) {
-    return profile != nullptr && profile->progress.endLevelFlag != 0;
 }
 
 void UpdateGame(CBaseGame* game, float dt, float alpha) {
@@ -783,7 +779,10 @@ void CHidingObjectsGame::UpdateNextLocation() {
     auto* comics = dynamic_cast<CComicsDialog*>(HudControl("comics_dialog"));
     if (block != nullptr && !block->comics_end.empty()) {
         m_flowState = kFlowFinalComics;
-        if (comics != nullptr && WasGameStarted(profile)) {
+        // Mend: any game started in this run will do, not only the progress's game-started
+        // flag: a road to the end that no finished game led on (the office's gate) stopped
+        // here with no comics and nothing left to press.
+        if (comics != nullptr && g_lastStartedGame != nullptr) {
             comics->SetPages(block->comics_end, g_locationResources);
             comics->Show();
         }

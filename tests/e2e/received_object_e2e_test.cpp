@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "boathouse_run.h"
+#include "core/inventory_item_store.h"
 #include "quay_scripts.h"
+#include "scenes/profile.h"
 
 namespace {
 
@@ -190,6 +192,15 @@ TEST_F(ReceivedObjectE2eTest, TheDoorZoomsTowardTheClickAndTheWonJettyGivesTheKe
         << "the speech plate " << std::hex << dialog.Rgb(kOnSpeech.x, kOnSpeech.y);
     EXPECT_FALSE(over.Near(kOnBoris.x, kOnBoris.y, kBorisRgb))
         << "the conversation ended " << std::hex << over.Rgb(kOnBoris.x, kOnBoris.y);
+    // One key given is one key kept: the dialog's show counts it, its press only flies it in.
+    int keys = 0;
+    ASSERT_TRUE(WithSavedPlayer([&keys](CProfile& player) {
+        const InventoryItem* key =
+            player.progress.GetItemStore(0).FindInventoryItem("key", CInventoryItemStore::kMainList);
+        keys = key != nullptr ? key->count : 0;
+        return true;
+    }));
+    EXPECT_EQ(keys, 1) << "the keys the saved inventory holds";
 }
 
 }  // namespace

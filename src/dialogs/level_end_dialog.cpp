@@ -8,6 +8,7 @@
 #include "dialogs/control_text.h"
 #include "dialogs/physics_progress.h"
 #include "scenes/profile_manager.h"
+#include "scenes/wide_text.h"
 
 namespace {
 
@@ -42,9 +43,8 @@ void CLevelEndDialog::FillTexts() {
     SetControlText(FindChild("game_score"), FormatThousands(score + bonus));
     SetControlText(FindChild("bonus"), FormatThousands(bonus));
     SetControlText(FindChild("scores"), FormatThousands(score));
-    if (auto* rank = dynamic_cast<CText*>(FindChild("rank"))) {
-        rank->SetTextA(profile->rankTitle.c_str());
-    }
+    // The title is kept narrow; a text control draws only its wide text.
+    SetControlText(FindChild("rank"), WideFromAnsi(profile->rankTitle));
     SetControlText(FindChild("time_btn_int"), FormatTimeShort(static_cast<int>(time)));
 }
 

@@ -99,6 +99,7 @@ struct TProfileProgress {
     std::map<std::string, int32_t> purchases;
     std::vector<TPlacedItem> placedItems;
     uint8_t tutorialEnabled = 1;
+    // The game-started flag: a finished game has led on to another.
     uint8_t endLevelFlag = 0;
     uint8_t progressFlagB = 0;
     uint8_t progressFlagC = 0;

@@ -116,7 +116,7 @@ TEST_F(SmallDialogsTest, LevelEndShowsTheScoresWithAPlayerAndMovesItsButton) {
     EXPECT_EQ(ChildText(dialog, "game_score"), L"1,500");
     EXPECT_EQ(ChildText(dialog, "bonus"), L"300");
     EXPECT_EQ(ChildText(dialog, "scores"), L"1,200");
-    EXPECT_EQ(dynamic_cast<CText*>(dialog->FindChild("rank"))->text_a, "AB") << "the rank as narrow text";
+    EXPECT_EQ(ChildText(dialog, "rank"), L"AB") << "the rank is drawn";
     EXPECT_EQ(ChildText(dialog, "time_btn_int"), L"01:15");
 
     g_gameParams.default_continue_pos = {10.0f, 20.0f};

@@ -2,7 +2,8 @@
 // reaches it: over the quay's gangway and down the boathouse's steps, a fast door whose click
 // zooms the boathouse toward it before the switch. Once its rope is found the won game shows
 // what it gives in "Get_Object", with its picture, and a press on the dialog takes it and
-// closes the dialog.
+// closes the dialog; meanwhile Boris says what the key opens (the jetty's after-game
+// conversation), which runs out by itself.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -43,6 +44,14 @@ constexpr Point kKeyHole{312 + 72 + 70, 200 + 40 + 96};
 constexpr Point kBurstSize{96, 48};
 // The dialog's close has ended.
 constexpr int kClosed = 120;
+// Boris's portrait in the after-game conversation (at (672, 224), 256 by 384: a blue-grey
+// panel) and the conversation's speech plate along the bottom.
+constexpr Point kOnBoris{800, 400};
+constexpr uint32_t kBorisRgb = 0x2A4A6A;
+constexpr Point kOnSpeech{40, 700};
+constexpr uint32_t kSpeechRgb = 0x101820;
+// The conversation's one phrase runs three seconds, then the conversation closes.
+constexpr int kConversationOver = 300;
 // The door's zoom holds the picture still for about 1.3 s, then grows it for about 0.85 s
 // before the fade to black: two frames of the growth, after the click.
 constexpr int kGrowing = 100;
@@ -132,10 +141,12 @@ TEST_F(ReceivedObjectE2eTest, TheDoorZoomsTowardTheClickAndTheWonJettyGivesTheKe
     const int shown = LastFrame(script) + kWon;
     script += Move(kWon + 10, kOnDialog) + Click(10, kOnDialog) + Move(10, kOutside);
     const int closed = LastFrame(script) + kClosed;
+    const int conversationOver = shown + kConversationOver;
+    script += Move(conversationOver - LastFrame(script), kOutside);
 
     const int zooming = door + 30;
-    const RunResult run =
-        Run(closed, {door - 1, zooming, door + kGrowing, door + kGrown, shown, closed}, script);
+    const RunResult run = Run(conversationOver,
+                              {door - 1, zooming, door + kGrowing, door + kGrown, shown, closed, conversationOver}, script);
     std::vector<std::string> lines = kTutorialLines;
     lines.emplace_back("Find game 4: the level is complete");
     ExpectExit(run, lines);
@@ -172,6 +183,15 @@ TEST_F(ReceivedObjectE2eTest, TheDoorZoomsTowardTheClickAndTheWonJettyGivesTheKe
     }
     EXPECT_FALSE(dialog.Near(kKeyHole.x, kKeyHole.y, kKeyRgb)) << "the bow's hole";
     EXPECT_FALSE(after.Near(kOnDialog.x, kOnDialog.y, kDialogRgb)) << "the dialog closed";
+    // The after-game conversation shows with the gift and is gone once its phrase has run.
+    const Snapshot over(SnapshotPath(conversationOver));
+    ASSERT_TRUE(over.Loaded());
+    EXPECT_TRUE(dialog.Near(kOnBoris.x, kOnBoris.y, kBorisRgb))
+        << "Boris's portrait " << std::hex << dialog.Rgb(kOnBoris.x, kOnBoris.y);
+    EXPECT_TRUE(dialog.Near(kOnSpeech.x, kOnSpeech.y, kSpeechRgb))
+        << "the speech plate " << std::hex << dialog.Rgb(kOnSpeech.x, kOnSpeech.y);
+    EXPECT_FALSE(over.Near(kOnBoris.x, kOnBoris.y, kBorisRgb))
+        << "the conversation ended " << std::hex << over.Rgb(kOnBoris.x, kOnBoris.y);
     // One key given is one key kept: the dialog's show counts it, its press only flies it in.
     int keys = 0;
     ASSERT_TRUE(WithSavedPlayer([&keys](CProfile& player) {

@@ -258,11 +258,22 @@ TEST(SampleDataTest, TheHarbourGlobalMapIsFullyRead) {
     ExpectFullyRead<TGlobalMapAdvanced>("Data/Scripts/Game/GlobalMap.xml", "Global_Map_Desc");
 }
 
-TEST(SampleDataTest, TheHarbourConversationIsFullyRead) {
-    TPersDialogs conversation;
-    ExpectFullyRead("Data/Maps/Harbour/Dialogs/opening.xml", "Harbour_Opening", &conversation);
-    ASSERT_EQ(conversation.Dialogs.size(), 2u);
-    EXPECT_EQ(conversation.Dialogs[0].Conversations.size(), 2u);
+// The office's opening conversation and the jetty's after-game one: dialogs and phrases.
+TEST(SampleDataTest, TheHarbourConversationsAreFullyRead) {
+    const struct {
+        const char* file;
+        const char* root;
+        size_t dialogs;
+        size_t firstPhrases;
+    } cases[] = {{"Data/Maps/Harbour/Dialogs/opening.xml", "Harbour_Opening", 2u, 2u},
+                 {"Data/Maps/Harbour/Dialogs/jetty_after.xml", "Harbour_Jetty_After", 1u, 1u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TPersDialogs conversation;
+        ExpectFullyRead(c.file, c.root, &conversation);
+        ASSERT_EQ(conversation.Dialogs.size(), c.dialogs);
+        EXPECT_EQ(conversation.Dialogs[0].Conversations.size(), c.firstPhrases);
+    }
 }
 
 // The locations of the game's list, by the folder names under Data/Maps.

@@ -458,13 +458,15 @@ TEST_F(GameStartTest, TheLevelsPointsAreCountedOnceAndKeptInTheProgressFile) {
 TEST_F(GameStartTest, TheLighthousesSecondGameFollowsItsFirstAndThenItIsFinished) {
     UseProfile(true);
     ASSERT_TRUE(game.StartGame(2, 140, true, false, true, false));
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->progress.endLevelFlag, 0) << "no game has led on to another yet";
     game.FinishGame();
     EXPECT_EQ(g_currentSubLocationNumber, 2);
     EXPECT_EQ(g_currentGameNumber, 141);
     ASSERT_NE(g_currentGameRecord, nullptr);
     EXPECT_EQ(g_currentGameRecord->n, 141);
-    CProfile* profile = g_profileManager.GetCurrentProfile();
-    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->progress.endLevelFlag, 1) << "the progress says a game was started";
     EXPECT_EQ(profile->progress.locationStates.at(2).enteredFlag, 0) << "not finished after the first";
     game.FinishGame();
     CProfile reader = *profile;
@@ -513,6 +515,7 @@ TEST_F(GameStartTest, TheLastGamesFindsAreCountedIntoTheProfile) {
     quay->m_foundCounts = {{"rope", 1}, {"bottle", 3}};
     game.FinishGame();
     ASSERT_EQ(g_currentSubLocationNumber, 1) << "the pier follows";
+    EXPECT_EQ(profile->progress.endLevelFlag, 1) << "a game was started";
     const std::map<std::string, int32_t> counted = {{"anchor", 1}, {"bottle", 3}, {"rope", 3}};
     EXPECT_EQ(profile->progress.counters, counted);
     CProfile reader = *profile;
@@ -537,6 +540,24 @@ TEST_F(GameStartTest, AGameWithAReturnGameEndsAtOnceAndStartsIt) {
     Play(1);
     EXPECT_EQ(g_currentGameNumber, 2);
     EXPECT_EQ(g_currentGameRecord->n, 2);
+}
+
+// A laboratory game ended shows the laboratory the first time, whether the player continued
+// or cancelled the level result; the player's key says it was shown.
+TEST_F(GameStartTest, ALaboratoryGameEndedEitherWayShowsTheLaboratoryOnce) {
+    for (const bool withResult : {false, true}) {
+        SCOPED_TRACE(withResult ? "continued" : "cancelled");
+        UseProfile(true);
+        g_location.Location.front().Games.front().in_lab = true;
+        game.ReturnToMap();
+        ASSERT_NE(g_currentGame, nullptr);
+        CProfile* profile = g_profileManager.GetCurrentProfile();
+        ASSERT_NE(profile, nullptr);
+        profile->progress.extraKeys.clear();
+        game.EndLevel(withResult);
+        EXPECT_TRUE(profile->progress.extraKeys.contains("lab_tutorial_shown"));
+        UseProfile(false);
+    }
 }
 
 // The sample's hint button: a hint spends the charge, which runs up again over

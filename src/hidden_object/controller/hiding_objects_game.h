@@ -627,6 +627,8 @@ private:
     void MoveToNextGame(CProfile* profile);
     void LeaveSubLocation(CProfile* profile);
     [[nodiscard]] const TSubLocation* NextOpenSubLocation(CProfile* profile) const;
+    void StartFollowingGame(CProfile* profile, int subLocation, int gameNumber);
+    static void LeaveCurrentGame();
 
     void PrepareScreen();
     void PreloadBlurSprites();

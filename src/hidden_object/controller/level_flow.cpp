@@ -97,6 +97,14 @@ bool IsFinishedGame(int game) {
     return record != nullptr && !record->Location && state != nullptr && state->numberSet.contains(game);
 }
 
+// A finished game that led on to another marks the progress (its game-started flag, kept in
+// the progress file).
+void MarkGameStarted(CProfile* profile) {
+    if (profile != nullptr) {
+        profile->progress.endLevelFlag = 1;
+    }
+}
+
 void UpdateGame(CBaseGame* game, float dt, float alpha) {
     if (game != nullptr) {
         game->Update(dt);
@@ -563,9 +571,10 @@ void CHidingObjectsGame::EndLevel(bool withResult) {
     // Answered: play goes on, whether in this game or the next.
     g_levelEndFlag = false;
     PlaySound("end_level_dlg_activate");
+    // Ended either way, the level's physics progress goes and the laboratory is offered once.
+    g_progressHooks.resetPhysicsLevelProgress();
+    OfferLaboratoryOnce();
     if (withResult) {
-        g_progressHooks.resetPhysicsLevelProgress();
-        OfferLaboratoryOnce();
         if (MayFinishGame() || g_gameParams.global_map) {
             FinishGame();
         } else {
@@ -577,7 +586,6 @@ void CHidingObjectsGame::EndLevel(bool withResult) {
         return;
     }
     m_skipMapStage = true;
-    g_progressHooks.resetPhysicsLevelProgress();
     const int translate = g_currentGameRecord != nullptr ? g_currentGameRecord->sub_game_translate : -1;
     if (g_currentSubLocation != nullptr && translate != -1 &&
         FindGameDesc(g_currentSubLocation->Games, translate) != nullptr) {
@@ -635,12 +643,13 @@ void CHidingObjectsGame::FinishGame() {
     if (following != -1) {
         StoreCurrentGame(false);
         StartGame(g_currentSubLocationNumber, following, false, false, false, false);
+        MarkGameStarted(profile);
     } else if (record != nullptr && record->sub_game) {
-        StoreCurrentGame(false);
-        if (g_currentGame != nullptr) {
-            g_currentGame->OnLeave();
-        }
+        // The switch back stores the finished sub-game itself; the game it leads to is stored
+        // as it is now.
         BeginGameSwitchNow();
+        StoreCurrentGame(false);
+        LeaveCurrentGame();
     } else {
         MoveToNextGame(profile);
     }
@@ -661,11 +670,9 @@ void CHidingObjectsGame::MoveToNextGame(CProfile* profile) {
     const int finished = g_currentGameNumber;
     AdvanceToNextGame();
     if (g_currentSubLocationNumber == subLocation && g_currentGameNumber != finished) {
-        if (profile != nullptr) {
-            profile->progress.currentLevel = subLocation;
-        }
-        StartGame(subLocation, g_currentGameNumber, true, false, false, false);
+        StartFollowingGame(profile, subLocation, g_currentGameNumber);
         StoreCurrentGame(true);
+        LeaveCurrentGame();
         return;
     }
     g_currentSubLocationNumber = subLocation;
@@ -676,6 +683,8 @@ void CHidingObjectsGame::MoveToNextGame(CProfile* profile) {
 // The last game of the sub-location is done: the sub-location counts as completed and
 // visited (its map entry shows it finished) and its state is stored; the next sub-location of
 // the location starts (its games may show the map first), or the map follows after the last one.
+// Not the walk's wrap from the last sub-location back to the first: that started a finished
+// place's first game again, and the location's end (the map, the next location) never came.
 void CHidingObjectsGame::LeaveSubLocation(CProfile* profile) {
     if (g_currentSubLocation != nullptr) {
         g_currentSubLocation->enteredFlag = 1;
@@ -692,10 +701,10 @@ void CHidingObjectsGame::LeaveSubLocation(CProfile* profile) {
         static_cast<void>(profile->SaveProgress());
     }
     if (const TSubLocation* next = NextOpenSubLocation(profile)) {
-        if (profile != nullptr) {
-            profile->progress.currentLevel = next->n;
-        }
-        StartGame(next->n, next->Games.front().n, true, false, false, false);
+        // Not stored at once: the game waits behind the map, whose entry would then take it
+        // back as a restored game and skip its opening conversation.
+        StartFollowingGame(profile, next->n, next->Games.front().n);
+        LeaveCurrentGame();
         return;
     }
     // A screen without the global map has no other place to offer: the finished game stays
@@ -705,6 +714,24 @@ void CHidingObjectsGame::LeaveSubLocation(CProfile* profile) {
         return;
     }
     ReturnToMap();
+}
+
+// The game that follows a finished one starts afresh and marks the progress. The location's
+// files are not read again first: the finished game is still drawn (fading out) from the
+// location's resources and the controller holds pointers into its records, both of which a new
+// read would delete under them.
+void CHidingObjectsGame::StartFollowingGame(CProfile* profile, int subLocation, int gameNumber) {
+    if (profile != nullptr) {
+        profile->progress.currentLevel = subLocation;
+    }
+    StartGame(subLocation, gameNumber, true, false, false, false);
+    MarkGameStarted(profile);
+}
+
+void CHidingObjectsGame::LeaveCurrentGame() {
+    if (g_currentGame != nullptr) {
+        g_currentGame->OnLeave();
+    }
 }
 
 // The sub-location after the current one in the location's list that has games and is not
@@ -752,6 +779,9 @@ void CHidingObjectsGame::UpdateNextLocation() {
     auto* comics = dynamic_cast<CComicsDialog*>(HudControl("comics_dialog"));
     if (block != nullptr && !block->comics_end.empty()) {
         m_flowState = kFlowFinalComics;
+        // Mend: any game started in this run will do, not only the progress's game-started
+        // flag: a road to the end that no finished game led on (the office's gate) stopped
+        // here with no comics and nothing left to press.
         if (comics != nullptr && g_lastStartedGame != nullptr) {
             comics->SetPages(block->comics_end, g_locationResources);
             comics->Show();

@@ -103,8 +103,13 @@ public:
     [[nodiscard]] static std::vector<TSubGameDesc>* GetGameSubGames(int game);
     [[nodiscard]] static THOObject* FindStoredSceneObject(const std::string& name, int game, bool anyGame);
     [[nodiscard]] static bool LoadSceneForGame(TGame* record, THOScene* out);
-    [[nodiscard]] static bool LoadSavedScene(TGame* record, THOScene* out);
-    [[nodiscard]] static bool LoadSavedSceneFallback(TGame* record, THOScene* out);
+    // The scene text a saved state keeps for the game: its state text, else its stored text.
+    // The state is the current sub-location's in the current profile unless one is given
+    // (another sub-location's, or a progress being loaded); null: no saved state.
+    [[nodiscard]] static bool LoadSavedScene(TGame* record, THOScene* out,
+                                             std::optional<const TLocationState*> state = std::nullopt);
+    [[nodiscard]] static bool LoadSavedSceneFallback(TGame* record, THOScene* out,
+                                                     std::optional<const TLocationState*> state = std::nullopt);
     [[nodiscard]] bool IsGameReachable(int target, int from);
     // The record of that game number in the current sub-location; null when none.
     [[nodiscard]] static TGame* FindGameInCurrentSubLocation(int game);

@@ -33,10 +33,11 @@ const TLocationState* CurrentLocationState() {
     return found != states.end() ? &found->second : nullptr;
 }
 
-// The text kept for the game under its number in one of the state's text maps.
+// The text kept for the game under its number in one of the state's text maps; without a
+// state given, the current sub-location's.
 bool LoadStoredText(const TGame* record, std::map<int32_t, std::string> TLocationState::*texts,
-                    THOScene* out) {
-    const TLocationState* state = CurrentLocationState();
+                    std::optional<const TLocationState*> given, THOScene* out) {
+    const TLocationState* state = given.has_value() ? *given : CurrentLocationState();
     if (record == nullptr || state == nullptr) {
         return false;
     }
@@ -175,13 +176,13 @@ bool CFindObject::LoadSceneForGame(TGame* record, THOScene* out) {
     return record != nullptr && LoadSceneFile(record->scenePath.c_str(), out, nullptr);
 }
 
-bool CFindObject::LoadSavedScene(TGame* record, THOScene* out) {
-    return LoadStoredText(record, &TLocationState::gameStateTexts, out) ||
-           LoadSavedSceneFallback(record, out);
+bool CFindObject::LoadSavedScene(TGame* record, THOScene* out, std::optional<const TLocationState*> state) {
+    return LoadStoredText(record, &TLocationState::gameStateTexts, state, out) ||
+           LoadSavedSceneFallback(record, out, state);
 }
 
-bool CFindObject::LoadSavedSceneFallback(TGame* record, THOScene* out) {
-    return LoadStoredText(record, &TLocationState::storedStateTexts, out);
+bool CFindObject::LoadSavedSceneFallback(TGame* record, THOScene* out, std::optional<const TLocationState*> state) {
+    return LoadStoredText(record, &TLocationState::storedStateTexts, state, out);
 }
 
 bool CFindObject::IsListedObject(const THidingObjectDesc* desc) {

@@ -58,15 +58,7 @@ bool ReadRoomScene(TGame* game, const TLocationState* state, THOScene* out) {
     if (!HasRoomScene(*game)) {
         return false;
     }
-    if (state != nullptr) {
-        for (const auto* texts : {&state->gameStateTexts, &state->storedStateTexts}) {
-            const auto found = texts->find(game->n);
-            if (found != texts->end() && CFindObject::ReadStoredScene(found->second, out)) {
-                return true;
-            }
-        }
-    }
-    return CFindObject::LoadSceneForGame(game, out);
+    return CFindObject::LoadSavedScene(game, out, state) || CFindObject::LoadSceneForGame(game, out);
 }
 
 // The states count of an item's description; 0 without one.

@@ -183,6 +183,7 @@ void CFindObject::CountFind(CWorldObject* object, bool created) {
     }
     const std::string type = desc != nullptr ? desc->type : std::string();
     OnObjectFound(object);
+    RecordFoundStateLists(*object);
     HintNoteFoundObject(type);
     if (global != nullptr) {
         m_clickScore /= kGlobalObjectScoreFactor;

@@ -217,6 +217,14 @@ void Shutdown() {
     g_hge = nullptr;
 }
 
+// Without the module no data file can be read and the game ends before its window shows
+// anything: one line says why, where a player who started it from a terminal sees it.
+void ReportMissingFileSystem() {
+    constexpr const char* kLine = "The game cannot read its data: the file-system module VFS.so beside the program is missing";
+    std::fprintf(stderr, "%s\n", kLine);
+    g_hge->System_Log("%s", kLine);
+}
+
 std::string NarrowTitle() {
     std::string title;
     ToNarrow(g_windowTitle, title);
@@ -267,6 +275,8 @@ int GameMain(const std::string& commandLine) {
         StartMedia();
         if (g_cursorManager.Init(g_resourceManager) && g_vfs != nullptr) {
             RunGame();
+        } else if (g_vfs == nullptr) {
+            ReportMissingFileSystem();
         }
         StopLocationLoad();
     }

@@ -99,9 +99,13 @@ TEST_F(StartupTest, TheModulesLogIntoTheGamesLog) {
     EXPECT_NE(log.find("VFS: ignored the pack entry \"/etc/evil.txt\""), std::string::npos) << log;
 }
 
+// No data file can be read: the game ends before its window shows anything, and one line on
+// stderr and in the log says why.
 TEST_F(StartupTest, WithoutTheFileSystemModuleTheGameEndsBeforeTheMainLoop) {
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(RanTheMainLoop());
+    EXPECT_NE(Output().find("VFS.so beside the program is missing"), std::string::npos) << Output();
+    EXPECT_NE(GameLog().find("VFS.so beside the program is missing"), std::string::npos) << GameLog();
 }
 
 // The cursor's effect puts its image into a particle atlas, an engine texture; the run ends

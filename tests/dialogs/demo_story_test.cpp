@@ -77,7 +77,7 @@ TEST_F(DemoStoryTest, TheHarbourOpensWithTheMasterBorisAndANarration) {
     talk->Show();
     LayerFrames(32);
     EXPECT_EQ(TextOf(talk, "pers_name"), L"Harbour master");
-    EXPECT_EQ(TextOf(talk, "pers_text"), L"The ship is late again. Help me find the logbook?");
+    EXPECT_EQ(TextOf(talk, "pers_text"), L"The ship is late again, and my office is in a mess. Help me look round it?");
     Snapshot();
     EXPECT_TRUE(Near(Pixel(4, 4), kQuay, 8)) << "the quay behind everything";
     EXPECT_TRUE(Near(Pixel(28, 50), kMaster, 8)) << "the harbour master's portrait";

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "boathouse_run.h"
+#include "core/inventory_item_store.h"
 #include "quay_scripts.h"
+#include "scenes/profile.h"
 
 namespace {
 
@@ -170,6 +172,15 @@ TEST_F(ReceivedObjectE2eTest, TheDoorZoomsTowardTheClickAndTheWonJettyGivesTheKe
     }
     EXPECT_FALSE(dialog.Near(kKeyHole.x, kKeyHole.y, kKeyRgb)) << "the bow's hole";
     EXPECT_FALSE(after.Near(kOnDialog.x, kOnDialog.y, kDialogRgb)) << "the dialog closed";
+    // One key given is one key kept: the dialog's show counts it, its press only flies it in.
+    int keys = 0;
+    ASSERT_TRUE(WithSavedPlayer([&keys](CProfile& player) {
+        const InventoryItem* key =
+            player.progress.GetItemStore(0).FindInventoryItem("key", CInventoryItemStore::kMainList);
+        keys = key != nullptr ? key->count : 0;
+        return true;
+    }));
+    EXPECT_EQ(keys, 1) << "the keys the saved inventory holds";
 }
 
 }  // namespace

@@ -99,6 +99,10 @@ protected:
     static bool Holds(const std::string& item) {
         return Store().FindInventoryItem(item, CInventoryItemStore::kMainList) != nullptr;
     }
+    static int Count(const std::string& item) {
+        const InventoryItem* held = Store().FindInventoryItem(item, CInventoryItemStore::kMainList);
+        return held != nullptr ? held->count : 0;
+    }
     static int EntryIndex() { return CHidingObjectsGame::ReceivedEntryIndex(g_currentGameRecord); }
 
     CXDialog* dialog_ = nullptr;
@@ -126,6 +130,7 @@ TEST_F(HudFlowTest, TheReceivedEntriesAreShownOneByOneAndThePressAfterTheLastClo
     EXPECT_FALSE(Holds("lantern"));
 
     CHidingObjectsGame::OnGetObjectPressed(nullptr, &game);
+    EXPECT_EQ(Count("anchor"), 1) << "the press flies the shown item in, counted once";
     EXPECT_EQ(EntryIndex(), 1);
     EXPECT_TRUE(dialog.close_locked) << "the second entry waits for its own press";
     EXPECT_EQ(dialog.FindChild("MainImage")->pos.x, 30.0f);

@@ -180,6 +180,11 @@ bool CHidingObjectsGame::TakeReceivedObjects(bool atDialog) {
         request.sprite = sprite;
         request.scale = 1.0f;
         request.landingRefresh = true;
+        // Mended: the dialog's show already counted the entry's items for a game that is not
+        // a sub-game (ShowReceivedObject), so counting the flight too gave every gift twice
+        // (the jetty's one key made two). The flight then only carries the item to the strip,
+        // whose rebuild at the landing shows it.
+        request.countItem = g_currentGameRecord->sub_game;
         MoveToInventory(name, g_currentGame, request);
     }
     RefreshStrip(true);

@@ -95,6 +95,10 @@ void CFindObject::PlayClick(FrameInput* input) {
         OpenSecretContainer(object->hide_mutex_secret);
     }
     if (IsFind(object, prompt, accepted, outcome.tookToInventory)) {
+        // A mode action or an item use has kept the state's records already.
+        if (!outcome.consumed && use.target == nullptr) {
+            RecordFoundStateLists(*object);
+        }
         CountFind(object, use.created);
     } else if (input->clickFree) {
         CountFalseClick();
@@ -183,7 +187,6 @@ void CFindObject::CountFind(CWorldObject* object, bool created) {
     }
     const std::string type = desc != nullptr ? desc->type : std::string();
     OnObjectFound(object);
-    RecordFoundStateLists(*object);
     HintNoteFoundObject(type);
     if (global != nullptr) {
         m_clickScore /= kGlobalObjectScoreFactor;

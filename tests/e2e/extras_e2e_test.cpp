@@ -58,7 +58,7 @@ protected:
     }
     // The quay shown, then the tutorial's rope and bottle found.
     [[nodiscard]] std::string TutorialDone() const {
-        return ToScene() + Tap(kFindGap, Placed("rope")) + Tap(kFindGap, Placed("bottle"));
+        return ToScene() + Tap(kFindGap, Placed("quay_rope")) + Tap(kFindGap, Placed("quay_bottle"));
     }
 };
 
@@ -190,7 +190,7 @@ int PopUpTextPixels(const Snapshot& shot) {
 // The shell, the quay's last find, earns its achievement: its pop-up shows the achievement's
 // description until its OK (the walkway's prompt follows).
 TEST_F(QuayRunTest, TheQuayDoneEarnsTheAchievementTheMenuShowsBesideTheStoryPages) {
-    const std::string found = TutorialDone() + Tap(kFindGap, Placed("shell"));
+    const std::string found = TutorialDone() + Tap(kFindGap, Placed("quay_shell"));
     const int awarded = LastFrame(found) + kPopUpShown;
     const std::string quay = found + CloseTheQuaysListDialogs();
     const RunResult played = Run(LastFrame(quay) + kFindsVanish, {awarded - 60, awarded}, quay);

@@ -377,6 +377,62 @@ TEST_F(HarbourE2eTest, TheDoneQuayKeepsThePierOpenOnEveryLaterStart) {
     }
 }
 
+// The walkway is roped off until the quay's list is found: clicked once the tutorial's rope and
+// bottle are found, it leaves the player on the quay and its panel says why. The shell found
+// opens it, and it stays open over a trip over the gangway and back and over a restart: the
+// next run walks on to the pier from the quay.
+TEST_F(HarbourE2eTest, TheWalkwayOpensOnceTheQuaysListIsFoundAndStaysOpenOverAGangwayTripAndARestart) {
+    constexpr Point kRest{512, 100};
+    constexpr uint32_t kOpenRgb = 0x8A6038;
+    constexpr uint32_t kBarredRgb = 0x5A4838;
+    // The panel slides in, stays four seconds and slides back.
+    constexpr int kPanelGone = 330;
+    const Point walkway = ObjectMiddle(*this, "pier_walkway");
+    const Point plank{walkway.x, walkway.y + 12};  // below the walkway's words
+    std::string script = ClickObjects({"rope", "bottle"}) + Move(10, kRest) + Tap(20, walkway) + Move(10, kRest);
+    const int barred = LastFrame(script) + 50;
+    script += Move(kPanelGone, kRest) + Tap(10, ObjectMiddle(*this, "shell")) + Move(10, kRest) +
+              CloseTheQuaysListDialogs() + Move(40, kRest);
+    const int opened = LastFrame(script);
+    script += Tap(20, ObjectMiddle(*this, "gangway")) + Move(kThroughAFastDoor, kRest);
+    const int inBoathouse = LastFrame(script);
+    script += Tap(10, ObjectMiddle(*this, "quay_gangway", "game2.xml")) + Move(kThroughAFastDoor, kRest);
+    const int back = LastFrame(script);
+    const RunResult run = Run(back, {barred, opened, inBoathouse, back}, script);
+    ExpectExit(run, kTutorialLines);
+    const Snapshot roped(SnapshotPath(barred));
+    ASSERT_TRUE(roped.Loaded());
+    EXPECT_TRUE(roped.Near(plank.x, plank.y, kBarredRgb)) << "the rope across " << std::hex << roped.Rgb(plank.x, plank.y);
+    EXPECT_TRUE(IsBackground(roped.Rgb(512, 300))) << "still the quay " << std::hex << roped.Rgb(512, 300);
+    EXPECT_TRUE(roped.Near(720, 28, 0x3A2E1C)) << "the walkway's panel " << std::hex << roped.Rgb(720, 28);
+    EXPECT_GT(roped.LightPixels({292, 32}, {440, 60}), 20) << "the panel's words";
+    for (const int frame : {opened, back}) {
+        SCOPED_TRACE(frame);
+        const Snapshot quay(SnapshotPath(frame));
+        ASSERT_TRUE(quay.Loaded());
+        EXPECT_TRUE(IsBackground(quay.Rgb(512, 300))) << "the quay " << std::hex << quay.Rgb(512, 300);
+        EXPECT_TRUE(quay.Near(plank.x, plank.y, kOpenRgb)) << "the open walkway " << std::hex << quay.Rgb(plank.x, plank.y);
+    }
+    const Snapshot boathouse(SnapshotPath(inBoathouse));
+    ASSERT_TRUE(boathouse.Loaded());
+    const Point gangwayBack = ObjectMiddle(*this, "quay_gangway", "game2.xml");
+    EXPECT_TRUE(boathouse.Near(gangwayBack.x, gangwayBack.y + 12, kOpenRgb))
+        << "the boathouse's gangway back " << std::hex << boathouse.Rgb(gangwayBack.x, gangwayBack.y + 12);
+
+    const std::string again = std::string(kToPlayAgain) + Move(kQuayShown + 20 - LastFrame(kToPlayAgain), kRest) +
+                              WalkOnToThePier(*this);
+    const int ended = LastFrame(again) + kWalkedOn;
+    const RunResult restarted = Run(ended, {kQuayShown, ended}, again);
+    ExpectExit(restarted, {kWalkedOnLine});
+    const Snapshot quay(SnapshotPath(kQuayShown));
+    ASSERT_TRUE(quay.Loaded());
+    EXPECT_TRUE(quay.Near(plank.x, plank.y, kOpenRgb)) << "open after the restart " << std::hex << quay.Rgb(plank.x, plank.y);
+    const Snapshot map(SnapshotPath(ended));
+    ASSERT_TRUE(map.Loaded());
+    EXPECT_TRUE(IsMapPicture(map.Rgb(512, 600))) << std::hex << map.Rgb(512, 600);
+    EXPECT_TRUE(PierOpen(map)) << "the pier's place " << std::hex << map.Rgb(720, 340);
+}
+
 // The jetty (a room of the quay's sub-location) played through from its start: its one rope
 // ends its list, but the pier waits for the quay itself.
 class JettyRunTest : public BoathouseRunTest {

@@ -133,12 +133,32 @@ std::vector<std::string> QuayFinds(const Run& run) {
     return types;
 }
 
+namespace {
+
+// The scene names an object by its description; a room's own object of a shared type (the
+// quay's rope, whose find opens the quay's walkway) has a description of its own.
+std::string PlacedName(const Run& run, const std::string& sceneText, const std::string& type) {
+    if (sceneText.find("<name>" + type + "</name>") != std::string::npos) {
+        return type;
+    }
+    for (size_t at = sceneText.find("<name>"); at != std::string::npos; at = sceneText.find("<name>", at + 1)) {
+        const std::string name = Between(sceneText, "<name>", "</name>", at);
+        if (Between(run.Read("Objects/" + name + ".xml"), "<type>", "</type>") == type) {
+            return name;
+        }
+    }
+    return type;
+}
+
+}  // namespace
+
 Point ObjectMiddle(const Run& run, const std::string& type, const std::string& scene) {
-    const std::string placed =
-        Between(run.Read("Subs/sub0/" + scene), "<name>" + type + "</name>", "</position>");
+    const std::string sceneText = run.Read("Subs/sub0/" + scene);
+    const std::string name = PlacedName(run, sceneText, type);
+    const std::string placed = Between(sceneText, "<name>" + name + "</name>", "</position>");
     const std::string x = Between(placed, "<x>", "</x>");
     const std::string y = Between(placed, "<y>", "</y>");
-    const std::string sprite = Between(run.Read("Objects/" + type + ".xml"), "<sprite>", "</sprite>");
+    const std::string sprite = Between(run.Read("Objects/" + name + ".xml"), "<sprite>", "</sprite>");
     const std::string declaration = Between(run.Read("Objects.res"), "Sprite " + sprite + " {", "}");
     const std::vector<int> rect = Numbers(Between(declaration, "rect = ", " "));
     std::vector<int> hotspot = Numbers(Between(declaration + " ", "hotspot = ", " "));

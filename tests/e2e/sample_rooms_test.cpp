@@ -8,12 +8,17 @@
 // room's list; only a way out may end the place while rooms are left: a game with nothing to
 // find, which the player walks into by a door he chooses, as he chooses the gate out of a
 // location.
+// A door whose first state leads nowhere opens once the objects that move it on are found: the
+// finds whose states record moves for it (their "iterated_objects"), which the walk counts
+// done when the lists of the rooms holding them are finished. A way out must wait for the list
+// of the room it leads out of: open before, it ends the place while that room has things to find.
 // The walk does not follow the Task: no object of the sample takes a Task step (a state's
 // "task" and "sub_task"), which the second check holds, so that the walk learns the Task's
 // places once an object does.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -56,7 +61,10 @@ void ForEachChild(const TiXmlElement* parent, const char* name, Visit visit) {
 
 // What an object of a location does when the player clicks it in any of its states.
 struct ObjectWays {
+    std::string type;
     std::set<int> doors;
+    std::set<int> firstDoors;  // the doors of its first state
+    std::set<std::pair<std::string, int>> moves;  // the objects its states move on: type, game
     std::set<std::string> tasks;
 };
 
@@ -72,10 +80,17 @@ std::map<std::string, ObjectWays> ReadObjects(const std::string& location) {
             return;
         }
         ObjectWays& ways = objects[Text(description.RootElement(), "name")];
+        ways.type = Text(description.RootElement(), "type");
         ForEachChild(description.RootElement()->FirstChildElement("states"), "state", [&](const TiXmlElement& state) {
             if (const int game = Number(&state, "teleport_to_game", -1); game != -1) {
                 ways.doors.insert(game);
+                if (&state == description.RootElement()->FirstChildElement("states")->FirstChildElement("state")) {
+                    ways.firstDoors.insert(game);
+                }
             }
+            ForEachChild(state.FirstChildElement("iterated_objects"), "object", [&](const TiXmlElement& moved) {
+                ways.moves.insert({Text(&moved, "type"), Number(&moved, "game_n", -1)});
+            });
             for (const char* key : {"task", "sub_task"}) {
                 if (const std::string task = Text(&state, key); !task.empty()) {
                     ways.tasks.insert(task);
@@ -94,6 +109,8 @@ struct Game {
     int child = -1;   // the chield_game, whose finds the game lists
     bool finds = false;  // the game lists something to find
     std::set<int> doors;
+    std::map<int, std::string> laterDoors;  // door target -> type of the door that leads there only later
+    std::set<std::pair<std::string, int>> moves;  // what the finds of its objects move on
 };
 
 std::vector<Game> ReadGames(const TiXmlElement& subLocation, const std::map<std::string, ObjectWays>& objects) {
@@ -118,8 +135,15 @@ std::vector<Game> ReadGames(const TiXmlElement& subLocation, const std::map<std:
         ForEachChild(scene.RootElement()->FirstChildElement("fields"), "field", [&](const TiXmlElement& field) {
             ForEachChild(field.FirstChildElement("objects"), "object", [&](const TiXmlElement& placed) {
                 const auto ways = objects.find(Text(&placed, "name"));
-                if (ways != objects.end()) {
-                    game.doors.insert(ways->second.doors.begin(), ways->second.doors.end());
+                if (ways == objects.end()) {
+                    return;
+                }
+                game.doors.insert(ways->second.doors.begin(), ways->second.doors.end());
+                game.moves.insert(ways->second.moves.begin(), ways->second.moves.end());
+                for (const int target : ways->second.doors) {
+                    if (!ways->second.firstDoors.contains(target)) {
+                        game.laterDoors[target] = ways->second.type;
+                    }
                 }
             });
         });
@@ -154,7 +178,7 @@ public:
         Explore(entry, {}, "");
         std::vector<std::string> faults;
         for (const auto& [what, order] : m_faults) {
-            faults.push_back(what + " once game" + order + " is finished");
+            faults.push_back(order.empty() ? what + " from the start" : what + " once game" + order + " is finished");
         }
         return faults;
     }
@@ -200,15 +224,51 @@ private:
         return IsOpen(next, finished) ? next : Leave(next, n, finished, depth + 1);
     }
 
-    // The rooms the player can come into from `at` by doors, through rooms that keep him.
-    [[nodiscard]] std::set<int> InReach(int at, const std::set<int>& finished) const {
+    // A door that leads on only in a later state is open once every room holding an object
+    // that moves it on has its list finished; one that nothing moves is taken as open.
+    [[nodiscard]] bool DoorOpen(const Game& from, int target, const std::set<int>& finished) const {
+        if (!from.doors.contains(target)) {
+            return false;
+        }
+        const auto later = from.laterDoors.find(target);
+        if (later == from.laterDoors.end()) {
+            return true;
+        }
+        return std::ranges::all_of(m_games, [&](const Game& game) {
+            return !game.moves.contains({later->second, from.n}) || finished.contains(game.n);
+        });
+    }
+
+    // A way out (a game with nothing to find whose end leaves the place) open from a room whose
+    // list is still to do.
+    void CheckWayOut(int room, int at, const std::set<int>& reached, const std::set<int>& finished,
+                     const std::string& order) {
+        const Game* way = Find(room);
+        if (way->finds || Leave(room, at, finished) != kOutside) {
+            return;
+        }
+        for (const int from : reached) {
+            const Game* game = Find(from);
+            if (game->finds && !finished.contains(from) && DoorOpen(*game, room, finished)) {
+                Fault("game " + std::to_string(room) + ", a way out, is open from game " + std::to_string(from) +
+                          " before its list is done",
+                      order);
+            }
+        }
+    }
+
+    // The rooms the player can come into from `at` by doors, through rooms that keep him; with
+    // `later`, also through the doors that open later, once their rooms' lists are finished.
+    [[nodiscard]] std::set<int> InReach(int at, const std::set<int>& finished, bool later = false) const {
         std::set<int> reached = {at};
         std::vector<int> open = {at};
         while (!open.empty()) {
             const int from = open.back();
             open.pop_back();
             for (const int target : Find(from)->doors) {
-                if (Find(target) != nullptr && IsOpen(target, finished) && reached.insert(target).second) {
+                const bool door = later ? Find(from)->doors.contains(target) : DoorOpen(*Find(from), target, finished);
+                if (Find(target) != nullptr && door && IsOpen(target, finished) &&
+                    reached.insert(target).second) {
                     open.push_back(target);
                 }
             }
@@ -232,7 +292,7 @@ private:
             }
             return;
         }
-        const std::set<int> reached = InReach(at, finished);
+        const std::set<int> reached = InReach(at, finished, true);
         for (const int room : m_rooms) {
             if (IsOpen(room, finished) && !reached.contains(room)) {
                 Fault("game " + std::to_string(room) + " is out of reach of game " + std::to_string(at), order);
@@ -244,7 +304,9 @@ private:
         if (!m_seen.insert({at, finished}).second) {
             return;
         }
-        for (const int room : InReach(at, finished)) {
+        const std::set<int> reached = InReach(at, finished);
+        for (const int room : reached) {
+            CheckWayOut(room, at, reached, finished, order);
             const Game* game = Find(room);
             const bool childLeft = game->child != -1 && m_rooms.contains(game->child) && !finished.contains(game->child);
             if (finished.contains(room) || childLeft) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/globals.h"
 #include "engine/hge.h"
 #include "game/sprite_cache.h"
 #include "game/world_object_manager.h"

@@ -15,12 +15,6 @@
 
 namespace {
 
-constexpr int kPhrase = 120;
-constexpr Point kPhraseClick{512, 300};
-constexpr Point kHelpOk{512, 460};
-constexpr Point kPromptOk{512, 408};
-constexpr Point kCabinetPearl{512, 352};
-constexpr Point kCabinetClose{512, 452};
 constexpr Point kHintButton{896, 736};
 // The lamp's clip (Data/Video/Harbour/lamp_glow.ogv, 96 by 64) stands above the lamp, from its
 // place (584, 324) moved by the state's (-24, -64): its top-left corner, about which it is
@@ -40,11 +34,11 @@ protected:
     [[nodiscard]] std::string ToTheOfficeWithTheKey() const {
         std::string script = ThroughTheBoathouseDoor(*this, "master_door") + Move(kThroughTheDoor, kOutside);
         for (int phrase = 0; phrase < 3; ++phrase) {
-            script += Click(kPhrase, kPhraseClick);
+            script += Click(kOfficePhrase, kOfficePhraseClick);
         }
-        script += Tap(240, kHelpOk) + Tap(60, Middle("office_keeper")) + Move(150, kOutside);
+        script += Tap(240, kOfficeHelpOk) + Tap(60, Middle("office_keeper")) + Move(150, kOutside);
         for (int phrase = 0; phrase < 3; ++phrase) {
-            script += Click(kPhrase, kPhraseClick);
+            script += Click(kOfficePhrase, kOfficePhraseClick);
         }
         return script + Move(240, kOutside);
     }
@@ -119,7 +113,7 @@ TEST_F(MasterParcelE2eTest, WithOnlyTheLockedLampLeftTheHintPointsAtTheParcelIts
     const Point parcel = Middle("master_parcel");
     ASSERT_FALSE(HasFailure()) << "the parcel stands in the office";
     std::string script = ToTheOfficeWithTheKey();
-    script += Tap(10, Middle("shell")) + Tap(120, kPopUpOk) + Tap(120, kPromptOk);
+    script += Tap(10, Middle("shell")) + Tap(120, kPopUpOk) + Tap(120, kOfficePromptOk);
     script += Tap(60, Middle("office_cabinet")) + Tap(60, kCabinetPearl) + Tap(60, kCabinetClose);
     script += Tap(60, Middle("bottle")) + Move(10, kOutside);
     const int before = LastFrame(script) + 190;

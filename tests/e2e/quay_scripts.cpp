@@ -195,24 +195,18 @@ std::string ThroughTheBoathouseDoor(const Run& run, const std::string& door) {
 }
 
 std::string PlayTheMastersOffice(const Run& run) {
-    constexpr int kPhrase = 120;
-    constexpr Point kPhraseClick{512, 300};
-    constexpr Point kHelpOk{512, 460};
-    constexpr Point kPromptOk{512, 408};
-    constexpr Point kCabinetPearl{512, 352};
-    constexpr Point kCabinetClose{512, 452};
     const auto office = [&run](const std::string& type) { return ObjectMiddle(run, type, "game5.xml"); };
     std::string script;
     for (int phrase = 0; phrase < 3; ++phrase) {
-        script += Run::Click(kPhrase, kPhraseClick);
+        script += Run::Click(kOfficePhrase, kOfficePhraseClick);
     }
-    script += Run::Tap(240, kHelpOk);
+    script += Run::Tap(240, kOfficeHelpOk);
     // The master's talk fades in from black; its end hands over the parcel's brass key.
     script += Run::Tap(60, office("office_keeper")) + Run::Move(150, kOutside);
     for (int phrase = 0; phrase < 3; ++phrase) {
-        script += Run::Click(kPhrase, kPhraseClick);
+        script += Run::Click(kOfficePhrase, kOfficePhraseClick);
     }
-    script += Run::Tap(240, office("shell")) + Run::Tap(120, kPopUpOk) + Run::Tap(120, kPromptOk);
+    script += Run::Tap(240, office("shell")) + Run::Tap(120, kPopUpOk) + Run::Tap(120, kOfficePromptOk);
     script +=
         Run::Tap(60, office("office_cabinet")) + Run::Tap(60, kCabinetPearl) + Run::Tap(60, kCabinetClose);
     script += Run::Tap(60, office("bottle")) + Run::Move(10, kOutside);

@@ -58,6 +58,14 @@ inline constexpr int kThroughTheDoor = 200;
 std::string ThroughTheBoathouseDoor(const BoathouseRunTest& run, const std::string& door);
 // The inventory strip's first slot, where the first item a player is given lies.
 inline constexpr Point kFirstStripSlot{212 + 44 + 20, 708 + 12 + 12};
+// The master's office's screen: frames a phrase of its conversation stays, where a click
+// moves it on, its help's and prompt's OK, and the cabinet's pearl and Close.
+inline constexpr int kOfficePhrase = 120;
+inline constexpr Point kOfficePhraseClick{512, 300};
+inline constexpr Point kOfficeHelpOk{512, 460};
+inline constexpr Point kOfficePromptOk{512, 408};
+inline constexpr Point kCabinetPearl{512, 352};
+inline constexpr Point kCabinetClose{512, 452};
 // The harbour master's office (game 5) played through from its start: the opening
 // conversation, the help, the master's talk that hands over the brass key, the shell with its
 // pop-up and prompt, the pearl in the cabinet, the bottle, and the key from the strip onto the

@@ -200,6 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
 // The rooms of the sub-location behind this one: game 5, whose saved scene the cache holds.
 class HintRoomTest : public FindGameTest {
 protected:
+    // A game with a coin to find whose lever is the door to room 5; the lever, or null when the
+    // game does not start.
+    CWorldObject* StartWithLeverDoorToRoom5() {
+        CWorldObject* lever = Place("lever", 300.0f, 300.0f);
+        if (!Start({"finds:coin#1"})) {
+            return nullptr;
+        }
+        TSubGameDesc door;
+        door.clk_object = "lever";
+        door.game = 5;
+        record_.subgames = {door};
+        return lever;
+    }
     void SetUp() override {
         FindGameTest::SetUp();
         room_.n = 5;
@@ -329,12 +342,8 @@ TEST_F(HintRoomTest, ARoomWithEverythingAtItsLastStateCountsUntilFinishedUnlessA
 // Pass 1: a door of this room to a sub-game still to play is hinted while its room has
 // something to do, and put by for the last when only last hints are left there.
 TEST_F(HintRoomTest, ADoorToASubGameWithSomethingToDoIsHinted) {
-    CWorldObject* lever = Place("lever", 300.0f, 300.0f);
-    ASSERT_TRUE(Start({"finds:coin#1"}));
-    TSubGameDesc door;
-    door.clk_object = "lever";
-    door.game = 5;
-    record_.subgames = {door};
+    CWorldObject* lever = StartWithLeverDoorToRoom5();
+    ASSERT_NE(lever, nullptr);
     TStateHidingObjDesc& rock = g_worldObjectManager.descByName.at("rock")->states.front();
     TwoStates("key");
     SaveRoom({{"rock", 0}, {"key", 0}});
@@ -368,12 +377,7 @@ TEST_F(HintRoomTest, ADoorToASubGameWithSomethingToDoIsHinted) {
 // A door hinted towards a room with something to do names, in the debug labels, the object
 // there, the door and the room's number.
 TEST_F(HintRoomTest, TheDebugLabelsNameTheHintedDoorAndWhatWaitsBehindIt) {
-    Place("lever", 300.0f, 300.0f);
-    ASSERT_TRUE(Start({"finds:coin#1"}));
-    TSubGameDesc door;
-    door.clk_object = "lever";
-    door.game = 5;
-    record_.subgames = {door};
+    ASSERT_NE(StartWithLeverDoorToRoom5(), nullptr);
     record_.numberSet.insert(5);
     SetMode(g_worldObjectManager.descByName.at("rock")->states.front(), "Click");
     SaveRoom({{"rock", 0}});
@@ -394,12 +398,7 @@ TEST_F(HintRoomTest, TheDebugLabelsNameTheHintedDoorAndWhatWaitsBehindIt) {
 // With nothing here and only rooms of last hints behind the doors, the arrow mode starts while
 // the inventory strip is missing, and the hint still says there is nothing to point at.
 TEST_F(HintRoomTest, OnlyDoorsToRoomsOfLastHintsStartTheArrowWithoutATarget) {
-    Place("lever", 300.0f, 300.0f);
-    ASSERT_TRUE(Start({"finds:coin#1"}));
-    TSubGameDesc door;
-    door.clk_object = "lever";
-    door.game = 5;
-    record_.subgames = {door};
+    ASSERT_NE(StartWithLeverDoorToRoom5(), nullptr);
     // Finished as a sub-game, the room is still one of the sub-location.
     record_.numberSet.insert(5);
     TStateHidingObjDesc& rock = g_worldObjectManager.descByName.at("rock")->states.front();

@@ -15,8 +15,9 @@ alone and left out.
 
 What counts as file-local: every name declared directly in an anonymous namespace, and at
 namespace scope of a source file a `static` or `const`/`constexpr` variable, a `static`
-function, or a class, struct, union, enum or alias defined there. Overloads are names too:
-two files' helpers of one name belong in one header.
+function, or a class, struct, union, enum or alias defined there, and the enumerators of an
+unscoped enum (named or anonymous) defined in either place: they are names of that scope.
+Overloads are names too: two files' helpers of one name belong in one header.
 """
 import glob
 import os
@@ -162,6 +163,27 @@ def declared_name(head, params, file_local_scope):
     return key if specifiers & {"static", "const", "constexpr"} else None
 
 
+def is_unscoped_enum(words):
+    """True for `enum [name] [: base]`: its enumerators are names of the enclosing scope."""
+    return "enum" in words and words[words.index("enum") + 1:][:1] not in (["class"], ["struct"])
+
+
+def enumerators(body):
+    """The names an enum's body declares: the first identifier of each comma-separated entry."""
+    names, expect_name, depth = [], True, 0
+    for kind, value in body:
+        if value in ("(", "[", "{", "<"):
+            depth += 1
+        elif value in (")", "]", "}", ">"):
+            depth -= 1
+        elif value == "," and depth == 0:
+            expect_name = True
+        elif expect_name and kind == "ident":
+            names.append(value)
+            expect_name = False
+    return names
+
+
 def file_local_names(text):
     toks = tokens(text)
     names = set()
@@ -241,13 +263,17 @@ def file_local_names(text):
                     # a class, struct, union or enum with its body
                     idents = [v for k, v in head if k == "ident" and v not in TYPE_KEYS
                               and v not in SPECIFIERS and v not in NOT_NAMES]
-                    if idents and (file_local or not any(w == "::" for w in words)):
+                    this_file = file_local or not any(w == "::" for w in words)
+                    if idents and this_file:
                         name = idents[0] if ":" not in words else \
                             [v for k, v in head[:words.index(":")] if k == "ident"
                              and v not in TYPE_KEYS and v not in NOT_NAMES][-1]
                         if not name.isupper():
                             names.add(name)
-                    return skip_to_semicolon(skip_group(toks, i, "{", "}"))
+                    end = skip_group(toks, i, "{", "}")
+                    if this_file and is_unscoped_enum(words):
+                        names.update(enumerators(toks[i + 1:end - 1]))
+                    return skip_to_semicolon(end)
                 if not after_equals and "(" in words:
                     # a function body ends the declaration
                     name = declared_name(head, params or [], file_local)

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum MazeRole { kMazeCell = 0, kBallCell = 1, kTurnForward = 3, kTurnBack = 5, kResetButton = 6 };
+enum MazeRole { kMazeCell = 0, kBallCell = 1, kTurnForward = 3, kTurnBack = 5, kMazeResetButton = 6 };
 
 constexpr float kFall = 3.0f;  // pixels per frame
 constexpr float kOutLine = 700.0f;
@@ -133,7 +133,7 @@ bool CMaze::TurnByPress(const hgeVector& mouse) {
         m_maze->current_angle += DragTurn(mouse);
         return true;
     }
-    if (m_pressedCell->mutex == kResetButton) {
+    if (m_pressedCell->mutex == kMazeResetButton) {
         ResetMaze();
     }
     return false;

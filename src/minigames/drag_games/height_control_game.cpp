@@ -14,7 +14,7 @@ namespace {
 constexpr float kSliderGlideSpeed = 0.2f;
 constexpr float kStillBeforeSilence = 0.05f;
 constexpr int kHeightLocked = 3;
-constexpr int kHovered = 1;
+constexpr int kHoverLook = 1;
 
 float Distance(const TSpriteStates& cell) {
     return (cell.position - cell.need_position).Length();
@@ -87,7 +87,7 @@ void CHeightControlGame::TakeSlider(const hgeVector& mouse) {
         return;
     }
     if (cell->display_mode == kHeightLocked) {
-        cell->display_mode = kHovered;
+        cell->display_mode = kHoverLook;
     }
     m_selectedCell = cell;
     m_carrying = 1;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -54,6 +55,9 @@ const BenchClip& Clip() {
         }
         return made;
     }();
+    // Registered once the clip is whole, so it runs before the clip's own destructor.
+    static const bool removedAtExit = (std::atexit([] { std::remove(Clip().path.c_str()); }), true);
+    (void)removedAtExit;
     return clip;
 }
 

@@ -125,6 +125,9 @@ CWorldObject* CWorldObjectManager::CreateObject(const char* name, int kind, Worl
     }
     THidingObjectDesc* desc = FindObjectDesc(name);
     if (desc == nullptr && !MadeByName(kind)) {
+        // Named so that a description missing from Objects.xml is found without a debugger.
+        g_hge->System_Log("World objects: no object description is named \"%s\" (Objects.xml lists none); it is not made",
+                          name);
         return nullptr;
     }
     CWorldObject* object = MakeObject(kind, loopMovie, match3TileMaker);

@@ -82,6 +82,21 @@ void VisitFieldsAfterScore(Io& io, P& p) {
     });
 }
 
+template <class File>
+void WriteFields(File& file, const TProfileProgress& progress) {
+    ProgressWriter io(file);
+    file.WriteText(kUserFileVersion);
+    VisitFieldsBeforeScore(io, progress);
+    VisitFieldsAfterScore(io, progress);
+}
+
+// Scene texts make most of a finished game's file: counted first, it is gathered in one buffer.
+size_t ProgressBytes(const TProfileProgress& progress) {
+    UserFileSizer sizer;
+    WriteFields(sizer, progress);
+    return sizer.Bytes();
+}
+
 }  // namespace
 
 // A file the reader cannot take would read as a new game, and the first save would replace it:
@@ -120,13 +135,15 @@ bool CProfile::WriteProgress() {
     }
     const std::optional<std::string> folder = MakePlayerFolder(name);
     totalScore = 0;
-    UserFileWriter file;
-    ProgressWriter io(file);
-    file.WriteText(kUserFileVersion);
-    VisitFieldsBeforeScore(io, std::as_const(progress));
+    // The game writes after every step of play: a finished game's file, megabytes of scene
+    // texts, is gathered in memory the last write left mapped.
+    thread_local std::string buffer;
+    UserFileWriter file(std::move(buffer));
+    file.Reserve(ProgressBytes(progress));
+    WriteFields(file, progress);
     totalScore = progress.score;
-    VisitFieldsAfterScore(io, std::as_const(progress));
     const bool written = folder && file.Commit(*PlayerFile(name, ".save"), *PlayerFile(name, ".save_rev"));
+    buffer = file.TakeBuffer();
     UpdateRankTitle();
     Save();
     return written;

@@ -41,9 +41,11 @@ enum class ReadMode { kReplace, kMerge, kMergeKeep };
 template <class Io, class Record>
 concept FileRecord = requires(Io& io, Record& record) { VisitFields(io, record); };
 
+// Writes to a UserFileWriter, or counts the bytes into a UserFileSizer.
+template <class File>
 class ProgressWriter {
 public:
-    explicit ProgressWriter(UserFileWriter& file) : file_(file) {}
+    explicit ProgressWriter(File& file) : file_(file) {}
 
     void operator()(int32_t value) { file_.WriteI32(value); }
     void operator()(uint8_t value) { file_.WriteByte(value); }
@@ -88,7 +90,7 @@ private:
         return static_cast<int32_t>(std::fmax(-kFloatFieldLimit, std::fmin(kFloatFieldLimit, std::trunc(value))));
     }
 
-    UserFileWriter& file_;
+    File& file_;
 };
 
 // The fewest bytes an element of the type takes in the file: what bounds a list's count.

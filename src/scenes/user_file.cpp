@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -22,6 +21,7 @@ constexpr size_t kTextChunk = 4096;
 // Counts from 2^31 on are no text of ours; a user file is never near this size either.
 constexpr uint32_t kMaxCount = 0x7FFFFFFF;
 constexpr std::streamoff kMaxFileSize = 256 << 20;
+constexpr size_t kComparePiece = 64 << 10;
 
 bool WriteAll(int fd, const std::string& bytes) {
     size_t written = 0;
@@ -80,9 +80,17 @@ bool FileHolds(const std::string& path, const std::string& bytes) {
         static_cast<size_t>(info.st_size) != bytes.size()) {
         return false;
     }
+    // Compared a piece at a time: a large file is not read into a second buffer of its size.
     std::ifstream file(path, std::ios::binary);
-    std::string held(bytes.size(), '\0');
-    return file.read(held.data(), static_cast<std::streamsize>(held.size())) && held == bytes;
+    std::string piece(std::min(bytes.size(), kComparePiece), '\0');
+    for (size_t at = 0; at < bytes.size(); at += piece.size()) {
+        const size_t size = std::min(piece.size(), bytes.size() - at);
+        if (!file.read(piece.data(), static_cast<std::streamsize>(size)) ||
+            bytes.compare(at, size, piece.data(), size) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Puts the bytes in the file's place unless it holds them already, and notes the result.
@@ -143,9 +151,9 @@ bool UserFileReader::Open(const std::string& path) {
         return false;
     }
     file.seekg(0);
-    bytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    bytes_.resize(static_cast<size_t>(size));
     position_ = 0;
-    return !file.bad() && bytes_.size() == static_cast<size_t>(size);
+    return static_cast<bool>(file.read(bytes_.data(), size));
 }
 
 bool UserFileReader::ReadText(std::string* text) {

@@ -45,9 +45,29 @@ private:
 // What Commit adds to a file's path for its temporary file when given none.
 inline constexpr char kTemporaryFileSuffix[] = ".tmp";
 
+// Counts the bytes the same writes would give, without keeping them.
+class UserFileSizer {
+public:
+    void WriteText(const std::string& text) { bytes_ += sizeof(uint32_t) + text.size(); }
+    void WriteU32(uint32_t) { bytes_ += sizeof(uint32_t); }
+    void WriteI32(int32_t) { bytes_ += sizeof(int32_t); }
+    void WriteByte(uint8_t) { bytes_ += 1; }
+
+    [[nodiscard]] size_t Bytes() const { return bytes_; }
+
+private:
+    size_t bytes_ = 0;
+};
+
 // Gathers the fields in memory; Commit puts them in the file's place in one step.
 class UserFileWriter {
 public:
+    UserFileWriter() = default;
+    // Gathers into the given buffer's memory (emptied first); TakeBuffer hands it back, so a
+    // caller that writes a large file often faults its pages in once.
+    explicit UserFileWriter(std::string&& buffer) : bytes_(std::move(buffer)) { bytes_.clear(); }
+    [[nodiscard]] std::string TakeBuffer() { return std::move(bytes_); }
+
     void WriteText(const std::string& text);
     void WriteWideText(const std::wstring& text);
     void WriteU32(uint32_t value);
@@ -56,6 +76,9 @@ public:
     void WriteFloat(float value);
 
     [[nodiscard]] const std::string& Bytes() const { return bytes_; }
+    // Room for a file of this size, so that a large file is gathered without copying it again
+    // each time the buffer grows.
+    void Reserve(size_t bytes) { bytes_.reserve(bytes); }
 
     // Writes the temporary file (default: the path with ".tmp"), flushes it to the disk and
     // renames it over the path, so the old file stays whole until the new one is complete.

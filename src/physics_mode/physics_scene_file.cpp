@@ -9,6 +9,10 @@
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/globals.h"
+#include "physics/joints/distance_joint.h"
+#include "physics/joints/prismatic_joint.h"
+#include "physics/joints/revolute_joint.h"
+#include "physics/physics_manager.h"
 #include "physics_mode/ability.h"
 #include "physics_mode/body_template.h"
 #include "physics_mode/body_tree.h"
@@ -65,16 +69,32 @@ b2Body* CreateDescribedBody(const TBodyDesc& desc) {
     return body;
 }
 
-// A child comes with its parent's template: the description's child of that parent is the
-// next one of its type the template made.
-b2Body* MadeChild(const TBodyDesc& desc, const std::vector<b2Body*>& made) {
-    const auto parent = std::find_if(made.begin(), made.end(), [&desc](const b2Body* body) {
-        return body->m_saveId == static_cast<int32_t>(desc.save_parrent_id);
+// The body made for the saved id; none for 0 or an id no made body has.
+b2Body* MadeBody(uint32_t savedId, const std::vector<b2Body*>& made) {
+    const auto found = std::find_if(made.begin(), made.end(), [savedId](const b2Body* body) {
+        return savedId != 0 && body->m_saveId == static_cast<int32_t>(savedId);
     });
-    if (parent == made.end()) {
-        return nullptr;
+    return found != made.end() ? *found : nullptr;
+}
+
+bool IsTreeChild(const b2Body* body) {
+    const b2Body* parent = body->m_parent;
+    return parent != nullptr &&
+           std::find(parent->m_children.begin(), parent->m_children.end(), body) != parent->m_children.end();
+}
+
+// The body whose template made this one with its tree: itself for a body made on its own.
+const b2Body* TreeRoot(const b2Body* body) {
+    while (IsTreeChild(body)) {
+        body = body->m_parent;
     }
-    for (b2Body* child : (*parent)->m_children) {
+    return body;
+}
+
+// A child the parent's template made: the next one of the description's type. None when the
+// template makes no child of that type.
+b2Body* TemplateChild(const TBodyDesc& desc, const b2Body& parent, const std::vector<b2Body*>& made) {
+    for (b2Body* child : parent.m_children) {
         if (child->m_typeName == desc.type_name && std::find(made.begin(), made.end(), child) == made.end()) {
             return child;
         }
@@ -82,10 +102,12 @@ b2Body* MadeChild(const TBodyDesc& desc, const std::vector<b2Body*>& made) {
     return nullptr;
 }
 
-b2Body* CreateSceneBody(const TBodyDesc& desc, const std::vector<b2Body*>& made) {
-    if (desc.save_parrent_id != XmlId{0}) {
-        return MadeChild(desc, made);
-    }
+bool MakesChildOfType(const b2Body& parent, const std::string& type) {
+    return std::any_of(parent.m_children.begin(), parent.m_children.end(),
+                       [&type](const b2Body* child) { return child->m_typeName == type; });
+}
+
+b2Body* CreateOwnBody(const TBodyDesc& desc) {
     const bool fromTemplate = g_physObjectLibrary != nullptr && g_physObjectLibrary->FindTemplate(desc.type_name);
     if (!fromTemplate) {
         return CreateDescribedBody(desc);
@@ -96,6 +118,51 @@ b2Body* CreateSceneBody(const TBodyDesc& desc, const std::vector<b2Body*>& made)
         PlaceTemplateBody(desc, body);
     }
     return body;
+}
+
+// A body with a parent either came with the parent's template, or was made on its own and
+// hangs on the parent (a chain's link on the one before it): that one is made again and hung
+// on the parent's new body.
+b2Body* CreateSceneBody(const TBodyDesc& desc, const std::vector<b2Body*>& made) {
+    if (desc.save_parrent_id == XmlId{0}) {
+        return CreateOwnBody(desc);
+    }
+    b2Body* parent = MadeBody(static_cast<uint32_t>(desc.save_parrent_id), made);
+    if (parent == nullptr) {
+        b2Log("the scene's %s hangs on a body the scene does not make; it is left out", desc.type_name.c_str());
+        return nullptr;
+    }
+    if (MakesChildOfType(*parent, desc.type_name)) {
+        return TemplateChild(desc, *parent, made);
+    }
+    b2Body* body = CreateOwnBody(desc);
+    if (body != nullptr) {
+        body->m_parent = parent;
+    }
+    return body;
+}
+
+// Joints within a template's tree came with the template; the others (between a chain's
+// links and to what holds its ends) are made from their descriptions.
+void JoinSceneBodies(const std::vector<TJointDesc>& joints, const std::vector<b2Body*>& made) {
+    for (const TJointDesc& desc : joints) {
+        b2Body* body1 = MadeBody(static_cast<uint32_t>(desc.id_body1), made);
+        b2Body* body2 = MadeBody(static_cast<uint32_t>(desc.id_body2), made);
+        if (body1 == nullptr || body2 == nullptr) {
+            b2Log("a joint of the scene joins a body the scene does not make; it is left out");
+            continue;
+        }
+        if (TreeRoot(body1) == TreeRoot(body2)) {
+            continue;
+        }
+        b2RevoluteJointDef revolute;
+        b2DistanceJointDef distance;
+        b2PrismaticJointDef prismatic;
+        const b2JointDef* def = desc.ToJointDef(&revolute, &distance, &prismatic, body1, body2);
+        if (b2Joint* joint = def != nullptr ? CreateJointWithEntity(def) : nullptr) {
+            desc.ApplyToJoint(*joint);
+        }
+    }
 }
 
 // Every made body keeps the ids it was saved under; its linker is the body saved under its
@@ -172,6 +239,7 @@ void BuildPhysicsScene(const TB2Scene& scene) {
         }
     }
     Relink(made);
+    JoinSceneBodies(world.Joints, made);
 }
 
 bool LoadPhysicsSceneFile(const char* path) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +23,9 @@
 #include "gui/list_box.h"
 #include "gui/text.h"
 #include "mode_fixture.h"
+#include "physics/dynamics/body.h"
+#include "physics/dynamics/world.h"
+#include "physics/joints/joint.h"
 #include "physics/manager_fixture.h"
 #include "physics/physics_manager.h"
 #include "physics_mode/ability.h"
@@ -29,6 +33,7 @@
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/level_scoring.h"
+#include "physics_mode/mechanism_abilities.h"
 #include "physics_mode/object_library.h"
 #include "physics_mode/physics_hooks.h"
 #include "sample_level_fixture.h"
@@ -681,6 +686,84 @@ TEST_F(SampleRestartTest, StopRestartsThePlacementWithItsLinksAndStates) {
     ASSERT_NE(FindLinkAbility(lever), nullptr);
     EXPECT_EQ(FindLinkAbility(lever)->partner, box) << "the lever still switches the box";
     EXPECT_EQ(GetBodyEntity(fan)->currentState, turned) << "the fan blows the way it was turned";
+}
+
+// A chain laid from one box to another before Go: the restart after Stop and after a run
+// that timed out brings back every placed body, every link of the chain in its order and
+// every joint, the ends held as they were.
+class SampleChainTest : public SampleRestartTest {
+protected:
+    static constexpr float kFrom = 300.0f;
+    static constexpr float kTo = 600.0f;
+    static constexpr float kHeight = 200.0f;
+    [[nodiscard]] std::string InputScript() const override {
+        return "1 move 300 200\n8 click 600 200\n";
+    }
+    static std::string Label(const b2Body* body) {
+        return body->m_typeName + "@" + std::to_string(std::lround(body->m_position.x)) + "," +
+               std::to_string(std::lround(body->m_position.y));
+    }
+    // The bodies with what they hang on and the joints between them, in a fixed order.
+    static std::vector<std::string> Layout() {
+        std::vector<std::string> layout;
+        for (const b2Body* body = g_physicsManager.mainWorld->m_bodyList; body != nullptr; body = body->m_next) {
+            if (!body->m_prototype && !body->m_typeName.empty()) {
+                layout.push_back(Label(body) + (body->m_parent != nullptr ? " after " + Label(body->m_parent) : ""));
+            }
+        }
+        for (const b2Joint* joint = g_physicsManager.mainWorld->m_jointList; joint != nullptr;
+             joint = joint->m_next) {
+            const std::string one = Label(joint->m_body1);
+            const std::string two = Label(joint->m_body2);
+            layout.push_back("joint " + std::min(one, two) + " - " + std::max(one, two));
+        }
+        std::sort(layout.begin(), layout.end());
+        return layout;
+    }
+};
+
+TEST_F(SampleChainTest, EveryPlacedBodyChainAndLinkIsBackAfterStopAndAfterAFailedRun) {
+    AddPlayer(L"Ann");
+    auto* scene = dynamic_cast<CBaseGameScene*>(g_sceneManager.SetScene(kPhysicsLevel, true));
+    ASSERT_NE(scene, nullptr);
+    dynamic_cast<CXDialog*>(g_guiManager.FindGui(kPhysicsLayer, "help_dialog"))->Close(1);
+    const hgeVector from = ScreenToWorld({kFrom, kHeight});
+    const hgeVector to = ScreenToWorld({kTo, kHeight});
+    ASSERT_NE(g_physObjectLibrary->CreateBodyByName("box", from.x, from.y, true, false), nullptr);
+    ASSERT_NE(g_physObjectLibrary->CreateBodyByName("box", to.x, to.y, true, false), nullptr);
+    b2Body* head = g_physObjectLibrary->CreateBodyByName("chain", from.x, from.y, true, false);
+    auto* chain = dynamic_cast<CChainAbility*>(FindAbility(head, kChainAbility));
+    ASSERT_NE(chain, nullptr);
+    SceneFrames(3);
+    chain->StartLaying();
+    SceneFrames(8);
+    const std::vector<std::string> placed = Layout();
+    ASSERT_GT(std::count_if(placed.begin(), placed.end(),
+                            [](const std::string& line) { return line.find(" after chain@") != std::string::npos; }),
+              5)
+        << "the chain's links";
+
+    CPhysicsGame& game = scene->controller;
+    struct Ending {
+        const char* what;
+        void (*end)();
+    };
+    const Ending endings[] = {
+        {"Stop", [] { g_guiManager.FindGui(kPhysicsLayer, "ButtonStop")->FireGuiEvent(kGuiClick); }},
+        {"the time runs out", [] { g_currentPhysicsLevel->timeLeft = 0.5f; }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        g_guiManager.FindGui(kPhysicsLayer, "ButtonGo")->FireGuiEvent(kGuiClick);
+        SceneFrames(6);
+        ending.end();
+        for (int frame = 0; frame < 30 && (game.running != 0 || game.phase != CPhysicsGame::kPlay); ++frame) {
+            SceneFrames(1);
+        }
+        ASSERT_EQ(game.running, 0);
+        ASSERT_EQ(game.phase, CPhysicsGame::kPlay) << "restarted";
+        EXPECT_EQ(Layout(), placed);
+    }
 }
 
 // A restart lists the play stock, also while the designer's editing mode lists everything.

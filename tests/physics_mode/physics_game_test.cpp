@@ -338,8 +338,9 @@ TEST_F(PhysicsGameTest, TheReplaysEndFreesTheRunsParticleSystems) {
 }
 
 // A body a teleport was fading replays as faded as it was recorded; the display body keeps
-// its own colour.
-TEST_F(PhysicsGameTest, TheReplayDrawsABodyInItsRecordedColour) {
+// its own colour. A body whose sprite was resolved is drawn also on a display body without
+// one (a blast's fragment gets its sprite when made, its template has none).
+TEST_F(PhysicsGameTest, TheReplayDrawsABodyInItsRecordedLooks) {
     AddPlayer(L"Ann").settings.playBack = 1;
     AddLevel(kReachScene);
     CPhysicsGame& game = Start();
@@ -354,9 +355,15 @@ TEST_F(PhysicsGameTest, TheReplayDrawsABodyInItsRecordedColour) {
     game.rewindPosition = 0.0f;
     const TObjectSnapshot& recorded = game.objectRecording.front().front();
     const hgeVector at = WorldToScreen({recorded.x, recorded.y});
-    Draw([] { g_sceneManager.RenderMiddle(); });
-    ExpectProbes({{static_cast<int>(at.x), static_cast<int>(at.y), 0xFF400000}});
-    EXPECT_EQ(GetBodyEntity(g_physObjectLibrary->FindPrototype("box"))->colour, 0xFFFFFFFF);
+    CBodyEntity* display = GetBodyEntity(g_physObjectLibrary->FindPrototype("box"));
+    for (const uint8_t displayResolved : {1, 0}) {
+        SCOPED_TRACE(static_cast<int>(displayResolved));
+        display->spritesResolved = displayResolved;
+        Draw([] { g_sceneManager.RenderMiddle(); });
+        ExpectProbes({{static_cast<int>(at.x), static_cast<int>(at.y), 0xFF400000}});
+        EXPECT_EQ(display->colour, 0xFFFFFFFF);
+        EXPECT_EQ(display->spritesResolved, displayResolved);
+    }
 }
 
 // A level started outside the physics groups writes the profile's level state with the

@@ -29,6 +29,9 @@ constexpr float kArrowSpeed = 40.0f;
 constexpr float kArrowShift = 22.0f;
 constexpr float kArrowRotation = 4.712389f;  // pointing down the screen
 
+// The library's display bodies are left out: the running world never draws them, and the
+// replay would draw their snapshots (at their home outside the level, which a large level's
+// camera shows), one more snapshot per template every recorded frame.
 bool Recorded(const b2Body* body) {
     if (body->m_prototype) {
         return false;

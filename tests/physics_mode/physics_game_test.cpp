@@ -306,6 +306,38 @@ TEST_F(PhysicsGameTest, AFailedRunRestartsFromThePlacement) {
     EXPECT_EQ(game.phase, CPhysicsGame::kPlay);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_FLOAT_EQ(Boxes().front()->m_position.y, 300.0f);
+    EXPECT_FALSE(Find("ButtonPause")->enable) << "its press would run the placement without Go";
+}
+
+// The library's display bodies are no part of a level: a template's event makes no condition
+// or help arrow of theirs, and a run records only the placed body.
+TEST_F(PhysicsGameTest, TheLibrarysDisplayBodiesAreNoPartOfTheLevel) {
+    std::string box = Files()["box.xml"];
+    box.insert(box.find("<entity>") + std::string("<entity>").size(),
+               "<body_events size=\"1\">" + Event(CPhysicsGame::kTarget, 0) + "</body_events>");
+    Files()["box.xml"] = box;
+    AddLevel(Scene("", 0, 1));
+    CPhysicsGame& game = Start();
+    EXPECT_TRUE(game.conditions.empty());
+    EXPECT_TRUE(game.arrowPoints.empty());
+    PlaceBox(50.0f, 300.0f);
+    Click("ButtonGo");
+    ASSERT_EQ(game.phase, CPhysicsGame::kPlay);
+    game.conditions[CPhysicsGame::kSurvive].records.push_back({CPhysicsGame::kSurvive, 0, 0, 0, "", Boxes().front()});
+    SceneFrames(3);
+    ASSERT_EQ(game.objectRecording.size(), 1u);
+    ASSERT_EQ(game.objectRecording.front().size(), 1u);
+    EXPECT_FLOAT_EQ(game.objectRecording.front().front().x, 50.0f);
+}
+
+// Go without a level runs the world, but records and judges nothing.
+TEST_F(PhysicsGameTest, WithoutALevelARunningWorldRecordsNothing) {
+    CPhysicsGame& game = Start();
+    ASSERT_EQ(g_currentPhysicsLevel, nullptr);
+    Click("ButtonGo");
+    SceneFrames(6);
+    EXPECT_EQ(g_physicsManager.paused, 0);
+    EXPECT_TRUE(game.objectRecording.empty());
 }
 
 // The replay holds the run's particle systems until it ends; then the cache lets them all go,

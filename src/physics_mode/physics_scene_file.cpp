@@ -1,6 +1,8 @@
 #include "physics_mode/physics_scene_file.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "data/binding/document_loader.h"
@@ -77,20 +79,6 @@ b2Body* MadeBody(uint32_t savedId, const std::vector<b2Body*>& made) {
     return found != made.end() ? *found : nullptr;
 }
 
-bool IsTreeChild(const b2Body* body) {
-    const b2Body* parent = body->m_parent;
-    return parent != nullptr &&
-           std::find(parent->m_children.begin(), parent->m_children.end(), body) != parent->m_children.end();
-}
-
-// The body whose template made this one with its tree: itself for a body made on its own.
-const b2Body* TreeRoot(const b2Body* body) {
-    while (IsTreeChild(body)) {
-        body = body->m_parent;
-    }
-    return body;
-}
-
 // A child the parent's template made: the next one of the description's type. None when the
 // template makes no child of that type.
 b2Body* TemplateChild(const TBodyDesc& desc, const b2Body& parent, const std::vector<b2Body*>& made) {
@@ -122,14 +110,14 @@ b2Body* CreateOwnBody(const TBodyDesc& desc) {
 
 // A body with a parent either came with the parent's template, or was made on its own and
 // hangs on the parent (a chain's link on the one before it): that one is made again and hung
-// on the parent's new body.
+// on the parent's new body. A body whose parent the scene does not make is left out: a dump
+// writes a display body's deeper child without the display body.
 b2Body* CreateSceneBody(const TBodyDesc& desc, const std::vector<b2Body*>& made) {
     if (desc.save_parrent_id == XmlId{0}) {
         return CreateOwnBody(desc);
     }
     b2Body* parent = MadeBody(static_cast<uint32_t>(desc.save_parrent_id), made);
     if (parent == nullptr) {
-        b2Log("the scene's %s hangs on a body the scene does not make; it is left out", desc.type_name.c_str());
         return nullptr;
     }
     if (MakesChildOfType(*parent, desc.type_name)) {
@@ -142,25 +130,50 @@ b2Body* CreateSceneBody(const TBodyDesc& desc, const std::vector<b2Body*>& made)
     return body;
 }
 
-// Joints within a template's tree came with the template; the others (between a chain's
-// links and to what holds its ends) are made from their descriptions.
-void JoinSceneBodies(const std::vector<TJointDesc>& joints, const std::vector<b2Body*>& made) {
-    for (const TJointDesc& desc : joints) {
-        b2Body* body1 = MadeBody(static_cast<uint32_t>(desc.id_body1), made);
-        b2Body* body2 = MadeBody(static_cast<uint32_t>(desc.id_body2), made);
+int JointsBetween(const b2Body* a, const b2Body* b) {
+    int count = 0;
+    for (const b2JointNode* node = a->m_jointList; node != nullptr; node = node->next) {
+        count += node->other == b ? 1 : 0;
+    }
+    return count;
+}
+
+// The world's own ground stands for the dump's; the other ids name made bodies.
+b2Body* JointBody(XmlBodyId id, const TWorldDesc& world, const std::vector<b2Body*>& made) {
+    const auto number = static_cast<uint32_t>(id);
+    if (number != 0 && number == static_cast<uint32_t>(world.id_generic_gnd)) {
+        return g_physicsManager.groundBody;
+    }
+    return MadeBody(number, made);
+}
+
+void MakeJoint(const TJointDesc& desc, b2Body* body1, b2Body* body2) {
+    b2RevoluteJointDef revolute;
+    b2DistanceJointDef distance;
+    b2PrismaticJointDef prismatic;
+    const b2JointDef* def = desc.ToJointDef(&revolute, &distance, &prismatic, body1, body2);
+    if (b2Joint* joint = def != nullptr ? CreateJointWithEntity(def) : nullptr) {
+        desc.ApplyToJoint(*joint);
+    }
+}
+
+// The joints of the templates' trees came with the bodies; the scene's joints beyond those
+// between the same two bodies (a chain's, link to link and its ends to what holds them) are
+// made from their descriptions. A joint of a body the scene does not make is left out.
+void JoinSceneBodies(const TWorldDesc& world, const std::vector<b2Body*>& made) {
+    std::map<std::pair<const b2Body*, const b2Body*>, int> madeAlready;
+    for (const TJointDesc& desc : world.Joints) {
+        b2Body* body1 = JointBody(desc.id_body1, world, made);
+        b2Body* body2 = JointBody(desc.id_body2, world, made);
         if (body1 == nullptr || body2 == nullptr) {
-            b2Log("a joint of the scene joins a body the scene does not make; it is left out");
             continue;
         }
-        if (TreeRoot(body1) == TreeRoot(body2)) {
-            continue;
-        }
-        b2RevoluteJointDef revolute;
-        b2DistanceJointDef distance;
-        b2PrismaticJointDef prismatic;
-        const b2JointDef* def = desc.ToJointDef(&revolute, &distance, &prismatic, body1, body2);
-        if (b2Joint* joint = def != nullptr ? CreateJointWithEntity(def) : nullptr) {
-            desc.ApplyToJoint(*joint);
+        const auto pair = std::minmax<const b2Body*>(body1, body2);
+        int& templateMade = madeAlready.try_emplace(pair, JointsBetween(body1, body2)).first->second;
+        if (templateMade > 0) {
+            --templateMade;
+        } else {
+            MakeJoint(desc, body1, body2);
         }
     }
 }
@@ -232,6 +245,10 @@ void BuildPhysicsScene(const TB2Scene& scene) {
     SetWorldGoal(world);
     std::vector<b2Body*> made;
     for (const TBodyDesc& desc : world.Bodies) {
+        // The world has its own ground already.
+        if (desc.save_id != XmlId{0} && desc.save_id == world.id_generic_gnd) {
+            continue;
+        }
         if (b2Body* body = CreateSceneBody(desc, made)) {
             body->m_saveId = static_cast<int32_t>(desc.save_id);
             body->m_saveLinkerId = static_cast<int32_t>(desc.save_linker_body_id);
@@ -239,7 +256,7 @@ void BuildPhysicsScene(const TB2Scene& scene) {
         }
     }
     Relink(made);
-    JoinSceneBodies(world.Joints, made);
+    JoinSceneBodies(world, made);
 }
 
 bool LoadPhysicsSceneFile(const char* path) {

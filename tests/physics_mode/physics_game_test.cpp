@@ -478,11 +478,17 @@ TEST_F(PhysicsGameTest, TheConditionTableDecidesByItsKeysInOrder) {
     g_physicsManager.DestroyBody(gone);
     g_physicsManager.DestroyQueuedBodies();
     GetBodyEntity(near)->bodyEvents.push_back({CPhysicsGame::kTarget, 0.0f, 0.0f, 0.0f, ""});
+    b2Body* turned = ManagedWorld::AddBody(0.0f, 0.0f, {&square});
+    turned->SetCenterPosition({0.0f, 0.0f}, 0.5f * b2_pi);
     g_physicsManager.paused = 0;
 
     using Key = CPhysicsGame::ConditionKey;
     auto record = [](Key key, b2Body* body, const std::string& partner = "") {
         return TConditionRecord{key, 0.0f, 0.0f, 20.0f, partner, body};
+    };
+    // A reach point offset from the body (turning with it) that only "near" at (10, 0) fits.
+    auto offset = [](b2Body* body, float dx, float dy) {
+        return TConditionRecord{Key::kReach, dx, dy, 3.0f, "near", body};
     };
     struct Case {
         const char* what;
@@ -504,6 +510,12 @@ TEST_F(PhysicsGameTest, TheConditionTableDecidesByItsKeysInOrder) {
          {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "none")}}}},
          true,
          0},
+        {"reach: the point offset along x", {{Key::kReach, {0, 0, 0, nullptr, {offset(holder, 10, 0)}}}}, true, 1},
+        {"reach: the point offset along y", {{Key::kReach, {0, 0, 0, nullptr, {offset(holder, 0, 10)}}}}, false, -1},
+        {"reach: the offset turns with its body",
+         {{Key::kReach, {0, 0, 0, nullptr, {offset(turned, 0, -10)}}}},
+         true,
+         1},
         {"reach: every target within",
          {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder)}}}},
          true,

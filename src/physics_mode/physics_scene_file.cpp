@@ -159,13 +159,14 @@ void MakeJoint(const TJointDesc& desc, b2Body* body1, b2Body* body2) {
 
 // The joints of the templates' trees came with the bodies; the scene's joints beyond those
 // between the same two bodies (a chain's, link to link and its ends to what holds them) are
-// made from their descriptions. A joint of a body the scene does not make is left out.
+// made from their descriptions. A joint of a body the scene does not make, or of a body to
+// itself, is left out.
 void JoinSceneBodies(const TWorldDesc& world, const std::vector<b2Body*>& made) {
     std::map<std::pair<const b2Body*, const b2Body*>, int> madeAlready;
     for (const TJointDesc& desc : world.Joints) {
         b2Body* body1 = JointBody(desc.id_body1, world, made);
         b2Body* body2 = JointBody(desc.id_body2, world, made);
-        if (body1 == nullptr || body2 == nullptr) {
+        if (body1 == nullptr || body2 == nullptr || body1 == body2) {
             continue;
         }
         const auto pair = std::minmax<const b2Body*>(body1, body2);

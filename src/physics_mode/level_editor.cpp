@@ -19,6 +19,7 @@
 #include "physics_mode/body_tree.h"
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
+#include "physics_mode/object_library.h"
 #include "physics_mode/quest_pointer.h"
 #include "services/camera.h"
 #include "services/categories.h"
@@ -100,7 +101,8 @@ void CLevelEditor::LoadObjectDescriptions(const char* path) {
     for (const TiXmlElement* object = root->FirstChildElement("Object"); object != nullptr;
          object = object->NextSiblingElement("Object")) {
         if (object->FirstChildElement("Tech_name") != nullptr) {
-            objectDescriptions[TextOf(*object, "Tech_name")] = {TextOf(*object, "Name"), TextOf(*object, "Desc")};
+            objectDescriptions[TextOf(*object, "Tech_name")] = {AnsiChildText(*object, "Name"),
+                                                                AnsiChildText(*object, "Desc")};
         }
     }
 }

@@ -27,16 +27,16 @@ void MarkPrototype(b2Body* body) {
     body->m_saveable = false;
 }
 
-std::string AnsiText(const TiXmlElement& object, const char* child) {
-    const char* text = ChildText(object, child);
+}  // namespace
+
+std::string AnsiChildText(const TiXmlElement& parent, const char* name) {
+    const char* text = ChildText(parent, name);
     std::string ansi;
     if (text != nullptr) {
         static_cast<void>(Utf8ToAnsi(text, ansi));
     }
     return ansi;
 }
-
-}  // namespace
 
 PhysObjectLibrary::~PhysObjectLibrary() {
     for (const auto& [name, prototype] : prototypes) {
@@ -151,8 +151,8 @@ bool PhysObjectLibrary::LoadDescriptions(const char* path) {
         const char* techName = ChildText(*object, "Tech_name");
         CBodyTemplate* bodyTemplate = techName != nullptr ? FindTemplate(techName) : nullptr;
         if (bodyTemplate != nullptr) {
-            bodyTemplate->displayName = AnsiText(*object, "Name");
-            bodyTemplate->descriptionText = AnsiText(*object, "Desc");
+            bodyTemplate->displayName = AnsiChildText(*object, "Name");
+            bodyTemplate->descriptionText = AnsiChildText(*object, "Desc");
         }
     }
     return true;

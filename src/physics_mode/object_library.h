@@ -13,6 +13,7 @@
 
 struct b2Body;
 class hgeResourceManager;
+class TiXmlElement;
 
 class PhysObjectLibrary {
 public:
@@ -60,6 +61,10 @@ private:
     void RegisterChildTemplates(TBodyDesc* parent, const std::string& objectName, int depth);
     void CreatePrototypes();
 };
+
+// The text of a description file's child element (UTF-8) in the ANSI code page; empty when
+// the element or its text is missing.
+[[nodiscard]] std::string AnsiChildText(const TiXmlElement& parent, const char* name);
 
 // The template's values on the body, its children and joints, the body moved to (x, y) and
 // turned by angle; abilities unless noAbilities. The abilities start on the turned body: a

@@ -211,6 +211,9 @@ void CPhysicsGame::SetLevelTexts(const CPhysicsLevel& level, bool showHelp) {
     SetControlText(timeControl, TimeText(level));
 }
 
+// "ButtonPause" is disabled with it: its press resumes the world, which before Go would run
+// an unsaved placement with the clock and the checks going and Go still shown (a failed run
+// then restarts from an older placement).
 void CPhysicsGame::ShowGoButton(bool show) {
     SetControlShown(PhysicsControl("ButtonGo"), show);
     SetControlShown(PhysicsControl("ButtonStop"), !show);
@@ -320,11 +323,18 @@ void CPhysicsGame::SetTimeText() {
     }
 }
 
+// A running world without a level updates nothing: there is nothing to record or judge.
 void CPhysicsGame::UpdateTimeText(float dt) {
     CPhysicsLevel* level = g_currentPhysicsLevel;
-    if (g_physicsManager.paused || level == nullptr) {
+    if (g_physicsManager.paused) {
         Update(dt);
         SetTimeText();
+        return;
+    }
+    if (level == nullptr) {
+        if (timeControl != nullptr) {
+            timeControl->SetVisible(true);
+        }
         return;
     }
     if (!RelaxMode()) {

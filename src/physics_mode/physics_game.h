@@ -57,6 +57,7 @@ struct TObjectSnapshot {
     int currentState = -1;
     int materialId = -1;  // -1: the body had no entity
     hgeSprite* sprite = nullptr;
+    uint8_t spritesResolved = 0;            // a blast's fragment has its sprite, its template none
     uint32_t colour = 0xFFFFFFFF;           // a teleport fades its bodies out through the alpha
     float sink = 0.0f;                      // a burning fuse shortens the sprite from the top
     std::vector<TObjectSnapshot> partners;  // the bodies at the other end of its joints

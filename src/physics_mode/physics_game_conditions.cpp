@@ -149,6 +149,9 @@ void CPhysicsGame::BuildConditions() {
     }
 }
 
+// The library's display bodies are left out: one whose template carries an event would be a
+// condition of every level, standing at its home outside the level where no run reaches it
+// (the level never won), with a help arrow pointing there.
 void CPhysicsGame::AddBodyEvents(b2Body* body) {
     const CBodyEntity* entity = GetBodyEntity(body);
     if (entity == nullptr || entity->bodyEvents.empty() || body->m_prototype) {

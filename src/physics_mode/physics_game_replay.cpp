@@ -29,6 +29,9 @@ constexpr float kArrowSpeed = 40.0f;
 constexpr float kArrowShift = 22.0f;
 constexpr float kArrowRotation = 4.712389f;  // pointing down the screen
 
+// The library's display bodies are left out: the running world never draws them, and the
+// replay would draw their snapshots (at their home outside the level, which a large level's
+// camera shows), one more snapshot per template every recorded frame.
 bool Recorded(const b2Body* body) {
     if (body->m_prototype) {
         return false;
@@ -49,6 +52,7 @@ TObjectSnapshot Snapshot(const b2Body* body, bool withPartners) {
         snapshot.currentState = entity->currentState;
         snapshot.materialId = entity->materialId;
         snapshot.sprite = entity->bodySprite;
+        snapshot.spritesResolved = entity->spritesResolved;
         snapshot.colour = entity->colour;
         snapshot.sink = entity->sink;
         snapshot.animations = entity->animationRecords;
@@ -107,14 +111,17 @@ struct EntityLooks {
     uint32_t colour = 0xFFFFFFFF;
     float sink = 0.0f;
     hgeSprite* sprite = nullptr;
+    uint8_t spritesResolved = 0;
 };
 
 EntityLooks LooksOf(const CBodyEntity& entity) {
-    return {entity.hidden, entity.currentState, entity.colour, entity.sink, entity.bodySprite};
+    return {entity.hidden, entity.currentState, entity.colour, entity.sink, entity.bodySprite,
+            entity.spritesResolved};
 }
 
 EntityLooks LooksOf(const TObjectSnapshot& snapshot) {
-    return {snapshot.hidden, snapshot.currentState, snapshot.colour, snapshot.sink, snapshot.sprite};
+    return {snapshot.hidden, snapshot.currentState, snapshot.colour, snapshot.sink, snapshot.sprite,
+            snapshot.spritesResolved};
 }
 
 void SetLooks(CBodyEntity* entity, const EntityLooks& looks) {
@@ -123,6 +130,7 @@ void SetLooks(CBodyEntity* entity, const EntityLooks& looks) {
     entity->colour = looks.colour;
     entity->sink = looks.sink;
     entity->bodySprite = looks.sprite;
+    entity->spritesResolved = looks.spritesResolved;
 }
 
 // The display body stands where the snapshot was, is drawn there with the snapshot's looks,

@@ -13,7 +13,8 @@ struct TB2Scene;
 // the library's stock from its instrument list. A body of a library template is made from
 // the template (with its children, joints and abilities) and takes the description's place,
 // turn, name, switches and events; any other body is made from its description. Child bodies
-// come with their parent's template; joints outside template trees are not read.
+// come with their parent's template; a body hung on another on its own (a chain's link) is
+// made again and hung on it. The scene's joints that the templates did not make are made.
 void BuildPhysicsScene(const TB2Scene& scene);
 // The main world, the camera and the stock as a scene file; false, logged, when not written.
 [[nodiscard]] bool SavePhysicsSceneFile(const std::string& path);

@@ -138,7 +138,8 @@ TEST_F(PhysicsGroupsE2eTest, TheSixthGroupsBeamFallsOntoThePlate) {
 // place and the magnet lifts the iron; the laser shoots the crate, so the chain swings down
 // from the magnet; the dynamite blasts the crate beside it, while the crate behind the shield
 // and the bunker stay; the fan blows the ball over the push switch against the lever, whose
-// off side switches it off. The level is not won: the attempt starts over.
+// off side switches it off. The level is not won: the attempt starts over, the chain laid
+// again from the magnet to the crate as it was at Go.
 constexpr char kChainFromTheMagnetToTheCrate[] = R"(+30 move 860 80
 +10 down LBUTTON
 +4 move 700 200
@@ -195,6 +196,7 @@ TEST_F(PhysicsGroupsE2eTest, TheFourthGroupsWorkshopRunsItsMachinesAndIsNeverWon
     ASSERT_TRUE(over.Loaded());
     EXPECT_FALSE(over.Near(330, 400, kDialog)) << "no level-end dialog: the fourth group is never won";
     EXPECT_TRUE(over.Near(212, 598, kCrate)) << "the time ran out and the attempt starts over from Go";
+    EXPECT_TRUE(over.Near(562, 365, kChainLink)) << "with the chain laid before Go, link by link";
 }
 
 // Group 5's second level follows the first: "Planks 1" is won (the plank laid above its plate)

@@ -18,6 +18,7 @@
 #include "physics_mode/physics_hooks.h"
 #include "scenes/globals.h"
 #include "scenes/menu_scene_fixture.h"
+#include "scenes/physics_level_list.h"
 #include "scenes/profile.h"
 #include "scenes/scene_manager.h"
 #include "services/camera.h"
@@ -94,6 +95,12 @@ protected:
             R"(<ctrl><class_name>CXDialog</class_name><type>Dialog</type><name>setting_dialog</name>
                <visible>0</visible><enable>0</enable><width>40</width><height>30</height>
                <ext_path>buttons.xml</ext_path><ok_id>1</ok_id><cancel_id>2</cancel_id></ctrl>)");
+    }
+    void TearDown() override {
+        g_sceneManager.Release();
+        g_currentPhysicsLevel = nullptr;
+        g_levelList.levels.clear();
+        MenuSceneTest::TearDown();
     }
     CBaseGameScene* Start() {
         auto* scene = dynamic_cast<CBaseGameScene*>(g_sceneManager.SetScene(kPhysicsLevel, true));
@@ -214,12 +221,15 @@ TEST_F(PhysicsSceneTest, TheMenuButtonAsksForTheMenuAndReleaseForgetsTheGroup) {
     EXPECT_EQ(g_physicsManager.mainWorld, nullptr);
 }
 
-// While the controller replays a run the world stands under the brown overlay, which fades
-// in to 76.8 and out again at 500 a second once the replay has ended.
+// While the controller replays a failed run of a level the world stands under the brown
+// overlay, which fades in to 76.8 and out again at 500 a second once the replay has ended
+// and the level has started again.
 TEST_F(PhysicsSceneTest, AReplayedRunStandsUnderTheBrownOverlay) {
     AddPlayer(L"Ann").settings.playBack = 1;
     CBaseGameScene* scene = Start();
     ASSERT_NE(scene, nullptr);
+    g_currentPhysicsLevel = &g_levelList.levels.emplace_back();
+    g_currentPhysicsLevel->timeLeft = 100.0f;
     b2Body* box = DropBox();
     // Eight frames of replay at 400 snapshots a second.
     scene->controller.objectRecording.resize(200);
@@ -237,7 +247,9 @@ TEST_F(PhysicsSceneTest, AReplayedRunStandsUnderTheBrownOverlay) {
     SceneFrames(8);
     EXPECT_EQ(scene->controller.phase, CPhysicsGame::kPlay);
     EXPECT_EQ(scene->overlayAlpha, 0.0f);
-    EXPECT_LT(box->m_position.y, 500.0f);
+    box = DropBox();
+    SceneFrames(2);
+    EXPECT_LT(box->m_position.y, 500.0f) << "the world runs again";
 }
 
 // E switches the editing mode on its press, C clears the world on its release while editing,

@@ -94,7 +94,7 @@ protected:
             "<Categories><Category><name>Boxes</name><n>1</n></Category>"
             "<Category><name>Fans</name><n>2</n></Category></Categories>";
         Files()["Data/Scripts/Descriptions/ButtonsDesc.xml"] =
-            "<Objects><Object><Tech_name>delete</Tech_name><Name>Back</Name><Desc>To "
+            "<Objects><Object><Tech_name>delete</Tech_name><Name>\u041D\u0430\u0437\u0430\u0434</Name><Desc>To "
             "stock</Desc></Object></Objects>";
         Files()["Data/Scripts/Objects/Instruments.res"] =
             R"(Texture tex_icon { filename = "red.png" } Sprite spt_icon { texture = tex_icon rect = 0,0,16,16 })";
@@ -405,8 +405,8 @@ TEST_F(LinkModeTest, AReleaseLinksTheBodyUnderTheMouseAndTheRightButtonCancels) 
     EXPECT_EQ(secondLink->partner, nullptr);
 }
 
-// Over a ring button with a description the tool-tip shows beside the mouse; not while a
-// lesson runs.
+// Over a ring button with a description (its texts read in the ANSI code page) the tool-tip
+// shows beside the mouse; not while a lesson runs.
 class RingToolTipTest : public LevelEditorTest {
 protected:
     [[nodiscard]] std::string InputScript() const override { return "1 move 400 300\n8 move 400 365\n"; }
@@ -414,6 +414,8 @@ protected:
 
 TEST_F(RingToolTipTest, TheHoveredButtonsDescriptionShowsTheToolTip) {
     CLevelEditor& editor = Start(0);
+    const std::pair<std::string, std::string> described{"\xCD\xE0\xE7\xE0\xE4", "To stock"};
+    EXPECT_EQ(editor.objectDescriptions["delete"], described) << "read in the ANSI code page";
     b2Body* box = Stand("box", 400, 300);
     editor.ringState = CLevelEditor::kRingHidden;
     editor.SelectBody(box);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +23,9 @@
 #include "gui/list_box.h"
 #include "gui/text.h"
 #include "mode_fixture.h"
+#include "physics/dynamics/body.h"
+#include "physics/dynamics/world.h"
+#include "physics/joints/joint.h"
 #include "physics/manager_fixture.h"
 #include "physics/physics_manager.h"
 #include "physics_mode/ability.h"
@@ -29,6 +33,7 @@
 #include "physics_mode/entity.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/level_scoring.h"
+#include "physics_mode/mechanism_abilities.h"
 #include "physics_mode/object_library.h"
 #include "physics_mode/physics_hooks.h"
 #include "sample_level_fixture.h"
@@ -301,6 +306,38 @@ TEST_F(PhysicsGameTest, AFailedRunRestartsFromThePlacement) {
     EXPECT_EQ(game.phase, CPhysicsGame::kPlay);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_FLOAT_EQ(Boxes().front()->m_position.y, 300.0f);
+    EXPECT_FALSE(Find("ButtonPause")->enable) << "its press would run the placement without Go";
+}
+
+// The library's display bodies are no part of a level: a template's event makes no condition
+// or help arrow of theirs, and a run records only the placed body.
+TEST_F(PhysicsGameTest, TheLibrarysDisplayBodiesAreNoPartOfTheLevel) {
+    std::string box = Files()["box.xml"];
+    box.insert(box.find("<entity>") + std::string("<entity>").size(),
+               "<body_events size=\"1\">" + Event(CPhysicsGame::kTarget, 0) + "</body_events>");
+    Files()["box.xml"] = box;
+    AddLevel(Scene("", 0, 1));
+    CPhysicsGame& game = Start();
+    EXPECT_TRUE(game.conditions.empty());
+    EXPECT_TRUE(game.arrowPoints.empty());
+    PlaceBox(50.0f, 300.0f);
+    Click("ButtonGo");
+    ASSERT_EQ(game.phase, CPhysicsGame::kPlay);
+    game.conditions[CPhysicsGame::kSurvive].records.push_back({CPhysicsGame::kSurvive, 0, 0, 0, "", Boxes().front()});
+    SceneFrames(3);
+    ASSERT_EQ(game.objectRecording.size(), 1u);
+    ASSERT_EQ(game.objectRecording.front().size(), 1u);
+    EXPECT_FLOAT_EQ(game.objectRecording.front().front().x, 50.0f);
+}
+
+// Go without a level runs the world, but records and judges nothing.
+TEST_F(PhysicsGameTest, WithoutALevelARunningWorldRecordsNothing) {
+    CPhysicsGame& game = Start();
+    ASSERT_EQ(g_currentPhysicsLevel, nullptr);
+    Click("ButtonGo");
+    SceneFrames(6);
+    EXPECT_EQ(g_physicsManager.paused, 0);
+    EXPECT_TRUE(game.objectRecording.empty());
 }
 
 // The replay holds the run's particle systems until it ends; then the cache lets them all go,
@@ -333,8 +370,9 @@ TEST_F(PhysicsGameTest, TheReplaysEndFreesTheRunsParticleSystems) {
 }
 
 // A body a teleport was fading replays as faded as it was recorded; the display body keeps
-// its own colour.
-TEST_F(PhysicsGameTest, TheReplayDrawsABodyInItsRecordedColour) {
+// its own colour. A body whose sprite was resolved is drawn also on a display body without
+// one (a blast's fragment gets its sprite when made, its template has none).
+TEST_F(PhysicsGameTest, TheReplayDrawsABodyInItsRecordedLooks) {
     AddPlayer(L"Ann").settings.playBack = 1;
     AddLevel(kReachScene);
     CPhysicsGame& game = Start();
@@ -349,9 +387,15 @@ TEST_F(PhysicsGameTest, TheReplayDrawsABodyInItsRecordedColour) {
     game.rewindPosition = 0.0f;
     const TObjectSnapshot& recorded = game.objectRecording.front().front();
     const hgeVector at = WorldToScreen({recorded.x, recorded.y});
-    Draw([] { g_sceneManager.RenderMiddle(); });
-    ExpectProbes({{static_cast<int>(at.x), static_cast<int>(at.y), 0xFF400000}});
-    EXPECT_EQ(GetBodyEntity(g_physObjectLibrary->FindPrototype("box"))->colour, 0xFFFFFFFF);
+    CBodyEntity* display = GetBodyEntity(g_physObjectLibrary->FindPrototype("box"));
+    for (const uint8_t displayResolved : {1, 0}) {
+        SCOPED_TRACE(static_cast<int>(displayResolved));
+        display->spritesResolved = displayResolved;
+        Draw([] { g_sceneManager.RenderMiddle(); });
+        ExpectProbes({{static_cast<int>(at.x), static_cast<int>(at.y), 0xFF400000}});
+        EXPECT_EQ(display->colour, 0xFFFFFFFF);
+        EXPECT_EQ(display->spritesResolved, displayResolved);
+    }
 }
 
 // A level started outside the physics groups writes the profile's level state with the
@@ -434,11 +478,17 @@ TEST_F(PhysicsGameTest, TheConditionTableDecidesByItsKeysInOrder) {
     g_physicsManager.DestroyBody(gone);
     g_physicsManager.DestroyQueuedBodies();
     GetBodyEntity(near)->bodyEvents.push_back({CPhysicsGame::kTarget, 0.0f, 0.0f, 0.0f, ""});
+    b2Body* turned = ManagedWorld::AddBody(0.0f, 0.0f, {&square});
+    turned->SetCenterPosition({0.0f, 0.0f}, 0.5f * b2_pi);
     g_physicsManager.paused = 0;
 
     using Key = CPhysicsGame::ConditionKey;
     auto record = [](Key key, b2Body* body, const std::string& partner = "") {
         return TConditionRecord{key, 0.0f, 0.0f, 20.0f, partner, body};
+    };
+    // A reach point offset from the body (turning with it) that only "near" at (10, 0) fits.
+    auto offset = [](b2Body* body, float dx, float dy) {
+        return TConditionRecord{Key::kReach, dx, dy, 3.0f, "near", body};
     };
     struct Case {
         const char* what;
@@ -460,6 +510,12 @@ TEST_F(PhysicsGameTest, TheConditionTableDecidesByItsKeysInOrder) {
          {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder, "none")}}}},
          true,
          0},
+        {"reach: the point offset along x", {{Key::kReach, {0, 0, 0, nullptr, {offset(holder, 10, 0)}}}}, true, 1},
+        {"reach: the point offset along y", {{Key::kReach, {0, 0, 0, nullptr, {offset(holder, 0, 10)}}}}, false, -1},
+        {"reach: the offset turns with its body",
+         {{Key::kReach, {0, 0, 0, nullptr, {offset(turned, 0, -10)}}}},
+         true,
+         1},
         {"reach: every target within",
          {{Key::kReach, {0, 0, 0, nullptr, {record(Key::kReach, holder)}}}},
          true,
@@ -681,6 +737,84 @@ TEST_F(SampleRestartTest, StopRestartsThePlacementWithItsLinksAndStates) {
     ASSERT_NE(FindLinkAbility(lever), nullptr);
     EXPECT_EQ(FindLinkAbility(lever)->partner, box) << "the lever still switches the box";
     EXPECT_EQ(GetBodyEntity(fan)->currentState, turned) << "the fan blows the way it was turned";
+}
+
+// A chain laid from one box to another before Go: the restart after Stop and after a run
+// that timed out brings back every placed body, every link of the chain in its order and
+// every joint, the ends held as they were.
+class SampleChainTest : public SampleRestartTest {
+protected:
+    static constexpr float kFrom = 300.0f;
+    static constexpr float kTo = 600.0f;
+    static constexpr float kHeight = 200.0f;
+    [[nodiscard]] std::string InputScript() const override {
+        return "1 move 300 200\n8 click 600 200\n";
+    }
+    static std::string Label(const b2Body* body) {
+        return body->m_typeName + "@" + std::to_string(std::lround(body->m_position.x)) + "," +
+               std::to_string(std::lround(body->m_position.y));
+    }
+    // The bodies with what they hang on and the joints between them, in a fixed order.
+    static std::vector<std::string> Layout() {
+        std::vector<std::string> layout;
+        for (const b2Body* body = g_physicsManager.mainWorld->m_bodyList; body != nullptr; body = body->m_next) {
+            if (!body->m_prototype && !body->m_typeName.empty()) {
+                layout.push_back(Label(body) + (body->m_parent != nullptr ? " after " + Label(body->m_parent) : ""));
+            }
+        }
+        for (const b2Joint* joint = g_physicsManager.mainWorld->m_jointList; joint != nullptr;
+             joint = joint->m_next) {
+            const std::string one = Label(joint->m_body1);
+            const std::string two = Label(joint->m_body2);
+            layout.push_back("joint " + std::min(one, two) + " - " + std::max(one, two));
+        }
+        std::sort(layout.begin(), layout.end());
+        return layout;
+    }
+};
+
+TEST_F(SampleChainTest, EveryPlacedBodyChainAndLinkIsBackAfterStopAndAfterAFailedRun) {
+    AddPlayer(L"Ann");
+    auto* scene = dynamic_cast<CBaseGameScene*>(g_sceneManager.SetScene(kPhysicsLevel, true));
+    ASSERT_NE(scene, nullptr);
+    dynamic_cast<CXDialog*>(g_guiManager.FindGui(kPhysicsLayer, "help_dialog"))->Close(1);
+    const hgeVector from = ScreenToWorld({kFrom, kHeight});
+    const hgeVector to = ScreenToWorld({kTo, kHeight});
+    ASSERT_NE(g_physObjectLibrary->CreateBodyByName("box", from.x, from.y, true, false), nullptr);
+    ASSERT_NE(g_physObjectLibrary->CreateBodyByName("box", to.x, to.y, true, false), nullptr);
+    b2Body* head = g_physObjectLibrary->CreateBodyByName("chain", from.x, from.y, true, false);
+    auto* chain = dynamic_cast<CChainAbility*>(FindAbility(head, kChainAbility));
+    ASSERT_NE(chain, nullptr);
+    SceneFrames(3);
+    chain->StartLaying();
+    SceneFrames(8);
+    const std::vector<std::string> placed = Layout();
+    ASSERT_GT(std::count_if(placed.begin(), placed.end(),
+                            [](const std::string& line) { return line.find(" after chain@") != std::string::npos; }),
+              5)
+        << "the chain's links";
+
+    CPhysicsGame& game = scene->controller;
+    struct Ending {
+        const char* what;
+        void (*end)();
+    };
+    const Ending endings[] = {
+        {"Stop", [] { g_guiManager.FindGui(kPhysicsLayer, "ButtonStop")->FireGuiEvent(kGuiClick); }},
+        {"the time runs out", [] { g_currentPhysicsLevel->timeLeft = 0.5f; }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        g_guiManager.FindGui(kPhysicsLayer, "ButtonGo")->FireGuiEvent(kGuiClick);
+        SceneFrames(6);
+        ending.end();
+        for (int frame = 0; frame < 30 && (game.running != 0 || game.phase != CPhysicsGame::kPlay); ++frame) {
+            SceneFrames(1);
+        }
+        ASSERT_EQ(game.running, 0);
+        ASSERT_EQ(game.phase, CPhysicsGame::kPlay) << "restarted";
+        EXPECT_EQ(Layout(), placed);
+    }
 }
 
 // A restart lists the play stock, also while the designer's editing mode lists everything.

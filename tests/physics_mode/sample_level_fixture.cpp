@@ -44,6 +44,7 @@ void SamplePhysicsLevelTest::SetUp() {
                              "Data/Scripts/Objects/Bodies/doska.xml",
                              "Data/Scripts/Objects/Bodies/lever.xml",
                              "Data/Scripts/Objects/Bodies/fan.xml",
+                             "Data/Scripts/Objects/Bodies/chain.xml",
                              "Data/Scripts/Game/PhysicsLevels.xml",
                              "Data/Scripts/Game/Categories.xml",
                              "Data/Maps/Physics/boxes_1.xml",

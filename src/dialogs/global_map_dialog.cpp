@@ -134,12 +134,13 @@ void CGlobalMapDialog::FillProfileTexts() {
                                                          FormatThousands(profile->totalScore).c_str()));
 }
 
-// The tables hold groups 0-4 only: the physics mode asks for group 5 once the last group is
-// done, which shows the last group opened.
+// Group 5, which the physics mode asks for once the last group is done, has every group
+// open: no cloud of the tables covers it or flies off it.
 void CGlobalMapDialog::SelectGroup(int g) {
-    group = g == kGroups ? kLastGroup : (g >= 0 && g < kGroups ? g : 0);
-    cloud_pos = animate ? kGroupPlaces[group] : kParkedCloud;
-    cloud_direction = kCloudDirections[group];
+    group = g >= 0 && g <= kGroups ? g : 0;
+    const bool clouded = group < kGroups;
+    cloud_pos = animate && clouded ? kGroupPlaces[group] : kParkedCloud;
+    cloud_direction = clouded ? kCloudDirections[group] : 0;
     points_moving = true;
     cloud_moving = animate;
     const std::vector<LevelPoint>* points = PartPoints(group + 1);

@@ -33,8 +33,8 @@ public:
     bool Load() override;
     void Show() override;
 
-    // The view of a group 0-4; a request past the last group shows the last, any other the
-    // first.
+    // The view of a group 0-5 (5: every group open, the points of part 6 being opened); any
+    // other request shows the first.
     void SelectGroup(int g);
     // Through the file-system module only; false, with the points as they were, when the
     // file cannot be read or has another root.

@@ -3,6 +3,7 @@
 // found part of a global object.
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 
 #include "core/localization_table.h"
@@ -147,17 +148,24 @@ void CBaseGame::CheckAchievement(int kind) {
     AwardAchievement(chosen, kind + 1);
 }
 
-// Per object type, the rule whose count equals the finds of this game and earlier ones.
+// Per object type in order, the rule whose count equals the finds of this game and earlier
+// ones: the award dialog ends on the last type's.
 void CBaseGame::AwardFindsAll(const Rules& rules) {
     if (g_profileManager.GetCurrentProfile() == nullptr) {
         return;
     }
+    std::map<std::string, std::map<int, std::string>> byType;
     for (const auto& [head, name] : rules) {
-        const std::string& type = head.second;
+        if (const std::optional<int> count = Threshold(head.first)) {
+            byType[head.second][*count] = name;
+        }
+    }
+    for (const auto& [type, names] : byType) {
         const auto inGame = m_foundCounts.find(type);
         const int total = (inGame != m_foundCounts.end() ? inGame->second : 0) + ProfileFindCount(type);
-        if (Threshold(head.first) == total) {
-            AwardAchievement(name, kFindsAll + 1);
+        const auto reached = names.find(total);
+        if (reached != names.end()) {
+            AwardAchievement(reached->second, kFindsAll + 1);
         }
     }
 }

@@ -237,7 +237,7 @@ void CSpriteWorldObject::DrawStateHiddenEffect() {
     }
     const float at[2] = {position.x + state->hidden_delta.x - hotX, position.y + state->hidden_delta.y - hotY};
     const int effectAlpha = static_cast<int>(vanishEffect.GetAlpha());
-    const float degrees = rotation * 180.0f / 3.14159265f;
+    const float degrees = vanishEffect.GetAddedRotation() * 180.0f / 3.14159265f;
     const float effectScale = vanishEffect.GetPercent() / 100.0f;
     g_particleManager.MoveTo(state->hidden_fx_emitter, at, false);
     g_particleManager.Render(state->hidden_fx_emitter, &effectAlpha, false, &degrees, &effectScale);
@@ -259,6 +259,7 @@ void CSpriteWorldObject::Render() {
     const hgeVector placed = DrawingPoint(1.0f);
     renderX = placed.x;
     renderY = placed.y;
+    vanishEffect.SetWorldSpace(effectSpriteFlag);
     DrawStateHiddenEffect();
     const TStateHidingObjDesc* state = GetCurrentState();
     const bool movieRunning = state != nullptr && state->mode_movie != nullptr && !state->mode_movie->IsFinished();
@@ -285,6 +286,7 @@ void CSpriteWorldObject::DrawSpritePass(Pass& pass) {
         const bool inSubView = SubViewShows(pass.subView, sub_object);
         if (inSubView) {
             drawScale = pass.subView->scale;
+            effectSpriteFlag = false;
             alpha = pass.subView->alpha;
         }
         float a = g_drawnArea.tracking ? g_subGameWindowAlpha * alphaCoeff : alpha;

@@ -37,6 +37,8 @@ public:
     int lanternEmitter = -1;
     int toImageAnim = -1, toShirtAnim = -1;
     int shownAnim = -1;
+    // The flight is drawn through the camera; an object drawn in the sub-view clears it.
+    bool effectSpriteFlag = true;
     float swapAlpha = 255.0f;
     bool hidden = false;
     bool shownSelector = true, wantedSelector = true;  // true: toImageAnim, false: toShirtAnim

@@ -169,7 +169,7 @@ TEST_F(GlobalMapTest, EachGroupOpensWithItsCloudAndPoints) {
     } cases[] = {
         {0, true, 0, {230.0f, 418.0f}, 0, 0.0f, 2.0f},  {1, false, 1, {-1000.0f, 0.0f}, 1, 1.0f, 1.0f},
         {4, true, 4, {730.0f, 122.0f}, 1, 0.0f, 0.0f},  {3, true, 3, {390.0f, 122.0f}, 0, 0.0f, -1.0f},
-        {5, true, 4, {730.0f, 122.0f}, 1, 0.0f, 0.0f},  // past the last group: the last
+        {5, true, 5, {-1000.0f, 0.0f}, 0, 0.0f, -1.0f},  // every group open: no cloud to fly
         {9, false, 0, {-1000.0f, 0.0f}, 0, 2.0f, 2.0f}, {-1, false, 0, {-1000.0f, 0.0f}, 0, 2.0f, 2.0f},
     };
     for (const auto& c : cases) {
@@ -325,6 +325,25 @@ TEST_F(SampleProgressMapTest, ThePhysicsScreenShowsTheMapWithTheUnopenedGroupsCl
     DrawScaled(*map, 0.125f, 0.0f, 0.0f);
     ExpectProbes(
         {{12, 19, kCloud}, {52, 19, kCloud}, {95, 19, kCloud}, {40, 54, kMapBack}, {80, 54, kMapBack}});
+}
+
+// Once the last group is done the physics mode asks for group 5: every group's points are
+// tiny, and no current level's point is left on the last group's last level.
+TEST_F(SampleProgressMapTest, GroupFiveShowsEveryGroupsPointsOpen) {
+    ASSERT_TRUE(g_guiManager.LoadLayer(kPhysicsLayer));
+    auto* map = dynamic_cast<CGlobalMapDialog*>(g_guiManager.FindGui(kPhysicsLayer, "global_map_dialog"));
+    ASSERT_NE(map, nullptr);
+    map->animate = false;
+    map->requested_group = 5;
+    map->Show();
+    LayerFrames(2);
+    EXPECT_EQ(map->group, 5);
+    // At full size from (850, 150): the last group's last level at (880, 172).
+    DrawScaled(*map, 1.0f, 850.0f, 150.0f);
+    ExpectProbes({{34, 26, kTiny}, {55, 50, kMapBack}});
+    // An eighth of the size: no cloud over any group.
+    DrawScaled(*map, 0.125f, 0.0f, 0.0f);
+    ExpectProbes({{12, 19, kMapBack}, {52, 19, kMapBack}, {95, 19, kMapBack}, {40, 54, kMapBack}, {80, 54, kMapBack}});
 }
 
 }  // namespace

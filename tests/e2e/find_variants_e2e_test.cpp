@@ -4,6 +4,7 @@
 // are each solved by the table of every game type; after their first find the silhouettes'
 // list and the differences' counter show one object fewer.
 #include <cstdint>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -51,6 +52,36 @@ TEST_F(LanternRunTest, TheDarknessCoversTheScreenFromItsCorner) {
     // Round the pointer in the corner the lantern lights the quay's blue.
     const uint32_t lit = lantern.Rgb(820, 80);
     EXPECT_TRUE(Blue(lit) > Red(lit) + 0x20 && Blue(lit) > 0x60) << "the light in the corner " << std::hex << lit;
+}
+
+// The magnifier game of the pier (24) with the harbour's falling leaves: the magnifier shows the
+// 60 by 60 pixels round the pointer twice as large, the leaves drifting there included.
+class MagnifierRunTest : public BoathouseRunTest {
+protected:
+    [[nodiscard]] int StartScene() const override { return 24; }
+    [[nodiscard]] int StartSubLocation() const override { return 1; }
+    void SetUp() override {
+        BoathouseRunTest::SetUp();
+        std::string text = Read("main.xml");
+        const size_t magnifier = text.find("<game_type>8</game_type>");
+        ASSERT_NE(magnifier, std::string::npos);
+        text.insert(text.find("</Game>", magnifier), "<wind_name>leaves</wind_name>");
+        std::ofstream(root_ / "game" / kHarbour / "main.xml", std::ios::binary | std::ios::trunc) << text;
+    }
+};
+
+// About nine seconds in, a petal drifts past the pointer: the magnifier's window, 120 by 120
+// round the pointer and drawn over the wind, shows it twice as large (a petal at its own size
+// has some 150 pink pixels).
+TEST_F(MagnifierRunTest, TheMagnifierShowsTheLeavesFallingOverThePier) {
+    const Point pointer{512, 300};
+    const int petalPassing = 1130;
+    const RunResult run = Run(petalPassing, {petalPassing}, ToScene() + Move(10, pointer));
+    ExpectCleanExit(run);
+    const Snapshot shot(SnapshotPath(petalPassing));
+    ASSERT_TRUE(shot.Loaded());
+    const auto pink = [](uint32_t rgb) { return Red(rgb) > Green(rgb) + 25 && Blue(rgb) > Green(rgb) + 5; };
+    EXPECT_GT(shot.PixelsWhere({pointer.x - 60, pointer.y - 60}, {121, 121}, pink), 300);
 }
 
 // A variant's first find and where it shows: the list of silhouettes right of the strip loses

@@ -31,6 +31,13 @@ constexpr char kHudLayer[] = R"(<gui name="hud"><Resources>t/gui.res</Resources>
     <ctrl><class_name>CXDialog</class_name><type>Dialog</type><name>Get_Object</name><pos x="40" y="40"/>
       <width>20</width><height>20</height><visible>0</visible><enable>0</enable>
       <ext_path>t/get_object.xml</ext_path></ctrl>
+    <ctrl><class_name>CXDialog</class_name><type>Dialog</type><name>find_global_obj_dialog5</name>
+      <pos x="40" y="40"/><width>20</width><height>20</height><visible>0</visible><enable>0</enable>
+      <ext_path>t/achievement.xml</ext_path></ctrl>
+  </ctrls></gui>)";
+
+constexpr char kAchievementDialog[] = R"(<gui name="achievement"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
+    <ctrl><type>Text</type><name>rich_text_desc</name><id>1</id><pos x="0" y="0"/><width>40</width><height>8</height></ctrl>
   </ctrls></gui>)";
 
 constexpr char kGetObject[] = R"(<gui name="get"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
@@ -85,6 +92,7 @@ void HudTest::SetUp() {
     Files()["t/inventory.xml"] = kInventory;
     Files()["t/menu.xml"] = kHudMenu;
     Files()["t/get_object.xml"] = kGetObject;
+    Files()["t/achievement.xml"] = kAchievementDialog;
     Files()["t/gui.res"] = kHudGuiResources;
     ASSERT_TRUE(g_guiManager.LoadLayer(2));
     game_ = std::make_unique<TestGame>();

@@ -1,6 +1,6 @@
 // The game base on a small hidden-object screen: GUI layer 2 with the inventory strip, the
 // right menu with its list box and buttons, and the "Get_Object" dialog with its picture,
-// texts and button; a current player in a user-data folder of the test's own; the game
+// texts and button; the "finds_all" award dialog with its description; a current player in a user-data folder of the test's own; the game
 // base's hooks installed as at start-up; and the descriptions key, ring and lamp, whose
 // icon is the 16 by 16 blue sprite "lamp".
 #pragma once

@@ -7,7 +7,9 @@
 #include "data/records/world_object_desc.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
+#include "gui/gui_manager.h"
 #include "gui/play_hooks.h"
+#include "gui/text.h"
 #include "hud_fixture.h"
 #include "scenes/achievement_list.h"
 #include "scenes/globals.h"
@@ -106,6 +108,24 @@ TEST_F(ProgressUseTest, FindsOfEarlierGamesCountForFindsAll) {
     game_->ParseAchievements("finds_all$3#key%ach_keys");
     game_->CheckAchievement(4);
     EXPECT_TRUE(game_->m_awardedAchievements.contains("ach_keys"));
+}
+
+// Awards of several types come type by type, so the dialog ends on the last type's.
+TEST_F(ProgressUseTest, FindsAllAwardsComeTypeByType) {
+    const std::pair<const char*, const wchar_t*> awards[] = {{"ach_apples", L"apples"}, {"ach_zebras", L"zebras"}};
+    for (const auto& [name, description] : awards) {
+        ListAchievement(name);
+        g_achievementList.records.back().description = description;
+    }
+    game_->m_foundCounts = {{"apple", 5}, {"zebra", 10}};
+    game_->ParseAchievements("finds_all$5#apple%ach_apples|finds_all$10#zebra%ach_zebras");
+    game_->CheckAchievement(4);
+    EXPECT_EQ(game_->m_awardedAchievements, (std::set<std::string>{"ach_apples", "ach_zebras"}));
+    auto* dialog = g_guiManager.FindGui(2, "find_global_obj_dialog5");
+    ASSERT_NE(dialog, nullptr);
+    auto* text = dynamic_cast<CText*>(dialog->FindChild("rich_text_desc"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, L"zebras");
 }
 
 TEST_F(ProgressUseTest, GlobalObjectPartsAndScore) {

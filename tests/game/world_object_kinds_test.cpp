@@ -6,7 +6,9 @@
 #include "game/sprite_world_object.h"
 #include "game/world_object_manager.h"
 #include "services/media/animation_manager.h"
+#include "services/camera.h"
 #include "services/media/layered_movie.h"
+#include "services/media/particle_manager.h"
 #include "world_fixture.h"
 
 namespace {
@@ -135,6 +137,53 @@ TEST_F(SpriteKindTest, FoundPulseEndsAndVanishingLeavesPlay) {
         Run(1);
     }
     EXPECT_TRUE(g_worldObjectManager.toDelete.contains(object_.get()));
+}
+
+// An object of the open sub-view is drawn at its screen place, and so is its flight.
+TEST_F(SpriteKindTest, AFlightInTheSubViewIsDrawnWithoutTheCamera) {
+    const SubViewRecord view{.key = 3};
+    const float savedOffsetX = g_camera.offsetX;
+    g_currentSubView = &view;
+    g_camera.offsetX = 30.0f;
+    object_->sub_object = 3;
+    object_->LoadSprites();
+    object_->Vanish();
+    Draw();
+    ExpectProbes({{26, 36, kRed}, {2, 36, kBackground}});
+    Run(2);
+    Draw();
+    ExpectProbes({{26, 36, kRed}, {2, 36, kBackground}});
+    g_currentSubView = nullptr;
+    g_camera.offsetX = savedOffsetX;
+}
+
+// A state's find effect follows the flight's turn, not the object's: a streak emitted to the
+// right stays to the right of an object turned a quarter.
+TEST_F(SpriteKindTest, TheStateFindEffectTurnsWithTheFlight) {
+    Files()["t/magic.xml"] =
+        "<magic_particles><array><particle><name>streak</name><dir>t/streak.ptc</dir></particle></array>"
+        "</magic_particles>";
+    Files()["t/streak.ptc"] = "magic_particles 1\nfolder t { emitter streak { image square 4 rate 400 life 0.2 0.2 "
+                              "speed 200 200 direction 0 spread 0 size 4 4 } }";
+    g_particleManager.Init();
+    g_particleManager.LoadDeclarations("t/magic.xml");
+    object_->LoadSprites();
+    TStateHidingObjDesc* state = object_->GetCurrentState();
+    ASSERT_NE(state, nullptr);
+    state->hidden_delta = hgeVector(60.0f, 60.0f);
+    state->hidden_fx_emitter = g_particleManager.CreateEmitter("streak", nullptr, nullptr);
+    const float at[2] = {80.0f, 80.0f};
+    g_particleManager.MoveTo(state->hidden_fx_emitter, at, true);
+    g_particleManager.Start(state->hidden_fx_emitter);
+    object_->rotation = 1.5708f;
+    object_->Vanish();
+    Run(16);
+    Draw();
+    EXPECT_EQ(object_->vanishEffect.GetAddedRotation(), 0.0f);
+    EXPECT_NE(Pixel(100, 80), kBackground);
+    ExpectProbes({{80, 100, kBackground}, {80, 60, kBackground}});
+    state->hidden_fx_emitter = -1;
+    g_particleManager.Shutdown();
 }
 
 class AnimKindTest : public WorldTest {

@@ -17,6 +17,7 @@
 #include "find_helpers.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
+#include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "hidden_object/find_game/find_distinction.h"
 #include "hidden_object/find_game/find_pair_object.h"
@@ -99,6 +100,24 @@ TEST_F(SilhouetteTest, ListsASilhouetteRowForEachDescriptionWithObjectsLeft) {
         EXPECT_EQ(variant_->m_listBox->width_step, 25.0f);
         EXPECT_EQ(variant_->m_listBox->max_in_column, 1);
     }
+}
+
+// A menu without the one-row layout still gets the silhouettes' row step.
+TEST_F(SilhouetteTest, WithoutTheSilhouetteLayoutTheRowStepIsStillSet) {
+    Place("key", 100.0f, kRow);
+    CBaseGui* menu = g_guiManager.FindGui(2, "right_menu");
+    ASSERT_NE(menu, nullptr);
+    CBaseGui* layout = menu->FindChild("list_game_silhouette");
+    ASSERT_NE(layout, nullptr);
+    const uint32_t layoutName = layout->name_hash;
+    layout->name_hash = 0;  // not found by its name
+    ASSERT_TRUE(Start({"finds:key#1"}));
+    EXPECT_EQ(variant_->m_listBox->height_step, 75.0f);
+    EXPECT_EQ(variant_->m_listBox->adopted, nullptr);
+    variant_->m_listBox->height_step = 28.0f;
+    Play(1);
+    EXPECT_EQ(variant_->m_listBox->height_step, 75.0f) << "set again every frame";
+    layout->name_hash = layoutName;
 }
 
 TEST_F(SilhouetteTest, EntriesNameDescriptionsWithObjectsAndFindsAreCountedByName) {

@@ -23,6 +23,8 @@
 #include "hidden_object/find_game/glass_finding.h"
 #include "hidden_object/find_game/lupa_finding.h"
 #include "services/cursor_manager.h"
+#include "services/media/scene_background.h"
+#include "services/media/wind_effect.h"
 #include "services/render_targets.h"
 
 namespace {
@@ -131,6 +133,18 @@ TEST_F(GlassTest, TheWindowShowsTheSceneWhereItStands) {
         ExpectShown(c.pointer, c.probes);
         EXPECT_EQ(g_cursorManager.kind, CCursorManager::kNoPointer);
     }
+}
+
+// The window shows the scene as the screen does, the wind drifting over the game included.
+TEST_F(GlassTest, TheWindowShowsTheWindOverTheScene) {
+    const std::unique_ptr<hgeSprite> leaf = CentredSprite("vase_open");
+    ASSERT_NE(leaf, nullptr);
+    CWindEffect wind;
+    wind.particles.push_back({300.0f, 500.0f, leaf.get(), 0.0f, false, 255.0f});
+    g_sceneBackground.wind = &wind;
+    ASSERT_TRUE(Start(WithWindow({})));
+    ExpectShown({300.0f, 500.0f}, {{300, 500, kGreen}, {330, 500, kBlack}});
+    g_sceneBackground.wind = nullptr;
 }
 
 // The glass picture is drawn over the window at alpha 100, centred on the pointer.

@@ -39,28 +39,33 @@ hgeSprite* ChildBlurSprite() {
 
 }  // namespace
 
+void DrawGame(CBaseGame* game) {
+    if (game == nullptr) {
+        return;
+    }
+    const bool backgroundLast = game->BackgroundOnTop();
+    if (backgroundLast) {
+        // The picture is opaque: a game drawing its background pass over its objects (the
+        // match-3 board) has its scene and its main pass (the cells) put under them here.
+        game->RenderBackgroundPictures();
+        game->RenderMain();
+    } else {
+        game->RenderBackground();
+    }
+    g_worldObjectManager.RenderObjects(game);
+    if (backgroundLast) {
+        game->RenderBackground();
+    }
+}
+
 void DrawGameIntoTarget(const char* target, CBaseGame* game) {
     RenderTargetEntry* entry = g_renderTargets.Find(target);
     if (entry == nullptr || entry->target == nullptr) {
         return;
     }
     g_hge->Gfx_BeginScene(entry->target);
-    g_hge->Gfx_Clear(0xFF000000);
-    if (game != nullptr) {
-        const bool backgroundLast = game->BackgroundOnTop();
-        if (backgroundLast) {
-            // The picture is opaque: a game drawing its background pass over its objects (the
-            // match-3 board) has its scene and its main pass (the cells) put under them here.
-            game->RenderBackgroundPictures();
-            game->RenderMain();
-        } else {
-            game->RenderBackground();
-        }
-        g_worldObjectManager.RenderObjects(game);
-        if (backgroundLast) {
-            game->RenderBackground();
-        }
-    }
+    g_hge->Gfx_Clear(kOpaqueBlack);
+    DrawGame(game);
     g_hge->Gfx_EndScene();
 }
 

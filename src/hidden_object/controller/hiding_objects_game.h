@@ -656,11 +656,16 @@ private:
 // The render targets of the cross-fade: the outgoing game's last picture and the current game.
 inline constexpr const char* kFadingGameTarget = "GameTexture1";
 inline constexpr const char* kCurrentGameTarget = "GameTexture2";
+// What a captured picture is cleared to before the game is drawn into it.
+inline constexpr uint32_t kOpaqueBlack = 0xFF000000;
 // A game the controller owns leaves: its world objects are unregistered and its record no
 // longer names it as live. Null is nothing.
 void DeleteGame(CBaseGame* game);
 // The fading game is deleted and cleared, and the previous game with it when it is that game.
 void DeleteFadingGame();
+// The picture a game's captured frame holds: its background and world objects, in the order
+// the game asks for. Null is nothing.
+void DrawGame(CBaseGame* game);
 // The game's background and world objects drawn into the named target over black; nothing
 // without the target.
 void DrawGameIntoTarget(const char* target, CBaseGame* game);

@@ -14,6 +14,7 @@ namespace {
 // The variant number of the silhouette list.
 constexpr int kSilhouetteVariant = 2;
 constexpr int kSilhouettesShown = 4;
+constexpr float kSilhouetteRowStep = 75.0f;
 // Where the (empty) text of a silhouette row would stand, right of its picture.
 constexpr hgeVector kSilhouetteTextShift{70.0f, 10.0f};
 
@@ -35,13 +36,18 @@ void CFindSilhouette::Update(float dt) {
     UseSilhouetteLayout();
 }
 
-// The pictures stand in one row, each as high as the list ("list_game_silhouette" of the
-// right menu). Taken again each frame: a find game opened in the window meanwhile gives the
-// shared list back its own layout.
+// The pictures stand 75 apart. Where the right menu has "list_game_silhouette", its whole
+// layout is taken first: the list's own, two rows a column for names, would put the second
+// row of pictures below the panel. Taken again each frame: a find game opened in the window
+// meanwhile gives the shared list back its own layout.
 void CFindSilhouette::UseSilhouetteLayout() {
-    if (m_listBox != nullptr && m_rightMenu != nullptr) {
+    if (m_listBox == nullptr) {
+        return;
+    }
+    if (m_rightMenu != nullptr) {
         m_listBox->AdoptGeometry(dynamic_cast<CBaseListBox*>(m_rightMenu->FindChild("list_game_silhouette")));
     }
+    m_listBox->height_step = kSilhouetteRowStep;
 }
 
 bool CFindSilhouette::IsRegisteredGlobal(const std::string& name) {

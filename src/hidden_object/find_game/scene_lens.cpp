@@ -3,18 +3,36 @@
 #include <cstdlib>
 
 #include "core/engine/sprite.h"
+#include "core/globals.h"
 #include "engine/hge.h"
 #include "game/base_game.h"
 #include "game/world_object_manager.h"
 #include "gui/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
+#include "scenes/base_scene.h"
+#include "scenes/scene_manager.h"
+#include "services/media/scene_background.h"
 #include "services/media/sprite_drawing.h"
+#include "services/media/wind_effect.h"
 #include "services/render_targets.h"
 
 namespace {
 
 float NumberParam(const CBaseGame& game, const char* key) {
     return static_cast<float>(std::atoi(game.GetGameParam(key).c_str()));
+}
+
+// The scene as the screen shows it under the HUD: the scene's decorations (its base front
+// pass, without the hidden-object screen's HUD), the game, and the wind drifting over it. The
+// game is drawn itself: its captured picture holds the lens's own window.
+void DrawSceneUnderHud(CBaseGame* game) {
+    if (CBaseScene* scene = g_sceneManager.scene.get()) {
+        scene->CBaseScene::RenderFront();
+    }
+    DrawGame(game);
+    if (g_sceneBackground.wind != nullptr) {
+        g_sceneBackground.wind->Render();
+    }
 }
 
 }  // namespace
@@ -33,11 +51,14 @@ void CSceneLens::Bind(const CBaseGame& game) {
 }
 
 void CSceneLens::Capture(CBaseGame* game) {
-    if (m_target == nullptr) {
+    if (m_target == nullptr || m_target->target == nullptr) {
         return;
     }
     m_drawingIntoTarget = true;
-    DrawGameIntoTarget(kLensTarget, game);
+    g_hge->Gfx_BeginScene(m_target->target);
+    g_hge->Gfx_Clear(kOpaqueBlack);
+    DrawSceneUnderHud(game);
+    g_hge->Gfx_EndScene();
     m_drawingIntoTarget = false;
 }
 

@@ -17,8 +17,8 @@ public:
     // The window's size ("width", "height") and offset ("dx", "dy") from the game's
     // parameters, and the target, whose picture is drawn blended by its alpha.
     void Bind(const CBaseGame& game);
-    // The game's background and objects drawn into the target; the window is left out of
-    // its own picture.
+    // The scene drawn into the target as the screen shows it under the HUD (decorations, the
+    // game's background and objects, the wind); the window is left out of its own picture.
     void Capture(CBaseGame* game);
     // The part of the target at texelOffset (from the target sprite's own texture origin),
     // texelSize large, drawn at `at` at the scale; nothing without the target or while the

@@ -145,6 +145,8 @@ public:
     // from a point of its owner's choice.
     void SetTarget(const hgeVector& target) { settings_.target = target; }
     void SetPosition(const hgeVector& position) { position_ = position; }
+    // Drawn through the camera or at screen places, as the owner draws itself this frame.
+    void SetWorldSpace(bool worldSpace) { settings_.worldSpace = worldSpace; }
 
     // Set by owners after construction.
     float shrinkTarget = 0.0f;  // percent; 0 means 50

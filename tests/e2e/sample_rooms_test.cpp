@@ -81,11 +81,36 @@ struct ObjectWays {
 // keeps none.
 bool ActionKeepsRecords(const TiXmlElement& state) {
     static const std::set<int> kActing = {
-        kModeToInventory, kModeClick,     kModeActiveAny,   kModeActiveDrag, kModeDialogActive,
-        kModePersDialog,  kModeAutoPlayGame, kModeCombineObjOnCreate, kModeWaitTime, kModeCreatePalette,
-        kModeToBrush,     kModeToPaint,   kModeCutScene,    kModeEarthQuake, kModeGiveMap,
-        kModeKorumMemory};
-    return kActing.contains(GetStateModeNumber(Text(&state, "mode"))) || !Text(&state, "inventory_cast_obj").empty();
+        kModeToInventory,  kModeClick,         kModeActiveAny,    kModeActiveDrag,
+        kModeDialogActive, kModePersDialog,    kModeAutoPlayGame, kModeCombineObjOnCreate,
+        kModeWaitTime,     kModeCreatePalette, kModeToBrush,      kModeToPaint,
+        kModeCutScene,     kModeEarthQuake,    kModeGiveMap,      kModeKorumMemory};
+    return kActing.contains(GetStateModeNumber(Text(&state, "mode"))) ||
+           !Text(&state, "inventory_cast_obj").empty();
+}
+
+// What one state of an object adds to its ways.
+void ReadStateWays(const TiXmlElement& state, bool first, ObjectWays* ways) {
+    const int mode = GetStateModeNumber(Text(&state, "mode"));
+    ways->scrolls = ways->scrolls || (first && mode == kModeScrollToBackScreen);
+    ways->leadsOut = ways->leadsOut || mode == kModeNextLocationStart;
+    if (const int game = Number(&state, "teleport_to_game", -1); game != -1) {
+        ways->doors.insert(game);
+        ways->leadsOut = true;
+        if (first) {
+            ways->firstDoors.insert(game);
+        }
+    }
+    if (ActionKeepsRecords(state)) {
+        ForEachChild(state.FirstChildElement("iterated_objects"), "object", [&](const TiXmlElement& moved) {
+            ways->moves.insert({Text(&moved, "type"), Number(&moved, "game_n", -1)});
+        });
+    }
+    for (const char* key : {"task", "sub_task"}) {
+        if (const std::string task = Text(&state, key); !task.empty()) {
+            ways->tasks.insert(task);
+        }
+    }
 }
 
 std::map<std::string, ObjectWays> ReadObjects(const std::string& location) {
@@ -99,31 +124,13 @@ std::map<std::string, ObjectWays> ReadObjects(const std::string& location) {
         if (entry.GetText() == nullptr || !Load(&description, kSampleRoot / entry.GetText())) {
             return;
         }
-        ObjectWays& ways = objects[Text(description.RootElement(), "name")];
-        ways.type = Text(description.RootElement(), "type");
-        ways.sprite = Text(description.RootElement(), "sprite");
-        ForEachChild(description.RootElement()->FirstChildElement("states"), "state", [&](const TiXmlElement& state) {
-            const bool first = &state == description.RootElement()->FirstChildElement("states")->FirstChildElement("state");
-            const int mode = GetStateModeNumber(Text(&state, "mode"));
-            ways.scrolls = ways.scrolls || (first && mode == kModeScrollToBackScreen);
-            ways.leadsOut = ways.leadsOut || mode == kModeNextLocationStart;
-            if (const int game = Number(&state, "teleport_to_game", -1); game != -1) {
-                ways.doors.insert(game);
-                ways.leadsOut = true;
-                if (first) {
-                    ways.firstDoors.insert(game);
-                }
-            }
-            if (ActionKeepsRecords(state)) {
-                ForEachChild(state.FirstChildElement("iterated_objects"), "object", [&](const TiXmlElement& moved) {
-                    ways.moves.insert({Text(&moved, "type"), Number(&moved, "game_n", -1)});
-                });
-            }
-            for (const char* key : {"task", "sub_task"}) {
-                if (const std::string task = Text(&state, key); !task.empty()) {
-                    ways.tasks.insert(task);
-                }
-            }
+        const TiXmlElement* root = description.RootElement();
+        ObjectWays& ways = objects[Text(root, "name")];
+        ways.type = Text(root, "type");
+        ways.sprite = Text(root, "sprite");
+        const TiXmlElement* states = root->FirstChildElement("states");
+        ForEachChild(states, "state", [&](const TiXmlElement& state) {
+            ReadStateWays(state, &state == states->FirstChildElement("state"), &ways);
         });
     });
     return objects;

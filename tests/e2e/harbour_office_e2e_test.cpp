@@ -271,14 +271,16 @@ TEST_F(HarbourOfficeRunTest, TheWindowSeenFromTheFarSideScrollsTheRoomBack) {
     ASSERT_TRUE(far.Loaded() && near.Loaded());
     const Point window = Face("office_window");
     EXPECT_TRUE(far.Near(kFarChart.x, kFarChart.y, kChartRgb)) << "scrolled to the far side";
-    EXPECT_GT(WordPixels(far, Middle("office_window"), far.Rgb(window.x, window.y)), 15) << "the far side's window";
+    EXPECT_GT(WordPixels(far, Middle("office_window"), far.Rgb(window.x, window.y)), 15)
+        << "the far side's window";
     const Point bell = Face("office_bell");
     const Point gate = Face("office_gate");
     EXPECT_FALSE(far.Near(bell.x, bell.y, kBellRgb));
     EXPECT_FALSE(near.Near(kFarChart.x, kFarChart.y, kChartRgb)) << "the far side has scrolled away";
     EXPECT_TRUE(near.Near(bell.x, bell.y, kBellRgb)) << "back: " << std::hex << near.Rgb(bell.x, bell.y);
     EXPECT_TRUE(near.Near(gate.x, gate.y, kGateRgb)) << "the gate out is in sight again";
-    EXPECT_GT(WordPixels(near, Middle("office_stairs"), near.Rgb(Face("office_stairs").x, Face("office_stairs").y)), 15)
+    const Point stairs = Face("office_stairs");
+    EXPECT_GT(WordPixels(near, Middle("office_stairs"), near.Rgb(stairs.x, stairs.y)), 15)
         << "the stairs up are in sight again";
 }
 

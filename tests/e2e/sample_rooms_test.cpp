@@ -397,9 +397,11 @@ void ForEachSubLocation(Visit visit) {
         if (!Load(&main, kSampleRoot / "Data/Maps" / location / "main.xml")) {
             continue;
         }
-        ForEachChild(main.RootElement()->FirstChildElement("Location"), "SubLocation", [&](const TiXmlElement& sub) {
-            visit(location, objects, location + " sub-location " + Text(&sub, "n"), ReadGames(sub, objects));
-        });
+        ForEachChild(main.RootElement()->FirstChildElement("Location"), "SubLocation",
+                     [&](const TiXmlElement& sub) {
+                         visit(location, objects, location + " sub-location " + Text(&sub, "n"),
+                               ReadGames(sub, objects));
+                     });
     }
 }
 
@@ -480,8 +482,9 @@ private:
     }
 
     [[nodiscard]] bool ShowsWayOut(int view) const {
-        return std::ranges::any_of(m_game.placed,
-                                   [&](const Placed& placed) { return Ways(placed).leadsOut && Shows(view, placed); });
+        return std::ranges::any_of(m_game.placed, [&](const Placed& placed) {
+            return Ways(placed).leadsOut && Shows(view, placed);
+        });
     }
 
     // The views a player standing at one can come to by the scrolls each view shows.
@@ -491,8 +494,9 @@ private:
         while (!open.empty()) {
             const int view = open.back();
             open.pop_back();
-            const bool scrolls = std::ranges::any_of(
-                m_game.placed, [&](const Placed& placed) { return Ways(placed).scrolls && Shows(view, placed); });
+            const bool scrolls = std::ranges::any_of(m_game.placed, [&](const Placed& placed) {
+                return Ways(placed).scrolls && Shows(view, placed);
+            });
             const int other = view == 0 ? m_game.width / 2 : 0;
             if (scrolls && views.insert(other).second) {
                 open.push_back(other);
@@ -508,8 +512,8 @@ private:
 
 TEST(SampleRoomsTest, EveryOpenRoomStaysInReachWhicheverListIsFinishedFirst) {
     int places = 0;
-    ForEachSubLocation([&](const std::string&, const std::map<std::string, ObjectWays>&, const std::string& name,
-                           std::vector<Game> games) {
+    ForEachSubLocation([&](const std::string&, const std::map<std::string, ObjectWays>&,
+                           const std::string& name, std::vector<Game> games) {
         Place place(std::move(games));
         if (!place.HasRooms()) {
             return;

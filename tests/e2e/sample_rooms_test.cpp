@@ -14,8 +14,10 @@
 // way out must wait for the list of the room it leads out of: open before, it ends the place
 // while that room has things to find.
 // The walk does not follow the Task: no object of the sample takes a Task step (a state's
-// "task" and "sub_task"), which the second check holds, so that the walk learns the Task's
+// "task" and "sub_task"), which the last check holds, so that the walk learns the Task's
 // places once an object does.
+// A room wider than the screen shows part of itself: a third check follows the scrolls of the
+// rooms that an object of their own scrolls, and wants a way out in sight from every view.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -136,11 +138,10 @@ std::map<std::string, ObjectWays> ReadObjects(const std::string& location) {
     return objects;
 }
 
-// An object as the scene places it, shown from the start.
+// An object as the scene places it, shown from the start: its name and how far across.
 struct Placed {
     std::string name;
     int x = 0;
-    int y = 0;
 };
 
 struct Game {
@@ -185,7 +186,7 @@ std::vector<Game> ReadGames(const TiXmlElement& subLocation, const std::map<std:
                 }
                 if (Number(&placed, "hide", 0) == 0) {
                     const TiXmlElement* at = placed.FirstChildElement("position");
-                    game.placed.push_back({ways->first, Number(at, "x", 0), Number(at, "y", 0)});
+                    game.placed.push_back({ways->first, Number(at, "x", 0)});
                 }
                 game.doors.insert(ways->second.doors.begin(), ways->second.doors.end());
                 game.moves.insert(ways->second.moves.begin(), ways->second.moves.end());

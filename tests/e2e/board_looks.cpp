@@ -364,8 +364,18 @@ const std::map<int, LookMaker>& Looks() {
          }},
         {35,
          [](const BoathouseRunTest&) {
-             return BoardLook{2, {Holds({650, 250}, {8, 8}, 0x3050C0, "the blue slot on the board"),
-                                  Holds({312, 300}, {2, 4}, 0x4A3018, "the board's border")}};
+             BoardLook look{2,
+                            {Holds({650, 250}, {8, 8}, 0x3050C0, "the blue slot on the board"),
+                             Holds({312, 300}, {2, 4}, 0x4A3018, "the board's border")}};
+             // The red flower dropped in the blue strip (the board's right quarter, 612 to 712
+             // across the screen) turns blue where the player sees it land: the blue flower
+             // shows whole in the strip, none of it on the brown field beside.
+             constexpr uint32_t kBlueFlower = 0x4060E0;
+             look.later.push_back(
+                 After(-1, 8,
+                       {Many({612, 184}, {100, 400}, kBlueFlower, 1100, "the blue flower in the strip"),
+                        None({312, 184}, {300, 400}, kBlueFlower, "a blue flower on the field")}));
+             return look;
          }},
         {36,
          [](const BoathouseRunTest&) {

@@ -257,6 +257,33 @@ TEST_F(HarbourOfficeRunTest, TheWindowScrollsTheRoomToItsFarSideWhereTheTelescop
         << "the done telescope opens no view again";
 }
 
+// The far side shows the window where the near side's screen showed it: its click scrolls the
+// room back to the stairs and the gate, the ways out.
+TEST_F(HarbourOfficeRunTest, TheWindowSeenFromTheFarSideScrollsTheRoomBack) {
+    std::string script = ToOffice();
+    const int rest = kGameShown + 20;
+    const int there = Press(&script, rest + 40, "office_window") + 150;
+    const int back = Press(&script, there + 20, "office_window") + 150;
+    const RunResult run = Run(back, {there, back}, script);
+    ExpectCleanExit(run);
+    const Snapshot far(SnapshotPath(there));
+    const Snapshot near(SnapshotPath(back));
+    ASSERT_TRUE(far.Loaded() && near.Loaded());
+    const Point window = Face("office_window");
+    EXPECT_TRUE(far.Near(kFarChart.x, kFarChart.y, kChartRgb)) << "scrolled to the far side";
+    EXPECT_GT(WordPixels(far, Middle("office_window"), far.Rgb(window.x, window.y)), 15)
+        << "the far side's window";
+    const Point bell = Face("office_bell");
+    const Point gate = Face("office_gate");
+    EXPECT_FALSE(far.Near(bell.x, bell.y, kBellRgb));
+    EXPECT_FALSE(near.Near(kFarChart.x, kFarChart.y, kChartRgb)) << "the far side has scrolled away";
+    EXPECT_TRUE(near.Near(bell.x, bell.y, kBellRgb)) << "back: " << std::hex << near.Rgb(bell.x, bell.y);
+    EXPECT_TRUE(near.Near(gate.x, gate.y, kGateRgb)) << "the gate out is in sight again";
+    const Point stairs = Face("office_stairs");
+    EXPECT_GT(WordPixels(near, Middle("office_stairs"), near.Rgb(stairs.x, stairs.y)), 15)
+        << "the stairs up are in sight again";
+}
+
 // With the harbour the only location of the list, the road out of it completes the game: the
 // office fades out, the game's closing words show, and the main menu follows with its buttons.
 TEST_F(HarbourOfficeRunTest, TheGateLeavesTheHarbourForTheMainMenu) {

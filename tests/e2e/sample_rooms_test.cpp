@@ -8,24 +8,31 @@
 // room's list; only a way out may end the place while rooms are left: a game with nothing to
 // find, which the player walks into by a door he chooses, as he chooses the gate out of a
 // location.
-// A door whose first state leads nowhere opens once the objects that move it on are found: the
-// finds whose states record moves for it (their "iterated_objects"), which the walk counts
-// done when the lists of the rooms holding them are finished. A way out must wait for the list
-// of the room it leads out of: open before, it ends the place while that room has things to find.
+// A door whose first state leads nowhere opens once the objects that move it on have acted: the
+// states whose action records moves for it (their "iterated_objects"; a find alone records
+// nothing), which the walk counts done when the lists of the rooms holding them are finished. A
+// way out must wait for the list of the room it leads out of: open before, it ends the place
+// while that room has things to find.
 // The walk does not follow the Task: no object of the sample takes a Task step (a state's
-// "task" and "sub_task"), which the second check holds, so that the walk learns the Task's
+// "task" and "sub_task"), which the last check holds, so that the walk learns the Task's
 // places once an object does.
+// A room wider than the screen shows part of itself: a third check follows the scrolls of the
+// rooms that an object of their own scrolls, and wants a way out in sight from every view.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "game/world_object.h"
 
 namespace sample_rooms {
 
@@ -62,11 +69,51 @@ void ForEachChild(const TiXmlElement* parent, const char* name, Visit visit) {
 // What an object of a location does when the player clicks it in any of its states.
 struct ObjectWays {
     std::string type;
+    std::string sprite;
     std::set<int> doors;
     std::set<int> firstDoors;  // the doors of its first state
-    std::set<std::pair<std::string, int>> moves;  // the objects its states move on: type, game
+    std::set<std::pair<std::string, int>> moves;  // the objects its states' actions move on: type, game
     std::set<std::string> tasks;
+    bool scrolls = false;   // its first state scrolls the room to its far side and back
+    bool leadsOut = false;  // a door, or the road to the next location
 };
+
+// A state keeps the records it names when it is left through an action: its mode's, or the use
+// of the item it needs. A find, an "AcceptObject" click or a mode that only shows something
+// keeps none.
+bool ActionKeepsRecords(const TiXmlElement& state) {
+    static const std::set<int> kActing = {
+        kModeToInventory,  kModeClick,         kModeActiveAny,    kModeActiveDrag,
+        kModeDialogActive, kModePersDialog,    kModeAutoPlayGame, kModeCombineObjOnCreate,
+        kModeWaitTime,     kModeCreatePalette, kModeToBrush,      kModeToPaint,
+        kModeCutScene,     kModeEarthQuake,    kModeGiveMap,      kModeKorumMemory};
+    return kActing.contains(GetStateModeNumber(Text(&state, "mode"))) ||
+           !Text(&state, "inventory_cast_obj").empty();
+}
+
+// What one state of an object adds to its ways.
+void ReadStateWays(const TiXmlElement& state, bool first, ObjectWays* ways) {
+    const int mode = GetStateModeNumber(Text(&state, "mode"));
+    ways->scrolls = ways->scrolls || (first && mode == kModeScrollToBackScreen);
+    ways->leadsOut = ways->leadsOut || mode == kModeNextLocationStart;
+    if (const int game = Number(&state, "teleport_to_game", -1); game != -1) {
+        ways->doors.insert(game);
+        ways->leadsOut = true;
+        if (first) {
+            ways->firstDoors.insert(game);
+        }
+    }
+    if (ActionKeepsRecords(state)) {
+        ForEachChild(state.FirstChildElement("iterated_objects"), "object", [&](const TiXmlElement& moved) {
+            ways->moves.insert({Text(&moved, "type"), Number(&moved, "game_n", -1)});
+        });
+    }
+    for (const char* key : {"task", "sub_task"}) {
+        if (const std::string task = Text(&state, key); !task.empty()) {
+            ways->tasks.insert(task);
+        }
+    }
+}
 
 std::map<std::string, ObjectWays> ReadObjects(const std::string& location) {
     std::map<std::string, ObjectWays> objects;
@@ -79,30 +126,28 @@ std::map<std::string, ObjectWays> ReadObjects(const std::string& location) {
         if (entry.GetText() == nullptr || !Load(&description, kSampleRoot / entry.GetText())) {
             return;
         }
-        ObjectWays& ways = objects[Text(description.RootElement(), "name")];
-        ways.type = Text(description.RootElement(), "type");
-        ForEachChild(description.RootElement()->FirstChildElement("states"), "state", [&](const TiXmlElement& state) {
-            if (const int game = Number(&state, "teleport_to_game", -1); game != -1) {
-                ways.doors.insert(game);
-                if (&state == description.RootElement()->FirstChildElement("states")->FirstChildElement("state")) {
-                    ways.firstDoors.insert(game);
-                }
-            }
-            ForEachChild(state.FirstChildElement("iterated_objects"), "object", [&](const TiXmlElement& moved) {
-                ways.moves.insert({Text(&moved, "type"), Number(&moved, "game_n", -1)});
-            });
-            for (const char* key : {"task", "sub_task"}) {
-                if (const std::string task = Text(&state, key); !task.empty()) {
-                    ways.tasks.insert(task);
-                }
-            }
+        const TiXmlElement* root = description.RootElement();
+        ObjectWays& ways = objects[Text(root, "name")];
+        ways.type = Text(root, "type");
+        ways.sprite = Text(root, "sprite");
+        const TiXmlElement* states = root->FirstChildElement("states");
+        ForEachChild(states, "state", [&](const TiXmlElement& state) {
+            ReadStateWays(state, &state == states->FirstChildElement("state"), &ways);
         });
     });
     return objects;
 }
 
+// An object as the scene places it, shown from the start: its name and how far across.
+struct Placed {
+    std::string name;
+    int x = 0;
+};
+
 struct Game {
     int n = -1;
+    int width = 0;  // of the scene, which scrolls when it is wider than the screen
+    std::vector<Placed> placed;
     bool location = false;
     bool subGame = false;
     int follow = -1;  // the return game, else the next game
@@ -118,6 +163,7 @@ std::vector<Game> ReadGames(const TiXmlElement& subLocation, const std::map<std:
     ForEachChild(subLocation.FirstChildElement("Games"), "Game", [&](const TiXmlElement& record) {
         Game game;
         game.n = Number(&record, "n", -1);
+        game.width = Number(&record, "back_width", 0);
         game.location = Number(&record, "Location", 0) != 0;
         game.subGame = Number(&record, "sub_game", 0) != 0;
         const int back = Number(&record, "return_to_game_n", -1);
@@ -137,6 +183,10 @@ std::vector<Game> ReadGames(const TiXmlElement& subLocation, const std::map<std:
                 const auto ways = objects.find(Text(&placed, "name"));
                 if (ways == objects.end()) {
                     return;
+                }
+                if (Number(&placed, "hide", 0) == 0) {
+                    const TiXmlElement* at = placed.FirstChildElement("position");
+                    game.placed.push_back({ways->first, Number(at, "x", 0)});
                 }
                 game.doors.insert(ways->second.doors.begin(), ways->second.doors.end());
                 game.moves.insert(ways->second.moves.begin(), ways->second.moves.end());
@@ -338,25 +388,159 @@ std::vector<std::string> Locations() {
     return names;
 }
 
-TEST(SampleRoomsTest, EveryOpenRoomStaysInReachWhicheverListIsFinishedFirst) {
-    int places = 0;
+// Each sub-location of the sample's locations, with its games: visit(location, its objects,
+// the sub-location's name, its games).
+template <typename Visit>
+void ForEachSubLocation(Visit visit) {
     for (const std::string& location : Locations()) {
         const std::map<std::string, ObjectWays> objects = ReadObjects(location);
         TiXmlDocument main;
         if (!Load(&main, kSampleRoot / "Data/Maps" / location / "main.xml")) {
             continue;
         }
-        ForEachChild(main.RootElement()->FirstChildElement("Location"), "SubLocation", [&](const TiXmlElement& sub) {
-            Place place(ReadGames(sub, objects));
-            if (!place.HasRooms()) {
-                return;
+        ForEachChild(main.RootElement()->FirstChildElement("Location"), "SubLocation",
+                     [&](const TiXmlElement& sub) {
+                         visit(location, objects, location + " sub-location " + Text(&sub, "n"),
+                               ReadGames(sub, objects));
+                     });
+    }
+}
+
+// The numbers of a resource script's "key = a,b,c" on a line; none when the key is missing.
+std::vector<int> NumbersAfter(const std::string& line, const std::string& key) {
+    std::vector<int> numbers;
+    const size_t at = line.find(key);
+    if (at == std::string::npos) {
+        return numbers;
+    }
+    std::istringstream list(line.substr(at + key.size()));
+    for (int number = 0; list >> number;) {
+        numbers.push_back(number);
+        if (list.peek() != ',') {
+            break;
+        }
+        list.ignore();
+    }
+    return numbers;
+}
+
+// How far across from where it is placed each sprite of a location's objects has its middle:
+// half its width less its hotspot (one "Sprite" declaration a line in Objects.res).
+std::map<std::string, int> ReadSpriteMiddles(const std::string& location) {
+    std::map<std::string, int> middles;
+    std::ifstream script(kSampleRoot / "Data/Maps" / location / "Objects.res");
+    for (std::string line; std::getline(script, line);) {
+        std::istringstream words(line);
+        std::string kind;
+        std::string name;
+        const std::vector<int> rect = NumbersAfter(line, "rect = ");
+        const std::vector<int> hotspot = NumbersAfter(line, "hotspot = ");
+        if (words >> kind >> name && kind == "Sprite" && rect.size() == 4) {
+            middles[name] = rect[2] / 2 - (hotspot.size() == 2 ? hotspot[0] : 0);
+        }
+    }
+    return middles;
+}
+
+// The logical screen's width: a room wider than it is seen through a view that far across.
+constexpr int kScreenWidth = 1024;
+
+// A room that an object of its own scrolls ("ScrollToBackScreen") shows one of two views: its
+// left edge, or half its width across, from where a scroll goes back to the left edge. The
+// player can use only what a view shows: from every view he can scroll to, a way out of the
+// room (a door, the road on) stays on screen, or a scroll on screen leads to a view that shows
+// one. (The camera follows the pointer to the screen's edge on a board alone, whose way on is
+// its end.)
+class ScrolledRoom {
+public:
+    ScrolledRoom(const Game& game, const std::map<std::string, ObjectWays>& objects,
+                 const std::map<std::string, int>& middles)
+        : m_game(game), m_objects(objects), m_middles(middles) {}
+
+    [[nodiscard]] bool Scrolls() const {
+        return std::ranges::any_of(m_game.placed, [&](const Placed& placed) { return Ways(placed).scrolls; });
+    }
+
+    [[nodiscard]] std::vector<std::string> Faults() const {
+        std::vector<std::string> faults;
+        for (const int view : ViewsFrom(0)) {
+            if (std::ranges::none_of(ViewsFrom(view), [&](int seen) { return ShowsWayOut(seen); })) {
+                faults.push_back("game " + std::to_string(m_game.n) + " scrolled " + std::to_string(view) +
+                                 " across shows no way out, nor a scroll to one");
             }
-            ++places;
-            SCOPED_TRACE(location + " sub-location " + Text(&sub, "n"));
-            EXPECT_EQ(place.Faults(), std::vector<std::string>{});
+        }
+        return faults;
+    }
+
+private:
+    [[nodiscard]] const ObjectWays& Ways(const Placed& placed) const { return m_objects.at(placed.name); }
+
+    [[nodiscard]] bool Shows(int view, const Placed& placed) const {
+        const auto middle = m_middles.find(Ways(placed).sprite);
+        EXPECT_NE(middle, m_middles.end()) << placed.name << "'s sprite " << Ways(placed).sprite;
+        const int x = placed.x + (middle != m_middles.end() ? middle->second : 0);
+        return x >= view && x < view + kScreenWidth;
+    }
+
+    [[nodiscard]] bool ShowsWayOut(int view) const {
+        return std::ranges::any_of(m_game.placed, [&](const Placed& placed) {
+            return Ways(placed).leadsOut && Shows(view, placed);
         });
     }
+
+    // The views a player standing at one can come to by the scrolls each view shows.
+    [[nodiscard]] std::set<int> ViewsFrom(int start) const {
+        std::set<int> views = {start};
+        std::vector<int> open = {start};
+        while (!open.empty()) {
+            const int view = open.back();
+            open.pop_back();
+            const bool scrolls = std::ranges::any_of(m_game.placed, [&](const Placed& placed) {
+                return Ways(placed).scrolls && Shows(view, placed);
+            });
+            const int other = view == 0 ? m_game.width / 2 : 0;
+            if (scrolls && views.insert(other).second) {
+                open.push_back(other);
+            }
+        }
+        return views;
+    }
+
+    const Game& m_game;
+    const std::map<std::string, ObjectWays>& m_objects;
+    const std::map<std::string, int>& m_middles;
+};
+
+TEST(SampleRoomsTest, EveryOpenRoomStaysInReachWhicheverListIsFinishedFirst) {
+    int places = 0;
+    ForEachSubLocation([&](const std::string&, const std::map<std::string, ObjectWays>&,
+                           const std::string& name, std::vector<Game> games) {
+        Place place(std::move(games));
+        if (!place.HasRooms()) {
+            return;
+        }
+        ++places;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(place.Faults(), std::vector<std::string>{});
+    });
     EXPECT_GE(places, 2) << "the harbour's quay and the mill's house have rooms";
+}
+
+TEST(SampleRoomsTest, FromEveryViewOfAScrolledRoomAWayOutStaysWithinReachOnScreen) {
+    int scrolled = 0;
+    ForEachSubLocation([&](const std::string& location, const std::map<std::string, ObjectWays>& objects,
+                           const std::string& name, const std::vector<Game>& games) {
+        const std::map<std::string, int> middles = ReadSpriteMiddles(location);
+        for (const Game& game : games) {
+            const ScrolledRoom room(game, objects, middles);
+            if (room.Scrolls()) {
+                ++scrolled;
+                SCOPED_TRACE(name);
+                EXPECT_EQ(room.Faults(), std::vector<std::string>{});
+            }
+        }
+    });
+    EXPECT_GE(scrolled, 1) << "the harbour office scrolls";
 }
 
 // The walk above knows no Task step: an object that takes one would need its room in reach

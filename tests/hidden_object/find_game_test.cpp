@@ -90,6 +90,50 @@ TEST_F(FindsTest, TheLastFindEarnsTheEndAchievement) {
     g_achievementList.Release();
 }
 
+// A find keeps none of the activated, iterated and accepted records its object's state names:
+// the state's action does. A key whose plain state names records is found and records nothing;
+// a ring whose state acts on a click ("Click") records them once, and the same click finds it.
+TEST_F(FindsTest, AFindKeepsNoStateRecordsWhereTheStatesClickActionDoes) {
+    const std::string records =
+        "<activated_objects><object><type>gate</type><game_n>77</game_n></object></activated_objects>"
+        "<iterated_objects><object><type>walkway</type><game_n>77</game_n></object></iterated_objects>"
+        "<accepted_objects><object><type>crate</type><game_n>77</game_n></object></accepted_objects>";
+    const struct {
+        const char* type;
+        std::string states;
+        int findsAfter;
+        bool recorded;
+    } cases[] = {
+        {"key", State("<sprite>lamp</sprite>" + records), 1, false},
+        {"ring", State("<sprite>lamp</sprite><mode>Click</mode>" + records) + State("<sprite>lamp</sprite>"),
+         2, true},
+    };
+    std::vector<std::string> files;
+    for (const auto& c : cases) {
+        AddDescription(c.type, "<type>" + std::string(c.type) + "</type>" + States(c.states) +
+                                   "<sprite>lamp</sprite><decor>0</decor>");
+        files.push_back("data/Maps/Test/" + std::string(c.type) + ".xml");
+    }
+    g_worldObjectManager.LoadDescriptions(files, false);
+    Place("key", kKeyX, kRow);
+    Place("ring", kRingX, kRow);
+    ASSERT_TRUE(Start({"finds:key#1|ring#1"}));
+    const TProfileProgress& progress = Player().progress;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Play(10);
+        EXPECT_EQ(game_->m_finds, c.findsAfter);
+        const auto iterated = progress.iteratedObjects.find(77);
+        const bool moved = iterated != progress.iteratedObjects.end() && iterated->second.contains("walkway");
+        EXPECT_EQ(moved, c.recorded);
+        if (moved) {
+            EXPECT_EQ(iterated->second.at("walkway"), (std::pair<int32_t, int32_t>{1, 0})) << "once";
+        }
+        EXPECT_EQ(progress.activatedObjects.contains(77), c.recorded);
+        EXPECT_EQ(progress.acceptedObjects.contains(77), c.recorded);
+    }
+}
+
 // The score of two finds: the click multiplier, a global object's fivefold click score and the
 // time limit.
 struct ScoreCase {

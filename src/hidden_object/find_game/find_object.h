@@ -329,7 +329,6 @@ public:
     void CountFoundName(const std::string& type);
     // Notepad entries and gifts (find_object_notepad.cpp).
     void AddNotepadEntries(const THidingObjectDesc* desc, int stateIndex);
-    static void RecordFoundStateLists(const CWorldObject& object);
     void OpenNotepadBlock(const TStateHidingObjDesc& state);
     void FlyToNotepad(CWorldObject* object);
     // Stored state (find_object_state.cpp). A stored scene text, strictly read: false, with a

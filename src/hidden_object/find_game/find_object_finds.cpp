@@ -95,10 +95,6 @@ void CFindObject::PlayClick(FrameInput* input) {
         OpenSecretContainer(object->hide_mutex_secret);
     }
     if (IsFind(object, prompt, accepted, outcome.tookToInventory)) {
-        // A mode action or an item use has kept the state's records already.
-        if (!outcome.consumed && use.target == nullptr) {
-            RecordFoundStateLists(*object);
-        }
         CountFind(object, use.created);
     } else if (input->clickFree) {
         CountFalseClick();

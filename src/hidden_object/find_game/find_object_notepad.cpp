@@ -136,15 +136,6 @@ void CFindObject::AddNotepadEntries(const THidingObjectDesc* desc, int stateInde
     ApplyStoredObjectStates();
 }
 
-// A find runs no state action, yet the records its state names must be kept: the quay's finds
-// move its walkway on (another room's object, or one of this room that the room's next frame
-// moves on), and the profile keeps the move past a trip to another room and a restart.
-void CFindObject::RecordFoundStateLists(const CWorldObject& object) {
-    if (const TStateHidingObjDesc* state = object.GetCurrentState()) {
-        RecordStateLists(*state);
-    }
-}
-
 void CFindObject::OpenNotepadBlock(const TStateHidingObjDesc& state) {
     CProfile* profile = g_profileManager.GetCurrentProfile();
     if (profile == nullptr) {

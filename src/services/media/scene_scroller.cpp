@@ -53,7 +53,8 @@ hgeVector CSceneScroller::MarginScroll(float x, float y, bool* hit) const {
     return {left ? -edgeSpeed : (right ? edgeSpeed : 0.0f), top ? edgeSpeed : (bottom ? -edgeSpeed : 0.0f)};
 }
 
-// An edge that is hit scrolls even when its speed is zero: the byte tells the hit, not the move.
+// The edge byte tells that an edge is hit, not that the camera moves: an edge whose speed is
+// zero still counts.
 hgeVector CSceneScroller::ComputeEdgeScroll(float x, float y) {
     bool hit = false;
     const hgeVector delta =

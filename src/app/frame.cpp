@@ -101,7 +101,6 @@ bool FrameFunc() {
     g_debugFlags.f7 = false;
     g_hoverButton = nullptr;
     g_mouseOverButton = false;
-    g_heldButtons.clear();
     g_cursorVisible = true;
     g_frameProfile = g_profileManager.CurrentOptions();
     g_profileManager.cachedCurrent = nullptr;
@@ -126,6 +125,7 @@ bool FrameFunc() {
     }
     RouteKeys();
     UpdateWorld(dt);
+    g_heldButtons.clear();
     {
         const std::lock_guard lock(g_guiUpdateLock);
         g_guiManager.Update(dt);

@@ -141,21 +141,29 @@ void RenderDebugText() {
     }
 }
 
-// In full screen the mouse stays on the logical screen; on narrow desktops the cursor pass
-// has its own transform.
+// On narrow desktops the cursor pass has its own transform, with a profile or without.
+void SetCursorPassTransform(const ProfileOptions* profile) {
+    const float aspect = static_cast<float>(g_desktopWidth) / static_cast<float>(g_desktopHeight);
+    if (aspect > 1.5f || g_screenWidth >= 1024) {
+        return;
+    }
+    int fittedWidth = 0;
+    int fittedHeight = 0;
+    FitWindowSize(&fittedWidth, &fittedHeight);
+    const bool wide = profile != nullptr && profile->wide_screen != 0;
+    const bool fitted = profile != nullptr && !wide;
+    const float lw = fitted ? static_cast<float>(fittedWidth) : (wide ? 1280.0f : 1024.0f);
+    const float lh = fitted ? static_cast<float>(fittedHeight) : (wide ? 800.0f : 768.0f);
+    const float k = static_cast<float>(fittedWidth) / 1024.0f;
+    g_hge->Gfx_SetTransform(0, 0, std::fabs(lh * aspect - lw) / 2.0f, 0, 0, 1024.0f / (lw * k), 768.0f / (lh * k));
+}
+
+// In full screen the mouse stays on the logical screen.
 void ClampMouse(const ProfileOptions& profile) {
     int fittedWidth = 0;
     int fittedHeight = 0;
     FitWindowSize(&fittedWidth, &fittedHeight);
-    const float aspect = static_cast<float>(g_desktopWidth) / static_cast<float>(g_desktopHeight);
     const bool wide = profile.wide_screen != 0;
-    if (aspect <= 1.5f && g_screenWidth < 1024) {
-        const float k = static_cast<float>(fittedWidth) / 1024.0f;
-        const float lw = wide ? 1280.0f : static_cast<float>(fittedWidth);
-        const float lh = wide ? 800.0f : static_cast<float>(fittedHeight);
-        g_hge->Gfx_SetTransform(0, 0, std::fabs(lh * aspect - lw) / 2.0f, 0, 0, 1024.0f / (lw * k),
-                                768.0f / (lh * k));
-    }
     float x = 0.0f;
     float y = 0.0f;
     g_hge->Input_GetMousePos(&x, &y);
@@ -240,6 +248,7 @@ void RenderGame(const ProfileOptions* profile, bool miniGameOpen, bool fadeWante
     }
     g_cursorManager.ApplyRequestedKind();
     RenderDebugText();
+    SetCursorPassTransform(profile);
     if (profile != nullptr && !profile->custom_cursor && !g_hge->System_GetState(HGE_WINDOWED)) {
         ClampMouse(*profile);
     }

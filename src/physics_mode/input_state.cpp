@@ -120,10 +120,10 @@ void CBodyDescInterface::MoveBody(b2Body* moved) {
 }
 
 void CBodyDescInterface::AfterUpdate() {
-    const hgeVector screen = WorldToScreen(pressPoint);
-    if (g_mouseWarpAllowed) {
-        g_hge->Input_SetMousePos(screen.x, screen.y);
-    }
+    // Through the logical warp, not the engine's: on a scaled screen the logical point put
+    // raw into the engine made the next read land elsewhere, and a held body ran away.
+    hgeVector screen = WorldToScreen(pressPoint);
+    SetMousePos(&screen.x, &screen.y);
     dragStep = {};
     if (body == nullptr) {
         return;

@@ -262,7 +262,7 @@ std::string GameRunTest::Command(const std::string& settings, int frames, const 
     // foreground, timeout keeps the game in the run's process group, where Kill reaches it.
     const fs::path start = startFolder_.empty() ? root_ / "game" : startFolder_;
     return "cd '" + start.string() + "' && XDG_DATA_HOME='" + (root_ / "userdata").string() + "' " +
-           settings + " KELMORA_FRAMES=" + std::to_string(frames) + input + " KELMORA_SNAPSHOTS='" + list +
+           settings + " " + environment_ + " KELMORA_FRAMES=" + std::to_string(frames) + input + " KELMORA_SNAPSHOTS='" + list +
            "' KELMORA_AUDIO_RECORD='" + (root_ / "audio.txt").string() + "' timeout --foreground 400 '" +
            (root_ / "game" / "kelmora").string() + "' " + switches_ + " > '" +
            (root_ / "output.txt").string() + "' 2>&1";

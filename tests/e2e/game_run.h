@@ -138,6 +138,8 @@ protected:
     std::filesystem::path root_;
     // The program's command-line switches (such as "cheat_mega_fast"), blank-separated.
     std::string switches_;
+    // Engine settings that override the run's own (such as "KELMORA_DESKTOP=1280x720").
+    std::string environment_;
     // The folder the program is started from; empty: its game folder.
     std::filesystem::path startFolder_;
 

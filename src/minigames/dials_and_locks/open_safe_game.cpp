@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/globals.h"
+#include "core/mouse.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "gui/base_gui.h"
@@ -43,7 +44,7 @@ bool COpenSafeGame::IsSolved() {
 void COpenSafeGame::TurnClickedDial(bool pressed) {
     float x = 0.0f;
     float y = 0.0f;
-    g_hge->Input_GetMousePos(&x, &y);
+    GetMousePos(&x, &y);
     TSpriteStates* cell = PickCell(hgeVector(x, y), nullptr);
     if (cell == nullptr || m_fieldSolved || !pressed || m_buttonWasDown || !IsCellActive(cell) ||
         (cell->accept_good_state && cell->current_state == cell->need_state)) {

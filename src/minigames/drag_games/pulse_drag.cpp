@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/engine/gui.h"
 #include "core/globals.h"
 #include "core/mouse.h"
 #include "engine/hge.h"
-#include "services/cursor_manager.h"
+#include "minigames/framework/pointer.h"
 #include "services/media/approach.h"
 #include "services/media/sound_play.h"
 
@@ -119,10 +118,7 @@ hgeVector CPulseGame::UpdateDrag(const hgeVector& mouse, hgeVector delta, float 
     hgeVector target = dragged.cell->position + m_grabOffset;
     SnapDragged(&target);
     // The pointer stays glued to the block where it was grabbed.
-    SetMousePos(&target.x, &target.y);
-    if (hgeGUI* gui = g_cursorManager.Gui()) {
-        gui->SetMousePos(target.x, target.y);
-    }
+    PutPointer(target);
     if (!m_buttonDown && CellOf(dragged) != -1) {
         PlayDragSound();
         m_dragState = kSettling;

@@ -12,6 +12,9 @@ void PutPointer(const hgeVector& point) {
 
 void ShowPointerAt(const hgeVector& point) {
     if (hgeGUI* cursor = g_cursorManager.Gui(); cursor != nullptr) {
-        cursor->SetMousePos(point.x, point.y);
+        // The container keeps the drawn cursor in the engine's units.
+        hgeVector at = point;
+        LogicalToEngineMouse(&at.x, &at.y);
+        cursor->SetMousePos(at.x, at.y);
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/globals.h"
+#include "core/mouse.h"
 #include "core/profile_settings.h"
 #include "core/text.h"
 #include "data/records/game_params.h"
@@ -101,7 +102,7 @@ void CMatch3::UpdateClickCounters() {
 void CMatch3::ReadMouse() {
     float x = 0.0f;
     float y = 0.0f;
-    g_hge->Input_GetMousePos(&x, &y);
+    GetMousePos(&x, &y);
     m_screenMouse = hgeVector(x, y);
     m_mouse = hgeVector(x + g_camera.offsetX, y - g_camera.offsetY);
     m_buttonDown = KeyHeld(HGEK_LBUTTON);

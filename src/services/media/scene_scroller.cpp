@@ -33,41 +33,33 @@ bool HitsEdge(hgeSprite* sprite, const hgeVector& mouse, const hgeVector& positi
 
 }  // namespace
 
-hgeVector CSceneScroller::EdgeMaskScroll(const hgeVector& mouse) const {
+hgeVector CSceneScroller::EdgeMaskScroll(const hgeVector& mouse, bool* hit) const {
     const TEdgeFieldMask& mask = g_gameParams.edge_field_mask;
     const float step = edgeSpeed * mask.camera_coeff;
-    hgeVector delta;
-    if (HitsEdge(mask.left_sprite, mouse, mask.pos_left)) {
-        delta.x -= step;
-    } else if (HitsEdge(mask.right_sprite, mouse, mask.pos_right)) {
-        delta.x += step;
-    }
-    if (HitsEdge(mask.top_sprite, mouse, mask.pos_top)) {
-        delta.y += step;
-    } else if (HitsEdge(mask.bottom_sprite, mouse, mask.pos_bottom)) {
-        delta.y -= step;
-    }
-    return delta;
+    const bool left = HitsEdge(mask.left_sprite, mouse, mask.pos_left);
+    const bool right = !left && HitsEdge(mask.right_sprite, mouse, mask.pos_right);
+    const bool top = HitsEdge(mask.top_sprite, mouse, mask.pos_top);
+    const bool bottom = !top && HitsEdge(mask.bottom_sprite, mouse, mask.pos_bottom);
+    *hit = left || right || top || bottom;
+    return {left ? -step : (right ? step : 0.0f), top ? step : (bottom ? -step : 0.0f)};
 }
 
-hgeVector CSceneScroller::MarginScroll(float x, float y) const {
-    hgeVector delta;
-    if (x <= edgeMargin) {
-        delta.x = -edgeSpeed;
-    } else if (x >= static_cast<float>(g_camera.screenWidth) - edgeMargin) {
-        delta.x = edgeSpeed;
-    }
-    if (y <= edgeMargin) {
-        delta.y = edgeSpeed;
-    } else if (y >= static_cast<float>(g_camera.screenHeight) - edgeMargin) {
-        delta.y = -edgeSpeed;
-    }
-    return delta;
+hgeVector CSceneScroller::MarginScroll(float x, float y, bool* hit) const {
+    const bool left = x <= edgeMargin;
+    const bool right = !left && x >= static_cast<float>(g_camera.screenWidth) - edgeMargin;
+    const bool top = y <= edgeMargin;
+    const bool bottom = !top && y >= static_cast<float>(g_camera.screenHeight) - edgeMargin;
+    *hit = left || right || top || bottom;
+    return {left ? -edgeSpeed : (right ? edgeSpeed : 0.0f), top ? edgeSpeed : (bottom ? -edgeSpeed : 0.0f)};
 }
 
+// The edge byte tells that an edge is hit, not that the camera moves: an edge whose speed is
+// zero still counts.
 hgeVector CSceneScroller::ComputeEdgeScroll(float x, float y) {
-    const hgeVector delta = g_gameParams.edge_field_mask.use ? EdgeMaskScroll({x, y}) : MarginScroll(x, y);
-    edgeScrolling = delta.x != 0.0f || delta.y != 0.0f;
+    bool hit = false;
+    const hgeVector delta =
+        g_gameParams.edge_field_mask.use ? EdgeMaskScroll({x, y}, &hit) : MarginScroll(x, y, &hit);
+    edgeScrolling = hit;
     if (edgeScrolling) {
         direction = delta;
         VecNormalize(&direction);

@@ -20,8 +20,8 @@ public:
 
 private:
     // The game parameters' edge sprites, hit by their pixels.
-    [[nodiscard]] hgeVector EdgeMaskScroll(const hgeVector& mouse) const;
-    [[nodiscard]] hgeVector MarginScroll(float x, float y) const;
+    [[nodiscard]] hgeVector EdgeMaskScroll(const hgeVector& mouse, bool* hit) const;
+    [[nodiscard]] hgeVector MarginScroll(float x, float y, bool* hit) const;
     void Decay();
     void Accelerate(const hgeVector& mouse);
 };

@@ -67,6 +67,9 @@ TEST_F(SceneScrollerTest, EdgeTestUsesTheMargins) {
         EXPECT_EQ(g_sceneScroller.ComputeEdgeScroll(c.x, c.y), c.delta);
         EXPECT_EQ(g_sceneScroller.edgeScrolling, c.delta != hgeVector());
     }
+    g_sceneScroller.edgeSpeed = 0.0f;
+    EXPECT_EQ(g_sceneScroller.ComputeEdgeScroll(25, 400), hgeVector());
+    EXPECT_TRUE(g_sceneScroller.edgeScrolling) << "a margin hit at no speed";
 }
 
 TEST_F(SceneScrollerTest, EdgeMaskSpritesAreHitByTheirOpaquePixels) {
@@ -94,7 +97,14 @@ TEST_F(SceneScrollerTest, EdgeMaskSpritesAreHitByTheirOpaquePixels) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         EXPECT_EQ(g_sceneScroller.ComputeEdgeScroll(c.x, c.y), c.delta);
+        EXPECT_EQ(g_sceneScroller.edgeScrolling, c.delta != hgeVector());
     }
+    // An edge hit sets the edge byte even where its speed moves nothing.
+    mask.camera_coeff = 0.0f;
+    EXPECT_EQ(g_sceneScroller.ComputeEdgeScroll(5, 110), hgeVector());
+    EXPECT_TRUE(g_sceneScroller.edgeScrolling);
+    EXPECT_EQ(g_sceneScroller.ComputeEdgeScroll(20, 110), hgeVector());
+    EXPECT_FALSE(g_sceneScroller.edgeScrolling);
     mask = {};
     g_hge->Texture_Free(texture);
 }

@@ -396,12 +396,13 @@ void CDialogsDialog::Update(float dt) {
     AdvanceClips(current_, dt, false);
     AdvanceClips(fading_, dt, true);
     UpdateControls(dt);
-    // The developer keys: F5 closes the conversation, J skips to its end.
-    if (g_debugFlags.f5) {
+    // The developer keys: E closes the conversation, F5 skips to its end. The skip waits for
+    // the first phrase and leaves a closing dialog alone (it would start the close again).
+    if (g_debugFlags.e) {
         Close(1);
     }
     const bool buttonDown = g_hge->Input_GetKeyState(HGEK_LBUTTON);
-    if (g_debugFlags.j && phraseState_ != kIdle && phraseState_ != kClosing) {
+    if (g_debugFlags.f5 && phraseState_ != kIdle && phraseState_ != kClosing) {
         phraseState_ = kOver;
     }
     if (cutScene_ != nullptr) {

@@ -136,8 +136,10 @@ void CListBoxBaseElement::Render(CBaseListBox& box, CText& tmpl, float x, float 
     tmpl.SetAlpha(shown);
     tmpl.font_override = font;
     tmpl.SetText(text);
+    // The picture goes under every item; the full form draws the whole template over it, the
+    // picture again among it.
+    tmpl.CAnimObject::Render();
     if (box.draw_mode != CBaseListBox::kFull) {
-        tmpl.CAnimObject::Render();
         tmpl.DrawLine(text.c_str(), 0);
         DrawExtras(box, x, y);
         return;

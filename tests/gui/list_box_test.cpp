@@ -169,6 +169,20 @@ TEST_P(ListDragTest, StartsAtFivePixelsAndDropsOnRelease) {
     EXPECT_EQ(list->dragged, -1);
 }
 
+// An item removed while it is dragged is no longer reported, neither as dragged nor dropped.
+TEST_P(ListDragTest, AVanishedItemIsNotReported) {
+    CBaseListBox* list = LoadList(kTemplate);
+    list->AddItem(L"A", 7, nullptr);
+    LayerFrames(6);
+    if (GetParam() < 5.0f) {
+        return;  // no drag
+    }
+    ASSERT_EQ(EventIds(), std::vector<int>{kListItemDragged});
+    list->RemoveAt(0);
+    LayerFrames(6);
+    EXPECT_EQ(EventIds(), (std::vector<int>{kListItemDragged, kListItemRemoved}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Distances, ListDragTest, ::testing::Values(4.9f, 5.0f));
 
 // ---- inline sub-lists ----

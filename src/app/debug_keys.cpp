@@ -13,6 +13,7 @@
 
 namespace {
 
+// J counts as a held key but raises nothing: no feature reads it.
 constexpr std::array<int, 21> kWatchedKeys = {
     HGEK_F1,     HGEK_F1 + 1, HGEK_F1 + 2, HGEK_F1 + 3,  HGEK_F1 + 4, HGEK_F1 + 5, HGEK_F1 + 6,
     HGEK_F1 + 7, HGEK_F1 + 8, HGEK_F1 + 9, HGEK_F1 + 10, 'I',         'H',         'J',
@@ -42,7 +43,6 @@ void ActOnHeldKeys() {
     flags.f5 = flags.f5 || Held(HGEK_F1 + 4);
     flags.f8 = flags.f8 || Held(HGEK_F1 + 7);
     flags.f10 = flags.f10 || Held(HGEK_F1 + 9);
-    flags.j = flags.j || Held('J');
     flags.i = flags.i || Held('I');
     flags.l = flags.l || Held('L');
     flags.m = flags.m || Held('M');
@@ -81,7 +81,7 @@ void DebugKeys() {
         return;
     }
     DebugFlags& flags = g_debugFlags;
-    flags.screenshot = flags.f1 = flags.f2 = flags.f5 = flags.f8 = flags.f10 = flags.j = flags.i = flags.l = false;
+    flags.screenshot = flags.f1 = flags.f2 = flags.f5 = flags.f8 = flags.f10 = flags.i = flags.l = false;
     ShowFps(flags.fpsVisible);
     bool anyHeld = false;
     for (const int key : kWatchedKeys) {

@@ -43,9 +43,8 @@ void ShowControl(CBaseGui* control, bool shown) {
     }
 }
 
-void HandOverFlags(CLayeredMovie& movie, bool noStartFade, bool keepMusic) {
+void HandOverStartFade(CLayeredMovie& movie, bool noStartFade) {
     movie.videoFade = !noStartFade;
-    movie.keepSounds = keepMusic;
     for (MovieLayer& layer : movie.layers) {
         layer.video->fade = !noStartFade;
     }
@@ -196,7 +195,8 @@ void CDialogsDialog::Begin() {
         if (cutScene_ == nullptr) {
             g_hge->System_Log("Cut scene %s is not declared; nothing is played", fileName_.c_str());
         } else {
-            HandOverFlags(*cutScene_, noStartFade, keepMusic);
+            HandOverStartFade(*cutScene_, noStartFade);
+            cutScene_->keepSounds = keepMusic;
             cutScene_->Play();
             cutScene_->Update(1.0f);
         }
@@ -315,7 +315,9 @@ void CDialogsDialog::BuildPhraseMedia(const TConversation& phrase) {
             g_hge->System_Log("Conversation: no layered movie %s; left out", entry.sprite.c_str());
             continue;
         }
-        HandOverFlags(*movie, noStartFade, keepMusic);
+        // Only the cut scene keeps its sounds over the conversation: a phrase's movie is
+        // silenced while the conversation is on top.
+        HandOverStartFade(*movie, noStartFade);
         phraseMovies_.emplace_back(entry).movie.reset(movie);
     }
 }
@@ -396,12 +398,13 @@ void CDialogsDialog::Update(float dt) {
     AdvanceClips(current_, dt, false);
     AdvanceClips(fading_, dt, true);
     UpdateControls(dt);
-    // The developer keys: F5 closes the conversation, J skips to its end.
-    if (g_debugFlags.f5) {
+    // The developer keys: E closes the conversation, F5 skips to its end. The skip waits for
+    // the first phrase and leaves a closing dialog alone (it would start the close again).
+    if (g_debugFlags.e) {
         Close(1);
     }
     const bool buttonDown = g_hge->Input_GetKeyState(HGEK_LBUTTON);
-    if (g_debugFlags.j && phraseState_ != kIdle && phraseState_ != kClosing) {
+    if (g_debugFlags.f5 && phraseState_ != kIdle && phraseState_ != kClosing) {
         phraseState_ = kOver;
     }
     if (cutScene_ != nullptr) {
@@ -560,6 +563,5 @@ bool CDialogsDialog::ObjectModeReady() {
     if (cutScene_ == nullptr || cutScene_->layers.empty() || cutScene_->layers.front().videoName.empty()) {
         return true;
     }
-    const int fade = cutScene_->layers.front().video->GetFadeState();
-    return fade < CTheoraObject::kOverlayIn || fade > CTheoraObject::kOverlayOut;
+    return cutScene_->layers.front().video->IsOverlayIdle();
 }

@@ -354,6 +354,8 @@ void CHintBehavior::ShowStepHint(const TStepHint& step, bool show) {
         splash->Close(1);
         return;
     }
+    // A step closing on ET_CHOICE_BTNS needs no mode in the splash: the engine itself lets
+    // only the splash's buttons close it.
     splash->ShowHint(step.hint_desc);
     PlayGuiSound("hint_activate");
 }

@@ -136,8 +136,10 @@ void CListBoxBaseElement::Render(CBaseListBox& box, CText& tmpl, float x, float 
     tmpl.SetAlpha(shown);
     tmpl.font_override = font;
     tmpl.SetText(text);
+    // The picture goes under every item; the full form draws the whole template over it, the
+    // picture again among it.
+    tmpl.CAnimObject::Render();
     if (box.draw_mode != CBaseListBox::kFull) {
-        tmpl.CAnimObject::Render();
         tmpl.DrawLine(text.c_str(), 0);
         DrawExtras(box, x, y);
         return;
@@ -376,6 +378,13 @@ void CBaseListBox::FireItemEvent(int event, CListBoxBaseElement* item, bool keep
     }
 }
 
+// The hover event reports the item's data only; the event item stays as it was.
+void CBaseListBox::FireHoverEvent(const CListBoxBaseElement* item) {
+    event_data = item != nullptr ? item->data : 0;
+    FireGuiEvent(kListItemHovered);
+    event_data = 0;
+}
+
 // ---- geometry ----
 
 float CBaseListBox::SubListHeight(const CListBoxBaseElement& item) {
@@ -479,10 +488,10 @@ void CBaseListBox::Update(float dt) {
             UpdatePressed(mouse, down);
             break;
         case kDragging:
-            if (down) {
-                FireItemEvent(kListItemDragged, GetItem(dragged), true);
-            } else {
+            if (!down) {
                 mode = kDropped;
+            } else if (CListBoxBaseElement* item = GetItem(dragged)) {
+                FireItemEvent(kListItemDragged, item, true);
             }
             break;
         case kDropped:
@@ -526,7 +535,7 @@ void CBaseListBox::UpdateIdle(const hgeVector& mouse, bool down, bool doubleClic
         tool_tip->SetVisible(true);
         if (h != tool_tip_index) {
             tool_tip_index = h;
-            FireItemEvent(kListItemHovered, GetItem(h));
+            FireHoverEvent(GetItem(h));
         }
     }
     hovered = -1;

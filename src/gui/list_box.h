@@ -158,6 +158,7 @@ public:
 
 private:
     // Fires the event about the item; with keep the item stays reported after it.
+    void FireHoverEvent(const CListBoxBaseElement* item);
     void FireItemEvent(int event, CListBoxBaseElement* item, bool keep = false);
     [[nodiscard]] bool IsDoubleClick(const hgeVector& mouse, bool down);
     [[nodiscard]] bool LinkedBoxInMode(int linkedMode);

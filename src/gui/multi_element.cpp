@@ -839,13 +839,14 @@ void CMultiElement::DrawLayer(StripElement& element, ElementLayer& layer, int i,
             }
             MoveEffect(hint_fx[h], at);
         }
-        if (render_target == nullptr) {
-            const int fxAlpha = static_cast<int>(a);
-            for (size_t h = 0; h < hint_fx.size(); ++h) {
-                if (hint_index[h] >= k - m && hint_index[h] < k + max_visible + m &&
-                    g_particleManager.IsPlaying(hint_fx[h])) {
-                    g_particleManager.Render(hint_fx[h], &fxAlpha, false, nullptr, nullptr);
-                }
+    }
+    // Drawn also once the hint time is over, while the stopped effects fade out where they stood.
+    if (render_target == nullptr) {
+        const int fxAlpha = static_cast<int>(a);
+        for (size_t h = 0; h < hint_fx.size(); ++h) {
+            if (hint_index[h] >= k - m && hint_index[h] < k + max_visible + m &&
+                g_particleManager.IsPlaying(hint_fx[h])) {
+                g_particleManager.Render(hint_fx[h], &fxAlpha, false, nullptr, nullptr);
             }
         }
     }

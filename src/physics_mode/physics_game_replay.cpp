@@ -18,6 +18,7 @@
 #include "physics_mode/physics_game.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/media/animation_manager.h"
 #include "services/media/approach.h"
 #include "services/media/sprite_drawing.h"
 #include "services/translator.h"
@@ -73,12 +74,10 @@ TObjectSnapshot Snapshot(const b2Body* body, bool withPartners) {
 }
 
 void DrawAnimationRecord(const DrawRecord& record) {
-    const AnimationDesc* desc = record.desc;
-    if (desc == nullptr || desc->resources == nullptr || record.partIndex < 0 ||
-        record.partIndex >= static_cast<int>(desc->parts.size())) {
+    if (record.desc == nullptr) {
         return;
     }
-    hgeAnimation* animation = desc->resources->GetAnimation(desc->parts[static_cast<size_t>(record.partIndex)].c_str());
+    hgeAnimation* animation = g_animationManager.GetAnimationPart(record.desc->name.c_str(), record.partIndex);
     if (animation != nullptr) {
         animation->SetFrame(record.frame);
         animation->RenderEx(record.x, record.y, record.rotation, 1.0f, 0.0f);

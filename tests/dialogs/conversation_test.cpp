@@ -180,9 +180,9 @@ TEST_F(ConversationTest, ACloseInAPhraseFadesToBlackThenClosesWithOk) {
     }
 }
 
-// With "cheats_on" F5 closes the conversation and J skips to its end; both close with OK.
+// With "cheats_on" E closes the conversation and F5 skips to its end; both close with OK.
 TEST_F(ConversationTest, TheDebugKeysCloseAndSkipTheConversation) {
-    for (bool* key : {&g_debugFlags.f5, &g_debugFlags.j}) {
+    for (bool* key : {&g_debugFlags.e, &g_debugFlags.f5}) {
         fired.clear();
         Play(ConversationXml(DialogXml({{"red", 0, 10}, {"blue", 0, 10}})));
         LayerFrames(2);

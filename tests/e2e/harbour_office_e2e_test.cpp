@@ -481,6 +481,27 @@ TEST_F(HarbourOfficeRunTest, TheSkipMovieChargesTheMiniWindowsSkipButtonWhichSki
         << "skipped, the window has closed " << std::hex << after.Rgb(kSkipMiddle.x, kSkipMiddle.y);
 }
 
+// With "cheats_on" the skip key F5 skips the puzzle in the window as its skip button does,
+// without waiting for the button: the window closes over the office.
+TEST_F(HarbourOfficeRunTest, TheSkipKeySkipsThePuzzleInTheMiniWindow) {
+    switches_ = "cheats_on";
+    std::string script = ToOffice();
+    const int opened = Press(&script, kGameShown + 40, "office_compass");
+    const int pressed = opened + 60;
+    script += std::to_string(pressed) + " key F5\n";
+    const int closed = pressed + kFinishedWindowCloses;
+    const RunResult run = Run(closed, {opened - 20, pressed - 1, closed}, script);
+    ExpectExit(run, {"Sub-game window: game 120 opens over game 8", "Sub-game window: game 120 is skipped"});
+    const Snapshot before(SnapshotPath(opened - 20));
+    const Snapshot open(SnapshotPath(pressed - 1));
+    const Snapshot after(SnapshotPath(closed));
+    ASSERT_TRUE(before.Loaded() && open.Loaded() && after.Loaded());
+    const uint32_t office = before.Rgb(kSkipMiddle.x, kSkipMiddle.y);
+    EXPECT_FALSE(open.Near(kSkipMiddle.x, kSkipMiddle.y, office)) << "the window is open before the key";
+    EXPECT_TRUE(after.Near(kSkipMiddle.x, kSkipMiddle.y, office))
+        << "skipped, the window has closed " << std::hex << after.Rgb(kSkipMiddle.x, kSkipMiddle.y);
+}
+
 constexpr uint32_t kWeightRgb = 0x8040FF;
 constexpr uint32_t kHookHungRgb = 0xC04080;
 constexpr uint32_t kTokenRgb = 0xFF2020;

@@ -121,6 +121,29 @@ bool ShowsTheMaster(const Snapshot& shot) {
     return Blue(rgb) > Green(rgb) + 0x30 && Red(rgb) > 0x50;
 }
 
+// With "cheats_on" the close key E ends the opening conversation at once, and the skip key F5
+// ends it as its last phrase would: either way the game's help comes up in its place. One run
+// a key: the first run's progress would pass the conversation by.
+class OfficeDebugKeyTest : public OfficeDialogsE2eTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OfficeDebugKeyTest, EndsTheOpeningConversation) {
+    switches_ = "cheats_on";
+    std::string script = ThroughTheBoathouseDoor(*this, "master_door");
+    const int opening = LastFrame(script) + kThroughTheDoor + 60;
+    script += std::to_string(opening + 10) + " key " + GetParam() + "\n";
+    const int help = opening + 250;
+    const RunResult run = Run(help, {opening, help}, script);
+    ExpectExit(run, kTutorialLines);
+    const Snapshot talk(SnapshotPath(opening));
+    const Snapshot after(SnapshotPath(help));
+    ASSERT_TRUE(talk.Loaded() && after.Loaded());
+    EXPECT_TRUE(ShowsTheMaster(talk)) << "the conversation before the key";
+    EXPECT_FALSE(ShowsTheMaster(after)) << "the conversation has ended";
+    EXPECT_GT(BrightPixels(after, 336, kHelpCaptionTop, 352, 24), 20) << "the help's caption in its place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OfficeDebugKeyTest, ::testing::Values("E", "F5"));
+
 TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
     // The stage's conversation: each click ends a phrase.
     std::string script = ThroughTheBoathouseDoor(*this, "master_door");

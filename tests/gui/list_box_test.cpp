@@ -169,6 +169,20 @@ TEST_P(ListDragTest, StartsAtFivePixelsAndDropsOnRelease) {
     EXPECT_EQ(list->dragged, -1);
 }
 
+// An item removed while it is dragged is no longer reported, neither as dragged nor dropped.
+TEST_P(ListDragTest, AVanishedItemIsNotReported) {
+    CBaseListBox* list = LoadList(kTemplate);
+    list->AddItem(L"A", 7, nullptr);
+    LayerFrames(6);
+    if (GetParam() < 5.0f) {
+        return;  // no drag
+    }
+    ASSERT_EQ(EventIds(), std::vector<int>{kListItemDragged});
+    list->RemoveAt(0);
+    LayerFrames(6);
+    EXPECT_EQ(EventIds(), (std::vector<int>{kListItemDragged, kListItemRemoved}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Distances, ListDragTest, ::testing::Values(4.9f, 5.0f));
 
 // ---- inline sub-lists ----
@@ -275,6 +289,27 @@ TEST_F(ListEditTest, CommitKeepsTheTextAndCancelRemovesTheNewItem) {
 }
 
 // ---- the list operations ----
+
+// The full form draws the template's picture under the item and again with the template; the
+// reduced form draws it once. Half transparent, the picture shows how often it was drawn.
+TEST_F(ListBoxTest, TheFullFormDrawsTheTemplatesPictureTwice) {
+    CBaseListBox* list = LoadList(
+        R"(<ctrl><type>Text</type><name>tmpl</name><id>1</id><pos x="0" y="0"/><width>16</width>
+           <height>16</height><font_name>fnt</font_name><sprites><spt>red</spt></sprites></ctrl>)");
+    list->AddItem(L"A", 0, nullptr);
+    list->AddItem(L"A", 0, nullptr);  // probed: the first row is where the template stands
+    list->SetAlpha(128);
+    const struct {
+        int drawMode;
+        uint32_t shown;
+    } cases[] = {{CBaseListBox::kFull, 0xFFC00000}, {CBaseListBox::kReduced, 0xFF800000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drawMode);
+        list->draw_mode = c.drawMode;
+        Draw([&] { list->Render(); });
+        ExpectProbes({{112, 124, c.shown}});
+    }
+}
 
 TEST_F(ListBoxTest, ScrollingStaysWithinTheContent) {
     CBaseListBox* list = LoadList(kTemplate);

@@ -10,6 +10,7 @@
 #include "gui/inventory.h"
 #include "gui/play_hooks.h"
 #include "gui_fixture.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 
@@ -31,8 +32,9 @@ THidingObjectDesc& Describe(const std::string& type) {
 
 // A strip at (100, 700) of three visible slots 20 apart: slot i (from `first`) covers
 // x 100 + 20 i .. 116 + 20 i and y 700..716.
-std::string StripControl(const std::string& kind, const std::string& keys = "") {
-    return "<ctrl><class_name>" + kind + R"(</class_name><name>inventory</name><pos x="100" y="700"/>
+std::string StripControl(const std::string& kind, const std::string& keys = "",
+                         const std::string& pos = R"(<pos x="100" y="700"/>)") {
+    return "<ctrl><class_name>" + kind + "</class_name><name>inventory</name>" + pos + R"(
         <width>200</width><height>20</height><ext_path>strip.xml</ext_path><drugable>1</drugable>
         <horizontal>1</horizontal><width_segment>20</width_segment><max_visible>3</max_visible>
         <left_button_id>1</left_button_id><right_button_id>2</right_button_id>
@@ -72,8 +74,9 @@ protected:
     }
 
     template <class T = CMultiElement>
-    T* LoadStrip(const std::string& kind = "CMultiElement", const std::string& keys = "") {
-        EXPECT_TRUE(LoadSplash(GuiFile(StripControl(kind, keys))));
+    T* LoadStrip(const std::string& kind = "CMultiElement", const std::string& keys = "",
+                 const std::string& pos = R"(<pos x="100" y="700"/>)") {
+        EXPECT_TRUE(LoadSplash(GuiFile(StripControl(kind, keys, pos))));
         auto* strip = dynamic_cast<T*>(g_guiManager.FindGui(3, "inventory"));
         Record(strip, {kGuiElementDropped});
         return strip;
@@ -255,6 +258,31 @@ TEST_F(StripTest, ScrollingIsRefusedWhileSlidingOrOutOfRange) {
     EXPECT_EQ(strip->first, 2);
     EXPECT_EQ(strip->last_name, "c");
     EXPECT_EQ(strip->GetElementScreenPos(3).x, 140.0f);
+}
+
+// A hint effect whose time is over is still drawn while it fades out where it stood: here,
+// white squares living a second, 40 right of the first slot of a strip at (10, 40).
+TEST_F(StripTest, AHintEffectFadingOutIsStillDrawn) {
+    Files()["t/magic.xml"] = R"(<magic_particles><array>
+        <particle><name>glow</name><dir>t/glow.ptc</dir></particle></array></magic_particles>)";
+    Files()["t/glow.ptc"] = R"(magic_particles 1
+folder t { emitter glow { image square 8 duration 0.2 rate 1000 life 1 1 speed 0 0 size 8 8 } })";
+    g_particleManager.Init();
+    g_particleManager.LoadDeclarations("t/magic.xml");
+    auto* strip = LoadStrip("CMultiElement", "<hint_particle>glow</hint_particle><hint_delta_x>40</hint_delta_x>",
+                            R"(<pos x="10" y="40"/>)");
+    Fill(strip, {"a"});
+    strip->hint_index = {0, -1};
+    strip->RestartHintEffects(true);
+    strip->hint_time = 0.1f;
+    Draw([&] { strip->Render(); });  // places the effect at its slot
+    strip->Update(kDt);
+    ASSERT_GE(strip->hint_time, 0.0f);
+    strip->Update(kDt);
+    ASSERT_LT(strip->hint_time, 0.0f) << "the hint is over";
+    Draw([&] { strip->Render(); });
+    ExpectProbes({{50, 40, 0xFFFFFFFF}});
+    g_particleManager.Shutdown();
 }
 
 TEST_F(StripTest, MaxVisibleZeroReadsAsOne) {

@@ -505,9 +505,9 @@ TEST_F(FindObjectTest, TheGiveItemSwitchGivesTheNeededItemWithItsFullCount) {
             ASSERT_TRUE(store->AddItem("key", -1, c.held, 0, group));
         }
         find_->m_hoverObject = ring;
-        g_debugFlags.f7 = true;
+        g_debugFlags.i = true;
         find_->UpdateStateControl();
-        EXPECT_FALSE(g_debugFlags.f7);
+        EXPECT_FALSE(g_debugFlags.i);
         const InventoryItem* given = store->FindInventoryItem("key", group);
         ASSERT_NE(given, nullptr);
         EXPECT_EQ(given->count, c.count);

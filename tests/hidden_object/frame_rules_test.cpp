@@ -243,7 +243,7 @@ TEST_F(FrameRulesTest, ATeleportSwitchesBehindTheFadeUnlessItsGameIsFinished) {
 }
 
 
-// The developer keys' requests reach the screen's frame, each taken once: I completes the
+// The developer keys' requests reach the screen's frame, each taken once: F7 completes the
 // first open task's first step, M fills the location map again, F8 shakes the screen.
 TEST_F(FrameRulesTest, TheDeveloperKeysRequestsAreTakenOnceByTheFrame) {
     UseProfile(true);
@@ -251,13 +251,13 @@ TEST_F(FrameRulesTest, TheDeveloperKeysRequestsAreTakenOnceByTheFrame) {
     game.m_flowState = CHidingObjectsGame::kFlowPlay;
     g_taskList.tasks = {{"boat", {"rope", "oar"}}};
     g_hintMapOpened = false;
-    g_debugFlags.i = g_debugFlags.m = g_debugFlags.f8 = true;
+    g_debugFlags.f7 = g_debugFlags.m = g_debugFlags.f8 = true;
     Play(1);
     ASSERT_FALSE(g_taskList.tasks.empty());
     EXPECT_EQ(g_taskList.tasks.front().sub_actions, std::vector<std::string>{"oar"});
     EXPECT_TRUE(g_hintMapOpened) << "the map was filled again";
     EXPECT_TRUE(g_quakeActive);
-    EXPECT_FALSE(g_debugFlags.i || g_debugFlags.m || g_debugFlags.f8);
+    EXPECT_FALSE(g_debugFlags.f7 || g_debugFlags.m || g_debugFlags.f8);
     Play(1);
     EXPECT_EQ(g_taskList.tasks.front().sub_actions, std::vector<std::string>{"oar"}) << "taken once";
     g_taskList.tasks.clear();

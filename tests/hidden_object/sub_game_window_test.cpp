@@ -423,25 +423,35 @@ TEST_F(SubGameWindowTest, AConversationOverAFinishedChildCutsItsWait) {
     }
 }
 
-// The skip button settles the child like a solved one; the log tells which it was.
+// The skip button, or the developers' skip key F5, settles the child like a solved one; the
+// log tells which it was. The key's skip is seen by the next frame's check.
 TEST_F(SubGameWindowTest, TheLogTellsASolvedChildFromASkippedOne) {
+    enum class Ending { kSolved, kButton, kKey };
     const struct {
         const char* name;
-        bool skipped;
+        Ending ending;
         const char* logged;
     } cases[] = {
-        {"solved", false, "Sub-game window: game 990 is finished"},
-        {"skipped", true, "Sub-game window: game 990 is skipped"},
+        {"solved", Ending::kSolved, "Sub-game window: game 990 is finished"},
+        {"skipped", Ending::kButton, "Sub-game window: game 990 is skipped"},
+        {"skipped by the key", Ending::kKey, "Sub-game window: game 990 is skipped"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Open();
         Render(40);
-        WindowGame::solved = !c.skipped;
-        if (c.skipped) {
+        WindowGame::solved = c.ending == Ending::kSolved;
+        if (c.ending == Ending::kButton) {
             game.SkipSubGame();
         }
-        const auto log = LogOf([this] { game.CheckFinishedChildGames(); });
+        g_debugFlags.f5 = c.ending == Ending::kKey;
+        const int checks = c.ending == Ending::kKey ? 2 : 1;
+        const auto log = LogOf([&] {
+            for (int i = 0; i < checks; ++i) {
+                game.CheckFinishedChildGames();
+            }
+        });
+        EXPECT_FALSE(g_debugFlags.f5) << "taken";
         EXPECT_EQ(CountLines(log, c.logged), 1);
         EXPECT_EQ(CountLines(log, "Sub-game window: game 990 is"), 1);
         EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowSubGameClosing);

@@ -8,6 +8,7 @@
 #include "game/base_game.h"
 #include "gui/list_box.h"
 #include "hidden_object/controller/game_factory.h"
+#include "hidden_object/controller/game_frame.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
 #include "hidden_object/find_game/find_object.h"
@@ -47,11 +48,12 @@ bool IsBoardGame(const TGame* record) {
 
 }  // namespace
 
-// I completes the first open task's first sub-action (and records it), M dresses and shows
+// F7 completes the first open task's first sub-action (and records it), M dresses and shows
 // the location map again, N runs the menu button's handler, L shows the match-3 mode buttons.
+// (I is the find game's give-item switch.)
 void CHidingObjectsGame::TakeDebugRequests() {
     DebugFlags& flags = g_debugFlags;
-    if (Taken(flags.i) && !g_taskList.tasks.empty() && !g_taskList.tasks.front().sub_actions.empty()) {
+    if (Taken(flags.f7) && !g_taskList.tasks.empty() && !g_taskList.tasks.front().sub_actions.empty()) {
         const TTask& task = g_taskList.tasks.front();
         CompleteTaskAction(task.name, task.sub_actions.front(), true);
     }
@@ -86,6 +88,13 @@ void CHidingObjectsGame::TakeDebugStopMovies() {
         for (CTheoraObject* movie : {&m_hintChargeMovie, &g_hoVideo, &m_hintChargeMovie2}) {
             movie->Stop(false);
         }
+    }
+}
+
+// F5, the skip request, skips a window's game on its play view as the window's skip button does.
+void CHidingObjectsGame::TakeDebugFastSkip(int frame) {
+    if (frame == kPlayFrame && Taken(g_debugFlags.f5)) {
+        SkipSubGame();
     }
 }
 

@@ -293,6 +293,7 @@ public:
     void TakeDebugMenuRequest();
     void TakeDebugQuakeRequest();
     void TakeDebugStopMovies();
+    void TakeDebugFastSkip(int frame);
     void DebugChargeHint();
     void DebugSolveBoard();
     // The window's close button (also a click outside it) and its skip button.

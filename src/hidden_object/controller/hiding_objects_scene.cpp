@@ -21,6 +21,7 @@
 #include "hidden_object/controller/location_data.h"
 #include "hidden_object/find_game/find_object.h"
 #include "os/os.h"
+#include "scenes/display_type.h"
 #include "scenes/globals.h"
 #include "scenes/profile_manager.h"
 #include "services/camera.h"
@@ -64,6 +65,28 @@ void OnExitConfirmed(void*, void*) {
     PostQuitMessage(0);
 }
 
+// The difficulty offer: OK plays casual and shows the task button, cancel plays expert.
+void OnOfferAccepted(void*, void* scene) {
+    SetDisplayType(0);
+    static_cast<CHidingObjectsScene*>(scene)->game.ShowTaskButton();
+}
+
+void OnOfferDeclined(void*, void*) {
+    SetDisplayType(1);
+}
+
+// The loading picture, laid out on its texture (the picture's own when the script names no
+// texture of that name).
+void SetLoadingBackground() {
+    g_sceneBackground.Set(LoadingSprite("spt_loading_back"), 0.0f, 0.0f, nullptr);
+    const HTEXTURE texture = g_resourceManager != nullptr ? g_resourceManager->GetTexture("tex_back_loading") : nullptr;
+    if (texture != nullptr) {
+        g_sceneBackground.SetTexture(texture);
+    } else {
+        g_sceneBackground.SetSprite(g_sceneBackground.sprite);
+    }
+}
+
 // A headless run counts frames, not time: the scene, not the loader, says when the location
 // has loaded, at a fixed frame, so that an input script meets the same screen on every run
 // however busy the machine is.
@@ -101,7 +124,7 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
         }
     }
     g_loadProgressStart = 0.0f;
-    g_sceneBackground.SetSprite(LoadingSprite("spt_loading_back"));
+    SetLoadingBackground();
     TakeLoadingSprites();
     static_cast<void>(fader.ClearAlpha());
     fader.Start(true, true, false);
@@ -113,7 +136,11 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
     g_hintBehavior.BindSplashButtons();
     static_cast<void>(CBaseGameInitializatorScene::Init(resourceScript));
     if (g_sceneBackground.sprite == nullptr) {
-        g_sceneBackground.SetSprite(LoadingSprite("spt_loading_back"));
+        SetLoadingBackground();
+    }
+    if (CBaseGui* offer = g_guiManager.FindGui(kHiddenObjectLayer, "offer_dialog2")) {
+        g_eventDispatcher.Subscribe(0, kGuiDialogOk, offer, this, OnOfferAccepted);
+        g_eventDispatcher.Subscribe(0, kGuiDialogCancel, offer, this, OnOfferDeclined);
     }
     g_loadProgressBase = 0.0f;
     g_descriptionProgress = 0.0f;

@@ -720,6 +720,7 @@ void CHidingObjectsGame::CheckFinishedChildGames() {
         const bool views = !record->path_inside.empty() || !record->path_top.empty();
         const bool finished = (frame == kInsideFrame && m_subGameClosing) || frame > kInsideFrame ||
                               (!game->IsRunning() && game->IsJustCompleted()) || (m_subGameClosing && !views);
+        TakeDebugFastSkip(frame);
         if (!finished) {
             continue;
         }

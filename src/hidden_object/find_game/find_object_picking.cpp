@@ -289,10 +289,10 @@ void CFindObject::UpdateStateControl() {
 // what the player held beyond the need).
 void CFindObject::GiveHoveredItem() {
     const TStateHidingObjDesc* state = m_hoverObject != nullptr ? m_hoverObject->GetCurrentState() : nullptr;
-    if (!g_debugFlags.f7 || state == nullptr || state->inventory_cast_obj.empty()) {
+    if (!g_debugFlags.i || state == nullptr || state->inventory_cast_obj.empty()) {
         return;
     }
-    g_debugFlags.f7 = false;
+    g_debugFlags.i = false;
     CInventoryItemStore* store = CurrentItemStore();
     const THidingObjectDesc* item = g_worldObjectManager.FindObjectDescByType(state->inventory_cast_obj.c_str());
     if (store == nullptr || item == nullptr) {

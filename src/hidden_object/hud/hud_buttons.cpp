@@ -7,7 +7,6 @@
 #include "hidden_object/find_game/find_object.h"
 #include "hidden_object/hud/hud_controls.h"
 #include "hidden_object/hud/inventory_panel.h"
-#include "scenes/display_type.h"
 #include "scenes/scene_gui.h"
 #include "scenes/scene_manager.h"
 #include "services/media/particle_manager.h"
@@ -180,15 +179,6 @@ void OnReplayButton(void*, void* owner) {
 
 // The in-game settings' offer: OK keeps the chosen display and shows the task button,
 // cancel keeps the other display.
-void OnOfferAccepted(void*, void* owner) {
-    SetDisplayType(0);
-    Controller(owner).ShowTaskButton();
-}
-
-void OnOfferDeclined(void*, void*) {
-    SetDisplayType(1);
-}
-
 struct ButtonHandler {
     const char* control;
     CEventDispatcher::Handler handler;
@@ -245,8 +235,6 @@ void CHidingObjectsGame::SubscribeHudHandlers() {
         {"global_map_dialog", kGuiDialogCancel, OnMenuButton},
         {"shop_dialog", kGuiDialogCancel, OnShopClosed},
         {"restart_splash", kGuiDialogCancel, OnRestartSplash},
-        {"offer_dialog2", kGuiDialogOk, OnOfferAccepted},
-        {"offer_dialog2", kGuiDialogCancel, OnOfferDeclined},
     };
     SubscribeLayerHandlers(kHiddenObjectLayer, dialogs, this);
 }

@@ -326,7 +326,7 @@ void CLayeredMovie::RenderLayer(MovieLayer* layer, const hgeVector* position, fl
     if (layer->animation != -1) {
         g_animationManager.Render(layer->animation, animAt.x * s, animAt.y * s, layer->rotation, &s, &shown);
     }
-    layer->video->x = layer->animPosition.x;
-    layer->video->y = layer->animPosition.y;
+    layer->video->x = animAt.x;
+    layer->video->y = animAt.y;
     layer->video->Render();
 }

@@ -92,7 +92,7 @@ float RotationFactor(const MovieLayer& layer, MovieAction* action) {
     const float turned = std::abs(layer.rotation - action->startRotation);
     const float remaining = std::abs(action->targetRotation - layer.rotation);
     float hundredths = action->speed * 100.0f;
-    if (!action->slowOff && smooth > 0.0f && remaining <= smooth && turned > 0.0f) {
+    if (!action->slowOff && smooth > 0.0f && remaining <= smooth) {
         action->decelerating = true;
     }
     if (action->decelerating) {

@@ -31,10 +31,14 @@ void CSceneBackground::Update() {
 
 void CSceneBackground::SetSprite(hgeSprite* newSprite) {
     sprite = newSprite;
-    if (sprite != nullptr && sprite->GetTexture() != nullptr) {
-        textureWidth = static_cast<float>(g_hge->Texture_GetWidth(sprite->GetTexture()));
-        textureHeight = static_cast<float>(g_hge->Texture_GetHeight(sprite->GetTexture()));
-        quad.tex = sprite->GetTexture();
+    SetTexture(sprite != nullptr ? sprite->GetTexture() : nullptr);
+}
+
+void CSceneBackground::SetTexture(HTEXTURE texture) {
+    if (texture != nullptr) {
+        textureWidth = static_cast<float>(g_hge->Texture_GetWidth(texture));
+        textureHeight = static_cast<float>(g_hge->Texture_GetHeight(texture));
+        quad.tex = texture;
     }
     Layout();
 }

@@ -14,7 +14,10 @@ public:
     void Layout();
     // Layout, then the attached wind with the engine's frame time.
     void Update();
+    // The picture, laid out on its own texture.
     void SetSprite(hgeSprite* newSprite);
+    // Lays the background out on the texture, the picture staying as it is.
+    void SetTexture(HTEXTURE texture);
     // The picture of the current game (its hot spot moved to its corner), value a unless 0,
     // value b, and one more extra object when given. Refused while a location loads.
     void Set(hgeSprite* newSprite, float a, float b, hgeSprite* extraObject);

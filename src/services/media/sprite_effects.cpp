@@ -79,7 +79,8 @@ void COnEffect::Update(float) {
     SetSpriteAlpha(alpha_);
 }
 
-CScaleEffect::CScaleEffect(hgeSprite* sprite, float percent) : CSpriteEffect(sprite), percent(percent) {}
+CScaleEffect::CScaleEffect(hgeSprite* sprite, float percent)
+    : CSpriteEffect(sprite), percent(percent), finished_(false) {}
 
 void CScaleEffect::Update(float) {
     finished_ = true;

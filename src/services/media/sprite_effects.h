@@ -76,6 +76,7 @@ private:
 };
 
 // Draws the sprite at percent / 100 of its size about its centre; the owner moves percent.
+// One made without a sprite is already finished.
 class CScaleEffect : public CSpriteEffect {
 public:
     CScaleEffect() = default;
@@ -88,7 +89,7 @@ public:
     float percent = 100.0f;
 
 private:
-    bool finished_ = false;
+    bool finished_ = true;
 };
 
 // The found-object effect.

@@ -21,6 +21,12 @@ std::string Move(float x, float y, float seconds, float onTime = 0.0f) {
            std::to_string(seconds) + "</coeff>" + Vector("move_position", x, y) + "</action>";
 }
 
+std::string Rotate(float radians, float seconds, float smooth, bool accOff) {
+    return "<action><type>rotate</type><coeff>" + std::to_string(seconds) + "</coeff><rotation>" +
+           std::to_string(radians) + "</rotation><smooth_start_value>" + std::to_string(smooth) +
+           "</smooth_start_value><acc_off>" + (accOff ? "1" : "0") + "</acc_off></action>";
+}
+
 struct LayerRecipe {
     std::string image;
     float x = 0.0f, y = 0.0f;
@@ -238,6 +244,25 @@ TEST_F(LayeredMovieTest, AMoveDueWhileAnotherRunsWaitsForItInEitherOrder) {
     }
 }
 
+// A turn that starts within its smooth span runs slowed from its first step.
+TEST_F(LayeredMovieTest, ATurnWithinItsSmoothSpanIsSlowedFromTheStart) {
+    const struct {
+        float smooth;
+        int doneBy, runningAt;  // frames of 1/16 s
+    } cases[] = {{10.0f, 164, 150}, {0.0f, 18, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.smooth);
+        Declare({Scene(100.0f, false,
+                       Layer({.image = "m/red.png", .actions = Rotate(1.0f, 1.0f, c.smooth, true)}))});
+        Start("m0");
+        Updates(c.runningAt);
+        EXPECT_FALSE(movie_->layers[0].actions[0].done);
+        Updates(c.doneBy - c.runningAt);
+        EXPECT_TRUE(movie_->layers[0].actions[0].done);
+        EXPECT_NEAR(movie_->layers[0].rotation, 1.0f, 0.001f);
+    }
+}
+
 TEST_F(LayeredMovieTest, EnabledLayerIsDrawnAtItsPosition) {
     Declare({Scene(100.0f, false,
                    Layer({.image = "m/red.png", .x = 20.0f, .y = 30.0f}) +
@@ -248,6 +273,20 @@ TEST_F(LayeredMovieTest, EnabledLayerIsDrawnAtItsPosition) {
     ExpectProbes({{23, 33, kRed}, {19, 33, kBackground}, {23, 40, kBackground}, {63, 33, kBackground}});
     Draw([&] { movie_->Render(hgeVector(10.0f, 0.0f)); });
     ExpectProbes({{33, 33, kRed}, {23, 33, kBackground}});
+}
+
+// A layer's video is placed where its animation is: at the drawing position and the movie's offset.
+TEST_F(LayeredMovieTest, TheVideoFollowsTheDrawingPositionAndTheOffset) {
+    Declare({Scene(100.0f, false, Layer({.image = "m/red.png", .x = 5.0f, .y = 7.0f}))});
+    Start("m0");
+    Updates(4);
+    MovieLayer& layer = movie_->layers[0];
+    layer.animPosition = hgeVector(300.0f, 200.0f);
+    movie_->offsetX = 5.0f;
+    movie_->offsetY = 7.0f;
+    Draw([&] { movie_->Render(hgeVector(10.0f, 20.0f)); });
+    EXPECT_EQ(layer.video->x, 315.0f);
+    EXPECT_EQ(layer.video->y, 227.0f);
 }
 
 }  // namespace

@@ -105,6 +105,9 @@ TEST_F(SpriteEffectsTest, ScaleEffectDrawsAboutTheCentreAndFinishesOnUpdate) {
     EXPECT_FALSE(scale.IsFinished());
     scale.Update(kDt);
     EXPECT_TRUE(scale.IsFinished());
+    const CScaleEffect none;
+    EXPECT_TRUE(none.IsFinished()) << "one made without a sprite";
+    EXPECT_EQ(none.sprite, nullptr);
 }
 
 CScaleFadeEffect::Settings FoundObject(float targetScale) {

@@ -73,6 +73,10 @@ void Engine::PumpWindow() {
     if (events.focusGained) {
         CallCallback(HGE_FOCUSGAINFUNC);
     }
+    if (events.lost) {
+        System_Log("Window: %s; the game ends as on a close", events.lossReason.c_str());
+        RequestQuit();
+    }
     // Without an exit callback the close button always ends the loop; with one, it decides.
     if (events.closeAsked && (!System_GetStateFunc(HGE_EXITFUNC) || CallCallback(HGE_EXITFUNC))) {
         RequestQuit();

@@ -17,6 +17,10 @@ struct WindowMode {
 
 struct WindowEvents {
     bool closeAsked = false;
+    // The window or its display went away from outside (reported once, with what happened):
+    // the game ends as on a close it cannot refuse.
+    bool lost = false;
+    std::string lossReason;
     bool focusLost = false, focusGained = false;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/hge.h"
 #include "window/key_map.h"
 #include "window/sdl_subsystem.h"
+#include "window/x11_watch.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowMode& mode, bool openGl, 
         return nullptr;
     }
     SDL_StartTextInput();
+    WatchX11Window(window);
     std::unique_ptr<SdlWindow> opened(new SdlWindow(window, {mode.width, mode.height, true}));
     if (!mode.windowed && !opened->SetMode(mode)) {
         *error = SDL_GetError();
@@ -117,11 +119,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowMode& mode, bool openGl, 
 }
 
 SdlWindow::~SdlWindow() {
+    // Destroying a window waits for the display's answer, which a display gone never gives:
+    // the window and SDL's video are left to the program's exit.
+    if (X11ConnectionLost()) {
+        return;
+    }
     if (busyCursor_ != nullptr) {
         SDL_SetCursor(SDL_GetDefaultCursor());
         SDL_FreeCursor(busyCursor_);
     }
     SDL_DestroyWindow(window_);
+    EndX11Watch();
     QuitSdlSubsystem(SDL_INIT_VIDEO);
 }
 
@@ -241,6 +249,7 @@ void SdlWindow::WarpMouse(float x, float y) {
 
 WindowEvents SdlWindow::Pump(IWindowInput* input) {
     WindowEvents events;
+    events.lost = TakeX11WindowLoss(window_, &events.lossReason);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         MousePoint at;

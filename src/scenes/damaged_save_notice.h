@@ -1,15 +1,20 @@
-// Telling the player that a saved game could not be read. The progress reader keeps the file
-// as "<name>.save.damaged" and logs the reason; this shows the notice "save_damaged_dialog" of
-// the main menu's layer, which names the player (its text "player_name"), once per player.
+// Telling the player that a file of theirs could not be read: a saved game (the progress
+// reader keeps it as "<name>.save.damaged" and logs the reason) or a profile (left out of
+// Players, its ".prf" left where it is, the reason logged). Each shows its notice of the main
+// menu's layer, which names the player (its text "player_name"), once per player and one
+// notice at a time.
 #pragma once
 
 #include <string>
 
 inline constexpr char kDamagedSaveDialog[] = "save_damaged_dialog";
+inline constexpr char kDamagedProfileDialog[] = "profile_damaged_dialog";
 
 // The location-load thread reads the progress too: callable from any thread.
 void NoteDamagedSave(const std::wstring& playerName);
-// Shows the notice for the first player owed one when the layer has the dialog and it is not
-// open already; the next player's waits until it is closed. A player no longer in the store
-// is owed nothing. Main thread only.
+// A profile the store could not read; the name is its folder's.
+void NoteDamagedProfile(const std::wstring& playerName);
+// Shows the notice for the first player owed one when the layer has its dialog and no notice
+// is open; the next waits until it is closed. A saved game is owed only to a player still in
+// the store, a profile only to a player not (again) in it. Main thread only.
 void ShowOwedDamagedSaveNotice(int layer);

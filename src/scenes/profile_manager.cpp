@@ -15,6 +15,7 @@
 #include "data/binding/document_loader.h"
 #include "data/records/globals.h"
 #include "os/os.h"
+#include "scenes/damaged_save_notice.h"
 #include "scenes/user_file.h"
 #include "scenes/user_log.h"
 
@@ -184,6 +185,9 @@ bool CProfileManager::LoadAllProfiles() {
         CProfile profile;
         if (profile.LoadProfile(path)) {
             GetOrAddProfile(profile.name) = profile;
+        } else if (!folder.empty()) {
+            // Left out of Players, the player would meet the first-run name dialog as new.
+            NoteDamagedProfile(folder);
         }
     }
     return !profiles.empty();

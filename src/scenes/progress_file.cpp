@@ -1,5 +1,5 @@
-// The progress file "<name>.save": written whole through "<name>.save_rev", read into a
-// copy of the progress that replaces it only when the whole file was read.
+// The progress file "<name>.save": written whole through "<name>.save_rev"; a read that fails
+// part-way keeps the fields read before the fault.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -101,14 +101,16 @@ size_t ProgressBytes(const TProfileProgress& progress) {
 
 // A file the reader cannot take would read as a new game, and the first save would replace it:
 // it is kept beside the progress as "<name>.save.damaged" (over an older damaged copy) and the
-// player is told on screen. The progress stays as it was.
+// player is told on screen. The progress keeps what was read before the fault.
 void CProfile::SetAsideDamagedProgress(const std::string& path, const char* reason) const {
     const std::string kept = *PlayerFile(name, kDamagedSaveExtension);
     if (std::rename(path.c_str(), kept.c_str()) != 0) {
-        LogUserFile("Progress: %s cannot be read (%s) nor kept aside as %s (%s); the progress is kept as it was",
+        LogUserFile("Progress: %s cannot be read (%s) nor kept aside as %s (%s); play goes on from what "
+                    "was read before the fault",
                     path.c_str(), reason, kept.c_str(), std::strerror(errno));
     } else {
-        LogUserFile("Progress: %s cannot be read (%s); it is kept as %s and the player's game starts anew",
+        LogUserFile("Progress: %s cannot be read (%s); it is kept as %s and play goes on from what was "
+                    "read before the fault",
                     path.c_str(), reason, kept.c_str());
     }
     NoteDamagedSave(name);
@@ -166,15 +168,16 @@ bool CProfile::ReadProgress() {
         SetAsideDamagedProgress(*path, "it is of another version or ends inside its version");
         return false;
     }
-    TProfileProgress read = progress;
     ProgressReader io(file);
-    VisitFieldsBeforeScore(io, read);
-    VisitFieldsAfterScore(io, read);
+    VisitFieldsBeforeScore(io, progress);
+    if (io.Ok()) {
+        totalScore = progress.score;
+    }
+    VisitFieldsAfterScore(io, progress);
     if (!io.Ok()) {
-        SetAsideDamagedProgress(*path, "it holds a count or text longer than the file, or a number no save writes");
+        SetAsideDamagedProgress(*path, "it was cut short, or holds a count or text longer than the file, or a "
+                                       "number no save writes");
         return false;
     }
-    progress = std::move(read);
-    totalScore = progress.score;
     return true;
 }

@@ -133,27 +133,40 @@ private:
     size_t size_ = 0;
 };
 
-// Reads each field into a zeroed temporary first: a file that ends early gives 0, false or
-// empty for what is missing. After a failed read (a count or text the rest of the file
-// cannot hold, or a number beyond what the writer writes) nothing more is read.
+// Reads each field into a zeroed temporary first: a file that ends between two fields (an
+// older, shorter one) gives 0, false or empty for what is missing. After a failed read (a
+// count or text the rest of the file cannot hold, a number beyond what the writer writes, or
+// a file cut short: ending inside a field, or before the elements a count announced) nothing
+// more is read; what was read before stays, the element being read is not taken.
 class ProgressReader {
 public:
     explicit ProgressReader(UserFileReader& file) : file_(file) {}
 
     [[nodiscard]] bool Ok() const { return ok_; }
 
-    void operator()(int32_t& value) { value = Number<int32_t>(&UserFileReader::ReadI32); }
-    void operator()(uint8_t& value) { value = Number<uint8_t>(&UserFileReader::ReadByte); }
-    void operator()(Flag32 flag) { flag.value = static_cast<uint8_t>(Number<uint32_t>(&UserFileReader::ReadU32)); }
+    void operator()(int32_t& value) { Number(&UserFileReader::ReadI32, &value); }
+    void operator()(uint8_t& value) { Number(&UserFileReader::ReadByte, &value); }
+    void operator()(Flag32 flag) {
+        uint32_t read = 0;
+        if (Number(&UserFileReader::ReadU32, &read)) {
+            flag.value = static_cast<uint8_t>(read);
+        }
+    }
     // A number beyond what the writer writes would not survive the next save: refused.
     void operator()(float& value) {
-        value = static_cast<float>(Number<int32_t>(&UserFileReader::ReadI32));
-        ok_ = ok_ && std::fabs(value) <= kFloatFieldLimit;
+        int32_t read = 0;
+        ok_ = Number(&UserFileReader::ReadI32, &read) && std::fabs(static_cast<float>(read)) <= kFloatFieldLimit;
+        if (ok_) {
+            value = static_cast<float>(read);
+        }
     }
     void operator()(std::string& text) {
         std::string read;
+        RefuseCut(sizeof(uint32_t));
         ok_ = ok_ && file_.ReadText(&read);
-        text = std::move(read);
+        if (ok_) {
+            text = std::move(read);
+        }
     }
     template <class A, class B>
     void operator()(std::pair<A, B>& pair) {
@@ -162,19 +175,22 @@ public:
     }
     template <class E>
     void operator()(std::vector<E>& elements, ReadMode = ReadMode::kReplace) {
+        if (!ok_) {
+            return;
+        }
         elements.clear();
         ReadElements<E>([&](E&& element) { elements.push_back(std::move(element)); });
     }
     template <class E>
     void operator()(std::set<E>& elements, ReadMode mode = ReadMode::kReplace) {
-        if (mode == ReadMode::kReplace) {
+        if (ok_ && mode == ReadMode::kReplace) {
             elements.clear();
         }
         ReadElements<E>([&](E&& element) { elements.insert(std::move(element)); });
     }
     template <class K, class V>
     void operator()(std::map<K, V>& elements, ReadMode mode = ReadMode::kReplace) {
-        if (mode == ReadMode::kReplace) {
+        if (ok_ && mode == ReadMode::kReplace) {
             elements.clear();
         }
         ReadElements<std::pair<K, V>>([&](std::pair<K, V>&& element) {
@@ -202,22 +218,44 @@ public:
     template <class E, class Take>
     void ReadElements(Take take) {
         uint32_t count = 0;
+        RefuseCut(sizeof(count));
         ok_ = ok_ && file_.ReadCount(&count, MinSizeCounter::Of<E>());
+        ++announced_;
         for (uint32_t i = 0; ok_ && i < count; ++i) {
             E element{};
             (*this)(element);
-            take(std::move(element));
+            if (ok_) {
+                take(std::move(element));
+            }
         }
+        --announced_;
     }
 
 private:
-    template <class T, class Read>
-    T Number(Read read) {
+    // Into *target, 0 when the file has ended; after a failed read the target is left alone.
+    template <class T>
+    bool Number(bool (UserFileReader::*read)(T*), T* target) {
         T value = 0;
+        RefuseCut(sizeof(T));
         ok_ = ok_ && (file_.*read)(&value);
-        return value;
+        if (ok_) {
+            *target = value;
+        }
+        return ok_;
+    }
+
+    // A field of size bytes is whole, or absent at the end of the file outside every list;
+    // otherwise the file was cut short. Read as ending early, such a file came back as a new
+    // game that the first save then wrote over, losing the player's progress without a copy.
+    void RefuseCut(size_t size) {
+        const size_t left = file_.BytesLeft();
+        if (left < size && (left > 0 || announced_ > 0)) {
+            ok_ = false;
+        }
     }
 
     UserFileReader& file_;
     bool ok_ = true;
+    // Lists whose elements are being read: the file cannot end inside them.
+    int announced_ = 0;
 };

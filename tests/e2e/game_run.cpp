@@ -273,6 +273,10 @@ RunResult GameRunTest::Run(int frames, const std::vector<int>& snapshots,
     return Collect(std::system(Command(kHeadless, frames, snapshots, inputScript).c_str()));
 }
 
+RunResult GameRunTest::RunWith(const std::string& settings, int frames, const std::string& inputScript) const {
+    return Collect(std::system(Command(std::string(kHeadless) + " " + settings, frames, {}, inputScript).c_str()));
+}
+
 pid_t GameRunTest::StartWindowed(const std::string& renderer, int frames,
                                  const std::string& inputScript) const {
     // D-Bus, opened underneath by the display libraries, keeps a buffer for the life of the

@@ -103,6 +103,8 @@ protected:
     // Runs `frames` frames, snapshotting the listed ones; a run that hangs is stopped after
     // two minutes and counts as a failure.
     RunResult Run(int frames, const std::vector<int>& snapshots, const std::string& inputScript = "") const;
+    // The same without snapshots, with more of the engine's environment ("NAME=value ...").
+    RunResult RunWith(const std::string& settings, int frames, const std::string& inputScript) const;
     // The same run in a window on DISPLAY with the renderer named as KELMORA_RENDERER takes it,
     // started in the background without snapshots; -1 when it cannot be started.
     [[nodiscard]] pid_t StartWindowed(const std::string& renderer, int frames,

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "game_run.h"
+#include "play_script.h"
 #include "platform/engine/image_difference.h"
 #include "platform/engine/x_display.h"
 
@@ -131,6 +133,46 @@ TEST_F(MenuWindowE2eTest, TheOpenGlWindowShowsTheMenuAsTheHeadlessRunDrawsIt) {
                                   << " (up to " << closest.largest << "), the first at ("
                                   << closest.firstAt % menu.Width() << ", " << closest.firstAt / menu.Width()
                                   << ")";
+}
+
+// The log's lines that begin with the prefix.
+int LinesStartingWith(const std::string& log, const std::string& prefix) {
+    std::istringstream lines(log);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+        count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// The game's window destroyed from outside, as when its display goes away, ends the game as a
+// close does: one log line says so, the exit is orderly (code 0, no sanitizer's report) and
+// the player's files read at the next start. Xlib's own handler ended the program from the
+// middle of a frame, and the exit's destructors met objects the game's threads (the sound
+// thread, the menu clip's decoders) still used.
+TEST_F(MenuWindowE2eTest, AWindowDestroyedFromOutsideEndsTheGameAsACloseDoes) {
+    AddLooseFiles();
+    constexpr int kEndless = 1000000;
+    const pid_t run = StartWindowed("gl", kEndless, kScript);
+    ASSERT_GT(run, 0);
+    // In the menu once the player named there is written.
+    const std::filesystem::path profile = Profiles() / "Lee" / "Lee.prf";
+    while (Running(run) && !std::filesystem::exists(profile)) {
+        usleep(50 * 1000);
+    }
+    usleep(500 * 1000);
+    const unsigned long window = FindShownWindow(kTitle);
+    EXPECT_NE(window, 0u);
+    EXPECT_TRUE(window != 0 && Xdotool("windowclose " + std::to_string(window)));
+    const RunResult lost = window != 0 ? Finish(run) : Kill(run);
+    EXPECT_EQ(lost.exitCode, 0) << lost.output;
+    for (const char* report : {"X Error", "AddressSanitizer", "runtime error:"}) {
+        EXPECT_EQ(lost.output.find(report), std::string::npos) << lost.output;
+    }
+    EXPECT_EQ(LinesStartingWith(lost.log, "Window: "), 1) << lost.log;
+
+    const RunResult next = Run(LastFrame(kToPlayAgain), {}, kToPlayAgain);
+    ExpectCleanExit(next);
 }
 
 }  // namespace

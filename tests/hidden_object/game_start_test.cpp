@@ -243,6 +243,38 @@ TEST_F(GameStartTest, ASubLocationThatCannotStartIsNotTheLevelToResume) {
     EXPECT_EQ(progress.currentLevel, 0);
 }
 
+// The pier (sub-location 1) lacks the location's start game 1. Entered without a record of it
+// (a save cut before its states) or with a player's stored game it lacks, it starts the first
+// game it has instead of an empty room.
+TEST_F(GameStartTest, ASubLocationStartsAGameItHasWhenTheChosenOneIsNotAmongItsGames) {
+    UseProfile(true);
+    CProfile* profile = g_profileManager.GetCurrentProfile();
+    const TSubLocation* pier = FindSubLocation(1);
+    ASSERT_NE(pier, nullptr);
+    ASSERT_EQ(FindGameDesc(FindSubLocation(1)->Games, 1), nullptr);
+    const int first = pier->Games.front().n;
+    for (const bool recorded : {false, true}) {
+        SCOPED_TRACE(recorded ? "a record whose player's game is 1" : "no record");
+        std::filesystem::remove(*PlayerFile(profile->name, ".save"));
+        profile->progress = {};
+        profile->progress.player1Game = 1;
+        if (recorded) {
+            TLocationState& state = profile->progress.locationStates[1];
+            state.subLocationNumber = 1;
+            state.gameNumber = 1;
+            state.storedNumber = 1;
+        }
+        bool started = false;
+        const auto log = LogOf([&] { started = game.StartGame(1, -1, false, false, true, false); });
+        EXPECT_TRUE(started);
+        EXPECT_EQ(g_currentGameNumber, first);
+        ASSERT_NE(g_currentGameRecord, nullptr);
+        EXPECT_EQ(g_currentGameRecord->n, first);
+        EXPECT_EQ(profile->progress.player1Game, first);
+        EXPECT_EQ(CountLines(log, "has no game 1 to resume; it starts its game " + std::to_string(first)), 1);
+    }
+}
+
 TEST_F(GameStartTest, AnotherGameCrossFadesFromTheOutgoingOneButAViewOfItDoesNot) {
     AddGame(7, "Data/Maps/Harbour/Subs/sub0/game1.xml");
     AddGame(6, "Data/Maps/Harbour/Subs/sub0/other.xml");

@@ -20,6 +20,7 @@
 #include "scenes/menu_hooks.h"
 #include "scenes/profile_folder.h"
 #include "scenes/profile_manager.h"
+#include "profile_store_reset.h"
 #include "scenes/scene_manager.h"
 #include "scenes/unsaved_notice.h"
 #include "services/media/scene_background.h"
@@ -281,6 +282,38 @@ TEST_F(AuthorizeSceneTest, ADamagedSavedGameIsKeptAndThePlayerTold) {
     SceneFrames(2);
     ASSERT_NE(notice->state, CXDialog::kClosed);
     EXPECT_EQ(named->text, L"Boris");
+}
+
+// A player's profile that cannot be read (here of another version) leaves the player out of
+// Players, and the first-run name dialog would greet a player who has a saved game as new:
+// the menu tells whose it was. Named again, the player has a readable profile and is owed
+// nothing more.
+TEST_F(AuthorizeSceneTest, AnUnreadableProfileIsToldOnScreen) {
+    AddPlayer(L"Anna");
+    const std::string eve = *PlayerFile(L"Eve", ".prf");
+    std::filesystem::create_directories(std::filesystem::path(eve).parent_path());
+    WriteBytes(eve, std::string("\5\0\0\0", 4) + "1.0.0");
+    ResetProfileStore();
+    g_profileManager.Init();
+    ASSERT_EQ(g_profileManager.FindProfile(L"Eve"), nullptr);
+    Files()["notice.xml"] = GuiFile("<ctrl><type>Text</type><name>player_name</name><id>3</id></ctrl>" + Ctrl("ok"));
+    ASSERT_NE(StartMenu(DialogCtrl(kDamagedProfileDialog, "notice.xml")), nullptr);
+    SceneFrames(1);
+    CXDialog* notice = Dialog(kDamagedProfileDialog);
+    ASSERT_NE(notice->state, CXDialog::kClosed);
+    const auto* named = dynamic_cast<CText*>(notice->FindChild("player_name"));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->text, L"Eve");
+    EXPECT_TRUE(std::filesystem::exists(eve)) << "the file is left for a look";
+    notice->Close(1);
+    SceneFrames(2);
+    EXPECT_EQ(notice->state, CXDialog::kClosed) << "told once";
+
+    ResetProfileStore();
+    g_profileManager.Init();
+    AddPlayer(L"Eve");
+    SceneFrames(2);
+    EXPECT_EQ(notice->state, CXDialog::kClosed) << "a player named again is owed nothing";
 }
 
 // After the last location the menu opens with the credits, without their appear effect.

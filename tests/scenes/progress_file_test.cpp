@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Offsets in the file of an empty progress: field 10 (the play time) and fields 25, 43 and 51
-// (list counts).
+// Offsets in the file of an empty progress: field 2 (a text), field 10 (the play time) and
+// fields 25, 43 and 51 (list counts).
+constexpr size_t kField2 = 9;
 constexpr size_t kField10 = 35;
 constexpr size_t kField25 = 80;
 constexpr size_t kField43 = 152;
@@ -50,6 +51,7 @@ protected:
     }
 
     [[nodiscard]] fs::path SaveFile() const { return Profiles() / "Player" / "Player.save"; }
+    [[nodiscard]] fs::path DamagedFile() const { return Profiles() / "Player" / "Player.save.damaged"; }
     // The file read into the profile over a known record: the record is kept unless it loads.
     bool LoadOver(const std::string& bytes, const TProfileProgress& before) {
         WriteFile(SaveFile(), bytes);
@@ -150,18 +152,55 @@ TEST_F(ProgressFileTest, AFileCutAfterField20ReadsTheRestAsZero) {
     EXPECT_EQ(profile->totalScore, 0);
 }
 
-TEST_F(ProgressFileTest, AFileCutAnywhereLoadsOrLeavesTheProgressAlone) {
-    profile->progress = FullProgress(1, 16);
+// An older, shorter file ends between two fields, and the rest reads as zero. A file that ends
+// anywhere else (inside its version, a number or a text, or before the elements a count
+// announced) was cut short: it is kept as the damaged copy, and the fields read before the
+// cut stay read.
+TEST_F(ProgressFileTest, OnlyAFileEndingBetweenTwoFieldsLoads) {
+    const TProfileProgress full = FullProgress(1, 16);
+    profile->progress = full;
     ASSERT_TRUE(profile->SaveProgress());
     const std::string file = ReadFile(SaveFile());
-    TProfileProgress before;
-    before.achievements = {"before"};
+    const size_t nameEnd = 9 + 4 + full.currentLevelName.size();
+    size_t loaded = 0;
     for (size_t n = 0; n < file.size(); ++n) {
         SCOPED_TRACE(n);
-        if (!LoadOver(file.substr(0, n), before)) {
-            EXPECT_TRUE(profile->progress == before);
+        fs::remove(DamagedFile());
+        const bool read = LoadOver(file.substr(0, n), {});
+        loaded += read ? 1 : 0;
+        EXPECT_NE(read, fs::exists(DamagedFile()));
+        if (n >= nameEnd) {
+            EXPECT_EQ(profile->progress.currentLevelName, full.currentLevelName);
         }
     }
+    // One after each field from the version to the last but one.
+    EXPECT_EQ(loaded, 50u);
+}
+
+// A bad count late in the file leaves what was read before it: a finished game still offers
+// free play. The fields after it are not touched.
+TEST_F(ProgressFileTest, AFailedReadKeepsTheFieldsReadBeforeIt) {
+    TProfileProgress finished;
+    finished.currentLevelName = "Harbour";
+    finished.gameFinished = 1;
+    finished.freePlayUnlocked = 1;
+    finished.score = 530;
+    profile->progress = finished;
+    ASSERT_TRUE(profile->SaveProgress());
+    const size_t paletteItems2 = kField25 + finished.currentLevelName.size() + 4;
+    TProfileProgress before;
+    before.paletteItems2 = {7};
+    before.achievements = {"before"};
+    EXPECT_FALSE(LoadOver(Splice(ReadFile(SaveFile()), paletteItems2, U32(30)), before));
+    const TProfileProgress& p = profile->progress;
+    EXPECT_EQ(p.currentLevelName, "Harbour");
+    EXPECT_EQ(p.gameFinished, 1);
+    EXPECT_EQ(p.freePlayUnlocked, 1);
+    EXPECT_EQ(p.paletteItems2, std::vector<int32_t>{}) << "the list being read";
+    EXPECT_EQ(p.achievements, StringSet{"before"});
+    EXPECT_EQ(p.score, 0);
+    EXPECT_EQ(profile->totalScore, 0);
+    EXPECT_TRUE(fs::exists(DamagedFile()));
 }
 
 TEST_F(ProgressFileTest, FreePlayStopsEveryWrite) {
@@ -210,8 +249,8 @@ TEST_F(ProgressFileTest, HostileFilesLoadNothingHarmful) {
         {"a huge list count", Splice(empty, kField25, U32(0xFFFFFFFF))},
         {"a negative list count", Splice(empty, kField25, U32(0x80000000))},
         {"more elements than bytes left", Splice(empty, kField25, U32(30))},
-        {"a text longer than the file", Splice(empty, 5, U32(0x7FFFFFF0))},
-        {"a negative text count", Splice(empty, 5, U32(0x80000000))},
+        {"a text longer than the file", Splice(empty, kField2, U32(0x7FFFFFF0))},
+        {"a negative text count", Splice(empty, kField2, U32(0x80000000))},
         {"groups beyond the file inside a store", Splice(empty, kField43, stores + U32(0) + U32(0x01000000))},
         {"items beyond the file inside a group",
          Splice(empty, kField43, stores + U32(0) + U32(1) + U32(4) + U32(0x01000000))},
@@ -220,12 +259,15 @@ TEST_F(ProgressFileTest, HostileFilesLoadNothingHarmful) {
         {"a play time below any save's", Splice(empty, kField10, U32(0x80000000))},
         {"a play time above any save's", Splice(empty, kField10, U32(0x7FFFFFFF))},
     };
+    // What each reads before its fault is what before already holds.
     TProfileProgress before;
     before.achievements = {"before"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        fs::remove(DamagedFile());
         EXPECT_FALSE(LoadOver(c.file, before));
         EXPECT_TRUE(profile->progress == before);
+        EXPECT_EQ(ReadFile(DamagedFile()), c.file);
     }
 }
 

@@ -68,6 +68,20 @@ int32_t& StoredGameOfPlayer(TProfileProgress& progress) {
     return progress.currentPlayer == 1 ? progress.player2Game : progress.player1Game;
 }
 
+// Mend: the game chosen for a sub-location, or the first one it has when that is not among its
+// games. The players' games are the location's, and a save cut before the sub-location's state
+// leaves no game of its own: such a start stopped on an empty room under the HUD.
+int GameTheSubLocationHas(int subLocation, int game) {
+    TSubLocation* sub = FindSubLocation(subLocation);
+    if (sub == nullptr || sub->Games.empty() || FindGameDesc(sub->Games, game) != nullptr) {
+        return game;
+    }
+    const int first = sub->Games.front().n;
+    g_hge->System_Log("Location: sub-location %d of \"%s\" has no game %d to resume; it starts its game %d",
+                      subLocation, g_location.TechName.c_str(), game, first);
+    return first;
+}
+
 TLocationState* FindLocationState(CProfile* profile, int subLocation) {
     if (profile == nullptr) {
         return nullptr;
@@ -446,7 +460,7 @@ int CHidingObjectsGame::ChooseGame(CProfile* profile, int subLocation, int game,
     TLocationState* state = FindLocationState(profile, subLocation);
     if (state == nullptr) {
         InitialisePlayers(progress);
-        return progress.player1Game;
+        return GameTheSubLocationHas(subLocation, progress.player1Game);
     }
     *resume = !g_gameParams.global_map && state->enteredFlag != 0;
     if (state->storedNumber == -1) {
@@ -455,6 +469,7 @@ int CHidingObjectsGame::ChooseGame(CProfile* profile, int subLocation, int game,
     } else {
         state->storedNumber = StoredGameOfPlayer(progress);
     }
+    state->storedNumber = GameTheSubLocationHas(subLocation, state->storedNumber);
     return state->storedNumber;
 }
 

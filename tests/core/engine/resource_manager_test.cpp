@@ -223,3 +223,22 @@ TEST_F(ResourceTest, ACachedScriptGivesEachManagerItsOwnCopies) {
         EXPECT_EQ(log, std::vector<std::string>{"t.res, line 1: Unsupported resource parameter 'fps'."});
     }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// A sanitizer's report raised while a case reads the log reaches the test's output: taken in
+// with the log, it went down with the program, and ctest said only "Subprocess aborted".
+TEST_F(ResourceTest, ASanitizerReportWhileTheLogIsReadReachesTheOutput) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(static_cast<void>(LogOf([] {
+                     auto* bytes = new char[4];
+                     volatile size_t past = 4;
+                     bytes[past] = 1;
+                     delete[] bytes;
+                 })),
+                 "AddressSanitizer: heap-buffer-overflow");
+}
+
+}  // namespace
+#endif

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,19 @@ std::string Folder() {
         return path + "/";
     }();
     return folder;
+}
+
+std::string ReadLog() {
+    std::ifstream file(Folder() + "kelmora.log");
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
 }
 
 class WindowTest : public ::testing::Test {
@@ -299,6 +313,13 @@ constexpr int kFramesAfterRefusal = 30;
 bool CollectInput() {
     Seen& seen = g_seen;
     ++seen.frames;
+    if (seen.injection == "destroy") {
+        // Once X shows the window: destroyed by another client, as when its display goes.
+        if (seen.window == 0 && (seen.window = XWindowOf(g_hge)) != 0) {
+            Xdotool("windowclose " + std::to_string(seen.window));
+        }
+        return false;
+    }
     if (seen.injection == "close") {
         // Again now and then until it is heard: the first frames may run before X shows the window.
         if (seen.closeAsks == 0 && seen.frames % 20 == 3) {
@@ -327,6 +348,11 @@ bool CollectInput() {
 }
 
 bool RenderNothing() {
+    return false;
+}
+
+bool RenderFlags() {
+    DrawFlags(g_hge);
     return false;
 }
 
@@ -379,6 +405,33 @@ TEST_F(WindowTest, TheCloseButtonEndsTheLoopUnlessTheExitCallbackRefuses) {
         EXPECT_EQ(g_seen.closeAsks, 1);
         EXPECT_EQ(g_seen.frames >= g_seen.askFrame + kFramesAfterRefusal, refuse);
         Stop();
+    }
+}
+
+// A window destroyed from outside, as when its display goes away, ends the loop as a close
+// does, with a line in the log, whichever renderer draws into it. Xlib's own handler ended
+// the program from the middle of a frame, with the game's threads still running.
+TEST_F(WindowTest, AWindowDestroyedFromOutsideEndsTheLoop) {
+    constexpr int kDeadline = 3600;
+    const std::string lossLine = "Window: the X server refused a request on the window";
+    for (const char* renderer : {"gl", "software"}) {
+        SCOPED_TRACE(renderer);
+        setenv("KELMORA_RENDERER", renderer, 1);
+        g_seen = Seen();
+        g_seen.injection = "destroy";
+        setenv("KELMORA_FRAMES", std::to_string(kDeadline).c_str(), 1);
+        Start(false);
+        unsetenv("KELMORA_FRAMES");
+        g_hge = hge;
+        hge->System_SetState(HGE_FRAMEFUNC, CollectInput);
+        hge->System_SetState(HGE_RENDERFUNC, RenderFlags);
+        const size_t linesBefore = CountOf(ReadLog(), lossLine);
+        hge->System_Start();
+        EXPECT_NE(g_seen.window, 0u);
+        EXPECT_LT(g_seen.frames, kDeadline) << "the loop went on";
+        Stop();
+        EXPECT_EQ(CountOf(ReadLog(), lossLine), linesBefore + 1);
+        unsetenv("KELMORA_RENDERER");
     }
 }
 

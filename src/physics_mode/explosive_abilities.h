@@ -43,9 +43,6 @@ public:
     // Where a shield was met, kept for debugging: {owner position, contact point}.
     std::vector<std::pair<b2Vec2, b2Vec2>> blastSegments;
 
-protected:
-    [[nodiscard]] bool Exploding() const { return state == kExploding; }
-
 private:
     // Every entity body within max_radius_effect that no shield hides from the owner;
     // shields, immune bodies and dynamites are never victims.

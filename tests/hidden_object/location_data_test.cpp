@@ -155,7 +155,7 @@ TEST_F(LocationData, ASubLocationsGameIsPreviewedForEditing) {
 
     EXPECT_FALSE(LoadLocationData(kPlayLocationData, "Harbour", "0", 12345, &preview));
     EXPECT_TRUE(g_sceneBackground.extraObjects.empty()) << "the last preview's pictures are gone";
-    ReleaseEditPreview();
+    ReleaseLocationEditResources();
     g_camera = {};
     g_worldObjectManager.DestroyAllObjects();
     g_worldObjectManager.fields.clear();

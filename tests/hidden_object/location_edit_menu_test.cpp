@@ -74,6 +74,19 @@ TEST_F(LocationEditMenu, ItsControlsAreHiddenWhileEditingIsOff) {
     ASSERT_NE(menu.saveDialog, nullptr);
 }
 
+TEST_F(LocationEditMenu, ItsControlsAreShownAndHiddenTogether) {
+    for (const bool show : {true, false}) {
+        ShowLocationEditControls(show);
+        for (const char* name : {"MainBackGround", "list_comp"}) {
+            SCOPED_TRACE(testing::Message() << name << (show ? " shown" : " hidden"));
+            const CBaseGui* control = g_guiManager.FindGui(2, name);
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(control->visible, show);
+            EXPECT_EQ(control->enable, show);
+        }
+    }
+}
+
 TEST_F(LocationEditMenu, TypedNamesThatAreNoSafeFolderNamesAreRefused) {
     const auto refused = Confirm(L"../Harbour", L"-1");
     EXPECT_EQ(CountLines(refused, "refused"), 1);
@@ -118,7 +131,7 @@ TEST_F(LocationEditMenu, ADroppedComponentIsMadeAtTheMouseButNotOverAControl) {
         }
     }
     list->event_item = nullptr;
-    ReleaseEditPreview();
+    ReleaseLocationEditResources();
     g_worldObjectManager.DestroyAllObjects();
     g_worldObjectManager.fields.clear();
 }

@@ -307,7 +307,7 @@ void CHidingObjectsScene::Release() {
     StopLoader();
     game.Shutdown();
     CBaseScene::Release();
-    ReleaseEditPreview();
+    ReleaseLocationEditResources();
 }
 
 float CHidingObjectsScene::LoadingPercent() {

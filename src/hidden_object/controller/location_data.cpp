@@ -78,7 +78,7 @@ std::unique_ptr<hgeResourceManager> previewResources;
 // One game of the sub-location shown for editing: its backgrounds from the location's
 // resources, its size, and its scene's objects, which belong to no game.
 bool PreviewGame(const TLocation& location, TSubLocation& sub, int gameNumber) {
-    ReleaseEditPreview();
+    ReleaseLocationEditResources();
     g_sceneBackground.Set(nullptr, 0.0f, 0.0f, nullptr);
     previewResources = std::make_unique<hgeResourceManager>(location.Resources.c_str());
     const TGame* game = FindGameDesc(sub.Games, gameNumber);
@@ -144,7 +144,7 @@ bool LoadLocationData(int type, const std::string& location, const std::string& 
     return true;
 }
 
-void ReleaseEditPreview() {
+void ReleaseLocationEditResources() {
     if (previewResources) {
         // The background's extra pictures are the preview's.
         g_sceneBackground.ClearObjects();

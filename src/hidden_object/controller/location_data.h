@@ -27,7 +27,7 @@ inline constexpr const char* kWholeLocation = "-1";
 [[nodiscard]] bool LoadLocationData(int type, const std::string& location, const std::string& subLocation,
                                     int gameNumber, TLocation* out);
 // Frees what the last edit preview loaded; the hidden-object screen calls it when it closes.
-void ReleaseEditPreview();
+void ReleaseLocationEditResources();
 // The game number of the location's global objects, which no sub-location plays.
 inline constexpr int kGlobalObjectsGame = 999;
 

@@ -30,13 +30,6 @@ std::string Narrow(const std::wstring& text) {
     return {text.begin(), text.end()};
 }
 
-void ShowEditControl(const char* name) {
-    if (CBaseGui* control = g_guiManager.FindGui(kHiddenObjectLayer, name)) {
-        control->SetVisible(g_locationEditMode);
-        control->SetEnabled(g_locationEditMode);
-    }
-}
-
 void OnSaveConfirmed(void*, void* menu) {
     static_cast<CLocationEditMenu*>(menu)->ConfirmSave();
 }
@@ -57,6 +50,15 @@ int Decimal(const std::wstring& text) {
 
 }  // namespace
 
+void ShowLocationEditControls(bool show) {
+    for (const char* name : {"MainBackGround", "list_comp"}) {
+        if (CBaseGui* control = g_guiManager.FindGui(kHiddenObjectLayer, name)) {
+            control->SetEnabled(show);
+            control->SetVisible(show);
+        }
+    }
+}
+
 bool IsSafeLocationName(const std::wstring& name) {
     return !name.empty() && std::ranges::all_of(name, [](wchar_t c) {
         return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' ||
@@ -69,8 +71,7 @@ void CLocationEditMenu::Init() {
     if (rightMenu == nullptr) {
         return;
     }
-    ShowEditControl("MainBackGround");
-    ShowEditControl("list_comp");
+    ShowLocationEditControls(g_locationEditMode);
     intersectObject = g_guiManager.FindGui(kHiddenObjectLayer, "intersect_obj");
     components = g_guiManager.FindGui(kHiddenObjectLayer, "list_comp");
     saveDialog = g_guiManager.FindGui(kHiddenObjectLayer, "save_scene_dialog");

@@ -29,5 +29,9 @@ public:
     CBaseGui* components = nullptr;
 };
 
+// Shows and enables, or hides and disables, the editing controls "MainBackGround" and
+// "list_comp" of the layer; a missing one is skipped.
+void ShowLocationEditControls(bool show);
+
 // Typed names become folder names: only ASCII letters, digits, '_' and '-', and not empty.
 [[nodiscard]] bool IsSafeLocationName(const std::wstring& name);

@@ -138,8 +138,11 @@ public:
     // Plays the named sound once (nothing for no name); StopSounds stops it.
     void PlayCellSound(const std::string& name);
     // A description's effect drawn at the field's place plus "user_particle_fx_delta", with
-    // the window's alpha; nothing for the -1 handle.
-    void RenderFieldEffect(int effect, bool moveParticles);
+    // the window's alpha; nothing for the -1 handle. A jump takes the live particles along
+    // and leaves no trail.
+    void RenderFieldEffect(int effect, bool jump);
+    // The same at a screen point.
+    void RenderEffectAt(int effect, const hgeVector& at, bool jump);
     void SetCellCursor(const TSpriteStates* cell);
     CXDialog* ShowCellDialog(const TSpriteStates* cell);
 

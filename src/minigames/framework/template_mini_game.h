@@ -200,6 +200,7 @@ private:
                              const hgeSprite* framePicture, hgeVector* delta);
 
     bool m_cellsBuilt = false;
+    bool m_described = false;  // the last description read was whole
 };
 
 // Whether the cell rests within min_length of its need_position.

@@ -129,8 +129,7 @@ public:
     [[nodiscard]] static hgeSprite* GetCellSprite(const TSpriteStates* cell);
     [[nodiscard]] int CellIndexUnderMouse();
     // Whether the mover's picture covers the frame's; delta gets the move that would make it.
-    bool KeepCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta);
-    // The same on the normal pictures at the cells' state indexes, their hit masks left out.
+    // The normal pictures at the cells' state indexes count, not their hit masks.
     bool KeepPictureCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta);
     [[nodiscard]] bool CellsTouch(const TSpriteStates* a, const TSpriteStates* b);
 
@@ -196,8 +195,6 @@ private:
     // The glow pass over the picture, its alpha at most cap.
     void DrawGlow(TSpriteStates* cell, hgeSprite* picture, const hgeVector& at, int cap);
     [[nodiscard]] hgeVector GridOrigin() const;
-    static bool KeepBoxCover(const TSpriteStates& mover, const hgeSprite* moverPicture, const TSpriteStates& frame,
-                             const hgeSprite* framePicture, hgeVector* delta);
 
     bool m_cellsBuilt = false;
     bool m_described = false;  // the last description read was whole

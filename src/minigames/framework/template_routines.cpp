@@ -282,22 +282,15 @@ int CTemplateMiniGame::CellIndexUnderMouse() {
     return -1;
 }
 
-bool CTemplateMiniGame::KeepCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta) {
-    return KeepBoxCover(*mover, GetCellSprite(mover), *frame, GetCellSprite(frame), delta);
-}
-
 bool CTemplateMiniGame::KeepPictureCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta) {
-    return KeepBoxCover(*mover, StatePicture(*mover), *frame, StatePicture(*frame), delta);
-}
-
-bool CTemplateMiniGame::KeepBoxCover(const TSpriteStates& mover, const hgeSprite* moverPicture,
-                                     const TSpriteStates& frame, const hgeSprite* framePicture, hgeVector* delta) {
     *delta = hgeVector();
+    const hgeSprite* moverPicture = StatePicture(*mover);
+    const hgeSprite* framePicture = StatePicture(*frame);
     if (moverPicture == nullptr || framePicture == nullptr) {
         return false;
     }
-    const Box m = PictureBox(mover, moverPicture);
-    const Box f = PictureBox(frame, framePicture);
+    const Box m = PictureBox(*mover, moverPicture);
+    const Box f = PictureBox(*frame, framePicture);
     bool covers = true;
     if (m.left > f.left) {
         delta->x = f.left - m.left;

@@ -87,6 +87,8 @@ public:
     void DetachGameEmitters(CBaseGame* game);
     // Of the game's fields (all fields for null).
     void LoadGameObjectSprites(CBaseGame* game);
+    // Every object of the game (all for null) takes its last state index; none of its steps
+    // run (no sound, no effect).
     void SetObjectsToLastState(CBaseGame* game);
     // The game's objects (all for null) whose description name is among the collected parts
     // of a global object leave play: a part is collected once, in whichever scene.

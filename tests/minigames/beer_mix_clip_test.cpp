@@ -1,6 +1,6 @@
 // The pouring game with a real pouring clip: the video module decodes on its own threads, so
 // each frame gives it a moment. The clip is 48 by 32 pixels, red on its left half and blue on
-// its right, and plays 200 pixels right of the destination, clear of the vessels.
+// its right, and plays 200 pixels right of the destination's position, clear of the vessels.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,9 +21,10 @@ constexpr uint32_t kRed = 0xC02020;
 constexpr uint32_t kBlue = 0x2020C0;
 constexpr int kClipWidth = 48;
 constexpr int kClipHeight = 32;
-// The destination (the second vessel) is at (164, 100) on the screen.
-constexpr int kClipX = 164 + 200;
-constexpr int kClipY = 100;
+// The clip stands at the destination's own position (the second vessel's, (64, 0)), which
+// does not count the field's place on the screen, plus the entry's offset.
+constexpr int kClipX = 64 + 200;
+constexpr int kClipY = 0;
 
 // The module as the program binds it; it stays loaded for the whole test program.
 IVideoTheoraManager* VideoModule() {

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "beer_mix_fixture.h"
+#include "core/headless_engine.h"
+#include "engine/hge.h"
+#include "game/globals.h"
 #include "data/records/minigame_save.h"
 #include "minigames/save/mini_game_serialize.h"
 
@@ -78,6 +81,61 @@ TEST_F(BeerMixRefusedTest, AnEmptyVesselIsNotTakenAndAFullOneIsNoDestination) {
     EXPECT_EQ(game.m_pourState, CBeerMixGame::kIdle);
     EXPECT_EQ(Levels(), (std::vector<int>{0, 3, 4}));
     EXPECT_FALSE(game.m_fieldSolved);
+}
+
+std::string PointerTo(int frame, int i) {
+    return std::to_string(frame) + " move " + std::to_string(VesselX(i)) + " " + std::to_string(kVesselY) + "\n";
+}
+
+// The first vessel pours into the second (clicks at 10 and 30) and fades back in over frames
+// 39 to 45, the pointer resting on it from 36.
+class BeerMixFadeGlowTest : public BeerMixTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return ClickVessel(10, 0) + ClickVessel(30, 1) + PointerTo(36, 0);
+    }
+};
+
+TEST_F(BeerMixFadeGlowTest, AVesselFadingBackInGlowsUnderThePointer) {
+    CBeerMixGame& game = Start(Board("5 1 2", "-1 -1 -1"));
+    PlayTo(41);
+    ASSERT_EQ(game.m_source, game.m_vessels[0]);
+    ASSERT_EQ(game.m_pourState, CBeerMixGame::kIdle);
+    ASSERT_LT(game.m_sourceAlpha, 255.0f) << "the poured vessel fades back in";
+    EXPECT_TRUE(game.m_vessels[0]->highlight);
+}
+
+// The same pour; the third vessel is pressed at 38 and taken when the press ends, during the
+// first one's fade-in, then put back with a click on nothing (52) and taken again (70).
+class BeerMixFadeTakeTest : public BeerMixTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return ClickVessel(10, 0) + ClickVessel(30, 1) + PointerTo(37, 2) + ClickAt(38, VesselX(2), kVesselY) +
+               ClickAt(52, 700, 500) + ClickVessel(70, 2);
+    }
+    // The pixel of the vessel's opaque half over black, in a window fully shown.
+    [[nodiscard]] uint32_t VesselPixel(int i) {
+        g_subGameWindowAlpha = 255.0f;
+        HTARGET target = g_hge->Target_Create(512, 256, false);
+        const uint32_t pixel = TargetPixelAfter(target, 512, static_cast<int>(VesselX(i)), static_cast<int>(kVesselY),
+                                                [this] { game_->RenderBackground(); });
+        g_hge->Target_Free(target);
+        g_subGameWindowAlpha = 0.0f;
+        return pixel;
+    }
+};
+
+TEST_F(BeerMixFadeTakeTest, AVesselPutBackDuringTheLastOnesFadeIsOpaqueWhenTakenAgain) {
+    CBeerMixGame& game = Start(Board("5 1 2", "-1 -1 -1"));
+    PlayTo(44);
+    ASSERT_EQ(game.m_source, game.m_vessels[2]) << "taken during the fade";
+    ASSERT_LT(game.m_sourceAlpha, 255.0f);
+    PlayTo(60);
+    EXPECT_EQ(game.m_source, nullptr) << "put back";
+    EXPECT_EQ(game.m_sourceAlpha, 255.0f) << "the fade back ends without a source";
+    PlayTo(80);
+    ASSERT_EQ(game.m_source, game.m_vessels[2]);
+    EXPECT_EQ(VesselPixel(2), VesselPixel(0)) << "the vessel taken again is drawn opaque";
 }
 
 TEST_F(BeerMixTest, APourMovesAsMuchAsTheDestinationTakes) {

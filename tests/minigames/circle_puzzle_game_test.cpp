@@ -165,6 +165,17 @@ TEST_F(CircleTest, SolvedOnlyOnceTheSolvedEffectHasPlayed) {
     EXPECT_GE(played, 0.25f) << "the effect advances once a frame, at the pace of time";
 }
 
+TEST_F(CircleTest, TheSolvedEffectStandsAtItsOffsetNotFromTheField) {
+    Start(CircleDescription({CirclePiece(100)}, "<user_particle1>glint</user_particle1>"
+                                                "<user_particle_fx_delta><x>30</x><y>40</y></user_particle_fx_delta>"));
+    ASSERT_NE(game_->m_wordsDesc.user_particle1_handle, -1);
+    Play(*game_, 1);
+    float at[2] = {};
+    ASSERT_NE(g_particleManager.GetPosition(game_->m_wordsDesc.user_particle1_handle, at), nullptr);
+    EXPECT_EQ(at[0], 30.0f);
+    EXPECT_EQ(at[1], 40.0f);
+}
+
 TEST_F(CircleTest, TheSaveRestoresEveryCellAndRefusesHostileValues) {
     Start(CircleDescription({CirclePiece(100), CirclePiece(60)}));
     PieceAt(0).dial_value = 30.0f;

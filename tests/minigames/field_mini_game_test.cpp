@@ -3,7 +3,9 @@
 
 #include <set>
 
+#include "core/globals.h"
 #include "data/records/minigame_cells_desc.h"
+#include "game/globals.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
 #include "hidden_object/controller/game_frame.h"
@@ -195,6 +197,21 @@ TEST_F(FieldTest, TheTopViewIsPlayedUntilItsObjectsAreDoneThenThePlayFrameFollow
     play(2);
     EXPECT_EQ(GetGameFrame(record_.n), 1);
     EXPECT_TRUE(IsGameOnPlayFrame(game_.get()));
+}
+
+// The debug request only sets the state index: no step of the object runs (no sound, no hint
+// note).
+TEST_F(FieldTest, TheDebugFinishPutsEveryObjectInItsLastStateWithoutStepping) {
+    WritePuzzle(64, 32, 2);
+    Start(std::make_unique<CPuzzleGame>());
+    CWorldObject* lever = g_worldObjectManager.CreateObject("lever", CWorldObject::kSpriteObject, field_, -1, 0);
+    ASSERT_NE(lever, nullptr);
+    g_hintIteratedObject.clear();
+    g_debugFlags.finishObjects = true;
+    Frames(1, [this](float dt) { game_->UpdateMiniWindow(dt); });
+    EXPECT_EQ(lever->stateIndex, 1);
+    EXPECT_TRUE(g_hintIteratedObject.empty()) << "no step was taken";
+    EXPECT_FALSE(g_debugFlags.finishObjects);
 }
 
 }  // namespace

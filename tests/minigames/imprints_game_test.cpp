@@ -165,15 +165,22 @@ TEST_F(ImPrintsTest, TheFrameHoldsTheLooseImprintInside) {
         const char* name;
         hgeVector place;
         hgeVector held;
+        bool masks = false;  // the frame and the imprint have a hit mask of another size
     } cases[] = {
         {"left of it", hgeVector(-20, 50), hgeVector(0, 50)},
         {"past its right edge", hgeVector(150, 50), hgeVector(128, 50)},
         {"below it", hgeVector(30, 400), hgeVector(30, 128)},
         {"inside", hgeVector(30, 40), hgeVector(30, 40)},
+        {"past its right edge, held by the pictures, not the masks", hgeVector(150, 50), hgeVector(128, 50), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Start(ImprintsTwoStages());
+        std::vector<std::string> cells = ImprintsTwoStages();
+        if (c.masks) {
+            cells[kLoose0].insert(cells[kLoose0].find("<position>"), "<mask_spt>spt_words_active</mask_spt>");
+            cells.back().insert(cells.back().find("<position>"), "<mask_spt>cell</mask_spt>");
+        }
+        Start(cells);
         At(kLoose0).position = c.place;
         Play(*game_, 1);
         EXPECT_EQ(At(kLoose0).position, c.held);

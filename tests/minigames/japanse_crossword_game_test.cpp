@@ -82,7 +82,7 @@ TEST_P(CrosswordGroupTest, GroupsLockWhenRightAndLightTheirClues) {
 
 INSTANTIATE_TEST_SUITE_P(CluelessGroup, CrosswordGroupTest, ::testing::Bool());
 
-TEST_F(CrosswordTest, TheSaveRestoresEveryCellAndRefusesAnotherLength) {
+TEST_F(CrosswordTest, TheSaveRestoresTheCellsItListsAndRefusesAStateACellLacks) {
     Start(false);
     At(0).current_state = 1;
     At(1).current_state = 1;
@@ -97,11 +97,17 @@ TEST_F(CrosswordTest, TheSaveRestoresEveryCellAndRefusesAnotherLength) {
     Play(*game_, 1);
     EXPECT_TRUE(game_->IsSolved()) << "the locks come back with the first frame";
 
-    const std::vector<int> hostile[] = {{1, 1, 0, 0, 0, 0}, {1, 1, 0, 0}, {1, 1, 0, 0, 7}};
-    for (const std::vector<int>& states : hostile) {
-        SCOPED_TRACE(::testing::PrintToString(states));
+    // A longer list restores every cell, a shorter one the first cells; a state a cell lacks
+    // refuses the whole text.
+    const struct {
+        std::vector<int> states;
+        bool restored;
+    } cases[] = {{{1, 1, 0, 0, 0, 0}, true}, {{1, 1, 0, 0}, true}, {{1, 1, 0, 0, 7}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.states));
         Start(false);
-        EXPECT_FALSE(game_->Deserialize(WriteSaveRecord(TSerializeIntArray{states})));
-        EXPECT_EQ(At(0).current_state, 0) << "refused as a whole";
+        EXPECT_EQ(game_->Deserialize(WriteSaveRecord(TSerializeIntArray{c.states})), c.restored);
+        EXPECT_EQ(At(0).current_state, c.restored ? 1 : 0);
+        EXPECT_EQ(At(1).current_state, c.restored ? 1 : 0);
     }
 }

@@ -468,7 +468,7 @@ TEST_F(Match3SaveTest, ASavedBoardComesBackAsItWasLeft) {
     EXPECT_EQ(match3_->m_acceptedCounter, 12);
 }
 
-TEST_F(Match3SaveTest, ARefusedSaveDealsAfresh) {
+TEST_F(Match3SaveTest, ARefusedSaveDealsAfreshAndColoursOfAnotherBoardAreDealtAnew) {
     WriteBoard(3, 1, Digits(3, '1'), Digits(3, '0'));
     const auto text = [](const std::string& hits, const std::string& bonus, const std::string& colours) {
         return "<?xml version=\"1.0\" ?><Serialize><iteration_matrix>" + hits +
@@ -499,7 +499,9 @@ TEST_F(Match3SaveTest, ARefusedSaveDealsAfresh) {
         // The hits of these would be kept over a board the text does not describe.
         {"a colour the board lacks", text(list({0, 1, 0}), list({0, 0, 0}), list({0, 99, 2})), false},
         {"a colour below none", text(list({0, 1, 0}), list({0, 0, 0}), list({0, -2, 2})), false},
-        {"colours for too few cells", text(list({0, 1, 0}), list({0, 0, 0}), list({0, 1})), false},
+        // Colours for another number of cells are left out and dealt afresh; the rest stays.
+        {"colours for too few cells", text(list({0, 1, 0}), list({0, 0, 0}), list({0, 1})), true},
+        {"colours for too many cells", text(list({0, 1, 0}), list({0, 0, 0}), list({0, 1, 2, 0})), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

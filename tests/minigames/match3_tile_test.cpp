@@ -2,10 +2,13 @@
 // and the end of a run.
 #include <gtest/gtest.h>
 
+#include "core/headless_engine.h"
 #include "data/records/scene_desc.h"
+#include "engine/hge.h"
 #include "game/world_object_manager.h"
 #include "match3_fixture.h"
 #include "minigames/match3/match3_tile.h"
+#include "services/media/particle_manager.h"
 
 namespace {
 
@@ -174,6 +177,55 @@ TEST_F(Match3TileTest, AnIdleRunComesBetweenTheDelaysButNotUnderTheMouse) {
     EXPECT_EQ(red->m_currentState, Tile::kIdle);
     Step(60);
     EXPECT_EQ(red->m_baseKind, Tile::kBaseDefault);
+}
+
+}  // namespace
+
+namespace {
+
+// The tiles' move effect: still sparkles of 4 pixels that live 5 s.
+constexpr char kTeleportDecl[] = R"(<magic_particles><array>
+    <particle><name>TeleportFX</name><dir>t/teleport.ptc</dir><loop>1</loop></particle></array></magic_particles>)";
+constexpr char kTeleport[] = R"(magic_particles 1
+folder t { emitter TeleportFX { image square 4 rate 100 life 5 5 speed 0 0 size 4 4 loop 1 duration 10 } })";
+
+class Match3TileEmitterTest : public Match3TileTest {
+protected:
+    void SetUp() override {
+        Match3TileTest::SetUp();
+        Files()["t/magic.xml"] = kTeleportDecl;
+        Files()["t/teleport.ptc"] = kTeleport;
+        g_particleManager.Init();
+        g_particleManager.LoadDeclarations("t/magic.xml");
+    }
+    void TearDown() override {
+        g_particleManager.Shutdown();
+        Match3TileTest::TearDown();
+    }
+    [[nodiscard]] static uint32_t PixelAfter(int x, int y, const std::function<void()>& draw) {
+        HTARGET target = g_hge->Target_Create(1024, 768, false);
+        const uint32_t pixel = TargetPixelAfter(target, 1024, x, y, draw);
+        g_hge->Target_Free(target);
+        return pixel & 0xFFFFFFu;
+    }
+};
+
+// A moved tile takes its sparkles along: none stay behind.
+TEST_F(Match3TileEmitterTest, TheMoveEffectJumpsWithTheTile) {
+    Tile* red = Make("red");
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(red->m_moveEmitter, -1);
+    red->position = hgeVector(200, 200);
+    g_particleManager.Start(red->m_moveEmitter);
+    for (int i = 0; i < 5; ++i) {
+        Frames(1, [red](float dt) { g_worldObjectManager.UpdateObjects(dt); });
+        static_cast<void>(PixelAfter(0, 0, [red] { red->Render(); }));
+    }
+    const auto sparkles = [red] { g_particleManager.Render(red->m_moveEmitter, nullptr, false, nullptr, nullptr); };
+    ASSERT_NE(PixelAfter(200, 200, sparkles), 0u) << "the sparkles shine where the tile stands";
+    red->position = hgeVector(600, 500);
+    EXPECT_EQ(PixelAfter(200, 200, [red] { red->Render(); }), 0u) << "nothing left where it stood";
+    EXPECT_NE(PixelAfter(600, 500, sparkles), 0u) << "the sparkles went with it";
 }
 
 }  // namespace

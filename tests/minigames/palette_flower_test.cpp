@@ -148,7 +148,7 @@ TEST_F(PaletteFlowerTest, SavedStagesComeBackAndTheirStageCanStillBeFinished) {
     EXPECT_TRUE(game_->m_fieldSolved) << "a finished picture comes back finished";
 }
 
-TEST_F(PaletteFlowerTest, SaveTextsOfNoStageOrPartOfThePictureAreRefused) {
+TEST_F(PaletteFlowerTest, SaveTextsOfNoStageAreRefused) {
     const struct {
         const char* name;
         std::string text;
@@ -156,12 +156,6 @@ TEST_F(PaletteFlowerTest, SaveTextsOfNoStageOrPartOfThePictureAreRefused) {
         {"a stage past the end", "<Serialize><disabled><int_array/></disabled><current>7</current></Serialize>"},
         {"a negative stage", "<Serialize><disabled><int_array/></disabled><current>-1</current></Serialize>"},
         {"another root", "<Other><disabled><int_array/></disabled><current>1</current></Other>"},
-        {"a painted part the picture does not have",
-         "<Serialize><disabled><int_array><param>1</param><param>9</param></int_array></disabled>"
-         "<current>0</current></Serialize>"},
-        {"a negative painted part",
-         "<Serialize><disabled><int_array><param>1</param><param>-2</param></int_array></disabled>"
-         "<current>0</current></Serialize>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +164,16 @@ TEST_F(PaletteFlowerTest, SaveTextsOfNoStageOrPartOfThePictureAreRefused) {
         EXPECT_EQ(game_->m_stage, 0);
         EXPECT_EQ(game_->m_target, (std::vector<int>{0, 1, 2}));
         EXPECT_EQ(Looks(), (std::vector<int>{kIdle, kIdle, kIdle, kLater})) << "nothing of the text is painted";
+    }
+}
+
+TEST_F(PaletteFlowerTest, APaintedPartThePictureLacksIsSkippedAndTheRestRestored) {
+    for (const char* stray : {"9", "-2"}) {
+        SCOPED_TRACE(stray);
+        Start(kPicture, std::string("<Serialize><disabled><int_array><param>1</param><param>") + stray +
+                            "</param></int_array></disabled><current>0</current></Serialize>");
+        EXPECT_TRUE(game_->m_restored);
+        EXPECT_EQ(Looks(), (std::vector<int>{kIdle, kPainted, kIdle, kLater}));
     }
 }
 

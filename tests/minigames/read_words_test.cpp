@@ -205,6 +205,7 @@ TEST_F(ReadWordsTest, SavedWordsTheDescriptionDoesNotHaveAreLeftOut) {
         const char* progress;
     } cases[] = {
         {"another word", {"ab", "dab"}, "(1/3)"},
+        {"another word before the game's", {"dab", "ab"}, "(1/3)"},
         {"a word twice in other cases", {"AB", "ab"}, "(1/3)"},
         {"an empty word", {""}, "(0/2)"},
     };

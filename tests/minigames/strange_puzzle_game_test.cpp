@@ -193,8 +193,9 @@ TEST_F(DragGameTest, PiecesComeBackByNameWithTheirAnglesAndAHostileTextIsRefused
     }
 }
 
-// The entries that name a piece are restored: one naming none, and one more of a picture than
-// there are pieces of it, are left out with a log line; a shorter list moves only its pieces.
+// The entries that name a piece are restored, each with its own place and angle: one naming
+// none, and one more of a picture than there are pieces of it, are left out with a log line;
+// a shorter list moves only its pieces.
 TEST_F(DragGameTest, TheEntriesThatNameAPieceAreRestoredTheOthersLeftOut) {
     const std::string pieces = PieceXml("cell", 0, 0, 100, 0, 1) + PieceXml("cell", 0, 40, 100, 0, 1) +
                                PieceXml("cell_over", 0, 80, 100, 0, 1);
@@ -203,7 +204,7 @@ TEST_F(DragGameTest, TheEntriesThatNameAPieceAreRestoredTheOthersLeftOut) {
         TSerializeHgeVectorArray record;
         for (const auto& [name, x] : entries) {
             record.hge_vec_array.emplace_back(x, 5.0f);
-            record.float_val.push_back(0.5f);
+            record.float_val.push_back(x / 10.0f);  // each entry its own angle
             record.string_array.push_back(name);
         }
         return WriteSaveRecord(record);
@@ -229,6 +230,7 @@ TEST_F(DragGameTest, TheEntriesThatNameAPieceAreRestoredTheOthersLeftOut) {
         EXPECT_EQ(log.size(), c.leftOut);
         for (size_t j = 0; j < c.places.size(); ++j) {
             EXPECT_EQ(restored.Cells()[j].position, c.places[j]) << "piece " << j;
+            EXPECT_FLOAT_EQ(restored.Cells()[j].current_angle, c.places[j].x / 10.0f) << "piece " << j << "'s angle";
         }
     }
 }

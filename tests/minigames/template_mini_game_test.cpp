@@ -323,6 +323,19 @@ TEST_F(TemplateTest, TheCheckButtonDecidesWhenTheFieldCountsAsSolved) {
     }
 }
 
+TEST_F(TemplateTest, AnUnreadableDescriptionStillPutsAnEarlierCheckButtonAway) {
+    Describe("TWordsDesc", Description(kThreeCells, "<CheckButtonNeed>1</CheckButtonNeed>"));
+    TestTemplate first;
+    Own(first, {});
+    ASSERT_TRUE(first.LoadDescription(record_.path.c_str()));
+    ASSERT_NE(first.m_checkButton, nullptr);
+    ASSERT_EQ(first.m_checkButton->pos, hgeVector(110.0f, 120.0f));
+    TestTemplate broken;
+    Own(broken, {});
+    EXPECT_FALSE(broken.LoadDescription("t/missing.xml"));
+    EXPECT_EQ(first.m_checkButton->pos, hgeVector(-10000.0f, 0.0f));
+}
+
 TEST_F(TemplateTest, MissingPicturesKeepTheCellButLeaveItUndrawnAndNoCellsIsNotSolved) {
     Start(Description(CellXml(0) + "<Sprite><States><action>nowhere</action></States><position><x>64</x><y>0</y>"
                                    "</position></Sprite>" + CellXml(128)));

@@ -12,10 +12,10 @@
 
 namespace {
 
-std::string MazeCell(int mutex, float x, float y) {
-    return "<Sprite><States><action>cell</action></States><mutex>" + std::to_string(mutex) +
-           "</mutex><position><x>" + std::to_string(x) + "</x><y>" + std::to_string(y) +
-           "</y></position></Sprite>";
+std::string MazeCell(int mutex, float x, float y, const std::string& mask = {}) {
+    return "<Sprite><States><action>cell</action></States><mutex>" + std::to_string(mutex) + "</mutex>" +
+           (mask.empty() ? "" : "<mask_spt>" + mask + "</mask_spt>") + "<position><x>" + std::to_string(x) +
+           "</x><y>" + std::to_string(y) + "</y></position></Sprite>";
 }
 
 std::string MazeDescription(const std::string& cells, bool points = true) {
@@ -61,6 +61,14 @@ TEST_F(MazeTest, TheBallFallsThreePixelsAFrameUntilAWallIsUnderIt) {
     Play(*game_, 30);
     EXPECT_EQ(Ball(), hgeVector(205, 201)) << "it stops inside the wall's top row, never sideways";
     EXPECT_FALSE(game_->IsSolved());
+}
+
+// The walls are the maze's picture: a hit mask (here opaque all over) stops no ball.
+TEST_F(MazeTest, TheWallsAreTheMazePictureNotItsMask) {
+    ASSERT_TRUE(Start(MazeDescription(MazeCell(0, 200, 200, "spt_words_active") + MazeCell(1, 225, 150) +
+                                      MazeCell(3, 4, 0) + MazeCell(5, 40, 0) + MazeCell(6, 80, 0))));
+    Play(*game_, 30);
+    EXPECT_EQ(Ball(), hgeVector(225, 240)) << "through the picture's clear half";
 }
 
 TEST_F(MazeTest, TheBallBelowSevenHundredSolves) {

@@ -183,11 +183,14 @@ TSpriteStates* CBeerMixGame::VesselUnder(const hgeVector& point, Test test) {
     return nullptr;
 }
 
-void CBeerMixGame::GlowOnly(const TSpriteStates* vessel, const TSpriteStates* spare) {
+void CBeerMixGame::GlowOnly(TSpriteStates* vessel, const TSpriteStates* spare) {
     for (TSpriteStates* other : m_vessels) {
         if (other != spare) {
-            other->highlight = other == vessel;
+            other->highlight = false;
         }
+    }
+    if (vessel != nullptr) {
+        vessel->highlight = true;
     }
 }
 
@@ -225,8 +228,10 @@ void CBeerMixGame::UpdateFade(float dt) {
     }
 }
 
+// The fade back runs with or without a source: a vessel taken during the last one's fade-in
+// and put back leaves the alpha where it stood, and the next vessel taken is drawn with it.
 void CBeerMixGame::UpdateIdle(const hgeVector& mouse) {
-    if (m_source != nullptr && !ApproachValue(&m_sourceAlpha, kBeerOpaque, kSourceFadeIn)) {
+    if (!ApproachValue(&m_sourceAlpha, kBeerOpaque, kSourceFadeIn)) {
         m_source = nullptr;
         if (m_picture != nullptr) {
             m_picture->manual_render = false;
@@ -286,7 +291,9 @@ void CBeerMixGame::Pour() {
 }
 
 void CBeerMixGame::StartClip() {
-    m_clipPosition = m_puzzleDesc.field_data.position + m_destination->position;
+    // The destination's position as described, without the field's place: the entry's offset
+    // brings the clip onto the field.
+    m_clipPosition = m_destination->position;
     m_clipOffset = hgeVector();
     const TUniVec* entry = ClipEntryFor(*m_source, *m_destination);
     if (entry == nullptr) {

@@ -98,7 +98,8 @@ private:
     // The first vessel under the point that passes the test; null when none.
     template <class Test>
     [[nodiscard]] TSpriteStates* VesselUnder(const hgeVector& point, Test test);
-    void GlowOnly(const TSpriteStates* vessel, const TSpriteStates* spare);
+    // Every vessel but the spare loses its glow, then the given one glows (the spare too).
+    void GlowOnly(TSpriteStates* vessel, const TSpriteStates* spare);
     [[nodiscard]] TSpriteStates* PouringPictureOf(const TSpriteStates& vessel);
     void StopClip();
     // The vessel of the level cross-fade shows its old and new level pictures over its first.

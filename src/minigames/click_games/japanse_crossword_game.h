@@ -2,7 +2,8 @@
 // on a click; a square's "second_mutex" is its group. As soon as every square of a group
 // shows its "need_state", the group locks (its squares no longer flip) and its clue cell
 // ("mutex" 1, "second_mutex" the group) lights up (state 1). Solved when every square is
-// locked; a group without a clue cell never locks. The save text keeps every cell's state.
+// locked; a group without a clue cell never locks. The save text keeps every cell's state
+// (the template's state list); the locks come back with the next frame.
 #pragma once
 
 #include <string>
@@ -19,8 +20,6 @@ public:
     void Update(float dt) override;
     void RenderBackground() override;
     bool Activate(TLocationState* record, bool /*flag*/) override { return ActivateWithoutResult(record); }
-    // Refused unless it lists exactly one state per cell; locks come back with the next frame.
-    bool Deserialize(const std::string& text) override;
     // The cells are back at their first states: every group is free again.
     void Restart() override { m_locked.clear(); }
     [[nodiscard]] bool IsSolved() override;

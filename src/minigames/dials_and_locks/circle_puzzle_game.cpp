@@ -203,7 +203,8 @@ bool CCirclePuzzleGame::IsSolved() {
 void CCirclePuzzleGame::RenderBackground() {
     CFieldMiniGame::RenderBackground();
     CTemplateMiniGame::RenderBackground();
-    RenderFieldEffect(m_wordsDesc.user_particle1_handle, false);
+    // The solved effect stands at "user_particle_fx_delta" itself, not from the field's place.
+    RenderEffectAt(m_wordsDesc.user_particle1_handle, m_wordsDesc.user_particle_fx_delta, false);
 }
 
 bool CCirclePuzzleGame::Activate(TLocationState* record, bool /*flag*/) {

@@ -76,9 +76,10 @@ void CImPrintsGame::HoldInFrame(TSpriteStates* loose) {
     if (loose == nullptr || !FindCellByMutex(kFrame, &frame)) {
         return;
     }
-    // Read the other way round, the cover test gives how far the imprint sticks out.
+    // Read the other way round, the cover test gives how far the imprint sticks out; the
+    // pictures shown count, not the cells' hit masks.
     hgeVector overshoot;
-    static_cast<void>(KeepCover(frame, loose, &overshoot));
+    static_cast<void>(KeepPictureCover(frame, loose, &overshoot));
     loose->position -= overshoot;
 }
 

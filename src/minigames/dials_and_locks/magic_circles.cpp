@@ -332,7 +332,7 @@ void CMagicCircles::RenderBackground() {
     CFieldMiniGame::RenderBackground();
     // The template draws the cover ("over_back_image") over the rings.
     CTemplateMiniGame::RenderBackground();
-    RenderFieldEffect(m_wordsDesc.user_particle2_handle, false);
+    RenderFieldEffect(m_wordsDesc.user_particle2_handle, true);
 }
 
 std::string CMagicCircles::Serialize() {

@@ -77,7 +77,8 @@ bool CMaze::DragEnabled() const {
 }
 
 bool CMaze::WallAt(const hgeVector& point) const {
-    hgeSprite* walls = m_maze != nullptr ? GetCellSprite(m_maze) : nullptr;
+    // The maze's first picture is its walls, whatever hit mask the cell has.
+    hgeSprite* walls = m_maze != nullptr && !m_maze->state_sprites.empty() ? m_maze->state_sprites.front() : nullptr;
     if (walls == nullptr) {
         return false;
     }

@@ -67,11 +67,12 @@ int CPulseGame::CellUnder(const hgeVector& point) const {
                             false);
 }
 
+// The template gives the point on the screen; blocks stand relative to the field. The index
+// is one of the grid, not of the cell list, so it is not held to the list's length.
 hgeVector CPulseGame::CellPoint(int index) const {
-    const int width = std::max(m_wordsDesc.width, 1);
-    return hgeVector(static_cast<float>(m_wordsDesc.width_segment * (index % width)),
-                     static_cast<float>(m_wordsDesc.height_segment * (index / width))) +
-           m_wordsDesc.gun_delta_pos_kernel;
+    hgeVector point = m_puzzleDesc.field_data.position;
+    static_cast<void>(CellIndexToPoint(index, &point, m_wordsDesc.Sprites_Desc_States, true));
+    return point - m_puzzleDesc.field_data.position;
 }
 
 hgeVector CPulseGame::Centre(const Block& block) const {

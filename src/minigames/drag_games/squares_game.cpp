@@ -89,6 +89,8 @@ bool CSquaersGame::IsCellActive(TSpriteStates* cell) {
     return cell != nullptr && cell->mutex == kMovablePiece;
 }
 
+// The template advances "user_particle1" already; a second step here would play the
+// conflict signs at twice the pace of time.
 void CSquaersGame::Update(float dt) {
     CTemplateMiniGame::Update(dt);
     const hgeVector mouse = MousePosition();

@@ -29,9 +29,10 @@ public:
     bool ShowHint() override;
     // Each piece's position, first picture name and angle, in cell order.
     [[nodiscard]] std::string Serialize() override;
-    // Pieces are matched by their first picture name. One entry naming no piece, placing one
-    // off the screen or turning it by no number refuses the whole text with a log line: false,
-    // and no piece moves.
+    // Pieces are matched by their first picture name; an entry naming no piece left is
+    // skipped. Lists of different lengths, or one entry placing a piece off the screen or
+    // turning it by no number, refuse the whole text with a log line: false, and no piece
+    // moves.
     bool Deserialize(const std::string& text) override;
     void Restart() override {}
     [[nodiscard]] bool IsSolved() override;

@@ -177,6 +177,7 @@ void CFieldMiniGame::AddMovingPiece(const FieldCell& carrier, int id, const hgeV
     m_movingPieces.push_back(piece);
 }
 
+// The pieces stay in the list; ReleaseEmitter sets each handle to -1.
 void CFieldMiniGame::ReleaseMovingPieces() {
     for (MovingPiece& piece : m_movingPieces) {
         g_particleManager.ReleaseEmitter(piece.emitter);

@@ -140,7 +140,7 @@ void CFieldMiniGame::UpdateMiniWindow(float dt) {
     }
     CacheControls();
     if (g_debugFlags.finishObjects) {
-        FinishAllObjects();
+        g_worldObjectManager.SetObjectsToLastState(this);
         g_debugFlags.finishObjects = false;
     }
     ShowPlaceDescription(m_placeDescControl);
@@ -170,17 +170,6 @@ void CFieldMiniGame::UpdateMiniWindow(float dt) {
 void CFieldMiniGame::CheckEndAchievements() {
     for (const int kind : kEndAchievements) {
         CheckAchievement(kind);
-    }
-}
-
-// The debug request: every object of this game steps on to its last state.
-void CFieldMiniGame::FinishAllObjects() {
-    for (CWorldObject* object : ObjectsOfThisGame()) {
-        const THidingObjectDesc* desc = object->GetDescriptor();
-        const int last = desc == nullptr ? 0 : static_cast<int>(desc->states.size()) - 1;
-        for (int step = object->stateIndex; step < last; ++step) {
-            object->AdvanceState(true);
-        }
     }
 }
 

@@ -137,7 +137,6 @@ public:
 protected:
     void CacheControls();
     void DropHeldItem();
-    void FinishAllObjects();
     [[nodiscard]] bool LoadViewScene(TGame* record, const std::string TGame::*path);
     [[nodiscard]] bool RunObjectPhase(float dt);
     void MovePieces(float dt);

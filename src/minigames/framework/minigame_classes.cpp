@@ -57,10 +57,11 @@
 namespace {
 
 // A template mini-game loads its description and both its picture sets ahead; the other
-// games hold nothing worth keeping.
+// games hold nothing worth keeping. The template's own load, not the game's: what a game
+// adds to it runs when the game is activated.
 bool PreloadTemplateGame(CBaseGame* game, TGame* record) {
     auto* templateGame = dynamic_cast<CTemplateMiniGame*>(game);
-    return templateGame != nullptr && templateGame->LoadDescription(record->path.c_str());
+    return templateGame != nullptr && templateGame->CTemplateMiniGame::LoadDescription(record->path.c_str());
 }
 
 }  // namespace

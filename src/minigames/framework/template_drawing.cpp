@@ -156,13 +156,16 @@ void CTemplateMiniGame::RenderSettled(TSpriteStates* cell) {
     }
 }
 
-void CTemplateMiniGame::RenderFieldEffect(int effect, bool moveParticles) {
+void CTemplateMiniGame::RenderFieldEffect(int effect, bool jump) {
+    RenderEffectAt(effect, m_puzzleDesc.field_data.position + m_wordsDesc.user_particle_fx_delta, jump);
+}
+
+void CTemplateMiniGame::RenderEffectAt(int effect, const hgeVector& at, bool jump) {
     if (effect == -1) {
         return;
     }
-    const hgeVector at = m_puzzleDesc.field_data.position + m_wordsDesc.user_particle_fx_delta;
     const float position[] = {at.x, at.y};
-    g_particleManager.MoveTo(effect, position, moveParticles);
+    g_particleManager.MoveTo(effect, position, jump);
     const int alpha = static_cast<int>(g_subGameWindowAlpha);
     g_particleManager.Render(effect, &alpha, false, nullptr, nullptr);
 }

@@ -56,17 +56,17 @@ void CTemplateMiniGame::ReleaseCellResources() {
     m_acquiredSprites.clear();
 }
 
+// An unreadable description still takes its resources: the check button of an earlier game
+// goes away unless the (default) description needs one.
 bool CTemplateMiniGame::LoadDescription(const char* path) {
     if (!m_acquiredSprites.empty()) {
         return true;
     }
-    if (!ReadWordsDescription(path)) {
-        return false;
-    }
+    m_described = ReadWordsDescription(path);
     BuildCells(m_wordsDesc.Sprites_Desc_States);
     BuildCells(m_wordsDesc.Second_Sprites_Desc_States);
     RequestResources();
-    return true;
+    return m_described;
 }
 
 bool CTemplateMiniGame::AcquireCellSprite(const std::string& name, hgeSprite** slot, int cell) {
@@ -141,7 +141,7 @@ void CTemplateMiniGame::AttachResources() {
     }
     m_wordsDesc.user_particle1_handle = NewEmitter(m_wordsDesc.user_particle1);
     m_wordsDesc.user_particle2_handle = NewEmitter(m_wordsDesc.user_particle2);
-    PlaceCheckButton(true);
+    PlaceCheckButton(m_described);
     m_overBackSprite = LocationSprite(m_puzzleDesc.over_back_image);
 }
 

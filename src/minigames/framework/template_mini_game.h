@@ -129,7 +129,8 @@ public:
     [[nodiscard]] static hgeSprite* GetCellSprite(const TSpriteStates* cell);
     [[nodiscard]] int CellIndexUnderMouse();
     // Whether the mover's picture covers the frame's; delta gets the move that would make it.
-    bool KeepCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta);
+    // The normal pictures at the cells' state indexes count, not their hit masks.
+    bool KeepPictureCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta);
     [[nodiscard]] bool CellsTouch(const TSpriteStates* a, const TSpriteStates* b);
 
     // Effects, sounds and the cell dialog.
@@ -138,8 +139,11 @@ public:
     // Plays the named sound once (nothing for no name); StopSounds stops it.
     void PlayCellSound(const std::string& name);
     // A description's effect drawn at the field's place plus "user_particle_fx_delta", with
-    // the window's alpha; nothing for the -1 handle.
-    void RenderFieldEffect(int effect, bool moveParticles);
+    // the window's alpha; nothing for the -1 handle. A jump takes the live particles along
+    // and leaves no trail.
+    void RenderFieldEffect(int effect, bool jump);
+    // The same at a screen point.
+    void RenderEffectAt(int effect, const hgeVector& at, bool jump);
     void SetCellCursor(const TSpriteStates* cell);
     CXDialog* ShowCellDialog(const TSpriteStates* cell);
 
@@ -193,6 +197,7 @@ private:
     [[nodiscard]] hgeVector GridOrigin() const;
 
     bool m_cellsBuilt = false;
+    bool m_described = false;  // the last description read was whole
 };
 
 // Whether the cell rests within min_length of its need_position.

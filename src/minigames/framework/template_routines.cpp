@@ -282,10 +282,10 @@ int CTemplateMiniGame::CellIndexUnderMouse() {
     return -1;
 }
 
-bool CTemplateMiniGame::KeepCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta) {
+bool CTemplateMiniGame::KeepPictureCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta) {
     *delta = hgeVector();
-    const hgeSprite* moverPicture = GetCellSprite(mover);
-    const hgeSprite* framePicture = GetCellSprite(frame);
+    const hgeSprite* moverPicture = StatePicture(*mover);
+    const hgeSprite* framePicture = StatePicture(*frame);
     if (moverPicture == nullptr || framePicture == nullptr) {
         return false;
     }

@@ -62,29 +62,25 @@ void CMatch3::Update(float dt) {
     }
     PruneTiles();
     OverlaysFollowTiles();
+    m_edgeTiles.clear();
+    g_animationManager.Update(m_arrowSpendAnim, dt);
+    UpdateClickCounters();
     if (UpdatePopIn(dt)) {
         return;
     }
     UpdateLevelEnd(dt);
-    m_edgeTiles.clear();
-    g_animationManager.Update(m_arrowSpendAnim, dt);
-    UpdateClickCounters();
-    m_restartSpeed = 1.0f;
-    if (m_clickLimit > 0 && m_currentClicks >= m_clickLimit) {
-        m_inputLocked = true;
-    }
-    if (HintSplashWaits()) {
-        SettleTiles();
-        return;
-    }
     if (m_restartPhase != kPlaying) {
         UpdateRestart();
         return;
     }
+    m_restartSpeed = 1.0f;
     UpdateTutorials(dt);
     UpdateRestartOffer(dt);
     if (UpdateLevelEndExit(dt)) {
         return;
+    }
+    if (m_clickLimit > 0 && m_currentClicks >= m_clickLimit) {
+        m_inputLocked = true;
     }
     UpdateNormalPlay(dt);
 }
@@ -136,6 +132,10 @@ bool CMatch3::UpdateItemStep() {
 void CMatch3::UpdateNormalPlay(float dt) {
     if (UpdateItemStep()) {
         m_buttonWasDown = m_buttonDown;
+        return;
+    }
+    if (HintSplashWaits()) {
+        SettleTiles();
         return;
     }
     const bool turnable = m_mode != kGun && !m_noSpawn;
@@ -287,6 +287,9 @@ void CMatch3::UpdateAlphas(float dt) {
         for (auto& [cell, tile] : m_tiles) {
             tile->alpha = m_commonAlpha;
         }
+        return;
+    }
+    if (StretchDragRunning()) {
         return;
     }
     static_cast<void>(ApproachValue(&m_commonAlpha, 255.0f, 100.0f));

@@ -58,7 +58,7 @@ bool CMatch3::Deserialize(const std::string& text) {
 
 // What the board built from the description can take: hits and found bonuses on cells that
 // have them, counts that are no negative or absurd number, and a colour of the description
-// (or none) on every cell.
+// (or none) on every cell; colours for another number of cells are dropped.
 bool CMatch3::SavedStateFits() {
     const auto cells = static_cast<size_t>(CellCount());
     const char* refusal = nullptr;
@@ -78,9 +78,14 @@ bool CMatch3::SavedStateFits() {
             refusal = "bonus_iteration_matrix";
         }
     }
+    // Colours of another board are left out and dealt afresh; the rest of the save stays.
+    if (refusal == nullptr && m_saved.objects_matrix.size() != cells) {
+        LogSkippedSaveEntry("the colours are for another number of cells",
+                            std::to_string(m_saved.objects_matrix.size()).c_str());
+        m_saved.objects_matrix.clear();
+    }
     const int colours = static_cast<int>(m_desc.random_objects.size());
-    if (refusal == nullptr &&
-        (m_saved.objects_matrix.size() != cells || !AllInRange(m_saved.objects_matrix, -1, colours - 1))) {
+    if (refusal == nullptr && !AllInRange(m_saved.objects_matrix, -1, colours - 1)) {
         refusal = "objects_matrix";
     }
     if (refusal != nullptr) {

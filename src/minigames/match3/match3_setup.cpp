@@ -2,7 +2,6 @@
 // and the first board waiting off screen for the pop-in.
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 
 #include "core/game_log.h"
 #include "core/globals.h"
@@ -62,8 +61,9 @@ int* SavedMode() {
 
 }  // namespace
 
+// Without the description lock: the read shares nothing with the template games' (the file
+// system keeps its own lock) and fills only this game's record.
 bool CMatch3::ReadDescription(const char* path) {
-    std::lock_guard lock(g_descriptionLock);
     TWordsDesc desc;
     if (path == nullptr || *path == '\0' || !LoadXmlWithPackFallback(path, kMatch3DescriptionRoot, &desc)) {
         GameLog("Match-3: no description \"%s\" with the root \"%s\"", path != nullptr ? path : "", kMatch3DescriptionRoot);

@@ -297,7 +297,7 @@ void CMatch3WorldObject::DrawEmitterAt(int handle, float offsetX, float offsetY)
         return;
     }
     const float at[2] = {position.x + offsetX - g_camera.offsetX, position.y + offsetY + g_camera.offsetY};
-    g_particleManager.MoveTo(handle, at, false);
+    g_particleManager.MoveTo(handle, at, true);
     g_particleManager.Render(handle, nullptr, false, nullptr, nullptr);
 }
 

@@ -167,17 +167,15 @@ bool CPaletteFlower::Deserialize(const std::string& text) {
         LogRefusedSave("the stage is not one of the picture's", std::to_string(record.current).c_str());
         return false;
     }
-    const int cells = static_cast<int>(Cells().size());
-    for (const int index : record.disabled.int_array) {
-        if (index < 0 || index >= cells) {
-            LogRefusedSave("a painted cell is not one of the picture's", std::to_string(index).c_str());
-            return false;
-        }
-    }
     m_stage = record.current;
     m_input.clear();
     BuildStage(-1);
+    const int cells = static_cast<int>(Cells().size());
     for (const int index : record.disabled.int_array) {
+        if (index < 0 || index >= cells) {
+            LogSkippedSaveEntry("a painted cell is not one of the picture's", std::to_string(index).c_str());
+            continue;
+        }
         SetLook(&Cells()[static_cast<size_t>(index)], kPainted);
     }
     m_restored = true;

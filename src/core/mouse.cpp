@@ -27,7 +27,20 @@ bool ScalesByLogicalScale() {
     return g_frameProfile != nullptr && !g_frameProfile->custom_cursor;
 }
 
+// A window draws the logical screen at the plain scale its view holds, whatever the profile and
+// the pointer. The logical scale alone is 1.0 on a desktop narrower than 1024 (at 800x600 every
+// read in a window fell 28 % short of what the pointer showed), and with the system's pointer or
+// without a profile no scale at all was applied (6 % short in a 960x720 window).
+bool MapsThroughWindowView() {
+    return g_hge->System_GetState(HGE_WINDOWED) && g_viewportScaleX != 0.0f && g_viewportScaleY != 0.0f;
+}
+
 void ToLogical(float* x, float* y) {
+    if (MapsThroughWindowView()) {
+        *x /= g_viewportScaleX;
+        *y /= g_viewportScaleY;
+        return;
+    }
     if (ScalesByLogicalScale()) {
         *x *= g_logicalScale;
         *y *= g_logicalScale;
@@ -64,6 +77,11 @@ void GetCursorPosLogical(float* x, float* y) {
 // elsewhere than the next read, and a pointer lock ran away from the locked point).
 void LogicalToEngineMouse(float* x, float* y) {
     if (x == nullptr || y == nullptr) {
+        return;
+    }
+    if (MapsThroughWindowView()) {
+        *x *= g_viewportScaleX;
+        *y *= g_viewportScaleY;
         return;
     }
     if (MapsThroughView()) {

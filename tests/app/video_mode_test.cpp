@@ -8,6 +8,7 @@
 #include "core/engine/gui.h"
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
+#include "core/mouse.h"
 #include "core/headless_engine.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
@@ -253,6 +254,50 @@ TEST_F(VideoModeTest, InFullScreenTheMouseStopsAtTheBarsAndTheLogicalHeight) {
     }
     g_cursorManager.Release();
     g_resourceManager = nullptr;
+}
+
+// In a window the picture is the logical screen at the window's plain scale: a read finds the
+// logical point drawn under the pointer, and a warp to that point puts the pointer back there.
+TEST_F(VideoModeTest, InAWindowTheMouseReadsThePointDrawnUnderThePointer) {
+    const struct {
+        const char* name;
+        const char* desktop;
+        int width, height;
+        bool profile, customCursor;
+        float scale;  // the window's plain scale
+    } cases[] = {
+        {"800x600, game cursor", "800x600", 800, 600, true, false, 0.78125f},
+        {"800x600, system pointer", "800x600", 800, 600, true, true, 0.78125f},
+        {"800x600, no profile yet", "800x600", 800, 600, false, false, 0.78125f},
+        {"1280x720, game cursor", "1280x720", 1280, 720, true, false, 0.9375f},
+        {"1280x720, system pointer", "1280x720", 1280, 720, true, true, 0.9375f},
+        {"1920x1080, system pointer", "1920x1080", 1920, 1080, true, true, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProfile* profile = c.profile ? g_profileManager.CreateProfile(L"Player", "") : nullptr;
+        StartOnDesktop(c.desktop, c.width, c.height);
+        g_logicalScale = 1.0f / c.scale;  // as start-up sets it; the fitting keeps 1.0 under 1024
+        if (profile != nullptr) {
+            profile->settings.fullScreen = 0;  // unticked in the options
+            profile->settings.custom_cursor = c.customCursor;
+        }
+        g_hge->System_SetState(HGE_WINDOWED, true);
+        g_hge->Input_SetMousePos(700.0f * c.scale, 500.0f * c.scale);
+        RunOneFrame();
+        float x = 0.0f;
+        float y = 0.0f;
+        GetMousePos(&x, &y);
+        EXPECT_NEAR(x, 700.0f, 1e-3f);
+        EXPECT_NEAR(y, 500.0f, 1e-3f);
+        x = 300.0f;
+        y = 200.0f;
+        SetMousePos(&x, &y);
+        g_hge->Input_GetMousePos(&x, &y);
+        EXPECT_NEAR(x, 300.0f * c.scale, 1e-3f);
+        EXPECT_NEAR(y, 200.0f * c.scale, 1e-3f);
+        TearDown();
+    }
 }
 
 }  // namespace

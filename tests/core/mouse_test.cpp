@@ -46,8 +46,10 @@ struct Case {
 // The view of the fixture: scales (2, 4), a left bar from -10.
 const Case kCases[] = {
     {{"no profile", false, false, false, 1600, 1200, 800, 1.25f}, 100.0f, 60.0f},
-    {{"window", true, false, true, 1600, 1200, 800, 1.25f}, 125.0f, 75.0f},
-    {{"window, system pointer", true, true, true, 1600, 1200, 800, 1.25f}, 100.0f, 60.0f},
+    // A window maps through its view's plain scale alone.
+    {{"window", true, false, true, 1600, 1200, 800, 1.25f}, 50.0f, 15.0f},
+    {{"window, system pointer", true, true, true, 1600, 1200, 800, 1.25f}, 50.0f, 15.0f},
+    {{"window, no profile", false, false, true, 1600, 1200, 800, 1.25f}, 50.0f, 15.0f},
     {{"full screen, wide desktop", true, false, false, 1920, 1080, 800, 1.25f}, 125.0f, 75.0f},
     {{"full screen, large screen", true, false, false, 1600, 1200, 1024, 1.25f}, 125.0f, 75.0f},
     {{"full screen, narrow desktop", true, false, false, 1600, 1200, 800, 1.25f},

@@ -31,6 +31,12 @@ bool HitsEdge(hgeSprite* sprite, const hgeVector& mouse, const hgeVector& positi
            HitTestSpritePixel(sprite, mouse - position, 0.0f, 0.5f, false, true, 0, false, false);
 }
 
+// The logical screen the mouse is read in: 1280x800 with the profile's wide screen, else 1024x768.
+hgeVector LogicalScreenSize(const ProfileOptions* profile) {
+    const bool wide = profile != nullptr && profile->wide_screen;
+    return wide ? hgeVector(1280.0f, 800.0f) : hgeVector(1024.0f, 768.0f);
+}
+
 }  // namespace
 
 hgeVector CSceneScroller::EdgeMaskScroll(const hgeVector& mouse, bool* hit) const {
@@ -44,11 +50,16 @@ hgeVector CSceneScroller::EdgeMaskScroll(const hgeVector& mouse, bool* hit) cons
     return {left ? -step : (right ? step : 0.0f), top ? step : (bottom ? -step : 0.0f)};
 }
 
+// The margins lie at the logical screen's edges, where the mouse is read: the screen's size in
+// pixels (the desktop's in full screen) put the right and bottom margins past the farthest
+// point the mouse reaches on a wide desktop, and a scene wider than the screen never scrolled
+// right.
 hgeVector CSceneScroller::MarginScroll(float x, float y, bool* hit) const {
+    const hgeVector screen = LogicalScreenSize(g_frameProfile);
     const bool left = x <= edgeMargin;
-    const bool right = !left && x >= static_cast<float>(g_camera.screenWidth) - edgeMargin;
+    const bool right = !left && x >= screen.x - edgeMargin;
     const bool top = y <= edgeMargin;
-    const bool bottom = !top && y >= static_cast<float>(g_camera.screenHeight) - edgeMargin;
+    const bool bottom = !top && y >= screen.y - edgeMargin;
     *hit = left || right || top || bottom;
     return {left ? -edgeSpeed : (right ? edgeSpeed : 0.0f), top ? edgeSpeed : (bottom ? -edgeSpeed : 0.0f)};
 }
@@ -116,8 +127,7 @@ void ClampCameraToScene() {
     if (profile == nullptr) {
         return;
     }
-    const float width = profile->wide_screen ? 1280.0f : 1024.0f;
-    const float height = profile->wide_screen ? 800.0f : 768.0f;
-    g_camera.offsetX = ClampOffset(std::max(g_camera.offsetX, 0.0f), g_camera.sceneWidth - width);
-    g_camera.offsetY = -ClampOffset(-std::min(g_camera.offsetY, 0.0f), g_camera.sceneHeight - height);
+    const hgeVector screen = LogicalScreenSize(profile);
+    g_camera.offsetX = ClampOffset(std::max(g_camera.offsetX, 0.0f), g_camera.sceneWidth - screen.x);
+    g_camera.offsetY = -ClampOffset(-std::min(g_camera.offsetY, 0.0f), g_camera.sceneHeight - screen.y);
 }

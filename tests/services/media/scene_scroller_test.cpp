@@ -72,6 +72,25 @@ TEST_F(SceneScrollerTest, EdgeTestUsesTheMargins) {
     EXPECT_TRUE(g_sceneScroller.edgeScrolling) << "a margin hit at no speed";
 }
 
+// In full screen the screen is the desktop's size; the mouse still reads logical units.
+TEST_F(SceneScrollerTest, TheMarginsLieAtTheLogicalScreensEdgesOnAnyScreen) {
+    const struct {
+        bool wide;
+        float x, y;
+        hgeVector delta;
+    } cases[] = {
+        {false, 1000, 400, {10, 0}}, {false, 500, 745, {0, -10}}, {false, 1010, 760, {10, -10}},
+        {true, 1000, 400, {0, 0}},   {true, 1260, 780, {10, -10}},
+    };
+    g_camera.screenWidth = 1920;
+    g_camera.screenHeight = 1080;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wide << ": " << c.x << "," << c.y);
+        profile_.wide_screen = c.wide;
+        EXPECT_EQ(g_sceneScroller.ComputeEdgeScroll(c.x, c.y), c.delta);
+    }
+}
+
 TEST_F(SceneScrollerTest, EdgeMaskSpritesAreHitByTheirOpaquePixels) {
     // A 32x32 sprite whose left half is opaque, used as the left and the bottom zone.
     HTEXTURE texture = g_hge->Texture_Create(32, 32);

@@ -1,6 +1,8 @@
 #include "engine/span_renderer.h"
 
 #include <algorithm>
+#include <climits>
+#include <vector>
 
 #include "engine/pixel_ops.h"
 #include "engine/span_avx2.h"
@@ -210,6 +212,33 @@ void FillFlatPair(const Context& c, const SpanPair& p, int room, uint32_t* pixel
     }
 }
 
+// Whether an upright rectangle's rows share their texture rows and columns their squares: a
+// fractional step along the row (whole steps take the row runs) and at most a texel a row down.
+bool SharesSquares(const UprightRows& r) {
+    constexpr int64_t kOne = int64_t{1} << 32;
+    constexpr int64_t kFraction = kOne - 1;
+    return (r.u.dx & kFraction) != 0 && r.u.dy == 0 && r.v.dx == 0 && r.v.dy >= -kOne && r.v.dy <= kOne;
+}
+
+// The horizontal mixes of one texture row y under the columns of a rectangle: what bilinear
+// sampling takes from that row before it mixes two rows, so the same values bit for bit
+// (a square on the row's texel centres mixes nothing from the row below).
+void MixTextureRow(const texels::Texture& t, const UprightRows& r, int y, uint32_t* mixes) {
+    const int count = r.columnEnd - r.columnFirst;
+    texels::Bilinear squares(t, {r.u.At(r.columnFirst, 0), r.u.dx}, {(int64_t{y} << 32) + texels::kHalfTexel, 0});
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mixes + i), squares.Four(4));
+    }
+#endif
+    for (; i < count; ++i) {
+        mixes[i] = squares.One();
+    }
+    // A square of the two-row picture reaches one column past the last.
+    mixes[count] = mixes[count - 1];
+}
+
 SpanRenderer::PairFunc PickFlatPair(bool textured, bool alphaBlend) {
     if (textured) {
         return alphaBlend ? FillFlatPair<true, true> : FillFlatPair<true, false>;
@@ -321,5 +350,56 @@ void SpanRenderer::DrawQuadRows(const QuadRow* rows, int count, const QuadPlanes
         pair.count = row->split - row->first;
         pair.secondCount = row->end - row->split;
         DrawPair(row->first, row->y, pair);
+    }
+}
+
+void SpanRenderer::DrawUprightRows(const UprightRows& r) const {
+    if (bilinearQuads_ && SharesSquares(r) && r.columnEnd > r.columnFirst) {
+        DrawScaledRows(r);
+        return;
+    }
+    SpanStart start;
+    start.value[kAttrZ] = r.z;
+    start.uStep = r.u.dx;
+    for (int row = r.rowFirst; row < r.rowEnd; ++row) {
+        start.u = r.u.At(r.columnFirst, row);
+        start.v = r.v.At(r.columnFirst, row);
+        Draw(r.columnFirst, row, r.columnEnd - r.columnFirst, start);
+    }
+}
+
+// A scaled picture (a blur or a dimming square stretched over the screen): every pixel of a
+// column takes the same square columns and horizontal weight, so each texture row is mixed
+// along the columns once, and a screen row only mixes the two texture rows under it, as a
+// one to one run over a picture of those two rows.
+void SpanRenderer::DrawScaledRows(const UprightRows& r) const {
+    constexpr int64_t kOne = int64_t{1} << 32;
+    const int count = r.columnEnd - r.columnFirst;
+    const int width = count + 1;
+    thread_local std::vector<uint32_t> mixes;
+    mixes.resize(2 * static_cast<size_t>(width));
+    Context rowPair = context_;
+    rowPair.texture = {mixes.data(), width, 2, false, false, context_.texture.opaqueMask};
+    int upper = INT_MIN;  // the texture row whose mixes the pair's first row holds
+    for (int row = r.rowFirst; row < r.rowEnd; ++row) {
+        const int64_t sv = r.v.At(r.columnFirst, row) - texels::kHalfTexel;
+        const int y = texels::Whole(sv);
+        if (y != upper) {
+            if (y == upper + 1) {
+                std::copy_n(mixes.begin() + width, width, mixes.begin());
+            } else {
+                MixTextureRow(context_.texture, r, y, mixes.data());
+            }
+            MixTextureRow(context_.texture, r, y + 1, mixes.data() + width);
+            upper = y;
+        }
+        const Walk u{texels::kHalfTexel, kOne};
+        const Walk v{texels::kHalfTexel + (int64_t{texels::Fraction8(sv)} << 24), 0};
+        uint32_t* pixels = pixels_ + static_cast<size_t>(row) * pitch_ + r.columnFirst;
+        if (context_.alphaBlend) {
+            FillTextured<true>(rowPair, u, v, true, nullptr, count, pitch_ - r.columnFirst, pixels);
+        } else {
+            FillTextured<false>(rowPair, u, v, true, nullptr, count, pitch_ - r.columnFirst, pixels);
+        }
     }
 }

@@ -85,6 +85,14 @@ struct SmallQuad {
     int32_t edge[6], edgeColumn[6], edgeRow[6];
 };
 
+// The rows of an upright rectangle of one colour whose texture coordinates change only along
+// its sides: u with the column, v with the row. Columns and rows from first to end (excluded).
+struct UprightRows {
+    int columnFirst, columnEnd, rowFirst, rowEnd;
+    TexturePlane u, v;
+    float z = 0;
+};
+
 class SpanRenderer {
 public:
     SpanRenderer(const DrawState& state, const RenderSurface& surface);
@@ -95,6 +103,8 @@ public:
     void DrawPair(int x, int y, const SpanPair& pair) const;
     // Rows of a quad of one colour (as DrawPair and Draw would draw them).
     void DrawQuadRows(const QuadRow* rows, int count, const QuadPlanes& planes) const;
+    // An upright rectangle's rows (as Draw would draw them one by one).
+    void DrawUprightRows(const UprightRows& rows) const;
     // Whether DrawSmallQuad serves this primitive's mode on this processor.
     [[nodiscard]] bool DrawsSmallQuads() const;
     // A small quad of one colour, as DrawQuadRows would draw its rows (where DrawsSmallQuads).
@@ -111,6 +121,8 @@ public:
     using PairFunc = void (*)(const Context& context, const SpanPair& pair, int room, uint32_t* pixels);
 
 private:
+    void DrawScaledRows(const UprightRows& rows) const;
+
     Context context_;
     const DrawState& state_;
     uint32_t* pixels_;

@@ -177,6 +177,15 @@ TEST_F(GraphicsTest, SpriteShortcutsDrawWhatTheGeneralPathDraws) {
          0.05f, 0.6125f, 0.425f},
         {"filtered 2:1 off the grid, short runs", true, true, kWhite, BLEND_DEFAULT, 2.3f, 2.2f, 8.3f, 8.2f,
          0.05f, 0.05f, 0.425f, 0.425f},
+        // Magnified: each texture row's mixes are shared by the rows under it.
+        {"magnified filtered and tinted", true, true, 0xC0FFC080, BLEND_DEFAULT, 0.3f, 1.6f, 15.2f, 14.7f, 0.1f,
+         0.2f, 0.3f, 0.45f},
+        {"magnified filtered across the sides", true, true, kWhite, BLEND_DEFAULT, 1, 1, 15, 15, -0.1f, 0.9f,
+         0.15f, 1.2f},
+        {"magnified filtered, flipped and additive", true, true, 0xC0FFFFFF, BLEND_COLORMUL | BLEND_ALPHAADD,
+         14.5f, 13.2f, 1.5f, 2.2f, 0.2f, 0.2f, 0.4f, 0.3f},
+        {"magnified along rows, 1:1 down", true, true, kWhite, BLEND_DEFAULT, 1.2f, 2.3f, 15.2f, 14.3f, 0.1f,
+         0.1f, 0.3f, 0.475f},
     };
     std::vector<uint32_t> texels(32 * 32);
     for (size_t i = 0; i < texels.size(); ++i) {

@@ -252,6 +252,12 @@ bool IsQuad(const hgeVertex* t) {
 
 }  // namespace
 
+void SoftwareRenderer::ForgetTexture(IDirect3DTexture9* texture) {
+    if (scaled_.texture == texture) {
+        scaled_ = {};
+    }
+}
+
 void SoftwareRenderer::Clear(uint32_t argb) {
     if (!surface_.colour) {
         return;
@@ -468,7 +474,7 @@ bool SoftwareRenderer::DrawRectangle(const hgeVertex* t, const DrawState& state)
     }
     SpanRenderer spans(state, surface_);
     spans.SetColour(q0.col, false);
-    spans.DrawUprightRows(rows);
+    spans.DrawUprightRows(rows, &scaled_);
     return true;
 }
 

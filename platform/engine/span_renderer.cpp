@@ -213,12 +213,14 @@ void FillFlatPair(const Context& c, const SpanPair& p, int room, uint32_t* pixel
     }
 }
 
+constexpr int64_t kOneTexel = int64_t{1} << 32;
+
 // Whether an upright rectangle's rows share their texture rows and columns their squares: a
 // fractional step along the row (whole steps take the row runs) and at most a texel a row down.
 bool SharesSquares(const UprightRows& r) {
-    constexpr int64_t kOne = int64_t{1} << 32;
-    constexpr int64_t kFraction = kOne - 1;
-    return (r.u.dx & kFraction) != 0 && r.u.dy == 0 && r.v.dx == 0 && r.v.dy >= -kOne && r.v.dy <= kOne;
+    constexpr int64_t kFraction = kOneTexel - 1;
+    return (r.u.dx & kFraction) != 0 && r.u.dy == 0 && r.v.dx == 0 && r.v.dy >= -kOneTexel &&
+           r.v.dy <= kOneTexel;
 }
 
 // The horizontal mixes of one texture row y under the columns of a rectangle: what bilinear
@@ -239,8 +241,6 @@ void MixTextureRow(const texels::Texture& t, const UprightRows& r, int y, uint32
     // A square of the two-row picture reaches one column past the last.
     mixes[count] = mixes[count - 1];
 }
-
-constexpr int64_t kOneTexel = int64_t{1} << 32;
 
 bool SamePlane(const TexturePlane& a, const TexturePlane& b) {
     return a.origin == b.origin && a.dx == b.dx && a.dy == b.dy;
@@ -437,9 +437,9 @@ void SpanRenderer::DrawUprightRows(const UprightRows& r, ScaledPicture* kept) co
 // drawing from them costs less than reading a kept screen.
 bool SpanRenderer::Keeps(const UprightRows& r, ScaledPicture* kept) const {
     constexpr int64_t kLargeArea = 256 * 256;
-    constexpr int64_t kFewestScreenRowsPerTextureRow = 8;
+    constexpr int64_t kMostScreenRowsPerTextureRow = 8;
     const int64_t area = int64_t{r.columnEnd - r.columnFirst} * (r.rowEnd - r.rowFirst);
-    if (area < kLargeArea || std::abs(r.v.dy) * kFewestScreenRowsPerTextureRow < kOneTexel) {
+    if (area < kLargeArea || std::abs(r.v.dy) * kMostScreenRowsPerTextureRow < kOneTexel) {
         return false;
     }
     const bool same = kept->texture == state_.texture && kept->version == state_.texture->Version() &&

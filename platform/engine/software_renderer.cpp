@@ -252,6 +252,12 @@ bool IsQuad(const hgeVertex* t) {
 
 }  // namespace
 
+void SoftwareRenderer::ForgetTexture(IDirect3DTexture9* texture) {
+    if (scaled_.texture == texture) {
+        scaled_ = {};
+    }
+}
+
 void SoftwareRenderer::Clear(uint32_t argb) {
     if (!surface_.colour) {
         return;
@@ -457,25 +463,18 @@ bool SoftwareRenderer::DrawRectangle(const hgeVertex* t, const DrawState& state)
     const double x0 = static_cast<double>(p0.x) / kSubpixel, y0 = static_cast<double>(p0.y) / kSubpixel;
     const double width = static_cast<double>(p1.x - p0.x) / kSubpixel;
     const double height = static_cast<double>(p3.y - p0.y) / kSubpixel;
-    SpanStart start;
-    start.value[kAttrZ] = q0.z;
-    TexturePlane u, v;
+    UprightRows rows{static_cast<int>(columnFirst), static_cast<int>(columnEnd), static_cast<int>(rowFirst),
+                     static_cast<int>(rowEnd), {}, {}, q0.z};
     if (state.texture) {
         const double textureWidth = state.texture->Width(), textureHeight = state.texture->Height();
-        u = TexturePlane::FromGradient(q0.tx * textureWidth, x0, y0, (q1.tx - q0.tx) * textureWidth / width,
-                                       0);
-        v = TexturePlane::FromGradient(q0.ty * textureHeight, x0, y0, 0,
-                                       (q3.ty - q0.ty) * textureHeight / height);
+        rows.u = TexturePlane::FromGradient(q0.tx * textureWidth, x0, y0,
+                                            (q1.tx - q0.tx) * textureWidth / width, 0);
+        rows.v = TexturePlane::FromGradient(q0.ty * textureHeight, x0, y0, 0,
+                                            (q3.ty - q0.ty) * textureHeight / height);
     }
-    start.uStep = u.dx;
     SpanRenderer spans(state, surface_);
     spans.SetColour(q0.col, false);
-    for (int64_t row = rowFirst; row < rowEnd; ++row) {
-        start.u = u.At(columnFirst, row);
-        start.v = v.At(columnFirst, row);
-        spans.Draw(static_cast<int>(columnFirst), static_cast<int>(row),
-                   static_cast<int>(columnEnd - columnFirst), start);
-    }
+    spans.DrawUprightRows(rows, &scaled_);
     return true;
 }
 

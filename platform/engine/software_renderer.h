@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/render_backend.h"
+#include "engine/span_renderer.h"
 
 class SoftwareRenderer final : public IRenderBackend {
 public:
@@ -16,7 +17,7 @@ public:
     void DrawTriangles(const hgeVertex* vertices, int count, const DrawState& state) override;
     void DrawLine(const hgeVertex& from, const hgeVertex& to, const DrawState& state) override;
     void Present(IDirect3DTexture9*) override {}
-    void ForgetTexture(IDirect3DTexture9*) override {}
+    void ForgetTexture(IDirect3DTexture9* texture) override;
 
 private:
     void DrawTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c, const DrawState& state);
@@ -39,4 +40,5 @@ private:
     bool DrawSmallQuad(const hgeVertex* triangles, const DrawState& state);
 
     RenderSurface surface_;
+    ScaledPicture scaled_;
 };

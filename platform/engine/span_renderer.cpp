@@ -1,6 +1,9 @@
 #include "engine/span_renderer.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <vector>
 
 #include "engine/pixel_ops.h"
 #include "engine/span_avx2.h"
@@ -210,6 +213,91 @@ void FillFlatPair(const Context& c, const SpanPair& p, int room, uint32_t* pixel
     }
 }
 
+constexpr int64_t kOneTexel = int64_t{1} << 32;
+
+// Whether an upright rectangle's rows share their texture rows and columns their squares: a
+// fractional step along the row (whole steps take the row runs) and at most a texel a row down.
+bool SharesSquares(const UprightRows& r) {
+    constexpr int64_t kFraction = kOneTexel - 1;
+    return (r.u.dx & kFraction) != 0 && r.u.dy == 0 && r.v.dx == 0 && r.v.dy >= -kOneTexel &&
+           r.v.dy <= kOneTexel;
+}
+
+// The horizontal mixes of one texture row y under the columns of a rectangle: what bilinear
+// sampling takes from that row before it mixes two rows, so the same values bit for bit
+// (a square on the row's texel centres mixes nothing from the row below).
+void MixTextureRow(const texels::Texture& t, const UprightRows& r, int y, uint32_t* mixes) {
+    const int count = r.columnEnd - r.columnFirst;
+    texels::Bilinear squares(t, {r.u.At(r.columnFirst, 0), r.u.dx}, {(int64_t{y} << 32) + texels::kHalfTexel, 0});
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mixes + i), squares.Four(4));
+    }
+#endif
+    for (; i < count; ++i) {
+        mixes[i] = squares.One();
+    }
+    // A square of the two-row picture reaches one column past the last.
+    mixes[count] = mixes[count - 1];
+}
+
+bool SamePlane(const TexturePlane& a, const TexturePlane& b) {
+    return a.origin == b.origin && a.dx == b.dx && a.dy == b.dy;
+}
+
+bool SameRows(const UprightRows& a, const UprightRows& b) {
+    return a.columnFirst == b.columnFirst && a.columnEnd == b.columnEnd && a.rowFirst == b.rowFirst &&
+           a.rowEnd == b.rowEnd && SamePlane(a.u, b.u) && SamePlane(a.v, b.v);
+}
+
+// A magnified rectangle's rows: every pixel of a column takes the same square columns and
+// horizontal weight, so each texture row is mixed along the columns once, and a screen row
+// only mixes the two texture rows under it, as a one to one run over a picture of those two
+// rows (its last column repeated: a square reaches one column past it). use(row, the pair's
+// picture, v along it) for each row.
+template <class Use>
+void ForEachRowPair(const texels::Texture& t, const UprightRows& r, Use use) {
+    const int count = r.columnEnd - r.columnFirst;
+    const int width = count + 1;
+    thread_local std::vector<uint32_t> mixes;
+    mixes.resize(2 * static_cast<size_t>(width));
+    const texels::Texture pair{mixes.data(), width, 2, false, false, t.opaqueMask};
+    int upper = INT_MIN;  // the texture row whose mixes the pair's first row holds
+    for (int row = r.rowFirst; row < r.rowEnd; ++row) {
+        const int64_t sv = r.v.At(r.columnFirst, row) - texels::kHalfTexel;
+        const int y = texels::Whole(sv);
+        if (y != upper) {
+            if (y == upper + 1) {
+                std::copy_n(mixes.begin() + width, width, mixes.begin());
+            } else {
+                MixTextureRow(t, r, y, mixes.data());
+            }
+            MixTextureRow(t, r, y + 1, mixes.data() + width);
+            upper = y;
+        }
+        use(row, pair, Walk{texels::kHalfTexel + (int64_t{texels::Fraction8(sv)} << 24), 0});
+    }
+}
+
+// The texels a magnified rectangle's pixels sample, row after row.
+void SampleScaledRows(const texels::Texture& t, const UprightRows& r, uint32_t* sampled) {
+    const int count = r.columnEnd - r.columnFirst;
+    ForEachRowPair(t, r, [&](int row, const texels::Texture& pair, const Walk& v) {
+        texels::RowBilinear squares(pair, {texels::kHalfTexel, kOneTexel}, v, 1);
+        uint32_t* out = sampled + static_cast<size_t>(row - r.rowFirst) * count;
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= count; i += 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), squares.Four(4));
+        }
+#endif
+        for (; i < count; ++i) {
+            out[i] = squares.One();
+        }
+    });
+}
+
 SpanRenderer::PairFunc PickFlatPair(bool textured, bool alphaBlend) {
     if (textured) {
         return alphaBlend ? FillFlatPair<true, true> : FillFlatPair<true, false>;
@@ -321,5 +409,83 @@ void SpanRenderer::DrawQuadRows(const QuadRow* rows, int count, const QuadPlanes
         pair.count = row->split - row->first;
         pair.secondCount = row->end - row->split;
         DrawPair(row->first, row->y, pair);
+    }
+}
+
+void SpanRenderer::DrawUprightRows(const UprightRows& r, ScaledPicture* kept) const {
+    if (bilinearQuads_ && SharesSquares(r) && r.columnEnd > r.columnFirst) {
+        if (kept != nullptr && Keeps(r, kept)) {
+            DrawKeptRows(r, *kept);
+        } else {
+            DrawScaledRows(r);
+        }
+        return;
+    }
+    SpanStart start;
+    start.value[kAttrZ] = r.z;
+    start.uStep = r.u.dx;
+    for (int row = r.rowFirst; row < r.rowEnd; ++row) {
+        start.u = r.u.At(r.columnFirst, row);
+        start.v = r.v.At(r.columnFirst, row);
+        Draw(r.columnFirst, row, r.columnEnd - r.columnFirst, start);
+    }
+}
+
+// A picture stretched over the screen (the blur behind a mini-game window, asked for twice a
+// frame) is mixed once while it stays, then drawn one to one. Only where texture rows change
+// often: a picture magnified eight times or more (the dimming square) mixes so few rows that
+// drawing from them costs less than reading a kept screen.
+bool SpanRenderer::Keeps(const UprightRows& r, ScaledPicture* kept) const {
+    constexpr int64_t kLargeArea = 256 * 256;
+    constexpr int64_t kMostScreenRowsPerTextureRow = 8;
+    const int64_t area = int64_t{r.columnEnd - r.columnFirst} * (r.rowEnd - r.rowFirst);
+    if (area < kLargeArea || std::abs(r.v.dy) * kMostScreenRowsPerTextureRow < kOneTexel) {
+        return false;
+    }
+    const bool same = kept->texture == state_.texture && kept->version == state_.texture->Version() &&
+                      kept->clampU == state_.clampU && kept->clampV == state_.clampV && SameRows(kept->rows, r);
+    if (!same) {
+        *kept = {state_.texture, state_.texture->Version(), state_.clampU, state_.clampV, r, false,
+                 std::move(kept->texels)};
+        return false;
+    }
+    if (!kept->built) {
+        kept->texels.resize(static_cast<size_t>(area));
+        SampleScaledRows(context_.texture, r, kept->texels.data());
+        kept->built = true;
+    }
+    return true;
+}
+
+void SpanRenderer::DrawScaledRows(const UprightRows& r) const {
+    const int count = r.columnEnd - r.columnFirst;
+    ForEachRowPair(context_.texture, r, [&](int row, const texels::Texture& pair, const Walk& v) {
+        Context rowPair = context_;
+        rowPair.texture = pair;
+        const Walk u{texels::kHalfTexel, kOneTexel};
+        uint32_t* pixels = pixels_ + static_cast<size_t>(row) * pitch_ + r.columnFirst;
+        if (context_.alphaBlend) {
+            FillTextured<true>(rowPair, u, v, true, nullptr, count, pitch_ - r.columnFirst, pixels);
+        } else {
+            FillTextured<false>(rowPair, u, v, true, nullptr, count, pitch_ - r.columnFirst, pixels);
+        }
+    });
+}
+
+// The kept texels are those the rows would sample: each pixel takes its own, one to one.
+void SpanRenderer::DrawKeptRows(const UprightRows& r, const ScaledPicture& kept) const {
+    const int count = r.columnEnd - r.columnFirst;
+    Context picture = context_;
+    picture.texture = {kept.texels.data(), count, r.rowEnd - r.rowFirst, false, false, context_.texture.opaqueMask};
+    for (int row = r.rowFirst; row < r.rowEnd; ++row) {
+        const int line = row - r.rowFirst;
+        const Walk u{texels::kHalfTexel, kOneTexel}, v{(int64_t{line} << 32) + texels::kHalfTexel, 0};
+        const uint32_t* slice = kept.texels.data() + static_cast<size_t>(line) * count;
+        uint32_t* pixels = pixels_ + static_cast<size_t>(row) * pitch_ + r.columnFirst;
+        if (context_.alphaBlend) {
+            FillTextured<true>(picture, u, v, false, slice, count, pitch_ - r.columnFirst, pixels);
+        } else {
+            FillTextured<false>(picture, u, v, false, slice, count, pitch_ - r.columnFirst, pixels);
+        }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/render_backend.h"
 #include "engine/texel_sources.h"
@@ -85,6 +86,25 @@ struct SmallQuad {
     int32_t edge[6], edgeColumn[6], edgeRow[6];
 };
 
+// The rows of an upright rectangle of one colour whose texture coordinates change only along
+// its sides: u with the column, v with the row. Columns and rows from first to end (excluded).
+struct UprightRows {
+    int columnFirst, columnEnd, rowFirst, rowEnd;
+    TexturePlane u, v;
+    float z = 0;
+};
+
+// The sampled texels (before colour and blending) of the last large magnified rectangle the
+// software renderer drew, kept while its texture's content and its place stay the same.
+struct ScaledPicture {
+    const void* texture = nullptr;
+    uint64_t version = 0;
+    bool clampU = false, clampV = false;
+    UprightRows rows{};
+    bool built = false;  // else only noted: it is mixed when asked for again
+    std::vector<uint32_t> texels;
+};
+
 class SpanRenderer {
 public:
     SpanRenderer(const DrawState& state, const RenderSurface& surface);
@@ -95,6 +115,9 @@ public:
     void DrawPair(int x, int y, const SpanPair& pair) const;
     // Rows of a quad of one colour (as DrawPair and Draw would draw them).
     void DrawQuadRows(const QuadRow* rows, int count, const QuadPlanes& planes) const;
+    // An upright rectangle's rows (as Draw would draw them one by one); a large magnified one
+    // asked for twice with the same texture content and place is drawn from kept.
+    void DrawUprightRows(const UprightRows& rows, ScaledPicture* kept) const;
     // Whether DrawSmallQuad serves this primitive's mode on this processor.
     [[nodiscard]] bool DrawsSmallQuads() const;
     // A small quad of one colour, as DrawQuadRows would draw its rows (where DrawsSmallQuads).
@@ -111,6 +134,10 @@ public:
     using PairFunc = void (*)(const Context& context, const SpanPair& pair, int room, uint32_t* pixels);
 
 private:
+    bool Keeps(const UprightRows& rows, ScaledPicture* kept) const;
+    void DrawScaledRows(const UprightRows& rows) const;
+    void DrawKeptRows(const UprightRows& rows, const ScaledPicture& kept) const;
+
     Context context_;
     const DrawState& state_;
     uint32_t* pixels_;

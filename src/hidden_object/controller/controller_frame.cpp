@@ -134,6 +134,9 @@ void CHidingObjectsGame::DrawSubGameBackdrop() {
         g_fadeSprite->RenderEx(0.0f, 0.0f, 0.0f, kFadeSpriteScale);
         return;
     }
+    // Drawn in both passes that ask for it; the software renderer keeps the stretched blur
+    // sampled and mixes the dimming square's few texture rows once a draw, so each is a
+    // one-to-one run a row.
     hgeSprite* blur = ChildBlurSprite();
     if (blur != nullptr) {
         blur->SetColor(WhiteWithAlpha(static_cast<int>(g_subGameWindowAlpha)));

@@ -177,6 +177,15 @@ TEST_F(GraphicsTest, SpriteShortcutsDrawWhatTheGeneralPathDraws) {
          0.05f, 0.6125f, 0.425f},
         {"filtered 2:1 off the grid, short runs", true, true, kWhite, BLEND_DEFAULT, 2.3f, 2.2f, 8.3f, 8.2f,
          0.05f, 0.05f, 0.425f, 0.425f},
+        // Magnified: each texture row's mixes are shared by the rows under it.
+        {"magnified filtered and tinted", true, true, 0xC0FFC080, BLEND_DEFAULT, 0.3f, 1.6f, 15.2f, 14.7f, 0.1f,
+         0.2f, 0.3f, 0.45f},
+        {"magnified filtered across the sides", true, true, kWhite, BLEND_DEFAULT, 1, 1, 15, 15, -0.1f, 0.9f,
+         0.15f, 1.2f},
+        {"magnified filtered, flipped and additive", true, true, 0xC0FFFFFF, BLEND_COLORMUL | BLEND_ALPHAADD,
+         14.5f, 13.2f, 1.5f, 2.2f, 0.2f, 0.2f, 0.4f, 0.3f},
+        {"magnified along rows, 1:1 down", true, true, kWhite, BLEND_DEFAULT, 1.2f, 2.3f, 15.2f, 14.3f, 0.1f,
+         0.1f, 0.3f, 0.475f},
     };
     std::vector<uint32_t> texels(32 * 32);
     for (size_t i = 0; i < texels.size(); ++i) {
@@ -209,6 +218,46 @@ TEST_F(GraphicsTest, SpriteShortcutsDrawWhatTheGeneralPathDraws) {
             true);
         EXPECT_EQ(sprite, general);
     }
+    hge->Texture_Free(texture);
+}
+
+// A picture stretched over a large surface and drawn again is kept mixed: each draw still
+// follows its texture's content and its place, as the general path draws them.
+TEST_F(GraphicsTest, AStretchedPictureDrawnAgainFollowsItsTextureAndItsPlace) {
+    std::vector<uint32_t> texels(32 * 32);
+    for (size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = static_cast<uint32_t>(i * 0x9E3779B9u);
+    }
+    HTEXTURE texture = MakeTexture(32, 32, texels);
+    hge->System_SetState(HGE_TEXTUREFILTER, true);
+    constexpr float kSide = 300;
+    auto draws = [&](bool general) {
+        return Render(300, 300, 0xFF405060, [&] {
+            for (const float x : {0.0f, 0.0f, 0.3f, 0.3f, 0.3f, 0.0f, 0.0f}) {
+                hgeQuad quad = Quad(x, 0.4f, x + kSide, kSide, texture, 0x80FFC080, BLEND_DEFAULT);
+                quad.v[0].tx = quad.v[3].tx = 0.1f;
+                quad.v[1].tx = quad.v[2].tx = 0.6f;
+                // A texel row every six pixels down, wrapping past the texture's foot.
+                quad.v[0].ty = quad.v[1].ty = 0.1f;
+                quad.v[2].ty = quad.v[3].ty = 1.6f;
+                if (!general) {
+                    hge->Gfx_RenderQuad(&quad);
+                    continue;
+                }
+                hgeTriple first{{quad.v[0], quad.v[1], quad.v[2]}, texture, BLEND_DEFAULT};
+                hgeTriple second{{quad.v[0], quad.v[2], quad.v[3]}, texture, BLEND_DEFAULT};
+                hge->Gfx_RenderTriple(&first);
+                hge->Gfx_RenderTriple(&second);
+            }
+        });
+    };
+    EXPECT_EQ(draws(false), draws(true));
+    uint32_t* locked = hge->Texture_Lock(texture, false);
+    for (int i = 0; i < 32 * 32; i += 7) {
+        locked[i] ^= 0x00FFFFFFu;
+    }
+    hge->Texture_Unlock(texture);
+    EXPECT_EQ(draws(false), draws(true)) << "after the texture changed";
     hge->Texture_Free(texture);
 }
 

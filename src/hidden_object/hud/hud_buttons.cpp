@@ -11,6 +11,7 @@
 #include "scenes/scene_gui.h"
 #include "scenes/scene_manager.h"
 #include "services/media/particle_manager.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "hidden_object/controller/hiding_objects_game.h"
 #include "hidden_object/controller/location_data.h"
 #include "hidden_object/find_game/find_object.h"
+#include "hidden_object/hud/hud_controls.h"
 #include "scenes/scene_gui.h"
 #include "services/media/particle_manager.h"
-#include "services/media/sound_manager.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ void CHidingObjectsGame::OnHintButton(CBaseGui*, CHidingObjectsGame* owner) {
     if (owner->m_hintButton != nullptr) {
         owner->m_hintButton->SetEnabled(!given);
     }
-    g_soundManager.PlaySoundByName("get_hint", false, 100, 0);
+    PlayHudSound("get_hint");
 }
 
 void CHidingObjectsGame::SubscribeHintButtons() {

@@ -232,6 +232,53 @@ TEST_F(HarbourE2eTest, TheGangwayLeadsToTheBoathouseWhereTheKeyOpensTheLockboxOn
         << "the open lockbox shows the pearl: " << std::hex << open.Rgb(pearl.x, pearl.y);
 }
 
+// The boathouse's finds done (the jetty's key opens the lockbox on the pearl), Hint points at a
+// door of a mini-game the level still has to play: its sparkle stands on one of the window
+// openers (the master's office, a room with something to do, is farther from the middle).
+TEST_F(HarbourE2eTest, AfterTheBoathousesFindsTheHintPointsAtAWindowOpener) {
+    constexpr Point kFirstSlot{212 + 44 + 20, 708 + 12 + 12};
+    constexpr Point kHintButton{896, 736};
+    std::string script = ClickObjects({"rope", "bottle", "gangway"});
+    script += "+" + std::to_string(kThroughAFastDoor) + " click " + At(boathouse_.at("key")) + "\n";
+    script += "+420 click " + At(kFirstSlot) + "\n";
+    script += "+20 move " + At(boathouse_.at("lockbox")) + "\n+20 click " + At(boathouse_.at("lockbox")) + "\n";
+    script += "+40 move 512 100\n+20 move " + At(boathouse_.at("pearl")) + "\n+20 click " +
+              At(boathouse_.at("pearl")) + "\n+10 move 512 100\n";
+    const int before = LastFrame(script) + 60 + 2 * kFramesOfVanishing;
+    script += std::to_string(before) + " move " + At(kHintButton) + "\n+10 click " + At(kHintButton) +
+              "\n+10 move 512 100\n";
+    const int after = LastFrame(script) + 30;
+    const RunResult run = Run(after + 1, {before, after}, script);
+    ExpectExit(run, kTutorialLines);
+    const Snapshot plain(SnapshotPath(before));
+    const Snapshot hinted(SnapshotPath(after));
+    ASSERT_TRUE(plain.Loaded() && hinted.Loaded());
+    const std::string main = ReadText(root_ / "game" / kHarbour / "main.xml");
+    const std::string subgames = Between(main, "<n>2</n>", "</subgames>");
+    std::vector<std::string> openers;
+    for (size_t at = subgames.find("<subgame>"); at != std::string::npos; at = subgames.find("<subgame>", at + 1)) {
+        const std::string entry = Between(subgames, "<subgame>", "</subgame>", at);
+        if (entry.find("<mini_window>1</mini_window>") != std::string::npos) {
+            openers.push_back(Between(entry, "<clk_object>", "</clk_object>"));
+        }
+    }
+    ASSERT_FALSE(openers.empty());
+    const auto sparkles = [](const Snapshot& shot, Point p) {
+        return shot.PixelsWhere({p.x - 32, p.y - 32}, {64, 64}, [](uint32_t rgb) {
+            return std::min({Red(rgb), Green(rgb), Blue(rgb)}) >= 0xE8;
+        });
+    };
+    // The openers' white words are there before the hint; the sparkle adds to them.
+    std::vector<std::string> sparkling;
+    for (const std::string& opener : openers) {
+        const Point at = ObjectMiddle(*this, opener, "game2.xml");
+        if (sparkles(hinted, at) > sparkles(plain, at)) {
+            sparkling.push_back(opener);
+        }
+    }
+    EXPECT_EQ(sparkling.size(), 1u) << "window openers sparkling after the hint: " << testing::PrintToString(sparkling);
+}
+
 // The HUD's map and help buttons at the left end of the bottom panel (their places in the
 // sample's layer 2: the right menu at (824, 704), the buttons at (-816, 16) and (-712, 16) in
 // it), and the help's close button (at (196, 352) in the help at (252, 184)).

@@ -243,7 +243,6 @@ void CHidingObjectsGame::SubscribeHudHandlers() {
         SubscribeControl(DialogButton(entry.dialog, entry.control), kGuiClick, entry.handler, this);
     }
     const LayerHandler dialogs[] = {
-        {"global_map_dialog", kGuiDialogCancel, OnMenuButton},
         {"shop_dialog", kGuiDialogCancel, OnShopClosed},
         {"restart_splash", kGuiDialogCancel, OnRestartSplash},
         {"offer_dialog2", kGuiDialogOk, OnOfferAccepted},

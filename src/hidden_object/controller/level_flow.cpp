@@ -850,7 +850,9 @@ void CHidingObjectsGame::UndoTeleportZoom() {
 
 // A game that is none of the sub-location's is dropped: starting it would leave no game. Nor
 // is a sub-game the game last started has seen finished entered again. Any other switch runs
-// behind the fade to black (or at once with the cross-fade between games).
+// behind the fade to black (or at once with the cross-fade between games). Mend: a switch is
+// not dropped for a target outside the last started game's set of game numbers, which only the
+// finished sub-games fill: that test dropped every switch.
 void CHidingObjectsGame::SwitchToPendingGameState() {
     m_flowState = kFlowPlay;
     const int game = m_pendingGame;

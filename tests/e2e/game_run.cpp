@@ -246,6 +246,18 @@ std::set<std::string> GameRunTest::HeardAt(int frame) const {
     return heard;
 }
 
+std::set<std::string> GameRunTest::HeardFrom(int frame) const {
+    std::set<std::string> heard;
+    for (const std::string& line : Lines(ReadFileText(root_ / "audio.txt"))) {
+        const size_t blank = line.find(' ');
+        if (blank != std::string::npos && blank + 2 <= line.size() && line[blank + 1] == '+' &&
+            std::stoi(line) >= frame) {
+            heard.insert(line.substr(blank + 2));
+        }
+    }
+    return heard;
+}
+
 std::string GameRunTest::Command(const std::string& settings, int frames, const std::vector<int>& snapshots,
                                  const std::string& inputScript) const {
     std::string list = kPlantedItem;

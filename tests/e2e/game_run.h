@@ -124,6 +124,8 @@ protected:
     // The sounds the last run's mix let be heard at a frame, by the file names they were
     // loaded from (the engine's audio record).
     [[nodiscard]] std::set<std::string> HeardAt(int frame) const;
+    // Every sound the last run's mix began to let be heard at `frame` or later.
+    [[nodiscard]] std::set<std::string> HeardFrom(int frame) const;
     [[nodiscard]] std::filesystem::path Profiles() const;
     // An empty user-data folder, so that the next run is the first run again.
     void ForgetUserData() const;

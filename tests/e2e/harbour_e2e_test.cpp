@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -40,6 +41,9 @@ bool IsBackground(uint32_t rgb) {
     // The quay's picture is a blue gradient.
     return (rgb & 0xFF) > ((rgb >> 16) & 0xFF);
 }
+
+// The hint button's sound, by the file the sound script names for it.
+constexpr char kHintSound[] = "Data/Sounds/Game/get_hint.wav";
 
 // The run started on the quay, the harbour's first game.
 class HarbourE2eTest : public BoathouseRunTest {
@@ -71,6 +75,14 @@ protected:
         const uint32_t rgb = shot.Rgb(kBubbleX, kBubbleY);
         EXPECT_TRUE(IsBackground(rgb) && !shot.Near(kBubbleX, kBubbleY, kBubbleRgb))
             << "a bubble at frame " << frame << ": " << std::hex << rgb;
+    }
+    // The rope and the bottle found, the tutorial lets go, and the hint button is pressed; the
+    // pointer then rests on the quay 10 frames later, at the script's last line.
+    [[nodiscard]] std::string HintAfterTheTutorial() const {
+        constexpr Point kHintButton{896, 736};
+        const std::string script = ClickObjects({"rope", "bottle"});
+        return script + std::to_string(LastFrame(script) + 120) + " move " + At(kHintButton) + "\n+10 click " +
+               At(kHintButton) + "\n+10 move 512 100\n";
     }
     // The frame of the click on the nth object (from 1) of ClickObjects.
     static int ClickFrame(int nth) { return kQuayShown + 1 + nth * (kFramesBetweenFinds + 10); }
@@ -218,6 +230,53 @@ TEST_F(HarbourE2eTest, TheGangwayLeadsToTheBoathouseWhereTheKeyOpensTheLockboxOn
     // The open lockbox is a frame around the pearl, whose pale grey shows where the closed lid was.
     EXPECT_TRUE(open.Near(pearl.x, pearl.y, kPearlRgb))
         << "the open lockbox shows the pearl: " << std::hex << open.Rgb(pearl.x, pearl.y);
+}
+
+// The boathouse's finds done (the jetty's key opens the lockbox on the pearl), Hint points at a
+// door of a mini-game the level still has to play: its sparkle stands on one of the window
+// openers (the master's office, a room with something to do, is farther from the middle).
+TEST_F(HarbourE2eTest, AfterTheBoathousesFindsTheHintPointsAtAWindowOpener) {
+    constexpr Point kFirstSlot{212 + 44 + 20, 708 + 12 + 12};
+    constexpr Point kHintButton{896, 736};
+    std::string script = ClickObjects({"rope", "bottle", "gangway"});
+    script += "+" + std::to_string(kThroughAFastDoor) + " click " + At(boathouse_.at("key")) + "\n";
+    script += "+420 click " + At(kFirstSlot) + "\n";
+    script += "+20 move " + At(boathouse_.at("lockbox")) + "\n+20 click " + At(boathouse_.at("lockbox")) + "\n";
+    script += "+40 move 512 100\n+20 move " + At(boathouse_.at("pearl")) + "\n+20 click " +
+              At(boathouse_.at("pearl")) + "\n+10 move 512 100\n";
+    const int before = LastFrame(script) + 60 + 2 * kFramesOfVanishing;
+    script += std::to_string(before) + " move " + At(kHintButton) + "\n+10 click " + At(kHintButton) +
+              "\n+10 move 512 100\n";
+    const int after = LastFrame(script) + 30;
+    const RunResult run = Run(after + 1, {before, after}, script);
+    ExpectExit(run, kTutorialLines);
+    const Snapshot plain(SnapshotPath(before));
+    const Snapshot hinted(SnapshotPath(after));
+    ASSERT_TRUE(plain.Loaded() && hinted.Loaded());
+    const std::string main = ReadText(root_ / "game" / kHarbour / "main.xml");
+    const std::string subgames = Between(main, "<n>2</n>", "</subgames>");
+    std::vector<std::string> openers;
+    for (size_t at = subgames.find("<subgame>"); at != std::string::npos; at = subgames.find("<subgame>", at + 1)) {
+        const std::string entry = Between(subgames, "<subgame>", "</subgame>", at);
+        if (entry.find("<mini_window>1</mini_window>") != std::string::npos) {
+            openers.push_back(Between(entry, "<clk_object>", "</clk_object>"));
+        }
+    }
+    ASSERT_FALSE(openers.empty());
+    const auto sparkles = [](const Snapshot& shot, Point p) {
+        return shot.PixelsWhere({p.x - 32, p.y - 32}, {64, 64}, [](uint32_t rgb) {
+            return std::min({Red(rgb), Green(rgb), Blue(rgb)}) >= 0xE8;
+        });
+    };
+    // The openers' white words are there before the hint; the sparkle adds to them.
+    std::vector<std::string> sparkling;
+    for (const std::string& opener : openers) {
+        const Point at = ObjectMiddle(*this, opener, "game2.xml");
+        if (sparkles(hinted, at) > sparkles(plain, at)) {
+            sparkling.push_back(opener);
+        }
+    }
+    EXPECT_EQ(sparkling.size(), 1u) << "window openers sparkling after the hint: " << testing::PrintToString(sparkling);
 }
 
 // The HUD's map and help buttons at the left end of the bottom panel (their places in the
@@ -690,15 +749,13 @@ TEST_F(LogbookViewTest, AClickOutsideClosesTheWordSearchAndTheQuayPlaysOn) {
 // The hint button, once the tutorial lets go, makes the hint's sparkle appear at the shell,
 // the one object left to find; the spent button's clips then give way to its grey charge bar.
 TEST_F(HarbourE2eTest, TheHintSparklesAtTheShell) {
-    constexpr Point kHintButton{896, 736};
-    std::string script = ClickObjects({"rope", "bottle"});
-    const int before = LastFrame(script) + 120;
-    script += std::to_string(before) + " move " + At(kHintButton) + "\n+10 click " + At(kHintButton) +
-              "\n+10 move 512 100\n";
+    const std::string script = HintAfterTheTutorial();
+    const int before = LastFrame(script) - 20;
     const int after = LastFrame(script) + 30;
     const int charging = after + 120;
     const RunResult run = Run(charging + 1, {before, after, charging}, script);
     ExpectExit(run, kTutorialLines);
+    EXPECT_TRUE(HeardFrom(before).contains(kHintSound)) << "the hint's sound at the player's volume";
     const Point shell = ObjectMiddle(*this, "shell");
     const auto sparkles = [&shell](const Snapshot& shot) {
         int count = 0;
@@ -732,6 +789,25 @@ TEST_F(HarbourE2eTest, TheHintSparklesAtTheShell) {
     EXPECT_EQ(spent.PixelsWhere(kButtonAt, kButtonSize, blue), 0) << "no button while it charges";
     EXPECT_GT(spent.PixelsWhere(kButtonAt, kButtonSize, grey), 2000) << "the charge's grey bar in its place";
     EXPECT_GT(spent.LightPixels(kButtonAt, kButtonSize, 0xF0), 20) << "its words";
+}
+
+// A player who turned the effects down to 0 hears none on the quay: neither the finds nor the
+// hint, while the harbour's track plays at the music's volume.
+TEST_F(HarbourE2eTest, WithTheSoundVolumeAt0NoEffectIsHeard) {
+    const std::filesystem::path params = root_ / "game" / "Data" / "Game_Param.xml";
+    std::string text = ReadText(params);
+    const std::string volume = "<sound_volume>80</sound_volume>";
+    ASSERT_NE(text.find(volume), std::string::npos);
+    text.replace(text.find(volume), volume.size(), "<sound_volume>0</sound_volume>");
+    std::ofstream(params, std::ios::binary | std::ios::trunc) << text;
+    const std::string script = HintAfterTheTutorial();
+    const RunResult run = Run(LastFrame(script) + 60, {}, script);
+    ExpectExit(run, kTutorialLines);
+    const std::set<std::string> heard = HeardFrom(kQuayShown - 100);
+    EXPECT_TRUE(heard.contains("Data/Sounds/Music/harbour.ogg")) << "the track";
+    for (const std::string& name : heard) {
+        EXPECT_TRUE(name.starts_with("Data/Sounds/Music/")) << name << " heard at volume 0";
+    }
 }
 
 // While the tutorial's bubble asks for the rope, the hint sparkles at the rope too, not at the

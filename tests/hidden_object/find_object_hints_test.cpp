@@ -295,7 +295,7 @@ TEST_F(HintRoomTest, TheStoredStateOffsetOfTheRoomCounts) {
 }
 
 // A room not yet finished whose objects all stand at their last state counts (its finds are
-// left); a listed object short of its last state, unless never hinted, makes it not count, and
+// left), as does one of which no object is saved (a mini-game still to play); a listed object short of its last state, unless never hinted, makes it not count, and
 // so does the room's end, kept by this game's record for a sub-game and by the sub-location's
 // saved state for any room.
 TEST_F(HintRoomTest, ARoomWithEverythingAtItsLastStateCountsUntilFinishedUnlessAListedObjectWaits) {
@@ -318,7 +318,8 @@ TEST_F(HintRoomTest, ARoomWithEverythingAtItsLastStateCountsUntilFinishedUnlessA
         {"AnObjectShortOfItsLast", {{"key", 0}, {"rock", 0}}, false, Finished::No, false},
         {"AListedObjectShortOfItsLast", {{"key", 1}, {"coin", 0}}, false, Finished::No, false},
         {"AListedObjectNeverHinted", {{"key", 1}, {"coin", 0}}, true, Finished::No, true},
-        {"AnEmptyRoom", {}, false, Finished::No, false},
+        {"NoSavedObjects", {}, false, Finished::No, true},
+        {"AFinishedSubGameWithNoSavedObjects", {}, false, Finished::InTheRecord, false},
     };
     TLocationState& subLocationState = g_profileManager.GetCurrentProfile()->progress.locationStates[0];
     g_currentSubLocationNumber = 0;

@@ -233,6 +233,48 @@ TEST_F(GameStartTest, StoringTheGameKeepsTheTimeItHasLeftForTheLocation) {
     EXPECT_EQ(g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex).header2, left);
 }
 
+// The quay played 700 s of its 600, stored, and entered again takes back what its stay
+// counted: its play time (its speed award is judged on all of it), the location's time left,
+// its attentiveness, its finds per object and, from its own record, its awards. Back from the
+// walkway's end, whose start stored the last record, the play time is the one the quay's game
+// record kept. Entered anew its clock starts again; a replay clears it into the location's
+// total.
+TEST_F(GameStartTest, ARoomEnteredAgainTakesBackWhatItsStayCounted) {
+    const struct {
+        const char* name;
+        bool viaWalkway;
+        bool fresh;
+        bool replay;
+        int playTime;
+        float locationTotal;
+    } cases[] = {{"straight back", false, false, false, 700, 0.0f},
+                 {"back from the walkway's end", true, false, false, 700, 0.0f},
+                 {"entered anew", false, true, false, 0, 0.0f},
+                 {"replayed", false, false, true, 0, 700.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseProfile(true);
+        g_location.Location.front().Games.front().level_time = 600;
+        ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+        g_currentGame->m_playTime = 700.0f;
+        g_currentGame->m_elapsed = 700.0f;
+        g_currentGame->m_attentiveness = 3;
+        g_currentGame->m_foundCounts = {{"rope", 1}};
+        g_currentGame->m_awardedAchievements = {"quick"};
+        game.StoreCurrentGame(false);
+        if (c.viaWalkway) {
+            TakeTheWalkway();
+        }
+        ASSERT_TRUE(game.StartGame(0, 1, c.fresh, c.replay, true, false));
+        EXPECT_EQ(g_currentGame->GetPlayTime(), c.playTime);
+        EXPECT_EQ(g_currentGame->GetRemainingTime(), 0);
+        EXPECT_EQ(g_currentGame->m_attentiveness, 3);
+        EXPECT_EQ(g_currentGame->m_foundCounts, (std::map<std::string, int>{{"rope", 1}}));
+        EXPECT_EQ(g_currentGame->m_awardedAchievements.contains("quick"), !c.viaWalkway);
+        EXPECT_EQ(g_profileManager.GetCurrentProfile()->progress.playTime, c.locationTotal);
+    }
+}
+
 // A sub-location that cannot start is not kept as the level to resume: a screen whose map
 // enters the stored level would try it again on every run.
 TEST_F(GameStartTest, ASubLocationThatCannotStartIsNotTheLevelToResume) {

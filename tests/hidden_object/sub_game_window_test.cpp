@@ -80,6 +80,10 @@ public:
     void OnRestartSplash() override { ++heard; }
     void RotateField(bool /*left*/) override { ++heard; }
     void CheckSolution() override { ++heard; }
+    bool ShowHint() override {
+        ++heard;
+        return false;
+    }
     [[nodiscard]] bool CanInteract() override { return interactive; }
 
     static inline int alive = 0;
@@ -487,6 +491,17 @@ TEST_F(SubGameWindowTest, TheHudsGameButtonsReachTheGameInTheWindow) {
         g_guiManager.FindGui(kHiddenObjectLayer, c.control)->FireGuiEvent(c.event);
         EXPECT_EQ(WindowGame::heard, before + 1);
     }
+}
+
+// A window opened through an opener that another game of the location names (this game's
+// records do not) is still the window's game: the hint asks it, not the scene behind it.
+TEST_F(SubGameWindowTest, TheHintAsksTheWindowsGameWhicheverGameNamedItsOpener) {
+    Open();
+    ASSERT_NE(ChildRecord().liveGame, nullptr);
+    g_currentGameRecord->subgames.clear();
+    const int before = WindowGame::heard;
+    CHidingObjectsGame::OnHintButton(nullptr, &game);
+    EXPECT_EQ(WindowGame::heard, before + 1);
 }
 
 TEST_F(SubGameWindowTest, WaitingObjectsAreForwardedUpToTheirLastState) {

@@ -35,7 +35,7 @@ std::set<const TStateHidingObjDesc*> ReachableStates(const std::vector<TWorldFie
     std::set<const TStateHidingObjDesc*> states;
     for (const TWorldField& field : fields) {
         for (const THOObject& entry : field.objects) {
-            const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDescByType(entry.name.c_str());
+            const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDesc(entry.name.c_str());
             const size_t from = static_cast<size_t>(std::max(entry.current_state, 0));
             for (size_t i = from; desc != nullptr && i < desc->states.size(); ++i) {
                 states.insert(&desc->states[i]);

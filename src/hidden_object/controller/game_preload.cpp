@@ -108,7 +108,7 @@ void CHidingObjectsGame::PreloadGameScene(int gameNumber) {
     }
     for (const TWorldField& field : cached->second) {
         for (const THOObject& object : field.objects) {
-            const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDescByType(object.name.c_str());
+            const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDesc(object.name.c_str());
             if (desc == nullptr) {
                 continue;
             }

@@ -295,6 +295,40 @@ void RebuildInventoryStrip() {
     strip->last_name = lastName;
 }
 
+// The counters the capture kept of the game: its attentiveness and its finds per object, kept
+// by game number; its play time and the achievements it awarded only in the record of the
+// game stored last. Another game stored since leaves the play time that the game record kept
+// when the game was left.
+void TakeBackCounters(const TLocationState& saved, TGame& record, CBaseGame& game) {
+    if (saved.gameNumber == record.n) {
+        record.game_time = saved.gameTime;
+        game.m_awardedAchievements = saved.awardedAchievements;
+    }
+    if (const auto attentive = saved.gameFindCounts.find(record.n); attentive != saved.gameFindCounts.end()) {
+        game.m_attentiveness = attentive->second;
+    }
+    for (const auto& [name, entry] : saved.objectCounts) {
+        if (entry.first == record.n) {
+            game.m_foundCounts[name] = entry.second;
+        }
+    }
+}
+
+// A replay starts the game's clock again: what it had played goes to the location's total.
+void ClearPlayCounter(TGame& record, TProfileProgress& progress) {
+    progress.playTime += static_cast<float>(record.game_time);
+    record.game_time = 0;
+}
+
+// A game taken back goes on with the time the location had left when a game was last stored.
+void TakeBackTimeLeft(CProfile& profile) {
+    const int left = profile.progress.GetItemStore(g_currentLocationIndex).header2;
+    g_currentGame->SetRemainingTime(left);
+    if (TPlayerBlockDesc* block = PlayingPlayerBlock()) {
+        block->game_time = left;
+    }
+}
+
 // A game drawn over its background comes back where the player left its view.
 void RestoreCamera(const CProfile* profile, const TGame& record) {
     if (profile == nullptr || g_currentGame == nullptr || g_currentGame->BackgroundOnTop()) {
@@ -379,6 +413,10 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
     const bool restored = RestoreOrLoad(profile, *record, subLocation, replay, fresh);
     ApplyRecord(*g_currentGame, *record);
     g_currentGame->Init();
+    // After Init, which starts the game's own clock.
+    if (restored && profile != nullptr) {
+        TakeBackTimeLeft(*profile);
+    }
     RemakeWind(*record);
     RebuildInventoryStrip();
     if (m_flowState != kFlowResumed) {
@@ -546,9 +584,14 @@ bool CHidingObjectsGame::RestoreOrLoad(CProfile* profile, TGame& record, int sub
         if (!record.hint_path_name.empty()) {
             g_currentGame->m_hintStep = saved->gameValue;
         }
+        TakeBackCounters(*saved, record, *g_currentGame);
         if (!fresh) {
             g_hintTimer = saved->gameTimer;
+            g_currentGame->m_playTime = replay ? 0.0f : static_cast<float>(record.game_time);
         }
+    }
+    if (replay && profile != nullptr) {
+        ClearPlayCounter(record, profile->progress);
     }
     g_handOverOldGame = nullptr;
     g_handOverNewGame = nullptr;

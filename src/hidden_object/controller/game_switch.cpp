@@ -82,6 +82,10 @@ void CHidingObjectsGame::OnLocationChosen() {
     if (chooser == nullptr || chooser->GetChosenName().empty() || !LoadLocationFiles(chooser->GetChosenName())) {
         return;
     }
+    // A location read here takes its marked games ahead as the first one read did.
+    if (g_switches.cheatMegaFast) {
+        PreloadAllLocationGames(g_location);
+    }
     m_skipMapStage = true;
     StartGame(chooser->GetChosenSubLocation(), chooser->GetChosenStartGame(), false, false, false, false);
 }

@@ -88,11 +88,14 @@ void CHidingObjectsGame::Shutdown() {
     ForgetPlayingTrack();
     DropPreload();
     g_shuttingDown = true;
-    // A load stopped half-way has not read the progress: writing it would lose saved play.
+    // A load stopped half-way has not read the progress: writing it would lose saved play. The
+    // physics level's progress is reset all the same.
     if (CProfile* profile = g_profileManager.GetCurrentProfile(); profile != nullptr && loaded_) {
         profile->progress.currentLocation = g_currentLocationIndex;
         FinishCompletedGame(profile);
         StoreGamesOnLeaving(profile);
+    } else {
+        g_progressHooks.resetPhysicsLevelProgress();
     }
     // The flights' items are in the store already; their pictures go with their objects.
     for (CBaseGame* game : LiveChildGames()) {

@@ -38,7 +38,6 @@
 #include "services/media/particle_manager.h"
 #include "services/media/scene_background.h"
 #include "services/media/scene_scroller.h"
-#include "services/media/sound_manager.h"
 #include "services/media/theora_object.h"
 
 namespace {
@@ -61,10 +60,6 @@ constexpr int kMapButtonGivenAlpha = 255;
 constexpr int kMapButtonDimAlpha = 128;
 // The player's key that the laboratory has been shown after a laboratory game.
 constexpr char kLaboratoryShownKey[] = "lab_tutorial_shown";
-
-void PlaySound(const char* name) {
-    g_soundManager.PlaySoundByName(name, false, 100, 0);
-}
 
 bool IsShown(const char* name) {
     const CBaseGui* control = HudControl(name);
@@ -249,7 +244,7 @@ bool CHidingObjectsGame::UpdateScreenVideos(float dt) {
     const bool screenVideoWasPlaying = g_hoVideo.IsPlaying();
     g_hoVideo.Update(dt);
     if (screenVideoWasPlaying && !g_hoVideo.IsPlaying()) {
-        PlaySound("hint_charge");
+        PlayHudSound("hint_charge");
     }
     const bool movieWasPlaying = m_hintChargeMovie.IsPlaying();
     m_hintChargeMovie2.Update(dt);
@@ -386,7 +381,7 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
         WinGame();
     } else if (g_currentGame->IsInputLocked()) {
         m_flowState = kFlowLost;
-        PlaySound("game_results");
+        PlayHudSound("game_results");
     } else {
         CheckFinishedChildGames();
     }
@@ -452,7 +447,7 @@ void CHidingObjectsGame::UpdateHintCharge(float dt, bool movieWasPlaying) {
         if (movieWasPlaying) {
             m_hintButton->video.Restart();
             m_hintButton->video.Update(kMovieStep);
-            PlaySound("hint_charge");
+            PlayHudSound("hint_charge");
         }
         const CProfile* profile = g_profileManager.GetCurrentProfile();
         m_hintButton->SetEnabled(profile != nullptr && profile->settings.assistFlag4 != 0);
@@ -475,7 +470,7 @@ void CHidingObjectsGame::WinGame() {
         state->numberSet.insert(record->n);
         state->isSubGame = 1;
     }
-    PlaySound("level_end");
+    PlayHudSound("level_end");
     m_endWaitTimer = record != nullptr && record->time_wait_end > 0.0f ? record->time_wait_end
                                                                        : g_gameParams.wait_time_for_game_end;
     m_flowState = kFlowWon;
@@ -523,8 +518,8 @@ void CHidingObjectsGame::UpdateWon(float dt) {
     g_hintLevelAccepted = true;
     m_firstStage = false;
     m_gameEndPending = true;
-    PlaySound("game_end");
-    PlaySound("game_results");
+    PlayHudSound("game_end");
+    PlayHudSound("game_results");
     ContinueStages();
 }
 
@@ -570,7 +565,7 @@ void CHidingObjectsGame::EndLevel(bool withResult) {
     }
     // Answered: play goes on, whether in this game or the next.
     g_levelEndFlag = false;
-    PlaySound("end_level_dlg_activate");
+    PlayHudSound("end_level_dlg_activate");
     // Ended either way, the level's physics progress goes and the laboratory is offered once.
     g_progressHooks.resetPhysicsLevelProgress();
     OfferLaboratoryOnce();
@@ -855,7 +850,9 @@ void CHidingObjectsGame::UndoTeleportZoom() {
 
 // A game that is none of the sub-location's is dropped: starting it would leave no game. Nor
 // is a sub-game the game last started has seen finished entered again. Any other switch runs
-// behind the fade to black (or at once with the cross-fade between games).
+// behind the fade to black (or at once with the cross-fade between games). Mend: a switch is
+// not dropped for a target outside the last started game's set of game numbers, which only the
+// finished sub-games fill: that test dropped every switch.
 void CHidingObjectsGame::SwitchToPendingGameState() {
     m_flowState = kFlowPlay;
     const int game = m_pendingGame;
@@ -898,7 +895,7 @@ void CHidingObjectsGame::EnterPendingSubLocationState() {
     if (g_profileManager.GetCurrentProfile() != nullptr &&
         IsSubLocationComplete(m_pendingSubLocation, g_location, &visible) && g_lastStartedGame != nullptr) {
         EnterPendingSubLocation();
-        PlaySound("subgame_click");
+        PlayHudSound("subgame_click");
     }
     m_pendingSubLocation = -1;
 }

@@ -1,12 +1,9 @@
 #include "hidden_object/controller/hiding_objects_game.h"
 
-#include "core/profile_settings.h"
 #include "dialogs/global_map_hiding_dialog.h"
 #include "gui/base_gui.h"
 #include "hidden_object/controller/globals.h"
 #include "scenes/scene_gui.h"
-#include "scenes/scene_manager.h"
-#include "services/media/sound_manager.h"
 
 namespace {
 
@@ -77,10 +74,11 @@ void CHidingObjectsGame::OnGlobalMapOk(void* map, void* controller) {
     Controller(controller).OnMapClosed();
 }
 
+// The menu button's handler, run once: subscribed twice, a cancel without the pause menu
+// played its sound twice and asked twice for the main menu. It remembers the cancel, which the
+// pause menu's Resume answers with the map.
 void CHidingObjectsGame::OnGlobalMapCancel(void*, void* controller) {
-    Controller(controller).m_mapCancelled = true;
-    if (ShowLayerDialog(kHiddenObjectLayer, "menu_dialog") == nullptr) {
-        g_soundManager.PlaySoundByName("menu_btn_press", false, SoundVolume(), 1);
-        g_sceneManager.SetScene(kMainMenuScene, false);
-    }
+    CHidingObjectsGame& game = Controller(controller);
+    game.m_mapCancelled = true;
+    game.OpenMenu();
 }

@@ -291,6 +291,8 @@ public:
     // also counts with everything in it at its last state, its finds aside. *actionType: the
     // type of the first object there to act on that is no last hint (the debug label's).
     [[nodiscard]] bool HasPendingAction(TGame& record, bool* lastOnly, std::string* actionType = nullptr);
+    // Whether the scene cache keeps objects of the game's room.
+    [[nodiscard]] static bool IsCachedRoom(int game);
     void FillSceneCacheIfEmpty() const;
     [[nodiscard]] bool IsThisRoom(const TGame& record) const;
     // The room's level has ended: a sub-game in this game's record, any room of the
@@ -299,7 +301,6 @@ public:
     // What the room test has seen of a room's saved objects so far.
     struct RoomScan {
         std::vector<std::string> listed;  // the types of this game's search list
-        int objects = 0;
         int counting = 0;  // objects the player can act on
         int countingLast = 0;  // of these, those to hint only at the last
         bool notAtLast = false;  // an object not listed stands short of its last state

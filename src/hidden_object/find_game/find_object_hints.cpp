@@ -21,7 +21,6 @@
 #include "game/world_object_manager.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
-#include "hidden_object/controller/game_factory.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/location_data.h"
 #include "hidden_object/find_game/find_object.h"
@@ -418,10 +417,6 @@ bool CFindObject::HasPendingAction(TGame& record, bool* lastOnly, std::string* a
     if (!m_hintSearch) {
         return true;
     }
-    // A mini-game's file is no room: nothing of a scene waits there.
-    if (!IsRoomGameType(record.game_type)) {
-        return false;
-    }
     RoomScan scan;
     scan.listed = ListedTypes();
     {
@@ -447,9 +442,10 @@ bool CFindObject::HasPendingAction(TGame& record, bool* lastOnly, std::string* a
         return true;
     }
     // Only the finds may be left in a room not yet finished: everything else stands at its
-    // last state. A listed object short of its last state is not findable there yet. A
-    // finished room stands so too: counted, it drew the arrow to a room with nothing left.
-    return scan.objects > 0 && !scan.listedWaiting && !scan.notAtLast && !IsRoomFinished(record);
+    // last state, as in a room the cache keeps no scene of (a mini-game still to play). A
+    // listed object short of its last state is not findable there yet. A finished room stands
+    // so too: counted, it drew the arrow to a room with nothing left.
+    return !scan.listedWaiting && !scan.notAtLast && !IsRoomFinished(record);
 }
 
 bool CFindObject::IsRoomFinished(const TGame& record) const {
@@ -471,7 +467,6 @@ bool CFindObject::IsSceneObjectActionable(const THOObject& saved, const TGame& r
     const int last = static_cast<int>(desc.states.size()) - 1;
     const int index = std::clamp(StateWhenEntered(saved, desc.type, room), 0, last);
     const TStateHidingObjDesc& state = desc.states[static_cast<size_t>(index)];
-    ++scan->objects;
     if (!saved.disable && IsStateActionable(state, ItemGroup())) {
         ++scan->counting;
         scan->countingLast += state.last_hint ? 1 : 0;
@@ -498,7 +493,8 @@ CWorldObject* CFindObject::ShowHintFor(int game) {
     }
     FillSceneCacheIfEmpty();
     for (TGame& record : g_currentSubLocation->Games) {
-        if (IsThisRoom(record) || (game != -1 && record.n != game)) {
+        // The doors are judged by the scene records the cache keeps of their rooms.
+        if (IsThisRoom(record) || (game != -1 && record.n != game) || !IsCachedRoom(record.n)) {
             continue;
         }
         bool lastOnly = false;
@@ -537,6 +533,15 @@ void CFindObject::FillSceneCacheIfEmpty() const {
         }
     }
     LoadSceneCacheFor(&g_storedGameScenes, this, std::nullopt);
+}
+
+bool CFindObject::IsCachedRoom(int game) {
+    const std::lock_guard lock(g_storedGameScenesLock);
+    return std::ranges::any_of(g_storedGameScenes, [game](const StoredGameScene& room) {
+        return room.game == game && std::ranges::any_of(room.fields, [](const TWorldField& field) {
+                   return !field.objects.empty();
+               });
+    });
 }
 
 bool CFindObject::IsThisRoom(const TGame& record) const {

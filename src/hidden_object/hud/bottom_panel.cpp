@@ -75,10 +75,6 @@ bool CurrentRecordKeepsDrawerOpen() {
     return g_currentGameRecord != nullptr && g_currentGameRecord->game_type == kAlwaysOpenGameType;
 }
 
-void PlayPanelSound(const char* name) {
-    g_soundManager.PlaySoundByName(name, false, 100, 0);
-}
-
 void Appear(CBaseGui* control, bool show) {
     if (control != nullptr) {
         control->StartAppear(show);
@@ -175,10 +171,10 @@ void ToggleInventoryPanel(CBaseGui* button) {
     if (mover->IsAtTarget()) {
         strip->MoveToTarget(false, false);
         mover->MoveToTarget(false, false);
-        PlayPanelSound("press_inventory");
+        PlayHudSound("press_inventory");
         g_inventoryPanel.open = true;
     } else if (!g_gameParams.inventory_always_on_top) {
-        PlayPanelSound("close_inventory");
+        PlayHudSound("close_inventory");
         strip->MoveToTarget(true, false);
         mover->MoveToTarget(true, false);
         g_inventoryPanel.open = false;
@@ -187,7 +183,7 @@ void ToggleInventoryPanel(CBaseGui* button) {
 
 void CHidingObjectsGame::ShowInventoryTab() {
     if (CBaseGui* strip = Strip()) {
-        PlayPanelSound("press_list_inv");
+        PlayHudSound("press_list_inv");
         strip->StartAppear(true);
         strip->SetEnabled(true);
     }
@@ -199,7 +195,7 @@ void CHidingObjectsGame::ShowSearchListTab() {
     Appear(Strip(), false);
     CBaseGui* list = HudChild("list_game");
     if (list != nullptr) {
-        PlayPanelSound("press_list_inv");
+        PlayHudSound("press_list_inv");
         list->StartAppear(true);
         list->SetEnabled(true);
     }

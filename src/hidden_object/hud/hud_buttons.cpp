@@ -10,6 +10,7 @@
 #include "scenes/scene_gui.h"
 #include "scenes/scene_manager.h"
 #include "services/media/particle_manager.h"
+#include "services/media/sound_manager.h"
 
 namespace {
 
@@ -232,7 +233,6 @@ void CHidingObjectsGame::SubscribeHudHandlers() {
         SubscribeControl(DialogButton(entry.dialog, entry.control), kGuiClick, entry.handler, this);
     }
     const LayerHandler dialogs[] = {
-        {"global_map_dialog", kGuiDialogCancel, OnMenuButton},
         {"shop_dialog", kGuiDialogCancel, OnShopClosed},
         {"restart_splash", kGuiDialogCancel, OnRestartSplash},
     };

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "gui/base_gui.h"
+#include "gui/globals.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
-#include "services/media/sound_manager.h"
 
 // A control of the hidden-object layer; null when the layer lacks it.
 [[nodiscard]] inline CBaseGui* HudControl(const char* name) {
@@ -47,6 +47,7 @@ inline void SnapControl(CBaseGui* control) {
     }
 }
 
+// A one-shot effect at the player's sound volume.
 inline void PlayHudSound(const std::string& name) {
-    g_soundManager.PlaySoundByName(name, false, 100, 0);
+    PlayGuiSound(name.c_str());
 }

@@ -1,6 +1,9 @@
 // The hint button of the HUD: it asks the game in front of the player (a child game in the
 // sub-game window, else the scene's game) for a hint; a hint given spends the charge, which
 // the frame of play then recharges.
+#include <algorithm>
+#include <vector>
+
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
 #include "dialogs/globals.h"
@@ -10,11 +13,10 @@
 #include "hidden_object/controller/game_frame.h"
 #include "hidden_object/controller/globals.h"
 #include "hidden_object/controller/hiding_objects_game.h"
-#include "hidden_object/controller/location_data.h"
 #include "hidden_object/find_game/find_object.h"
+#include "hidden_object/hud/hud_controls.h"
 #include "scenes/scene_gui.h"
 #include "services/media/particle_manager.h"
-#include "services/media/sound_manager.h"
 
 namespace {
 
@@ -46,30 +48,15 @@ bool AskChildGame(CBaseGame& child) {
 
 }  // namespace
 
+// The children are those of the current game's map of child games, in its order: a window
+// opened through an opener another game of the location names is there too.
 CBaseGame* FirstLiveChildGame() {
-    if (g_currentGameRecord == nullptr || g_currentSubLocation == nullptr) {
-        return nullptr;
-    }
-    for (const TSubGameDesc& entry : g_currentGameRecord->subgames) {
-        const TGame* child = FindGameDesc(g_currentSubLocation->Games, entry.game);
-        if (child != nullptr && child->liveGame != nullptr) {
-            return child->liveGame;
-        }
-    }
-    return nullptr;
+    const std::vector<CBaseGame*> children = LiveChildGames();
+    return children.empty() ? nullptr : children.front();
 }
 
 bool HasChildOnPlayFrame() {
-    if (g_currentGameRecord == nullptr || g_currentSubLocation == nullptr) {
-        return false;
-    }
-    for (const TSubGameDesc& entry : g_currentGameRecord->subgames) {
-        const TGame* child = FindGameDesc(g_currentSubLocation->Games, entry.game);
-        if (child != nullptr && IsGameOnPlayFrame(child->liveGame)) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(LiveChildGames(), [](CBaseGame* child) { return IsGameOnPlayFrame(child); });
 }
 
 void CHidingObjectsGame::OnHintButton(CBaseGui*, CHidingObjectsGame* owner) {
@@ -100,7 +87,7 @@ void CHidingObjectsGame::OnHintButton(CBaseGui*, CHidingObjectsGame* owner) {
     if (owner->m_hintButton != nullptr) {
         owner->m_hintButton->SetEnabled(!given);
     }
-    g_soundManager.PlaySoundByName("get_hint", false, 100, 0);
+    PlayHudSound("get_hint");
 }
 
 void CHidingObjectsGame::SubscribeHintButtons() {

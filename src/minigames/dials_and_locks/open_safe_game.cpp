@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/mouse.h"
+#include "core/profile_settings.h"
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "gui/base_gui.h"
@@ -55,7 +56,7 @@ void COpenSafeGame::TurnClickedDial(bool pressed) {
     const bool good = cell->current_state == cell->need_state;
     const std::string& sound = good ? cell->user_sound2 : cell->user_sound1;
     if (!sound.empty()) {
-        g_soundManager.PlaySoundByName(sound, false, 100, 0);
+        g_soundManager.PlaySoundByName(sound, false, SoundVolume(), 1);
     }
     if (good && !cell->particle_fx.empty()) {
         if (cell->particle_handle == -1) {

@@ -5,6 +5,7 @@
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
 #include "core/globals.h"
+#include "core/profile_settings.h"
 #include "engine/hge.h"
 #include "minigames/framework/template_mini_game.h"
 #include "services/media/approach.h"
@@ -78,7 +79,7 @@ void CTemplateMiniGame::SetPressState(TSpriteStates* cell, int state) {
 
 void CTemplateMiniGame::PlayPressSound(const TSpriteStates* cell) {
     if (!cell->press_sound.empty()) {
-        m_soundChannels.push_back(g_soundManager.PlaySoundByName(cell->press_sound, false, 100, 0));
+        m_soundChannels.push_back(g_soundManager.PlaySoundByName(cell->press_sound, false, SoundVolume(), 1));
     }
 }
 

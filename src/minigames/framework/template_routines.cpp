@@ -8,6 +8,7 @@
 #include "core/engine/sprite.h"
 #include "core/engine/texture_utils.h"
 #include "core/engine/vector.h"
+#include "core/profile_settings.h"
 #include "dialogs/hint_object_dialog.h"
 #include "game/globals.h"
 #include "gui/gui_manager.h"
@@ -355,7 +356,7 @@ void CTemplateMiniGame::ForgetSound(int channel) {
 
 void CTemplateMiniGame::PlayCellSound(const std::string& name) {
     if (!name.empty()) {
-        m_soundChannels.push_back(g_soundManager.PlaySoundByName(name, false, 100, 0));
+        m_soundChannels.push_back(g_soundManager.PlaySoundByName(name, false, SoundVolume(), 1));
     }
 }
 

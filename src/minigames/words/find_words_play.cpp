@@ -5,6 +5,7 @@
 
 #include "core/engine/number_format.h"
 #include "core/globals.h"
+#include "core/profile_settings.h"
 #include "core/text.h"
 #include "engine/hge.h"
 #include "game/globals.h"
@@ -115,7 +116,7 @@ void CFindWords::CheckSelectedWord() {
             m_foundWords[narrow] = std::set<int>(m_selection.begin(), m_selection.end());
             g_scoreKeeper.AddPoints(static_cast<int>(m_selection.size()) * m_letterScore, false);
             BuildSearchList();
-            g_soundManager.PlaySoundByName(m_wordsDesc.user_sound1, false, 100, 0);
+            g_soundManager.PlaySoundByName(m_wordsDesc.user_sound1, false, SoundVolume(), 1);
             break;
         }
     }

@@ -113,6 +113,9 @@ public:
     bool snapshot_mode = false;
     std::array<CBaseGui*, 3> inventory_buttons{};
     bool pick_guard = false;
+    // The element under the press that may yet be dragged out of the strip, and where.
+    int32_t pressed_element = -1;
+    hgeVector press_point;
     hgeVector text_delta;
     std::string held_combi;
     hgeSprite* result_icon = nullptr;
@@ -161,6 +164,8 @@ private:
     void UpdateDragState(const hgeVector& mouse, bool down);
     void UpdateIdle(const hgeVector& mouse, bool down);
     void TryPickUp(const hgeVector& mouse, bool down);
+    [[nodiscard]] bool CanPickUp(int i, const hgeVector& point);
+    void PickUp(int i, const hgeVector& grab);
     void StepFading();
     void FinishFade(const std::string& faded, CInventoryItemStore* store, int group);
     void StepElementEffects(float dt);

@@ -220,6 +220,25 @@ TEST_F(HarbourE2eTest, TheGangwayLeadsToTheBoathouseWhereTheKeyOpensTheLockboxOn
         << "the open lockbox shows the pearl: " << std::hex << open.Rgb(pearl.x, pearl.y);
 }
 
+// The key dragged from the strip and let go over the lockbox opens it, as a click on the key
+// and then on the box does.
+TEST_F(HarbourE2eTest, TheKeyDraggedFromTheStripOntoTheLockboxOpensIt) {
+    constexpr Point kFirstSlot{212 + 44 + 20, 708 + 12 + 12};
+    constexpr int kFlightFrames = 420;
+    const Point lockbox = boathouse_.at("lockbox");
+    std::string script = ClickObjects({"rope", "bottle", "gangway"});
+    script += "+" + std::to_string(kThroughAFastDoor) + " click " + At(boathouse_.at("key")) + "\n";
+    script += Move(kFlightFrames, kFirstSlot) + "+10 down LBUTTON\n" + Move(10, {kFirstSlot.x + 40, kFirstSlot.y - 100}) +
+              Move(10, lockbox) + "+10 up LBUTTON\n";
+    const int opened = LastFrame(script) + 50;
+    const RunResult run = Run(opened, {opened}, script + Move(10, {512, 100}));
+    ExpectExit(run, kTutorialLines);
+    const Snapshot open(SnapshotPath(opened));
+    ASSERT_TRUE(open.Loaded());
+    EXPECT_FALSE(open.Near(lockbox.x, lockbox.y, kClosedLockboxRgb))
+        << "the lid is open " << std::hex << open.Rgb(lockbox.x, lockbox.y);
+}
+
 // The HUD's map and help buttons at the left end of the bottom panel (their places in the
 // sample's layer 2: the right menu at (824, 704), the buttons at (-816, 16) and (-712, 16) in
 // it), and the help's close button (at (196, 352) in the help at (252, 184)).

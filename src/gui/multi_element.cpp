@@ -822,12 +822,29 @@ void CMultiElement::DrawElements(const hgeVector& start, int hover, int shown) {
         }
         hgeVector slot = start;
         if (!UsesShiftTable()) {
-            slot += SlotStep() * static_cast<float>(i - k) + scroll_anim;
+            const hgeVector shift = SlotStep() * static_cast<float>(i - k) + scroll_anim;
+            if (render_target == nullptr && !InsideWindow(shift)) {
+                continue;
+            }
+            slot += shift;
         }
         hgeVector offset;
         ElementOffset(i, offset);
         DrawElement(i, slot + offset, hover, shown, m, k);
     }
+}
+
+// The neighbours of the shown slots are drawn for the scroll's slide, and a render target cuts
+// them off at the strip's edges. A strip without one drew them beside itself (over the help
+// button once it was scrolled): it draws a slot only while at least half of it lies inside.
+bool CMultiElement::InsideWindow(const hgeVector& shift) const {
+    const hgeVector step = SlotStep();
+    const float stepSquared = step.x * step.x + step.y * step.y;
+    if (stepSquared == 0.0f) {
+        return true;
+    }
+    const float slots = (shift.x * step.x + shift.y * step.y) / stepSquared;
+    return slots > -0.5f && slots < static_cast<float>(max_visible) - 0.5f;
 }
 
 void CMultiElement::DrawElement(int i, const hgeVector& slot, int hover, int shown, int m, int k) {

@@ -171,6 +171,7 @@ private:
     void StepElementEffects(float dt);
     void DrawIntoTarget();
     void DrawElements(const hgeVector& start, int hover, int shown);
+    [[nodiscard]] bool InsideWindow(const hgeVector& shift) const;
     void DrawElement(int i, const hgeVector& slot, int hover, int shown, int m, int k);
     void DrawLayer(StripElement& element, ElementLayer& layer, int i, const hgeVector& slot, uint32_t colour,
                    float a, int m, int k);

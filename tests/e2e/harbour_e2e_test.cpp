@@ -719,22 +719,12 @@ TEST_F(HarbourE2eTest, TheHintSparklesAtTheShell) {
     const RunResult run = Run(charging + 1, {before, after, charging}, script);
     ExpectExit(run, kTutorialLines);
     const Point shell = ObjectMiddle(*this, "shell");
-    const auto sparkles = [&shell](const Snapshot& shot) {
-        int count = 0;
-        for (int y = shell.y - 48; y <= shell.y + 48; ++y) {
-            for (int x = shell.x - 48; x <= shell.x + 48; ++x) {
-                const uint32_t rgb = shot.Rgb(x, y);
-                count += std::min({(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF}) >= 0xE8 ? 1 : 0;
-            }
-        }
-        return count;
-    };
     const Snapshot plain(SnapshotPath(before));
     const Snapshot hinted(SnapshotPath(after));
     ASSERT_TRUE(plain.Loaded());
     ASSERT_TRUE(hinted.Loaded());
-    EXPECT_EQ(sparkles(plain), 0);
-    EXPECT_GT(sparkles(hinted), 0);
+    EXPECT_EQ(plain.SparklePixels(shell), 0);
+    EXPECT_GT(hinted.SparklePixels(shell), 0);
 
     // The button (right menu at 824, 704; the button at 36, 16 in it, 128 by 32): blue until the
     // hint, then the charge's grey bar with its words in its place.
@@ -764,16 +754,6 @@ TEST_F(HarbourE2eTest, TheHintDuringTheTutorialSparklesAtTheRopeItAsksFor) {
     const int after = LastFrame(script) + 30;
     const RunResult run = Run(after + 1, {before, after}, script);
     ExpectExit(run, {kTutorialLines.front()});
-    const auto sparkles = [](const Snapshot& shot, Point at) {
-        int count = 0;
-        for (int y = at.y - 48; y <= at.y + 48; ++y) {
-            for (int x = at.x - 48; x <= at.x + 48; ++x) {
-                const uint32_t rgb = shot.Rgb(x, y);
-                count += std::min({(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF}) >= 0xE8 ? 1 : 0;
-            }
-        }
-        return count;
-    };
     const Point rope = middles_.at("rope");
     const Point bottle = middles_.at("bottle");
     const Point centre{512, 384};
@@ -783,9 +763,9 @@ TEST_F(HarbourE2eTest, TheHintDuringTheTutorialSparklesAtTheRopeItAsksFor) {
     const Snapshot hinted(SnapshotPath(after));
     ASSERT_TRUE(plain.Loaded());
     ASSERT_TRUE(hinted.Loaded());
-    EXPECT_EQ(sparkles(plain, rope), 0);
-    EXPECT_GT(sparkles(hinted, rope), 0) << "the rope the tutorial asks for";
-    EXPECT_EQ(sparkles(hinted, bottle), 0) << "not the bottle";
+    EXPECT_EQ(plain.SparklePixels(rope), 0);
+    EXPECT_GT(hinted.SparklePixels(rope), 0) << "the rope the tutorial asks for";
+    EXPECT_EQ(hinted.SparklePixels(bottle), 0) << "not the bottle";
 }
 
 // The log lines of the player's files: any of them after a kill means a file the next start

@@ -12,6 +12,7 @@ CNewProfileDialog::~CNewProfileDialog() {
 bool CNewProfileDialog::Load() {
     CXDialog::Load();
     edit_ = dynamic_cast<CEditField*>(FindChild("edit_profile"));
+    refused_note_ = FindChild("refused_letter_note");
     if (edit_ != nullptr) {
         // A press on OK or cancel would otherwise commit the name first.
         edit_->SetCommitOnClickOutside(false);
@@ -29,6 +30,14 @@ void CNewProfileDialog::Show() {
     if (edit_ != nullptr) {
         edit_->SetText(L"");
         edit_->PlaceCaret();
+    }
+}
+
+// A letter the field cannot take (one its font does not draw) is not dropped without a word.
+void CNewProfileDialog::Update(float dt) {
+    CXDialog::Update(dt);
+    if (refused_note_ != nullptr) {
+        refused_note_->SetVisible(edit_ != nullptr && edit_->typed_refused);
     }
 }
 

@@ -23,6 +23,8 @@ public:
     void Close(int result) override;
     // Opens with an empty name, ready for typing.
     void Show() override;
+    // Shows "refused_letter_note" while the last letter typed was refused.
+    void Update(float dt) override;
 
     // Set by the main menu when no player was found at start-up: the confirmed name then
     // replaces every player there is. Cleared when the dialog really closes, so a refused
@@ -39,4 +41,5 @@ private:
     static void OnEditCommitted(void* sender, void* dialog);
 
     CEditField* edit_ = nullptr;
+    CBaseGui* refused_note_ = nullptr;
 };

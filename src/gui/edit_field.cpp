@@ -62,6 +62,7 @@ void CEditField::PlaceCaret() {
         text += kCaret;
     }
     editing = 1;
+    typed_refused = false;
     SetFocusGui();
 }
 
@@ -121,7 +122,12 @@ void CEditField::OnChar(int ch) {
 
 // A caller may have replaced the text during the edit: without the caret nothing is typed.
 void CEditField::TypeCharacter(wchar_t ch) {
-    if (!HoldsCaret() || available_chars.count(ch) == 0) {
+    if (!HoldsCaret()) {
+        return;
+    }
+    // A letter the field cannot take is left out, and its owner may say so.
+    typed_refused = available_chars.count(ch) == 0;
+    if (typed_refused) {
         return;
     }
     if (char_count != -1 && static_cast<int64_t>(text.size()) >= static_cast<int64_t>(char_count) + 1) {

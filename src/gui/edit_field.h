@@ -33,6 +33,9 @@ public:
     int32_t char_count = -1;
     std::set<wchar_t> available_chars;
     bool commit_on_click_outside = true;
+    // The last character typed was not among `available_chars`; cleared by the next one taken
+    // and by PlaceCaret.
+    bool typed_refused = false;
 
 private:
     [[nodiscard]] bool HoldsCaret() const;

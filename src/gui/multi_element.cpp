@@ -1,6 +1,7 @@
 #include "gui/multi_element.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/engine/resource_manager.h"
 #include "core/engine/sprite.h"
@@ -29,6 +30,8 @@ constexpr float kHoverScale = 1.08f;
 constexpr float kScaleSpeed = 0.5f;
 constexpr float kScrollSlideSpeed = 2.0f;
 constexpr float kReturnSpeed = 4.1f;
+// How far a press moves before it drags its element out of the strip, as a list item does.
+constexpr float kDragPickDistance = 5.0f;
 constexpr float kCombiAlphaSpeed = 400.0f;
 constexpr float kFadeSpeed = 300.0f;
 constexpr float kFadedAlpha = 0.0001f;
@@ -615,26 +618,50 @@ void CMultiElement::UpdateIdle(const hgeVector& mouse, bool down) {
     }
 }
 
+// A click picks an element up (the next click drops it); a press dragged away from its element
+// picks it up too, and the release then drops it where the player let go, as players expect of
+// a drag from an inventory.
 void CMultiElement::TryPickUp(const hgeVector& mouse, bool down) {
-    const int i = ElementAtMouse(true);
-    if (i == -1 || down || !button_was_down) {
+    if (down && !button_was_down) {
+        pressed_element = ElementAtMouse(true);
+        press_point = mouse;
         return;
     }
+    if (down) {
+        const hgeVector moved = mouse - press_point;
+        if (pressed_element != -1 && moved.Length() >= kDragPickDistance) {
+            const int i = std::exchange(pressed_element, -1);
+            if (i < GetElementCount() && CanPickUp(i, press_point)) {
+                PickUp(i, press_point);
+            }
+        }
+        return;
+    }
+    pressed_element = -1;
+    const int i = ElementAtMouse(true);
+    if (i != -1 && button_was_down && CanPickUp(i, mouse)) {
+        PickUp(i, mouse);
+    }
+}
+
+bool CMultiElement::CanPickUp(int i, const hgeVector& point) {
     // As in drawing, a limit of 0 leaves every item of a revert game to be taken: otherwise a
     // game without the parameter could never be played.
     const int limit = g_gameParams.max_visible_elements_rever_xo;
     if (g_playHooks.specialGameKind() == kRevertXoKind && limit != 0 && i >= limit) {
-        return;
+        return false;
     }
     const StripElement& element = elements[i];
-    if (!element.draggable || !CanTake(i) || !element.group.empty() || left_button->HitTest(mouse) ||
-        right_button->HitTest(mouse)) {
-        return;
-    }
+    return element.draggable && CanTake(i) && element.group.empty() && !left_button->HitTest(point) &&
+           !right_button->HitTest(point);
+}
+
+void CMultiElement::PickUp(int i, const hgeVector& grab) {
+    const StripElement& element = elements[i];
     const THidingObjectDesc* desc = Desc(element.name);
     held_combi = desc != nullptr ? desc->inventory_combi : std::string();
     drag_state = kHeld;
-    grab_offset = mouse - (pos + hos_spot + SlotStep() * static_cast<float>(i - first));
+    grab_offset = grab - (pos + hos_spot + SlotStep() * static_cast<float>(i - first));
     held = i;
     g_playHooks.inventoryObjectGiven(element.name);
     if (!take_sound.empty()) {
@@ -795,12 +822,29 @@ void CMultiElement::DrawElements(const hgeVector& start, int hover, int shown) {
         }
         hgeVector slot = start;
         if (!UsesShiftTable()) {
-            slot += SlotStep() * static_cast<float>(i - k) + scroll_anim;
+            const hgeVector shift = SlotStep() * static_cast<float>(i - k) + scroll_anim;
+            if (render_target == nullptr && !InsideWindow(shift)) {
+                continue;
+            }
+            slot += shift;
         }
         hgeVector offset;
         ElementOffset(i, offset);
         DrawElement(i, slot + offset, hover, shown, m, k);
     }
+}
+
+// The neighbours of the shown slots are drawn for the scroll's slide, and a render target cuts
+// them off at the strip's edges. A strip without one drew them beside itself (over the help
+// button once it was scrolled): it draws a slot only while at least half of it lies inside.
+bool CMultiElement::InsideWindow(const hgeVector& shift) const {
+    const hgeVector step = SlotStep();
+    const float stepSquared = step.x * step.x + step.y * step.y;
+    if (stepSquared == 0.0f) {
+        return true;
+    }
+    const float slots = (shift.x * step.x + shift.y * step.y) / stepSquared;
+    return slots > -0.5f && slots < static_cast<float>(max_visible) - 0.5f;
 }
 
 void CMultiElement::DrawElement(int i, const hgeVector& slot, int hover, int shown, int m, int k) {

@@ -113,6 +113,9 @@ public:
     bool snapshot_mode = false;
     std::array<CBaseGui*, 3> inventory_buttons{};
     bool pick_guard = false;
+    // The element under the press that may yet be dragged out of the strip, and where.
+    int32_t pressed_element = -1;
+    hgeVector press_point;
     hgeVector text_delta;
     std::string held_combi;
     hgeSprite* result_icon = nullptr;
@@ -161,11 +164,14 @@ private:
     void UpdateDragState(const hgeVector& mouse, bool down);
     void UpdateIdle(const hgeVector& mouse, bool down);
     void TryPickUp(const hgeVector& mouse, bool down);
+    [[nodiscard]] bool CanPickUp(int i, const hgeVector& point);
+    void PickUp(int i, const hgeVector& grab);
     void StepFading();
     void FinishFade(const std::string& faded, CInventoryItemStore* store, int group);
     void StepElementEffects(float dt);
     void DrawIntoTarget();
     void DrawElements(const hgeVector& start, int hover, int shown);
+    [[nodiscard]] bool InsideWindow(const hgeVector& shift) const;
     void DrawElement(int i, const hgeVector& slot, int hover, int shown, int m, int k);
     void DrawLayer(StripElement& element, ElementLayer& layer, int i, const hgeVector& slot, uint32_t colour,
                    float a, int m, int k);

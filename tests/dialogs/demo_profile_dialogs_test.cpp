@@ -3,6 +3,7 @@
 
 #include "dialogs/new_profile_dialog.h"
 #include "dialogs/setting_dialog.h"
+#include "gui/edit_field.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "profile_dialog_fixture.h"
@@ -58,6 +59,31 @@ TEST_F(DemoProfileDialogsTest, AFirstRunNameInLatinAndCyrillicLettersBecomesTheP
     EXPECT_FALSE(dialog->visible);
 }
 
+// Latin-1 letters are in the font and in the field; a letter the font lacks is refused, and the
+// dialog says so until a letter is taken again.
+class RefusedLetterTest : public DemoProfileDialogsTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return "3 type Zoë\u674e\n12 type a\n"; }
+};
+
+TEST_F(RefusedLetterTest, ALetterTheFieldCannotTakeIsToldAndLatinAccentsAreTaken) {
+    MakePlayers({L"Player"});
+    auto* dialog = dynamic_cast<CNewProfileDialog*>(MenuDialog("new_profile_dialog"));
+    ASSERT_NE(dialog, nullptr);
+    CBaseGui* note = dialog->FindChild("refused_letter_note");
+    ASSERT_NE(note, nullptr);
+    auto* edit = dynamic_cast<CEditField*>(dialog->FindChild("edit_profile"));
+    dialog->Show();
+    LayerFrames(4);
+    EXPECT_FALSE(note->visible) << "nothing refused yet";
+    LayerFrames(6);
+    EXPECT_EQ(edit->GetText(), L"Zoë");
+    EXPECT_TRUE(note->visible) << "the CJK letter refused";
+    LayerFrames(4);
+    EXPECT_EQ(edit->GetText(), L"Zoëa");
+    EXPECT_FALSE(note->visible) << "a letter taken again";
+}
+
 TEST_F(DemoProfileDialogsTest, EveryDialogOfTheMenuIsThereWithItsControls) {
     const struct {
         const char* dialog;
@@ -66,6 +92,7 @@ TEST_F(DemoProfileDialogsTest, EveryDialogOfTheMenuIsThereWithItsControls) {
         {"profile_dialog", "list_profiles"},        {"profile_dialog", "button_new"},
         {"profile_dialog", "button_rename"},        {"profile_dialog", "button_delete"},
         {"new_profile_dialog", "edit_profile"},     {"new_profile_dialog", "button_cancel"},
+        {"new_profile_dialog", "refused_letter_note"},
         {"setting_dialog", "music_status_check"},   {"setting_dialog", "sound_perc"},
         {"setting_dialog", "ch_fullscreen_up"},     {"setting_dialog", "ch_widescreen"},
         {"delete_profile_confirm_dialog", "confirm_composite_profile"},

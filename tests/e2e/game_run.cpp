@@ -156,6 +156,12 @@ int Snapshot::LightPixels(Point at, Point size, int floor) const {
     return PixelsWhere(at, size, [&](uint32_t rgb) { return above(rgb, 16) && above(rgb, 8) && above(rgb, 0); });
 }
 
+int Snapshot::SparklePixels(Point at, int reach) const {
+    return PixelsWhere({at.x - reach, at.y - reach}, {2 * reach + 1, 2 * reach + 1}, [](uint32_t rgb) {
+        return std::min({Red(rgb), Green(rgb), Blue(rgb)}) >= 0xE8;
+    });
+}
+
 int Snapshot::PixelsWhere(Point at, Point size, const std::function<bool(uint32_t)>& wanted) const {
     int count = 0;
     for (int y = at.y; y < at.y + size.y; ++y) {

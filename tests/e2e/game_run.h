@@ -80,6 +80,9 @@ public:
     [[nodiscard]] int LightPixels(Point at, Point size, int floor = 0xC0) const;
     // The pixels of the rectangle whose 0xRRGGBB colour is wanted.
     [[nodiscard]] int PixelsWhere(Point at, Point size, const std::function<bool(uint32_t)>& wanted) const;
+    // The near-white pixels (every channel 0xE8 or more) of the square reaching `reach`
+    // pixels about the point: a hint's sparkle.
+    [[nodiscard]] int SparklePixels(Point at, int reach = 48) const;
 
 private:
     uint8_t* pixels_ = nullptr;

@@ -263,20 +263,34 @@ TEST_F(HarbourE2eTest, AfterTheBoathousesFindsTheHintPointsAtAWindowOpener) {
         }
     }
     ASSERT_FALSE(openers.empty());
-    const auto sparkles = [](const Snapshot& shot, Point p) {
-        return shot.PixelsWhere({p.x - 32, p.y - 32}, {64, 64}, [](uint32_t rgb) {
-            return std::min({Red(rgb), Green(rgb), Blue(rgb)}) >= 0xE8;
-        });
-    };
     // The openers' white words are there before the hint; the sparkle adds to them.
     std::vector<std::string> sparkling;
     for (const std::string& opener : openers) {
         const Point at = ObjectMiddle(*this, opener, "game2.xml");
-        if (sparkles(hinted, at) > sparkles(plain, at)) {
+        if (hinted.SparklePixels(at, 32) > plain.SparklePixels(at, 32)) {
             sparkling.push_back(opener);
         }
     }
     EXPECT_EQ(sparkling.size(), 1u) << "window openers sparkling after the hint: " << testing::PrintToString(sparkling);
+}
+
+// The key dragged from the strip and let go over the lockbox opens it, as a click on the key
+// and then on the box does.
+TEST_F(HarbourE2eTest, TheKeyDraggedFromTheStripOntoTheLockboxOpensIt) {
+    constexpr Point kFirstSlot{212 + 44 + 20, 708 + 12 + 12};
+    constexpr int kFlightFrames = 420;
+    const Point lockbox = boathouse_.at("lockbox");
+    std::string script = ClickObjects({"rope", "bottle", "gangway"});
+    script += "+" + std::to_string(kThroughAFastDoor) + " click " + At(boathouse_.at("key")) + "\n";
+    script += Move(kFlightFrames, kFirstSlot) + "+10 down LBUTTON\n" + Move(10, {kFirstSlot.x + 40, kFirstSlot.y - 100}) +
+              Move(10, lockbox) + "+10 up LBUTTON\n";
+    const int opened = LastFrame(script) + 50;
+    const RunResult run = Run(opened, {opened}, script + Move(10, {512, 100}));
+    ExpectExit(run, kTutorialLines);
+    const Snapshot open(SnapshotPath(opened));
+    ASSERT_TRUE(open.Loaded());
+    EXPECT_FALSE(open.Near(lockbox.x, lockbox.y, kClosedLockboxRgb))
+        << "the lid is open " << std::hex << open.Rgb(lockbox.x, lockbox.y);
 }
 
 // The HUD's map and help buttons at the left end of the bottom panel (their places in the
@@ -757,22 +771,12 @@ TEST_F(HarbourE2eTest, TheHintSparklesAtTheShell) {
     ExpectExit(run, kTutorialLines);
     EXPECT_TRUE(HeardFrom(before).contains(kHintSound)) << "the hint's sound at the player's volume";
     const Point shell = ObjectMiddle(*this, "shell");
-    const auto sparkles = [&shell](const Snapshot& shot) {
-        int count = 0;
-        for (int y = shell.y - 48; y <= shell.y + 48; ++y) {
-            for (int x = shell.x - 48; x <= shell.x + 48; ++x) {
-                const uint32_t rgb = shot.Rgb(x, y);
-                count += std::min({(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF}) >= 0xE8 ? 1 : 0;
-            }
-        }
-        return count;
-    };
     const Snapshot plain(SnapshotPath(before));
     const Snapshot hinted(SnapshotPath(after));
     ASSERT_TRUE(plain.Loaded());
     ASSERT_TRUE(hinted.Loaded());
-    EXPECT_EQ(sparkles(plain), 0);
-    EXPECT_GT(sparkles(hinted), 0);
+    EXPECT_EQ(plain.SparklePixels(shell), 0);
+    EXPECT_GT(hinted.SparklePixels(shell), 0);
 
     // The button (right menu at 824, 704; the button at 36, 16 in it, 128 by 32): blue until the
     // hint, then the charge's grey bar with its words in its place.
@@ -821,16 +825,6 @@ TEST_F(HarbourE2eTest, TheHintDuringTheTutorialSparklesAtTheRopeItAsksFor) {
     const int after = LastFrame(script) + 30;
     const RunResult run = Run(after + 1, {before, after}, script);
     ExpectExit(run, {kTutorialLines.front()});
-    const auto sparkles = [](const Snapshot& shot, Point at) {
-        int count = 0;
-        for (int y = at.y - 48; y <= at.y + 48; ++y) {
-            for (int x = at.x - 48; x <= at.x + 48; ++x) {
-                const uint32_t rgb = shot.Rgb(x, y);
-                count += std::min({(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF}) >= 0xE8 ? 1 : 0;
-            }
-        }
-        return count;
-    };
     const Point rope = middles_.at("rope");
     const Point bottle = middles_.at("bottle");
     const Point centre{512, 384};
@@ -840,9 +834,9 @@ TEST_F(HarbourE2eTest, TheHintDuringTheTutorialSparklesAtTheRopeItAsksFor) {
     const Snapshot hinted(SnapshotPath(after));
     ASSERT_TRUE(plain.Loaded());
     ASSERT_TRUE(hinted.Loaded());
-    EXPECT_EQ(sparkles(plain, rope), 0);
-    EXPECT_GT(sparkles(hinted, rope), 0) << "the rope the tutorial asks for";
-    EXPECT_EQ(sparkles(hinted, bottle), 0) << "not the bottle";
+    EXPECT_EQ(plain.SparklePixels(rope), 0);
+    EXPECT_GT(hinted.SparklePixels(rope), 0) << "the rope the tutorial asks for";
+    EXPECT_EQ(hinted.SparklePixels(bottle), 0) << "not the bottle";
 }
 
 // The log lines of the player's files: any of them after a kill means a file the next start

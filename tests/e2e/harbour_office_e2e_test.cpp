@@ -385,6 +385,19 @@ int BrightPixels(const Snapshot& shot, Point from, int width, int height) {
     return bright;
 }
 
+// The columns from the first to the last that hold a bright pixel; 0 when none does.
+int BrightSpan(const Snapshot& shot, Point from, int width, int height) {
+    int left = -1;
+    int right = -1;
+    for (int x = from.x; x < from.x + width; ++x) {
+        if (BrightPixels(shot, {x, from.y}, 1, height) > 0) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    }
+    return left < 0 ? 0 : right - left + 1;
+}
+
 TEST_F(HarbourOfficeRunTest, TheBasketsBoardWonAsTheSceneShowsItsScoreAndLeadsBack) {
     std::string script = ToOffice();
     const int board = Press(&script, kGameShown + 40, "office_basket") + 200;
@@ -446,6 +459,11 @@ TEST_F(HarbourOfficeRunTest, F4SolvesTheBasketsBoardAndPaysTheSolvedBoardsPoints
     const uint32_t inside = result.Rgb(kSplashInside.x, kSplashInside.y);
     EXPECT_TRUE(result.Near(kSplashInside.x, kSplashInside.y, 0x1B2233)) << "the result's dark inside " << std::hex << inside;
     EXPECT_GT(BrightPixels(result, kPastThreeDigits, 80, 32), 10) << "the score's digits past the third";
+    // In the result's font a digit takes 13 pixels and the comma 6: "300,000" is 84 wide with
+    // 1 pixel of space at either end, "30,000" 71 and "3,000,000" 103.
+    const int span = BrightSpan(result, kScoreText, 160, 32);
+    EXPECT_GE(span, 78) << "more than five digits";
+    EXPECT_LE(span, 86) << "fewer than seven digits";
 }
 
 // The compass opens in the mini window (game 120) with its skip button placed under the board

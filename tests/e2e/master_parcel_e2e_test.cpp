@@ -65,13 +65,6 @@ protected:
     }
 };
 
-// Near-white pixels about a point: the hint's sparkle.
-int Sparkles(const Snapshot& shot, Point at) {
-    return shot.PixelsWhere({at.x - 48, at.y - 48}, {97, 97}, [](uint32_t rgb) {
-        return std::min({Red(rgb), Green(rgb), Blue(rgb)}) >= 0xE8;
-    });
-}
-
 // Pixels of a rectangle that differ between two snapshots.
 int Changed(const Snapshot& a, const Snapshot& b, Point at, Point size) {
     int changed = 0;
@@ -134,8 +127,8 @@ TEST_F(MasterParcelE2eTest, WithOnlyTheLockedLampLeftTheHintPointsAtTheParcelIts
     const Snapshot hint(SnapshotPath(hinted));
     const Snapshot open(SnapshotPath(opened));
     ASSERT_TRUE(plain.Loaded() && hint.Loaded() && open.Loaded());
-    EXPECT_EQ(Sparkles(plain, parcel), 0);
-    EXPECT_GT(Sparkles(hint, parcel), 0) << "the hint's sparkle at the parcel";
+    EXPECT_EQ(plain.SparklePixels(parcel), 0);
+    EXPECT_GT(hint.SparklePixels(parcel), 0) << "the hint's sparkle at the parcel";
     // Opened, the parcel's paper leaves the lamp in its middle, yellow, with its clip above it.
     const uint32_t lamp = open.Rgb(parcel.x, parcel.y + 12);
     EXPECT_TRUE(Red(lamp) > 0xE0 && Green(lamp) > 0xC0 && Blue(lamp) < 0xA0)

@@ -46,11 +46,11 @@ TEST_F(MenuDialogsE2eTest, TheMenuOpensThePlayersTheMiniGamesAndTheHelpBook) {
     EXPECT_GT(name.LightPixels({448, 226}, {128, 30}), 20) << "the player's line";
     EXPECT_EQ(name.LightPixels({312, 256}, {400, 8}), 0) << "the line runs into the dialog's edge";
 
-    // The list's first row (256, 316): the picked player's name in bold has more lit pixels
-    // than the same name in the regular letters of the line above the dialog.
+    // The list's first row (166, 314; the dialog at 142, 264): the picked player's name in bold
+    // has more lit pixels than the same name in the regular letters of the line above the dialog.
     const Snapshot players(SnapshotPath(kPlayers));
     ASSERT_TRUE(players.Loaded());
-    const int picked = players.LightPixels({250, 314}, {100, 26});
+    const int picked = players.LightPixels({166, 314}, {100, 26});
     const int plain = players.LightPixels({448, 226}, {128, 30});
     EXPECT_GT(picked, plain * 5 / 4) << "the picked row in bold: " << picked << " against " << plain;
 

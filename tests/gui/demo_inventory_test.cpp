@@ -48,7 +48,7 @@ protected:
         g_lamp.type = "lamp";
         g_lamp.sprite_icon = "spt_lamp";
         g_playHooks.findObjectDesc = [](const std::string& type) -> const THidingObjectDesc* {
-            return type == "lamp" ? &g_lamp : nullptr;
+            return type.starts_with("lamp") ? &g_lamp : nullptr;
         };
         g_playHooks.objectSprite = [](const std::string& name) { return g_resourceManager->GetSprite(name.c_str()); };
         g_playHooks.itemStore = [] { return &g_demoStore; };
@@ -99,6 +99,46 @@ TEST_F(DemoInventoryTest, ThePanelOpensShowsTheItemAndCloses) {
     const uint8_t* lamp = pixels + (static_cast<size_t>(55) * width + 80) * channels;
     EXPECT_EQ(lamp[1], 0xFF);
     EXPECT_EQ(lamp[0], 0x00);
+    FreePngImage(pixels);
+}
+
+// Scrolled to its last three of five items, the strip shows no item left of its first slot
+// (the help button stands there): the sample's strip draws without a picture of its own that
+// would cut the neighbours off.
+class DemoStripScrolledTest : public DemoInventoryTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return {}; }
+};
+
+TEST_F(DemoStripScrolledTest, ItemsBeforeTheFirstShownStayHidden) {
+    ASSERT_TRUE(g_guiManager.LoadLayer(2));
+    // The first slot, at (256, 720), stands at (100, 40) of the 128-pixel test screen.
+    g_guiManager.Layer(2)->offset = {-156.0f, -680.0f};
+    auto* inventory = dynamic_cast<CInventory*>(g_guiManager.FindGui(2, "inventory"));
+    ASSERT_NE(inventory, nullptr);
+    for (const char* name : {"lamp0", "lamp1", "lamp2", "lamp3", "lamp4"}) {
+        g_demoStore.AddItem(name, -1, 1, 0, CInventoryItemStore::kMainList);
+    }
+    inventory->Refresh(true);
+    inventory->first = 2;
+    LayerFrames(6);
+    ASSERT_EQ(inventory->first, 2);
+    std::ifstream file(SnapshotPath(), std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int width = 0;
+    int height = 0;
+    int colourType = 0;
+    uint8_t* pixels = DecodePngImage(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                     static_cast<uint32_t>(bytes.size()), &width, &height, &colourType);
+    ASSERT_NE(pixels, nullptr);
+    const int channels = colourType == 2 ? 3 : 4;
+    const auto green = [&](int x, int y) {
+        const uint8_t* p = pixels + (static_cast<size_t>(y) * width + x) * channels;
+        return p[1] == 0xFF && p[0] == 0x00;
+    };
+    EXPECT_TRUE(green(110, 50)) << "the first shown item";
+    EXPECT_FALSE(green(60, 50)) << "the item before it";
+    EXPECT_FALSE(green(10, 50)) << "two before it";
     FreePngImage(pixels);
 }
 

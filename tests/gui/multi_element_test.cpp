@@ -133,6 +133,36 @@ TEST_F(PickDropTest, TheReleasePicksUpAndTheNextClickDrops) {
     EXPECT_EQ(strip->held_pos.x, 120.0f) << "back at its slot";
 }
 
+// A press on an element dragged out of the strip picks it up; letting go drops it there. A
+// press that starts beside the elements drags nothing.
+class StripDragTest : public StripTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return "2 move 105 705\n3 down LBUTTON\n"   // press on a
+               "5 move 108 706\n"                    // under the drag distance
+               "7 move 200 500\n9 move 400 400\n"   // out over the scene
+               "11 up LBUTTON\n"                     // let go: the drop
+               "15 move 90 705\n16 down LBUTTON\n18 move 300 400\n20 up LBUTTON\n";
+    }
+};
+
+TEST_F(StripDragTest, ADragOutOfTheStripCarriesTheElementToItsDrop) {
+    auto* strip = LoadStrip();
+    Fill(strip, {"a", "b"});
+    LayerFrames(6);
+    EXPECT_EQ(strip->drag_state, CMultiElement::kIdle) << "a press that has hardly moved";
+    LayerFrames(4);
+    EXPECT_EQ(strip->drag_state, CMultiElement::kHeld);
+    EXPECT_EQ(strip->GetSelectedName(), "a");
+    EXPECT_TRUE(fired.empty()) << "carried while the button is held";
+    LayerFrames(2);
+    EXPECT_EQ(fired.size(), 1u) << "the release drops";
+    LayerFrames(10);
+    EXPECT_EQ(strip->drag_state, CMultiElement::kIdle);
+    EXPECT_EQ(strip->held, -1) << "a press beside the elements drags none";
+    EXPECT_EQ(fired.size(), 1u);
+}
+
 // The game puts an element in the hand while the button is held (a click in the scene).
 class GuardTest : public StripTest {
 protected:

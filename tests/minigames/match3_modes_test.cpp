@@ -385,11 +385,17 @@ TEST_F(Match3HudTest, ABoardWithoutAMoveOffersANewDealAWonOneNone) {
     EXPECT_TRUE(Shown("restart_splash")) << "no move is left";
     dynamic_cast<CXDialog*>(g_guiManager.FindGui(2, "restart_splash"))->Close(0);
 
-    g_levelEndFlag = true;
-    match3_->m_restartOffer = true;
-    match3_->m_offerTimer = 0.0f;
-    Run(60);
-    EXPECT_FALSE(Shown("restart_splash"));
+    // Won as the location's level, or as a board in a window over its scene (no level end):
+    // the window closes on a board whose tiles are gone.
+    for (const bool levelEnd : {true, false}) {
+        SCOPED_TRACE(levelEnd ? "level end" : "board of a window");
+        g_levelEndFlag = levelEnd;
+        match3_->m_fieldSolved = !levelEnd;
+        match3_->m_restartOffer = true;
+        match3_->m_offerTimer = 0.0f;
+        Run(60);
+        EXPECT_FALSE(Shown("restart_splash"));
+    }
 }
 
 // Each red tile carries the bomb; the player may hold one, and a flight already counts.

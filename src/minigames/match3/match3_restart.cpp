@@ -214,9 +214,11 @@ void CMatch3::UpdateRestart() {
 }
 
 // The offer waits while the prompt has none to show; never with a click limit, and never on a
-// won board, whose tiles leave it with no move left while its result is on the way.
+// won board, whose tiles leave it with no move left while its result is on the way: a board
+// in a window over a scene is won without a level end, and the offer would otherwise open over
+// the scene once its window has closed.
 void CMatch3::UpdateRestartOffer(float dt) {
-    if (g_levelEndFlag) {
+    if (g_levelEndFlag || m_fieldSolved) {
         m_restartOffer = false;
         return;
     }

@@ -365,6 +365,7 @@ TEST_F(ProfileTest, StartUpRemovesTheTemporaryFilesOfKilledWrites) {
     WriteFile(Profiles() / "Lea" / "Lea.prf.tmp", Prf("Lea"));
     WriteFile(Profiles() / "Anna" / "Anna.prf", Prf("Anna"));
     WriteFile(Profiles() / "Anna" / "Anna.level.tmp", U32(5));
+    WriteFile(Profiles() / "Anna" / "Anna.save_rev", U32(5));
     const fs::path kept[] = {Profiles() / "Anna" / "notes.tmp", Profiles() / "Anna" / "Bob.prf.tmp",
                              Profiles() / "Anna.prf.tmp", root_ / "elsewhere" / "Fay.prf.tmp"};
     for (const fs::path& path : kept) {
@@ -372,7 +373,8 @@ TEST_F(ProfileTest, StartUpRemovesTheTemporaryFilesOfKilledWrites) {
     }
     fs::create_directory_symlink(root_ / "elsewhere", Profiles() / "Fay");
     StartGame();
-    for (const char* gone : {"options.cfg.tmp", "Player/Player.prf.tmp", "Anna/Anna.level.tmp", "Kim", "Lea"}) {
+    for (const char* gone : {"options.cfg.tmp", "Player/Player.prf.tmp", "Anna/Anna.level.tmp", "Anna/Anna.save_rev", "Kim",
+                            "Lea"}) {
         EXPECT_FALSE(fs::exists(Profiles() / gone)) << gone;
     }
     for (const fs::path& path : kept) {

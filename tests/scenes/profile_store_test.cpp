@@ -114,6 +114,21 @@ TEST_F(ProfileTest, ALaterRunWithoutProfilesOffersANewOne) {
     EXPECT_TRUE(g_defaultProfileCreated);
 }
 
+// The default player's .prf cannot be read, its saved game is there: the profile made at
+// start-up takes the game back, and the menu does not offer to replace it, which deleted its
+// folder with the game.
+TEST_F(ProfileTest, AnUnreadableDefaultPlayerKeepsItsSavedGame) {
+    StartGame();
+    m.GetCurrentProfile()->progress.money = 70;
+    ASSERT_TRUE(m.GetCurrentProfile()->SaveProgress());
+    WriteFile(Profiles() / "Player" / "Player.prf", Text("9.9.9"));
+    StartGame();
+    EXPECT_FALSE(g_profilesMissing);
+    EXPECT_FALSE(g_defaultProfileCreated);
+    ASSERT_TRUE(m.GetCurrentProfile()->LoadProgress());
+    EXPECT_EQ(m.GetCurrentProfile()->progress.money, 70);
+}
+
 TEST_F(ProfileTest, NewProfileStartsAfreshWithoutTheStoredProgress) {
     StartGame();
     WriteFile(Profiles() / "Player" / "Player.save", "progress");

@@ -268,6 +268,9 @@ void RemoveUnfinishedWrites() {
         for (const char* file : {".prf", ".level"}) {
             RemovePlayerFile(player, (std::string(file) + kTemporaryFileSuffix).c_str());
         }
+        // The progress goes through its own temporary file; a write whose bytes the .save
+        // already holds is skipped, and would leave a killed write's one behind for good.
+        RemovePlayerFile(player, ".save_rev");
         // A game killed between making a new player's folder and writing its .prf leaves the
         // folder empty; rmdir takes only an empty folder, so nothing of a player goes with it.
         ::rmdir(entry.path().c_str());

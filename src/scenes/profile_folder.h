@@ -64,6 +64,6 @@ void RemovePlayerFile(const std::wstring& name, const char* extension);
 void DeleteProfileFolder(const std::wstring& name);
 // A game killed between a user file's temporary write and its rename leaves the temporary
 // file behind, never read again. Removes those of the files the game writes so: the options'
-// "options.cfg.tmp" and each player folder's "<name>.prf.tmp" and "<name>.level.tmp"; nothing
-// else, and never through a symbolic link.
+// "options.cfg.tmp" and each player folder's "<name>.prf.tmp", "<name>.level.tmp" and
+// "<name>.save_rev"; nothing else, and never through a symbolic link.
 void RemoveUnfinishedWrites();

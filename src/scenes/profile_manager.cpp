@@ -70,6 +70,11 @@ bool MovePlayerFile(const std::wstring& oldName, const std::wstring& newName, co
     return false;
 }
 
+bool PlayerFileExists(const std::wstring& player, const char* extension) {
+    const std::optional<std::string> path = PlayerFile(player, extension);
+    return path && os::FileExists(*path);
+}
+
 // The progress file goes with its player, and so does the damaged one kept beside it (the old
 // folder is deleted next); when either cannot move, both stay where they were.
 bool MoveProgressFiles(const std::wstring& oldName, const std::wstring& newName) {
@@ -111,14 +116,17 @@ void CProfileManager::Init() {
         SaveOptions();
         return;
     }
-    g_profilesMissing = !g_firstRun;
-    g_defaultProfileCreated = true;
     const std::wstring player = DecodeUtf8(g_gameParams.default_player_name);
     if (g_switches.newProfile) {
         for (const char* extension : {".prf", ".save"}) {
             RemovePlayerFile(player, extension);
         }
     }
+    // A default player whose .prf could not be read takes its saved game back under the
+    // profile made here; offered to the name dialog for replacing, its folder went, game and all.
+    const bool savedGame = PlayerFileExists(player, ".save") || PlayerFileExists(player, kDamagedSaveExtension);
+    g_profilesMissing = !g_firstRun && !savedGame;
+    g_defaultProfileCreated = !savedGame;
     CreateProfile(player, ranks.empty() ? std::string() : ranks.front().Name);
     currentName = player;
     SaveOptions();

@@ -114,6 +114,21 @@ TEST_F(ProfileTest, ALaterRunWithoutProfilesOffersANewOne) {
     EXPECT_TRUE(g_defaultProfileCreated);
 }
 
+// The default player's .prf cannot be read, its saved game is there: the profile made at
+// start-up takes the game back, and the menu does not offer to replace it, which deleted its
+// folder with the game.
+TEST_F(ProfileTest, AnUnreadableDefaultPlayerKeepsItsSavedGame) {
+    StartGame();
+    m.GetCurrentProfile()->progress.money = 70;
+    ASSERT_TRUE(m.GetCurrentProfile()->SaveProgress());
+    WriteFile(Profiles() / "Player" / "Player.prf", Text("9.9.9"));
+    StartGame();
+    EXPECT_FALSE(g_profilesMissing);
+    EXPECT_FALSE(g_defaultProfileCreated);
+    ASSERT_TRUE(m.GetCurrentProfile()->LoadProgress());
+    EXPECT_EQ(m.GetCurrentProfile()->progress.money, 70);
+}
+
 TEST_F(ProfileTest, NewProfileStartsAfreshWithoutTheStoredProgress) {
     StartGame();
     WriteFile(Profiles() / "Player" / "Player.save", "progress");
@@ -365,6 +380,7 @@ TEST_F(ProfileTest, StartUpRemovesTheTemporaryFilesOfKilledWrites) {
     WriteFile(Profiles() / "Lea" / "Lea.prf.tmp", Prf("Lea"));
     WriteFile(Profiles() / "Anna" / "Anna.prf", Prf("Anna"));
     WriteFile(Profiles() / "Anna" / "Anna.level.tmp", U32(5));
+    WriteFile(Profiles() / "Anna" / "Anna.save_rev", U32(5));
     const fs::path kept[] = {Profiles() / "Anna" / "notes.tmp", Profiles() / "Anna" / "Bob.prf.tmp",
                              Profiles() / "Anna.prf.tmp", root_ / "elsewhere" / "Fay.prf.tmp"};
     for (const fs::path& path : kept) {
@@ -372,7 +388,8 @@ TEST_F(ProfileTest, StartUpRemovesTheTemporaryFilesOfKilledWrites) {
     }
     fs::create_directory_symlink(root_ / "elsewhere", Profiles() / "Fay");
     StartGame();
-    for (const char* gone : {"options.cfg.tmp", "Player/Player.prf.tmp", "Anna/Anna.level.tmp", "Kim", "Lea"}) {
+    for (const char* gone : {"options.cfg.tmp", "Player/Player.prf.tmp", "Anna/Anna.level.tmp", "Anna/Anna.save_rev", "Kim",
+                            "Lea"}) {
         EXPECT_FALSE(fs::exists(Profiles() / gone)) << gone;
     }
     for (const fs::path& path : kept) {

@@ -196,7 +196,6 @@ private:
     void DrawGlow(TSpriteStates* cell, hgeSprite* picture, const hgeVector& at, int cap);
     [[nodiscard]] hgeVector GridOrigin() const;
 
-    bool m_cellsBuilt = false;
     bool m_described = false;  // the last description read was whole
 };
 

@@ -166,6 +166,8 @@ bool CPuzzleGame::Activate(TLocationState* record, bool flag) {
     return true;
 }
 
+// Both texts, and true: the window keeps a game's text only then, so the laid pieces are
+// there when the player comes back (answering false threw the deal away on every close).
 bool CPuzzleGame::StoreState(TLocationState* record) {
     const std::string text = Serialize();
     if (record == nullptr || text.empty()) {

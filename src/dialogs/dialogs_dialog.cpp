@@ -219,6 +219,9 @@ void CDialogsDialog::Begin() {
         Start(true, true, false);
     }
     buttonWasDown_ = false;
+    // The press that opened the conversation, still held as it begins (from black it begins
+    // at once), would otherwise end the first phrase when it comes up.
+    pressFromBefore_ = g_hge->Input_GetKeyState(HGEK_LBUTTON);
 }
 
 void CDialogsDialog::BeginMusic() {
@@ -417,7 +420,8 @@ void CDialogsDialog::Update(float dt) {
     if (phraseState_ != kDipping) {
         ApproachValue(&blackAlpha_, 0.0f, kBlackSpeed);
     }
-    buttonWasDown_ = buttonDown;
+    pressFromBefore_ = pressFromBefore_ && buttonDown;
+    buttonWasDown_ = buttonDown && !pressFromBefore_;
     for (ConversationImage& image : current_) {
         UpdateSoundDesc(image.desc.sound, dt);
     }

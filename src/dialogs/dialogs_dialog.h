@@ -109,6 +109,7 @@ private:
     std::unique_ptr<hgeResourceManager> resources_;
     float phraseTimer_ = 0.0f;
     bool buttonWasDown_ = false;
+    bool pressFromBefore_ = false;  // a press held since before Begin: its release is no click
     float blackAlpha_ = 0.0f;
     bool noBlack_ = false;
     bool crossFade_ = false;

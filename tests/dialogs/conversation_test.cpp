@@ -396,4 +396,23 @@ TEST_F(ConversationPressTest, AHeldPressEndsThePhraseOnlyWhenReleased) {
     EXPECT_EQ(dialog->GetPhraseIndex(), 1);
 }
 
+// The button goes down before the conversation is shown (from black, so it begins at once)
+// and comes up in its first phrase; a later click is a click again.
+class ConversationOpeningPressTest : public ConversationTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return "1 move 500 500\n1 down LBUTTON\n8 up LBUTTON\n12 down LBUTTON\n14 up LBUTTON\n";
+    }
+};
+
+TEST_F(ConversationOpeningPressTest, APressFromBeforeTheBeginningDoesNotEndTheFirstPhrase) {
+    LayerFrames(3);
+    Play(ConversationXml(DialogXml({{"red", 0, 10}, {"blue", 0, 10}}, true)));
+    LayerFrames(8);
+    EXPECT_EQ(dialog->GetPhraseIndex(), 0);
+    EXPECT_EQ(dialog->GetPhraseState(), CDialogsDialog::kPhrase);
+    LayerFrames(5);
+    EXPECT_EQ(dialog->GetPhraseIndex(), 1);
+}
+
 }  // namespace

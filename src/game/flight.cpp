@@ -86,15 +86,17 @@ int CountInStore(CInventoryItemStore& store, const THidingObjectDesc& desc, cons
     return -1;
 }
 
+// The picture of the state (the last one past the end), else the description's.
 hgeSprite* StateSprite(const THidingObjectDesc& desc, int stateIndex) {
-    if (desc.states.empty()) {
-        return nullptr;
+    const int index = std::min(stateIndex, static_cast<int>(desc.states.size()) - 1);
+    hgeSprite* sprite = nullptr;
+    if (index >= 0) {
+        auto state = static_cast<size_t>(index);
+        if (desc.states[state].to_next_state_give && state + 1 < desc.states.size()) {
+            ++state;
+        }
+        sprite = g_worldObjectManager.GetObjectSprite(desc.states[state].sprite.c_str());
     }
-    auto index = static_cast<size_t>(std::clamp(stateIndex, 0, static_cast<int>(desc.states.size()) - 1));
-    if (desc.states[index].to_next_state_give && index + 1 < desc.states.size()) {
-        ++index;
-    }
-    hgeSprite* sprite = g_worldObjectManager.GetObjectSprite(desc.states[index].sprite.c_str());
     return sprite != nullptr ? sprite : g_worldObjectManager.GetObjectSprite(desc.sprite.c_str());
 }
 

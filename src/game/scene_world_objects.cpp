@@ -108,4 +108,5 @@ void FromWorldObject(THOObject& record, const CWorldObject* object) {
     record.loop = object->loop;
     record.layer = object->layer;
     record.current_state = object->stateIndex;
+    record.creationLayer = object->creationLayer;
 }

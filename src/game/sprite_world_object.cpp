@@ -240,7 +240,10 @@ void CSpriteWorldObject::DrawStateHiddenEffect() {
     const float degrees = vanishEffect.GetAddedRotation() * 180.0f / 3.14159265f;
     const float effectScale = vanishEffect.GetPercent() / 100.0f;
     g_particleManager.MoveTo(state->hidden_fx_emitter, at, false);
-    g_particleManager.Render(state->hidden_fx_emitter, &effectAlpha, false, &degrees, &effectScale);
+    // At the object's scene place, so through the camera as the flight is, unless the sub-view
+    // draws both at screen places.
+    g_particleManager.Render(state->hidden_fx_emitter, &effectAlpha, effectSpriteFlag, &degrees,
+                             &effectScale);
 }
 
 void CSpriteWorldObject::Render() {

@@ -362,6 +362,8 @@ void CWorldObject::EnterState(TStateHidingObjDesc* state) {
 
 void CWorldObject::AdvanceState(bool /*immediate*/) {
     g_soundManager.StopSound(loopChannel);
+    // Forgotten once stopped: a state without a loop would otherwise keep the dead channel,
+    // and the release would stop it again after the mixer gave it to another sound.
     loopChannel = -1;
     PrepareStates();
     if (descriptor != nullptr) {

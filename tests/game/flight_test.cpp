@@ -60,6 +60,26 @@ TEST_F(FlightTest, AnItemCountedAsFlyingCountsWhenItLands) {
     EXPECT_EQ(Item("ring")->count2, 0);
 }
 
+TEST_F(FlightTest, AStatePictureFliesForAStateThereIs) {
+    const struct {
+        int stateIndex;
+        const char* sprite;
+    } cases[] = {
+        {0, "lamp2"},   // the state's own picture
+        {5, "lamp2"},   // past the last state: the last one's
+        {-1, "lamp"},   // before the first: no state, so the description's picture
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stateIndex);
+        FlightRequest request = From(10.0f, 10.0f);
+        request.useStateSprite = true;
+        request.stateIndex = c.stateIndex;
+        MoveToInventory("bell", game_.get(), request);
+        ASSERT_FALSE(game_->m_flyingObjects.empty());
+        EXPECT_EQ(game_->m_flyingObjects.back()->effect.sprite, g_worldObjectManager.GetObjectSprite(c.sprite));
+    }
+}
+
 TEST_F(FlightTest, WhatFliesNothing) {
     const struct {
         const char* name;

@@ -86,7 +86,9 @@ void HudTest::SetUp() {
     }
     AddDescription("bare",
                    "<type>bare</type>" + States(State("<sprite>lamp</sprite>")) + "<sprite>lamp</sprite>");
-    ListDescriptions({"key", "ring", "lamp", "bare"});
+    AddDescription("bell", "<type>bell</type>" + States(State("<sprite>lamp2</sprite>")) +
+                               "<sprite>lamp</sprite><sprite_icon>lamp</sprite_icon>");
+    ListDescriptions({"key", "ring", "lamp", "bare", "bell"});
     LoadLocation();
     Files()["Data/Gui/Hiding/main.xml"] = kHudLayer;
     Files()["t/inventory.xml"] = kInventory;

@@ -121,6 +121,17 @@ TEST_F(SceneSnapshotTest, ADisabledRecordMakesAnInactiveObjectCapturedEnabled) {
     EXPECT_FALSE(captured.fields[0].objects[0].disable);
 }
 
+TEST_F(SceneSnapshotTest, CapturingKeepsTheCreationLayer) {
+    THOScene scene = Scene({Record(0, false)});
+    scene.fields[0].objects[0].creationLayer = 3;
+    CreateWorldObjects(scene, &game_);
+    THOScene captured;
+    CaptureWorldObjects(captured, &game_);
+    ASSERT_EQ(captured.fields.size(), 1u);
+    ASSERT_EQ(captured.fields[0].objects.size(), 1u);
+    EXPECT_EQ(captured.fields[0].objects[0].creationLayer, 3) << "a restored movie object is made on its own layer";
+}
+
 TEST_F(SceneSnapshotTest, ASecondSceneRaisesItsFieldIndices) {
     THOScene first = Scene({Record(0, false)});
     CreateWorldObjects(first, &game_);

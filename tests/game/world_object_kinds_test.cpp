@@ -157,24 +157,30 @@ TEST_F(SpriteKindTest, AFlightInTheSubViewIsDrawnWithoutTheCamera) {
     g_camera.offsetX = savedOffsetX;
 }
 
-// A state's find effect follows the flight's turn, not the object's: a streak emitted to the
-// right stays to the right of an object turned a quarter.
-TEST_F(SpriteKindTest, TheStateFindEffectTurnsWithTheFlight) {
-    Files()["t/magic.xml"] =
+// A state's find effect, a streak emitted to the right from (80, 80) in the scene.
+TStateHidingObjDesc* StartFindStreak(CSpriteWorldObject* object) {
+    ResourceTestFiles()["t/magic.xml"] =
         "<magic_particles><array><particle><name>streak</name><dir>t/streak.ptc</dir></particle></array>"
         "</magic_particles>";
-    Files()["t/streak.ptc"] = "magic_particles 1\nfolder t { emitter streak { image square 4 rate 400 life 0.2 0.2 "
-                              "speed 200 200 direction 0 spread 0 size 4 4 } }";
+    ResourceTestFiles()["t/streak.ptc"] =
+        "magic_particles 1\nfolder t { emitter streak { image square 4 rate 400 life 0.2 0.2 "
+        "speed 200 200 direction 0 spread 0 size 4 4 } }";
     g_particleManager.Init();
     g_particleManager.LoadDeclarations("t/magic.xml");
-    object_->LoadSprites();
-    TStateHidingObjDesc* state = object_->GetCurrentState();
-    ASSERT_NE(state, nullptr);
+    object->LoadSprites();
+    TStateHidingObjDesc* state = object->GetCurrentState();
     state->hidden_delta = hgeVector(60.0f, 60.0f);
     state->hidden_fx_emitter = g_particleManager.CreateEmitter("streak", nullptr, nullptr);
     const float at[2] = {80.0f, 80.0f};
     g_particleManager.MoveTo(state->hidden_fx_emitter, at, true);
     g_particleManager.Start(state->hidden_fx_emitter);
+    return state;
+}
+
+// The find effect follows the flight's turn, not the object's: a streak emitted to the right
+// stays to the right of an object turned a quarter.
+TEST_F(SpriteKindTest, TheStateFindEffectTurnsWithTheFlight) {
+    TStateHidingObjDesc* state = StartFindStreak(object_.get());
     object_->rotation = 1.5708f;
     object_->Vanish();
     Run(16);
@@ -184,6 +190,21 @@ TEST_F(SpriteKindTest, TheStateFindEffectTurnsWithTheFlight) {
     ExpectProbes({{80, 100, kBackground}, {80, 60, kBackground}});
     state->hidden_fx_emitter = -1;
     g_particleManager.Shutdown();
+}
+
+// In a scrolled room the find effect stays at its object, which is drawn through the camera.
+TEST_F(SpriteKindTest, TheStateFindEffectScrollsWithTheRoom) {
+    const float savedOffsetX = g_camera.offsetX;
+    g_camera.offsetX = 30.0f;
+    TStateHidingObjDesc* state = StartFindStreak(object_.get());
+    object_->Vanish();
+    Run(16);
+    Draw();
+    EXPECT_NE(Pixel(60, 80), kBackground) << "the streak from (50, 80) on screen";
+    EXPECT_EQ(Pixel(110, 80), kBackground);
+    state->hidden_fx_emitter = -1;
+    g_particleManager.Shutdown();
+    g_camera.offsetX = savedOffsetX;
 }
 
 class AnimKindTest : public WorldTest {

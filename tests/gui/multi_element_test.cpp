@@ -240,6 +240,16 @@ TEST_F(StripTest, TheLastPartBuildsTheGeneralObjectOnce) {
     EXPECT_EQ(strip->GetElementCount(), 1) << "the general object is added once";
 }
 
+TEST_F(StripTest, AGeneralObjectWithoutPartsAndNoStoreAddsItself) {
+    auto* strip = LoadStrip();
+    Describe("vase");
+    Describe("shard").general_object_name = "vase";
+    g_playHooks.itemStore = []() -> CInventoryItemStore* { return nullptr; };
+    strip->AddElement("shard", 1, -1, 0, false, false);
+    ASSERT_EQ(strip->GetElementCount(), 1);
+    EXPECT_EQ(strip->elements[0].name, "vase");
+}
+
 // ---- scrolling ----
 
 TEST_F(StripTest, ScrollingIsRefusedWhileSlidingOrOutOfRange) {

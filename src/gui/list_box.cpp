@@ -745,7 +745,10 @@ void CBaseListBox::DrawItems() {
         const float x = pos.x + home.x + width_step * static_cast<float>(column);
         const float y = pos.y + static_cast<float>(row) * height_step * scale + extra - scroll_offset;
         tmpl->UsePrimaryFont(!it->expanded);
-        // HitItem tests the rectangle itself, with the offset of a list drawn inline.
+        // HitItem tests the rectangle itself, with the offset of a list drawn inline. No second
+        // test of the mouse against the box: a linked box drawn inline stands at screen places
+        // already, and that test, shifted once more by the parent's position, missed every
+        // sub-item, so an open category's entries could never be hovered or clicked.
         if (!linkedBusy) {
             hovered = HitItem(mouse.x, mouse.y);
         }

@@ -594,7 +594,10 @@ void CBaseListBox::BeginEdit() {
     if (item == nullptr || edit == nullptr) {
         return;
     }
-    // The edit control lives in this box's child layer, placed relative to the box.
+    // The edit control lives in this box's child layer, placed relative to the box: the layer
+    // shifts it by the box's position for its update, so a screen position would have put its
+    // hit test off by that much, and a press on the field would have committed the edit as a
+    // press outside it.
     edit->SetPos(0.0f, height_step * static_cast<float>(selected));
     edit->UsePrimaryFont(false);
     edit->SetText(item->text);

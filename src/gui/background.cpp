@@ -14,6 +14,7 @@ constexpr int kOpaque = 255;
 
 }  // namespace
 
+// The selection is kept until the next one, but never pointing at a freed picture.
 CBackGround::~CBackGround() {
     if (g_selectedBackground == this) {
         g_selectedBackground = nullptr;

@@ -103,13 +103,14 @@ void CXDialog::SubscribeCloseButton(int buttonId, void (*handler)(void*, void*))
     }
 }
 
-// Handle 0 is an emitter like any other; only -1 means that none was made.
+// Neither 0 (the particle kit's failed copy) nor -1 (an effect the manager does not make) is
+// an emitter.
 void CXDialog::CreateEmitters() {
     const int density = std::max(1, std::atoi(GetProperty("density_particle").c_str()));
     const std::string effect = GetProperty("particle");
     for (int i = 0; i < density; ++i) {
         const int emitter = g_particleManager.CreateEmitter(effect.c_str(), nullptr, nullptr);
-        if (emitter != -1) {
+        if (emitter != 0 && emitter != -1) {
             emitters.push_back(emitter);
         }
     }

@@ -120,7 +120,8 @@ void CEditField::OnChar(int ch) {
     }
 }
 
-// A caller may have replaced the text during the edit: without the caret nothing is typed.
+// A caller may have replaced the text during the edit: without the caret nothing is typed,
+// as the caret's index may then lie past the text's end.
 void CEditField::TypeCharacter(wchar_t ch) {
     if (!HoldsCaret()) {
         return;

@@ -19,7 +19,9 @@ public:
     void OnChar(int ch) override;
     void OnKey(int key) override;
 
-    // The text without the caret; the field and its edit stay as they are.
+    // The text without the caret; the field and its edit stay as they are. Taking the caret
+    // out of the text while the edit goes on would make a second read, or the end of the
+    // edit, remove a typed letter at the caret's index instead.
     [[nodiscard]] virtual std::wstring GetText();
     virtual void SetCommitOnClickOutside(bool commit) { commit_on_click_outside = commit; }
     [[nodiscard]] virtual bool GetCommitOnClickOutside() { return commit_on_click_outside; }

@@ -306,13 +306,15 @@ void CStaticInventory::ReserveSlots() {
             candidates.push_back(Desc(object));
         }
     } else if (kind == 0) {
+        // Of the play fields' objects only those with a back picture are candidates.
         g_playHooks.fieldObjectDescs(candidates);
+        std::erase_if(candidates, [](const THidingObjectDesc* desc) { return desc->sprite_icon_back.empty(); });
     }
     for (int slot = 0; slot < reserve_elements; ++slot) {
         StripElement& element = elements.emplace_back();
         element.stackable = false;
         const auto found = std::find_if(candidates.begin(), candidates.end(), [&](const THidingObjectDesc* desc) {
-            return desc != nullptr && desc->inventory_slot == slot && !desc->sprite_icon_back.empty();
+            return desc != nullptr && desc->inventory_slot == slot;
         });
         if (found != candidates.end()) {
             element.back_sprite = g_playHooks.objectSprite((*found)->sprite_icon_back);

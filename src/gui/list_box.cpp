@@ -594,7 +594,10 @@ void CBaseListBox::BeginEdit() {
     if (item == nullptr || edit == nullptr) {
         return;
     }
-    // The edit control lives in this box's child layer, placed relative to the box.
+    // The edit control lives in this box's child layer, placed relative to the box: the layer
+    // shifts it by the box's position for its update, so a screen position would have put its
+    // hit test off by that much, and a press on the field would have committed the edit as a
+    // press outside it.
     edit->SetPos(0.0f, height_step * static_cast<float>(selected));
     edit->UsePrimaryFont(false);
     edit->SetText(item->text);
@@ -745,7 +748,10 @@ void CBaseListBox::DrawItems() {
         const float x = pos.x + home.x + width_step * static_cast<float>(column);
         const float y = pos.y + static_cast<float>(row) * height_step * scale + extra - scroll_offset;
         tmpl->UsePrimaryFont(!it->expanded);
-        // HitItem tests the rectangle itself, with the offset of a list drawn inline.
+        // HitItem tests the rectangle itself, with the offset of a list drawn inline. No second
+        // test of the mouse against the box: a linked box drawn inline stands at screen places
+        // already, and that test, shifted once more by the parent's position, missed every
+        // sub-item, so an open category's entries could never be hovered or clicked.
         if (!linkedBusy) {
             hovered = HitItem(mouse.x, mouse.y);
         }

@@ -30,7 +30,9 @@ class CListBoxBaseElement {
 public:
     CListBoxBaseElement() = default;
     virtual ~CListBoxBaseElement();
-    // A copy has no particle effect of its own: an emitter belongs to the item that started it.
+    // A copy has no particle effect of its own: an emitter belongs to the item that started it
+    // (a copied handle was released by both items, the second time freeing whatever emitter
+    // had been given that handle again).
     CListBoxBaseElement(const CListBoxBaseElement& other);
     CListBoxBaseElement& operator=(const CListBoxBaseElement& other);
 

@@ -370,7 +370,10 @@ bool CMultiElement::AssembleGeneral(std::string& elementName, std::string& eleme
         return false;
     }
     elementName = desc.general_object_name;
-    store->AddItem(elementName, -1, 0, 0, CInventoryItemStore::kMainList);
+    // A general object listing no parts is complete even without a store to keep it in.
+    if (store != nullptr) {
+        store->AddItem(elementName, -1, 0, 0, CInventoryItemStore::kMainList);
+    }
     std::erase_if(elements, [&](StripElement& e) {
         if (e.group != elementName) {
             return false;

@@ -127,7 +127,7 @@ void CText::RestartEffect(const std::vector<String>& effectLines) {
         }
         lines.push_back(std::move(record));
     }
-    // Nothing to write: the emitter would stand unplaced for good.
+    // Nothing to write: the emitter would play unplaced and the text stay typing for good.
     if (effect_on && !lines.empty()) {
         typing = true;
         g_particleManager.Start(fx_emitter);

@@ -270,6 +270,16 @@ TEST_F(StripTest, TheLastPartBuildsTheGeneralObjectOnce) {
     EXPECT_EQ(strip->GetElementCount(), 1) << "the general object is added once";
 }
 
+TEST_F(StripTest, AGeneralObjectWithoutPartsAndNoStoreAddsItself) {
+    auto* strip = LoadStrip();
+    Describe("vase");
+    Describe("shard").general_object_name = "vase";
+    g_playHooks.itemStore = []() -> CInventoryItemStore* { return nullptr; };
+    strip->AddElement("shard", 1, -1, 0, false, false);
+    ASSERT_EQ(strip->GetElementCount(), 1);
+    EXPECT_EQ(strip->elements[0].name, "vase");
+}
+
 // ---- scrolling ----
 
 TEST_F(StripTest, ScrollingIsRefusedWhileSlidingOrOutOfRange) {
@@ -385,6 +395,23 @@ TEST_F(StripTest, CombiningFadesBothAndLeavesTheResult) {
 }
 
 // ---- the static inventory ----
+
+TEST_F(StripTest, AStaticSlotOfASpecialGameTakesTheBackOfTheFirstListedObject) {
+    g_playHooks.specialGameKind = [] { return 1; };
+    const std::vector<std::string> listed = g_gameParams.match3_elements_objects_inventory;
+    g_gameParams.match3_elements_objects_inventory = {"plain", "key"};
+    Describe("plain").inventory_slot = 0;
+    THidingObjectDesc& key = Describe("key");
+    key.inventory_slot = 0;
+    key.sprite_icon_back = "blue";
+    Files()["Data/Gui/Hiding/main.xml"] = GuiFile(StripControl("CStaticInventory", "<reserve_elements>1</reserve_elements>"));
+    ASSERT_TRUE(g_guiManager.LoadLayer(2));
+    auto* panel = dynamic_cast<CStaticInventory*>(g_guiManager.FindGui(2, "inventory"));
+    g_gameParams.match3_elements_objects_inventory = listed;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->GetElementCount(), 1);
+    EXPECT_EQ(panel->elements[0].back_sprite, nullptr) << "the first listed object of the slot has no back picture";
+}
 
 TEST_F(StripTest, StaticSlotsFillFromTheBottomAndTakeOnlyWhenComplete) {
     g_playHooks.specialGameKind = [] { return 0; };

@@ -302,9 +302,8 @@ void CMatch3::PlaceInitialTile(int cell, int colour, int kind) {
     // A restored board stands as it was left, whatever the fill: a cell the player cleared on
     // a board that takes no new tiles would otherwise be dealt a random tile again.
     const bool restored = m_restoring && !m_saved.objects_matrix.empty();
-    // The gun fills a new board by its shots; a restored one keeps what it held. The hard
-    // blocks and their overlays stand on a gun board all the same: no tile ever enters a
-    // block cell there, so a block left out of the hard-block rule would never wear down.
+    // The gun fills a new board by its shots; a restored one keeps what it held. The overlays
+    // and the hard-block set stand on a gun board all the same.
     const bool gunFills = m_mode == kGun && (!restored || colour == -1);
     if (kind == kHardBlock) {
         m_hardBlocks.insert(cell);

@@ -281,15 +281,17 @@ TEST_F(Match3RestartTest, GunModeGivesWayWhenAModeButtonIsEnabled) {
               CMatch3::kGroup);
 }
 
-TEST_F(Match3RestartTest, ARestartChangesModeClearsTheScoreAndKeepsFoundBonuses) {
+TEST_F(Match3RestartTest, ARestartChangesModeClearsTheScoreAndKeepsFoundBonusesAndTakenTiles) {
     StartMode(CMatch3::kClassic, 3, 3, {"RGB", "GBR", "BRG"});
     match3_->m_noSpawn = false;
     g_scoreKeeper.score = 500;
     match3_->m_currentClicks = 4;
     match3_->m_counters["red"] = {3, 5};
     match3_->m_bonusState[4] = 1;
+    match3_->m_acceptedCounter = 2;
     match3_->Restart("group_btn");
     EXPECT_EQ(match3_->m_mode, CMatch3::kGroup);
+    EXPECT_EQ(match3_->m_acceptedCounter, 2) << "the tiles taken before the restart still count";
     EXPECT_EQ(g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex).trailing3,
               CMatch3::kGroup);
     EXPECT_EQ(g_scoreKeeper.score, 0);

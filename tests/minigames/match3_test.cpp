@@ -295,3 +295,18 @@ TEST_F(Match3Test, AQuarterTurnLeftMakesTilesFallTowardLowColumns) {
 }
 
 }  // namespace
+
+// Before the pop-in every tile waits at the screen corner of its quarter; an odd board's
+// centre column and row count as the right and lower halves.
+TEST_F(Match3Test, TilesWaitForThePopInAtTheCornerOfTheirQuarter) {
+    WriteBoard(3, 3, Digits(9, '1'), Digits(9, '1'));
+    auto game = std::make_unique<CMatch3>();
+    match3_ = game.get();
+    Resume(std::move(game), {}, nullptr);
+    ASSERT_EQ(match3_->m_tiles.size(), 9U);
+    for (const auto& [cell, tile] : match3_->m_tiles) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(tile->position.x, cell % 3 < 1 ? -10.0f : 1034.0f);
+        EXPECT_EQ(tile->position.y, cell / 3 < 1 ? -10.0f : 1034.0f);
+    }
+}

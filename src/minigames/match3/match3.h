@@ -453,6 +453,7 @@ private:
     void ReadMouse();
     bool UpdateItemStep();
     void UpdateNormalPlay(float dt);
+    void UpdateBoardControls(float dt);
     void RunMoveState(float dt);
     void MoveLeavingTiles();
     void SwapStep();

@@ -299,14 +299,15 @@ void CMatch3::BuildBoard() {
 }
 
 void CMatch3::PlaceInitialTile(int cell, int colour, int kind) {
+    // A restored board stands as it was left, whatever the fill: a cell the player cleared on
+    // a board that takes no new tiles would otherwise be dealt a random tile again.
+    const bool restored = m_restoring && !m_saved.objects_matrix.empty();
+    // The gun fills a new board by its shots; a restored one keeps what it held. The overlays
+    // and the hard-block set stand on a gun board all the same.
+    const bool gunFills = m_mode == kGun && (!restored || colour == -1);
     if (kind == kHardBlock) {
         m_hardBlocks.insert(cell);
     }
-    // A restored board stands as it was left, whatever the fill.
-    const bool restored = m_restoring && !m_saved.objects_matrix.empty();
-    // The gun fills a new board by its shots; a restored one keeps what it held. The blocks
-    // and their overlays stand on a gun board all the same.
-    const bool gunFills = m_mode == kGun && (!restored || colour == -1);
     const bool filled = restored || (cell < static_cast<int>(m_fill.size()) && m_fill[cell] != 0);
     if (!gunFills && filled && colour != -1) {
         CreateTile(cell, colour);

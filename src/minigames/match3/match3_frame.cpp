@@ -129,6 +129,42 @@ bool CMatch3::UpdateItemStep() {
     return true;
 }
 
+// The turn buttons, the pairs or the gun, the spawn timer, the board's turn and the prompt.
+void CMatch3::UpdateBoardControls(float dt) {
+    const bool turnable = m_mode != kGun && !m_noSpawn;
+    for (const char* name : {"left_rotate_btn", "right_rotate_btn"}) {
+        ShowControl(HudControl(name), turnable, turnable && !m_rotationDisabled);
+    }
+    if (m_mode == kGun) {
+        GunRise();
+    } else {
+        CheckPairs();
+    }
+    m_spawnTimer -= dt;
+    if (m_spawnTimer <= 0.0f && !m_shotFlying && !m_gunRising) {
+        m_gunStrings = 1;
+        m_spawnTimer = m_desc.time_spawn_period;
+    }
+    MoveLeavingTiles();
+    UpdateBoardScale();
+    if (m_mode == kGun) {
+        UpdateGun(dt);
+    } else {
+        const bool turned = std::abs(m_targetAngle - m_angle) <= kTurnTolerance;
+        for (const char* name : {"left_rotate_btn", "right_rotate_btn"}) {
+            if (CBaseGui* button = HudControl(name)) {
+                button->SetEnabled(turnable && turned && !m_rotationDisabled && m_moveState == kIdleState);
+            }
+        }
+    }
+    m_promptWink.Update(dt);
+    hgeVector angle(m_angle * 1000.0f, 0.0f);
+    const hgeVector target(m_targetAngle * 1000.0f, 0.0f);
+    static_cast<void>(ApproachPoint(&angle, &target, kBoardTurnSpeed));
+    m_angle = angle.x / 1000.0f;
+    UpdatePrompt(dt);
+}
+
 void CMatch3::UpdateNormalPlay(float dt) {
     if (UpdateItemStep()) {
         m_buttonWasDown = m_buttonDown;
@@ -138,23 +174,7 @@ void CMatch3::UpdateNormalPlay(float dt) {
         SettleTiles();
         return;
     }
-    const bool turnable = m_mode != kGun && !m_noSpawn;
-    const bool turned = std::abs(m_targetAngle - m_angle) <= kTurnTolerance;
-    for (const char* name : {"left_rotate_btn", "right_rotate_btn"}) {
-        ShowControl(HudControl(name), turnable, turnable && !m_rotationDisabled && turned && m_moveState == kIdleState);
-    }
-    m_spawnTimer -= dt;
-    if (m_spawnTimer <= 0.0f && !m_shotFlying && !m_gunRising) {
-        m_gunStrings = 1;
-        m_spawnTimer = m_desc.time_spawn_period;
-    }
-    MoveLeavingTiles();
-    UpdateBoardScale();
-    hgeVector angle(m_angle * 1000.0f, 0.0f);
-    const hgeVector target(m_targetAngle * 1000.0f, 0.0f);
-    static_cast<void>(ApproachPoint(&angle, &target, kBoardTurnSpeed));
-    m_angle = angle.x / 1000.0f;
-    m_promptWink.Update(dt);
+    UpdateBoardControls(dt);
     for (auto& [bonus, handle] : m_bonusAnimations) {
         g_animationManager.Update(handle, dt);
     }
@@ -167,13 +187,6 @@ void CMatch3::UpdateNormalPlay(float dt) {
     if (linesGo && m_moveState == kIdleState && FindMatches()) {
         RemoveMatches();
     }
-    if (m_mode != kGun) {
-        CheckPairs();
-    } else {
-        GunRise();
-        UpdateGun(dt);
-    }
-    UpdatePrompt(dt);
     for (auto& [cell, tile] : m_tiles) {
         tile->drawScale = m_boardScale;
     }

@@ -217,11 +217,12 @@ bool CMatch3::Init() {
     ParseFindList(GetGameParam("finds"));
     SetUpGauges();
     BuildBoard();
-    const float centreX = static_cast<float>(m_desc.width) / 2.0f;
-    const float centreY = static_cast<float>(m_desc.height) / 2.0f;
+    // The centre column and row of an odd board are not left of or above the centre.
+    const int centreX = m_desc.width / 2;
+    const int centreY = m_desc.height / 2;
     for (auto& [cell, tile] : m_tiles) {
-        const float x = static_cast<float>(cell % std::max(m_desc.width, 1));
-        const float y = static_cast<float>(cell / std::max(m_desc.width, 1));
+        const int x = cell % std::max(m_desc.width, 1);
+        const int y = cell / std::max(m_desc.width, 1);
         tile->position = hgeVector(x < centreX ? kOffBoardNear : kOffBoardFar, y < centreY ? kOffBoardNear : kOffBoardFar);
         tile->alpha = 0.0f;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "beer_mix_fixture.h"
+#include "core/globals.h"
 #include "core/headless_engine.h"
 #include "engine/hge.h"
 #include "game/globals.h"

@@ -2,6 +2,7 @@
 // and the end of a run.
 #include <gtest/gtest.h>
 
+#include "core/globals.h"
 #include "core/headless_engine.h"
 #include "data/records/scene_desc.h"
 #include "engine/hge.h"

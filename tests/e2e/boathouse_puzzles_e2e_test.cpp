@@ -58,9 +58,10 @@ Point LetterTile(int row, int column) {
     return {400 + 80 + 40 * column + 5, 280 + 40 * row + 5};
 }
 
-// A stored game whose found word is none of its words leaves that entry out and restores the
-// rest: with no other word found the window opens on the deal, both rows shown as the
-// description deals them, instead of the second row moved up into the place of the word found.
+// A stored game whose found word is none of its words leaves that entry out: the window opens
+// on the deal, both rows shown as the description deals them, instead of the second row moved
+// up into the place of the word found. This game has two words, so a second found word would
+// end it; a word kept after one left out is a case of the words game's own unit table.
 TEST_F(BoathousePuzzlesE2eTest, AStoredWordsGameLeavesOutAFoundWordItDoesNotHave) {
     const Point first{LetterTile(0, 0).x + 15, LetterTile(0, 0).y + 15};
     const Point second{LetterTile(0, 1).x + 15, LetterTile(0, 1).y + 15};

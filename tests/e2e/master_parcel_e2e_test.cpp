@@ -63,6 +63,19 @@ protected:
         content.insert(at, "<alpha_kill>1</alpha_kill>\n    ");
         std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
     }
+    // The parcel and the lamp share their middle, so a sparkle there cannot tell which one the
+    // hint names: the run's copy of the parcel's first state moves its hint by (0, -144), a
+    // setting every state reads.
+    void MoveTheParcelsHintUp() const {
+        const std::filesystem::path file = root_ / "game" / "Data" / "Maps" / "Harbour" / "Objects" / "master_parcel.xml";
+        std::string content = ReadText(file);
+        // In the state record's order: after the key that opens it.
+        const std::string key = "<inventory_cast_obj>office_brass_key</inventory_cast_obj>";
+        const size_t at = content.find(key);
+        ASSERT_NE(at, std::string::npos);
+        content.insert(at + key.size(), "<hint_delta><x>0</x><y>-144</y></hint_delta>");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+    }
 };
 
 // Pixels of a rectangle that differ between two snapshots.
@@ -104,7 +117,9 @@ int ClipTopEdge(const Snapshot& shot, int x) {
 
 TEST_F(MasterParcelE2eTest, WithOnlyTheLockedLampLeftTheHintPointsAtTheParcelItsKeyOpens) {
     const Point parcel = Middle("master_parcel");
+    const Point hintPoint{parcel.x, parcel.y - 144};
     ASSERT_FALSE(HasFailure()) << "the parcel stands in the office";
+    MoveTheParcelsHintUp();
     std::string script = ToTheOfficeWithTheKey();
     script += Tap(10, Middle("shell")) + Tap(120, kPopUpOk) + Tap(120, kOfficePromptOk);
     script += Tap(60, Middle("office_cabinet")) + Tap(60, kCabinetPearl) + Tap(60, kCabinetClose);
@@ -127,8 +142,9 @@ TEST_F(MasterParcelE2eTest, WithOnlyTheLockedLampLeftTheHintPointsAtTheParcelIts
     const Snapshot hint(SnapshotPath(hinted));
     const Snapshot open(SnapshotPath(opened));
     ASSERT_TRUE(plain.Loaded() && hint.Loaded() && open.Loaded());
-    EXPECT_EQ(plain.SparklePixels(parcel), 0);
-    EXPECT_GT(hint.SparklePixels(parcel), 0) << "the hint's sparkle at the parcel";
+    EXPECT_EQ(plain.SparklePixels(hintPoint), 0);
+    EXPECT_GT(hint.SparklePixels(hintPoint), 0) << "the hint's sparkle at the parcel's hint point";
+    EXPECT_EQ(hint.SparklePixels(parcel), 0) << "no sparkle at the lamp, which shares the parcel's middle";
     // Opened, the parcel's paper leaves the lamp in its middle, yellow, with its clip above it.
     const uint32_t lamp = open.Rgb(parcel.x, parcel.y + 12);
     EXPECT_TRUE(Red(lamp) > 0xE0 && Green(lamp) > 0xC0 && Blue(lamp) < 0xA0)

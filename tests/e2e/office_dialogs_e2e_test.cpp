@@ -9,6 +9,8 @@
 // first task of the harbour, the cabinet opens its closer look with the pearl to find in it,
 // the brass key that the master's talk handed over opens the parcel on the desk, and the last
 // find, the signal lamp in it, earns three achievements, whose pop-ups follow one another.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,16 +29,68 @@ protected:
 
 constexpr int kPhrase = 120;
 
-// Pixels of a box near white: the dialogs' words.
+// Near white: the dialogs' words.
+bool IsBright(uint32_t rgb) {
+    return Red(rgb) > 0xC0 && Green(rgb) > 0xC0 && Blue(rgb) > 0xC0;
+}
+
+// Pixels of a box near white.
 int BrightPixels(const Snapshot& shot, int left, int top, int width, int height) {
     int bright = 0;
     for (int x = left; x < left + width; ++x) {
         for (int y = top; y < top + height; ++y) {
             const uint32_t rgb = shot.Rgb(x, y);
-            bright += Red(rgb) > 0xC0 && Green(rgb) > 0xC0 && Blue(rgb) > 0xC0 ? 1 : 0;
+            bright += IsBright(rgb) ? 1 : 0;
         }
     }
     return bright;
+}
+
+// The names a box shows, each read as its letters' bright pixels, column by column: a line of
+// text is a band of rows with bright pixels, and a name a run of its bright columns with gaps
+// narrower than a name's gap from the next. Two shots show the same name alike wherever it
+// stands.
+std::vector<std::vector<uint64_t>> ShownNames(const Snapshot& shot, Point at, Point size) {
+    constexpr int kGapBetweenNames = 16;
+    std::vector<std::vector<uint64_t>> names;
+    int top = at.y;
+    while (top < at.y + size.y) {
+        auto rowBright = [&](int y) {
+            for (int x = at.x; x < at.x + size.x; ++x) {
+                if (IsBright(shot.Rgb(x, y))) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        while (top < at.y + size.y && !rowBright(top)) {
+            ++top;
+        }
+        int bottom = top;
+        while (bottom < at.y + size.y && rowBright(bottom)) {
+            ++bottom;
+        }
+        std::vector<uint64_t> name;
+        int gap = kGapBetweenNames;
+        for (int x = at.x; x < at.x + size.x; ++x) {
+            uint64_t column = 0;
+            for (int y = top; y < bottom && y - top < 64; ++y) {
+                column |= IsBright(shot.Rgb(x, y)) ? uint64_t{1} << (y - top) : 0;
+            }
+            gap = column == 0 ? gap + 1 : 0;
+            if (column != 0 || (!name.empty() && gap < kGapBetweenNames)) {
+                name.push_back(column);
+            } else if (!name.empty()) {
+                names.push_back(name);
+                name.clear();
+            }
+        }
+        if (!name.empty()) {
+            names.push_back(name);
+        }
+        top = bottom;
+    }
+    return names;
 }
 
 // Pixels of a box that differ between two snapshots.
@@ -298,11 +352,20 @@ TEST_F(OfficeDialogsE2eTest, TheOfficeOpensEveryDialogOfItsStagesAndObjects) {
         << "the look has closed with its pearl";
     EXPECT_TRUE(found.Near(kLookPicture.x, kLookPicture.y, kLookBack))
         << "the look stays open after the find";
-    const int listed = BrightPixels(looking, kListNames.x, kListNames.y, kListSize.x, kListSize.y);
-    const int left = BrightPixels(found, kListNames.x, kListNames.y, kListSize.x, kListSize.y);
-    EXPECT_GT(listed, 40) << "the list asks for the pearl and the bottle";
-    EXPECT_GT(left, 15) << "the bottle still to find";
-    EXPECT_LT(left, listed - 15) << "the pearl found leaves the list";
+    // The list names the pearl, the bottle and the signal lamp in an order drawn at random; the
+    // pearl's is the shortest name. Found, the pearl's name goes, and each other stays.
+    const auto listed = ShownNames(looking, kListNames, kListSize);
+    const auto left = ShownNames(found, kListNames, kListSize);
+    ASSERT_EQ(listed.size(), 3u) << "the list asks for the pearl, the bottle and the lamp";
+    const auto pearl = std::min_element(listed.begin(), listed.end(),
+                                        [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    EXPECT_EQ(left.size(), 2u) << "the pearl found leaves the list";
+    EXPECT_EQ(std::count(left.begin(), left.end(), *pearl), 0) << "no pearl's name after the find";
+    for (const auto& name : listed) {
+        if (name != *pearl) {
+            EXPECT_EQ(std::count(left.begin(), left.end(), name), 1) << "a name still to find stays listed";
+        }
+    }
     EXPECT_FALSE(closed.Near(kLookPicture.x, kLookPicture.y, kLookBack)) << "Close closes the look";
 
     // One pop-up after another, each with words of its own, and none once the last OK is in.

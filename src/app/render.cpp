@@ -167,7 +167,8 @@ void ClampMouse(const ProfileOptions& profile) {
     float x = 0.0f;
     float y = 0.0f;
     g_hge->Input_GetMousePos(&x, &y);
-    // Without side bars there is no right edge to keep the mouse from.
+    // Without side bars the right bar's edge is 0: taken as a limit it would pin the mouse to
+    // x = -1 on every frame, so only a screen with bars stops x.
     const float right = g_viewport.rightBar.x0 / g_logicalScale;
     const float bottom = wide ? 800.0f : static_cast<float>(fittedHeight);
     const bool clampX = g_viewport.rightBar.x0 > 0.0f && x >= right;
@@ -191,7 +192,7 @@ void SwitchCursorEffects(int kind) {
         return;
     }
     g_frameState.lastCursorAnimation = animations[index];
-    g_animationManager.Start(animations[index], true, true, true);
+    g_animationManager.Start(animations[index], true, true, false);
     if (index < emitters.size()) {
         g_particleManager.Stop(g_frameState.startedCursorEmitter, false);
         g_particleManager.Start(emitters[index]);

@@ -264,8 +264,7 @@ int GameMain(const std::string& commandLine) {
     if (!instance.Acquire(NarrowTitle(), os::RequestFront)) {
         // Not into the log: that file is the running copy's.
         std::fprintf(stderr, "The game is already running: its window is brought to the front and this copy ends\n");
-        g_hge->Release();
-        g_hge = nullptr;
+        // Nothing else is released: the process ends here, and the engine with it.
         return -1;
     }
     g_scriptCache = std::make_unique<ResourceScriptCache>();

@@ -56,7 +56,7 @@ struct QuickInstrument {
 };
 constexpr QuickInstrument kQuickInstruments[] = {
     {kMirrorKey, HGEK_0 + 1, "mirror", 0.0f, 300.0f},
-    {kLaserKey, HGEK_0 + 2, "laser", 150.0f, 400.0f},
+    {kLaserKey, HGEK_0 + 2, "lazer", 150.0f, 400.0f},
 };
 
 CBaseGui* LayerControl(const char* name) {

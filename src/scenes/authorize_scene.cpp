@@ -54,13 +54,16 @@ void SetMenuText(const char* name, const std::wstring& text) {
     return profile.progress.gameFinished != 0 || profile.progress.freePlayUnlocked != 0;
 }
 
-// The menu's picture with the texture it is laid out on; without that texture the picture
-// lays itself out, as it did before the texture was declared.
+// The menu's picture laid out on the texture "tex_back_default"; without that texture the
+// picture lays itself out on its own.
 void SetMenuBackground(hgeResourceManager& resources) {
     hgeSprite* picture = resources.GetSprite("spt_default_back");
-    hgeSprite* texture = resources.GetSprite("tex_back_default");
     g_sceneBackground.Set(picture, 0.0f, 0.0f, nullptr);
-    g_sceneBackground.SetSprite(texture != nullptr ? texture : picture);
+    if (HTEXTURE texture = resources.GetTexture("tex_back_default")) {
+        g_sceneBackground.SetTexture(texture);
+    } else {
+        g_sceneBackground.SetSprite(picture);
+    }
 }
 
 }  // namespace

@@ -402,7 +402,7 @@ TEST_F(PhysicsE2eTest, TheDesignerSavesTheLevelsBodiesUnderAName) {
     const std::string text = ReadText(file);
     ASSERT_FALSE(text.empty()) << file;
     EXPECT_NE(text.find("<Scene>"), std::string::npos);
-    EXPECT_NE(text.find("<type_name>laser</type_name>"), std::string::npos) << "the laser of the 2 key";
+    EXPECT_NE(text.find("<type_name>lazer</type_name>"), std::string::npos) << "the laser of the 2 key";
     EXPECT_NE(text.find("<type_name>target</type_name>"), std::string::npos) << "the level's plate";
     // Every body written (each has its required damping) is marked static.
     const auto occurrences = [&text](const std::string& what) {

@@ -331,7 +331,7 @@ TEST_F(SampleInstrumentsTest, TheMagnetLiftsTheIronAndTheFanBlowsIt) {
 
 // The laser's beam meets the mirror's front and goes down onto the magnet below it.
 TEST_F(SampleInstrumentsTest, TheLaserThroughTheMirrorDestroysWhatTheReflectedBeamMeets) {
-    b2Body* laser = Place("laser", 0, 0);
+    b2Body* laser = Place("lazer", 0, 0);
     b2Body* mirror = Place("mirror", -200, 0, 3 * std::numbers::pi_v<float> / 4);
     b2Body* magnet = Place("magnet", -200, -200);
     ASSERT_NE(laser, nullptr);

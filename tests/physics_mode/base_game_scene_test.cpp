@@ -253,7 +253,7 @@ TEST_F(PhysicsSceneTest, AReplayedRunStandsUnderTheBrownOverlay) {
 }
 
 // E switches the editing mode on its press, C clears the world on its release while editing,
-// 1 and 2 put a mirror at (0, 300) and a "laser" at (150, 400) on theirs and D turns
+// 1 and 2 put a mirror at (0, 300) and a "lazer" at (150, 400) on theirs and D turns
 // the bodies' outlines on; all only without a resource pack, which also hides the mode and
 // frame-rate texts.
 class DevelopmentKeysTest : public PhysicsSceneTest {
@@ -261,8 +261,8 @@ protected:
     void SetUp() override {
         PhysicsSceneTest::SetUp();
         Files()["Data/Scripts/Objects/Instruments.xml"] =
-            "<bodies><body>mirror.xml</body><body>laser.xml</body></bodies>";
-        for (const std::string name : {"mirror", "laser"}) {
+            "<bodies><body>mirror.xml</body><body>lazer.xml</body></bodies>";
+        for (const std::string name : {"mirror", "lazer"}) {
             Files()[name + ".xml"] =
                 PhysicsModeTest::Body(name, PhysicsModeTest::Shapes(PhysicsModeTest::Square(0.0f, 0.0f)));
         }
@@ -302,7 +302,7 @@ TEST_F(DevelopmentKeysTest, WorkOnlyWithoutAPack) {
     const struct {
         const char* type;
         b2Vec2 at;
-    } quick[] = {{"mirror", {0.0f, 300.0f}}, {"laser", {150.0f, 400.0f}}};
+    } quick[] = {{"mirror", {0.0f, 300.0f}}, {"lazer", {150.0f, 400.0f}}};
     for (const auto& q : quick) {
         SCOPED_TRACE(q.type);
         const std::vector<b2Vec2> placed = Placed(q.type);
@@ -324,7 +324,7 @@ TEST_F(DevelopmentKeysTest, DoNothingWithAPack) {
     EXPECT_FALSE(Find("edit_mode")->visible);
     EXPECT_FALSE(Find("fps")->visible);
     EXPECT_TRUE(Placed("mirror").empty());
-    EXPECT_TRUE(Placed("laser").empty());
+    EXPECT_TRUE(Placed("lazer").empty());
     EXPECT_FALSE(g_physicsDebugOutlines);
     g_sceneManager.Release();
 }

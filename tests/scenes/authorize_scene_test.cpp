@@ -360,8 +360,7 @@ TEST_F(AuthorizeSceneTest, TheBackgroundTakesTheMenuTexture) {
         std::string script;
         float textureHeight;
     } cases[] = {
-        {"with the texture", picture + "Sprite tex_back_default { texture = tex_grey rect = 0,0,32,64 }",
-         64.0f},
+        {"with the texture", picture + "Texture tex_back_default { filename = \"grey.png\" }", 64.0f},
         {"without it", picture, 16.0f},
     };
     for (const auto& c : cases) {
@@ -370,7 +369,10 @@ TEST_F(AuthorizeSceneTest, TheBackgroundTakesTheMenuTexture) {
         g_fadeSprite = g_resourceManager->GetSprite("spt_black");
         ASSERT_NE(StartMenu(), nullptr);
         EXPECT_EQ(g_sceneBackground.textureHeight, c.textureHeight);
-        EXPECT_EQ(g_sceneBackground.quad.tex, g_sceneBackground.sprite->GetTexture());
+        HTEXTURE menuTexture = g_resourceManager->GetTexture("tex_back_default");
+        EXPECT_EQ(g_sceneBackground.quad.tex,
+                  menuTexture != nullptr ? menuTexture : g_sceneBackground.sprite->GetTexture());
+        EXPECT_EQ(g_sceneBackground.sprite, g_resourceManager->GetSprite("spt_default_back"));
         g_sceneManager.Release();
     }
     g_sceneBackground = CSceneBackground{};

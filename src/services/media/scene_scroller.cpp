@@ -21,7 +21,10 @@ float g_scrollSpeed = 0.0f;
 
 namespace {
 
-// A scene smaller than the screen keeps its offset at 0 rather than going negative.
+// A scene smaller than the screen keeps its offset at 0. Set to the (negative) room, as a plain
+// reading of the bound gives, the offset would break the bound "offset x at least 0" just
+// applied, and the scene would sit in the screen's bottom-right corner instead of at the
+// top-left origin every other screen is laid out from.
 float ClampOffset(float offset, float room) {
     return std::fabs(offset) > room ? std::max(room, 0.0f) : offset;
 }

@@ -64,7 +64,7 @@ void ActOnHeldKeys() {
 }
 
 void ShowFps(bool visible) {
-    CBaseGui* fps = g_guiManager.FindGui(g_guiManager.current_layer, "fps");
+    CBaseGui* fps = g_guiManager.FindGui(g_guiManager.currentLayer, "fps");
     if (fps == nullptr) {
         return;
     }

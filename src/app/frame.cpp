@@ -35,7 +35,7 @@ FrameState g_frameState;
 namespace {
 
 void OnEscape() {
-    switch (g_guiManager.current_layer) {
+    switch (g_guiManager.currentLayer) {
         case 1:
             ShowLayerDialog(1, "exit_dialog");
             break;
@@ -103,7 +103,7 @@ bool FrameFunc() {
     g_mouseOverButton = false;
     g_cursorVisible = true;
     g_frameProfile = g_profileManager.CurrentOptions();
-    g_profileManager.cachedCurrent = nullptr;
+    g_profileManager.cachedProfile = nullptr;
     if (!g_frameState.hasFocus) {
         return false;
     }
@@ -147,9 +147,9 @@ bool FocusLostFunc() {
     g_frameState.hasFocus = false;
     g_hge->Channel_PauseAll();
     if (g_gameParams.lost_focus_menu_dlg) {
-        if (g_guiManager.current_layer == 1) {
+        if (g_guiManager.currentLayer == 1) {
             ShowLayerDialog(1, "exit_dialog");
-        } else if (g_guiManager.current_layer == 2 && g_gameRunning) {
+        } else if (g_guiManager.currentLayer == 2 && g_gameRunning) {
             ShowLayerDialog(2, "menu_dialog");
         }
     }

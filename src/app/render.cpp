@@ -129,7 +129,7 @@ void DrawFade() {
 }
 
 void RenderDebugText() {
-    CBaseGui* text = g_guiManager.FindGui(g_guiManager.current_layer, "text_debug_gui_int");
+    CBaseGui* text = g_guiManager.FindGui(g_guiManager.currentLayer, "text_debug_gui_int");
     if (text == nullptr) {
         return;
     }
@@ -242,7 +242,7 @@ void RenderGame(const ProfileOptions* profile, bool miniGameOpen, bool fadeWante
         DrawFade();
         g_guiManager.RenderDialogs();
         g_sceneManager.RenderOverlay();
-        if (CBaseGui* exit = g_guiManager.FindGui(g_guiManager.current_layer, "exit_dialog");
+        if (CBaseGui* exit = g_guiManager.FindGui(g_guiManager.currentLayer, "exit_dialog");
             exit != nullptr && exit->enable) {
             exit->Render();
         }

@@ -142,12 +142,12 @@ void CSettingDialog::OnOptionToggled(void* sender, void*) {
 }
 
 void CSettingDialog::ShowWindowDenied() {
-    ShowLayerDialog(g_guiManager.current_layer, "window_denide_dialog");
+    ShowLayerDialog(g_guiManager.currentLayer, "window_denide_dialog");
 }
 
 void CSettingDialog::AskDifficulty() {
     const CProfile* player = CurrentPlayer();
-    CXDialog* offer = FindLayerDialog(g_guiManager.current_layer, "offer_dialog2");
+    CXDialog* offer = FindLayerDialog(g_guiManager.currentLayer, "offer_dialog2");
     if (player == nullptr || offer == nullptr) {
         return;
     }

@@ -301,7 +301,7 @@ void CWorldObjectManager::LoadGameObjectSprites(CBaseGame* game) {
     }
 }
 
-void CWorldObjectManager::SetObjectsToLastState(CBaseGame* game) {
+void CWorldObjectManager::UpdateStateCounters(CBaseGame* game) {
     for (auto& [id, field] : fields) {
         if (game != nullptr && field.owner != game) {
             continue;

@@ -89,7 +89,7 @@ public:
     void LoadGameObjectSprites(CBaseGame* game);
     // Every object of the game (all for null) takes its last state index; none of its steps
     // run (no sound, no effect).
-    void SetObjectsToLastState(CBaseGame* game);
+    void UpdateStateCounters(CBaseGame* game);
     // The game's objects (all for null) whose description name is among the collected parts
     // of a global object leave play: a part is collected once, in whichever scene.
     void ResetGameObjects(const CBaseGame* game, const std::map<std::string, std::set<std::string>>& collected);

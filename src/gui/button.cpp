@@ -86,7 +86,7 @@ bool CButton::HitTestPixel(float x, float y, bool useMask) {
         return false;
     }
     const bool frameInRange = cur_frame >= 0 && cur_frame < static_cast<int>(animation->frames.size());
-    const bool byShape = standart || !frameInRange || g_guiManager.current_layer != kMainMenuLayer;
+    const bool byShape = standart || !frameInRange || g_guiManager.currentLayer != kMainMenuLayer;
     if (byShape && !special) {
         return HitTestShape(x, y);
     }
@@ -292,7 +292,7 @@ CGuiLayer* CCheckBox::GroupLayer() {
             return layer;
         }
     }
-    return g_guiManager.Layer(g_guiManager.current_layer);
+    return g_guiManager.Layer(g_guiManager.currentLayer);
 }
 
 void CCheckBox::UncheckOthers(bool checked) {

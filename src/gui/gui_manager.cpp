@@ -27,14 +27,14 @@ CGuiLayer* CGuiManager::Layer(int n) {
 }
 
 CGuiLayer* CGuiManager::ChildLayerHome() {
-    return childLayerHome_ != nullptr ? childLayerHome_ : Layer(current_layer);
+    return childLayerHome_ != nullptr ? childLayerHome_ : Layer(currentLayer);
 }
 
 bool CGuiManager::LoadLayer(int n) {
     if (Layer(n) == nullptr) {
         return false;
     }
-    current_layer = n;
+    currentLayer = n;
     return LoadGuiFile(n, kLayerFiles[n]);
 }
 
@@ -104,7 +104,7 @@ void CGuiManager::OnKey(int key) {
 }
 
 void CGuiManager::SendInput(void (CGuiLayer::*toLayer)(int), void (CBaseGui::*toDialog)(int), int value) {
-    CGuiLayer* layer = Layer(current_layer);
+    CGuiLayer* layer = Layer(currentLayer);
     if (layer == nullptr) {
         return;
     }
@@ -117,7 +117,7 @@ void CGuiManager::SendInput(void (CGuiLayer::*toLayer)(int), void (CBaseGui::*to
 }
 
 void CGuiManager::Update(float dt) {
-    CGuiLayer* layer = Layer(current_layer);
+    CGuiLayer* layer = Layer(currentLayer);
     if (layer == nullptr) {
         return;
     }
@@ -133,13 +133,13 @@ void CGuiManager::Update(float dt) {
 }
 
 void CGuiManager::RenderLayer() {
-    if (CGuiLayer* layer = Layer(current_layer)) {
+    if (CGuiLayer* layer = Layer(currentLayer)) {
         layer->RenderControls();
     }
 }
 
 void CGuiManager::RenderDialogs() {
-    if (CGuiLayer* layer = Layer(current_layer)) {
+    if (CGuiLayer* layer = Layer(currentLayer)) {
         layer->RenderDialogs();
     }
 }
@@ -186,7 +186,7 @@ void CGuiManager::CloseAllDialogsExcept(CXDialog* keep) {
 }
 
 void CGuiManager::ClearLayerSounds() {
-    if (const CGuiLayer* layer = Layer(current_layer)) {
+    if (const CGuiLayer* layer = Layer(currentLayer)) {
         for (const auto& control : layer->controls) {
             control->ClearSounds();
         }
@@ -194,7 +194,7 @@ void CGuiManager::ClearLayerSounds() {
 }
 
 void CGuiManager::UnloadLayer() {
-    if (CGuiLayer* layer = Layer(current_layer)) {
+    if (CGuiLayer* layer = Layer(currentLayer)) {
         layer->Clear(true);
         g_modalDialogs.clear();
         // The focus may have been on a deleted control.
@@ -209,7 +209,7 @@ void CGuiManager::Release() {
     for (CGuiLayer& layer : layers) {
         layer.Clear(true);
     }
-    current_layer = -1;
+    currentLayer = -1;
 }
 
 hgeSprite* GlobalSprite(const std::string& name) {

@@ -57,7 +57,7 @@ public:
     // Puts a layer read from a file in place of layer n, deleting what was there.
     void ReplaceLayer(int n, CGuiLayer&& layer);
 
-    int current_layer = -1;
+    int currentLayer = -1;
     // Every control made from a GUI file, by serial; a control leaves it in its Clear or, at
     // the latest, when it is deleted. Declared before the layers, so that it outlives their
     // controls when the manager itself goes.

@@ -48,7 +48,7 @@ hgeVector MouseOnScreen() {
 // Dialogs do not count: the only ones open during play are the floating tool-tips, and the
 // lesson's pointer stands on the very instrument it asks the player to put down.
 bool MouseOverControl() {
-    return g_guiManager.HitTest(MouseOnScreen(), g_guiManager.current_layer, kDialogType, nullptr);
+    return g_guiManager.HitTest(MouseOnScreen(), g_guiManager.currentLayer, kDialogType, nullptr);
 }
 
 // The item to open: the remembered category's (-1 when it has no icons), else the first

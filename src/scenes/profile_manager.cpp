@@ -202,16 +202,16 @@ bool CProfileManager::LoadAllProfiles() {
 }
 
 CProfile* CProfileManager::GetCurrentProfile() {
-    if (cachedCurrent != nullptr || profiles.empty()) {
-        return cachedCurrent;
+    if (cachedProfile != nullptr || profiles.empty()) {
+        return cachedProfile;
     }
     auto found = currentName.empty() ? profiles.end() : profiles.find(currentName);
     if (found == profiles.end()) {
         found = profiles.begin();
         currentName = found->first;
     }
-    cachedCurrent = &found->second;
-    return cachedCurrent;
+    cachedProfile = &found->second;
+    return cachedProfile;
 }
 
 CProfile* CProfileManager::FindProfile(const std::wstring& name) {
@@ -227,12 +227,12 @@ void CProfileManager::CheckCurrentProfile() {
     if (FindProfile(currentName) == nullptr) {
         currentName.clear();
     }
-    cachedCurrent = nullptr;
+    cachedProfile = nullptr;
 }
 
 void CProfileManager::SelectProfile(const std::wstring& name) {
     currentName.clear();
-    cachedCurrent = nullptr;
+    cachedProfile = nullptr;
     if (!name.empty() && FindProfile(name) != nullptr) {
         currentName = name;
         SaveOptions();
@@ -240,7 +240,7 @@ void CProfileManager::SelectProfile(const std::wstring& name) {
 }
 
 CProfile* CProfileManager::CreateProfile(const std::wstring& name, const std::string& rankTitle, bool* written) {
-    cachedCurrent = nullptr;
+    cachedProfile = nullptr;
     if (!IsValidNewProfileName(name)) {
         LogUserFile("User data: \"%s\" cannot be a player's name; no profile is made", EncodeUtf8(name).c_str());
         return nullptr;
@@ -278,7 +278,7 @@ bool CProfileManager::ReplaceProfiles(const std::wstring& name, const std::strin
 }
 
 void CProfileManager::DeleteProfile(const std::wstring& name) {
-    cachedCurrent = nullptr;
+    cachedProfile = nullptr;
     if (FindProfile(name) != nullptr) {
         DeleteProfileFolder(name);
         EraseProfile(name);
@@ -286,7 +286,7 @@ void CProfileManager::DeleteProfile(const std::wstring& name) {
 }
 
 bool CProfileManager::RenameProfile(const std::wstring& oldName, const std::wstring& newName) {
-    cachedCurrent = nullptr;
+    cachedProfile = nullptr;
     const CProfile* old = FindProfile(oldName);
     if (old == nullptr || FindProfile(newName) != nullptr || !IsValidNewProfileName(newName)) {
         return false;

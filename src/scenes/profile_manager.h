@@ -76,7 +76,7 @@ public:
     ProfileFileMap profileFiles;
     ProfileMap profiles;
     std::wstring currentName;
-    CProfile* cachedCurrent = nullptr;  // the answer of the last GetCurrentProfile
+    CProfile* cachedProfile = nullptr;  // the answer of the last GetCurrentProfile
 
 private:
     // Takes a stored profile out of the store.

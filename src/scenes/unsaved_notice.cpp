@@ -24,7 +24,7 @@ void NoteUserFileWritten(bool written) {
 
 void ShowOwedUnsavedNotice() {
     if (noticeState == NoticeState::kOwed &&
-        ShowLayerDialog(g_guiManager.current_layer, kUnsavedNoticeDialog) != nullptr) {
+        ShowLayerDialog(g_guiManager.currentLayer, kUnsavedNoticeDialog) != nullptr) {
         noticeState = NoticeState::kShown;
     }
 }

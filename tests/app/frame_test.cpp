@@ -63,7 +63,7 @@ class FrameTest : public HeadlessEngine {
 protected:
     void SetUp() override {
         g_sceneManager.scene = std::make_unique<RecordingScene>();
-        g_guiManager.current_layer = 2;
+        g_guiManager.currentLayer = 2;
         g_guiManager.layers[2].Add(std::make_unique<RecordingControl>());
         g_calls.clear();
     }
@@ -138,7 +138,7 @@ TEST_F(FrameTest, ALostFocusFreezesInputGuiAndScenesButKeepsRendering) {
 // for no second switch.
 TEST_F(FrameTest, EscapeHeldOverSeveralFramesActsOnce) {
     StartWithInput("1 down ESCAPE\n6 up ESCAPE\n");
-    g_guiManager.current_layer = 3;
+    g_guiManager.currentLayer = 3;
     RunGameFrames(7);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "escape"), 1) << "once per press";
     EXPECT_EQ(g_sceneManager.kind, 1) << "back to the main menu";
@@ -148,7 +148,7 @@ TEST_F(FrameTest, EscapeHeldOverSeveralFramesActsOnce) {
 // A tap that goes down and up between two frames (as xdotool sends it) still acts.
 TEST_F(FrameTest, EscapeTappedWithinOneFrameActs) {
     StartWithInput("2 down ESCAPE\n2 up ESCAPE\n");
-    g_guiManager.current_layer = 3;
+    g_guiManager.currentLayer = 3;
     RunGameFrames(4);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "escape"), 1);
     EXPECT_EQ(g_sceneManager.requestedKind, 1);
@@ -156,7 +156,7 @@ TEST_F(FrameTest, EscapeTappedWithinOneFrameActs) {
 
 TEST_F(FrameTest, EscapeOnTheMainMenuOpensTheExitDialog) {
     StartWithInput("1 down ESCAPE\n");
-    g_guiManager.current_layer = 1;
+    g_guiManager.currentLayer = 1;
     auto* exit = AddControl<CXDialog>(1, "exit_dialog");
     exit->SetEnabled(false);
     RunGameFrames(4);

@@ -63,7 +63,7 @@ protected:
         g_profileManager.profiles.clear();
         g_profileManager.profileFiles.clear();
         g_profileManager.currentName.clear();
-        g_profileManager.cachedCurrent = nullptr;
+        g_profileManager.cachedProfile = nullptr;
         g_appDataFolderCache.clear();
         g_gameParams = {};
         g_screenWidth = screenWidth_;

@@ -115,7 +115,7 @@ TEST_F(HintTest, WithoutAPlayerTheSplashStaysOpenButLetsGoOfFreedSprites) {
     Tick();
     g_profileManager.profiles.clear();
     g_profileManager.currentName.clear();
-    g_profileManager.cachedCurrent = nullptr;
+    g_profileManager.cachedProfile = nullptr;
     Splash()->Close(1);
     EXPECT_TRUE(Splash()->visible);
     EXPECT_NE(Splash()->GetArrow(0).sprite, nullptr);

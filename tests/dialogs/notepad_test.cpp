@@ -41,7 +41,7 @@ protected:
     void TearDown() override {
         g_profileManager.profiles.clear();
         g_profileManager.currentName.clear();
-        g_profileManager.cachedCurrent = nullptr;
+        g_profileManager.cachedProfile = nullptr;
         StoryTest::TearDown();
     }
     // Spreads of pages (1, 2), (3, 4), (5, 7).

@@ -36,7 +36,7 @@ CProfile& PurchaseTest::AddProfile(const std::wstring& name, bool current) {
     profile.name = name;
     if (current) {
         g_profileManager.currentName = name;
-        g_profileManager.cachedCurrent = nullptr;
+        g_profileManager.cachedProfile = nullptr;
     }
     return profile;
 }

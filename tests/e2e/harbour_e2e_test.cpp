@@ -760,6 +760,31 @@ TEST_F(LogbookViewTest, AClickOutsideClosesTheWordSearchAndTheQuayPlaysOn) {
     ExpectExit(run, lines);
 }
 
+// The hidden-object screen's decorations (its scene file's animations) show over the quay:
+// the card back placed on the sky is seen there once the quay is shown, the sky beside it
+// still plain.
+TEST_F(HarbourE2eTest, TheLocationScreensDecorationsShowOverTheScene) {
+    constexpr Point kCardAt{100, 40};
+    constexpr Point kCardMiddle{kCardAt.x + 32, kCardAt.y + 32};
+    std::ofstream(root_ / "game" / "Data" / "Scripts" / "Scenes" / "HidingAnim.xml", std::ios::trunc)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Animations><Objects><object>"
+           "<name>card_back</name><position><x>"
+        << kCardAt.x << "</x><y>" << kCardAt.y
+        << "</y></position><rotation>0</rotation><hide>0</hide><type>1</type>"
+           "<anim_idle>0</anim_idle><anim_begin>0</anim_begin><under_gui>0</under_gui>"
+           "</object></Objects></Animations>\n";
+    const std::string script = std::string(kToPlay) + std::to_string(kQuayShown - 10) + " move 512 316\n";
+    const RunResult run = Run(kQuayShown + 1, {kQuayShown}, script);
+    ExpectExit(run, {kTutorialLines.front()});
+    const Snapshot quay(SnapshotPath(kQuayShown));
+    ASSERT_TRUE(quay.Loaded());
+    const uint32_t sky = quay.Rgb(kCardAt.x - 20, kCardMiddle.y);
+    EXPECT_TRUE(IsBackground(sky)) << std::hex << sky;
+    // The card back is a darker blue than the sky, in a cream frame.
+    EXPECT_FALSE(quay.Near(kCardMiddle.x, kCardMiddle.y, sky))
+        << "the card back under the game's picture: " << std::hex << quay.Rgb(kCardMiddle.x, kCardMiddle.y);
+}
+
 // The hint button, once the tutorial lets go, makes the hint's sparkle appear at the shell,
 // the one object left to find; the spent button's clips then give way to its grey charge bar.
 TEST_F(HarbourE2eTest, TheHintSparklesAtTheShell) {

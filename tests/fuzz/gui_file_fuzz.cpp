@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HGE* hge = EngineServing(data, size);
     g_hge = hge;
     FuzzInputFileSystem::Serve(data, size, kLayerFile);
-    g_guiManager.current_layer = kMenuLayer;
+    g_guiManager.currentLayer = kMenuLayer;
     if (LoadGuiFile(kMenuLayer, kLayerFile)) {
         g_guiManager.Update(0.02f);
         if (hge->Gfx_BeginScene()) {

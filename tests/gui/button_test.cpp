@@ -187,7 +187,7 @@ TEST_F(ButtonTest, ShapeOrPixelTestByLayer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.button << " on layer " << c.layer << " at " << c.x << "," << c.y);
-        g_guiManager.current_layer = c.layer;
+        g_guiManager.currentLayer = c.layer;
         EXPECT_EQ(Find(c.button)->HitTest({c.x, c.y}), c.hit);
     }
 }

@@ -25,7 +25,7 @@ TEST_F(GuiFileTest, ALayerLoadsWithAnIncludedFile) {
     ASSERT_TRUE(LoadSplash(GuiFile(R"(<ctrl><class_name>CXDialog</class_name><type>Dialog</type>
         <name>box</name><ext_path>child.xml</ext_path><visible>0</visible><enable>0</enable></ctrl>)",
                                    R"(<pos x="3"/>)")));
-    EXPECT_EQ(g_guiManager.current_layer, 3);
+    EXPECT_EQ(g_guiManager.currentLayer, 3);
     EXPECT_EQ(Splash().name, "test");
     EXPECT_EQ(Splash().offset, hgeVector(3.0f, 0.0f)) << "an absent y reads 0";
     auto* box = dynamic_cast<CXDialog*>(g_guiManager.FindGui(3, "box"));

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         g_input.clear();
-        g_guiManager.current_layer = 3;
+        g_guiManager.currentLayer = 3;
     }
     template <class T>
     static T* Add(const char* name) {

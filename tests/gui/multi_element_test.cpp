@@ -57,7 +57,7 @@ protected:
             return found != g_descs.end() ? &found->second : nullptr;
         };
         g_playHooks.objectSprite = [](const std::string& name) {
-            CGuiLayer* layer = g_guiManager.Layer(g_guiManager.current_layer);
+            CGuiLayer* layer = g_guiManager.Layer(g_guiManager.currentLayer);
             return layer != nullptr && layer->resources && !name.empty() ? layer->resources->GetSprite(name.c_str())
                                                                           : nullptr;
         };

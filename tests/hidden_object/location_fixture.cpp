@@ -104,7 +104,7 @@ void ControllerTest::UseProfile(bool use) {
     }
     g_profileManager.profiles.clear();
     g_profileManager.currentName.clear();
-    g_profileManager.cachedCurrent = nullptr;
+    g_profileManager.cachedProfile = nullptr;
     if (use) {
         g_profileManager.GetOrAddProfile(name).name = name;
         g_profileManager.currentName = name;

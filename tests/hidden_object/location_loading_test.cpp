@@ -240,7 +240,7 @@ TEST_F(LocationLoading, AMapVisitIsKeptOnceAndWrittenEachTime) {
     EXPECT_EQ(second.progress.score, 7);
     g_profileManager.profiles.clear();
     g_profileManager.currentName.clear();
-    g_profileManager.cachedCurrent = nullptr;
+    g_profileManager.cachedProfile = nullptr;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         g_taskList = {};
         g_profileManager.profiles.clear();
-        g_profileManager.cachedCurrent = nullptr;
+        g_profileManager.cachedProfile = nullptr;
         g_profileManager.GetOrAddProfile(L"tasker").name = L"tasker";
         g_profileManager.currentName = L"tasker";
         dir_ = std::filesystem::temp_directory_path() / ("kelmora_tasks_" + std::to_string(::getpid()));
@@ -38,7 +38,7 @@ protected:
         g_taskList = {};
         g_profileManager.profiles.clear();
         g_profileManager.currentName.clear();
-        g_profileManager.cachedCurrent = nullptr;
+        g_profileManager.cachedProfile = nullptr;
         std::filesystem::remove_all(dir_);
     }
     std::string Write(const char* name, const std::string& text) const {
@@ -102,7 +102,7 @@ TEST_F(TaskListTest, ALoadTakesOutWhatTheProfileRecordsAndABadFileKeepsTheList) 
     // Without a profile nothing is completed.
     auto profiles = std::move(g_profileManager.profiles);
     g_profileManager.profiles.clear();
-    g_profileManager.cachedCurrent = nullptr;
+    g_profileManager.cachedProfile = nullptr;
     CompleteTaskAction("boat", "rope", true);
     EXPECT_EQ(g_taskList.tasks[0].sub_actions.size(), 1u);
     g_profileManager.profiles = std::move(profiles);

@@ -248,7 +248,7 @@ TEST_F(Match3NoProfileTest, GroupAndSpendRemoveNothing) {
     StartLaid(CMatch3::kGroup, {"RRR", "GGG"});
     CProfileManager::ProfileMap kept = std::move(g_profileManager.profiles);
     g_profileManager.profiles.clear();
-    g_profileManager.cachedCurrent = nullptr;
+    g_profileManager.cachedProfile = nullptr;
     ASSERT_EQ(g_profileManager.GetCurrentProfile(), nullptr);
     PlayTo(320);
     EXPECT_EQ(match3_->m_tiles.size(), 6u) << "group mode";
@@ -256,7 +256,7 @@ TEST_F(Match3NoProfileTest, GroupAndSpendRemoveNothing) {
     PlayTo(400);
     EXPECT_EQ(match3_->m_tiles.size(), 6u) << "spend mode";
     g_profileManager.profiles = std::move(kept);
-    g_profileManager.cachedCurrent = nullptr;
+    g_profileManager.cachedProfile = nullptr;
 }
 
 // The board's screen is shifted by its camera offset ("start_origin" 40, 20): a tile drawn at

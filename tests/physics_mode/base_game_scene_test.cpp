@@ -124,7 +124,7 @@ TEST_F(PhysicsSceneTest, KindTwoShowsItsLayerOverAPausedEmptyWorld) {
     CBaseGameScene* scene = nullptr;
     const std::vector<std::string> log = LogOf([&] { scene = Start(); });
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(g_guiManager.current_layer, kPhysicsLayer);
+    EXPECT_EQ(g_guiManager.currentLayer, kPhysicsLayer);
     ASSERT_NE(g_physicsManager.mainWorld, nullptr);
     EXPECT_EQ(g_physicsManager.paused, 1);
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {

@@ -21,7 +21,7 @@ inline void ResetProfileStore() {
     store.profileFiles.clear();
     store.ranks.clear();
     store.currentName.clear();
-    store.cachedCurrent = nullptr;
+    store.cachedProfile = nullptr;
     store.musicVolume = store.soundVolume = 100;
     g_firstRun = g_profilesMissing = g_defaultProfileCreated = false;
     g_appDataFolderCache.clear();

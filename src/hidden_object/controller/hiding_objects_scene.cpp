@@ -250,10 +250,13 @@ void CHidingObjectsScene::CaptureGames() {
     game.m_skipTargetCapture = false;
 }
 
+// The decorations (the scene's animations, movies and upper layers) are drawn after the two
+// cross-fade targets: drawn before them, the opaque captured game picture covered them, and a
+// location screen's decorations were never seen.
 void CHidingObjectsScene::RenderMiddle() {
     game.RenderCurrentGame();
-    CBaseScene::RenderFront();
     if (!playing_) {
+        CBaseScene::RenderFront();
         return;
     }
     for (const auto& [entry, alpha] :
@@ -263,6 +266,7 @@ void CHidingObjectsScene::RenderMiddle() {
             entry->sprite->Render(0.0f, 0.0f);
         }
     }
+    CBaseScene::RenderFront();
     game.RenderWind();
     game.DrawSubGameBackdrop();
 }

@@ -95,7 +95,7 @@ bool CFindObject::Init() {
     if (CBaseGui* place = m_rightMenu->FindChild("place_desc")) {
         place->SetVisible(false);
     }
-    if ((RegistersGlobalObjects() && g_currentGame == this) || m_registerGlobals) {
+    if ((UsesGlobalObjects() && g_currentGame == this) || m_registerGlobals) {
         ParseFindList(finds);
     }
     m_elapsed = 0.0f;
@@ -112,9 +112,9 @@ bool CFindObject::Init() {
     g_animationManager.Start(m_hintArrowAnim, true, false, false);
     g_particleManager.Stop(g_falseClickEmitter, true);
     StartAmbientTimer();
-    m_translateLabel = g_guiManager.FindGui(g_guiManager.current_layer, "translate_object");
-    m_actionLabel = g_guiManager.FindGui(g_guiManager.current_layer, "action_object");
-    m_roomHintLabel = g_guiManager.FindGui(g_guiManager.current_layer, "room_num_hint");
+    m_translateLabel = g_guiManager.FindGui(g_guiManager.currentLayer, "translate_object");
+    m_actionLabel = g_guiManager.FindGui(g_guiManager.currentLayer, "action_object");
+    m_roomHintLabel = g_guiManager.FindGui(g_guiManager.currentLayer, "room_num_hint");
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numbers>
+#include <vector>
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
@@ -137,7 +138,7 @@ void CFindObject::RenderHintEmitters() {
         PlaceHintEmitter(m_hintEmitters[1], m_hintTarget2,
                          state != nullptr ? state->hint_delta : hgeVector());
     }
-    const int alpha = std::min(static_cast<int>(m_alpha), ObjectsAlpha());
+    const int alpha = std::min(static_cast<int>(m_alpha), GetObjectsAlpha());
     if (!m_hintArrowOn) {
         CWorldObject* targets[2] = {m_hintTarget1, m_hintTarget2};
         for (int i = 0; i < 2; ++i) {
@@ -271,22 +272,29 @@ void CFindObject::UpdateBackScroll() {
     }
 }
 
+// The back sounds take turns: the one drawn plays after the ambient wait, and when it ends the
+// next wait and sound are drawn. Each sound keeping its own countdown from 0 would start them
+// all together as the room opens.
 void CFindObject::UpdateRandomSounds(float dt) {
     if (m_backSoundsStopped || m_owner == nullptr) {
         return;
     }
-    TSoundArray& back = m_owner->SoundsBack;
-    for (TSoundDesc& sound : back.sounds) {
-        sound.wait -= dt;
-        if (sound.running) {
-            UpdateSoundDesc(sound, dt);
-            if (!IsSoundDescPlaying(sound)) {
-                sound.running = false;
-                sound.wait = g_hge->Random_Float(back.min_limit_time, back.max_limit_time);
-            }
-        } else if (sound.wait <= 0.0f) {
-            PlaySoundDesc(sound);
-            sound.running = true;
+    std::vector<TSoundDesc>& sounds = m_owner->SoundsBack.sounds;
+    if (m_ambientIndex < 0 || m_ambientIndex >= static_cast<int>(sounds.size())) {
+        return;
+    }
+    TSoundDesc& sound = sounds[static_cast<size_t>(m_ambientIndex)];
+    if (sound.running) {
+        UpdateSoundDesc(sound, dt);
+        if (!IsSoundDescPlaying(sound)) {
+            sound.running = false;
+            StartAmbientTimer();
         }
+        return;
+    }
+    m_ambientTimer -= dt;
+    if (m_ambientTimer <= 0.0f) {
+        PlaySoundDesc(sound);
+        sound.running = true;
     }
 }

@@ -140,7 +140,7 @@ void CFieldMiniGame::UpdateMiniWindow(float dt) {
     }
     CacheControls();
     if (g_debugFlags.finishObjects) {
-        g_worldObjectManager.SetObjectsToLastState(this);
+        g_worldObjectManager.UpdateStateCounters(this);
         g_debugFlags.finishObjects = false;
     }
     ShowPlaceDescription(m_placeDescControl);

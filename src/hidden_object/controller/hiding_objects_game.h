@@ -215,6 +215,7 @@ public:
     // leads to the closing state.
     bool UpdateSubGameClicks();
     void UpdateChildGames(float dt);
+    void UpdateClosingChildGames(float dt);
     void CheckFinishedChildGames();
     // The closing state: once the waits are over the finished child goes and play goes on.
     void UpdateSubGameClosing(float dt);

@@ -245,6 +245,8 @@ void CHidingObjectsGame::OpenSubGame(int gameNumber, const TSubGameDesc* desc, i
     }
     g_hge->System_Log("Sub-game window: game %d opens over game %d", gameNumber, g_currentGameRecord->n);
     SaveParentList();
+    // The child's tutorial, if any, is loaded with its state; the scene's comes back on close.
+    g_hintBehavior.Clear();
     child->m_modal = modal != 0;
     child->m_resultsApplied = false;
     m_subGameClosing = false;
@@ -255,6 +257,8 @@ void CHidingObjectsGame::OpenSubGame(int gameNumber, const TSubGameDesc* desc, i
     ApplyChildRecord(*child, *record);
     ShowPlaceDescription(*record);
     RestoreChild(*child, *record);
+    // The window's sprites are taken shared, with no purge before: a purge would free the
+    // unshared sprites of games still live (see the closing state).
     if (desc != nullptr) {
         ApplyWindowBlock(*child, desc->sub_game_block);
         PlaceButton("CloseMiniWindowBtn", desc->sub_game_block.window_pos + desc->sub_game_block.button_delta, false);
@@ -267,6 +271,7 @@ void CHidingObjectsGame::OpenSubGame(int gameNumber, const TSubGameDesc* desc, i
     g_worldObjectManager.DestroyUnlinkedObjects(child);
     StoreSubGameStates(-1);
     ShowChildDescription(*child, *record);
+    DrawObjectsOnce(child);
     RefreshSearchList(child, false);
     if (const auto* find = dynamic_cast<const CFindObject*>(child); find == nullptr || !find->m_registerGlobals) {
         PutParentListBack();

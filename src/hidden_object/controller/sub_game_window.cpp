@@ -545,6 +545,7 @@ void CHidingObjectsGame::StoreSubGameStates(int exceptGame) {
                 saved->storedStateTexts[record->n] = frame.stateText1;
             }
         }
+        game->m_scale = m_childScale;
     }
 }
 

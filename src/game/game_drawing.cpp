@@ -59,15 +59,13 @@ HudControls FindHud(CBaseGui* rightMenu) {
              ChildOf(rightMenu, "ButtonLock"), ChildOf(rightMenu, "ButtonGameMap")};
 }
 
-// Some buttons are placed relative to the right menu and others against it: the test
-// moves them by the menu's position and back.
+// The right menu's buttons are placed relative to the menu and drawn moved by its position:
+// the test moves them there and back. Mend: the notepad, hint, task and menu buttons are
+// moved the way they are drawn, not against it; tested off the screen, a press on Hint over an
+// open sub-game window counted as a click outside and closed the window.
 void MoveButtons(const HudControls& hud, const hgeVector& menuPos, float sign) {
-    for (CBaseGui* control : {hud.notepadButton, hud.hintButton, hud.taskButton, hud.menuButton}) {
-        if (control != nullptr) {
-            control->pos = control->pos - menuPos * sign;
-        }
-    }
-    for (CBaseGui* control : {hud.lockButton, hud.gameMapButton}) {
+    for (CBaseGui* control : {hud.notepadButton, hud.hintButton, hud.taskButton, hud.menuButton, hud.lockButton,
+                              hud.gameMapButton}) {
         if (control != nullptr) {
             control->pos = control->pos + menuPos * sign;
         }

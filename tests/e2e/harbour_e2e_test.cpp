@@ -594,6 +594,19 @@ TEST_F(HarbourE2eTest, TheChestLeftByAClickOutsideOpensAgain) {
     EXPECT_GT(pixels(solved, kOpenInside), kMostOfIt) << "the chest solved shows its open picture";
 }
 
+// The hint button pressed while the chest's window is open gives the hint and leaves the
+// window open: its pearl is found there afterwards, with no second opening of the chest.
+TEST_F(HarbourE2eTest, HintWhileTheChestsWindowIsOpenKeepsItOpen) {
+    constexpr Point kHintButton{896, 736};
+    const std::string script = ClickObjects({"rope", "bottle"}) + Tap(30, ObjectMiddle(*this, "chest")) +
+                               Tap(kWindowFade + 30, kHintButton) + Move(10, {512, 100}) +
+                               Tap(60, ObjectMiddle(*this, "pearl", "game10.xml")) + Move(kFramesOfVanishing, {512, 100});
+    std::vector<std::string> lines = kTutorialLines;
+    lines.insert(lines.end(), {"Sub-game window: game 10 opens over game 1", "Find game 10: the level is complete",
+                               "Sub-game window: game 10 is finished"});
+    ExpectExit(Run(LastFrame(script) + 10, {}, script), lines);
+}
+
 // A window solved after the tutorial's end does not bring the tutorial back: once the word
 // search is solved, neither the lifebuoy's window opened and closed nor the next run asks for
 // the rope again, and the quay's objects still take clicks: the compass opens its window, and

@@ -64,7 +64,7 @@ public:
         }
         return true;
     }
-    void Update(float /*dt*/) override {}
+    void Update(float /*dt*/) override { ++updates; }
     [[nodiscard]] bool IsMiniGame() override { return mini; }
     [[nodiscard]] bool IsCompleted() override { return solved; }
     [[nodiscard]] bool IsJustCompleted() override { return solved; }
@@ -88,6 +88,7 @@ public:
 
     static inline int alive = 0;
     static inline int inits = 0;
+    static inline int updates = 0;
     static inline bool solved = false;
     // A mini-game shows its play frame in the window.
     static inline bool mini = false;
@@ -391,8 +392,10 @@ TEST_F(SubGameWindowTest, AFinishedChildGivesItsResultsOnceAndMovesTheChestOn) {
     EXPECT_LE(Progress().iteratedObjects[1]["lantern"].first, 1);
     EXPECT_EQ(chest->stateIndex, 1);
 
-    // The window fades out and the child goes; play goes on.
+    // The window fades out and the child goes; play goes on. The child plays on meanwhile.
+    WindowGame::updates = 0;
     Closing(60);
+    EXPECT_GT(WindowGame::updates, 1) << "the finished child plays on while its window closes";
     EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowPlay);
     EXPECT_EQ(ChildRecord().liveGame, nullptr);
     EXPECT_EQ(WindowGame::alive, 0);

@@ -215,6 +215,7 @@ public:
     // leads to the closing state.
     bool UpdateSubGameClicks();
     void UpdateChildGames(float dt);
+    void UpdateClosingChildGames(float dt);
     void CheckFinishedChildGames();
     // The closing state: once the waits are over the finished child goes and play goes on.
     void UpdateSubGameClosing(float dt);
@@ -434,6 +435,8 @@ public:
     // and the camera position where it began (the outgoing game is drawn there).
     float m_teleportDelay = 0.0f;
     float m_teleportZoom = 0.0f;
+    // The scale every live child game takes at the end of a frame and after its state is stored.
+    float m_childScale = 1.0f;
     hgeVector m_teleportCamera;
 
     // The sub-game window: a finished child is being closed; the player or the skip button

@@ -125,6 +125,7 @@ void DropFinishedGameTexts(CProfile& profile, const TGame& record) {
 void CHidingObjectsGame::Update(float dt) {
     g_musicDelay -= dt;
     TakeDebugRequests();
+    m_childScale = 1.0f;
     KeepMapButton();
     KeepLockButton();
     const bool movieWasPlaying = UpdateScreenVideos(dt);
@@ -168,6 +169,9 @@ void CHidingObjectsGame::Update(float dt) {
         childOnPlay || m_miniWindowOpen > g_subGameWindowAlpha ? g_gameParams.mini_window_coeff_open : 0.0f;
     ApproachValue(&m_miniWindowOpen, openTarget, g_gameParams.mini_window_coeff_open);
     UpdateFlowState(dt, movieWasPlaying);
+    for (CBaseGame* child : LiveChildGames()) {
+        child->m_scale = m_childScale;
+    }
     m_mouseWasDown = g_hge->Input_GetKeyState(HGEK_LBUTTON);
     // The render callback holds its fade while the screen fades to the menu (1) or out of
     // the completed game (3): the screen's state follows the transition's purpose.
@@ -367,21 +371,20 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
     if (m_flowState == kFlowNextLocation) {
         return;
     }
-    if (g_currentGame->m_pendingSubGame >= 0) {
-        FollowTeleport();
-        return;
-    }
-    if (g_currentGame->m_pendingSubLocation != -1) {
-        m_pendingSubLocation = g_currentGame->m_pendingSubLocation;
-        g_currentGame->m_pendingSubLocation = -1;
-        m_flowState = kFlowEnterSubLocation;
-        return;
-    }
+    // Mend: the children are checked only in a frame that took none of the game's own ends or
+    // requests; a child finishing in the same frame would put the flow into its closing state
+    // and the won game, the sub-location or the teleport would be lost.
     if (g_currentGame->IsJustCompleted() && g_currentGame->m_flyingObjects.empty()) {
         WinGame();
     } else if (g_currentGame->IsInputLocked()) {
         m_flowState = kFlowLost;
         PlayHudSound("game_results");
+    } else if (g_currentGame->m_pendingSubLocation != -1) {
+        m_pendingSubLocation = g_currentGame->m_pendingSubLocation;
+        g_currentGame->m_pendingSubLocation = -1;
+        m_flowState = kFlowEnterSubLocation;
+    } else if (g_currentGame->m_pendingSubGame >= 0) {
+        FollowTeleport();
     } else {
         CheckFinishedChildGames();
     }

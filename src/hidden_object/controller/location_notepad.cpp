@@ -50,7 +50,9 @@ CHidingObjectsGame::~CHidingObjectsGame() {
 
 void CHidingObjectsGame::LoadMapFiles(const std::string& name) {
     m_mapResources = std::make_unique<hgeResourceManager>(MapFile(name, "map.res").c_str(), false);
-    // A notepad file that fails must not leave the previous location's pages.
+    // A notepad file that fails must not leave the previous location's pages: they name
+    // sprites of the map resources just replaced, so the map would show another location
+    // without its pictures.
     *m_notePad = TNodePad{};
     LoadNotePad(MapFile(name, "map.xml").c_str());
 }

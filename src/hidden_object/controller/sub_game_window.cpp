@@ -245,6 +245,8 @@ void CHidingObjectsGame::OpenSubGame(int gameNumber, const TSubGameDesc* desc, i
     }
     g_hge->System_Log("Sub-game window: game %d opens over game %d", gameNumber, g_currentGameRecord->n);
     SaveParentList();
+    // The child's tutorial, if any, is loaded with its state; the scene's comes back on close.
+    g_hintBehavior.Clear();
     child->m_modal = modal != 0;
     child->m_resultsApplied = false;
     m_subGameClosing = false;
@@ -255,6 +257,8 @@ void CHidingObjectsGame::OpenSubGame(int gameNumber, const TSubGameDesc* desc, i
     ApplyChildRecord(*child, *record);
     ShowPlaceDescription(*record);
     RestoreChild(*child, *record);
+    // The window's sprites are taken shared, with no purge before: a purge would free the
+    // unshared sprites of games still live (see the closing state).
     if (desc != nullptr) {
         ApplyWindowBlock(*child, desc->sub_game_block);
         PlaceButton("CloseMiniWindowBtn", desc->sub_game_block.window_pos + desc->sub_game_block.button_delta, false);
@@ -267,6 +271,7 @@ void CHidingObjectsGame::OpenSubGame(int gameNumber, const TSubGameDesc* desc, i
     g_worldObjectManager.DestroyUnlinkedObjects(child);
     StoreSubGameStates(-1);
     ShowChildDescription(*child, *record);
+    DrawObjectsOnce(child);
     RefreshSearchList(child, false);
     if (const auto* find = dynamic_cast<const CFindObject*>(child); find == nullptr || !find->m_registerGlobals) {
         PutParentListBack();
@@ -540,6 +545,7 @@ void CHidingObjectsGame::StoreSubGameStates(int exceptGame) {
                 saved->storedStateTexts[record->n] = frame.stateText1;
             }
         }
+        game->m_scale = m_childScale;
     }
 }
 
@@ -556,10 +562,7 @@ void CHidingObjectsGame::DrawObjectsOnce(CBaseGame* game) {
 }
 
 void CHidingObjectsGame::RenderSubGameWindow() {
-    const float cameraX = g_camera.offsetX;
-    const float cameraY = g_camera.offsetY;
-    g_camera.offsetX = 0.0f;
-    g_camera.offsetY = 0.0f;
+    const CameraAtOrigin origin;
     bool windowOpen = false;
     const float windowAlpha = g_subGameWindowAlpha;
     if (m_miniGameTarget != nullptr && m_miniGameTarget->target != nullptr &&
@@ -593,8 +596,6 @@ void CHidingObjectsGame::RenderSubGameWindow() {
     }
     SetButtonAlpha(m_resetButton, g_subGameWindowAlpha);
     FadeSubGameWindow(windowOpen || HasOpenSubGame());
-    g_camera.offsetX = cameraX;
-    g_camera.offsetY = cameraY;
 }
 
 // The window's alpha follows the requests at mini_window_coeff_open per second.
@@ -675,14 +676,13 @@ bool CHidingObjectsGame::UpdateSubGameClicks() {
     return windowOpen;
 }
 
+// A view counts only with its scene: a child whose stored frame names a view its record has
+// no scene for takes its own update, or the game in the window would stand still.
 void CHidingObjectsGame::UpdateChildGames(float dt) {
     if (!g_modalDialogs.empty() && g_modalDialogs.back()->GetName() != "Get_Object") {
         return;
     }
-    const float cameraX = g_camera.offsetX;
-    const float cameraY = g_camera.offsetY;
-    g_camera.offsetX = 0.0f;
-    g_camera.offsetY = 0.0f;
+    const CameraAtOrigin origin;
     for (TGame* record : LiveChildRecords()) {
         CBaseGame* game = record->liveGame;
         if (OnOwnView(*record)) {
@@ -692,8 +692,21 @@ void CHidingObjectsGame::UpdateChildGames(float dt) {
         }
         game->UpdateEffects(dt);
     }
-    g_camera.offsetX = cameraX;
-    g_camera.offsetY = cameraY;
+}
+
+// While a finished child's window waits and fades, the child plays on: its top view through
+// the window's update, any other frame through its own.
+void CHidingObjectsGame::UpdateClosingChildGames(float dt) {
+    const CameraAtOrigin origin;
+    for (TGame* record : LiveChildRecords()) {
+        CBaseGame* game = record->liveGame;
+        if (GetGameFrame(record->n) == kTopFrame && !record->path_top.empty()) {
+            game->UpdateMiniWindow(dt);
+        } else {
+            game->Update(dt);
+        }
+        game->UpdateEffects(dt);
+    }
 }
 
 // A child that finished moves to its inside view, or its window goes into the closing state
@@ -786,7 +799,7 @@ void CHidingObjectsGame::UpdateSubGameClosing(float dt) {
         g_currentGame->UpdateEffects(dt);
     }
     m_subGameCloseTimer -= dt;
-    UpdateChildGames(dt);
+    UpdateClosingChildGames(dt);
     UpdateSubGameClicks();
     if (g_subGameWaitTimer > 0.0f || m_subGameCloseTimer > 0.0f || g_subGameWindowAlpha > 0.0f) {
         return;

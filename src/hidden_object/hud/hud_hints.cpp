@@ -40,8 +40,10 @@ bool AskChildGame(CBaseGame& child) {
     if (child.ShowHint()) {
         return true;
     }
+    // The arrow at the window stands in for the hint: no task is opened for it.
     if (!onPlay) {
         child.SetHintTarget(g_gameParams.hint_arrow_in_window_pos, kWindowHintArrowAngle);
+        g_hintTaskPointed = false;
     }
     return false;
 }

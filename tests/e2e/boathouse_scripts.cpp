@@ -110,6 +110,7 @@ struct Layout {
     std::vector<Point> places;
     std::vector<Point> targets;
     std::vector<Point> sizes;
+    std::vector<Point> hotSpots;
     std::vector<Point> slots;
 };
 
@@ -122,8 +123,11 @@ Layout Read(const Run& run, const std::string& file) {
         layout.places.push_back(ReadPoint(Between(piece, "<position>", "</position>")));
         layout.targets.push_back(ReadPoint(Between(piece, "<need_position>", "</need_position>")));
         const std::string sprite = Between(Between(piece, "<States>", "</States>"), "<action>", "</action>");
-        const std::vector<int> rect = Numbers(Between(Between(sprites, "Sprite " + sprite + " {", "}"), "rect = ", " "));
+        const std::string declared = Between(sprites, "Sprite " + sprite + " {", "}");
+        const std::vector<int> rect = Numbers(Between(declared, "rect = ", " "));
         layout.sizes.push_back(rect.size() == 4 ? Point{rect[2], rect[3]} : Point{});
+        const std::vector<int> hot = Numbers(Between(declared, "hotspot = ", " "));
+        layout.hotSpots.push_back(hot.size() == 2 ? Point{hot[0], hot[1]} : Point{});
     }
     const std::string slots = Between(description, "<final_cells>", "</final_cells>");
     for (const std::string& slot : AllBetween(slots, "<hge_vector>", "</hge_vector>")) {
@@ -132,10 +136,14 @@ Layout Read(const Run& run, const std::string& file) {
     return layout;
 }
 
+// The middle of piece i's picture on the screen, its hot spot at the field point `at`.
+Point PictureMiddle(const Layout& layout, size_t i, Point at) {
+    return layout.field + at + Point{layout.sizes[i].x / 2 - layout.hotSpots[i].x, layout.sizes[i].y / 2 - layout.hotSpots[i].y};
+}
+
 // The middle of piece i on the screen, at its place or at its target.
 Point PieceMiddle(const Layout& layout, size_t i, bool atTarget) {
-    const Point at = atTarget ? layout.targets[i] : layout.places[i];
-    return layout.field + at + Point{layout.sizes[i].x / 2, layout.sizes[i].y / 2};
+    return PictureMiddle(layout, i, atTarget ? layout.targets[i] : layout.places[i]);
 }
 
 // The shelf's openers have their hot spots at their middles, which are their places.
@@ -175,12 +183,13 @@ std::string Floats(const Run& run) {
     return script + Run::Move(60, kOutside);
 }
 
-// A pin snaps when the pointer is let go near a slot.
+// A pin snaps when the pointer is let go near a slot. Each pin is carried by its middle and
+// let go over the middle of its frame, where a player drops it.
 std::string Padlock(const Run& run) {
     const Layout lock = Read(run, "Subs/sub46/lock.xml");
     std::string script = Open(run, "padlock");
     for (size_t i = 0; i < lock.slots.size(); ++i) {
-        script += Carry(PieceMiddle(lock, i, false), lock.field + lock.slots[i] + Point{4, 4});
+        script += Carry(PieceMiddle(lock, i, false), PictureMiddle(lock, i, lock.slots[i]));
     }
     return script;
 }

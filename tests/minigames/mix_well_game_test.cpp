@@ -162,4 +162,17 @@ TEST_F(MixWellTest, AMissingClipIsLoggedAndTheIngredientGoesInWithoutIt) {
     ASSERT_TRUE(PlayUntil([this] { return game_->m_fieldSolved; })) << "the fade runs without a picture";
 }
 
+TEST_F(MixWellTest, AResetEmptiesTheWellAndGivesTheIngredientsBack) {
+    Start("1 3", {clip_, clip_, clip_});
+    AddAndWait(1);
+    ASSERT_EQ(WellState(), 1);
+    game_->Restart();
+    Play(*game_, 1);
+    EXPECT_EQ(WellState(), 0);
+    EXPECT_EQ(game_->Cells()[1].current_state, 0) << "the ingredient is back on its shelf";
+    AddAndWait(1);
+    game_->OnCellAction(3);
+    ASSERT_TRUE(PlayUntil([this] { return game_->m_fieldSolved; })) << "the mix starts again from the first ingredient";
+}
+
 }  // namespace

@@ -123,6 +123,21 @@ TEST_F(PaletteFlowerTest, APartPaintedEarlyStaysAndTheStagesOthersStartAgain) {
     EXPECT_EQ(Looks(), (std::vector<int>{kPainted, kPainted, kPainted, kIdle}));
 }
 
+// The reset button puts every cell's press state back to idle before the game's reset.
+TEST_F(PaletteFlowerTest, TheResetKeepsFinishedStagesPaintedAndStartsTheCurrentOneAgain) {
+    Start(kPicture);
+    for (const int part : {0, 1, 2}) {
+        game_->OnCellAction(part);
+    }
+    ASSERT_EQ(game_->m_stage, 1);
+    game_->ResetToStart();
+    EXPECT_EQ(game_->m_stage, 1);
+    EXPECT_EQ(Looks(), (std::vector<int>{kPainted, kPainted, kPainted, kIdle})) << "the finished stage shows painted";
+    EXPECT_EQ(game_->m_target, std::vector<int>{3});
+    game_->OnCellAction(3);
+    EXPECT_TRUE(game_->m_fieldSolved);
+}
+
 TEST_F(PaletteFlowerTest, SavedStagesComeBackAndTheirStageCanStillBeFinished) {
     Start(kPicture);
     game_->OnCellAction(0);

@@ -156,11 +156,12 @@ void CMixWellGame::UpdateClip(float dt) {
             UpdateWell();
         }
         m_state = kBlocked;
-    } else if (m_state == kBlocked) {
-        m_state = kPlayerTurn;
-        UpdateWell();
-    } else if (m_lastIngredient != nullptr) {
-        // An ingredient whose clip never played.
+    } else {
+        if (m_state == kBlocked) {
+            m_state = kPlayerTurn;
+        }
+        // Every frame without a clip: a reset's empty input empties the well and gives the
+        // ingredients back, and an ingredient whose clip never played goes in at once.
         UpdateWell();
     }
     if (m_lastIngredient != nullptr && !m_clip.IsPlaying()) {

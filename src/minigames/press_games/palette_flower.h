@@ -14,7 +14,9 @@
 class CPaletteFlower : public CPressButtonsGame {
 public:
     bool Init() override;
-    // The reset shows the current stage as it begins again.
+    // The reset shows the current stage as it begins again. The reset button idles every part
+    // first; without the rebuild the finished stages would show unpainted and the later ones
+    // would lose their press picture, though the stage count goes on.
     void Restart() override;
     void OnCellAction(int index) override;
     [[nodiscard]] bool IsSolved() override;

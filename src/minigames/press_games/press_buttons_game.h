@@ -50,7 +50,7 @@ public:
     // Presses the cell of target entry step as the player would; an entry naming no cell
     // is skipped.
     void PressDemoCell(int step);
-    // The last presses equal the target. An empty target never matches.
+    // The last presses equal the target. An empty target asks for nothing and always matches.
     [[nodiscard]] bool SequenceMatches() const;
     void OnWrongSequence();
     // Whether the cell's press was the demonstration's (the report is then used up); games

@@ -18,6 +18,7 @@ constexpr char kColours[] = "RGBYSPA";
 constexpr char kAnimations[] = R"(<Animations>
   <Animation><name>m3_base</name><path>a/base.xml</path></Animation>
   <Animation><name>m3_once</name><path>a/once.xml</path></Animation>
+  <Animation><name>m3_trap</name><path>a/once.xml</path></Animation>
   <Animation><name>m3_block0</name><path>a/base.xml</path></Animation>
   <Animation><name>m3_block1</name><path>a/base.xml</path></Animation>
   <Animation><name>m3_block2</name><path>a/base.xml</path></Animation>

@@ -237,14 +237,14 @@ TEST_F(Match3SpecialTest, ALineShowsItsTrapsHitAndHandsOverTheBonusOfACellItClea
     match3_->RemoveMatches();
     ASSERT_EQ(match3_->m_specialAnimations.size(), 1u);
     EXPECT_EQ(match3_->m_specialAnimations.front().first, 0) << "the trap shows it has one hit left";
-    // Two frames at 10 per second: well past its first run, a looping animation comes back to frame 0.
+    // Two frames at 10 per second: past its first run, a looping animation comes back to frame 0.
     const int trap = match3_->m_specialAnimations.front().second;
     bool backAtTheStart = false;
     for (int step = 0; step < 20; ++step) {
-        g_animationManager.Update(trap, 0.1f);
+        g_animationManager.Update(trap, 0.03f);
         const hgeAnimation* shown = g_animationManager.GetInstanceFrameSprite(trap, nullptr);
         ASSERT_NE(shown, nullptr);
-        backAtTheStart = backAtTheStart || (step >= 10 && shown->GetFrame() == 0);
+        backAtTheStart = backAtTheStart || (step >= 8 && shown->GetFrame() == 0);
     }
     EXPECT_TRUE(backAtTheStart) << "the trap's animation loops, even one made to play once";
     EXPECT_EQ(match3_->m_bonusState[2], 2);

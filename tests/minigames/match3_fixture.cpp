@@ -18,6 +18,7 @@ constexpr char kColours[] = "RGBYSPA";
 constexpr char kAnimations[] = R"(<Animations>
   <Animation><name>m3_base</name><path>a/base.xml</path></Animation>
   <Animation><name>m3_once</name><path>a/once.xml</path></Animation>
+  <Animation><name>m3_trap</name><path>a/trap.xml</path></Animation>
   <Animation><name>m3_block0</name><path>a/base.xml</path></Animation>
   <Animation><name>m3_block1</name><path>a/base.xml</path></Animation>
   <Animation><name>m3_block2</name><path>a/base.xml</path></Animation>
@@ -40,6 +41,10 @@ void Match3Test::SetUp() {
         R"(<Animation><Resource path="a/m3.res"><part><name>m3_loop</name></part></Resource></Animation>)";
     Files()["a/once.xml"] =
         R"(<Animation><Resource path="a/m3.res"><part><name>m3_run</name></part></Resource></Animation>)";
+    Files()["a/trap.xml"] =
+        R"(<Animation><Resource path="a/trap.res"><part><name>m3_trap_run</name></part></Resource></Animation>)";
+    Files()["a/trap.res"] = R"(Texture traptex { filename = "t/green.png" }
+Animation m3_trap_run { texture = traptex rect = 0,0,16,16 frames = 2 fps = 10 mode = FORWARD,NOLOOP })";
     Files()["a/m3.res"] = R"(Texture m3tex { filename = "t/green.png" }
 Animation m3_loop { texture = m3tex rect = 0,0,16,16 frames = 2 fps = 10 mode = FORWARD,LOOP }
 Animation m3_run { texture = m3tex rect = 0,0,16,16 frames = 2 fps = 10 mode = FORWARD })";

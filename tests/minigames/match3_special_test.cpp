@@ -17,6 +17,7 @@
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 #include "scenes/score_keeper.h"
+#include "core/engine/animation.h"
 #include "services/media/animation_manager.h"
 
 namespace {
@@ -227,7 +228,7 @@ TEST_F(Match3SpecialTest, ALineShowsItsTrapsHitAndHandsOverTheBonusOfACellItClea
     StartBoard();
     match3_->m_noSpawn = true;
     Lay({"RRR"});
-    match3_->m_desc.back_translate_2 = "m3_base";
+    match3_->m_desc.back_translate_2 = "m3_trap";
     match3_->m_desc.bonuses_desc_array = {{1, 0, "m3_base", "", "40"}};
     match3_->m_bonus = {0, 0, 1};
     match3_->m_bonusState = {0, 0, 0};
@@ -236,6 +237,16 @@ TEST_F(Match3SpecialTest, ALineShowsItsTrapsHitAndHandsOverTheBonusOfACellItClea
     match3_->RemoveMatches();
     ASSERT_EQ(match3_->m_specialAnimations.size(), 1u);
     EXPECT_EQ(match3_->m_specialAnimations.front().first, 0) << "the trap shows it has one hit left";
+    // Two frames at 10 per second: past its first run, a looping animation comes back to frame 0.
+    const int trap = match3_->m_specialAnimations.front().second;
+    bool backAtTheStart = false;
+    for (int step = 0; step < 20; ++step) {
+        g_animationManager.Update(trap, 0.03f);
+        const hgeAnimation* shown = g_animationManager.GetInstanceFrameSprite(trap, nullptr);
+        ASSERT_NE(shown, nullptr);
+        backAtTheStart = backAtTheStart || (step >= 8 && shown->GetFrame() == 0);
+    }
+    EXPECT_TRUE(backAtTheStart) << "the trap's animation loops, even one made to play once";
     EXPECT_EQ(match3_->m_bonusState[2], 2);
     EXPECT_EQ(g_scoreKeeper.score - score, 3 * 50 + 40);
 }

@@ -166,3 +166,18 @@ TEST_F(SensorsTest, InitNeedsTwoButtonsAndShufflesNothingWithOneHandle) {
     EXPECT_EQ(game_->m_runState, CSensorsGame::kIdle) << "no runner: nothing runs";
     EXPECT_FALSE(game_->m_fieldSolved);
 }
+
+TEST_F(SensorsTest, TheNeedlesStillTurnOnTheFrameTheRunnerReachesTheEnd) {
+    ASSERT_TRUE(Start(Board(3.0f)));
+    Unshuffle();
+    At(kNeedle2).int_vec_array[0].float_value3 = 1.0f;
+    game_->OnCellAction(static_cast<int>(kStart));
+    for (int frame = 0; frame < 90 && !game_->m_solved; ++frame) {
+        const float before = At(kNeedle2).current_angle;
+        Play(*game_, 1);
+        if (game_->m_solved) {
+            EXPECT_NE(At(kNeedle2).current_angle, before);
+        }
+    }
+    EXPECT_TRUE(game_->m_solved);
+}

@@ -63,9 +63,9 @@ bool CSensorsGame::Init() {
     for (TSpriteStates* handle : m_handles) {
         handle->fast_state_interpolate = true;
     }
-    // With fewer than two handles there is nothing to swap.
+    // A single handle still draws its pairs; with none the draw would index an empty list.
     const int handles = static_cast<int>(m_handles.size());
-    for (int i = 0; i < kShuffleSwaps && handles >= 2; ++i) {
+    for (int i = 0; i < kShuffleSwaps && handles > 0; ++i) {
         TSpriteStates* a = m_handles[static_cast<size_t>(g_hge->Random_Int(0, handles - 1))];
         TSpriteStates* b = m_handles[static_cast<size_t>(g_hge->Random_Int(0, handles - 1))];
         SwapModules(a, b);
@@ -199,10 +199,8 @@ void CSensorsGame::RunStep(float dt) {
         m_video->Update(dt);
     }
     ShowButtons(true);
+    // The frame the runner reaches the end still turns the needles and asks the sensors.
     MoveRunner();
-    if (m_runState != kRunning) {
-        return;
-    }
     SpinNeedles();
     if (RunnerCaught()) {
         m_runState = kCaught;

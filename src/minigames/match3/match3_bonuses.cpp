@@ -108,6 +108,7 @@ void CMatch3::StartTrapAnimation(int cell) {
     const int handle = name.empty() ? -1 : g_animationManager.Create(name.c_str());
     if (handle != -1) {
         g_animationManager.Start(handle, true, false, false);
+        g_animationManager.SetLooping(handle, true);
         m_specialAnimations.emplace_back(cell, handle);
     }
 }

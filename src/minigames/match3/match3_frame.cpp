@@ -341,23 +341,23 @@ bool CMatch3::StretchDragRunning() const {
 void CMatch3::UpdateIdle(bool settle) {
     ReadMouse();
     const bool settling = settle && SettleTiles();
+    if (!StretchDragRunning()) {
+        CheckTrapArtefacts();
+    }
     UpdateHover();
     OverlaysFollowTiles();
     if (!m_itemDragged) {
         ModeInput();
     }
     SpawnEntering();
-    const bool dragging = StretchDragRunning();
-    // In gun mode tiles rise instead of falling.
-    if (m_moveState == kIdleState && !settling && settle && !dragging) {
+    // In gun mode tiles rise instead of falling: a pass at rest would pull down each tile the
+    // gun's rise has just lifted, and the two would trade it back and forth every frame.
+    if (m_moveState == kIdleState && !settling && settle && !StretchDragRunning()) {
         if (m_mode == kGun || !ApplyGravity()) {
             m_fallSpeed = 1.0f;
         } else {
             m_moveState = kFalling;
         }
-    }
-    if (!dragging) {
-        CheckTrapArtefacts();
     }
     UpdateHardBlocks();
     CheckGoal();

@@ -115,7 +115,7 @@ bool CMatch3::FindMatches() {
 }
 
 void CMatch3::RemoveMatches() {
-    if (m_runs.empty()) {
+    if (m_runs.empty() || m_dragState != kNotDragging) {
         return;
     }
     std::vector<int> hitCells;

@@ -42,7 +42,8 @@ b2Body* ResolveJointBody(XmlBodyId id, const std::vector<CBodyTreeEntry>& table)
 }
 
 // A joint naming no body at either end joins nothing of the tree: it is a pattern that an
-// ability joins bodies with later (the chain's links).
+// ability joins bodies with later (the chain's links). Like any joint missing a body it ends
+// the pass, but without a log line.
 bool IsJointPattern(const TJointDesc& jointDesc) {
     return static_cast<uint32_t>(jointDesc.id_body1) == kNoBodyId &&
            static_cast<uint32_t>(jointDesc.id_body2) == kNoBodyId;
@@ -51,7 +52,7 @@ bool IsJointPattern(const TJointDesc& jointDesc) {
 void CreateTreeJoints(const TBodyDesc& description, const std::vector<CBodyTreeEntry>& table) {
     for (const TJointDesc& jointDesc : description.joints) {
         if (IsJointPattern(jointDesc)) {
-            continue;
+            return;
         }
         b2Body* body1 = ResolveJointBody(jointDesc.id_body1, table);
         b2Body* body2 = ResolveJointBody(jointDesc.id_body2, table);

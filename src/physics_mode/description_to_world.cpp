@@ -54,7 +54,11 @@ b2ShapeDef* TShapeDesc::ToShapeDef(b2CircleDef* circleDef, b2PolyDef* polyDef, c
         b2Mat22 rotation;
         rotation.Set(bodyRot);
         polyDef->localPosition = b2MulT(rotation, pos - bodyPos);
+        // The definition holds 128 vertices: more, copied unchecked, would write past it.
         const size_t count = std::min(data_poly.Vertices.size(), static_cast<size_t>(b2_maxPolyVertices));
+        if (count < data_poly.Vertices.size()) {
+            b2Log("a polygon of %zu vertices is cut to its first %zu", data_poly.Vertices.size(), count);
+        }
         std::copy_n(data_poly.Vertices.begin(), count, polyDef->vertices);
         polyDef->vertexCount = static_cast<int32_t>(count);
         def = polyDef;

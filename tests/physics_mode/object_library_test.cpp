@@ -147,7 +147,8 @@ TEST_F(ObjectLibraryTest, JointsStopAtTheFirstWhoseBodyIsMissing) {
 }
 
 // A joint naming no body at either end is a pattern for an ability (the chain joins its links
-// with it): the tree makes no joint of it and says nothing, and the joints after it are made.
+// with it): the tree makes no joint of it and says nothing; like any joint missing a body, it
+// ends the tree's joints.
 TEST_F(ObjectLibraryTest, AJointNamingNoBodyAtEitherEndIsLeftToTheAbilities) {
     ListBodies({{"links", Body("links",
                                Shapes(Square(0, 0)) + "<joints size=\"2\">" +
@@ -159,8 +160,7 @@ TEST_F(ObjectLibraryTest, AJointNamingNoBodyAtEitherEndIsLeftToTheAbilities) {
         LogOf([&body] { body = g_physObjectLibrary->CreateBodyByName("links", 0, 0, true, false); });
     EXPECT_TRUE(log.empty());
     ASSERT_NE(body, nullptr);
-    ASSERT_EQ(JointCount(body), 1);
-    EXPECT_EQ(body->m_jointList->other, g_physicsManager.groundBody);
+    EXPECT_EQ(JointCount(body), 0) << "the joint after the pattern is not made";
     EXPECT_EQ(g_physObjectLibrary->FindTemplate("links")->desc.joints.size(), 2u) << "the pattern is kept";
 }
 

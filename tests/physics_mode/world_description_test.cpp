@@ -9,6 +9,7 @@
 #include "data/binding/document_loader.h"
 #include "data/records/physics_desc.h"
 #include "mode_fixture.h"
+#include "physics/common/settings.h"
 #include "physics/joints/distance_joint.h"
 #include "physics/joints/prismatic_joint.h"
 #include "physics/joints/revolute_joint.h"
@@ -226,6 +227,17 @@ TEST(ShapeDescription, APolygonLiesInItsBodysFrame) {
     EXPECT_FLOAT_EQ(static_cast<b2PolyDef*>(shape.ToShapeDef(&circle, &polygon, {}, 0, true))->density, 0);
     shape.type = e_boxShape;
     EXPECT_EQ(shape.ToShapeDef(&circle, &polygon, {}, 0, false), nullptr);
+}
+
+// The definition holds 128 vertices; a longer list is cut, not written past it.
+TEST(ShapeDescription, APolygonOfTooManyVerticesIsCutToTheDefinitionsRoom) {
+    TShapeDesc shape;
+    shape.type = e_polyShape;
+    shape.data_poly.Vertices.resize(b2_maxPolyVertices + 5, b2Vec2{1, 1});
+    b2CircleDef circle;
+    b2PolyDef polygon;
+    ASSERT_EQ(shape.ToShapeDef(&circle, &polygon, {}, 0, false), &polygon);
+    EXPECT_EQ(polygon.vertexCount, b2_maxPolyVertices);
 }
 
 }  // namespace

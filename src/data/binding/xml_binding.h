@@ -246,18 +246,6 @@ bool ReadAttribute(const XmlMember<T, MT, XmlUse::kAttribute>& m, const TiXmlEle
     return true;
 }
 
-// A nested record starts its read at the value its enclosing record gives it, so the members
-// its element leaves out keep that value (an enclosing record may set them apart from the
-// nested record's own initial values); scalars and lists start empty.
-template <class T, class MT, XmlUse U>
-MT XmlReadStart(const XmlMember<T, MT, U>& m) {
-    if constexpr (XmlScalar<MT> || XmlList<MT>) {
-        return MT{};
-    } else {
-        return XmlInitialValue<T>().*m.member;
-    }
-}
-
 // An optional member that fails is skipped without consuming its element, so the next
 // member is offered the same element; a required one ends the read.
 template <class T, class MT, XmlUse U>
@@ -268,7 +256,7 @@ bool ReadMember(const XmlMember<T, MT, U>& m, const TiXmlElement& element, const
         return true;
     } else {
         if (child != nullptr && XmlTagEquals(child->Value(), m.name)) {
-            MT value = XmlReadStart<T, MT>(m);
+            MT value{};  // a nested record's element starts from a fresh record
             BindParams params{{m.name, nullptr, nullptr}};
             if (GetBinding<MT>().FromElement(*child, &value, params)) {
                 record->*m.member = std::move(value);

@@ -133,7 +133,7 @@ constexpr auto XmlMembers(const TBaseEntityDesc*) {
                          XmlOptional("render_prior", &T::render_prior)};
 }
 
-// The entity a body or joint description starts with: at its first state.
+// The entity a body or joint description without an entity element has: at its first state.
 inline TBaseEntityDesc EntityAtFirstState() {
     TBaseEntityDesc entity;
     entity.used_render_blocks = 0;
@@ -315,7 +315,8 @@ struct TJointDesc {
     XmlBodyId id_body2{};
     bool collide_connected = false;
     bool island_flag = false;
-    // Starts at the first state, also when the entity element leaves the state out.
+    // At the first state when the description has no entity element; an element read starts
+    // from a fresh entity, at none.
     TBaseEntityDesc entity = EntityAtFirstState();
     TRevoluteJointDesc data_revolute;
     TDistanceJointDesc data_distance;
@@ -376,8 +377,8 @@ struct TBodyDesc {
     XmlId save_parrent_id{};
     XmlId save_linker_body_id{};
     bool body_static = false;
-    // Starts at the first state, also when the entity element leaves the state out; a plain
-    // body still writes no entity.
+    // At the first state when the description has no entity element, so a plain body writes
+    // none; an element read starts from a fresh entity, at none.
     TBaseEntityDesc entity = EntityAtFirstState();
     std::vector<TShapeDesc> Shapes;
     bool speed_calc = false;

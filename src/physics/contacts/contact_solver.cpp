@@ -7,7 +7,10 @@
 
 namespace {
 
-// 1 / the effective mass along the direction; the angular part is (r x d)^2 per body.
+// 1 / the effective mass along the direction; the angular part is (r x d)^2 per body. Written
+// as r.r - (r x d)^2 it would be (r . d)^2, the lever along the push instead of across it: a
+// ball's contact under its centre would count the spin inertia that this push cannot turn,
+// so every pass pushes too little, and a box's corners would turn about the wrong arm.
 float EffectiveMass(const b2Body& b1, const b2Body& b2, const b2Vec2& r1, const b2Vec2& r2, const b2Vec2& d) {
     const float rd1 = b2Cross(r1, d);
     const float rd2 = b2Cross(r2, d);

@@ -250,8 +250,10 @@ void BuildIsland(b2Island& island, b2Body* seed, b2Body** stack, bool skipCollis
 }  // namespace
 
 // Static bodies may join further islands; frozen ones are offered to the listener, which may
-// have them destroyed. Those leave the body list once the walk over it is done; their island
-// flag keeps them out of the islands still to come.
+// have them destroyed. Those leave the body list once the walk over it is done, not at once:
+// DestroyBody points a body's next link into the destroy list, so a doomed seed would lead the
+// walk on through bodies already destroyed. Their island flag keeps them out of the islands
+// still to come.
 void b2World::FinishIsland(b2Island& island, std::vector<b2Body*>& doomed) {
     for (int32_t i = 0; i < island.m_bodyCount; ++i) {
         b2Body* b = island.m_bodies[i];

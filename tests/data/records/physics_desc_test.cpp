@@ -129,7 +129,7 @@ TEST(BodyTemplate, ReadsShapesJointsAndEntity) {
     EXPECT_EQ(body.material_id, 2);
     EXPECT_TRUE(body.enable);
     EXPECT_EQ(body.entity.body_sprite, "cart_spt");
-    EXPECT_EQ(body.entity.used_render_blocks, 0);  // left out: the first state
+    EXPECT_EQ(body.entity.used_render_blocks, -1);  // the element leaves it out: a fresh entity's none
     ASSERT_EQ(body.entity.abilities.size(), 1u);
     EXPECT_EQ(body.entity.abilities[0].name, "EOA_EngineAbility");
     EXPECT_EQ(body.entity.abilities[0].param1, "5");
@@ -186,17 +186,20 @@ TEST(BodyDesc, DefaultWritesItsIdRequiredMembersAndEnable) {
     EXPECT_STREQ(XmlElementText(*element.FirstChildElement("enable")), "1");
 }
 
-// A body or joint description's entity starts at its first state, with or without an entity
-// element; a standalone entity starts at none.
-TEST(BaseEntityDesc, EntityOfADescriptionStartsAtTheFirstState) {
+// A body or joint description without an entity element is at the first state; an entity
+// element starts from a fresh entity, at none, and keeps a state it names.
+TEST(BaseEntityDesc, AnEntityElementStartsFromAFreshEntity) {
     const std::string body = "<body>" + std::string(kRequiredBody);
     TBodyDesc plain;
     ASSERT_TRUE(ReadText((body + "</body>").c_str(), &plain));
     EXPECT_EQ(plain.entity.used_render_blocks, 0);
     TBodyDesc stateless;
     ASSERT_TRUE(ReadText((body + "<entity><setting_radius>2</setting_radius></entity></body>").c_str(), &stateless));
-    EXPECT_EQ(stateless.entity.used_render_blocks, 0);
+    EXPECT_EQ(stateless.entity.used_render_blocks, -1);
     EXPECT_EQ(stateless.entity.setting_radius, 2.0f);
+    TBodyDesc stated;
+    ASSERT_TRUE(ReadText((body + "<entity><used_render_blocks>0</used_render_blocks></entity></body>").c_str(), &stated));
+    EXPECT_EQ(stated.entity.used_render_blocks, 0);
     EXPECT_EQ(TJointDesc{}.entity.used_render_blocks, 0);
     EXPECT_EQ(TBaseEntityDesc{}.used_render_blocks, -1);
 }

@@ -44,6 +44,8 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 
 // One order for every colour type: 8-bit samples, palettes and low-depth grey widened,
 // transparency as alpha, grey as RGB, and blue first as the engine's textures keep it.
+// Swapping only RGB and RGBA, and widening only the others, left a palette image red-blue
+// swapped and a 16-bit RGB image in samples the engine reads as two 8-bit ones.
 void SetTransformations(png_structp png, png_infop info) {
     const int colorType = png_get_color_type(png, info);
     png_set_strip_16(png);

@@ -240,8 +240,7 @@ bool Utf8ToAnsiC(const char* utf8, char* out, int count) {
         return false;
     }
     const std::string ansi = WideToAnsi(Utf8ToWide(utf8));
-    // Cut at the caller's count: up to the text limit regardless of it, a longer text would
-    // run past a smaller buffer.
+    // Cut to the caller's buffer: unbounded, a longer text ran past its end.
     const size_t size = std::min(ansi.size(), static_cast<size_t>(count) - 1);
     ansi.copy(out, size);
     out[size] = 0;

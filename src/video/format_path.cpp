@@ -1,19 +1,27 @@
 #include "video/format_path.h"
 
+#include <array>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 
-std::string FormatPath(const char* format, ...) {
+namespace {
+
+constexpr int kBuffers = 256;
+constexpr int kBufferSize = 4096;
+
+std::array<std::array<char, kBufferSize>, kBuffers> g_buffers;
+// Atomic: clips open on the main thread and, while a location loads, on its loader thread
+// (the world objects' transition clips).
+std::atomic<unsigned> g_next{0};
+
+}  // namespace
+
+const char* FormatPath(const char* format, ...) {
+    char* buffer = g_buffers[g_next.fetch_add(1) % kBuffers].data();
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(length > 0 ? length : 0, '\0');
-    if (length > 0) {
-        std::vsnprintf(text.data(), text.size() + 1, format, args);
-    }
+    std::vsnprintf(buffer, kBufferSize, format, args);
     va_end(args);
-    return text;
+    return buffer;
 }

@@ -171,6 +171,9 @@ PictureView TheoraStream::Picture() const {
     view.y = {picture_.y, picture_.y_width, picture_.y_height, picture_.y_stride};
     view.cb = {picture_.u, picture_.uv_width, picture_.uv_height, picture_.uv_stride};
     view.cr = {picture_.v, picture_.uv_width, picture_.uv_height, picture_.uv_stride};
+    // The picture region starts at the stream's offset: read from the planes' first sample,
+    // a clip whose coded frame is larger than its picture showed the padding and lost as
+    // much of the picture at the other side.
     view.x = static_cast<int>(info_.offset_x);
     view.y0 = static_cast<int>(info_.offset_y);
     view.width = Width();

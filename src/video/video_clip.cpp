@@ -31,6 +31,8 @@ std::optional<T> ReadSideNumber(const std::string& path) {
         ++begin;
     }
     T value{};
+    // Read as 0 (the plain atof), a file with no number gave a scale of 0 (the clip drawn at
+    // no size) or a step factor of 0 (the clip never advancing, its owner waiting for good).
     if (std::from_chars(begin, end, value).ec != std::errc()) {
         video::Log("%s: no number in the file; the default stays", path.c_str());
         return std::nullopt;

@@ -96,6 +96,8 @@ void CVideoClip::ConvertFrame(IDirect3DTexture9* texture, const video::PictureVi
     if (!locked.pBits) {
         return;
     }
+    // Rows at the locked texture's pitch: a texture whose rows are padded, taken as width x 4
+    // apart, showed the picture sheared.
     video::ConvertPicture(picture, alpha, static_cast<uint8_t*>(locked.pBits), locked.Pitch);
     std::lock_guard lock(g_textureLock);
     video::UnlockTexture(texture);

@@ -269,11 +269,14 @@ const std::map<int, LookMaker>& Looks() {
                              Unlit(kSecondListRow, kListRowSize, "no second name in the batch"),
                              Holds({246, 446}, {8, 8}, 0xD3B380, "the rope"),
                              Holds({646, 346}, {8, 8}, 0xCD9959, "the bottle")}};
-             // The first batch found, a pause lists nothing; then the next batch lists the other.
-             look.later.push_back(After(1, 40, {Unlit(kListRow, kListRowSize, "no name while the batch's pause lasts"),
-                                                Holds({646, 346}, {8, 8}, 0xCD9959, "the bottle still to find")}));
-             look.later.push_back(After(1, 100, {Light(kListRow, kListRowSize, 60, "the next batch's one name"),
+             // Whichever came first, a batch lists one name 100 frames after the first click:
+             // the rope's batch is found and the bottle's is dealt after its pause, or the
+             // bottle's still waits. The bottle, clicked second, always ends a batch: a pause
+             // (or the won game) lists nothing.
+             look.later.push_back(After(1, 100, {Light(kListRow, kListRowSize, 60, "a batch's one name"),
                                                  Unlit(kSecondListRow, kListRowSize, "no second name in it")}));
+             look.later.push_back(
+                 After(3, 40, {Unlit(kListRow, kListRowSize, "no name while the pause after the bottle lasts")}));
              return look;
          }},
         {11,

@@ -3,10 +3,12 @@
 // file makes that sub-location the first and the game the player's start game. The variants
 // are each solved by the table of every game type; after their first find the silhouettes'
 // list and the differences' counter show one object fewer.
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "boathouse_run.h"
 
@@ -55,9 +57,12 @@ TEST_F(LanternRunTest, TheDarknessCoversTheScreenFromItsCorner) {
 }
 
 // The magnifier game of the pier (24) with the harbour's falling leaves: the magnifier shows the
-// 60 by 60 pixels round the pointer twice as large, the leaves drifting there included.
+// 60 by 60 pixels round the pointer twice as large, the leaves drifting there included. The
+// run's copy of the leaves lets two petals (16 by 16) fall in a narrow band through the
+// pointer's square, so that one crosses it every second or so whatever the random draws.
 class MagnifierRunTest : public BoathouseRunTest {
 protected:
+    static constexpr Point kPointer{512, 300};
     [[nodiscard]] int StartScene() const override { return 24; }
     [[nodiscard]] int StartSubLocation() const override { return 1; }
     void SetUp() override {
@@ -67,21 +72,35 @@ protected:
         ASSERT_NE(magnifier, std::string::npos);
         text.insert(text.find("</Game>", magnifier), "<wind_name>leaves</wind_name>");
         std::ofstream(root_ / "game" / kHarbour / "main.xml", std::ios::binary | std::ios::trunc) << text;
+        std::ofstream(root_ / "game" / "Data/Scripts/Wind/leaves.xml", std::ios::binary | std::ios::trunc)
+            << R"(<?xml version="1.0" encoding="UTF-8"?>
+<Wind><Sprites size="1"><action>Data/Wind/petal.png</action></Sprites><density>2</density>
+<gravity><x>0</x><y>1.2</y></gravity><nostandart>1</nostandart>
+<rect><left>)" << kPointer.x - 14 << "</left><top>" << kPointer.y - 50 << "</top><right>" << kPointer.x - 2
+            << "</right><bottom>" << kPointer.y + 30 << "</bottom></rect><max_alpha>220</max_alpha></Wind>";
     }
 };
 
-// About nine seconds in, a petal drifts past the pointer: the magnifier's window, 120 by 120
-// round the pointer and drawn over the wind, shows it twice as large (a petal at its own size
-// has some 150 pink pixels).
+// The magnifier's window, 120 by 120 round the pointer and drawn over the wind, shows a petal
+// passing twice as large (a petal at its own size has some 150 pink pixels): looked for every
+// 10 frames for five seconds.
 TEST_F(MagnifierRunTest, TheMagnifierShowsTheLeavesFallingOverThePier) {
-    const Point pointer{512, 300};
-    const int petalPassing = 1130;
-    const RunResult run = Run(petalPassing, {petalPassing}, ToScene() + Move(10, pointer));
+    const std::string script = ToScene() + Move(10, kPointer);
+    const int pointed = LastFrame(script) + 60;
+    std::vector<int> looks;
+    for (int frame = pointed; frame <= pointed + 300; frame += 10) {
+        looks.push_back(frame);
+    }
+    const RunResult run = Run(looks.back(), looks, script);
     ExpectCleanExit(run);
-    const Snapshot shot(SnapshotPath(petalPassing));
-    ASSERT_TRUE(shot.Loaded());
     const auto pink = [](uint32_t rgb) { return Red(rgb) > Green(rgb) + 25 && Blue(rgb) > Green(rgb) + 5; };
-    EXPECT_GT(shot.PixelsWhere({pointer.x - 60, pointer.y - 60}, {121, 121}, pink), 300);
+    int mostPink = 0;
+    for (const int frame : looks) {
+        const Snapshot shot(SnapshotPath(frame));
+        ASSERT_TRUE(shot.Loaded()) << "frame " << frame;
+        mostPink = std::max(mostPink, shot.PixelsWhere({kPointer.x - 60, kPointer.y - 60}, {121, 121}, pink));
+    }
+    EXPECT_GT(mostPink, 300) << "the most pink the window showed in five seconds";
 }
 
 // A variant's first find and where it shows: the list of silhouettes right of the strip loses

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "match3_scripts.h"
 
@@ -375,27 +376,39 @@ TEST_F(Match3CellarE2eTest, ThePaintPotDealsTheShellShoalAnew) {
 }
 
 // The dynamite dropped on the middle of the shell quarry reaches all 25 shells and blows up
-// three in ten of them, rounded up: eight, the number the board asks for. The shells above
-// fall into their cells: eight cells are left empty at the top, the others hold shells.
+// three in ten of them, rounded up: eight, the number the board asks for. On the frame of the
+// blast, before the shells above fall into them, eight cells show their empty back (looked at
+// above the middle, where the blast leaves a spark). What falls after may line up and go too.
 TEST_F(Match3CellarE2eTest, TheDynamiteBlowsUpEightOfTheShellQuarrysShells) {
     constexpr uint32_t kDynamiteRgb = 0xC04010;
     std::string script = ToCellar() + PickUp("destroyer") + OpenBoard("opener_m3_quarry");
-    script += DropFromStrip(Cell(135, 2, 2)) + Move(10, kOutside);
+    script += DropFromStrip(Cell(135, 2, 2));
+    const int dropped = LastFrame(script);
+    script += Move(10, kOutside);
     const int used = LastFrame(script) + 20;
+    std::vector<int> frames;
+    for (int frame = dropped + 1; frame <= dropped + 10; ++frame) {
+        frames.push_back(frame);
+    }
+    frames.push_back(used);
 
-    const RunResult run = Run(LastFrame(script) + kCellarLineGoes, {used}, script);
+    const RunResult run = Run(LastFrame(script) + kCellarLineGoes, frames, script);
     ExpectExit(run, {"Sub-game window: game 135 opens over game 57", "Sub-game window: game 135 is finished"});
     const Snapshot after(SnapshotPath(used));
     ASSERT_TRUE(after.Loaded());
     EXPECT_FALSE(after.Near(kSlotPicture.x, kSlotPicture.y, kDynamiteRgb)) << "the dynamite is used up";
     int emptied = 0;
-    for (int y = 0; y < 5; ++y) {
-        for (int x = 0; x < 5; ++x) {
-            const Point p = Cell(135, x, y);
-            emptied += after.Near(p.x, p.y, kEmptyCellRgb) ? 1 : 0;
+    for (int frame = dropped + 1; frame <= dropped + 10 && emptied == 0; ++frame) {
+        const Snapshot shot(SnapshotPath(frame));
+        ASSERT_TRUE(shot.Loaded()) << "frame " << frame;
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                const Point p = Cell(135, x, y);
+                emptied += shot.Near(p.x, p.y - 12, kEmptyCellRgb) ? 1 : 0;
+            }
         }
     }
-    EXPECT_EQ(emptied, 8) << "the cells of the eight shells blown up";
+    EXPECT_EQ(emptied, 8) << "the cells of the eight shells blown up, on the blast's frame";
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 
 #include "video/clip_files.h"
 #include "video/clip_patterns.h"
+#include "video/format_path.h"
 #include "video/interface/video_theora_manager.h"
 
 namespace {
@@ -21,6 +23,20 @@ using video_test::ReadPixel;
 // the widest BT.601 factors, 1.164 + 2.018 for blue, turn into under 1.6 units) and the
 // table conversion (one unit); flat blocks code losslessly at quality 63. Seen: within 1.
 constexpr int kColourTolerance = 3;
+
+// The side-file names: a name is cut at 4095 characters and stays as printed until the ring
+// wraps, on the 256th call after it.
+TEST(FormatPathTest, ARingOfBuffersKeepsEachNameForTheNext255) {
+    const std::string longPath(5000, 'a');
+    EXPECT_EQ(std::string(FormatPath("%s_scale", longPath.c_str())), std::string(4095, 'a'));
+    const char* first = FormatPath("%s_alpha", "clip.ogv");
+    for (int i = 0; i < 255; ++i) {
+        (void)FormatPath("%d", i);
+    }
+    EXPECT_STREQ(first, "clip.ogv_alpha");
+    (void)FormatPath("%s", "next");
+    EXPECT_STREQ(first, "next") << "the ring has wrapped";
+}
 
 tools::FramePainter Solid(uint32_t rgb) {
     return [rgb](int, int, int) { return rgb; };

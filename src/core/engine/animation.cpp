@@ -68,8 +68,10 @@ void hgeAnimation::Update(float dt) {
     } else {
         sinceLastFrame_ += dt;
     }
-    // A speed of 0 or below (a bad script) never steps rather than looping for ever.
-    while (playing_ && frameTime_ > 0.0f && sinceLastFrame_ >= frameTime_) {
+    // Every whole frame time is drained, also once the run has stopped (each further step
+    // at the end stops it again). A speed of 0 or below (a bad script) never steps rather
+    // than looping for ever.
+    while (frameTime_ > 0.0f && sinceLastFrame_ >= frameTime_) {
         sinceLastFrame_ -= frameTime_;
         waiting_ = false;
         if (TurnAtEnd(frame_ + step_)) {

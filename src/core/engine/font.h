@@ -43,10 +43,7 @@ public:
     [[nodiscard]] float GetZ() const { return z_; }
     [[nodiscard]] int GetBlendMode() const { return blend_; }
     [[nodiscard]] float GetScale() const { return scale_; }
-    [[nodiscard]] float GetProportion() const { return proportion_; }
-    [[nodiscard]] float GetRotation() const { return rotation_; }
     [[nodiscard]] float GetTracking() const { return tracking_; }
-    [[nodiscard]] float GetSpacing() const { return spacing_; }
     [[nodiscard]] float GetHeight() const { return height_; }
     [[nodiscard]] hgeSprite* GetSprite(wchar_t code) const;
     [[nodiscard]] float GetPreWidth(wchar_t code) const;
@@ -83,7 +80,8 @@ private:
             f(*glyphs_.Slot(code).sprite);
         }
     }
-    [[nodiscard]] float LineWidth(const wchar_t* text) const;
+    // Up to a line feed, or also a carriage return where lines of a many-line text part.
+    [[nodiscard]] float LineWidth(const wchar_t* text, bool endAtReturn) const;
     [[nodiscard]] float LineStart(float x, int align, const wchar_t* line) const;
 
     EngineRef hge_;

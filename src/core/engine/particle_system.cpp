@@ -22,7 +22,8 @@ hgeParticleColor Color(const uint8_t* bytes, size_t offset) {
     return {Real(bytes, offset), Real(bytes, offset + 4), Real(bytes, offset + 8), Real(bytes, offset + 12)};
 }
 
-// Each component times 255 to the nearest integer, kept to its own byte.
+// Each component times 255 to the nearest integer, kept to its own byte: a component past
+// 1 or below 0 would otherwise spill into the next channel.
 uint32_t Channel(float v) {
     return static_cast<uint32_t>(static_cast<int64_t>(std::lround(v * 255.0f))) & 0xFF;
 }

@@ -86,6 +86,8 @@ hgeParticleSystem* hgeResourceManager::GetParticleSystem(const char* name) {
 
 void hgeResourceManager::PurgeSprites() {
     for (auto& [record, cached] : spriteCache_) {
+        // A sprite made while sharing was on draws a texture its texture record still holds:
+        // freed here too, that texture was freed twice and drawn freed by the record's users.
         if (cached.ownsTexture) {
             hge_->Texture_Free(cached.sprite->GetTexture());
         }

@@ -29,7 +29,8 @@ float hgeVector::Angle(const hgeVector* v) const {
     hgeVector b = *v;
     a.Normalize();
     b.Normalize();
-    // The approximate normalisation can push the dot product just past 1.
+    // The approximate normalisation can push the dot product just past 1, where acos gives
+    // NaN: two vectors of one direction would have no angle between them.
     return std::acos(std::fmax(-1.0f, std::fmin(1.0f, a.Dot(b))));
 }
 

@@ -458,7 +458,7 @@ void CAnimationManager::ContinueSequence(AnimationDesc* desc, hgeAnimation* ende
         ++desc->currentPart;
         if (hgeAnimation* next = PartAnimation(desc, desc->currentPart)) {
             next->Play();
-            next->SetMode(Directed(next->GetMode(), desc->forward), false);
+            next->SetMode(Directed(ended->GetMode(), desc->forward), false);
             next->SetTimeSinceLastFrame(carry);
         }
         return;

@@ -46,6 +46,7 @@ void CBlackBlender::Update(float) {
                 blackPending_ = false;
                 g_eventDispatcher.Fire(kFaderEvents, kFaderBlack, this);
                 // A handler that started another fade keeps it: it runs from the next update.
+                // Stepped on toward 0 here, a new fade to black (alpha 0) ended at once.
                 if (state_ != kFromBlack) {
                     break;
                 }

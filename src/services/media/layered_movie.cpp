@@ -309,6 +309,8 @@ void CLayeredMovie::RenderLayer(MovieLayer* layer, const hgeVector* position, fl
     const int shown =
         static_cast<int>(std::min({alpha, layer->alpha, layer->maxAlpha, static_cast<float>(maxAlpha)}));
     const uint32_t colour = (static_cast<uint32_t>(std::max(shown, 0)) << 24) | 0xFFFFFFu;
+    // The movie's own offset applies without a position too: a scene movie is placed only by
+    // it (its object's position), and is drawn without one.
     const hgeVector offset = hgeVector(offsetX, offsetY) + (position != nullptr ? *position : hgeVector());
     const hgeVector spriteAt = layer->position + offset;
     const hgeVector fxAt = layer->fxPosition + offset;

@@ -67,7 +67,8 @@ void MP_Atlas_WRAP::LoadImage(const MAGIC_CHANGE_ATLAS& image) {
 }
 
 void MP_Atlas_WRAP::CleanRectangle(const MAGIC_CHANGE_ATLAS& rect) {
-    // Cleared in the atlas itself: a quad drawn with colour 0 would only touch the screen.
+    // Cleared in the atlas itself: a quad drawn with colour 0 went to the screen (or the
+    // render target then set) at the atlas's coordinates and left the old image in the atlas.
     uint32_t* texels = texture_ != nullptr && rect.width > 0 && rect.height > 0
                            ? hge_->Texture_Lock(texture_, false, rect.x, rect.y, rect.width, rect.height)
                            : nullptr;

@@ -55,6 +55,19 @@ TEST_F(AnimationTest, Modes) {
     }
 }
 
+// A long update drains every whole frame time, also past the end of a run that stops: what is
+// left is less than one frame time (the next part of a sequence starts from it).
+TEST_F(AnimationTest, ALongUpdateDrainsWholeFrameTimesPastTheEndOfTheRun) {
+    hgeAnimation anim = Strip(3);
+    anim.SetMode(HGEANIM_FWD | HGEANIM_NOLOOP);
+    anim.Play();
+    anim.Update(kFrameTime);
+    anim.Update(10.0f * kFrameTime);
+    EXPECT_EQ(anim.GetFrame(), 2);
+    EXPECT_FALSE(anim.IsPlaying());
+    EXPECT_LT(anim.GetTimeSinceLastFrame(), kFrameTime);
+}
+
 TEST_F(AnimationTest, WrappedAndWaiting) {
     hgeAnimation anim = Strip(3);
     anim.Play();

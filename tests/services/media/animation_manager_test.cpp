@@ -111,6 +111,28 @@ TEST_F(AnimationManagerTest, TwoPartSequenceLoopsBackAfterAPause) {
     EXPECT_LE(holdAfterLoop, 0.6f);
 }
 
+// The next part plays in the mode of the part that ended: a looping second part after one
+// that plays once stops on its last frame.
+TEST_F(AnimationManagerTest, TheNextPartTakesTheEndedPartsMode) {
+    Files()["t/PairList.xml"] =
+        R"(<Animations><Animation><name>pair</name><path>t/pair.xml</path></Animation></Animations>)";
+    Files()["t/pair.xml"] = R"(<Animation><Resource path="t/pair.res">
+        <part><name>first</name></part><part><name>second</name></part></Resource></Animation>)";
+    Files()["t/pair.res"] = R"(Texture strip { filename = "t/strip.png" }
+        Animation first { texture = strip rect = 0,0,8,8 frames = 2 fps = 10 mode = FORWARD,NOLOOP }
+        Animation second { texture = strip rect = 0,0,8,8 frames = 2 fps = 10 mode = FORWARD,LOOP })";
+    m.LoadAnimations("t/PairList.xml");
+    const int h = m.Create("pair");
+    m.Start(h, true, false, false);
+    for (int i = 0; i < 20; ++i) {
+        m.Update(h, 0.1f);
+    }
+    EXPECT_EQ(State(h).partIndex, 1);
+    EXPECT_EQ(State(h).frame, 1) << "the second part stands on its last frame";
+    EXPECT_FALSE(m.GetAnimationPart("pair", 1)->IsPlaying());
+    EXPECT_EQ(m.GetAnimationPart("pair", 1)->GetMode() & HGEANIM_LOOP, 0);
+}
+
 TEST_F(AnimationManagerTest, RunEndIsReportedByTheUpdateThatEndsIt) {
     m.LoadAnimations("t/Animations.xml");
     const int h = m.Create("once");  // two frames at 10 per second, no loop

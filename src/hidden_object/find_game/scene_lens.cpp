@@ -22,14 +22,15 @@ float NumberParam(const CBaseGame& game, const char* key) {
     return static_cast<float>(std::atoi(game.GetGameParam(key).c_str()));
 }
 
-// The scene as the screen shows it under the HUD: the scene's decorations (its base front
-// pass, without the hidden-object screen's HUD), the game, and the wind drifting over it. The
-// game is drawn itself: its captured picture holds the lens's own window.
+// The scene as the screen shows it under the HUD: the game, the scene's decorations over it
+// (its base front pass, without the hidden-object screen's HUD), and the wind drifting over
+// both. The game is drawn itself: its captured picture holds the lens's own window. The
+// decorations come after the game, as on the screen: under it, its opaque background hid them.
 void DrawSceneUnderHud(CBaseGame* game) {
+    DrawGame(game);
     if (CBaseScene* scene = g_sceneManager.scene.get()) {
         scene->CBaseScene::RenderFront();
     }
-    DrawGame(game);
     if (g_sceneBackground.wind != nullptr) {
         g_sceneBackground.wind->Render();
     }

@@ -131,7 +131,8 @@ CFindObject::ClickOutcome CFindObject::RunModeAction(CWorldObject* object, bool 
         case kModeNextLocationStart: NextLocationAction(object); break;
         case kModeSwapSpriteStates: object->SwapSprites(); break;
         case kModeWaitTime:
-            static_cast<void>(UpdateWaitTime(object, object->GetModeParam(1), object->GetModeParam(2), 0.0f));
+            static_cast<void>(
+                UpdateWaitTime(object, object->GetModeParam(1), object->GetModeParam(2), g_hge->Timer_GetDelta()));
             break;
         case kModeMoviePlay:
             object->PlayStateMovie();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -87,6 +88,20 @@ TEST_F(HintTest, AShownHintMarksItsObjectAndNothingToHintIsReported) {
     EXPECT_FALSE(game_->ShowHint());
     EXPECT_TRUE(g_noHint);
     EXPECT_FALSE(g_hintBusy);
+}
+
+// A listed whole still to be built from two parts is hinted through its parts, the objects
+// whose "combi_mutex" names its receiver group.
+TEST_F(HintTest, AWholeStillToBeBuiltIsHintedThroughItsTwoParts) {
+    CWorldObject* whole = Place("key", 500.0f, 384.0f);
+    CWorldObject* ring = Place("ring", 100.0f, 100.0f);
+    CWorldObject* coin = Place("coin", 900.0f, 600.0f);
+    whole->receiver_mutex = 4;
+    ring->combi_mutex = coin->combi_mutex = 4;
+    ASSERT_TRUE(Start({"finds:key#1"}));
+    CWorldObject* secondary = nullptr;
+    CWorldObject* primary = game_->PickHintObject(&secondary);
+    EXPECT_EQ((std::set<CWorldObject*>{primary, secondary}), (std::set<CWorldObject*>{ring, coin}));
 }
 
 // With only an object of last hints in the room and no door to point at, the hint falls back

@@ -458,9 +458,12 @@ TEST_F(FindObjectTest, OpenableObjectsLeadToUnvisitedSubLocationsOrUnfinishedSub
     find_->SetOwner(nullptr);
 }
 
+// The object the dragged one goes to may stand in another game's field (a sub-game window's).
 TEST_F(FindObjectTest, DragHintPairIsADraggedObjectAndTheObjectItGoesTo) {
     CWorldObject* key = Place("key", {});
-    CWorldObject* ring = Place("ring", {});
+    WorldField* otherField = g_worldObjectManager.AddField(TWorldField{1, {0, 0, 100, 100}, {}}, nullptr);
+    CWorldObject* ring = g_worldObjectManager.CreateObject("ring", 0, otherField, 0, 0);
+    ASSERT_NE(ring, nullptr);
     TStateHidingObjDesc* dragged = key->GetCurrentState();
     dragged->mode_number = kModeActiveDrag;
     dragged->mode_param = "ring";

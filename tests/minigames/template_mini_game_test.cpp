@@ -374,6 +374,18 @@ TEST_F(TemplateTest, ACellWithoutAPictureToHitIsLeftOutOfTheCellPass) {
     pictures.swap(Cell(0).state_sprites);
 }
 
+// A cell whose state lies past its normal pictures shows the first one, and is drawn from
+// then on at state 0: its hovered look is the first hovered picture, not the normal one.
+TEST_F(TemplateTest, AStatePastTheNormalPicturesIsResetWhenTheCellIsDrawn) {
+    Start(Description(kThreeCells));
+    Play(*game_, 2);
+    Cell(0).current_state = 2;
+    Cell(0).display_mode = 1;
+    game_->RenderBackground();
+    EXPECT_EQ(Cell(0).current_state, 0);
+    EXPECT_EQ(LookPicture(Cell(0), 1), Cell(0).over_sprites.front());
+}
+
 TEST_F(TemplateTest, ASecondLoadReadsNothing) {
     Start(Description(kThreeCells));
     Describe("Other", "");

@@ -208,9 +208,7 @@ void SetGameHud(CBaseGame& game, const CProfile* profile) {
 void ApplyRecord(CBaseGame& game, const TGame& record) {
     game.m_gameParams = record.game_params;
     game.m_isSubGame = record.sub_game;
-    game.m_locationName = g_location.TechName;
-    game.m_subLocationNumber = g_currentSubLocationNumber;
-    game.m_gameNumber = record.n;
+    game.SetIdentity(g_location.TechName, g_currentSubLocationNumber, record.n);
     GetBackgroundSprites(record, g_locationResources, &game.m_backgroundSprites);
     if (!game.m_backgroundSprites.empty()) {
         g_sceneBackground.Set(game.m_backgroundSprites.front(), 0.0f, 0.0f, nullptr);

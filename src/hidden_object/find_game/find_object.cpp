@@ -131,12 +131,14 @@ void CFindObject::FindDragHintPair(CWorldObject** a, CWorldObject** b) {
     if (dragged == objects.end()) {
         return;
     }
+    // The drop target may stand in any game's field, as the drop itself looks it up.
     const std::string wanted = (*dragged)->GetModeParam(1);
-    const auto target = std::ranges::find_if(objects, [&](const CWorldObject* object) {
+    const std::vector<CWorldObject*> registered = RegisteredObjects();
+    const auto target = std::ranges::find_if(registered, [&](const CWorldObject* object) {
         const THidingObjectDesc* desc = object->GetDescriptor();
         return object != *dragged && desc != nullptr && desc->type == wanted && hintable(object);
     });
-    if (target != objects.end()) {
+    if (target != registered.end()) {
         *a = *dragged;
         *b = *target;
     }

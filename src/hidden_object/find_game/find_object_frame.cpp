@@ -233,6 +233,7 @@ void CFindObject::EndFrame(bool button, float dt) {
         progress->SetText(FormatTextW(L"%d", m_listedQuantity));
     }
     m_buttonWasDown = button;
+    // Only the find emitters: no step adds an emitter to a list of the world-object manager.
     for (const auto& [object, emitter] : m_findEmitters) {
         g_particleManager.Update(dt, emitter);
     }

@@ -291,13 +291,10 @@ CWorldObject* CFindObject::PickHintObject(CWorldObject** secondary) {
         primary = *prior;
     }
     CWorldObject* second = primary == dragged ? dropTarget : nullptr;
+    // A whole still to be built is hinted through its parts: the members of its receiver group.
     if (primary->receiver_mutex > 0) {
         std::vector<CWorldObject*> group;
-        for (CWorldObject* object : ObjectsOfThisGame()) {
-            if (object->receiver_mutex == primary->receiver_mutex) {
-                group.push_back(object);
-            }
-        }
+        static_cast<void>(CollectObjectsByCombiMutex(&group, primary->receiver_mutex));
         if (group.size() >= 2) {
             primary = group[0];
             second = group[1];

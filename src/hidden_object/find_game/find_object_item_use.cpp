@@ -19,7 +19,7 @@
 
 namespace {
 
-// The game of a location's global objects: a press only ends a composite drag there.
+// The reverse-XO game's kind: a used-up item first moves to its last visible place.
 constexpr int kRevertXoGameKind = 2;
 constexpr float kDragOpaque = 255.0f;
 constexpr float kPartOverlapThreshold = 0.2f;
@@ -91,6 +91,8 @@ void CFindObject::DropCompositePart(bool fromRelease, InventoryUse* use) {
     CWorldObject* part = m_combineDragObject;
     CWorldObject* partner = FindLinkedPartner(part);
     const bool held = !g_selectedInventoryItem.empty();
+    // A missed drop only ends the drag unless an item is held: the use that follows would
+    // play "wrong_use_inv_obj" and fly back a strip element the pointer does not carry.
     if (partner == nullptr || !PartsMeet(*part, *partner)) {
         EndCompositeDrag();
         if (held) {

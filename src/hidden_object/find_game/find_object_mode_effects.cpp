@@ -172,6 +172,8 @@ void CFindObject::AdvanceOnDone(TStateHidingObjDesc* state, CWorldObject* object
     }
 }
 
+// The drop lets the object go whatever it meets: one whose state names a type no object has
+// would otherwise stay on the pointer for good.
 void CFindObject::DropDraggedObject() {
     CWorldObject* carried = m_dragObject;
     const TStateHidingObjDesc* state = carried != nullptr ? carried->GetCurrentState() : nullptr;

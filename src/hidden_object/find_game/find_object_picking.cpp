@@ -94,7 +94,9 @@ CWorldObject* CFindObject::PickObject(const hgeVector& mouse, float dt, FrameInp
 }
 
 // The object under the pointer, a prioritised "Click" object first; none during the pause
-// after a find, which is tested before it counts down.
+// after a find, which is tested before it counts down. The prioritised object goes through the
+// same drops as any other: taken after them, it would be clicked behind a modal dialog, in a
+// tutorial step that allows no click and while the sub-game window fades.
 CWorldObject* CFindObject::RawCandidate(const hgeVector& mouse, float dt) {
     if (m_findPause >= 0.0f) {
         m_findPause -= dt;
@@ -163,6 +165,8 @@ bool CFindObject::OverHud(const hgeVector& mouse, const CWorldObject* candidate,
 // What the pointer over the picked object asks for: a scene item to pick up, a door, the
 // carried object, objects acting by themselves, the cursor. True ends the frame here.
 bool CFindObject::PlayPointer(const hgeVector& mouse, float dt, FrameInput* input) {
+    // The hovered object needs no hover flag: its highlight follows its own hit test when it
+    // is drawn, so a flag would be written and never read.
     UpdateStateControl();
     ShowObjectState();
     if (m_hoverObject != nullptr && m_hoverObject->receiver_mutex > 0) {

@@ -56,7 +56,8 @@ void CSerialXO::OnFindsUpdated() {
 }
 
 // Nothing is clicked during the pause after a batch; the next batch is listed once it ends,
-// before the find game's frame, which so never sees the finished batch as the level's end.
+// before the find game's frame: listed after it, that frame took the finished batch for the
+// level's end and flagged the sub-location completed in the profile.
 void CSerialXO::Update(float dt) {
     m_batchPause -= dt;
     if (m_batchPause > 0.0f) {

@@ -181,6 +181,7 @@ void CFieldMiniGame::AddMovingPiece(const FieldCell& carrier, int id, const hgeV
 void CFieldMiniGame::ReleaseMovingPieces() {
     for (MovingPiece& piece : m_movingPieces) {
         g_particleManager.ReleaseEmitter(piece.emitter);
+        piece.emitter = -1;
     }
 }
 

@@ -52,6 +52,12 @@ bool FadeDone(const TSpriteStates& cell) {
 
 }  // namespace
 
+void ClampCellState(TSpriteStates* cell) {
+    if (static_cast<size_t>(cell->current_state) >= cell->state_sprites.size()) {
+        cell->current_state = 0;
+    }
+}
+
 hgeSprite* LookPicture(const TSpriteStates& cell, int pressState) {
     const std::vector<hgeSprite*>* look = nullptr;
     switch (pressState) {

@@ -101,6 +101,7 @@ void CTemplateMiniGame::RenderCell(TSpriteStates* cell, bool forced) {
     if (cell->state_sprites.empty() || (!forced && IsCellSettled(*cell) && !cell->priority_render)) {
         return;
     }
+    ClampCellState(cell);
     hgeSprite* picture = LookPicture(*cell, cell->display_mode);
     hgeSprite* previous = LookPicture(*cell, cell->previous_display_mode);
     if (picture == nullptr || !DrawsCellStates(cell) || !cell->input_enabled) {
@@ -136,6 +137,7 @@ void CTemplateMiniGame::RenderSettled(TSpriteStates* cell) {
     if (cell->state_sprites.empty() || !IsCellSettled(*cell)) {
         return;
     }
+    ClampCellState(cell);
     hgeSprite* picture = LookPicture(*cell, cell->display_mode);
     hgeSprite* previous = LookPicture(*cell, cell->previous_display_mode);
     if (picture == nullptr || !DrawsCellStates(cell)) {

@@ -201,6 +201,9 @@ private:
 
 // Whether the cell rests within min_length of its need_position.
 [[nodiscard]] bool IsCellSettled(const TSpriteStates& cell);
+// A state index not below the number of normal pictures (a negative one too) goes back to 0;
+// the cell is drawn so.
+void ClampCellState(TSpriteStates* cell);
 // The picture of the cell's look for a press state: hovered, pressed (2 and 5) and
 // finished pictures fall back to the normal one when their list is too short.
 [[nodiscard]] hgeSprite* LookPicture(const TSpriteStates& cell, int pressState);

@@ -168,6 +168,8 @@ bool CPuzzleGame::Activate(TLocationState* record, bool flag) {
 
 // Both texts, and true: the window keeps a game's text only then, so the laid pieces are
 // there when the player comes back (answering false threw the deal away on every close).
+// Answers true once the text is written: the sub-game window keeps a game's text only then,
+// and a puzzle left half done would come back dealt afresh.
 bool CPuzzleGame::StoreState(TLocationState* record) {
     const std::string text = Serialize();
     if (record == nullptr || text.empty()) {

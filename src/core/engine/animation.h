@@ -28,7 +28,6 @@ public:
     void SetFrameSpan(float a, float b, float w, float h);
     // Each pause is drawn from [min, max]; the first is drawn at once.
     void SetDelay(float min, float max);
-    void SetSpeed(float fps) { frameTime_ = 1.0f / fps; }
 
     [[nodiscard]] bool IsPlaying() const { return playing_; }
     [[nodiscard]] bool IsWaiting() const { return waiting_; }
@@ -36,7 +35,6 @@ public:
     [[nodiscard]] int GetMode() const { return mode_; }
     [[nodiscard]] int GetFrame() const { return frame_; }
     [[nodiscard]] int GetFrames() const { return frames_; }
-    [[nodiscard]] float GetSpeed() const { return 1.0f / frameTime_; }
     // The animation manager carries time between the parts of a sequence through these.
     [[nodiscard]] float GetTimeSinceLastFrame() const { return sinceLastFrame_; }
     void SetTimeSinceLastFrame(float t) { sinceLastFrame_ = t; }

@@ -12,7 +12,8 @@
 // Every character through the C library's lower-case conversion.
 [[nodiscard]] std::wstring ToLowerWide(const std::wstring& text);
 // Decimal with "," between groups of three digits: 1234567 -> "1,234,567". Meant for
-// counts and scores; a minus sign is never followed by a separator.
+// counts and scores; a minus sign is never followed by a separator (counted as a digit, it
+// gave "-,123").
 [[nodiscard]] std::wstring FormatThousands(int n);
 // Decimal, with a leading "0" when that is one character long.
 [[nodiscard]] std::wstring FormatTwoDigits(int n);

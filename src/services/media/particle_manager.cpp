@@ -240,7 +240,8 @@ void CParticleManager::ChangeImage(int handle, const char* image, const float* r
     if (!g_gameHooks.acquireSprite(image, &sprite, &key) || sprite == nullptr) {
         return;
     }
-    // The texture belongs to the sprite cache: read here, freed by the cache.
+    // The texture belongs to the sprite cache: read here, freed by the cache. Freed here, the
+    // sprite's other users drew a freed texture.
     ChangeImageFromTexture(handle, sprite->GetTexture(), rect);
     g_gameHooks.releaseSprite(key, &sprite, 0);
 }

@@ -147,6 +147,8 @@ void CWorldObjectManager::LoadDescriptions(const std::vector<std::string>& files
         if (!LoadObjectDescriptor(files[done].c_str(), desc)) {
             delete desc;
         } else if (rm == nullptr) {
+            // Freed at once: kept in the load-order list alone, where no map owns it, it would
+            // never be freed.
             Log("Objects: no resources for the description %s; it is skipped", files[done].c_str());
             delete desc;
         } else {

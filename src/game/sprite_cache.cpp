@@ -173,6 +173,8 @@ bool AcquireSpriteWorker(uint32_t key, hgeSprite** slot) {
         return false;
     }
     HTEXTURE texture = TakeTexture(*rm, *record);
+    // No texture answers false: answered true with the slot unchanged, a caller would count a
+    // reference it never took, and a failure would pass for success.
     if (texture == nullptr) {
         cache.failedSprites.insert(key);
         return false;

@@ -36,7 +36,8 @@ struct SpriteCache {
 };
 
 // Built before start-up; lives for the whole run. Every member is guarded by
-// g_spriteCacheLock, since the location-load thread and the main thread both use it.
+// g_spriteCacheLock, since the location-load thread and the main thread both use it: separate
+// locks for acquiring and releasing would let the two change the same maps at once.
 extern SpriteCache g_spriteCache;
 extern os::CriticalSection g_spriteCacheLock;
 // Serialises building the first hit mask of a state.

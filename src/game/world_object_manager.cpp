@@ -184,7 +184,7 @@ void CWorldObjectManager::RemoveObject(CWorldObject* object, bool immediate) {
     }
 }
 
-void CWorldObjectManager::ScheduleDestroy(CWorldObject* object) {
+void CWorldObjectManager::DeferDestroy(CWorldObject* object) {
     toDestroy.insert(object);
 }
 

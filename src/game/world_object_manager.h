@@ -76,7 +76,7 @@ public:
     // immediate: as UnregisterObject; else it vanishes first and is drawn until it is gone.
     void RemoveObject(CWorldObject* object, bool immediate);
     // Destroyed by the next update.
-    void ScheduleDestroy(CWorldObject* object);
+    void DeferDestroy(CWorldObject* object);
     // Deleted at once when a field holds it.
     void DestroyObject(CWorldObject* object);
     // The objects no other object hides (link id -1) of the game's fields, of all for null.

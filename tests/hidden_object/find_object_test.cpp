@@ -365,7 +365,7 @@ TEST_F(FindObjectTest, ProfileRecordsEnableAndRemoveObjectsOnce) {
     EXPECT_FALSE(findField_->objects.contains(ring)) << "out of play";
     EXPECT_TRUE(findField_->objects.contains(key));
     ASSERT_TRUE(g_worldObjectManager.vanishing.contains(ring)) << "it vanishes first";
-    g_worldObjectManager.ScheduleDestroy(ring);
+    g_worldObjectManager.DeferDestroy(ring);
     g_worldObjectManager.UpdateObjects(0.0f);
 }
 

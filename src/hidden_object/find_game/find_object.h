@@ -406,6 +406,8 @@ public:
 
     // The frame's own state (find_object_frame.cpp).
     int m_score = 0;
+    // Counted for the "speed" achievement, which reads none of it: its rule judges the game's
+    // play time (CBaseGame::CheckAchievement), so the count has no reader.
     int m_quickFinds = 0;
     float m_timeSinceFind = 0.0f;
     int m_clickScore = 1;

@@ -261,7 +261,7 @@ void CMatch3WorldObject::EndRun() {
     switch (m_currentState) {
     case kAccepted:
         StopEmitter();
-        g_worldObjectManager.ScheduleDestroy(this);
+        g_worldObjectManager.DeferDestroy(this);
         break;
     case kBlockedFree:
     case kBlockedNoImageFree:

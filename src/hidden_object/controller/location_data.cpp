@@ -116,6 +116,8 @@ bool LoadLocationData(int type, const std::string& location, const std::string& 
         out->Location.clear();
     }
     TLocation read;
+    // A location without its main.xml fails whole: an empty record has no sub-location to
+    // start, and the screen would wait on it for ever.
     if (!ReadLocationFile(LocationFile(location, "main.xml"), &read)) {
         return false;
     }

@@ -5,11 +5,6 @@
 #include "hidden_object/controller/globals.h"
 #include "scenes/scene_gui.h"
 
-namespace {
-
-
-}  // namespace
-
 void CHidingObjectsGame::ContinueStages() {
     if (m_stages.empty()) {
         FinishStages();

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 CXDialog* HudDialog(const char* name) {
     return dynamic_cast<CXDialog*>(HudControl(name));
 }
@@ -178,8 +177,6 @@ void OnReplayButton(void*, void* owner) {
     Controller(owner).ReplayGame();
 }
 
-// The in-game settings' offer: OK keeps the chosen display and shows the task button,
-// cancel keeps the other display.
 struct ButtonHandler {
     const char* control;
     CEventDispatcher::Handler handler;

@@ -130,7 +130,7 @@ public:
     [[nodiscard]] int CellIndexUnderMouse();
     // Whether the mover's picture covers the frame's; delta gets the move that would make it.
     // The normal pictures at the cells' state indexes count, not their hit masks.
-    bool KeepPictureCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta);
+    bool KeepCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta);
     [[nodiscard]] bool CellsTouch(const TSpriteStates* a, const TSpriteStates* b);
 
     // Effects, sounds and the cell dialog.

@@ -283,7 +283,7 @@ int CTemplateMiniGame::CellIndexUnderMouse() {
     return -1;
 }
 
-bool CTemplateMiniGame::KeepPictureCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta) {
+bool CTemplateMiniGame::KeepCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta) {
     *delta = hgeVector();
     const hgeSprite* moverPicture = StatePicture(*mover);
     const hgeSprite* framePicture = StatePicture(*frame);

@@ -38,7 +38,8 @@ public:
     void Update(float dt) override;
     void RenderBackground() override;
     [[nodiscard]] bool IsCompleted() override { return IsJustCompleted(); }
-    // A puzzle that was never cut (no picture, mask or player) is not solved.
+    // A puzzle that was never cut (no picture, mask or player) is not solved: with no loose
+    // piece it would count as won at once, a broken data file reported as the player's success.
     [[nodiscard]] bool IsJustCompleted() override { return m_built && m_loosePieces.empty(); }
     bool LoadSceneFromGame(TGame* record) override;
     bool StoreState(TLocationState* record) override;

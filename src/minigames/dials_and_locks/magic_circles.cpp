@@ -252,6 +252,8 @@ void CMagicCircles::SyncLinkedRing() {
     if (HasUsableSteps(*ring)) {
         ring->target_angle = NearestStep(*ring);
     }
+    // Only a linked ring is given the opposite turn: an unlinked one never settles toward it,
+    // and a later click on it without a drag would send it to that stale target.
     if (TSpriteStates* linked = LinkedRing(*ring)) {
         linked->target_angle = linked->current_angle - (ring->target_angle - ring->current_angle);
     }

@@ -332,7 +332,8 @@ void CMagicCircles::SyncRings() {
 
 void CMagicCircles::RenderBackground() {
     CFieldMiniGame::RenderBackground();
-    // The template draws the cover ("over_back_image") over the rings.
+    // The template draws the cover ("over_back_image") over the rings; a second draw here
+    // would darken the cover's see-through parts.
     CTemplateMiniGame::RenderBackground();
     RenderFieldEffect(m_wordsDesc.user_particle2_handle, true);
 }

@@ -196,6 +196,24 @@ TEST_F(ReadWordsTest, FoundWordsAreSavedAsUtf8AndLeaveTheRowsOnResume) {
     EXPECT_FALSE(game_->Deserialize("<Serialize><broken"));
 }
 
+TEST_F(ReadWordsTest, ARefusedTextThatParsesEmptiesTheFoundWords) {
+    const struct {
+        const char* what;
+        const char* text;
+        const char* progress;
+    } cases[] = {
+        {"another root", "<Other><serialize_string/></Other>", "(0/2)"},
+        {"a text that does not parse", "<Serialize><broken", "(1/3)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Start({"ab", "кот"}));
+        game_->m_foundWords = {"ab"};
+        EXPECT_FALSE(game_->Deserialize(c.text));
+        EXPECT_EQ(game_->GetProgressText(), c.progress);
+    }
+}
+
 // A found word the description does not have would count in the progress text and be
 // saved again: it is left out, and the words of the game come back.
 TEST_F(ReadWordsTest, SavedWordsTheDescriptionDoesNotHaveAreLeftOut) {

@@ -252,6 +252,8 @@ void CMagicCircles::SyncLinkedRing() {
     if (HasUsableSteps(*ring)) {
         ring->target_angle = NearestStep(*ring);
     }
+    // Only a linked ring is given the opposite turn: an unlinked one never settles toward it,
+    // and a later click on it without a drag would send it to that stale target.
     if (TSpriteStates* linked = LinkedRing(*ring)) {
         linked->target_angle = linked->current_angle - (ring->target_angle - ring->current_angle);
     }
@@ -330,7 +332,8 @@ void CMagicCircles::SyncRings() {
 
 void CMagicCircles::RenderBackground() {
     CFieldMiniGame::RenderBackground();
-    // The template draws the cover ("over_back_image") over the rings.
+    // The template draws the cover ("over_back_image") over the rings; a second draw here
+    // would darken the cover's see-through parts.
     CTemplateMiniGame::RenderBackground();
     RenderFieldEffect(m_wordsDesc.user_particle2_handle, true);
 }

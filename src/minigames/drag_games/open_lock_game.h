@@ -15,6 +15,8 @@ public:
     [[nodiscard]] bool IsSolved() override;
     void BeforePick() override;
     [[nodiscard]] bool LockCellAfterPress(int /*index*/) override { return false; }
+    // The lock reports its own solved flag, not the find game's.
+    [[nodiscard]] bool IsJustCompleted() override { return m_fieldSolved; }
 
     // m_carrying: idle, carrying, or the selected piece flying home.
     static constexpr int kIdle = 0;

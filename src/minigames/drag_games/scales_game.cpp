@@ -61,6 +61,8 @@ float CScalesGame::LeftSharePercent(float* leftSum, float* rightSum) const {
 
 bool CScalesGame::Init() {
     CFindWords::Init();
+    // The field game's set-up once more, after the word game's has changed the HUD.
+    CFieldMiniGame::Init();
     static_cast<void>(CollectCellsByMutex(kWeight, &m_weights));
     static_cast<void>(CollectCellsByMutex(kBeamPart, &m_beamParts));
     static_cast<void>(FindCellByMutex(kLeftPanCell, &m_leftPan));

@@ -172,6 +172,7 @@ void CStrangePuzzleGame::DropPiece() {
     }
     if (accepted) {
         EndCarry();
+        // Home before OnDropped, which may move the piece within the cell list.
         if (ReturnHomeOnDrop()) {
             piece->position = piece->home_position;
         }

@@ -44,16 +44,20 @@ void LogSkippedSaveEntry(const char* why, const char* value) {
     }
 }
 
-const TiXmlElement* ParseSaveText(const std::string& text, TiXmlDocument* document) {
+bool SaveTextParses(const std::string& text, TiXmlDocument* document) {
     if (text.empty()) {
-        return nullptr;
+        return false;
     }
     if (text.size() > kMaxSaveTextBytes) {
         LogRefusedSave("longer than the longest save", std::to_string(text.size()).c_str());
-        return nullptr;
+        return false;
     }
+    return ParseXmlText(document, text.c_str());
+}
+
+const TiXmlElement* ParseSaveText(const std::string& text, TiXmlDocument* document) {
     // Both log what is wrong with the text.
-    if (!ParseXmlText(document, text.c_str())) {
+    if (!SaveTextParses(text, document)) {
         return nullptr;
     }
     return FindXmlRoot(*document, kSaveRoot, "mini-game save text");

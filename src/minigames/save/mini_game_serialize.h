@@ -41,6 +41,10 @@ void LogRefusedSave(const char* why, const char* value);
 // match are restored.
 void LogSkippedSaveEntry(const char* why, const char* value);
 
+// A save text that is not empty, not longer than kMaxSaveTextBytes and a well-formed document,
+// whatever its root; false with a log line otherwise (none for an empty text).
+[[nodiscard]] bool SaveTextParses(const std::string& text, TiXmlDocument* document);
+
 // The first steps of every reader: a text (not empty, not longer than kMaxSaveTextBytes)
 // that parses, whose root is exactly "Serialize". The root, or null with a log line
 // (none for an empty text: a game never stored has none).

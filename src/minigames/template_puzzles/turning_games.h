@@ -18,7 +18,8 @@
 [[nodiscard]] int ClockHourAt(double angle);
 // Whether a dial at the angle lies in the window [target + from, target + to] degrees,
 // compared round the circle, so a window across 0° holds only what lies inside it. The
-// angle is folded into one turn first.
+// angle is folded into one turn first: reflected to π - angle, a dial turned below 0 would
+// swing half round on release, and plain bounds refuse a right dial past 0°.
 [[nodiscard]] bool DialInWindow(float* angle, int target, float from, float to);
 
 class CBasRelief : public CTemplatePuzzleGame {

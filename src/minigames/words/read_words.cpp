@@ -203,11 +203,16 @@ std::vector<std::string> CReadWords::SavedWordsOfTheGame(const std::vector<std::
 }
 
 bool CReadWords::Deserialize(const std::string& text) {
+    TiXmlDocument document;
+    if (!SaveTextParses(text, &document)) {
+        return false;
+    }
+    // A text that parses replaces the found words, even one refused for its root or members.
+    m_foundWords.clear();
     TSVecStringSerialize record;
     if (!ReadSaveRecord(text, &record)) {
         return false;
     }
-    m_foundWords.clear();
     for (const std::string& word : SavedWordsOfTheGame(record.serialize_string)) {
         m_foundWords.insert(EncodeUtf8(DecodeUtf8(word)));
     }

@@ -51,6 +51,8 @@ bool CReadWords::Init() {
         CollectSolvedRows();
         BuildSearchList();
         m_charScore = std::atoi(GetGameParam("char_score").c_str());
+        // Without the parameter the fade keeps its own speed: a speed of 0 would leave a found
+        // row on the board for good.
         const std::string fade = GetGameParam("fade_out_coeff");
         if (!fade.empty()) {
             m_fadeSpeed = static_cast<float>(std::atof(fade.c_str()));

@@ -309,6 +309,8 @@ void CMirrorGame::DrawBeamSegment(const BeamSegment& segment) {
     if (spark == -1) {
         return;
     }
+    // The sparks fade with the window, as the cells do: drawn opaque they would stay lit over a
+    // window fading in or out.
     const auto sparkAt = [spark](const hgeVector& at) {
         const float position[] = {at.x, at.y};
         g_particleManager.MoveTo(spark, position, true);

@@ -163,6 +163,8 @@ void CMirrorGame::SetVisibleByType(int type, bool visible) {
     }
 }
 
+// The template advances the spark and receiver effects already: a second step here would run
+// them at twice the pace of time.
 void CMirrorGame::Update(float dt) {
     CTemplateMiniGame::Update(dt);
     FadeBeam(m_beam.get(), dt);
@@ -197,7 +199,9 @@ void CMirrorGame::TurnCell(int index) {
     UpdateBeam();
 }
 
-// A full turn comes back to 0, keeping any turn still to go.
+// A full turn comes back to 0, keeping any turn still to go: a click during the last quarter
+// would otherwise be dropped from the drawing, and the piece would show another face than the
+// one the beam meets.
 void CMirrorGame::TurnCellsToTarget() {
     for (TSpriteStates& cell : Cells()) {
         float scaled = cell.current_angle * kMirrorTurnScale;

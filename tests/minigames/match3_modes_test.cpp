@@ -305,6 +305,20 @@ TEST_F(Match3RestartTest, ARestartChangesModeClearsTheScoreAndKeepsFoundBonusesA
     EXPECT_EQ(match3_->m_bonusState[4], 1);
 }
 
+// A mode button pressed while a pulled row is still being laid: the new board keeps no drag,
+// so its lines go as in any other mode.
+TEST_F(Match3RestartTest, ARestartLeavesNoStretchDragBehind) {
+    StartMode(CMatch3::kStretch, 3, 3, {"RGB", "GBR", "BRG"});
+    match3_->m_dragState = CMatch3::kPlacing;
+    match3_->Restart("classic_btn");
+    EXPECT_EQ(match3_->m_dragState, CMatch3::kNotDragging);
+    Run(400);
+    ASSERT_EQ(match3_->m_restartPhase, CMatch3::kPlaying);
+    Lay({"RRR", "GBY", "BYG"});
+    ASSERT_TRUE(match3_->FindMatches());
+    match3_->RemoveMatches();
+    EXPECT_EQ(Picture()[0], "...");
+}
 
 // The HUD of the end and the tutorials: the strip, and the two tutorial cards of a file with
 // a card for group mode and one for the bomb.

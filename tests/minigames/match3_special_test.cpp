@@ -530,3 +530,31 @@ TEST_F(Match3SaveTest, ARefusedSaveDealsAfreshAndColoursOfAnotherBoardAreDealtAn
 }
 
 }  // namespace
+
+// An item's hit on a block shows the freed look of the block it hit, for the hits now left,
+// as a line's hit does.
+TEST_F(Match3SpecialTest, AnItemsHitOnABlockShowsTheLookForTheHitsNowLeft) {
+    struct Case {
+        const char* kind;
+        const char* hits;
+        int look;
+        int counter;
+    };
+    const Case cases[] = {
+        {"2", "3", CMatch3WorldObject::kBlockedFree, 2},
+        {"3", "1", CMatch3WorldObject::kBlockedNoImageFree, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        WriteBoard(3, 1, std::string("1 ") + c.kind + " 1", Digits(3, '0'), std::string("0 ") + c.hits + " 0");
+        StartBoard();
+        match3_->m_noSpawn = true;
+        Lay({"RGB"});
+        CMatch3WorldObject* block = match3_->TileAt(1);
+        ASSERT_NE(block, nullptr);
+        match3_->DestroyTileAt(1, false);
+        EXPECT_EQ(match3_->TileAt(1), block);
+        EXPECT_EQ(block->m_currentState, c.look);
+        EXPECT_EQ(block->m_counter, c.counter);
+    }
+}

@@ -74,7 +74,8 @@ public:
     bool m_clipStarted = false;
     hgeVector m_clipPosition;
     hgeVector m_clipOffset;
-    // The level cross-fade and the vessel it is drawn on.
+    // The level cross-fade and the vessel it is drawn on: the vessel poured into, not the
+    // destination of the moment, which may be another vessel before the fade has ended.
     TSpriteStates* m_fadeVessel = nullptr;
     hgeSprite* m_oldLevelSprite = nullptr;
     hgeSprite* m_newLevelSprite = nullptr;

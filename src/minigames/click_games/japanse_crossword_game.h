@@ -20,7 +20,9 @@ public:
     void Update(float dt) override;
     void RenderBackground() override;
     bool Activate(TLocationState* record, bool /*flag*/) override { return ActivateWithoutResult(record); }
-    // The cells are back at their first states: every group is free again.
+    // The cells are back at their first states, so every group is free again: locks kept
+    // would hold squares put back wrong that no click could flip, and a board whose every
+    // group had locked would count as solved at once.
     void Restart() override { m_locked.clear(); }
     [[nodiscard]] bool IsSolved() override;
     [[nodiscard]] bool ResetCellOnClick() override { return false; }

@@ -188,7 +188,8 @@ bool CMemoryGame::Activate(TLocationState* record, bool /*flag*/) {
     return true;
 }
 
-// The word search's own frame (its line, its list) has nothing to do with cards.
+// The word search's own frame (its line, its list) has nothing to do with cards: with no word
+// list it would count the list as found every frame and end the game.
 void CMemoryGame::Update(float dt) {
     AttachPendingResources();
     CBaseGame::Update(dt);

@@ -163,6 +163,8 @@ void CMirrorGame::SetVisibleByType(int type, bool visible) {
     }
 }
 
+// The template advances the spark and receiver effects already: a second step here would run
+// them at twice the pace of time.
 void CMirrorGame::Update(float dt) {
     CTemplateMiniGame::Update(dt);
     FadeBeam(m_beam.get(), dt);
@@ -197,7 +199,9 @@ void CMirrorGame::TurnCell(int index) {
     UpdateBeam();
 }
 
-// A full turn comes back to 0, keeping any turn still to go.
+// A full turn comes back to 0, keeping any turn still to go: a click during the last quarter
+// would otherwise be dropped from the drawing, and the piece would show another face than the
+// one the beam meets.
 void CMirrorGame::TurnCellsToTarget() {
     for (TSpriteStates& cell : Cells()) {
         float scaled = cell.current_angle * kMirrorTurnScale;
@@ -309,6 +313,8 @@ void CMirrorGame::DrawBeamSegment(const BeamSegment& segment) {
     if (spark == -1) {
         return;
     }
+    // The sparks fade with the window, as the cells do: drawn opaque they would stay lit over a
+    // window fading in or out.
     const auto sparkAt = [spark](const hgeVector& at) {
         const float position[] = {at.x, at.y};
         g_particleManager.MoveTo(spark, position, true);

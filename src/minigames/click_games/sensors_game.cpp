@@ -338,6 +338,8 @@ void CSensorsGame::StartRunnerVideo() {
     if (clip == nullptr || clip->string_value.empty()) {
         return;
     }
+    // A clip that does not open leaves no video: the runner's own picture then runs the path,
+    // where a closed player kept in its place would leave the runner unseen.
     auto video = std::make_unique<CTheoraObject>();
     if (!video->Open(clip->string_value)) {
         return;

@@ -121,6 +121,8 @@ hgeVector CGameBox::MoveBlock(TSpriteStates* block, const hgeVector& motion) {
     return TryMove(block, step, horizontal);
 }
 
+// The arrow keys move a block as a drag does, along its axis and stopped by what it meets: a
+// block nudged into a wall or another block would overlap it and could be dragged no further.
 void CGameBox::NudgeHovered(TSpriteStates* hovered) {
     const std::pair<int, hgeVector> arrows[] = {{HGEK_LEFT, {-kNudgeStep, 0.0f}},
                                                 {HGEK_RIGHT, {kNudgeStep, 0.0f}},

@@ -33,6 +33,8 @@ bool Opposes(float last, float move) {
 
 }  // namespace
 
+// The template advances both effects already: a second step here would run them at twice
+// the pace of time.
 void CPulseGame::Update(float dt) {
     CTemplateMiniGame::Update(dt);
     m_buttonDown = g_hge->Input_GetKeyState(HGEK_LBUTTON);

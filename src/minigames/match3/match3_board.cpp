@@ -303,7 +303,8 @@ void CMatch3::PlaceInitialTile(int cell, int colour, int kind) {
     // a board that takes no new tiles would otherwise be dealt a random tile again.
     const bool restored = m_restoring && !m_saved.objects_matrix.empty();
     // The gun fills a new board by its shots; a restored one keeps what it held. The overlays
-    // and the hard-block set stand on a gun board all the same.
+    // and the hard-block set stand on a gun board all the same: a hard block left out of the
+    // set would never be worn down, and a board that must be cleared could never be won.
     const bool gunFills = m_mode == kGun && (!restored || colour == -1);
     if (kind == kHardBlock) {
         m_hardBlocks.insert(cell);

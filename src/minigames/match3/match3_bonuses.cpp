@@ -63,8 +63,10 @@ void CMatch3::DestroyTileAt(int cell, bool force) {
             AcceptTile(cell, tile, 0);
         }
         if (keepsTile) {
-            ++m_doneHits[cell];
+            // The look is taken before the hit counts, as a line's hit takes it: the block's
+            // own freed picture for the hits left after this one.
             SetCellTileLook(cell, tile, FreedLook(cell), std::max(RemainingHits(cell) - 1, 0));
+            ++m_doneHits[cell];
             AddPoints(kBlockedCellPoints);
             if (!IsBlockKind(cell) && EffectiveKind(cell) != kWall) {
                 tile->m_baseKind = 13;

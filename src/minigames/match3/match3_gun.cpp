@@ -46,9 +46,9 @@ bool CMatch3::GunRise() {
 void CMatch3::UpdateGun(float dt) {
     g_animationManager.Update(m_gunAnim, dt);
     const bool runEnded = m_gunAnim == -1 || g_animationManager.HasRunEnded();
+    // The reload runs while a shot is in flight too.
     if (m_shotFlying) {
         FlyShot();
-        return;
     }
     if (!m_gunLoaded) {
         m_reloadTimer -= dt;
@@ -58,6 +58,9 @@ void CMatch3::UpdateGun(float dt) {
             m_gunLoaded = true;
             m_gunLatch = false;
         }
+        return;
+    }
+    if (m_shotFlying) {
         return;
     }
     if (runEnded && !m_gunLatch) {
@@ -121,6 +124,8 @@ void CMatch3::FlyShot() {
         m_shot = nullptr;
         return;
     }
+    // A shot that leaves the screen leaves play: forgotten alone, it would fly on unseen as an
+    // object of the board's field for as long as the game lasts.
     if (OffScreen(m_shot->position)) {
         g_worldObjectManager.RemoveObject(m_shot, false);
         m_shotFlying = false;
@@ -138,6 +143,8 @@ void CMatch3::FlyShot() {
     if (above != -1 && aboveKind != -1 && aboveKind != kNoCell && TileAt(above) == nullptr) {
         return;
     }
+    // A cell a rising tile has taken meanwhile is passed: landing there would drop that tile
+    // from the board while it stays on the screen.
     if (TileAt(cell) != nullptr) {
         return;
     }

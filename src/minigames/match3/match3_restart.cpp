@@ -102,6 +102,9 @@ void CMatch3::Restart(const char* button) {
         static_cast<void>(profile->SerializeProgress(true));
     }
     m_selected = nullptr;
+    DropGroup();
+    DropChain();
+    m_dragState = kNotDragging;
     DropShot();
     m_oldTiles.clear();
     for (const auto& [cell, tile] : m_tiles) {

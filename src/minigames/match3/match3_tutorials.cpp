@@ -42,6 +42,7 @@ void CMatch3::UpdateTutorials(float dt) {
     std::vector<int32_t>& modes = profile->progress.hintSplashesShown;
     if (std::ranges::find(modes, m_mode) == modes.end()) {
         modes.push_back(m_mode);
+        // Shown only with a card for the mode: without one the dialog has no page of its own.
         if (CTutorialDialog* card = TutorialCard("tutorial_splash"); card != nullptr && card->ShowByGameType(m_mode)) {
             card->Show();
         }

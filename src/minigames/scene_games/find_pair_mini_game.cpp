@@ -89,7 +89,8 @@ void CFindPairMiniGame::Judge(CWorldObject* second) {
 
 bool CFindPairMiniGame::IsCompleted() {
     // Only this game's fields: objects of other games (the room under the mini window, the
-    // location's global objects) are no pairs to take.
+    // location's global objects) are no pairs to take, and counted they would keep the game
+    // from ever ending.
     const std::vector<CWorldObject*> objects = ObjectsOfThisGame();
     return std::ranges::all_of(objects, [](const CWorldObject* object) {
         const THidingObjectDesc* desc = object->GetDescriptor();

@@ -133,7 +133,9 @@ void SetLooks(CBodyEntity* entity, const EntityLooks& looks) {
 }
 
 // The display body stands where the snapshot was, is drawn there with the snapshot's looks,
-// and goes back out of sight: it must not meet the level's bodies.
+// and goes back out of sight: it must not meet the level's bodies. Its collision bits are not
+// refreshed for the pose: nothing collides with it there, and the refresh would overwrite the
+// bits by which a display lever's or mine's trigger zones are found.
 void DrawOnDisplayBody(b2Body* display, const TObjectSnapshot& snapshot) {
     const b2Vec2 home = display->m_position;
     const float homeAngle = display->m_rotation;

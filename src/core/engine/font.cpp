@@ -296,9 +296,9 @@ float hgeFont::GetPostWidth(wchar_t code) const {
     return glyph != nullptr ? glyph->post : 0.0f;
 }
 
-float hgeFont::LineWidth(const wchar_t* text) const {
+float hgeFont::LineWidth(const wchar_t* text, bool endAtReturn) const {
     float width = 0.0f;
-    for (; *text != L'\0' && *text != L'\n'; ++text) {
+    for (; *text != L'\0' && *text != L'\n' && !(endAtReturn && *text == L'\r'); ++text) {
         if (const hgeSprite* glyph = GetSprite(*text)) {
             width += GetPreWidth(*text) + glyph->GetWidth() + GetPostWidth(*text) + tracking_;
         }
@@ -310,11 +310,12 @@ float hgeFont::GetStringWidth(const wchar_t* text, bool multiline) const {
     if (text == nullptr) {
         return 0.0f;
     }
-    float widest = LineWidth(text);
+    // Many lines are separated by line feeds and carriage returns alike.
+    float widest = LineWidth(text, multiline);
     if (multiline) {
         for (const wchar_t* p = text; *p != L'\0'; ++p) {
-            if (*p == L'\n') {
-                widest = std::max(widest, LineWidth(p + 1));
+            if (*p == L'\n' || *p == L'\r') {
+                widest = std::max(widest, LineWidth(p + 1, true));
             }
         }
     }

@@ -83,7 +83,8 @@ private:
             f(*glyphs_.Slot(code).sprite);
         }
     }
-    [[nodiscard]] float LineWidth(const wchar_t* text) const;
+    // Up to the first line feed (and carriage return, with endAtReturn) or the end.
+    [[nodiscard]] float LineWidth(const wchar_t* text, bool endAtReturn = false) const;
     [[nodiscard]] float LineStart(float x, int align, const wchar_t* line) const;
 
     EngineRef hge_;

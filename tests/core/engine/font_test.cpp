@@ -78,7 +78,7 @@ TEST_F(FontTest, Widths) {
     } cases[] = {{L"ab", false, 10},         {L"a\nab", false, 6}, {L"a\nab", true, 10},
                  {L"a\r\n\r\nab", true, 10}, {L"axb", false, 10},  {L"", true, 0},
                  // A carriage return alone parts lines too; a single line stops only at a line feed.
-                 {L"ab\ra", true, 10},      {L"a\rab", false, 16}};
+                 {L"ab\ra", true, 10},      {L"a\rab", false, 16}, {L"a\rab", true, 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.multiline << " " << c.width);
         EXPECT_EQ(font->GetStringWidth(c.text, c.multiline), c.width);

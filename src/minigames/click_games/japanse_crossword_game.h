@@ -38,5 +38,4 @@ public:
 
 private:
     void FlipSquares(bool newClick);
-    void LockRightGroups();
 };

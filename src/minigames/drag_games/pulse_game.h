@@ -94,7 +94,6 @@ private:
     [[nodiscard]] hgeVector UpdateDrag(const hgeVector& mouse, hgeVector delta, float dt);
     void UpdateSettling();
     void UpdateDragSound(const hgeVector& move, float dt);
-    void SettleOthers();
     void SnapDragged(hgeVector* target);
     [[nodiscard]] bool TurnAxis(int axis, const hgeVector& offset, const hgeVector& cellPoint);
     [[nodiscard]] hgeVector BlockAhead(const hgeVector& move) const;

@@ -17,6 +17,7 @@
 #include "gui/inventory.h"
 #include "gui/list_box.h"
 #include "hidden_object/controller/globals.h"
+#include "hidden_object/controller/location_data.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
@@ -333,6 +334,27 @@ TEST_F(ItemUseTest, ABlockedReleaseDoesNothing) {
     static_cast<void>(Release({308.0f, 308.0f}));
     EXPECT_EQ(altar->stateIndex, 0);
     EXPECT_EQ(g_selectedInventoryItem, "gem");
+}
+
+// In the game of a location's global objects a press only ends a composite drag: none starts.
+TEST_F(ItemUseTest, TheGlobalObjectsGameStartsNoCompositeDrag) {
+    CWorldObject* half = Place("half", {100.0f, 100.0f});
+    CWorldObject* whole = Place("whole", {500.0f, 500.0f});
+    half->combi_mutex = 3;
+    whole->receiver_mutex = 3;
+    CListBoxBaseElement entry;
+    entry.data = reinterpret_cast<intptr_t>(whole->GetDescriptor());
+    find_->m_listBox = dynamic_cast<CBaseListBox*>(g_guiManager.FindGui(2, "right_menu")->FindChild("list_game"));
+    ASSERT_NE(find_->m_listBox, nullptr);
+    find_->m_listBox->items.push_back(entry);
+    findRecord_.n = kGlobalObjectsGame;
+    find_->m_hoverObject = half;
+    g_hge->Input_SetMousePos(108.0f, 108.0f);
+    find_->m_buttonWasDown = false;
+    static_cast<void>(find_->UseHeldItem(true));
+    EXPECT_EQ(find_->m_combineDragObject, nullptr);
+    findRecord_.n = 0;
+    find_->m_listBox->items.clear();
 }
 
 // Two halves of one key make the listed whole when one is dropped on the other.

@@ -42,17 +42,20 @@ bool PartsMeet(const CWorldObject& carried, const CWorldObject& partner) {
 CFindObject::InventoryUse CFindObject::UseHeldItem(bool button) {
     InventoryUse use;
     const bool press = button && !m_buttonWasDown;
+    // The game of a location's global objects: a press only ends a composite drag there.
+    if (m_owner != nullptr && m_owner->n == kGlobalObjectsGame) {
+        if (press) {
+            EndCompositeDrag();
+        }
+        return use;
+    }
     if (m_combineDragObject == nullptr && press) {
         StartCompositeDrag();
     } else if (press && m_combineDragObject != nullptr) {
-        if (m_owner != nullptr && m_owner->n == kGlobalObjectsGame) {
-            EndCompositeDrag();
-            return use;
-        }
         DropCompositePart(false, &use);
     }
     const bool release = !button && m_buttonWasDown && !g_selectedInventoryItem.empty() && !m_itemClickBlocked;
-    if (!release || (m_owner != nullptr && m_owner->n == kGlobalObjectsGame)) {
+    if (!release) {
         return use;
     }
     if (m_combineDragObject != nullptr) {

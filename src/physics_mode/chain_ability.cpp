@@ -84,11 +84,14 @@ void CChainAbility::Update(float /*dt*/) {
 void CChainAbility::Build() {
     const std::vector<b2Vec2> laid = std::move(points);
     points.clear();
-    // A chain without spacing would need endless links: it gets none.
-    if (laid.size() < 2 || !(spacing > 0.0f)) {
+    if (laid.size() < 2) {
         return;
     }
     owner->SetCenterPosition(laid[0], 0.0f);
+    // A chain without spacing would need endless links: it gets none, its end lies at the start.
+    if (!(spacing > 0.0f)) {
+        return;
+    }
     b2Body* prev = owner;
     for (size_t i = 1; i < laid.size(); ++i) {
         const b2Vec2 segment = laid[i] - laid[i - 1];

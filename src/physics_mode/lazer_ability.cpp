@@ -298,7 +298,6 @@ void CLazerAbility::Update(float dt) {
 
 void CLazerAbility::DestroyHits() {
     const std::string& flash = Param(10);
-    bool blasted = false;
     for (const CBeamHit& hit : hits) {
         b2Body* body = FindBodyInWorld(hit.body, false);
         if (body == nullptr) {
@@ -311,10 +310,10 @@ void CLazerAbility::DestroyHits() {
         }
         static_cast<void>(g_levelProgress.Add(CLevelProgress::kLaser, g_currentPhysicsLevel));
         g_physicsManager.DestroyBodyLater(body);
-        if (!blasted) {
-            Blast({hit.x, hit.y});
-            blasted = true;
-        }
+    }
+    // The shot blasts where it struck, also when the body struck has left meanwhile.
+    if (!hits.empty()) {
+        Blast({hits.front().x, hits.front().y});
     }
 }
 
@@ -327,6 +326,7 @@ void CLazerAbility::Blast(const b2Vec2& point) const {
         }
         b2Vec2 away = body->m_position - point;
         const float d = away.Length();
+        // A body centred on the point has no direction to be pushed in.
         if (d > kBlastRadius || d == 0.0f) {
             continue;
         }

@@ -83,6 +83,8 @@ void CLeverAbility::EndLink() {
 void CSwitcherAbility::Init() {
     CLinkAbility::Init();
     onSprite.sprite = ParamSprite(1);
+    // param2 is the on offset, and a file may name an off sprite there instead.
+    offSprite.sprite = ParamSprite(2);
     onOffset = ParamFloat(2);
 }
 

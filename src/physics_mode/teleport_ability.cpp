@@ -237,6 +237,8 @@ void COutTeleportAbility::Teleport(b2Body* body) {
 }
 
 void COutTeleportAbility::Update(float dt) {
+    // The partner is looked up again while paused too: the paused editor may remove the
+    // entry, and a kept pointer to it would then be read after the body is gone.
     CBaseTeleportAbility::Update(dt);
     if (g_physicsManager.paused) {
         return;

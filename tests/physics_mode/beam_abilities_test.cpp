@@ -102,6 +102,59 @@ TEST_F(BeamTest, TheLaserCoolsDownShootsTheBodyInItsLineAndBlastsAroundTheHit) {
     EXPECT_EQ(g_levelProgress.counter, 300);
 }
 
+// A hit body gone before the shot ends is passed over, yet the shot still blasts where it struck.
+TEST_F(BeamTest, AShotWhoseBodyLeftMeanwhileScoresNothingButBlastsAtTheHitPoint) {
+    CLazerAbility* laser = AddLaser("");
+    b2Body* target = AddBox(-200, 0);
+    b2Body* near = AddBox(-200, 300);
+    ASSERT_NE(StepUntil(laser, CLazerAbility::kFiring, 5), -1);
+    g_physicsManager.DestroyBody(target);
+    g_physicsManager.DestroyQueuedBodies();
+    ASSERT_NE(StepUntil(laser, CLazerAbility::kCooldown, 20), -1);
+    EXPECT_EQ(g_levelProgress.counter, 0);
+    EXPECT_GT(near->m_force.y, 0.0f);
+}
+
+// With auto aim the laser turns to the candidate of smallest angle in the upper half turn
+// (relative angle at least pi); with none there, a lower-half one sends it to the nearer end
+// of that half; other lasers are never aimed at; without auto aim it keeps its angle.
+TEST_F(BeamTest, AnAutoAimingLaserChoosesItsTargetByTheCandidatesAngles) {
+    const struct {
+        const char* name;
+        std::vector<b2Vec2> bodies;
+        bool laserFirst;  // the first body carries a laser
+        bool autoAim;
+        float target;
+    } cases[] = {
+        {"upper half, smallest angle", {{0, 200}, {200, 10}}, false, true, kPi + std::atan(0.05f)},
+        {"lower half near the barrel", {{-200, -100}}, false, true, 0.0f},
+        {"lower half behind", {{200, -100}}, false, true, kPi},
+        {"a laser is passed over", {{0, 200}, {200, -100}}, true, true, kPi},
+        {"no auto aim", {{0, 200}}, false, false, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        b2Body* body = AddBox(0, 0);
+        body->m_invMass = 0.0f;
+        auto* laser = AttachAs<CLazerAbility>(body, kLazerAbility, {"", "", "", "", "", c.autoAim ? "1" : "0"});
+        std::vector<b2Body*> added;
+        for (const b2Vec2& at : c.bodies) {
+            added.push_back(AddBox(at.x, at.y));
+        }
+        if (c.laserFirst) {
+            Attach(added.front(), kLazerAbility);
+        }
+        EXPECT_FALSE(laser->Scan());
+        EXPECT_EQ(laser->candidates.size(), c.bodies.size());
+        EXPECT_NEAR(laser->targetAngle, c.target, 1e-4f);
+        added.push_back(body);
+        for (b2Body* gone : added) {
+            g_physicsManager.DestroyBody(gone);
+        }
+        g_physicsManager.DestroyQueuedBodies();
+    }
+}
+
 TEST_F(BeamTest, NothingHappensWhilePausedOrSwitchedOffAndHiddenBodiesAreNeverHit) {
     CLazerAbility* laser = AddLaser("");
     b2Body* hidden = AddBox(-100, 0);

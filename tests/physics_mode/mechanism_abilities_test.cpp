@@ -403,11 +403,14 @@ TEST_F(ChainTest, WithNothingUnderItsEndsItHangsFree) {
     EXPECT_EQ(chain->owner->m_jointList->next, nullptr) << "its one joint is to the next link";
 }
 
-// Spacing 0 would need endless links (and divide by 0): the chain gets none.
+// Spacing 0 would need endless links (and divide by 0): the chain gets none, and its end still
+// moves to where the laying started.
 TEST_F(ChainTest, AChainWithoutSpacingBuildsNoLinks) {
     CChainAbility* chain = LayChain("0");
     ASSERT_NE(chain, nullptr);
     EXPECT_TRUE(Links(chain->owner).empty());
+    EXPECT_FLOAT_EQ(chain->owner->m_position.x, 100.0f);
+    EXPECT_FLOAT_EQ(chain->owner->m_position.y, 100.0f);
     EXPECT_EQ(chain->state, CChainAbility::kIdle);
     EXPECT_TRUE(chain->points.empty());
 }

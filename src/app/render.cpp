@@ -5,7 +5,6 @@
 #include "app/callbacks.h"
 #include "app/video_mode.h"
 #include "core/engine/gui.h"
-#include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "data/records/globals.h"
 #include "dialogs/hint_dialog.h"
@@ -21,6 +20,7 @@
 #include "services/cursor_manager.h"
 #include "services/media/animation_manager.h"
 #include "services/media/approach.h"
+#include "services/media/black_blender.h"
 #include "services/media/particle_manager.h"
 #include "services/media/scene_background.h"
 #include "services/media/sprite_drawing.h"
@@ -119,13 +119,7 @@ void UpdateFade(bool wanted, bool miniGameOpen) {
 }
 
 void DrawFade() {
-    hgeSprite* sprite = g_fadeSprite;
-    if (sprite == nullptr || g_screenFadeAlpha <= 0.0f) {
-        return;
-    }
-    const auto alpha = static_cast<uint32_t>(g_screenFadeAlpha);
-    sprite->SetColor((alpha << 24) | (sprite->GetColor() & 0x00FFFFFF));
-    sprite->RenderEx(0.0f, 0.0f, 0.0f, 64.0f);
+    RenderFadeSprite(g_screenFadeAlpha);
 }
 
 void RenderDebugText() {

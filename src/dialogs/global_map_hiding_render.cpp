@@ -4,6 +4,7 @@
 #include "core/engine/number_format.h"
 #include "core/engine/particle_system.h"
 #include "core/engine/sprite.h"
+#include "core/globals.h"
 #include "core/localization_table.h"
 #include "core/mouse.h"
 #include "core/text.h"
@@ -22,6 +23,7 @@
 #include "services/cursor_manager.h"
 #include "services/media/animation_manager.h"
 #include "services/media/approach.h"
+#include "services/media/black_blender.h"
 #include "services/media/layered_movie.h"
 
 namespace {
@@ -167,9 +169,18 @@ void CGlobalMapHidingDialog::RenderHint() {
     ApproachValueSnap(&hint_alpha, &kHintDim, kHintSpeed);
 }
 
-// On the way to the main menu after the game's end the screen stays black.
+// The screen's fade covers the map while the map is the top dialog; under another dialog the
+// fade is dropped, so that dialog is not drawn dimmed. On the way to the main menu after the
+// game's end the screen stays black.
 void CGlobalMapHidingDialog::RenderFade() {
-    if (g_globalMapHooks.screenFadeMode() == kFadeModeGameCompleted) {
-        RenderBlackOverlay(255.0f);
+    const bool completed = g_globalMapHooks.screenFadeMode() == kFadeModeGameCompleted;
+    if (completed) {
+        g_globalMapHooks.setScreenFadeAlpha(255.0f);
+    }
+    const bool onTop = !g_modalDialogs.empty() && g_modalDialogs.back() == this;
+    if (g_fadeSprite != nullptr && (onTop || completed)) {
+        RenderFadeSprite(g_globalMapHooks.screenFadeAlpha());
+    } else if (!completed) {
+        g_globalMapHooks.setScreenFadeAlpha(0.0f);
     }
 }

@@ -62,7 +62,8 @@ void HidingMapTest::SetUp() {
         const char* name;
         uint32_t colour;
     } pictures[] = {{"general", kGeneral}, {"over", kOver},   {"inactive", kInactive},
-                    {"room0", kRoom0},     {"room1", kRoom1}, {"level", kLevel}};
+                    {"room0", kRoom0},     {"room1", kRoom1}, {"level", kLevel},
+                    {"fade", kFade}};
     std::string script = "Font fnt { filename = \"fnt.fnt\" }\nFont fnt_main { filename = \"fnt.fnt\" }\n";
     for (const auto& picture : pictures) {
         Files()[std::string(picture.name) + ".png"] = Png(16, 16, picture.colour);
@@ -108,6 +109,8 @@ void HidingMapTest::SetUp() {
     g_gameParams.global_map = true;
     g_globalMapHooks.screenFadeMode = [] { return g_test->fadeMode_; };
     g_globalMapHooks.setScreenFadeMode = [](int mode) { g_test->fadeMode_ = mode; };
+    g_globalMapHooks.screenFadeAlpha = [] { return g_test->screenFadeAlpha_; };
+    g_globalMapHooks.setScreenFadeAlpha = [](float alpha) { g_test->screenFadeAlpha_ = alpha; };
     g_globalMapHooks.setPendingLocation = [](const std::string& name) { g_test->pendingLocations_.push_back(name); };
     g_globalMapHooks.recordMapVisit = [] { ++g_test->visitsRecorded_; };
     g_globalMapHooks.endComicsShown = [] { ++g_test->endComicsShown_; };
@@ -115,6 +118,7 @@ void HidingMapTest::SetUp() {
 
 void HidingMapTest::TearDown() {
     g_globalMapHooks = {};
+    g_fadeSprite = nullptr;
     g_mapRules.clear();
     g_mapRoomEntries.clear();
     g_mapRoomTransitions.clear();

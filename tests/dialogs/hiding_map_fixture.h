@@ -22,6 +22,8 @@ public:
     static constexpr uint32_t kRoom0 = 0xFF000080;
     static constexpr uint32_t kRoom1 = 0xFF800000;
     static constexpr uint32_t kLevel = 0xFF00C0C0;
+    // The screen's fade sprite.
+    static constexpr uint32_t kFade = 0xFF400040;
     // Room 0: entries 0 (free), 1 (needs sub-location 0 done) and 3 (hidden while the
     // emotion is above 50) in a row at y 8, 32 apart and 16 wide, their names 24 below; a
     // transition to room 1 at (100, 100) and one to room 7, which does not exist.
@@ -44,6 +46,7 @@ protected:
     hgeResourceManager* resources_ = nullptr;
     std::vector<std::string> pendingLocations_;
     int fadeMode_ = 0;
+    float screenFadeAlpha_ = 0.0f;
     int visitsRecorded_ = 0;
     int endComicsShown_ = 0;
 };

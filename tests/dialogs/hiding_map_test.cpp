@@ -118,6 +118,37 @@ TEST_F(HidingMapHoverTest, EveryEntryShowsItsStateAndItsOwnNameAndTheHoverCursor
     EXPECT_GT(WhiteIn(40, 32, 16, 10), 0);
 }
 
+TEST_F(HidingMapShowTest, TheScreenFadeCoversTheMapOnTopAndIsDroppedUnderAnotherDialog) {
+    const struct {
+        const char* name;
+        bool helpOpen;
+        int fadeMode;
+        float alphaBefore, alphaAfter;
+        uint32_t seen;
+    } cases[] = {
+        {"the map on top", false, 0, 255.0f, 255.0f, kFade},
+        {"under the help dialog", true, 0, 255.0f, 0.0f, kLevel},
+        {"the game completed", true, 3, 0.0f, 255.0f, kFade},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Saved(false).progress.mapVisitKeys.insert("Harbour0");
+        CGlobalMapHidingDialog* map = ShowMap();
+        ASSERT_NE(map, nullptr);
+        g_fadeSprite = resources_->GetSprite("fade");
+        LayerFrames(20);
+        if (c.helpOpen) {
+            static_cast<CXDialog*>(g_guiManager.FindGui(2, "help_dialog"))->Show();
+        }
+        fadeMode_ = c.fadeMode;
+        screenFadeAlpha_ = c.alphaBefore;
+        Draw([&] { map->Render(); });
+        EXPECT_EQ(screenFadeAlpha_, c.alphaAfter);
+        EXPECT_TRUE(Near(Pixel(12, 104), c.seen));
+        fadeMode_ = 0;
+    }
+}
+
 // A click on an available, unfinished entry at frame 2.
 class HidingMapEnterTest : public HidingMapShowTest {
 protected:

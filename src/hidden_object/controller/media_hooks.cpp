@@ -92,6 +92,8 @@ void InstallHiddenObjectHooks() {
     };
     g_globalMapHooks.screenFadeMode = [] { return g_transitionMode; };
     g_globalMapHooks.setScreenFadeMode = [](int mode) { g_transitionMode = mode; };
+    g_globalMapHooks.screenFadeAlpha = [] { return g_screenFadeAlpha; };
+    g_globalMapHooks.setScreenFadeAlpha = [](float alpha) { g_screenFadeAlpha = alpha; };
     g_globalMapHooks.setPendingLocation = [](const std::string& name) { g_requestedLocationName = name; };
     g_globalMapHooks.endComicsShown = [] { g_comicsOutsideStages = true; };
     g_globalMapHooks.recordMapVisit = [] {

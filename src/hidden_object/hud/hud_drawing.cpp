@@ -26,6 +26,7 @@
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
 #include "services/camera.h"
+#include "services/media/black_blender.h"
 #include "services/media/particle_manager.h"
 #include "services/media/sprite_drawing.h"
 #include "services/media/theora_object.h"
@@ -97,13 +98,8 @@ void DescribeInventoryElement() {
 
 // While a dialog suppresses the HUD, the screen over it is dimmed by the render pass's fade.
 void DrawSuppressedDimming() {
-    if (!g_hudSuppressed || g_fadeSprite == nullptr) {
-        return;
-    }
-    const auto alpha = static_cast<uint32_t>(g_screenFadeAlpha);
-    g_fadeSprite->SetColor(alpha << 24 | (g_fadeSprite->GetColor() & 0x00FFFFFFu));
-    if (alpha > 0) {
-        g_fadeSprite->RenderEx(0.0f, 0.0f, 0.0f, 64.0f);
+    if (g_hudSuppressed) {
+        RenderFadeSprite(g_screenFadeAlpha);
     }
 }
 

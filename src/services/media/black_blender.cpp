@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "services/camera.h"
 #include "services/media/approach.h"
@@ -98,4 +99,14 @@ void RenderBlackOverlay(float alpha) {
         quad.v[i] = {p.x, p.y, 0.5f, colour, 0.0f, 0.0f};
     }
     RenderQuadWorld(quad);
+}
+
+void RenderFadeSprite(float alpha) {
+    hgeSprite* sprite = g_fadeSprite;
+    if (sprite == nullptr || alpha < 1.0f) {
+        return;
+    }
+    const auto whole = static_cast<uint32_t>(std::min(alpha, 255.0f));
+    sprite->SetColor((whole << 24) | (sprite->GetColor() & 0x00FFFFFFu));
+    sprite->RenderEx(0.0f, 0.0f, 0.0f, 64.0f);
 }

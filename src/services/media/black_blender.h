@@ -41,3 +41,7 @@ private:
 // A black quad over the whole logical screen and 512 units beyond either side, fixed to
 // the screen whatever the camera, with the integer part of alpha.
 void RenderBlackOverlay(float alpha);
+
+// The shared fade sprite over the screen with the integer part of alpha, its colour kept;
+// nothing without the sprite or at alpha 0.
+void RenderFadeSprite(float alpha);

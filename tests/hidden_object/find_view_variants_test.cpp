@@ -225,7 +225,7 @@ TEST_F(LanternTest, TheLanternIsDrawnSeventeenTimesLargerCentredOnThePointer) {
     const std::unique_ptr<hgeSprite> lantern = CentredSprite("lamp");
     ASSERT_NE(lantern, nullptr);
     ASSERT_TRUE(Start({"hint_alpha:40", "finds:key#1"}));
-    EXPECT_EQ(variant_->ObjectsAlpha(), 40);
+    EXPECT_EQ(variant_->GetObjectsAlpha(), 40);
     EXPECT_FALSE(variant_->StoreSceneState(nullptr));
     variant_->m_lanternSprite = lantern.get();
     for (const hgeVector pointer : {hgeVector{400.0f, 400.0f}, hgeVector{990.0f, 50.0f}}) {

@@ -13,7 +13,7 @@ public:
     void RenderObjects() override;
     // The scene is not kept apart from the game's state.
     bool StoreSceneState(TLocationState* /*record*/) override { return false; }
-    [[nodiscard]] int ObjectsAlpha() override { return m_hintAlpha; }
+    [[nodiscard]] int GetObjectsAlpha() override { return m_hintAlpha; }
 
     hgeSprite* m_lanternSprite = nullptr;  // "spt_lantern" of the global resources
     hgeVector m_lanternPosition{512.0f, 384.0f};

@@ -83,13 +83,13 @@ public:
     // The operations this game adds, in their fixed order.
     virtual void RestoreObjectStates(float dt);
     virtual void OnSceneLoaded() {}
-    [[nodiscard]] virtual bool IsObjectPickable(CWorldObject* /*object*/) { return true; }
-    [[nodiscard]] virtual bool RegistersGlobalObjects() { return true; }
+    [[nodiscard]] virtual bool CanPickObject(CWorldObject* /*object*/) { return true; }
+    [[nodiscard]] virtual bool UsesGlobalObjects() { return true; }
     virtual void OnObjectFound(CWorldObject* object);
-    virtual void OnFindDone() {}
+    virtual void OnFindsUpdated() {}
     [[nodiscard]] virtual bool CanUseObject(CWorldObject* /*object*/, bool /*flag*/) { return true; }
     [[nodiscard]] virtual bool CanFindObject(CWorldObject* /*object*/) { return true; }
-    [[nodiscard]] virtual int ObjectsAlpha() { return 255; }
+    [[nodiscard]] virtual int GetObjectsAlpha() { return 255; }
 
     // Back scroll: the camera to the other half of a wide background, and back.
     void StartBackScroll();

@@ -196,7 +196,7 @@ void CFindObject::CountFind(CWorldObject* object, bool created) {
         ShowGlobalObjectFound(global, desc);
     }
     CloseSubGameGroup(object);
-    OnFindDone();
+    OnFindsUpdated();
 }
 
 // A part that its description flags is collected. One that a global object names is

@@ -137,7 +137,7 @@ void CFindObject::RenderHintEmitters() {
         PlaceHintEmitter(m_hintEmitters[1], m_hintTarget2,
                          state != nullptr ? state->hint_delta : hgeVector());
     }
-    const int alpha = std::min(static_cast<int>(m_alpha), ObjectsAlpha());
+    const int alpha = std::min(static_cast<int>(m_alpha), GetObjectsAlpha());
     if (!m_hintArrowOn) {
         CWorldObject* targets[2] = {m_hintTarget1, m_hintTarget2};
         for (int i = 0; i < 2; ++i) {

@@ -48,7 +48,7 @@ bool CSerialXO::Init() {
     return true;
 }
 
-void CSerialXO::OnFindDone() {
+void CSerialXO::OnFindsUpdated() {
     if (IsFindBatchComplete()) {
         m_batchComplete = true;
         m_batchPause = kBatchPauseSeconds;

@@ -13,7 +13,7 @@ public:
     [[nodiscard]] bool IsCompleted() override;
     [[nodiscard]] bool IsJustCompleted() override { return m_objectsDone; }
     [[nodiscard]] bool ListsAllObjects() override { return false; }
-    void OnFindDone() override;
+    void OnFindsUpdated() override;
     [[nodiscard]] bool CanUseObject(CWorldObject* object, bool flag) override;
     [[nodiscard]] bool CanFindObject(CWorldObject* object) override;
 

@@ -115,9 +115,9 @@ TEST_F(SearchListBoxTest, ListedObjectsAreSearchedAndTheirLinesReset) {
     listed_.ResetListEntry(nullptr);
 }
 
-// Buttons placed against the right menu (here "ButtonLock" at -100, 60 in a menu at 100, 0;
-// all 16 by 16) are tested moved by the menu's position; those placed relative to it
-// ("ButtonHint" at 200, 80) moved back by it.
+// The right menu's buttons are tested where they are drawn, moved by the menu's position
+// (here a menu at 100, 0; "ButtonLock" at -100, 60 and "ButtonHint" at 200, 80; all 16 by
+// 16): the hint button is hit at 300, 80, not at 100, 80 against the menu's position.
 TEST_F(SearchListBoxTest, HudHitOrder) {
     CBaseGui* lock = g_guiManager.FindGui(2, "right_menu")->FindChild("ButtonLock");
     ASSERT_NE(lock, nullptr);
@@ -129,7 +129,8 @@ TEST_F(SearchListBoxTest, HudHitOrder) {
     } cases[] = {
         {"the lock button moved onto the screen", 5, 65, true, true},
         {"a hidden lock button is skipped", 5, 65, false, false},
-        {"the hint button moved back", 105, 85, true, true},
+        {"the hint button where it is drawn", 305, 85, true, true},
+        {"the hint button's place moved against the menu", 105, 85, true, false},
         {"the right menu", 110, 10, true, true},
         {"the inventory strip", 15, 110, true, true},
         {"the scene", 70, 75, true, false},

@@ -455,6 +455,20 @@ TEST_F(GameStartTest, AGameWhoseListIsFoundIsWonAndItsEndStagesFollowTheWait) {
     EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowEndDialogs);
 }
 
+// A game won in the frame in which it also asks for another sub-location is won: the request
+// does not take the flow away from the win.
+TEST_F(GameStartTest, AWinTakesThePrecedenceOverASubLocationAskedInTheSameFrame) {
+    UseProfile(true);
+    game.ReturnToMap();
+    ASSERT_NE(g_currentGame, nullptr);
+    Play(1);
+    TakeTheWalkway();
+    // Nothing to find: its first frame wins it.
+    g_currentGame->m_pendingSubLocation = 1;
+    Play(1);
+    EXPECT_EQ(game.m_flowState, CHidingObjectsGame::kFlowWon);
+}
+
 // The tutorial waits while the controller is between games: from the win until the next
 // game is played.
 TEST_F(GameStartTest, TheHintEngineFindsTheControllerBusyBetweenGames) {

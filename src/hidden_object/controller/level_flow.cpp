@@ -172,6 +172,9 @@ void CHidingObjectsGame::Update(float dt) {
     for (CBaseGame* child : LiveChildGames()) {
         child->m_scale = m_childScale;
     }
+    // Read by the next frame's click-outside rule.
+    const auto* notepad = dynamic_cast<const CXDialog*>(HudControl("notepad_dialog"));
+    m_notepadOpen = notepad != nullptr && notepad->state != CXDialog::kClosed;
     m_mouseWasDown = g_hge->Input_GetKeyState(HGEK_LBUTTON);
     // The render callback holds its fade while the screen fades to the menu (1) or out of
     // the completed game (3): the screen's state follows the transition's purpose.

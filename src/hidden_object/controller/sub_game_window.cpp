@@ -17,6 +17,7 @@
 #include "engine/hge.h"
 #include "game/globals.h"
 #include "game/world_object_manager.h"
+#include "gui/button.h"
 #include "gui/globals.h"
 #include "gui/text.h"
 #include "hidden_object/controller/game_factory.h"
@@ -641,7 +642,8 @@ void CHidingObjectsGame::HandleClickOutsideWindow(CBaseGame* game) {
     }
     hgeVector mouse;
     GetMousePos(&mouse.x, &mouse.y);
-    if (CBaseGui* skip = HudControl("SkipMiniWindowBtn"); skip != nullptr && skip->visible && skip->HitTest(mouse)) {
+    if (auto* skip = dynamic_cast<CButton*>(HudControl("SkipMiniWindowBtn"));
+        skip != nullptr && skip->visible && skip->HitTestPixel(mouse.x, mouse.y, true)) {
         return;
     }
     if (game->IsMouseOverHud() && !IsMouseOverExitMask(game)) {

@@ -508,8 +508,6 @@ void CHidingObjectsGame::SetLocalizedText(const std::string& key, CText* control
 }
 
 void CHidingObjectsGame::UpdateHudPanels(float dt) {
-    const auto* notepad = dynamic_cast<const CXDialog*>(HudControl("notepad_dialog"));
-    m_notepadOpen = notepad != nullptr && notepad->state != CXDialog::kClosed;
     m_panelSwitchTimer -= dt;
     UpdateEarthquake(dt);
     LeaveSearchTabForGiveHint();

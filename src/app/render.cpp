@@ -186,7 +186,7 @@ void SwitchCursorEffects(int kind) {
         return;
     }
     g_frameState.lastCursorAnimation = animations[index];
-    g_animationManager.Start(animations[index], true, true, false);
+    g_animationManager.Start(animations[index], true, true, true);
     if (index < emitters.size()) {
         g_particleManager.Stop(g_frameState.startedCursorEmitter, false);
         g_particleManager.Start(emitters[index]);

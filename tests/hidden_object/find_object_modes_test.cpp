@@ -278,6 +278,14 @@ protected:
         find_->m_buttonWasDown = true;
         return find_->UseHeldItem(false);
     }
+    // The whole stands on the game's search list, as the composite's drop looks it up there.
+    void ListTheWhole(CWorldObject* whole) {
+        CListBoxBaseElement entry;
+        entry.data = reinterpret_cast<intptr_t>(whole->GetDescriptor());
+        find_->m_listBox = dynamic_cast<CBaseListBox*>(g_guiManager.FindGui(2, "right_menu")->FindChild("list_game"));
+        ASSERT_NE(find_->m_listBox, nullptr);
+        find_->m_listBox->items.push_back(entry);
+    }
 };
 
 TEST_F(ItemUseTest, AnItemOfThreeUsesStaysForTwoAndLeavesAtTheThird) {
@@ -342,11 +350,8 @@ TEST_F(ItemUseTest, TheGlobalObjectsGameStartsNoCompositeDrag) {
     CWorldObject* whole = Place("whole", {500.0f, 500.0f});
     half->combi_mutex = 3;
     whole->receiver_mutex = 3;
-    CListBoxBaseElement entry;
-    entry.data = reinterpret_cast<intptr_t>(whole->GetDescriptor());
-    find_->m_listBox = dynamic_cast<CBaseListBox*>(g_guiManager.FindGui(2, "right_menu")->FindChild("list_game"));
-    ASSERT_NE(find_->m_listBox, nullptr);
-    find_->m_listBox->items.push_back(entry);
+    ListTheWhole(whole);
+    ASSERT_FALSE(HasFatalFailure());
     findRecord_.n = kGlobalObjectsGame;
     find_->m_hoverObject = half;
     g_hge->Input_SetMousePos(108.0f, 108.0f);
@@ -364,11 +369,8 @@ TEST_F(ItemUseTest, ACompositeBecomesItsReceiver) {
     CWorldObject* whole = Place("whole", {500.0f, 500.0f});
     first->combi_mutex = second->combi_mutex = 3;
     whole->receiver_mutex = 3;
-    CListBoxBaseElement entry;
-    entry.data = reinterpret_cast<intptr_t>(whole->GetDescriptor());
-    find_->m_listBox = dynamic_cast<CBaseListBox*>(g_guiManager.FindGui(2, "right_menu")->FindChild("list_game"));
-    ASSERT_NE(find_->m_listBox, nullptr);
-    find_->m_listBox->items.push_back(entry);
+    ListTheWhole(whole);
+    ASSERT_FALSE(HasFatalFailure());
     find_->m_hoverObject = first;
     g_hge->Input_SetMousePos(108.0f, 108.0f);
     find_->m_buttonWasDown = false;

@@ -278,4 +278,39 @@ TEST_F(JointTest, DestroyingAJointWakesBothBodies) {
     EXPECT_EQ(ground.m_jointList, nullptr);
 }
 
+// Jointed bodies stop colliding when the joint is made and collide again once it is gone: the
+// shapes' proxies are renewed so the pair is filtered afresh.
+TEST_F(JointTest, AJointSwitchesTheContactOfItsBodiesOffAndOnAgain) {
+    const b2CircleDef staticCircle = TestWorld::Circle(0.5f);
+    const b2CircleDef circle = TestWorld::Circle(0.5f, {}, 1.0f);
+    const b2BoxDef staticBox = TestWorld::Box(0.5f, 0.5f);
+    const b2BoxDef box = TestWorld::Box(0.5f, 0.5f, {}, 1.0f);
+    const struct {
+        const char* name;
+        const b2ShapeDef* fixed;
+        const b2ShapeDef* moving;
+        float x;
+    } cases[] = {{"circles", &staticCircle, &circle, 0}, {"boxes", &staticBox, &box, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        b2Body& fixed = world.AddBody(c.x, 0, {c.fixed});
+        b2Body& moving = world.AddBody(c.x + 0.5f, 0, {c.moving});
+        world.Run(1);
+        EXPECT_EQ(world.World().m_contactCount, 1);
+        b2RevoluteJointDef def;
+        def.body1 = &fixed;
+        def.body2 = &moving;
+        def.anchorPoint = moving.m_position;
+        b2Joint& pin = Create<b2RevoluteJoint>(def);
+        world.Run(1);
+        EXPECT_EQ(world.World().m_contactCount, 0);
+        world.World().DestroyJoint(&pin);
+        world.Run(1);
+        EXPECT_EQ(world.World().m_contactCount, 1);
+        world.World().DestroyBody(&fixed);
+        world.World().DestroyBody(&moving);
+        world.Run(1);
+    }
+}
+
 }  // namespace

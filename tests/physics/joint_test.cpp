@@ -242,6 +242,25 @@ TEST_F(JointTest, APulleyKeepsItsRopeLengthAndItsMaximum) {
     EXPECT_EQ(pulley.m_limitState1, e_atUpperLimit);
 }
 
+TEST_F(JointTest, APulleyToAStaticBodyLeavesItWhereItIs) {
+    const b2BoxDef anchorBox = TestWorld::Box(0.5f, 0.5f);
+    b2Body& fixed = world.AddBody(-2, 0, {&anchorBox});
+    b2Body& right = Box(2, 0);
+    b2PulleyJointDef def;
+    def.body1 = &fixed;
+    def.body2 = &right;
+    def.groundPoint1 = {-2, 5};
+    def.groundPoint2 = {2, 5};
+    def.anchorPoint1 = {-2, 0.5f};
+    def.anchorPoint2 = {2, 0.5f};
+    def.ratio = 1;
+    b2PulleyJoint& pulley = Create<b2PulleyJoint>(def);
+    world.Run(30);
+    EXPECT_EQ(fixed.m_position, (b2Vec2{-2, 0}));
+    EXPECT_EQ(fixed.m_linearVelocity, (b2Vec2{0, 0}));
+    EXPECT_NEAR((pulley.GetAnchor2() - def.groundPoint2).Length(), 4.5f, 0.02f);
+}
+
 TEST_F(JointTest, AGearCouplesAnAngleToATranslation) {
     b2Body& wheel = Box(0, 5);
     b2Body& rack = Box(5, 5);

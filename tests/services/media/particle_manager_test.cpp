@@ -164,8 +164,6 @@ TEST_F(ParticleManagerTest, ARunningEffectIsDrawnWhereItsEmitterIs) {
     EXPECT_EQ(Pixel(40, 80), kBackground);
 }
 
-}  // namespace
-
 TEST_F(ParticleManagerTest, DeclarationsDefaultAndABadFileDeclaresNothing) {
     const ParticleDecl& plain = p.declarations.at("active_object");
     EXPECT_TRUE(plain.loop);
@@ -197,3 +195,5 @@ TEST_F(ParticleManagerTest, ReleasingAMasterForgetsItsEffect) {
     EXPECT_EQ(p.loadedEffects.count("puff"), 0u);
     EXPECT_GT(p.CreateEmitter("puff", nullptr, nullptr), 0) << "the next creation loads the effect again";
 }
+
+}  // namespace

@@ -119,6 +119,10 @@ bool LoadFromVfs(TiXmlDocument* document, const char* path) {
 }  // namespace
 
 bool LoadXmlDocument(TiXmlDocument* document, const char* path, XmlSource source) {
+    // A missing name is no file: opened or looked up, it crashed.
+    if (path == nullptr || document == nullptr) {
+        return false;
+    }
     if (source == XmlSource::kDiskFirst && LoadFromDisk(document, path)) {
         return true;
     }

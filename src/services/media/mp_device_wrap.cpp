@@ -84,6 +84,7 @@ void MP_Atlas_WRAP::CleanRectangle(const MAGIC_CHANGE_ATLAS& rect) {
 
 void MP_Atlas_WRAP::Draw(const MAGIC_VERTEX_RECTANGLE& r, const int* alphaCap) {
     uint32_t colour = r.color;
+    // A negative cap is no cap: shifted into the top byte it wrapped to a near-opaque alpha.
     if (alphaCap != nullptr && *alphaCap >= 0 && static_cast<uint32_t>(*alphaCap) < (colour >> 24)) {
         colour = (colour & 0xFFFFFF) | static_cast<uint32_t>(*alphaCap) << 24;
     }

@@ -62,6 +62,9 @@ TEST_F(TextureUtilsTest, PixelHitTestOfAFrameInsideItsTexture) {
     EXPECT_FALSE(HitTestSpritePixel(&frame, {0.5f, 0}, 0, 0.9f, false, false, 0, false, false));
     EXPECT_FALSE(HitTestSpritePixel(&frame, {2.5f, 0}, 0, 0.0f, true, false, 0, false, false));
     EXPECT_TRUE(HitTestSpritePixel(&frame, {0.5f, 0}, 0, 0.9f, false, false, 0, true, false));
+    // With the frame's own size as the region, rows are still as long as the texture's.
+    EXPECT_TRUE(HitTestSpritePixel(&frame, {1.5f, 1}, 0, 0.9f, false, true, 0, false, false));
+    EXPECT_FALSE(HitTestSpritePixel(&frame, {0.5f, 1}, 0, 0.9f, false, true, 0, false, false));
 }
 
 TEST_F(TextureUtilsTest, SpritesCollideOnlyWhereBothAreSolid) {
@@ -143,6 +146,33 @@ TEST_F(TextureUtilsTest, JfifJpegKeepsAnAlphaChannel) {
     EXPECT_TRUE(tex->HasAlpha());
     EXPECT_EQ(info.Width, 4u);
     hge_->Texture_Free(tex);
+}
+
+TEST_F(TextureUtilsTest, TheSecondMaskStandsForTheFirstAtItsOffset) {
+    hgeSprite sprite(Columns(), 0, 0, 4, 4);  // solid above 0.6 in column 3 only
+    const uint8_t rightSolid[] = {0, 1, 0, 0};  // 2x2, solid at (1, 0)
+    const uint8_t leftSolid[] = {1, 0, 0, 0};   // 2x2, solid at (0, 0)
+    const struct {
+        const char* name;
+        bool withSecond;
+        float offsetX, x2;
+        bool hit;
+    } cases[] = {
+        {"first mask, its solid pixel on column 3", false, 0, 2, true},
+        {"first mask, its solid pixel past the sprite", false, 0, 3, false},
+        {"second mask preferred", true, 0, 3, true},
+        {"second mask, its solid pixel on column 2", true, 0, 2, false},
+        {"second mask moved by its offset", true, 1, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectMasks masks;
+        masks.first = {rightSolid, 2, 2, 0, 0};
+        if (c.withSecond) {
+            masks.second = {leftSolid, 2, 2, c.offsetX, 0};
+        }
+        EXPECT_EQ(PixelCollideSpriteMask(&sprite, 0, 0, &masks, c.x2, 0, 0.6f), c.hit);
+    }
 }
 
 }  // namespace

@@ -178,6 +178,10 @@ TEST_F(DocumentLoader, NullArgumentsDoNothing) {
     EXPECT_FALSE(LoadXmlText<TSample>(nullptr, "S", &sample));
     EXPECT_FALSE(WriteXmlText("S", sample, nullptr));
     EXPECT_FALSE(DocumentToString(TiXmlDocument(), nullptr));
+    for (const XmlSource source : {XmlSource::kDiskFirst, XmlSource::kVfsOnly}) {
+        TiXmlDocument document;
+        EXPECT_FALSE(LoadXmlDocument(&document, nullptr, source));
+    }
 }
 
 TEST(DocumentText, PrintsWithDeclarationAndFourBlankIndent) {

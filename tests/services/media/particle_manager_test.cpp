@@ -164,4 +164,36 @@ TEST_F(ParticleManagerTest, ARunningEffectIsDrawnWhereItsEmitterIs) {
     EXPECT_EQ(Pixel(40, 80), kBackground);
 }
 
+TEST_F(ParticleManagerTest, DeclarationsDefaultAndABadFileDeclaresNothing) {
+    const ParticleDecl& plain = p.declarations.at("active_object");
+    EXPECT_TRUE(plain.loop);
+    EXPECT_EQ(plain.need_level, 2);
+    EXPECT_EQ(p.declarations.size(), 5u) << "the particle without a name is skipped";
+
+    Files()["t/wrong_root.xml"] = "<particles><array><particle><name>puff</name><dir>t/puff.ptc</dir>"
+                                  "</particle></array></particles>";
+    Files()["t/cut.xml"] = "<magic_particles><array><particle><name>puff</name>";
+    for (const char* path : {"t/wrong_root.xml", "t/cut.xml", "t/absent.xml"}) {
+        SCOPED_TRACE(path);
+        p.LoadDeclarations(path);
+        EXPECT_TRUE(p.declarations.empty());
+        EXPECT_EQ(p.CreateEmitter("puff", nullptr, nullptr), -1);
+    }
+}
+
+TEST_F(ParticleManagerTest, ReleasingAMasterForgetsItsEffect) {
+    p.PreloadEffect("puff");
+    int master = p.loadedEffects.at("puff");
+    int copy = p.CreateEmitter("puff", nullptr, nullptr);
+    EXPECT_EQ(p.loadedEffects.at("puff"), master) << "a preloaded effect is not loaded again";
+
+    p.ReleaseEmitter(copy);
+    EXPECT_EQ(copy, -1);
+    EXPECT_EQ(p.loadedEffects.count("puff"), 1u) << "a copy is not the master";
+    p.ReleaseEmitter(master);
+    EXPECT_EQ(master, -1);
+    EXPECT_EQ(p.loadedEffects.count("puff"), 0u);
+    EXPECT_GT(p.CreateEmitter("puff", nullptr, nullptr), 0) << "the next creation loads the effect again";
+}
+
 }  // namespace

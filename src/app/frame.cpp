@@ -9,6 +9,7 @@
 #include "core/engine/gui.h"
 #include "core/globals.h"
 #include "data/records/globals.h"
+#include "dialogs/globals.h"
 #include "dialogs/hint_behavior.h"
 #include "dialogs/setting_dialog.h"
 #include "engine/hge.h"
@@ -126,6 +127,9 @@ bool FrameFunc() {
     RouteKeys();
     UpdateWorld(dt);
     g_heldButtons.clear();
+    // Emptied every frame, not only when the tutorial engine runs: a click made while it
+    // idled would otherwise answer a step it waits for much later.
+    g_hintClickedButtons.clear();
     {
         const std::lock_guard lock(g_guiUpdateLock);
         g_guiManager.Update(dt);

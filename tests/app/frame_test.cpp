@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/globals.h"
 #include "core/headless_engine.h"
 #include "data/records/globals.h"
+#include "dialogs/globals.h"
 #include "engine/hge.h"
 #include "gui/dialog.h"
 #include "gui/globals.h"
@@ -44,6 +46,12 @@ public:
     void Update(float) override { g_calls.push_back("gui update"); }
     void Render() override { g_calls.push_back("gui render"); }
     void OnKey(int) override { g_calls.push_back("key"); }
+};
+
+// A button pressed in this frame's GUI update, as the GUI's click hook notes it.
+class ClickedButton : public CBaseGui {
+public:
+    void Update(float) override { g_hintClickedButtons.insert("fresh_btn"); }
 };
 
 // A control made by code, as the GUI files make them, in a layer.
@@ -98,6 +106,17 @@ TEST_F(FrameTest, ARunningFrameUpdatesThenDrawsInOrder) {
     StartEngine();
     RunGameFrames(1);
     EXPECT_EQ(g_calls, kRunningFrame);
+}
+
+// The tutorial engine idles without a game; a click it did not see then must not answer a
+// step it waits for later.
+TEST_F(FrameTest, TheHintEngineSeesOnlyTheButtonsClickedInThisFrame) {
+    StartEngine();
+    g_guiManager.layers[2].Add(std::make_unique<ClickedButton>());
+    g_hintClickedButtons = {"stale_btn"};
+    RunGameFrames(1);
+    EXPECT_EQ(g_hintClickedButtons, (std::set<std::string>{"fresh_btn"}));
+    g_hintClickedButtons.clear();
 }
 
 TEST_F(FrameTest, WhileALocationLoadsOnlyTheTickAndTheLastPassRun) {

@@ -131,7 +131,9 @@ bool CHidingObjectsGame::IsMouseOverExitMask(CBaseGame* game) {
 }
 
 // Each pass moves every waiting object one state on; it ends once none can move, so an
-// object that waits on its last state cannot hold it for ever.
+// object that waits on its last state cannot hold it for ever. The find game's advance
+// already moves the object: a further AdvanceState would skip the next state unapplied and
+// lose its gift, notebook entry or teleport.
 void CHidingObjectsGame::FastForwardWaitingObjects(CBaseGame* game, bool updateGame) {
     if (game == nullptr) {
         return;

@@ -149,7 +149,10 @@ void CHidingObjectsGame::PreloadSprite(uint32_t key, int gameNumber) {
 }
 
 // A sprite taken for a game that is no neighbour any more goes back; the game now current
-// holds its own references through its objects.
+// holds its own references through its objects. One map holds each sprite with its count:
+// a second per-pass count map, emptied after each preload pass, would leave nothing to give
+// back here, and dropping a shared key without releasing it would keep its references for
+// good.
 void CHidingObjectsGame::ReconcilePreloadSprites() {
     for (auto it = m_preloadedSprites.begin(); it != m_preloadedSprites.end();) {
         const bool wanted = m_preloadGameNumbers.contains(it->second.game) ||

@@ -204,6 +204,8 @@ void CVideoClip::ConvertNextFrame() {
             ConvertFrame(record->texture, planes.picture.View(), planes.hasAlpha ? &planes.alpha.View() : nullptr);
         }
     }
+    // Only the record just converted moves on: after a flush the front may be a newer one,
+    // which would otherwise be shown with its texture's old picture.
     std::lock_guard lock(framesLock_);
     if (!decoded_.empty() && decoded_.front().serial == record->serial) {
         video::FrameRecord converted = std::move(decoded_.front());

@@ -448,6 +448,27 @@ TEST_F(Match3GoalTest, TheClickLimitLocksTheInput) {
     EXPECT_TRUE(match3_->IsInputLocked());
 }
 
+// Each counter's "base_default" animation plays from the start, is made once however often
+// the gauges are set up again (a restart does), and goes with the game.
+TEST_F(Match3GoalTest, ACountersAnimationIsMadeOnceAndFreedWithTheGame) {
+    WriteBoard(2, 2, Digits(4, '1'), Digits(4, '0'));
+    StartBoard({"finds:red#4"});
+    ASSERT_TRUE(match3_->m_counterAnims.contains("red"));
+    const int handle = match3_->m_counterAnims.at("red");
+    ASSERT_TRUE(g_animationManager.instances.contains(handle));
+    const PartState* state = g_animationManager.instances.at(handle).state;
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->playing);
+    const size_t made = g_animationManager.instances.size();
+    match3_->SetUpGauges();
+    EXPECT_EQ(match3_->m_counterAnims.at("red"), handle);
+    EXPECT_EQ(g_animationManager.instances.size(), made);
+
+    game_.reset();
+    match3_ = nullptr;
+    EXPECT_FALSE(g_animationManager.instances.contains(handle));
+}
+
 }  // namespace
 
 namespace {

@@ -165,6 +165,8 @@ public:
     void CollectObjects(std::set<int>& out) override;
     // The gauges of "find_counters_interface_pos" linked to their counters.
     void SetUpGauges();
+    // The counter's "base_default" animation, created and started the first time only.
+    void StartCounterAnimation(const std::string& name, const THidingObjectDesc& desc);
     [[nodiscard]] bool ClearCellsTest() const;
     [[nodiscard]] bool FindBonusTest() const;
 
@@ -280,6 +282,9 @@ public:
     };
     // One per "find_counters_interface_pos" entry.
     std::vector<Gauge> m_gauges;
+    // The counters' "base_default" animations by counter name, made once and kept through
+    // restarts; released with the game's other animations.
+    std::map<std::string, int> m_counterAnims;
     // The state read from the save text; used only while restoring.
     TMatch3Serialize m_saved;
     // Restored from a save: the gun starts with no extra strings.

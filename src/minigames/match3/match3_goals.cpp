@@ -121,6 +121,7 @@ void CMatch3::SetUpGauges() {
         if (desc == nullptr) {
             continue;
         }
+        StartCounterAnimation(name, *desc);
         for (size_t i = 0; i < m_gauges.size(); ++i) {
             TCellCounterGui& place = m_desc.find_counters_interface_pos[i];
             if (place.counter_type != name) {

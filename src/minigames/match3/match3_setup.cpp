@@ -104,6 +104,16 @@ bool CMatch3::LoadDescription(const char* path) {
 
 // Animations and sprites belong to the main thread: a description read on the loading
 // thread gets them at Init.
+void CMatch3::StartCounterAnimation(const std::string& name, const THidingObjectDesc& desc) {
+    if (m_counterAnims.contains(name)) {
+        return;
+    }
+    const auto binding = std::find_if(desc.animation_descs.begin(), desc.animation_descs.end(),
+                                      [](const TWorldAnimBind& entry) { return entry.name == "base_default"; });
+    const bool found = binding != desc.animation_descs.end() && !binding->states.empty();
+    m_counterAnims[name] = found ? StartedAnimation(binding->states.front()) : -1;
+}
+
 void CMatch3::CreateDescriptionResources() {
     ReleaseAnimations();
     m_hintAnim = StartedAnimation(m_desc.hint_anim);
@@ -214,6 +224,8 @@ bool CMatch3::Init() {
             button->SetEnabled(false);
         }
     }
+    // Always read: the counters are built from the search list this fills, so reading it
+    // only for a game without counters would leave every counter out.
     ParseFindList(GetGameParam("finds"));
     SetUpGauges();
     BuildBoard();

@@ -97,6 +97,18 @@ bool EndsUnquoted(char c) {
     return c == '\0' || IsBlank(c) || std::strchr(",={}:", c) != nullptr;
 }
 
+// The number in a token as the C library reads it: leading white space and one "+" are
+// allowed (a quoted " 5" or "+5" is 5, not 0).
+std::string_view NumberText(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r'))) {
+        text.remove_prefix(1);
+    }
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
 }  // namespace
 
 int RScriptParser::get_token() {
@@ -192,7 +204,8 @@ void RScriptParser::Append(char c) {
 
 int RScriptParser::tkn_int() const {
     long long value = 0;
-    std::from_chars(token_.data(), token_.data() + token_.size(), value);
+    const std::string_view text = NumberText(token_);
+    std::from_chars(text.data(), text.data() + text.size(), value);
     if (value < INT32_MIN || value > INT32_MAX) {
         return 0;
     }
@@ -201,7 +214,8 @@ int RScriptParser::tkn_int() const {
 
 float RScriptParser::tkn_float() const {
     float value = 0.0f;
-    std::from_chars(token_.data(), token_.data() + token_.size(), value);
+    const std::string_view text = NumberText(token_);
+    std::from_chars(text.data(), text.data() + text.size(), value);
     // "nan" and "inf" are names, never meant as sizes or positions.
     return std::isfinite(value) ? value : 0.0f;
 }

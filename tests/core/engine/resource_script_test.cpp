@@ -131,6 +131,9 @@ TEST(ResourceScriptTokens, ConvertToNumbers) {
         {"True", 0xFFFE, 0, 0.0f, true},
         {"nan", 0xFAF, 0, 0.0f, false},
         {"1e99", 0x1E99, 1, 0.0f, false},
+        {" 5", 0x5, 5, 5.0f, false},
+        {"+2.5", 0x205, 2, 2.5f, false},
+        {"+-3", 0x3, 0, 0.0f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

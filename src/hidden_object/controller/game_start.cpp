@@ -797,6 +797,12 @@ void CHidingObjectsGame::OnMapClosed() {
             subLocation = profile->progress.currentLevel;
         }
     }
+    // No sub-location to enter: the stages go on as after a stage dialog, instead of a start
+    // of sub-location -1 that fails with the outgoing game already let go.
+    if (subLocation == -1) {
+        FadeAndContinueStages();
+        return;
+    }
     m_skipMapStage = true;
     m_startFromMap = true;
     StartGame(subLocation, -1, false, false, false, false);

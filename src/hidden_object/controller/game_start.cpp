@@ -455,6 +455,8 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
         DropPreload();
         ReleaseFadingGame();
     }
+    // "text_time_left" is left as the map's HUD update wrote it: no game parameter gives it a
+    // start value, and an empty one would blank the time the map's OK has just shown.
     CollectNeighbourGames(nullptr, -1);
     StartGameMusic(*record, outgoingRecord);
     return g_currentGame != nullptr;

@@ -15,6 +15,9 @@
 
 SpriteCache g_spriteCache;
 os::CriticalSection g_spriteCacheLock;
+// Owned by the sprite cache that builds the masks, for the program's life: made by a
+// location's load and deleted at its end, a mask built while no location is loaded (this
+// library's world objects need none) would take a lock that does not exist.
 os::CriticalSection g_textureBuildLock;
 
 namespace {

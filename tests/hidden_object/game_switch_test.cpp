@@ -352,6 +352,21 @@ TEST_F(GameSwitchTest, TheQuayDoneLeadsThroughTheMapToThePiersGames) {
     }
 }
 
+// Without the global map the map's OK enters the level last started; with none recorded (-1)
+// no sub-location is started and the stages go on.
+TEST_F(GameSwitchTest, AMapOkWithNoLevelRecordedGoesOnWithTheStages) {
+    UseProfile(true);
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    g_gameParams.global_map = false;
+    g_profileManager.GetCurrentProfile()->progress.currentLevel = -1;
+    game.m_stages = {kStageDialogAfterGlobal};
+    game.OnMapClosed();
+    EXPECT_EQ(g_currentSubLocationNumber, 0);
+    EXPECT_EQ(g_currentGameNumber, 1);
+    EXPECT_TRUE(game.m_revealOnNextMap) << "the next stage ran";
+    EXPECT_TRUE(game.m_stages.empty());
+}
+
 // Starting the quay takes none of its neighbours' sprites at once: each frame takes one
 // neighbour's (here the chest's inside and the mini-games), and the quay's own frame goes on
 // meanwhile. Leaving gives every reference back.

@@ -455,6 +455,8 @@ bool CHidingObjectsGame::StartGame(int subLocation, int game, bool fresh, bool r
         DropPreload();
         ReleaseFadingGame();
     }
+    // "text_time_left" is left as the map's HUD update wrote it: no game parameter gives it a
+    // start value, and an empty one would blank the time the map's OK has just shown.
     CollectNeighbourGames(nullptr, -1);
     StartGameMusic(*record, outgoingRecord);
     return g_currentGame != nullptr;
@@ -796,6 +798,12 @@ void CHidingObjectsGame::OnMapClosed() {
         if (!g_gameParams.global_map && !g_freePlay) {
             subLocation = profile->progress.currentLevel;
         }
+    }
+    // No sub-location to enter: the stages go on as after a stage dialog, instead of a start
+    // of sub-location -1 that fails with the outgoing game already let go.
+    if (subLocation == -1) {
+        FadeAndContinueStages();
+        return;
     }
     m_skipMapStage = true;
     m_startFromMap = true;

@@ -143,6 +143,9 @@ void CWorldObject::RenderStateEffects(const hgeVector& where, const int* alpha) 
     }
 }
 
+// Left as it stands: the states belong to the description, which every object of that name
+// shares, so releasing them here also frees the transition movie and clip that another live
+// object of the same name may still be playing through transitionMovie / transitionVideo.
 void CWorldObject::ReleaseResources() {
     if (descriptor != nullptr) {
         for (TStateHidingObjDesc& state : descriptor->states) {

@@ -143,11 +143,11 @@ void CWorldObject::RenderStateEffects(const hgeVector& where, const int* alpha) 
     }
 }
 
-// Left as it stands: the states belong to the description, which every object of that name
-// shares, so releasing them here also frees the transition movie and clip that another live
-// object of the same name may still be playing through transitionMovie / transitionVideo.
 void CWorldObject::ReleaseResources() {
     if (descriptor != nullptr) {
+        // The states belong to the description every object of the name shares: another
+        // object in its state change would go on playing the movie, clip and emitter freed here.
+        DropBorrowedOfSharers();
         for (TStateHidingObjDesc& state : descriptor->states) {
             ReleaseStateResources(&state);
         }

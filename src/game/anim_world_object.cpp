@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "core/engine/animation.h"
 #include "data/records/world_object_desc.h"
@@ -58,6 +59,7 @@ std::vector<int> CAnimWorldObject::MakeInstances(const std::vector<std::string>&
         const auto earlier = made->find(name);
         const int handle = earlier != made->end() ? earlier->second : g_animationManager.Create(name.c_str());
         (*made)[name] = handle;
+        madeAnims.insert(handle);
         if (main) {
             g_animationManager.SetLooping(handle, true);
             *chosen = handle;
@@ -83,7 +85,7 @@ void CAnimWorldObject::BuildAnimations() {
 }
 
 void CAnimWorldObject::FreeEmitters() {
-    std::set<int> handles;
+    std::set<int> handles = std::exchange(madeAnims, {});
     for (const auto& [name, lists] : bindings) {
         handles.insert(lists.first.begin(), lists.first.end());
         handles.insert(lists.second.begin(), lists.second.end());

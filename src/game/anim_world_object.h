@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,4 +48,7 @@ private:
     // Instances of the names, shared with earlier ones of the same name in made.
     std::vector<int> MakeInstances(const std::vector<std::string>& names, bool main,
                                    std::map<std::string, int>* made, int* chosen);
+    // Every instance made, also those of an entry whose name a later entry took over in
+    // bindings: without them a repeated name would never give its first instances back.
+    std::set<int> madeAnims;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
@@ -38,6 +39,13 @@ int GetStateModeNumber(const std::string& text) {
 
 namespace {
 
+// Every live object, so that one releasing its description's states can reach the others
+// made from the same description.
+std::set<CWorldObject*>& LiveObjects() {
+    static std::set<CWorldObject*> objects;
+    return objects;
+}
+
 bool InConversation(CXDialog* dialog) {
     return dialog != nullptr && dialog->state != CXDialog::kClosed && dialog->IsConversation();
 }
@@ -69,10 +77,25 @@ void ParticleCycle::Step(bool active, float dt) const {
     g_particleManager.Update(dt, emitter);
 }
 
+CWorldObject::CWorldObject() {
+    LiveObjects().insert(this);
+}
+
 CWorldObject::~CWorldObject() {
     // The kinds release their own resources in their destructors: a base destructor
     // cannot reach their overrides any more.
     CWorldObject::ReleaseResources();
+    LiveObjects().erase(this);
+}
+
+void CWorldObject::DropBorrowedOfSharers() const {
+    for (CWorldObject* other : LiveObjects()) {
+        if (other != this && other->descriptor == descriptor) {
+            other->transitionMovie = nullptr;
+            other->transitionVideo = nullptr;
+            other->transitionEmitter = -1;
+        }
+    }
 }
 
 bool CWorldObject::LoadByName(const char*) {

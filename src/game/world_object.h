@@ -57,7 +57,7 @@ class CWorldObject {
 public:
     enum Kind { kSpriteObject = 0, kAnimObject = 1, kMatch3Tile = 2, kMovieObject = 3 };
 
-    CWorldObject() = default;
+    CWorldObject();
     CWorldObject(const CWorldObject&) = delete;
     CWorldObject& operator=(const CWorldObject&) = delete;
 
@@ -194,6 +194,8 @@ private:
     void UpdateStateMedia(TStateHidingObjDesc* state, float dt) const;
     void PauseSoundsForConversation(TStateHidingObjDesc* state);
     void DestroyTransitionMovie();
+    // The other live objects of the description forget what they borrow from its states.
+    void DropBorrowedOfSharers() const;
 };
 
 // A particle that fires for a random time and then waits a random time, while the object

@@ -145,6 +145,9 @@ void CWorldObject::RenderStateEffects(const hgeVector& where, const int* alpha) 
 
 void CWorldObject::ReleaseResources() {
     if (descriptor != nullptr) {
+        // The states belong to the description every object of the name shares: another
+        // object in its state change would go on playing the movie, clip and emitter freed here.
+        DropBorrowedOfSharers();
         for (TStateHidingObjDesc& state : descriptor->states) {
             ReleaseStateResources(&state);
         }

@@ -251,6 +251,25 @@ TEST_F(AnimKindTest, LastIdleBindingIsDrawnAndNothingIsHit) {
     EXPECT_FALSE(plain.SetDescriptor(g_worldObjectManager.FindObjectDesc("plain"))) << "no main instance";
 }
 
+// A name given twice keeps only the later entry's lists; the earlier entry's instances are
+// still the object's to give back.
+TEST_F(AnimKindTest, InstancesOfABindingNamedAgainAreGivenBack) {
+    AddDescription("tile", "<animation_descs><animation><name>idle</name><states><s>sky</s></states></animation>"
+                           "<animation><name>idle</name><states><s>glow</s></states></animation>"
+                           "</animation_descs><animation>glow</animation>");
+    ListDescriptions({"tile"});
+    LoadLocation();
+    const int skyUsers = g_animationManager.descriptions.at("sky").refCount;
+    {
+        CAnimWorldObject tile;
+        ASSERT_TRUE(tile.SetDescriptor(g_worldObjectManager.FindObjectDesc("tile")));
+        EXPECT_EQ(g_animationManager.descriptions.at("sky").refCount, skyUsers + 1);
+        tile.BuildAnimations();
+        EXPECT_EQ(g_animationManager.descriptions.at("sky").refCount, skyUsers + 1) << "rebuilt, not doubled";
+    }
+    EXPECT_EQ(g_animationManager.descriptions.at("sky").refCount, skyUsers);
+}
+
 // The match-3 board draws the parts of a sliding tile on either side of its edge this way.
 TEST_F(AnimKindTest, ClippedDrawLeavesOutTheAskedShareOnTheAskedSide) {
     AddDescription("tile", "<animation_descs><animation><name>idle</name><states><s>glow</s></states></animation>"

@@ -167,6 +167,24 @@ TEST_F(WorldObjectTest, TransitionMovieAndParticlePlayWithTheStateChange) {
     EXPECT_EQ(o.transitionEmitter, -1) << "stopped after its time";
 }
 
+// Objects of one name share their description's states: one leaving play while another is
+// in its state change must not free what that other still plays.
+TEST_F(WorldObjectTest, ReleasingOneObjectLeavesAnotherOfItsNameSafeInItsStateChange) {
+    CSpriteWorldObject& o = Make(State("<trans_particle>glint</trans_particle><trans_particle_time>5"
+                                       "</trans_particle_time><translate_movie>flash</translate_movie>") +
+                                 State(""));
+    o.AdvanceState(false);
+    ASSERT_NE(o.transitionMovie, nullptr);
+    {
+        CSpriteWorldObject twin;
+        ASSERT_TRUE(twin.SetDescriptor(o.descriptor));
+    }
+    EXPECT_EQ(o.transitionMovie, nullptr);
+    EXPECT_EQ(o.transitionEmitter, -1);
+    Frames(4, [&o](float dt) { o.Update(dt); });
+    o.RenderStateEffects({0.0f, 0.0f}, nullptr);
+}
+
 TEST_F(WorldObjectTest, ModeMovieDrawsAloneUntilItEnds) {
     CSpriteWorldObject& o = Make(State("<mode>MoviePlay</mode><mode_param>flash</mode_param>"));
     o.PlayStateMovie();

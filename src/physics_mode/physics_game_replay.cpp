@@ -140,6 +140,7 @@ void DrawOnDisplayBody(b2Body* display, const TObjectSnapshot& snapshot) {
     const b2Vec2 home = display->m_position;
     const float homeAngle = display->m_rotation;
     const bool homeEnable = display->m_enable;
+    display->m_flags &= ~b2Body::e_sleepFlag;
     display->m_sleepTime = 0.0f;
     display->m_linearVelocity.SetZero();
     display->m_angularVelocity = 0.0f;

@@ -370,7 +370,7 @@ TEST_F(PhysicsGameTest, TheReplaysEndFreesTheRunsParticleSystems) {
 }
 
 // A body a teleport was fading replays as faded as it was recorded; the display body keeps
-// its own colour. A body whose sprite was resolved is drawn also on a display body without
+// its own colour and takes the snapshot awake. A body whose sprite was resolved is drawn also on a display body without
 // one (a blast's fragment gets its sprite when made, its template has none).
 TEST_F(PhysicsGameTest, TheReplayDrawsABodyInItsRecordedLooks) {
     AddPlayer(L"Ann").settings.playBack = 1;
@@ -387,11 +387,14 @@ TEST_F(PhysicsGameTest, TheReplayDrawsABodyInItsRecordedLooks) {
     game.rewindPosition = 0.0f;
     const TObjectSnapshot& recorded = game.objectRecording.front().front();
     const hgeVector at = WorldToScreen({recorded.x, recorded.y});
-    CBodyEntity* display = GetBodyEntity(g_physObjectLibrary->FindPrototype("box"));
+    b2Body* displayBody = g_physObjectLibrary->FindPrototype("box");
+    CBodyEntity* display = GetBodyEntity(displayBody);
     for (const uint8_t displayResolved : {1, 0}) {
         SCOPED_TRACE(static_cast<int>(displayResolved));
         display->spritesResolved = displayResolved;
+        displayBody->m_flags |= b2Body::e_sleepFlag;
         Draw([] { g_sceneManager.RenderMiddle(); });
+        EXPECT_FALSE(displayBody->IsSleeping()) << "the display body takes a snapshot awake";
         ExpectProbes({{static_cast<int>(at.x), static_cast<int>(at.y), 0xFF400000}});
         EXPECT_EQ(display->colour, 0xFFFFFFFF);
         EXPECT_EQ(display->spritesResolved, displayResolved);

@@ -8,6 +8,7 @@
 #include "core/profile_settings.h"
 #include "data/binding/document_loader.h"
 #include "data/records/game_desc.h"
+#include "data/records/world_object_desc.h"
 #include "dialogs/globals.h"
 #include "engine/hge.h"
 #include "game/world_object_manager.h"

@@ -172,9 +172,7 @@ void CMirrorGame::Update(float dt) {
     const bool down = g_hge->Input_GetKeyState(HGEK_LBUTTON);
     hgeVector mouse;
     GetMousePos(&mouse.x, &mouse.y);
-    if (TSpriteStates* hovered = PickCell(mouse, nullptr); hovered != nullptr) {
-        SetCellCursor(hovered);
-    }
+    SetCellCursor(PickCell(mouse, nullptr));
     if (down && !m_leftWasDown) {
         const int index = CellAt(mouse);
         if (index != -1 && m_grid[static_cast<size_t>(index)] != nullptr && Turns(m_grid[static_cast<size_t>(index)]->mutex)) {

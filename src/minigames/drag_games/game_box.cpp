@@ -177,8 +177,8 @@ void CGameBox::Update(float dt) {
     const bool left = g_hge->Input_GetKeyState(HGEK_LBUTTON);
     TSpriteStates* hovered = PickCell(mouse, nullptr);
     const hgeVector delta = mouse - m_previousMouse;
+    SetCellCursor(hovered);
     if (hovered != nullptr) {
-        SetCellCursor(hovered);
         NudgeHovered(hovered);
         if (hovered->mutex > 0 && g_hge->Input_KeyDown(HGEK_LBUTTON)) {
             m_dragged = hovered;

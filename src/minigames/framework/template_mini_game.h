@@ -144,6 +144,7 @@ public:
     void RenderFieldEffect(int effect, bool jump);
     // The same at a screen point.
     void RenderEffectAt(int effect, const hgeVector& at, bool jump);
+    // The cursor the cell names, or none: nothing changes without a cell or a cursor name.
     void SetCellCursor(const TSpriteStates* cell);
     CXDialog* ShowCellDialog(const TSpriteStates* cell);
 

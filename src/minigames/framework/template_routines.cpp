@@ -370,7 +370,7 @@ void CTemplateMiniGame::StopSounds() {
 }
 
 void CTemplateMiniGame::SetCellCursor(const TSpriteStates* cell) {
-    if (cell->cursor.empty()) {
+    if (cell == nullptr || cell->cursor.empty()) {
         return;
     }
     const int kind = CCursorManager::FindCursorKind(cell->cursor.c_str());

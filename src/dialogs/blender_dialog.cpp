@@ -9,10 +9,14 @@ CBlenderDialog::~CBlenderDialog() {
 
 bool CBlenderDialog::Load() {
     CXDialog::Load();
+    ListenForBlack();
+    return true;
+}
+
+void CBlenderDialog::ListenForBlack() {
     ClearAlpha();
     g_eventDispatcher.Subscribe(kFaderEvents, kFaderBlack, static_cast<CBlackBlender*>(this),
                                 static_cast<CXDialog*>(this), BlackReached);
-    return true;
 }
 
 void CBlenderDialog::Update(float dt) {

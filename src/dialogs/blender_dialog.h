@@ -19,6 +19,8 @@ protected:
     // By default the black carries out the close.
     virtual void OnBlack();
     void FadeToBlack() { Start(false, false, false); }
+    // A clear fade that tells OnBlack when it turns black: the blender's part of Load.
+    void ListenForBlack();
     void CloseNow() { CXDialog::Close(1); }
 
 private:

@@ -23,14 +23,16 @@ void CKorumBellweth::Render() {
     CBlackBlender::Render();
 }
 
+// Once closed nothing moves: the black that closed the portrait stays over it.
 void CKorumBellweth::Update(float dt) {
-    CBlenderDialog::Update(dt);
+    CXDialog::Update(dt);
     float thousandths = zoom_ * kThousand;
     ApproachValue(&thousandths, kZoomTarget, kZoomSpeed);
     zoom_ = thousandths / kThousand;
     if (state == kClosed) {
         return;
     }
+    CBlackBlender::Update(dt);
     remaining_ -= dt;
     if (remaining_ <= 0.0f && !closeRequested_) {
         closeRequested_ = true;
@@ -38,8 +40,10 @@ void CKorumBellweth::Update(float dt) {
     }
 }
 
+// Only the blender and the portrait's own keys: the dialog's frame, children, buttons and
+// open and close effects are not its own, so its close is over once the screen is black.
 bool CKorumBellweth::Load() {
-    CBlenderDialog::Load();
+    ListenForBlack();
     photo_ = g_resourceManager != nullptr ? g_resourceManager->GetSprite("spt_korum") : nullptr;
     if (photo_ == nullptr) {
         g_hge->System_Log("Portrait dialog %s: no sprite spt_korum; only black is shown", name.c_str());

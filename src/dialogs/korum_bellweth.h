@@ -12,7 +12,7 @@ class CKorumBellweth : public CBlenderDialog {
 public:
     void Render() override;
     void Update(float dt) override;
-    // Reads "photo_x", "photo_y" and "time".
+    // Reads "photo_x", "photo_y" and "time"; the portrait draws no frame and no children.
     bool Load() override;
     // Every show starts the time and the zoom again, so a second show closes by itself too.
     void Show() override;

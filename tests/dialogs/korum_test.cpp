@@ -16,10 +16,10 @@ protected:
             Texture tex_red { filename = "red.png" }
             Sprite spt_korum { texture = tex_red rect = 0,0,16,16 })");
     }
-    void LoadKorum(int seconds) {
+    void LoadKorum(int seconds, const std::string& keys = "") {
         LoadDialogs(DialogCtrl(
             "CKorumBellweth", "korum_dialog", "",
-            "<photo_x>8</photo_x><photo_y>8</photo_y><time>" + std::to_string(seconds) + "</time>"));
+            "<photo_x>8</photo_x><photo_y>8</photo_y><time>" + std::to_string(seconds) + "</time>" + keys));
         korum = Find<CKorumBellweth>("korum_dialog");
         ASSERT_NE(korum, nullptr);
     }
@@ -45,6 +45,18 @@ TEST_F(KorumTest, ThePhotoFadesInStaysItsTimeFadesOutAndTheDialogClosesWithOk) {
         EXPECT_LE(frames, 20);
         EXPECT_EQ(fired, (Fired{{"korum_dialog", kGuiDialogOk}}));
     }
+}
+
+// The portrait is no dialog of the usual kind: a GUI file's fade-out key does not keep it on
+// screen after its black, where its fade would come back off the black and show the photo.
+TEST_F(KorumTest, ThePhotoDoesNotComeBackAfterTheBlackThatClosesIt) {
+    LoadKorum(1, "<effect_active_only_alpha>1</effect_active_only_alpha>");
+    korum->Show();
+    ASSERT_GE(FramesUntil([&] { return !fired.empty(); }), 0);
+    LayerFrames(4);
+    EXPECT_FALSE(korum->visible);
+    Draw([&] { korum->Render(); });
+    EXPECT_TRUE(Near(Pixel(10, 10), 0xFF000000, 40)) << std::hex << Pixel(10, 10);
 }
 
 TEST_F(KorumTest, ThePhotoIsScaledTo0931AfterTenSeconds) {

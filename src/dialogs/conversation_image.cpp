@@ -134,15 +134,21 @@ void CreateImageEmitters(ImageList& list, const std::vector<TImage>& entries) {
     }
 }
 
+int StartImageAnimation(const TImage& entry) {
+    const int animation = g_animationManager.Create(entry.sprite.c_str());
+    if (animation == -1) {
+        g_hge->System_Log("Conversation: no animation %s", entry.sprite.c_str());
+        return -1;
+    }
+    g_animationManager.Start(animation, true, false, true);
+    return animation;
+}
+
 void CreateImageAnimations(ImageList& list, const std::vector<TImage>& entries) {
     for (const TImage& entry : entries) {
-        const int animation = g_animationManager.Create(entry.sprite.c_str());
-        if (animation == -1) {
-            g_hge->System_Log("Conversation: no animation %s; left out", entry.sprite.c_str());
-            continue;
+        if (const int animation = StartImageAnimation(entry); animation != -1) {
+            list.emplace_back(entry).desc.animation = animation;
         }
-        g_animationManager.Start(animation, true, true, true);
-        list.emplace_back(entry).desc.animation = animation;
     }
 }
 

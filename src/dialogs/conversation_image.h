@@ -49,6 +49,8 @@ void RenderClips(ConversationImage& image, int alpha);
 void ReleaseEffects(ImageList& list);
 // A copy of each entry with an emitter made by its name; entries without one are logged and left out.
 void CreateImageEmitters(ImageList& list, const std::vector<TImage>& entries);
+// A started animation made by the entry's name; -1, logged, when there is none.
+[[nodiscard]] int StartImageAnimation(const TImage& entry);
 // A copy of each entry with a started animation made by its name; entries without one are
 // logged and left out.
 void CreateImageAnimations(ImageList& list, const std::vector<TImage>& entries);

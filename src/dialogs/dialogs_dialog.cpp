@@ -43,8 +43,14 @@ void ShowControl(CBaseGui* control, bool shown) {
     }
 }
 
+// The movie hands the flag on to its clips as their layers come up.
 void HandOverStartFade(CLayeredMovie& movie, bool noStartFade) {
     movie.videoFade = !noStartFade;
+}
+
+// The cut scene's clips, open already, take the flag at once too.
+void HandOverStartFadeWithClips(CLayeredMovie& movie, bool noStartFade) {
+    HandOverStartFade(movie, noStartFade);
     for (MovieLayer& layer : movie.layers) {
         layer.video->fade = !noStartFade;
     }
@@ -99,8 +105,10 @@ void CDialogsDialog::Show() {
     ReleaseEffects(staticParticles_);
     conversation_.Static_Particles.clear();
     conversation_.Static_Animations.clear();
-    HideTexts();
-    ShowControl(okButton_, false);
+    for (CBaseGui* control : {static_cast<CBaseGui*>(allText_), static_cast<CBaseGui*>(persText_),
+                              static_cast<CBaseGui*>(persName_), okButton_}) {
+        ShowControl(control, false);
+    }
     continueCountdown_ = continueDelay_;
     if (!objectMode_ && !ReadConversation()) {
         Finish();
@@ -195,7 +203,7 @@ void CDialogsDialog::Begin() {
         if (cutScene_ == nullptr) {
             g_hge->System_Log("Cut scene %s is not declared; nothing is played", fileName_.c_str());
         } else {
-            HandOverStartFade(*cutScene_, noStartFade);
+            HandOverStartFadeWithClips(*cutScene_, noStartFade);
             cutScene_->keepSounds = keepMusic;
             cutScene_->Play();
             cutScene_->Update(1.0f);
@@ -311,7 +319,9 @@ void CDialogsDialog::BuildPhraseMedia(const TConversation& phrase) {
     for (const TImage& entry : phrase.Particles) {
         phraseParticles_.emplace_back(entry).desc.emitter = -1;
     }
-    CreateImageAnimations(phraseAnimations_, phrase.Animations);
+    for (const TImage& entry : phrase.Animations) {
+        phraseAnimations_.emplace_back(entry).desc.animation = StartImageAnimation(entry);
+    }
     for (const TImage& entry : phrase.Movies) {
         CLayeredMovie* movie = g_movieLibrary.CreateMovie(entry.sprite.c_str());
         if (movie == nullptr) {

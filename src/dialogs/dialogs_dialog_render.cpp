@@ -53,7 +53,7 @@ void CDialogsDialog::Render() {
         }
     }
     CXDialog::Render();
-    RenderBlackOverlay(blackAlpha_);
+    RenderFadeSprite(blackAlpha_);
     CBlackBlender::Render();
 }
 

@@ -50,7 +50,7 @@ bool CTutorialDialog::LoadTutorials() {
                           ? g_resourceManager->GetSprite(entry.sprite_back.c_str())
                           : nullptr;
         card.animation = g_animationManager.Create(entry.anim_name.c_str());
-        g_animationManager.Start(card.animation, true, true, true);
+        g_animationManager.Start(card.animation, true, false, true);
         card.desc = std::move(entry);
         cards.push_back(std::move(card));
     }

@@ -266,6 +266,9 @@ TEST_F(HintTest, ATimeModStepClosesInTheNextFrameOnlyInRelaxMode) {
     }
 }
 
+// The engine keeps the notes it has not seen while it waits. In the game the frame callback
+// still empties the clicked buttons before every GUI update (docs/app.md), so there only a
+// click of the frame itself counts.
 TEST_F(HintTest, AButtonClickedDuringAConversationCountsOnceItHasClosed) {
     ASSERT_TRUE(LoadSteps(Step("ET_BUTTON_CLICK", "NotepadBtn", "ET_CHOICE_BTNS")));
     CBaseGui* conversation = LayerDialog("dialog_dialogs");

@@ -105,10 +105,10 @@ void CDialogsDialog::Show() {
     ReleaseEffects(staticParticles_);
     conversation_.Static_Particles.clear();
     conversation_.Static_Animations.clear();
-    for (CBaseGui* control : {static_cast<CBaseGui*>(allText_), static_cast<CBaseGui*>(persText_),
-                              static_cast<CBaseGui*>(persName_), okButton_}) {
-        ShowControl(control, false);
+    for (CText* text : {allText_, persText_, persName_}) {
+        ShowControl(text, false);
     }
+    ShowControl(okButton_, false);
     continueCountdown_ = continueDelay_;
     if (!objectMode_ && !ReadConversation()) {
         Finish();

@@ -103,8 +103,7 @@ bool CBaseGameScene::Init(const char* resourceScript) {
     CameraInit(g_screenWidth, g_screenHeight);
     SetCameraView(CameraView::kGroundUp);
     g_guiManager.LoadLayer(kPhysicsLayer);
-    g_sceneBackground.Set(resources->GetSprite("spt_back_default"), 0.0f, 0.0f, nullptr);
-    g_sceneBackground.SetSprite(resources->GetSprite("GrayBG"));
+    g_sceneBackground.SetPictureOnTexture(resources->GetSprite("spt_back_default"), resources->GetTexture("GrayBG"));
     LoadWorld();
     LoadInstruments();
     SetUpControls();

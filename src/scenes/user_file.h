@@ -108,5 +108,8 @@ public:
 using FileWriteCall = ssize_t (*)(int fd, const void* data, size_t size);
 extern FileWriteCall g_userFileWrite;
 
+// Why a user file is refused when a text count runs beyond its bytes, for the log.
+inline constexpr char kTextPastTheEnd[] = "a text runs past the end of the file";
+
 // The version text every user file starts with; a file with another is ignored.
 inline constexpr char kUserFileVersion[] = "2.0.3";

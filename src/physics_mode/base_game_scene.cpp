@@ -230,6 +230,8 @@ void CBaseGameScene::ToggleEditingMode() {
     SetLayerText("edit_mode", editingMode ? L"Editing Mode( Change - E )" : L"Play Mode( Change - E )");
 }
 
+// Nothing else draws the background's picture on this screen: without this pass the world
+// stood on black.
 void CBaseGameScene::RenderBack() {
     if (g_sceneBackground.sprite != nullptr) {
         g_sceneBackground.sprite->Render(0.0f, 0.0f);

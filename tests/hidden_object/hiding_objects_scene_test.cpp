@@ -179,8 +179,9 @@ TEST_F(HidingObjectsScene, TheBarShowsTheShareLoadedClampedToTheLine) {
     }
 }
 
-// The main resources here have no "spt_loading_back": the scene's grey default stands in,
-// set before the loader starts, while the background still takes pictures.
+// The main resources here have no "spt_loading_back": the scene's default picture stands in,
+// laid out on the texture "GrayBG" before the loader starts, while the background still
+// takes pictures.
 TEST_F(HidingObjectsScene, WithoutItsLoadingBackgroundTheSceneShowsTheGreyDefault) {
     DeclareGreyDefault();
     CHidingObjectsScene* scene = Start();

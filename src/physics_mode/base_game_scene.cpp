@@ -22,6 +22,7 @@
 #include "physics_mode/globals.h"
 #include "physics_mode/object_library.h"
 #include "scenes/globals.h"
+#include "scenes/initializator_scene.h"
 #include "scenes/physics_level_list.h"
 #include "scenes/scene_gui.h"
 #include "scenes/scene_manager.h"
@@ -103,7 +104,7 @@ bool CBaseGameScene::Init(const char* resourceScript) {
     CameraInit(g_screenWidth, g_screenHeight);
     SetCameraView(CameraView::kGroundUp);
     g_guiManager.LoadLayer(kPhysicsLayer);
-    g_sceneBackground.SetPictureOnTexture(resources->GetSprite("spt_back_default"), resources->GetTexture("GrayBG"));
+    SetDefaultBackground(*resources);
     LoadWorld();
     LoadInstruments();
     SetUpControls();

@@ -171,7 +171,8 @@ std::wstring CProfileManager::LoadOptions() {
         fault = kTextPastTheEnd;
     }
     if (fault != nullptr) {
-        LogUserFile("User data: the options %s cannot be read (%s); the first player is chosen", path.c_str(), fault);
+        LogUserFile("User data: the options %s cannot be read (%s); the first player is chosen", path.c_str(),
+                    fault);
         return {};
     }
     ReadVolume(&file, &musicVolume);

@@ -22,6 +22,7 @@
 #include "physics_mode/globals.h"
 #include "physics_mode/object_library.h"
 #include "scenes/globals.h"
+#include "scenes/initializator_scene.h"
 #include "scenes/physics_level_list.h"
 #include "scenes/scene_gui.h"
 #include "scenes/scene_manager.h"
@@ -103,8 +104,7 @@ bool CBaseGameScene::Init(const char* resourceScript) {
     CameraInit(g_screenWidth, g_screenHeight);
     SetCameraView(CameraView::kGroundUp);
     g_guiManager.LoadLayer(kPhysicsLayer);
-    g_sceneBackground.Set(resources->GetSprite("spt_back_default"), 0.0f, 0.0f, nullptr);
-    g_sceneBackground.SetSprite(resources->GetSprite("GrayBG"));
+    SetDefaultBackground(*resources);
     LoadWorld();
     LoadInstruments();
     SetUpControls();
@@ -231,6 +231,8 @@ void CBaseGameScene::ToggleEditingMode() {
     SetLayerText("edit_mode", editingMode ? L"Editing Mode( Change - E )" : L"Play Mode( Change - E )");
 }
 
+// Nothing else draws the background's picture on this screen: without this pass the world
+// stood on black.
 void CBaseGameScene::RenderBack() {
     if (g_sceneBackground.sprite != nullptr) {
         g_sceneBackground.sprite->Render(0.0f, 0.0f);

@@ -54,16 +54,10 @@ void SetMenuText(const char* name, const std::wstring& text) {
     return profile.progress.gameFinished != 0 || profile.progress.freePlayUnlocked != 0;
 }
 
-// The menu's picture laid out on the texture "tex_back_default"; without that texture the
-// picture lays itself out on its own.
+// The menu's picture laid out on the texture "tex_back_default".
 void SetMenuBackground(hgeResourceManager& resources) {
-    hgeSprite* picture = resources.GetSprite("spt_default_back");
-    g_sceneBackground.Set(picture, 0.0f, 0.0f, nullptr);
-    if (HTEXTURE texture = resources.GetTexture("tex_back_default")) {
-        g_sceneBackground.SetTexture(texture);
-    } else {
-        g_sceneBackground.SetSprite(picture);
-    }
+    g_sceneBackground.SetPictureOnTexture(resources.GetSprite("spt_default_back"),
+                                          resources.GetTexture("tex_back_default"));
 }
 
 }  // namespace

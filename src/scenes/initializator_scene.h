@@ -4,11 +4,15 @@
 
 #include "scenes/base_scene.h"
 
+class hgeResourceManager;
+
+// A screen's default background: "spt_back_default" laid out on the texture "GrayBG", both of
+// the screen's own resources. The background takes neither while a location loads.
+void SetDefaultBackground(hgeResourceManager& resources);
+
 class CBaseInitializatorScene : public CBaseScene {
 public:
-    // The base Init; then, when the background has no sprite, "spt_back_default" with the
-    // texture of "GrayBG" from the scene's resources. The background takes neither while a
-    // location loads.
+    // The base Init; then, when the background has no sprite, the default background.
     bool Init(const char* resourceScript) override;
 };
 

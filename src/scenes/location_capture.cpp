@@ -101,8 +101,9 @@ void CProfile::StoreLocationState(const TLocation& location, const TSubLocation*
     }
     const CProfile* current = g_profileManager.GetCurrentProfile();
     progress.score = current == nullptr ? 0 : current->totalScore;
+    CInventoryItemStore& store = progress.GetItemStore(g_currentLocationIndex);
     if (const TPlayerBlockDesc* block = FindLocationById(location.Players_Desc_Blocks, g_currentLocationIndex)) {
-        progress.GetItemStore(g_currentLocationIndex).header2 = block->game_time;
+        store.header2 = block->game_time;
     }
     const TCapturedCounters counters = live->GetCapturedCounters();
     // A finished game hands on its achievements. A game with `Location` never finishes outside

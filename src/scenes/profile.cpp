@@ -66,8 +66,6 @@ void SetMusicChannelVolumes(int volume, bool skipChannel(int), bool resume) {
     }
 }
 
-constexpr char kTextPastTheEnd[] = "a text runs past the end of the file";
-
 // A player left out of Players is named in the log with the reason, never dropped without a word.
 void LogUnreadProfile(const std::string& path, const char* reason) {
     LogUserFile("User data: the profile %s cannot be read (%s); the player is left out of Players", path.c_str(),

@@ -36,6 +36,8 @@ bool IsKeptFile(std::string_view name) {
     return name == "Thumbs.db" || name == "options.cfg";
 }
 
+// Only a name ending in ".prf": one holding it anywhere would take "<name>.prf.tmp", a write a
+// killed game left unfinished, and read it in place of the whole profile beside it.
 bool IsProfileFileName(std::string_view name) {
     constexpr std::string_view kExtension = ".prf";
     return name.size() > kExtension.size() && name.ends_with(kExtension);

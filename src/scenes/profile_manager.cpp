@@ -149,14 +149,30 @@ bool CProfileManager::SaveOptions() {
     return file.Commit(OptionsPath());
 }
 
+// A missing file is a first run; one that is there but cannot be read is named in the log.
 std::wstring CProfileManager::LoadOptions() {
-    UserFileReader file;
-    std::string version;
-    if (!file.Open(OptionsPath()) || !file.ReadText(&version) || version != kUserFileVersion) {
+    const std::string path = OptionsPath();
+    if (!os::FileExists(path)) {
         return {};
     }
+    UserFileReader file;
+    std::string version;
     std::wstring name;
-    if (!file.ReadWideText(&name)) {
+    const char* fault = nullptr;
+    if (!file.Open(path)) {
+        fault = "it cannot be read whole";
+    } else if (file.AtEnd()) {
+        fault = "the file is empty";
+    } else if (!file.ReadText(&version)) {
+        fault = kTextPastTheEnd;
+    } else if (version != kUserFileVersion) {
+        fault = "it is of another version";
+    } else if (!file.ReadWideText(&name)) {
+        fault = kTextPastTheEnd;
+    }
+    if (fault != nullptr) {
+        LogUserFile("User data: the options %s cannot be read (%s); the first player is chosen", path.c_str(),
+                    fault);
         return {};
     }
     ReadVolume(&file, &musicVolume);
@@ -300,7 +316,8 @@ bool CProfileManager::RenameProfile(const std::wstring& oldName, const std::wstr
         ::unlink(PlayerFile(newName, ".prf")->c_str());
         return false;
     }
-    // The current player stays the current one under the new name.
+    // The current player stays the current one under the new name: left naming the old one,
+    // the next look-up made the first player current, so renaming oneself changed players.
     const bool wasCurrent = currentName == oldName;
     DeleteProfileFolder(oldName);
     EraseProfile(oldName);

@@ -76,7 +76,8 @@ CBaseScene* CSceneManager::SetScene(int newKind, bool immediate) {
         state = kRequested;
         return nullptr;
     }
-    // A deferred request still pending would otherwise make this kind a second time.
+    // A deferred request still pending would otherwise make this kind a second time, two
+    // frames on, releasing the scene made here with all it loaded.
     state = kRunning;
     CreateScene();
     return scene.get();

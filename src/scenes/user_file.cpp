@@ -207,11 +207,6 @@ bool UserFileReader::ReadByte(uint8_t* value) {
     return true;
 }
 
-bool UserFileReader::ReadFloat(float* value) {
-    Take(value, sizeof(*value));
-    return true;
-}
-
 bool UserFileReader::ReadCount(uint32_t* count, size_t minElementSize) {
     *count = 0;
     Take(count, sizeof(*count));
@@ -240,10 +235,6 @@ void UserFileWriter::WriteI32(int32_t value) {
 }
 
 void UserFileWriter::WriteByte(uint8_t value) {
-    Append(&value, sizeof(value));
-}
-
-void UserFileWriter::WriteFloat(float value) {
     Append(&value, sizeof(value));
 }
 

@@ -25,7 +25,6 @@ public:
     bool ReadU32(uint32_t* value);
     bool ReadI32(int32_t* value);
     bool ReadByte(uint8_t* value);
-    bool ReadFloat(float* value);
     // A list's element count: 0 at the end of the file. A count the rest of the file cannot
     // hold, each element taking at least minElementSize bytes, is a failed read, so nothing
     // is allocated for it.
@@ -73,7 +72,6 @@ public:
     void WriteU32(uint32_t value);
     void WriteI32(int32_t value);
     void WriteByte(uint8_t value);
-    void WriteFloat(float value);
 
     [[nodiscard]] const std::string& Bytes() const { return bytes_; }
     // Room for a file of this size, so that a large file is gathered without copying it again
@@ -107,6 +105,9 @@ public:
 // The system call Commit writes the bytes with; a test puts in one that fails part-way.
 using FileWriteCall = ssize_t (*)(int fd, const void* data, size_t size);
 extern FileWriteCall g_userFileWrite;
+
+// Why a user file is refused when a text count runs beyond its bytes, for the log.
+inline constexpr char kTextPastTheEnd[] = "a text runs past the end of the file";
 
 // The version text every user file starts with; a file with another is ignored.
 inline constexpr char kUserFileVersion[] = "2.0.3";

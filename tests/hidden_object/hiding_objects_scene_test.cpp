@@ -61,12 +61,14 @@ protected:
         });
         ASSERT_TRUE(g_locationLoaded);
     }
-    // The scene's own resources declare the grey default background, 4 by 4.
+    // The scene's own resources declare the default picture, 4 by 4, and the grey texture
+    // "GrayBG" it is laid out on, 8 by 8.
     void DeclareGreyDefault() {
-        Files()["grey.png"] = Png(4, 4, 0xFF808080);
-        Files()["Data/Scripts/Scenes/HidingObjectsScene.res"] = R"(Texture tex_grey { filename = "grey.png" }
-            Sprite spt_back_default { texture = tex_grey rect = 0,0,4,4 }
-            Sprite GrayBG { texture = tex_grey rect = 0,0,2,2 })";
+        Files()["default.png"] = Png(4, 4, 0xFF404040);
+        Files()["grey.png"] = Png(8, 8, 0xFF808080);
+        Files()["Data/Scripts/Scenes/HidingObjectsScene.res"] = R"(Texture tex_default { filename = "default.png" }
+            Sprite spt_back_default { texture = tex_default rect = 0,0,4,4 }
+            Texture GrayBG { filename = "grey.png" })";
     }
     // 255 alpha units at 300 a second, with frames to spare.
     static constexpr int kFadeInFrames = 30;
@@ -177,15 +179,16 @@ TEST_F(HidingObjectsScene, TheBarShowsTheShareLoadedClampedToTheLine) {
     }
 }
 
-// The main resources here have no "spt_loading_back": the scene's grey default stands in,
-// set before the loader starts, while the background still takes pictures.
+// The main resources here have no "spt_loading_back": the scene's default picture stands in,
+// laid out on the texture "GrayBG" before the loader starts, while the background still
+// takes pictures.
 TEST_F(HidingObjectsScene, WithoutItsLoadingBackgroundTheSceneShowsTheGreyDefault) {
     DeclareGreyDefault();
     CHidingObjectsScene* scene = Start();
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(g_sceneBackground.sprite, nullptr);
-    EXPECT_EQ(g_sceneBackground.sprite, scene->resources->GetSprite("GrayBG"));
-    EXPECT_EQ(g_sceneBackground.textureWidth, 4.0f);
+    EXPECT_EQ(g_sceneBackground.sprite, scene->resources->GetSprite("spt_back_default"));
+    EXPECT_EQ(g_sceneBackground.textureWidth, 8.0f);
     // The loader it started reads the game parameters the fixture resets.
     g_sceneManager.Release();
 }
@@ -202,7 +205,7 @@ TEST_F(HidingObjectsScene, TheDefaultBackgroundWaitsWhileALocationLoads) {
         CBaseGameInitializatorScene scene;
         ASSERT_TRUE(scene.Init("Data/Scripts/Scenes/HidingObjectsScene.res"));
         EXPECT_EQ(g_sceneBackground.sprite != nullptr, !loading);
-        EXPECT_EQ(g_sceneBackground.textureWidth, loading ? 1024.0f : 4.0f);
+        EXPECT_EQ(g_sceneBackground.textureWidth, loading ? 1024.0f : 8.0f);
         scene.Release();
         g_locationLoadThread.reset();
     }

@@ -127,6 +127,11 @@ TEST_F(LocationCaptureTest, TheRecordTakesTheGameTheSubLocationAndTheScore) {
     g_finishingGame = true;
     Capture();
     EXPECT_EQ(profile->progress.achievements, StringSet{"quick_eye"});
+    // The location's item store is made even when no player block gives its time limit.
+    location.Players_Desc_Blocks.clear();
+    profile->progress.itemStores.clear();
+    Capture();
+    EXPECT_EQ(profile->progress.itemStores.count(0), 1u);
 }
 
 // A room that stays open (`Location`) never finishes: it hands on what it awarded whenever it

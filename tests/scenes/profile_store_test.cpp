@@ -329,18 +329,23 @@ TEST_F(ProfileTest, AProfileCutShortAtAnyFieldKeepsTheRestAtTheirDefaults) {
     }
 }
 
+// Options that cannot be read are named in the log with the reason; the first player is
+// then current.
 TEST_F(ProfileTest, DamagedOptionsKeepSafeVolumes) {
     const struct {
         const char* what;
         std::string bytes;
         int music, sound;
         const wchar_t* current;
+        const char* reason;  // null: read without a word
     } cases[] = {
-        {"empty", "", 70, 80, L"Eve"},
-        {"other version", Text("1.0.0") + Text("Zed") + U32(5) + U32(6), 70, 80, L"Eve"},
-        {"huge volumes", Text("2.0.3") + Text("Zed") + U32(0xFFFFFFFFu) + U32(1000), 0, 100, L"Zed"},
-        {"cut after the music", Text("2.0.3") + Text("Zed") + U32(40), 40, 80, L"Zed"},
-        {"huge name count", Text("2.0.3") + U32(0x7FFFFFFFu) + "Zed", 70, 80, L"Eve"},
+        {"empty", "", 70, 80, L"Eve", "the file is empty"},
+        {"other version", Text("1.0.0") + Text("Zed") + U32(5) + U32(6), 70, 80, L"Eve", "it is of another version"},
+        {"cut inside its version", Text("2.0.3").substr(0, 6), 70, 80, L"Eve", "a text runs past the end of the file"},
+        {"huge volumes", Text("2.0.3") + Text("Zed") + U32(0xFFFFFFFFu) + U32(1000), 0, 100, L"Zed", nullptr},
+        {"cut after the music", Text("2.0.3") + Text("Zed") + U32(40), 40, 80, L"Zed", nullptr},
+        {"huge name count", Text("2.0.3") + U32(0x7FFFFFFFu) + "Zed", 70, 80, L"Eve",
+         "a text runs past the end of the file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,10 +353,17 @@ TEST_F(ProfileTest, DamagedOptionsKeepSafeVolumes) {
         WriteFile(Profiles() / "Eve" / "Eve.prf", Prf("Eve"));
         WriteFile(Profiles() / "Zed" / "Zed.prf", Prf("Zed"));
         WriteFile(Profiles() / "options.cfg", c.bytes);
+        testing::internal::CaptureStderr();
         StartGame();
+        const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(m.musicVolume, c.music);
         EXPECT_EQ(m.soundVolume, c.sound);
         EXPECT_EQ(m.GetCurrentProfile()->name, c.current);
+        const std::string line = "the options " + (Profiles() / "options.cfg").string() + " cannot be read (";
+        EXPECT_EQ(log.find(line) != std::string::npos, c.reason != nullptr) << log;
+        if (c.reason != nullptr) {
+            EXPECT_NE(log.find(line + c.reason + "); the first player is chosen"), std::string::npos) << log;
+        }
     }
 }
 

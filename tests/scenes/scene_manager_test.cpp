@@ -180,6 +180,39 @@ TEST_F(SceneTest, AnAnimationWaitsForItsStart) {
     EXPECT_EQ(menu->animations[0].phase, 1);
 }
 
+// A finished effect waits a random time within its limits, then starts again.
+TEST_F(SceneTest, AFinishedEffectWaitsWithinItsLimitsAndStartsAgain) {
+    Files()["Data/Scripts/Scenes/AuthorizeParticles.xml"] = R"(<ParticlesScene><lower_layer><instance>
+        <name>cursor_sparks</name><loop>0</loop><period_time_min_limit>0.5</period_time_min_limit>
+        <period_time_max_limit>1</period_time_max_limit></instance></lower_layer></ParticlesScene>)";
+    CBaseScene* menu = manager.SetScene(1, true);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->particlesLower.size(), 1u);
+    const TMagicParticleDescStruct& effect = menu->particlesLower[0];
+    int frames = 0;
+    Frames(1000, [&](float dt) {
+        if (!effect.waiting) {
+            ++frames;
+            manager.Update(dt);
+        }
+    });
+    ASSERT_TRUE(effect.waiting) << "the effect never finished";
+    EXPECT_FALSE(g_particleManager.IsPlaying(effect.emitter));
+    EXPECT_GE(effect.countdown, 0.5f);
+    EXPECT_LE(effect.countdown, 1.0f);
+    int waited = 0;
+    Frames(40, [&](float dt) {
+        if (effect.waiting) {
+            ++waited;
+            manager.Update(dt);
+        }
+    });
+    EXPECT_FALSE(effect.waiting);
+    EXPECT_TRUE(g_particleManager.IsPlaying(effect.emitter));
+    EXPECT_GE(waited, 8);   // 0.5 s of 1/16 s frames, and the frame that saw it end
+    EXPECT_LE(waited, 18);
+}
+
 TEST_F(SceneTest, WrongRootsAndMissingFilesLeaveTheLayersEmpty) {
     Files()["Data/Scripts/Scenes/AuthorizeAnim.xml"] = "<Particles/>";
     Files()["Data/Scripts/Scenes/AuthorizeParticles.xml"] = kMovies;

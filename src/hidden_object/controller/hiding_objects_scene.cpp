@@ -75,16 +75,10 @@ void OnOfferDeclined(void*, void*) {
     SetDisplayType(1);
 }
 
-// The loading picture, laid out on its texture (the picture's own when the script names no
-// texture of that name).
+// The loading picture, laid out on its texture.
 void SetLoadingBackground() {
-    g_sceneBackground.Set(LoadingSprite("spt_loading_back"), 0.0f, 0.0f, nullptr);
     const HTEXTURE texture = g_resourceManager != nullptr ? g_resourceManager->GetTexture("tex_back_loading") : nullptr;
-    if (texture != nullptr) {
-        g_sceneBackground.SetTexture(texture);
-    } else {
-        g_sceneBackground.SetSprite(g_sceneBackground.sprite);
-    }
+    g_sceneBackground.SetPictureOnTexture(LoadingSprite("spt_loading_back"), texture);
 }
 
 // A headless run counts frames, not time: the scene, not the loader, says when the location

@@ -60,6 +60,18 @@ void CSceneBackground::Set(hgeSprite* newSprite, float a, float b, hgeSprite* ex
     }
 }
 
+void CSceneBackground::SetPictureOnTexture(hgeSprite* picture, HTEXTURE texture) {
+    if (g_gameHooks.locationLoading()) {
+        return;
+    }
+    Set(picture, 0.0f, 0.0f, nullptr);
+    if (texture != nullptr) {
+        SetTexture(texture);
+    } else {
+        SetSprite(sprite);
+    }
+}
+
 void CSceneBackground::ClearObjects() {
     extraObjects.clear();
 }

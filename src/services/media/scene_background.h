@@ -21,6 +21,9 @@ public:
     // The picture of the current game (its hot spot moved to its corner), value a unless 0,
     // value b, and one more extra object when given. Refused while a location loads.
     void Set(hgeSprite* newSprite, float a, float b, hgeSprite* extraObject);
+    // A screen's own background: the picture (values 0, no extra object) laid out on the
+    // texture, or on its own texture when there is none. Refused while a location loads.
+    void SetPictureOnTexture(hgeSprite* picture, HTEXTURE texture);
     // With the camera offsets scaled by the zoom, hands the mouse to the current game
     // unless flag is set.
     void ZoomedGameHook(bool flag);

@@ -114,6 +114,18 @@ TEST_F(NotePadTest, AForwardTurnNeverGoesPastTheLastSpread) {
     EXPECT_EQ(progress->notePadCurrentPage, 2);
 }
 
+// A saved spread past the last (a file of other spreads) draws nothing; both buttons lead back.
+TEST_F(NotePadTest, ASavedSpreadPastTheLastOffersBothTurns) {
+    ThreeSpreads();
+    progress->notePadCurrentPage = 5;
+    notepad->Show();
+    EXPECT_TRUE(Shown("button_next"));
+    EXPECT_TRUE(Shown("button_prev"));
+    Click("button_next");
+    EXPECT_EQ(notepad->GetCurrentSpread(), 2) << "the last spread";
+    EXPECT_FALSE(Shown("button_next"));
+}
+
 TEST_F(NotePadTest, TurningToAPageMakesItsSpreadCurrent) {
     ThreeSpreads();
     notepad->Show();

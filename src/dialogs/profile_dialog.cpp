@@ -173,8 +173,9 @@ void CProfileDialog::CommitTypedName() {
     }
 }
 
-// A refused name leaves the line with its own player and name, so that a later delete
-// removes the player the line shows.
+// A refused name leaves the line with its own player and name: bound to the player of the
+// typed name, two lines would hold one player, and deleting one left the other pointing at a
+// deleted player.
 void CProfileDialog::RenameLinePlayer(CListBoxBaseElement& line, CProfile& player) {
     const std::wstring oldName = player.name;
     const std::wstring typed = line.text;

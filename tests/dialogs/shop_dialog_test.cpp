@@ -243,6 +243,7 @@ TEST_F(GardenDragTest, ABenchIsPlacedWhereItFitsAndShownRedWhereItDoesNot) {
     EXPECT_TRUE(anna.progress.purchases.empty());
     EXPECT_EQ(shop->dragged, nullptr);
     EXPECT_TRUE(Lines(*shop->list_shop).empty()) << "nothing left to place";
+    EXPECT_TRUE(Lines(*shop->list_shop->LinkedBox()).empty()) << "no element left to drag";
 }
 
 TEST_F(ShopTest, AGardenItemMustFitInsideTheField) {

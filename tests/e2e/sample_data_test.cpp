@@ -209,6 +209,33 @@ TEST(SampleDataTest, EveryLayerWithOptionsHoldsTheDialogsTheyOpen) {
     }
 }
 
+// The laboratory sells its artefacts into the inventory of the location being played, whose
+// strip shows only objects that location describes: without one the bought artefact stays
+// out of sight.
+TEST(SampleDataTest, EveryLaboratoryArtefactIsAnObjectOfEveryLocation) {
+    TLaboratoryDesc laboratory;
+    ExpectFullyRead("Data/Scripts/Game/Laboratory/Laboratory.xml", "Laboratory", &laboratory);
+    for (const char* location : {"Harbour", "Old_Mill"}) {
+        SCOPED_TRACE(location);
+        TiXmlDocument list;
+        ASSERT_TRUE(list.LoadFile((kRoot + "/Data/Maps/" + location + "/Objects.xml").c_str()));
+        std::set<std::string> withIcon;
+        for (const TiXmlElement* path = list.RootElement()->FirstChildElement("Object"); path;
+             path = path->NextSiblingElement("Object")) {
+            TiXmlDocument object;
+            ASSERT_TRUE(object.LoadFile((kRoot + "/" + path->GetText()).c_str())) << path->GetText();
+            const TiXmlElement* name = object.RootElement()->FirstChildElement("name");
+            if (name && name->GetText() && object.RootElement()->FirstChildElement("sprite_icon"))
+                withIcon.insert(name->GetText());
+        }
+        for (const TLabDesc& item : laboratory.Objects_Descs) {
+            if (item.artefact) {
+                EXPECT_EQ(withIcon.count(item.name), 1u) << item.name;
+            }
+        }
+    }
+}
+
 // A game's file through the record its type reads: a scene of a room (a find scene may be a
 // sub-game too), or a mini-game's description.
 void ExpectGameFileFullyRead(const TGame& game) {

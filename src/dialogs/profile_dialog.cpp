@@ -190,8 +190,11 @@ void CProfileDialog::RenameLinePlayer(CListBoxBaseElement& line, CProfile& playe
     // The renamed player is another entry of the store: the old one is gone.
     CProfile* renamed = g_profileManager.FindProfile(typed);
     line.data = LineData(renamed);
+    // Written at once: the menu reads the player's saved game back when the list closes, which
+    // brought the old game back under the new name.
     if (SingleProfileMode() && renamed != nullptr) {
         renamed->progress = TProfileProgress();
+        static_cast<void>(renamed->SaveProgress());
     }
 }
 

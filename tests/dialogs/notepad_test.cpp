@@ -63,15 +63,14 @@ TEST_F(NotePadTest, TheButtonsFollowTheSpreads) {
     EXPECT_TRUE(Shown("button_next"));
     EXPECT_TRUE(Shown("button_prev"));
     Click("button_next");
-    EXPECT_EQ(notepad->GetCurrentSpread(), 2);
+    EXPECT_EQ(progress->notePadCurrentPage, 2);
     EXPECT_FALSE(Shown("button_next"));
     EXPECT_TRUE(Shown("button_prev"));
     Click("button_prev");
     Click("button_prev");
-    EXPECT_EQ(notepad->GetCurrentSpread(), 0);
+    EXPECT_EQ(progress->notePadCurrentPage, 0) << "every turn is kept in the profile";
     EXPECT_TRUE(Shown("button_next"));
     EXPECT_FALSE(Shown("button_prev"));
-    EXPECT_EQ(progress->notePadCurrentPage, 0) << "every turn is kept in the profile";
 }
 
 TEST_F(NotePadTest, ASpreadNamingAPageTheDescriptionLacksIsLogged) {
@@ -110,7 +109,6 @@ TEST_F(NotePadTest, AForwardTurnNeverGoesPastTheLastSpread) {
     progress->notePadCurrentPage = 2;
     notepad->Show();
     Click("button_next");
-    EXPECT_EQ(notepad->GetCurrentSpread(), 2);
     EXPECT_EQ(progress->notePadCurrentPage, 2);
 }
 
@@ -122,7 +120,7 @@ TEST_F(NotePadTest, ASavedSpreadPastTheLastOffersBothTurns) {
     EXPECT_TRUE(Shown("button_next"));
     EXPECT_TRUE(Shown("button_prev"));
     Click("button_next");
-    EXPECT_EQ(notepad->GetCurrentSpread(), 2) << "the last spread";
+    EXPECT_EQ(progress->notePadCurrentPage, 2) << "the last spread";
     EXPECT_FALSE(Shown("button_next"));
 }
 
@@ -130,13 +128,12 @@ TEST_F(NotePadTest, TurningToAPageMakesItsSpreadCurrent) {
     ThreeSpreads();
     notepad->Show();
     notepad->TurnToBlock(7);
-    EXPECT_EQ(notepad->GetCurrentSpread(), 2);
     EXPECT_EQ(progress->notePadCurrentPage, 2);
     EXPECT_FALSE(Shown("button_next"));
     for (const int page : {-1, 99}) {
         SCOPED_TRACE(page);
         notepad->TurnToBlock(page);
-        EXPECT_EQ(notepad->GetCurrentSpread(), 2) << "no spread holds it";
+        EXPECT_EQ(progress->notePadCurrentPage, 2) << "no spread holds it";
     }
     ASSERT_NE(notepad->FindPage(7), nullptr);
     EXPECT_EQ(notepad->FindPage(7)->block_num, 7);

@@ -97,6 +97,16 @@ void CProfileDialog::Show() {
     FillList();
 }
 
+// A letter a line cannot take (one its font does not draw) is not dropped without a word.
+void CProfileDialog::Update(float dt) {
+    CXDialog::Update(dt);
+    if (CBaseGui* note = FindChild("refused_letter_note")) {
+        CBaseListBox* list = List();
+        const CEditField* edit = list != nullptr ? list->EditControl() : nullptr;
+        note->SetVisible(edit != nullptr && list->mode == CBaseListBox::kEditing && edit->typed_refused);
+    }
+}
+
 void CProfileDialog::FillList() {
     CBaseListBox* list = List();
     if (list == nullptr) {

@@ -65,7 +65,7 @@ void CCredits::Show() {
 
 void CCredits::Close(int result) {
     CXDialog::Close(result);
-    g_creditsAfterEnd = false;
+    g_showCreditsOnMenu = false;
 }
 
 void CCredits::OnClosed() {

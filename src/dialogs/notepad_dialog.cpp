@@ -115,7 +115,7 @@ void CNotePadDialog::TurnBack(void*, void* dialog) {
     static_cast<CNotePadDialog*>(static_cast<CXDialog*>(dialog))->Turn(-1);
 }
 
-// A turn stays within the spreads: forward from the last one stays on the last.
+// A turn stays within the spreads: a spread one past the last would open on two blank pages.
 void CNotePadDialog::Turn(int step) {
     TProfileProgress* progress = CurrentPlayerProgress();
     if (progress == nullptr) {
@@ -130,8 +130,8 @@ void CNotePadDialog::Turn(int step) {
 void CNotePadDialog::RefreshButtons() {
     const TProfileProgress* progress = CurrentPlayerProgress();
     const int count = progress != nullptr ? static_cast<int>(progress->notePadEntries.size()) : 0;
-    SetShownAndEnabled(FindChild("button_next"), count > 0 && currentSpread_ < count - 1);
-    SetShownAndEnabled(FindChild("button_prev"), count > 0 && currentSpread_ > 0);
+    SetShownAndEnabled(FindChild("button_next"), count > 0 && currentSpread_ != count - 1);
+    SetShownAndEnabled(FindChild("button_prev"), count > 0 && currentSpread_ != 0);
     // An empty notebook says so instead of opening on two blank pages.
     SetShownAndEnabled(FindChild("text_no_notes"), count == 0);
 }

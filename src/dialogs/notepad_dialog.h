@@ -34,8 +34,6 @@ public:
     // The first page of the description with that number; null when none.
     [[nodiscard]] const TNotePadPage* FindPage(int blockNum) const;
 
-    [[nodiscard]] int GetCurrentSpread() const { return currentSpread_; }
-
 private:
     static void TurnForward(void* sender, void* dialog);
     static void TurnBack(void* sender, void* dialog);

@@ -97,6 +97,16 @@ void CProfileDialog::Show() {
     FillList();
 }
 
+// A letter a line cannot take (one its font does not draw) is not dropped without a word.
+void CProfileDialog::Update(float dt) {
+    CXDialog::Update(dt);
+    if (CBaseGui* note = FindChild("refused_letter_note")) {
+        CBaseListBox* list = List();
+        const CEditField* edit = list != nullptr ? list->EditControl() : nullptr;
+        note->SetVisible(edit != nullptr && list->mode == CBaseListBox::kEditing && edit->typed_refused);
+    }
+}
+
 void CProfileDialog::FillList() {
     CBaseListBox* list = List();
     if (list == nullptr) {
@@ -173,8 +183,9 @@ void CProfileDialog::CommitTypedName() {
     }
 }
 
-// A refused name leaves the line with its own player and name, so that a later delete
-// removes the player the line shows.
+// A refused name leaves the line with its own player and name: bound to the player of the
+// typed name, two lines would hold one player, and deleting one left the other pointing at a
+// deleted player.
 void CProfileDialog::RenameLinePlayer(CListBoxBaseElement& line, CProfile& player) {
     const std::wstring oldName = player.name;
     const std::wstring typed = line.text;
@@ -189,8 +200,11 @@ void CProfileDialog::RenameLinePlayer(CListBoxBaseElement& line, CProfile& playe
     // The renamed player is another entry of the store: the old one is gone.
     CProfile* renamed = g_profileManager.FindProfile(typed);
     line.data = LineData(renamed);
+    // Written at once: the menu reads the player's saved game back when the list closes, which
+    // brought the old game back under the new name.
     if (SingleProfileMode() && renamed != nullptr) {
         renamed->progress = TProfileProgress();
+        static_cast<void>(renamed->SaveProgress());
     }
 }
 

@@ -21,6 +21,8 @@ public:
     // OK makes the selected line's player current; cancel keeps the current one if it exists.
     void Close(int result) override;
     void Show() override;
+    // Shows "refused_letter_note" while the last letter typed into a line was refused.
+    void Update(float dt) override;
     [[nodiscard]] bool BlocksScreenshot() override { return true; }
 
     // The lines again from the profile store, the current player's selected.

@@ -17,7 +17,6 @@
 #include "scenes/profile_manager.h"
 #include "services/categories.h"
 #include "services/media/sprite_drawing.h"
-#include "services/translator.h"
 
 namespace {
 
@@ -52,16 +51,6 @@ void ShowAndEnable(CBaseGui* control, bool show) {
 CShopDialog::CShopDialog() = default;
 
 CShopDialog::~CShopDialog() = default;
-
-std::wstring CShopDialog::PriceText(int price) {
-    std::wstring text = g_translator.Translate("ShopPrice");
-    const std::wstring number = std::to_wstring(price);
-    const size_t at = text.find(L"%d");
-    if (at == std::wstring::npos) {
-        return text.empty() ? number : text + L" " + number;
-    }
-    return text.replace(at, 2, number);
-}
 
 bool CShopDialog::Load() {
     CXDialog::Load();
@@ -287,7 +276,7 @@ void CShopDialog::OnHover(void* sender, void*) {
     std::wstring title;
     ToWide(item->desc.name_desc, title);
     tip->SetTitle(title);
-    static_cast<void>(tip->SetDesc(PriceText(item->desc.price)));
+    static_cast<void>(tip->SetDesc(FormatTextW(L"Цена: %d", item->desc.price)));
 }
 
 void CShopDialog::OnDrag(void* sender, void* dialog) {

@@ -24,9 +24,6 @@ public:
     bool Load() override;
     void Show() override;
 
-    // The price line of the tooltip: the translation "ShopPrice" with its first "%d" filled.
-    [[nodiscard]] static std::wstring PriceText(int price);
-
     int mode = kShopMode;
     CBaseGui* button_in_garden = nullptr;
     CBaseGui* button_in_shop = nullptr;

@@ -11,7 +11,6 @@ int g_physicsGroupLevel = 0;
 CPhysicsLevel* g_physicsGroupStartLevel = nullptr;
 CPhysicsLevel*& g_chosenPhysicsLevel = g_physicsGroupStartLevel;
 bool g_showCreditsOnMenu = false;
-bool& g_creditsAfterEnd = g_showCreditsOnMenu;
 int g_currentLocationIndex = 0;
 bool g_switchingGame = false;
 bool g_restartingGame = false;

@@ -50,5 +50,3 @@ extern bool g_restartingGame;
 extern bool g_finishingGame;
 // Cleared by the controller while a game is finished.
 extern bool g_locationStateReady;
-// The same flag as the credits dialog names it: closing the credits clears it.
-extern bool& g_creditsAfterEnd;

@@ -97,12 +97,12 @@ TEST_F(CreditsTest, WhenTheRollHasPassedItStartsAgainFromBelow) {
 
 TEST_F(CreditsTest, ClosingStopsTheClipAndShowingAgainStartsOver) {
     CCredits* credits = LoadCredits();
-    g_creditsAfterEnd = true;
+    g_showCreditsOnMenu = true;
     credits->Show();
     ASSERT_NE(credits->video, nullptr);
     LayerFrames(20);
     credits->Close(0);
-    EXPECT_FALSE(g_creditsAfterEnd) << "the menu no longer opens the credits by itself";
+    EXPECT_FALSE(g_showCreditsOnMenu) << "the menu no longer opens the credits by itself";
     LayerFrames(2);
     EXPECT_EQ(credits->video, nullptr);
     credits->Show();

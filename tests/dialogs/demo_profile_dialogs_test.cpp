@@ -5,6 +5,7 @@
 #include "dialogs/setting_dialog.h"
 #include "gui/edit_field.h"
 #include "gui/gui_manager.h"
+#include "gui/list_box.h"
 #include "gui/text.h"
 #include "profile_dialog_fixture.h"
 #include "scenes/profile_manager.h"
@@ -84,6 +85,26 @@ TEST_F(RefusedLetterTest, ALetterTheFieldCannotTakeIsToldAndLatinAccentsAreTaken
     EXPECT_FALSE(note->visible) << "a letter taken again";
 }
 
+// The same letters typed into a new line of the players' list.
+TEST_F(RefusedLetterTest, AListLineTellsTheRefusedLetterToo) {
+    MakePlayers({L"Player"});
+    CXDialog* dialog = MenuDialog("profile_dialog");
+    ASSERT_NE(dialog, nullptr);
+    CBaseGui* note = dialog->FindChild("refused_letter_note");
+    ASSERT_NE(note, nullptr);
+    dialog->Show();
+    Click(dialog, "button_new");
+    auto* list = dynamic_cast<CBaseListBox*>(dialog->FindChild("list_profiles"));
+    LayerFrames(4);
+    EXPECT_FALSE(note->visible) << "nothing refused yet";
+    LayerFrames(6);
+    EXPECT_EQ(list->EditControl()->GetText(), L"Zoë");
+    EXPECT_TRUE(note->visible) << "the CJK letter refused";
+    LayerFrames(4);
+    EXPECT_EQ(list->EditControl()->GetText(), L"Zoëa");
+    EXPECT_FALSE(note->visible) << "a letter taken again";
+}
+
 TEST_F(DemoProfileDialogsTest, EveryDialogOfTheMenuIsThereWithItsControls) {
     const struct {
         const char* dialog;
@@ -91,6 +112,7 @@ TEST_F(DemoProfileDialogsTest, EveryDialogOfTheMenuIsThereWithItsControls) {
     } expected[] = {
         {"profile_dialog", "list_profiles"},        {"profile_dialog", "button_new"},
         {"profile_dialog", "button_rename"},        {"profile_dialog", "button_delete"},
+        {"profile_dialog", "refused_letter_note"},
         {"new_profile_dialog", "edit_profile"},     {"new_profile_dialog", "button_cancel"},
         {"new_profile_dialog", "refused_letter_note"},
         {"setting_dialog", "music_status_check"},   {"setting_dialog", "sound_perc"},

@@ -63,15 +63,14 @@ TEST_F(NotePadTest, TheButtonsFollowTheSpreads) {
     EXPECT_TRUE(Shown("button_next"));
     EXPECT_TRUE(Shown("button_prev"));
     Click("button_next");
-    EXPECT_EQ(notepad->GetCurrentSpread(), 2);
+    EXPECT_EQ(progress->notePadCurrentPage, 2);
     EXPECT_FALSE(Shown("button_next"));
     EXPECT_TRUE(Shown("button_prev"));
     Click("button_prev");
     Click("button_prev");
-    EXPECT_EQ(notepad->GetCurrentSpread(), 0);
+    EXPECT_EQ(progress->notePadCurrentPage, 0) << "every turn is kept in the profile";
     EXPECT_TRUE(Shown("button_next"));
     EXPECT_FALSE(Shown("button_prev"));
-    EXPECT_EQ(progress->notePadCurrentPage, 0) << "every turn is kept in the profile";
 }
 
 TEST_F(NotePadTest, ASpreadNamingAPageTheDescriptionLacksIsLogged) {
@@ -110,21 +109,31 @@ TEST_F(NotePadTest, AForwardTurnNeverGoesPastTheLastSpread) {
     progress->notePadCurrentPage = 2;
     notepad->Show();
     Click("button_next");
-    EXPECT_EQ(notepad->GetCurrentSpread(), 2);
     EXPECT_EQ(progress->notePadCurrentPage, 2);
+}
+
+// A saved spread past the last (a file of other spreads) draws nothing; both buttons lead back.
+TEST_F(NotePadTest, ASavedSpreadPastTheLastOffersBothTurns) {
+    ThreeSpreads();
+    progress->notePadCurrentPage = 5;
+    notepad->Show();
+    EXPECT_TRUE(Shown("button_next"));
+    EXPECT_TRUE(Shown("button_prev"));
+    Click("button_next");
+    EXPECT_EQ(progress->notePadCurrentPage, 2) << "the last spread";
+    EXPECT_FALSE(Shown("button_next"));
 }
 
 TEST_F(NotePadTest, TurningToAPageMakesItsSpreadCurrent) {
     ThreeSpreads();
     notepad->Show();
     notepad->TurnToBlock(7);
-    EXPECT_EQ(notepad->GetCurrentSpread(), 2);
     EXPECT_EQ(progress->notePadCurrentPage, 2);
     EXPECT_FALSE(Shown("button_next"));
     for (const int page : {-1, 99}) {
         SCOPED_TRACE(page);
         notepad->TurnToBlock(page);
-        EXPECT_EQ(notepad->GetCurrentSpread(), 2) << "no spread holds it";
+        EXPECT_EQ(progress->notePadCurrentPage, 2) << "no spread holds it";
     }
     ASSERT_NE(notepad->FindPage(7), nullptr);
     EXPECT_EQ(notepad->FindPage(7)->block_num, 7);

@@ -155,11 +155,13 @@ TEST_F(ProfileListTest, NewLinesStopAtTheLimit) {
     }
 }
 
-// With one player allowed, a new name renames the one player and starts the game anew.
+// With one player allowed, a new name renames the one player and starts the game anew: the
+// saved game too, which the menu reads back once the list closes.
 TEST_F(AnnaTypedInTheListTest, TheSinglePlayerIsRenamedAndStartsAnew) {
     g_gameParams.max_list_profiles = 1;
     MakePlayers({L"Boris"});
     g_profileManager.FindProfile(L"Boris")->progress.money = 50;
+    ASSERT_TRUE(g_profileManager.FindProfile(L"Boris")->SaveProgress());
     dialog->Show();
     Click(dialog, "button_new");
     EXPECT_EQ(Lines(), L"") << "the line's text is emptied";
@@ -172,18 +174,23 @@ TEST_F(AnnaTypedInTheListTest, TheSinglePlayerIsRenamedAndStartsAnew) {
     EXPECT_EQ(anna->progress.money, 0);
     EXPECT_EQ(g_profileManager.GetCurrentProfile(), anna) << "the renamed player stays current";
     EXPECT_FALSE(std::filesystem::exists(PlayerFile(L"Boris").parent_path()));
+    g_profileManager.FindProfile(L"Anna")->LoadProgress();
+    EXPECT_EQ(g_profileManager.FindProfile(L"Anna")->progress.money, 0) << "the saved game starts anew";
 }
 
 TEST_F(AnnaTypedInTheListTest, TheSinglePlayerRetypingItsNameStillStartsAnew) {
     g_gameParams.max_list_profiles = 1;
     MakePlayers({L"Anna"});
     g_profileManager.FindProfile(L"Anna")->progress.money = 50;
+    ASSERT_TRUE(g_profileManager.FindProfile(L"Anna")->SaveProgress());
     dialog->Show();
     Click(dialog, "button_new");
     LayerFrames(12);
     EXPECT_EQ(Lines(), L"Anna");
     EXPECT_FALSE(IsOpen("profile_already_exist_dialog"));
     EXPECT_EQ(g_profileManager.FindProfile(L"Anna")->progress.money, 0);
+    g_profileManager.FindProfile(L"Anna")->LoadProgress();
+    EXPECT_EQ(g_profileManager.FindProfile(L"Anna")->progress.money, 0) << "the saved game starts anew";
 }
 
 // Escape in frame 3.

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/profile_settings.h"
 #include "dialogs/setting_dialog.h"
 #include "engine/hge.h"
 #include "gui/button.h"
@@ -122,22 +123,28 @@ TEST_F(SettingDialogTest, OkStoresTheShownOptionsAndKeepsTheOthers) {
     EXPECT_EQ(reread.settings.relaxMode, 1);
 }
 
-// The music slider is 100 wide at x 110 on screen: a press at x 150.5 sets 40.
-class MusicSliderTest : public SettingDialogTest {
+// The sliders are 100 wide at x 110 on screen: a press at x 150.5 on the music sets 40, then
+// one at x 130.5 on the sound sets 20.
+class VolumeSlidersTest : public SettingDialogTest {
 protected:
-    [[nodiscard]] std::string InputScript() const override { return "2 click 150.5 144\n"; }
+    [[nodiscard]] std::string InputScript() const override { return "2 click 150.5 144\n6 click 130.5 184\n"; }
 };
 
-TEST_F(MusicSliderTest, TheVolumeFollowsTheSliderAtOnceAndCancelKeepsIt) {
+TEST_F(VolumeSlidersTest, TheVolumesFollowTheSlidersAtOnceAndCancelKeepsThem) {
     MakePlayers({L"Anna"});
     g_profileManager.musicVolume = 80;
+    g_profileManager.soundVolume = 90;
     dialog->Show();
     LayerFrames(4);
     EXPECT_EQ(g_profileManager.musicVolume, 40);
     EXPECT_EQ(dynamic_cast<CText*>(dialog->FindChild("music_perc"))->text, L"40%");
-    EXPECT_EQ(dynamic_cast<CText*>(dialog->FindChild("sound_perc"))->text, L"100%");
+    EXPECT_EQ(dynamic_cast<CText*>(dialog->FindChild("sound_perc"))->text, L"90%");
+    LayerFrames(4);
+    EXPECT_EQ(SoundVolume(), 20) << "the volume every effect plays at";
+    EXPECT_EQ(dynamic_cast<CText*>(dialog->FindChild("sound_perc"))->text, L"20%");
     dialog->Close(0);
     EXPECT_EQ(g_profileManager.musicVolume, 40) << "cancel reverts nothing";
+    EXPECT_EQ(SoundVolume(), 20);
 }
 
 TEST_F(SettingDialogTest, TheFullScreenBoxFollowsTheDesktop) {

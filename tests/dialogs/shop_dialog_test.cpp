@@ -243,6 +243,7 @@ TEST_F(GardenDragTest, ABenchIsPlacedWhereItFitsAndShownRedWhereItDoesNot) {
     EXPECT_TRUE(anna.progress.purchases.empty());
     EXPECT_EQ(shop->dragged, nullptr);
     EXPECT_TRUE(Lines(*shop->list_shop).empty()) << "nothing left to place";
+    EXPECT_TRUE(Lines(*shop->list_shop->LinkedBox()).empty()) << "no element left to drag";
 }
 
 TEST_F(ShopTest, AGardenItemMustFitInsideTheField) {
@@ -309,8 +310,9 @@ protected:
             <height>40</height><font_name>fnt</font_name></ctrl>)");
         Files()["elements.xml"] = GuiFile(std::string(kTemplate) + R"(<ctrl><class_name>CToolTip</class_name>
             <name>tip</name><id>7</id><width>300</width><height>10</height><ext_path>tip.xml</ext_path></ctrl>)");
+        // A translation of another price word changes nothing: the price line is the game's own.
         Files()["prices.xml"] =
-            "<Translates><Word><title>ShopPrice</title><value>Цена: %d</value></Word></Translates>";
+            "<Translates><Word><title>ShopPrice</title><value>Price %d</value></Word></Translates>";
         EXPECT_TRUE(g_translator.Load("prices.xml"));
     }
     void TearDown() override {
@@ -321,7 +323,7 @@ protected:
     [[nodiscard]] std::string InputScript() const override { return "3 move 20 24\n"; }
 };
 
-TEST_F(ShopToolTipTest, TheTooltipShowsTheTitleAndTheTranslatedPrice) {
+TEST_F(ShopToolTipTest, TheTooltipShowsTheTitleAndThePrice) {
     Files()["list.xml"] = GuiFile(std::string(kTemplate) + R"(<ctrl><class_name>CCompositeListBox</class_name>
         <name>elements</name><id>3</id><pos x="0" y="0"/><width>150</width><height>400</height>
         <ext_path>elements.xml</ext_path><text_id>1</text_id><height_step>20</height_step>
@@ -334,25 +336,6 @@ TEST_F(ShopToolTipTest, TheTooltipShowsTheTitleAndTheTranslatedPrice) {
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->title_text->text, L"rose title");
     EXPECT_EQ(tip->desc_text->text, L"Цена: 100");
-}
-
-TEST_F(ShopTest, ThePriceLineFillsOnlyTheFirstNumberOfItsTranslation) {
-    struct Case {
-        const char* translation;
-        std::wstring shown;
-    };
-    for (const Case& c :
-         {Case{"Цена: %d", L"Цена: 250"}, Case{"%s%n %d of %d", L"%s%n 250 of %d"}, Case{nullptr, L"250"}}) {
-        SCOPED_TRACE(c.translation != nullptr ? c.translation : "none");
-        g_translator = CTranslator();
-        if (c.translation != nullptr) {
-            Files()["prices.xml"] = std::string("<Translates><Word><title>ShopPrice</title><value>") +
-                                    c.translation + "</value></Word></Translates>";
-            ASSERT_TRUE(g_translator.Load("prices.xml"));
-        }
-        EXPECT_EQ(CShopDialog::PriceText(250), c.shown);
-    }
-    g_translator = CTranslator();
 }
 
 }  // namespace

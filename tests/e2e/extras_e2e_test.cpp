@@ -32,6 +32,12 @@ constexpr Point kLaboratoryFlask{108, 628};
 constexpr Point kLaboratoryCrystal{172, 628};
 constexpr Point kLaboratoryPrice{800, 600};
 constexpr Point kLaboratoryLeftArrow{44, 612};
+constexpr Point kLaboratoryBuy{724, 616};
+// The strip's first slot, where the bought crystal (a violet disc) goes.
+constexpr Point kStripCorner{256, 712};
+bool Violet(uint32_t rgb) {
+    return ((rgb >> 16) & 0xFF) > 0xA0 && ((rgb >> 8) & 0xFF) < 0xA0 && (rgb & 0xFF) > 0xE0;
+}
 // The tan of the strip's arrows, and the dark ink of the arrow drawn on them.
 bool Tan(uint32_t rgb) {
     return ((rgb >> 16) & 0xFF) > 0xB0 && ((rgb >> 8) & 0xFF) > 0x98 && (rgb & 0xFF) > 0x70 && (rgb & 0xFF) < 0xA0;
@@ -63,7 +69,7 @@ protected:
 };
 
 // From the quay to the notebook, empty and saying so, then with the letter's note, the
-// laboratory, the ship's parts and the shop's rose; the shop closed leads back to the quay,
+// laboratory's crystal, which goes to the strip, the ship's parts and the shop's rose; the shop closed leads back to the quay,
 // and the player's progress keeps the rose.
 TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
     std::string script = TutorialDone() + Tap(120, kNotebookButton);
@@ -75,9 +81,11 @@ TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
     const int laboratoryShown = LastFrame(script) + kDialogOpens - 10;
     script += Tap(kDialogOpens, kLaboratoryCrystal);
     const int crystalPicked = LastFrame(script) + 20;
-    script += Tap(kDialogOpens, kLaboratoryFlask);
+    script += Tap(kDialogOpens, kLaboratoryBuy) + Tap(kDialogOpens, kLaboratoryFlask);
     const int flaskPicked = LastFrame(script) + 20;
-    script += Tap(kDialogOpens, kFullDialogClose) + Tap(kDialogOpens, kShipPartsButton);
+    script += Tap(kDialogOpens, kFullDialogClose);
+    const int laboratoryClosed = LastFrame(script) + kDialogOpens - 10;
+    script += Tap(kDialogOpens, kShipPartsButton);
     const int shipPartsShown = LastFrame(script) + kDialogOpens;
     script += Tap(kDialogOpens, kShipPartsClose) + Tap(kDialogOpens, kShopButton);
     script += Move(kDialogOpens, kShopRose) + "+4 down LBUTTON\n" + Move(6, {200, 130}) + Move(6, kShopLawn) +
@@ -90,7 +98,7 @@ TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
     const int frames = shopClosed + 1;
     const RunResult run = Run(frames,
                               {emptyNotebookShown, notebookShown, laboratoryShown, crystalPicked, flaskPicked,
-                               shipPartsShown,
+                               laboratoryClosed, shipPartsShown,
                                questionShown,
                                roseBought, shopClosed},
                               script);
@@ -124,6 +132,10 @@ TEST_F(QuayRunTest, TheHudColumnOpensTheNotebookLaboratoryShipPartsAndShop) {
     EXPECT_GT(laboratory.PixelsWhere(kLaboratoryLeftArrow, {32, 32}, Tan), 200) << "the left arrow's disc";
     EXPECT_GT(laboratory.PixelsWhere({kLaboratoryLeftArrow.x + 6, kLaboratoryLeftArrow.y + 6}, {20, 20}, ArrowInk), 30)
         << "the arrow drawn on it";
+    // The crystal, an artefact bought for 30 of the two finds' 130, goes to the quay's strip.
+    const Snapshot bought(SnapshotPath(laboratoryClosed));
+    ASSERT_TRUE(bought.Loaded());
+    EXPECT_GT(bought.PixelsWhere(kStripCorner, {40, 40}, Violet), 100) << "the bought crystal in the strip";
     EXPECT_TRUE(shipParts.Near(512, 300, 0x20293B)) << "the ship's parts " << std::hex << shipParts.Rgb(512, 300);
     EXPECT_TRUE(shop.Near(600, 400, 0x3B632A)) << "the shop's lawn " << std::hex << shop.Rgb(600, 400);
     EXPECT_NE(ReadText(Profiles() / "Anna" / "Anna.save").find("rose"), std::string::npos) << "the shop's rose";

@@ -178,6 +178,64 @@ TEST(SampleDataTest, ShopLaboratoryCreditsAndGlobalObjectAreFullyRead) {
     ExpectFullyRead<TGlobalObjectStr>("Data/Scripts/Global_Object/Global_Object.xml", "Global_Object");
 }
 
+// The names of every control a GUI file places, nested ones too.
+void CollectControlNames(const TiXmlElement& parent, std::set<std::string>* names) {
+    for (const TiXmlElement* ctrl = parent.FirstChildElement(); ctrl; ctrl = ctrl->NextSiblingElement()) {
+        if (const TiXmlElement* name = ctrl->FirstChildElement("name"); name && name->GetText())
+            names->insert(name->GetText());
+        CollectControlNames(*ctrl, names);
+    }
+}
+
+// The options dialog is the same file in every layer: the cover over its greyed full-screen
+// box (a desktop at most 1024x768, in full screen) opens the notice of that layer, and its
+// difficulty button the question of that layer where the layer's screen stores the answer.
+TEST(SampleDataTest, EveryLayerWithOptionsHoldsTheDialogsTheyOpen) {
+    const struct {
+        const char* file;
+        bool asksDifficulty;
+    } layers[] = {{"Data/Gui/Base/MainIntarface.xml", false},
+                  {"Data/Gui/Authorize/AuthorizeInterface.xml", true},
+                  {"Data/Gui/Hiding/main.xml", true}};
+    for (const auto& layer : layers) {
+        SCOPED_TRACE(layer.file);
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile((kRoot + "/" + layer.file).c_str()));
+        std::set<std::string> names;
+        CollectControlNames(*document.RootElement(), &names);
+        ASSERT_EQ(names.count("setting_dialog"), 1u);
+        EXPECT_EQ(names.count("window_denide_dialog"), 1u);
+        EXPECT_EQ(names.count("offer_dialog2"), layer.asksDifficulty ? 1u : 0u);
+    }
+}
+
+// The laboratory sells its artefacts into the inventory of the location being played, whose
+// strip shows only objects that location describes: without one the bought artefact stays
+// out of sight.
+TEST(SampleDataTest, EveryLaboratoryArtefactIsAnObjectOfEveryLocation) {
+    TLaboratoryDesc laboratory;
+    ExpectFullyRead("Data/Scripts/Game/Laboratory/Laboratory.xml", "Laboratory", &laboratory);
+    for (const char* location : {"Harbour", "Old_Mill"}) {
+        SCOPED_TRACE(location);
+        TiXmlDocument list;
+        ASSERT_TRUE(list.LoadFile((kRoot + "/Data/Maps/" + location + "/Objects.xml").c_str()));
+        std::set<std::string> withIcon;
+        for (const TiXmlElement* path = list.RootElement()->FirstChildElement("Object"); path;
+             path = path->NextSiblingElement("Object")) {
+            TiXmlDocument object;
+            ASSERT_TRUE(object.LoadFile((kRoot + "/" + path->GetText()).c_str())) << path->GetText();
+            const TiXmlElement* name = object.RootElement()->FirstChildElement("name");
+            if (name && name->GetText() && object.RootElement()->FirstChildElement("sprite_icon"))
+                withIcon.insert(name->GetText());
+        }
+        for (const TLabDesc& item : laboratory.Objects_Descs) {
+            if (item.artefact) {
+                EXPECT_EQ(withIcon.count(item.name), 1u) << item.name;
+            }
+        }
+    }
+}
+
 // A game's file through the record its type reads: a scene of a room (a find scene may be a
 // sub-game too), or a mini-game's description.
 void ExpectGameFileFullyRead(const TGame& game) {

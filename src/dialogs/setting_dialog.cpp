@@ -160,6 +160,7 @@ void CSettingDialog::AskDifficulty() {
 
 void CSettingDialog::Show() {
     CXDialog::Show();
+    ShowDifficultyButton(FindLayerDialog(g_guiManager.currentLayer, "offer_dialog2") != nullptr);
     const CProfile* player = CurrentPlayer();
     if (player == nullptr) {
         return;
@@ -171,6 +172,16 @@ void CSettingDialog::Show() {
         sound->SetPercent(g_profileManager.soundVolume);
     }
     ShowOptions(player->settings);
+}
+
+// A layer without the casual-or-expert question (the physics screen shares the menu's options
+// file) hides the button that asks it: there it did nothing, a button a player pressed in vain.
+void CSettingDialog::ShowDifficultyButton(bool shown) {
+    for (const char* name : {"button_difficuity", "button_difficuity_label"}) {
+        if (CBaseGui* control = FindChild(name)) {
+            control->SetVisible(shown);
+        }
+    }
 }
 
 void CSettingDialog::ShowOptions(const TProfileSettings& settings) {

@@ -43,6 +43,7 @@ private:
     [[nodiscard]] CStatusCheck* Slider(int32_t sliderId);
     void SubscribeHandlers();
     void ShowVolumeText(int32_t textId, int32_t sliderId);
+    void ShowDifficultyButton(bool shown);
     void ShowOptions(const TProfileSettings& settings);
     void UpdateFullScreenBox();
     void UpdateWideScreenBox();

@@ -232,6 +232,17 @@ TEST_F(SettingDialogTest, TheDifficultyOfferShowsThePlayersChoice) {
     EXPECT_EQ(dynamic_cast<CButton*>(offer->FindChild("button_casual"))->state, CButton::kNormal);
 }
 
+TEST_F(SettingDialogTest, ALayerWithoutTheDifficultyQuestionHidesItsButton) {
+    MakePlayers({L"Anna"});
+    dialog->Show();
+    EXPECT_TRUE(dialog->FindChild("button_difficuity")->visible);
+    LoadMenu(MenuDialogCtrl("CSettingDialog", "setting_dialog", "settings.xml", 15, 16));
+    auto* lone = dynamic_cast<CSettingDialog*>(MenuDialog("setting_dialog"));
+    ASSERT_NE(lone, nullptr);
+    lone->Show();
+    EXPECT_FALSE(lone->FindChild("button_difficuity")->visible);
+}
+
 TEST_F(SettingDialogTest, WithoutAPlayerOnlyTheVolumesAreStored) {
     dialog->Show();
     dynamic_cast<CStatusCheck*>(dialog->FindChild("sound_status_check"))->SetPercent(25);

@@ -40,12 +40,3 @@ bool SaveSceneText(const char** text, CBaseGame* game, THOScene* scratch) {
     CaptureWorldObjects(*scratch, game);
     return WriteXmlText(kSceneRoot, *scratch, text);
 }
-
-bool SaveSceneFile(const char* path) {
-    if (path == nullptr) {
-        return false;
-    }
-    THOScene scene;
-    CaptureWorldObjects(scene, nullptr);
-    return SaveXmlFile(path, kSceneRoot, scene);
-}

@@ -1,4 +1,6 @@
-// Scene descriptions read from files and texts into the game's world objects, and written back.
+// Scene descriptions read from files and texts into the game's world objects, and written
+// back as text. No scene file of world objects is written: the two writers of scene files,
+// the physics controller and the level editor, write physics scenes (docs/physics.md).
 #pragma once
 
 #include "data/records/scene_desc.h"
@@ -19,6 +21,3 @@ class CBaseGame;
 // and keep it as the game's scene state) and prints it. The text is owned by the document
 // printer and valid until its next print: copy it at once.
 [[nodiscard]] bool SaveSceneText(const char** text, CBaseGame* game, THOScene* scratch);
-
-// Captures the world objects that belong to no game and saves them to the path.
-[[nodiscard]] bool SaveSceneFile(const char* path);

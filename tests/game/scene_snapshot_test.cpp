@@ -237,13 +237,4 @@ TEST_F(SceneLoaderTest, SavedTextHoldsTheGamesFields) {
     EXPECT_FALSE(SaveSceneText(nullptr, &game_, &scratch));
 }
 
-TEST_F(SceneLoaderTest, SceneFileOfNoGameIsWrittenWithAnEmptyFieldList) {
-    ASSERT_TRUE(LoadSceneText(kTwoFieldScene, &game_));
-    ASSERT_TRUE(SaveSceneFile(path_.c_str()));
-    std::ifstream file(path_);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("<fields size=\"0\" />"), std::string::npos) << text;
-    EXPECT_FALSE(SaveSceneFile(nullptr));
-}
-
 }  // namespace

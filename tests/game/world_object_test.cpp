@@ -50,7 +50,9 @@ protected:
         g_particleManager.LoadDeclarations("t/magic.xml");
         Files()["m/red.xml"] =
             "<Scene><life_time>0.25</life_time><fast_stop>1</fast_stop><Layers><Layer><resource>t/red.png"
-            "</resource><max_alpha>255</max_alpha></Layer></Layers></Scene>";
+            "</resource><hot_spot>0</hot_spot><enable_time>0</enable_time><life_time>0.25</life_time>"
+            "<alpha_enable_coeff>1000</alpha_enable_coeff><alpha_disable_coeff>1000</alpha_disable_coeff>"
+            "<max_alpha>255</max_alpha></Layer></Layers></Scene>";
         Files()["m/Declared.xml"] =
             "<Movies><Movies_array><Movie><Name>flash</Name><Dir>m/red.xml</Dir></Movie></Movies_array></Movies>";
         ASSERT_TRUE(g_movieLibrary.Load("m/Declared.xml"));

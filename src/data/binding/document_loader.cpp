@@ -174,6 +174,10 @@ void LogXmlReadFailure(const char* source, const TiXmlElement& root) {
     }
 }
 
+void LogXmlRecordLeftOut(const char* source) {
+    LogXml("XML: %s is left out: it cannot be read whole", source);
+}
+
 void LogXmlUnreadElement() {
     const XmlUnreadElement& unread = LastXmlUnreadElement();
     if (unread.element == nullptr) {

@@ -4,6 +4,8 @@
 
 #include <tinyxml.h>
 
+#include <utility>
+
 #include "data/binding/xml_binding.h"
 
 // Where a document is read from: the plain file first and, when that is missing or not
@@ -27,6 +29,8 @@ enum class XmlSource { kDiskFirst, kVfsOnly };
 [[nodiscard]] const char* ChildText(const TiXmlElement& parent, const char* name);
 // Logs the source and the element where the last ReadXml on this thread stopped.
 void LogXmlReadFailure(const char* source, const TiXmlElement& root);
+// Logs that the record read in part from the source is not kept.
+void LogXmlRecordLeftOut(const char* source);
 
 // Reads the file's root element into the target. False, with the target untouched, when
 // the file cannot be read or its root has another name. A record that stops at a
@@ -46,6 +50,29 @@ bool LoadXmlWithPackFallback(const char* path, const char* root, T* target,
     if (!ReadXml(element, target)) {
         LogXmlReadFailure(path, *element);
     }
+    return true;
+}
+
+// The same for a record that is kept only whole (a declared wind, a declared movie): false,
+// with the target untouched, also when a required member is missing or unreadable (logged;
+// a missing file is quiet, another root is logged as above).
+template <class T>
+bool LoadWholeXmlWithPackFallback(const char* path, const char* root, T* target) {
+    if (path == nullptr || target == nullptr) {
+        return false;
+    }
+    TiXmlDocument document(path);
+    const TiXmlElement* element = LoadXmlRoot(&document, path, root, XmlSource::kDiskFirst);
+    if (element == nullptr) {
+        return false;
+    }
+    T record{};
+    if (!ReadXml(element, &record)) {
+        LogXmlReadFailure(path, *element);
+        LogXmlRecordLeftOut(path);
+        return false;
+    }
+    *target = std::move(record);
     return true;
 }
 

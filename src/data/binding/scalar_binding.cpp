@@ -13,6 +13,10 @@ const char* SkipSpace(const char* text) {
     return text;
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 const char* TextEnd(const char* text) {
     return text + std::strlen(text);
 }
@@ -110,6 +114,12 @@ bool ParseScalar(const char* text, float* value) {
     text = SkipSpace(text);
     const char* start = *text == '+' ? text + 1 : text;  // from_chars takes no plus sign
     if (*start == '-' && text != start) {
+        return false;
+    }
+    // Only a decimal number: from_chars also takes "inf" and "nan", which put values no
+    // file can mean (an endless position, a never-equal angle) into a record.
+    const char* digits = *start == '-' ? start + 1 : start;
+    if (!IsDigit(digits[0]) && !(digits[0] == '.' && IsDigit(digits[1]))) {
         return false;
     }
     float number = 0.0f;

@@ -276,7 +276,10 @@ bool ReadMember(const XmlMember<T, MT, U>& m, const TiXmlElement& element, const
 
 // An optional member is left out when its read would give it back: a scalar or list that
 // holds its type's zero value and that is also its record's initial value, a nested record
-// that holds the value its enclosing record starts it at.
+// that holds the value its enclosing record starts it at, compared member by member. Leaving
+// out every zero, or an entity whose sprites and data alone are at their defaults, changed
+// stored values: a 0 in a member that starts at -1 read back as -1, an entity's state or
+// events came back at their defaults.
 template <class T, class MT, XmlUse U>
 bool IsLeftOut(const XmlMember<T, MT, U>& m, const T& record) {
     if constexpr (U == XmlUse::kOptional) {
@@ -323,6 +326,8 @@ public:
         const bool read = kMembers.Apply([&](const auto&... m) {
             return (xml_binding_detail::ReadMember(m, element, child, value) && ...);
         });
+        // Noted for ReadXml's log line: an element out of order or misspelt was otherwise
+        // dropped without a word, and the data file silently lost its setting.
         if (read && child != nullptr) {
             NoteXmlUnreadElement(element, *child);
         }

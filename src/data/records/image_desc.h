@@ -24,15 +24,13 @@ struct TImage {
     std::string video_loop;  // looped while the character is silent
     hgeVector video_loop_pos;
 
-    // Run-time state of the dialog that shows the entry; not part of the file.
+    // Run-time state of the dialog that shows the entry; not part of the file. The sound's
+    // channels are the sound's own, the clips are kept by the conversation's image
+    // (dialogs/conversation_image.h), so the entry carries no slot for them.
     float time = 0.0f;
     float alpha = 0.0f;
-    int sound_channel = 0;
     int animation = -1;
     int emitter = -1;
-    int video_conversation_id = 0;
-    int video_loop_id = 0;
-    bool shown = false;
 };
 
 constexpr auto XmlMembers(const TImage*) {

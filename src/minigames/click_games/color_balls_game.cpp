@@ -357,13 +357,13 @@ std::string CColorBallsGame::Serialize() {
     for (const TSpriteStates& cell : Cells()) {
         record.hge_vec_array.push_back(BoardCell(&cell));
     }
-    return WriteSaveRecord(record);
+    return WriteSaveRecordWith(record, WriteSerializeOnlyHgeVectorArray);
 }
 
 bool CColorBallsGame::Deserialize(const std::string& text) {
     m_restored = false;
     TSerializeOnlyHgeVectorArray record;
-    if (!ReadSaveRecord(text, &record)) {
+    if (!ReadSaveRecordWith(text, &record, ReadSerializeOnlyHgeVectorArray)) {
         return false;
     }
     // A cell off the board would make the cell-by-cell walk of the next roll endless.

@@ -361,12 +361,12 @@ void CGetDirectionsGame::RenderInput() {
 std::string CGetDirectionsGame::Serialize() {
     TSerializeIntArray record;
     record.int_array = {m_stage, m_checkpoint, m_step};
-    return WriteSaveRecord(record);
+    return WriteSaveRecordWith(record, WriteSerializeIntArray);
 }
 
 bool CGetDirectionsGame::Deserialize(const std::string& text) {
     TSerializeIntArray record;
-    if (!ReadSaveRecord(text, &record)) {
+    if (!ReadSaveRecordWith(text, &record, ReadSerializeIntArray)) {
         return false;
     }
     if (record.int_array.size() != 3) {

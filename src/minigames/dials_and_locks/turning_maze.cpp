@@ -179,7 +179,7 @@ void CMaze::RenderBackground() {
 
 bool CMaze::Deserialize(const std::string& text) {
     TSerializeHgeVectorArray record;
-    if (!ReadSaveRecord(text, &record)) {
+    if (!ReadSaveRecordWith(text, &record, ReadSerializeHgeVectorArray)) {
         return false;
     }
     for (size_t j = 0; j < Cells().size() && j < record.hge_vec_array.size(); ++j) {

@@ -293,14 +293,14 @@ std::string CScalesGame::Serialize() {
         record.hge_vec_array.push_back(cell.position);
     }
     record.float_val = {m_beamAngle, m_targetAngle};
-    return WriteSaveRecord(record);
+    return WriteSaveRecordWith(record, WriteSerializeHgeVectorArray);
 }
 
 bool CScalesGame::Deserialize(const std::string& text) {
     // Whatever cannot be restored, the beam shows its tilt from the first update.
     m_settleAtOnce = true;
     TSerializeHgeVectorArray record;
-    if (!ReadSaveRecord(text, &record)) {
+    if (!ReadSaveRecordWith(text, &record, ReadSerializeHgeVectorArray)) {
         return false;
     }
     const size_t count = std::min(Cells().size(), record.hge_vec_array.size());

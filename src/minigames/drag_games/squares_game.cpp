@@ -270,12 +270,12 @@ std::string CSquaersGame::Serialize() {
     for (const TSpriteStates& cell : Cells()) {
         record.hge_vec_array.push_back(cell.position);
     }
-    return WriteSaveRecord(record);
+    return WriteSaveRecordWith(record, WriteSerializeOnlyHgeVectorArray);
 }
 
 bool CSquaersGame::Deserialize(const std::string& text) {
     TSerializeOnlyHgeVectorArray record;
-    if (!ReadSaveRecord(text, &record)) {
+    if (!ReadSaveRecordWith(text, &record, ReadSerializeOnlyHgeVectorArray)) {
         return false;
     }
     const size_t count = std::min(Cells().size(), record.hge_vec_array.size());

@@ -280,13 +280,13 @@ std::string CStrangePuzzleGame::Serialize() {
         record.string_array.push_back(FirstName(cell));
         record.float_val.push_back(cell.current_angle);
     }
-    return WriteSaveRecord(record);
+    return WriteSaveRecordWith(record, WriteSerializeHgeVectorArray);
 }
 
 bool CStrangePuzzleGame::Deserialize(const std::string& text) {
     TSerializeHgeVectorArray record;
     std::vector<std::pair<size_t, size_t>> matches;
-    if (!ReadSaveRecord(text, &record) || !SavedPiecesFit(record)) {
+    if (!ReadSaveRecordWith(text, &record, ReadSerializeHgeVectorArray) || !SavedPiecesFit(record)) {
         return false;
     }
     MatchSavedPieces(record, &matches);

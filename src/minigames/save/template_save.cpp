@@ -49,12 +49,12 @@ std::string CTemplateMiniGame::SerializeTemplateState() {
     for (const TSpriteStates& cell : Cells()) {
         record.hge_vec_array.push_back(cell.position);
     }
-    return WriteSaveRecord(record);
+    return WriteSaveRecordWith(record, WriteSerializeHgeVectorArray);
 }
 
 bool CTemplateMiniGame::DeserializeTemplateState(const std::string& text) {
     TSerializeHgeVectorArray record;
-    if (!ReadSaveRecord(text, &record)) {
+    if (!ReadSaveRecordWith(text, &record, ReadSerializeHgeVectorArray)) {
         return false;
     }
     const size_t count = std::min(Cells().size(), record.hge_vec_array.size());
@@ -76,12 +76,12 @@ std::string CTemplateMiniGame::SerializeCellStates() {
     for (const TSpriteStates& cell : Cells()) {
         record.int_array.push_back(cell.current_state);
     }
-    return WriteSaveRecord(record);
+    return WriteSaveRecordWith(record, WriteSerializeIntArray);
 }
 
 bool CTemplateMiniGame::DeserializeCellStates(const std::string& text) {
     TSerializeIntArray record;
-    if (!ReadSaveRecord(text, &record)) {
+    if (!ReadSaveRecordWith(text, &record, ReadSerializeIntArray)) {
         return false;
     }
     const size_t count = std::min(Cells().size(), record.int_array.size());

@@ -140,7 +140,7 @@ std::string CSwapCounters::Serialize() {
     for (const TSpriteStates& cell : Cells()) {
         record.hge_vec_array.push_back(cell.position);
     }
-    return WriteSaveRecord(record);
+    return WriteSaveRecordWith(record, WriteSerializeHgeVectorArray);
 }
 
 bool CSwapCounters::Deserialize(const std::string& text) {

@@ -164,7 +164,7 @@ std::string CFindWords::Serialize() {
         record.findings.push_back(word);
         record.indicies.push_back({std::vector<int>(cells.begin(), cells.end())});
     }
-    return WriteSaveRecord(record);
+    return WriteSaveRecordWith(record, WriteMiniGameWordsSerialize);
 }
 
 // The field's layout is checked against the field by the activation; the found words here.
@@ -174,7 +174,7 @@ bool CFindWords::Deserialize(const std::string& text) {
     TMiniGameWordsSerialize record;
     std::wstring letters;
     ToWide(m_wordsDesc.words, letters);
-    if (!ReadSaveRecord(text, &record) ||
+    if (!ReadSaveRecordWith(text, &record, ReadMiniGameWordsSerialize) ||
         !FoundCellsOnField(record, FieldGeometry::Of(m_puzzleDesc.field_data).CellCount())) {
         return false;
     }

@@ -132,8 +132,10 @@ bool CMovieLibrary::Load(const char* path) {
     }
     entries = declared.Movies_array;
     for (const TMovieDesc& entry : entries) {
+        // Only a movie read whole is kept: one missing its life time or its layers would
+        // play what its file never gave.
         TTarvicMovie movie;
-        if (LoadXmlWithPackFallback(entry.Dir.c_str(), "Scene", &movie)) {
+        if (LoadWholeXmlWithPackFallback(entry.Dir.c_str(), "Scene", &movie)) {
             movies[entry.Name] = std::move(movie);
         }
     }

@@ -156,8 +156,10 @@ void LoadWindDeclarations() {
         return;
     }
     for (const TDeclaration& entry : declared.declaration_array) {
+        // Only a wind read whole is declared: one missing its density or gravity would
+        // drift at values its file never gave.
         TWindStruct wind;
-        if (LoadXmlWithPackFallback(entry.Dir.c_str(), "Wind", &wind)) {
+        if (LoadWholeXmlWithPackFallback(entry.Dir.c_str(), "Wind", &wind)) {
             g_windDeclarations[entry.Name] = std::move(wind);
         }
     }

@@ -93,6 +93,8 @@ TEST(ScalarBinding, ParsesFloats) {
         {"2.5", true, 2.5f},      {"-1e3", true, -1000.0f}, {"+.5", true, 0.5f},
         {"3.25xyz", true, 3.25f}, {"0x10", true, 0.0f},     {"1e50", false, 9.0f},
         {"", false, 9.0f},        {"e5", false, 9.0f},      {" \t\n7", true, 7.0f},
+        {"inf", false, 9.0f},     {"-nan", false, 9.0f},    {"+infinity", false, 9.0f},
+        {"-.5", true, -0.5f},
     };
     ExpectParses(cases, std::size(cases), 9.0f);
 }

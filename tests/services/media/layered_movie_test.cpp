@@ -94,13 +94,16 @@ protected:
 TEST_F(LayeredMovieTest, LibraryKeepsOnlyReadableScenes) {
     Files()["m/scenes.xml"] = "<Scenes><life_time>1</life_time><Layers/></Scenes>";
     Files()["m/good.xml"] = Scene(1.0f, false, Layer({.image = "m/red.png"}));
+    Files()["m/timeless.xml"] = "<Scene><Layers size=\"0\"/></Scene>";  // life_time is required
     Files()["m/Declared.xml"] =
         "<Movies><Movies_array><Movie><Name>wrong_root</Name><Dir>m/scenes.xml</Dir></Movie>"
         "<Movie><Name>missing</Name><Dir>m/none.xml</Dir></Movie>"
+        "<Movie><Name>timeless</Name><Dir>m/timeless.xml</Dir></Movie>"
         "<Movie><Name>good</Name><Dir>m/good.xml</Dir></Movie></Movies_array></Movies>";
     ASSERT_TRUE(library_.Load("m/Declared.xml"));
     EXPECT_EQ(library_.movies.size(), 1u);
     EXPECT_NE(library_.FindDeclaration("good"), nullptr);
+    EXPECT_EQ(library_.FindDeclaration("timeless"), nullptr) << "a file read in part is not kept";
     EXPECT_EQ(library_.CreateMovie("wrong_root"), nullptr);
     EXPECT_EQ(library_.CreateMovie(nullptr), nullptr);
 
@@ -111,7 +114,8 @@ TEST_F(LayeredMovieTest, LibraryKeepsOnlyReadableScenes) {
 }
 
 TEST_F(LayeredMovieTest, SampleMovieLoadsWithoutComplaint) {
-    for (const char* name : {"Declared.xml", "intro_movie.xml"}) {
+    for (const char* name :
+         {"Declared.xml", "intro_movie.xml", "menu_gull.xml", "office_cut_scene.xml", "office_gull_flight.xml"}) {
         AddSampleFile(std::string("Data/Scripts/Objects/Tarvic_Movie/") + name);
     }
     for (const char* name : {"sky.png", "sun.png", "plate.png"}) {
@@ -122,6 +126,7 @@ TEST_F(LayeredMovieTest, SampleMovieLoadsWithoutComplaint) {
         Start("intro_movie");
     });
     EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(library_.movies.size(), 4u) << "every sample movie reads whole";
     ASSERT_EQ(movie_->layers.size(), 3u);
     for (const MovieLayer& layer : movie_->layers) {
         EXPECT_NE(layer.sprite, nullptr);

@@ -49,13 +49,28 @@ TEST_F(WindEffectTest, UndeclaredNamesMissingImagesAndNoDensity) {
 }
 
 TEST_F(WindEffectTest, SampleWindsAreDeclaredWithoutComplaint) {
-    for (const char* name : {"Declaration.xml", "leaves.xml", "petals_rising.xml"}) {
+    for (const char* name : {"Declaration.xml", "leaves.xml", "petals_rising.xml", "lighthouse_leaves.xml"}) {
         AddSampleFile(std::string("Data/Scripts/Wind/") + name);
     }
     EXPECT_TRUE(LogOf(LoadWindDeclarations).empty());
-    EXPECT_EQ(g_windDeclarations.size(), 2u);
+    EXPECT_EQ(g_windDeclarations.size(), 3u) << "every sample wind reads whole";
     EXPECT_EQ(g_windDeclarations["leaves"].density, 12);
     EXPECT_LT(g_windDeclarations["petals_rising"].gravity.y, 0.0f);
+}
+
+TEST_F(WindEffectTest, OnlyAWindFileReadWholeIsDeclared) {
+    Files()["Data/Scripts/Wind/Declaration.xml"] =
+        "<Declarations><declaration_array>"
+        "<declaration><Name>calm</Name><Dir>w/calm.xml</Dir></declaration>"
+        "<declaration><Name>thin</Name><Dir>w/thin.xml</Dir></declaration>"
+        "</declaration_array></Declarations>";
+    const std::string sprites = "<Wind><Sprites><action>w/leaf.png</action></Sprites>";
+    const std::string gravity = "<gravity><x>0</x><y>1</y></gravity></Wind>";
+    Files()["w/calm.xml"] = sprites + "<density>3</density>" + gravity;
+    Files()["w/thin.xml"] = sprites + gravity;  // density is required
+    LoadWindDeclarations();
+    EXPECT_EQ(g_windDeclarations.count("calm"), 1u);
+    EXPECT_EQ(g_windDeclarations.count("thin"), 0u);
 }
 
 // Particles that leave the band come back on the side they entered from; without gravity

@@ -176,15 +176,13 @@ bool CHintBehavior::Load(const std::string& scriptFile, const std::string& resou
         g_hge->System_Log("Hint script %s: missing, or its root is not hint_behavior", scriptFile.c_str());
         return false;
     }
-    m_blocks = std::move(script);
-    // An unreadable resource script costs the steps their pictures only: refusing the whole
-    // script lost every hint of the level for want of a background.
-    if (ResourceFileExists(resourceScript)) {
-        m_resources = std::make_unique<hgeResourceManager>(resourceScript.c_str());
-    } else {
-        g_hge->System_Log("Hint script %s: its resource script %s cannot be read; the hints show without pictures",
-                          scriptFile.c_str(), resourceScript.c_str());
+    if (!ResourceFileExists(resourceScript)) {
+        g_hge->System_Log("Hint script %s: its resource script %s cannot be read", scriptFile.c_str(),
+                          resourceScript.c_str());
+        return false;
     }
+    m_blocks = std::move(script);
+    m_resources = std::make_unique<hgeResourceManager>(resourceScript.c_str());
     CBaseGame* hintGame = game != nullptr ? game : HintGame();
     if (!ResumeFirstBlock(hintGame)) {
         Clear();

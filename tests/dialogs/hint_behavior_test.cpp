@@ -356,6 +356,7 @@ TEST_F(HintTest, ABadScriptLeavesTheEngineWithoutBlocks) {
     } cases[] = {
         {"missing script", "", "hints.res"},
         {"another root", "<hints><Blocks size=\"0\"/></hints>", "hints.res"},
+        {"missing resources", "<hint_behavior><Blocks size=\"0\"/></hint_behavior>", "absent.res"},
         {"no resource script named", "<hint_behavior><Blocks size=\"0\"/></hint_behavior>", ""},
     };
     for (const auto& c : cases) {
@@ -369,19 +370,6 @@ TEST_F(HintTest, ABadScriptLeavesTheEngineWithoutBlocks) {
         EXPECT_TRUE(g_hintBehavior.Blocks().Blocks.empty());
         Tick();
     }
-}
-
-TEST_F(HintTest, AScriptWhoseResourceScriptCannotBeReadRunsWithoutPictures) {
-    Files()["hints.xml"] = R"(<hint_behavior><Blocks size="1"><Block><steps>)" +
-                           Step("FIND_OBJ", "key", "ET_OK", "", "<hint_desc><back_spt>back</back_spt></hint_desc>") +
-                           "</steps></Block></Blocks></hint_behavior>";
-    ASSERT_TRUE(g_hintBehavior.Load("hints.xml", "absent.res", nullptr));
-    ASSERT_EQ(g_hintBehavior.Blocks().Blocks.size(), 1u);
-    EXPECT_EQ(g_hintBehavior.Blocks().Blocks[0].steps[0].hint_desc.back_sprite, nullptr);
-    HintNoteFoundObject("key");
-    Tick();
-    EXPECT_TRUE(StepShown(0));
-    EXPECT_TRUE(Splash()->visible);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(HintTest, WithoutAPlayerTheSplashStaysOpenButLetsGoOfFreedSprites) {
     EXPECT_TRUE(Splash()->visible);
     EXPECT_NE(Splash()->GetArrow(0).sprite, nullptr);
 
-    EXPECT_FALSE(g_hintBehavior.Load("hints.xml", "", nullptr));
+    EXPECT_FALSE(g_hintBehavior.Load("hints.xml", "absent.res", nullptr));
     EXPECT_TRUE(Splash()->visible) << "still open: no player to close it";
     EXPECT_EQ(Splash()->GetArrow(0).sprite, nullptr) << "but it holds no sprite of the freed resources";
     EXPECT_EQ(Splash()->back_sprite, nullptr);

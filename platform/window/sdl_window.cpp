@@ -74,10 +74,36 @@ void WindowEvent(const SDL_WindowEvent& event, IWindowInput* input, WindowEvents
     }
 }
 
+// SDL falls back on a driver without a display ("offscreen", whose desktop is 1024x768) when
+// the display refuses a connection for a moment: an X server with no other client resets
+// whenever its last client leaves, and every start-up query of the desktop is such a client.
+// That answer gave a 1280x1024 desktop the size of a small one, which turned full screen on
+// for good (the profile keeps it), and a window opened so showed nowhere. Only a display's
+// answer counts, tried for a while; a driver the player chose is taken as it is.
+bool InitDisplayVideo() {
+    constexpr int kTries = 40;
+    constexpr Uint32 kPause = 25;
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    for (int i = 0; i < kTries; ++i) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const bool displayless = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
+                                                           SDL_strcmp(driver, "dummy") == 0);
+            if (!displayless || (chosen != nullptr && *chosen != '\0')) {
+                return true;
+            }
+            QuitSdlSubsystem(SDL_INIT_VIDEO);
+            SDL_SetError("no display answered");
+        }
+        SDL_Delay(kPause);
+    }
+    return false;
+}
+
 }  // namespace
 
 bool DisplayDesktopSize(int* width, int* height) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!InitDisplayVideo()) {
         return false;
     }
     SDL_DisplayMode mode{};
@@ -91,7 +117,7 @@ bool DisplayDesktopSize(int* width, int* height) {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowMode& mode, bool openGl, std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!InitDisplayVideo()) {
         *error = SDL_GetError();
         return nullptr;
     }

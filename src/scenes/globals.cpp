@@ -1,7 +1,9 @@
 #include "scenes/globals.h"
 
 std::unique_ptr<os::Thread> g_locationLoadThread;
-std::atomic<bool> g_locationLoaded{false};
+// Set before any load: no location is loading, so the screens before the first one (the
+// start-up, the player's screen, the physics mode) may set the scene background.
+std::atomic<bool> g_locationLoaded{true};
 bool g_gameRunning = true;
 bool& g_locationReady = g_gameRunning;
 bool g_freePlay = false;

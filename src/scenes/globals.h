@@ -13,7 +13,8 @@ class CPhysicsLevel;
 // hidden-object scene, null when none; the frame callback or the scene's tick joins it once
 // g_locationLoaded is set, and the scene's release and shutdown ask it to stop and join it.
 extern std::unique_ptr<os::Thread> g_locationLoadThread;
-// Set by the location-load thread when it is done.
+// Set by the location-load thread when it is done, and from the start: clear only while a
+// hidden-object location loads.
 extern std::atomic<bool> g_locationLoaded;
 // Cleared by the hidden-object scene while a location loads; set again by the frame callback.
 extern bool g_gameRunning;

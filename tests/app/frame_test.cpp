@@ -81,7 +81,7 @@ protected:
         g_sceneManager.state = CSceneManager::kRunning;
         g_guiManager.Release();
         g_gameRunning = true;
-        g_locationLoaded = false;
+        g_locationLoaded = true;
         FocusGainFunc();
         g_frameState = {};
         g_switches = {};

@@ -17,10 +17,12 @@
 #include "gui/inventory.h"
 #include "gui/list_box.h"
 #include "hidden_object/controller/globals.h"
+#include "hidden_object/controller/hiding_objects_game.h"
 #include "hidden_object/controller/location_data.h"
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/camera.h"
 
 // Descriptions of the modes' objects, made beside the fixture's own; each is the 16 by 16
 // "lamp" unless it says otherwise.
@@ -84,6 +86,64 @@ TEST_F(StateModesTest, SelfActingItemsAndObjectsGiveTheirStatesGifts) {
     find_->m_subGames = {opens};
     find_->FindSelfOpeningSubGame();
     EXPECT_TRUE(Holds("ring"));
+    find_->m_subGames.clear();
+}
+
+// An "AutoPlayGame" object opens its sub-game with no click, but only while the pointer rests
+// on an enabled object, whichever that is.
+TEST_F(StateModesTest, AnAutoPlayGameObjectOpensWithoutAClickWhileAnObjectIsHovered) {
+    Add("player", State("<sprite>lamp</sprite><mode>AutoPlayGame</mode>"));
+    g_worldObjectManager.LoadDescriptions(files_, false);
+    CWorldObject* player = Place("player", {300.0f, 300.0f});
+    CWorldObject* other = Place("clicker", {600.0f, 300.0f});
+    TSubGameDesc opens;
+    opens.clk_object = "player";
+    opens.game = 7;
+    opens.mini_window = true;
+    find_->m_subGames = {opens};
+    for (CWorldObject* hovered : {static_cast<CWorldObject*>(nullptr), other, player}) {
+        SCOPED_TRACE(hovered != nullptr ? hovered->GetDescriptor()->type : "nothing hovered");
+        find_->m_hoverObject = hovered;
+        find_->UpdateAutoInventoryItems();
+        find_->FindSelfOpeningSubGame();
+        EXPECT_EQ(find_->OpenSubGameOnClick(false, false), hovered != nullptr);
+    }
+    find_->m_hoverObject = nullptr;
+    find_->m_subGames.clear();
+}
+
+// A click that zooms into an object hands the controller the record's scale delta and origin
+// shift, the opener's scale-translate flag and how far the opener's middle lies from the
+// screen's middle.
+TEST_F(StateModesTest, AZoomIntoAnObjectHandsTheControllerItsZoom) {
+    Add("basket", State("<sprite>lamp</sprite><scale_translate>1</scale_translate>"));
+    g_worldObjectManager.LoadDescriptions(files_, false);
+    CWorldObject* basket = Place("basket", {300.0f, 200.0f});
+    TSubGameDesc opens;
+    opens.clk_object = "basket";
+    opens.game = 7;
+    opens.special_scale_delta = {0.5f, 0.25f};
+    opens.starting_origin_shift = {10.0f, -20.0f};
+    find_->m_subGames = {opens};
+    const CCamera camera = g_camera;
+    g_camera.screenWidth = 1024;
+    g_camera.screenHeight = 768;
+    g_camera.offsetX = g_camera.offsetY = 0.0f;
+    g_camera.zoom = 1.0f;
+    CHidingObjectsGame controller;
+    find_->m_hoverObject = basket;
+    find_->UpdateAutoInventoryItems();
+    find_->FindSelfOpeningSubGame();
+    ASSERT_TRUE(find_->OpenSubGameOnClick(true, true));
+    const CHidingObjectsGame::SubGameZoom& zoom = controller.m_subGameZoom;
+    EXPECT_EQ(find_->m_pendingSubGame, 7);
+    EXPECT_EQ(zoom.scaleDelta, hgeVector(0.5f, 0.25f));
+    EXPECT_EQ(zoom.originShift, hgeVector(10.0f, -20.0f));
+    EXPECT_TRUE(zoom.scaleTranslate);
+    EXPECT_EQ(zoom.centre, hgeVector(308.0f - 512.0f, 208.0f - 384.0f)) << "the lamp is 16 by 16";
+    g_camera = camera;
+    find_->m_hoverObject = nullptr;
+    find_->m_pendingSubGame = -1;
     find_->m_subGames.clear();
 }
 

@@ -70,7 +70,7 @@ void LocationTest::TearDown() {
     g_requestedLocationName.clear();
     g_locationList.levels.clear();
     g_locationReady = true;
-    g_locationLoaded = false;
+    g_locationLoaded = true;
     GuiTest::TearDown();
 }
 

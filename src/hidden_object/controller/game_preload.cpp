@@ -27,7 +27,10 @@
 namespace {
 
 // The games the current game's objects can still lead to: a state at or after the object's
-// own that teleports; games of other sub-locations are not in the list.
+// own that teleports; games of other sub-locations are not in the list. Not the states before
+// it: an object never goes back to a state it has left, so their rooms are out of its reach,
+// and taking them in place of the states ahead held their pictures while the room the next
+// click opens waited for its own.
 void AddTeleportTargets(std::set<TGame*>* out) {
     for (const auto& [id, field] : g_worldObjectManager.fields) {
         if (field.owner != g_currentGame) {

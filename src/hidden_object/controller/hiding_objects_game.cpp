@@ -41,23 +41,22 @@ void DeleteFadingGame() {
 }
 
 void CHidingObjectsGame::ReleaseGames() {
+    DeleteGame(g_globalGame);
+    g_globalGame = nullptr;
     for (hgeResourceManager* resources : {g_locationResources, g_worldObjectManager.resources}) {
         if (resources != nullptr) {
             resources->PurgeSprites();
         }
     }
     g_worldObjectManager.DestroyAllObjects();
-    if (g_previousGame == g_fadingGame) {
-        g_previousGame = nullptr;
-    }
-    for (CBaseGame** owned : {&g_globalGame, &g_fadingGame, &g_previousGame}) {
-        DeleteGame(*owned);
-        *owned = nullptr;
-    }
-    DeleteChildGames();
-    m_closingSubGame = nullptr;
     DeleteGame(g_currentGame);
     g_currentGame = nullptr;
+    // The games the last switch left behind go too: kept, they would outlive their location.
+    DeleteFadingGame();
+    DeleteGame(g_previousGame);
+    g_previousGame = nullptr;
+    DeleteChildGames();
+    m_closingSubGame = nullptr;
     g_currentGameRecord = nullptr;
     g_lastStartedGame = nullptr;
     g_currentSubLocation = nullptr;

@@ -438,6 +438,17 @@ public:
     // The scale every live child game takes at the end of a frame and after its state is stored.
     float m_childScale = 1.0f;
     hgeVector m_teleportCamera;
+    // What the find game hands over when the player zooms into an object (a sub-game without
+    // the mini window): the record's "special_scale_delta" and "starting_origin_shift", the
+    // opener's "scale_translate" and the zoom centre, the opener's middle less the screen's
+    // middle in world units. The fast zoom itself grows about the clicked point.
+    struct SubGameZoom {
+        hgeVector scaleDelta;
+        hgeVector originShift;
+        bool scaleTranslate = false;
+        hgeVector centre;
+    };
+    SubGameZoom m_subGameZoom;
 
     // The sub-game window: a finished child is being closed; the player or the skip button
     // asked to close it, to hide its buttons or to move it to its inside view; it fades out;

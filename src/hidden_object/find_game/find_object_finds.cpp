@@ -144,6 +144,10 @@ CFindObject::ClickPrompt CFindObject::ShowClickPrompt(CWorldObject* object) {
         record.text = text;
         record.position = position;
         dialog->SetPrompt(record);
+        // Shown, the dialog is modal, which is all the game's prompt queue learns of it: the
+        // queue shows its next prompt only once no modal dialog is open. The text is not
+        // queued: the queue holds tokens of the location's prompt list, and this text names
+        // no record, so it would show nothing and still be marked shown in the progress.
         dialog->Show();
     }
     return prompt;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/engine/resource_manager.h"
+#include "core/engine/sprite.h"
 #include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
 #include "dialogs/globals.h"
@@ -25,6 +26,7 @@
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "services/camera.h"
 
 namespace {
 
@@ -129,6 +131,18 @@ void FillChooser(CSubSubLocationDialog& chooser, const TSubGameBlock& block) {
     chooser.category = block.category_mutex;
 }
 
+// How far the opener's middle lies from the screen's middle, in world units: the way the view
+// has to go to bring the opener to the middle of the screen.
+hgeVector ZoomCentreOf(const CWorldObject& opener) {
+    hgeVector middle = opener.GetPosition();
+    if (const hgeSprite* sprite = opener.GetStateSprite(false)) {
+        middle += hgeVector(sprite->GetWidth(), sprite->GetHeight()) * 0.5f;
+    }
+    const hgeVector screenMiddle(static_cast<float>(g_camera.screenWidth) * 0.5f,
+                                 static_cast<float>(g_camera.screenHeight) * 0.5f);
+    return middle - ScreenToWorld(screenMiddle);
+}
+
 }  // namespace
 
 // An inventory item's state index is its value3 in the location's store (value1 counts its uses).
@@ -218,6 +232,8 @@ bool CFindObject::MayOpenSubGame(bool clickEdge) {
         !choice.open || choice.index == m_owner->n) {
         return false;
     }
+    // Without an item that opens by itself the pointer must rest on an enabled object, even
+    // for an "AutoPlayGame" object: it needs no click, but a hovered object (any of them).
     if (!((hovered != nullptr && hovered->IsEnabled()) || autoItem)) {
         return false;
     }
@@ -292,17 +308,28 @@ void CFindObject::ZoomIntoSubGame(const SubGameChoice& choice, bool clickEdge) {
     if (profile == nullptr) {
         return;
     }
+    CHidingObjectsGame::SubGameZoom* zoom = g_hidingObjectsGame != nullptr ? &g_hidingObjectsGame->m_subGameZoom : nullptr;
+    if (zoom != nullptr) {
+        zoom->scaleDelta = choice.record->special_scale_delta;
+        if (hovered != nullptr) {
+            zoom->scaleTranslate = hovered->IsScaleTranslate();
+        }
+    }
     if (m_owner == nullptr || !m_owner->numberSet.contains(choice.index)) {
         m_cursorKind = kSubGameCursor;
     }
     if ((!autoItem && IsMouseOverHudButtons()) || (!clickEdge && !autoItem && choice.actingObject == nullptr)) {
         return;
     }
-    // The controller zooms toward the clicked point on its own (its fast teleport), so the
-    // record's scale and origin offsets and the zoom centre are not handed over.
+    if (zoom != nullptr && hovered != nullptr) {
+        zoom->centre = ZoomCentreOf(*hovered);
+    }
     if (!choice.record->only_cursor) {
         m_pendingSubGame = choice.index;
         ApplyStateEffects(hovered);
+    }
+    if (zoom != nullptr) {
+        zoom->originShift = choice.record->starting_origin_shift;
     }
 }
 

@@ -130,7 +130,7 @@ TEST_F(SceneBackgroundTest, SetChangesNothingWhileALocationLoads) {
     background_.Set(&picture, 3.0f, 4.0f, &picture);
     EXPECT_EQ(background_.sprite, &picture) << "the loader is done";
     g_locationLoadThread.reset();
-    g_locationLoaded = false;
+    g_locationLoaded = true;
     g_hge->Texture_Free(texture);
 }
 

@@ -14,10 +14,6 @@ void LogRefused(const char* operation, const std::string& name, int group, const
     }
 }
 
-bool IsGroupNumber(int group) {
-    return group >= CInventoryItemStore::kMainList;
-}
-
 template <class List>
 auto FindIn(List& list, const std::string& name) {
     return std::find_if(list.begin(), list.end(), [&](const InventoryItem& item) { return item.name == name; });
@@ -34,10 +30,6 @@ const InventoryItemList* CInventoryItemStore::List(int group) const {
 }
 
 InventoryItemList* CInventoryItemStore::List(int group, bool create, const char* operation) {
-    if (!IsGroupNumber(group)) {
-        LogRefused(operation, "", group, "no such group number");
-        return nullptr;
-    }
     if (create && group != kMainList) {
         return &groups[group];
     }
@@ -68,10 +60,6 @@ InventoryItem* CInventoryItemStore::FindInventoryItem(const std::string& name, i
 }
 
 bool CInventoryItemStore::AddItem(const std::string& name, int index, int count, int value, int group) {
-    if (count < -1) {
-        LogRefused("AddItem", name, group, "a count below zero");
-        return false;
-    }
     InventoryItemList* list = List(group, true, "AddItem");
     if (list == nullptr) {
         return false;

@@ -22,8 +22,7 @@ struct InventoryItem {
 
 using InventoryItemList = std::vector<InventoryItem>;
 
-// In every operation group -1 names the main list and a number from 0 on the list of that
-// group; other numbers are no group: they are logged and change nothing.
+// In every operation group -1 names the main list and any other number the list of that group.
 class CInventoryItemStore {
 public:
     static constexpr int kMainList = -1;
@@ -36,7 +35,7 @@ public:
 
     // An item already held gets one more, whatever count says. A new item takes count (1 for
     // -1) and value as value2, and goes before index, or at the end for an index outside the
-    // list. The group's list is created when missing. A count below -1 is refused.
+    // list. The group's list is created when missing.
     bool AddItem(const std::string& name, int index, int count, int value, int group);
     // The first item of that name loses one; it leaves the list at 0 or below, or at once
     // with all. False when there is no such item.
@@ -59,8 +58,8 @@ public:
     int32_t trailing3 = -1;
 
 private:
-    // The list of a group; null (logged as naming the operation) for a number that is no
-    // group, or for a group not used yet unless create is set.
+    // The list of a group; null (logged as naming the operation) for a group not used yet
+    // unless create is set.
     InventoryItemList* List(int group, bool create, const char* operation);
     [[nodiscard]] const InventoryItemList* List(int group) const;
 };

@@ -310,8 +310,10 @@ CBaseGui* CBaseGui::FindChildById(int childId) {
     return layer != nullptr ? layer->FindById(childId) : nullptr;
 }
 
-// A child is found through its id: one that bears the name but no <id> in its GUI file cannot
-// be found, and the feature that needs it stays off, so the file's fault is told.
+// A child is found through its id. Mended: one that bears the name but no <id> has the id -1,
+// and looking that id up gives the first child without an <id>, often another control (a text
+// taken for a button); such a child is not found, the feature that needs it stays off, and the
+// file's fault is told.
 CBaseGui* CBaseGui::FindChild(const char* childName) {
     const int childId = FindChildIdByName(childName);
     if (childId != -1) {

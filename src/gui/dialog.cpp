@@ -65,9 +65,8 @@ CBaseGui* CXDialog::GetOkButton() {
     return ok_id != -1 ? FindChildById(ok_id) : nullptr;
 }
 
-CBaseGui* CXDialog::UsableChild(int childId) {
-    CBaseGui* child = childId != -1 ? FindChildById(childId) : nullptr;
-    return child != nullptr && child->enable && child->visible ? child : nullptr;
+bool CXDialog::IsUsable(const CBaseGui* child) {
+    return child != nullptr && child->enable && child->visible;
 }
 
 bool CXDialog::Load() {
@@ -310,9 +309,9 @@ void CXDialog::OnChar(int ch) {
     if (!HasFocus() || ch != kEnter || ignore_enter || !AcceptsEnter()) {
         return;
     }
-    if (UsableChild(ok_id) != nullptr) {
+    if (IsUsable(GetOkButton())) {
         Close(1);
-    } else if (UsableChild(cancel_id) != nullptr) {
+    } else if (IsUsable(cancel_id != -1 ? FindChildById(cancel_id) : nullptr)) {
         Close(0);
     }
 }

@@ -64,7 +64,8 @@ public:
     bool effect_active_only_alpha = false;
 
 private:
-    [[nodiscard]] CBaseGui* UsableChild(int childId);
+    // Enabled and visible.
+    [[nodiscard]] static bool IsUsable(const CBaseGui* child);
     [[nodiscard]] bool MouseOver();
     void SubscribeCloseButton(int buttonId, void (*handler)(void*, void*));
     void CreateEmitters();

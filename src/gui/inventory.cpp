@@ -241,12 +241,19 @@ void CInventory::DrawHeldElement() {
     }
 }
 
+// Entry i of the shift table; in a revert game entry i of its own table stands in where that
+// table has one.
 void CInventory::ElementOffset(int i, hgeVector& out) {
-    const auto& table = g_playHooks.specialGameKind() == kRevertXoKind &&
-                                !g_gameParams.inventory_elements_shift_revert_xo.empty()
-                            ? g_gameParams.inventory_elements_shift_revert_xo
-                            : g_gameParams.inventory_elements_shift;
-    out = i >= 0 && i < static_cast<int>(table.size()) ? table[static_cast<size_t>(i)] : hgeVector();
+    const auto entry = [i](const std::vector<hgeVector>& table) -> const hgeVector* {
+        return i >= 0 && i < static_cast<int>(table.size()) ? &table[static_cast<size_t>(i)] : nullptr;
+    };
+    const hgeVector* shift = entry(g_gameParams.inventory_elements_shift);
+    if (g_playHooks.specialGameKind() == kRevertXoKind) {
+        if (const hgeVector* revert = entry(g_gameParams.inventory_elements_shift_revert_xo)) {
+            shift = revert;
+        }
+    }
+    out = shift != nullptr ? *shift : hgeVector();
 }
 
 void CInventory::PlayEffectAt(const hgeVector& point) {

@@ -251,7 +251,7 @@ void CBaseListBox::ForgetChildLayer() {
 }
 
 void CBaseListBox::AdoptGeometry(CBaseListBox* other) {
-    if (adopted != nullptr || other == nullptr || other == this) {
+    if (geometry_source != nullptr || other == nullptr || other == this) {
         return;
     }
     saved_geometry = {height_step, max_in_column, width_step, pos, home_pos};
@@ -260,11 +260,11 @@ void CBaseListBox::AdoptGeometry(CBaseListBox* other) {
     width_step = other->width_step;
     pos = other->pos;
     home_pos = other->home_pos;
-    adopted = other;
+    geometry_source = other;
 }
 
 void CBaseListBox::RestoreGeometry() {
-    if (adopted == nullptr) {
+    if (geometry_source == nullptr) {
         return;
     }
     height_step = saved_geometry.height_step;
@@ -272,7 +272,7 @@ void CBaseListBox::RestoreGeometry() {
     width_step = saved_geometry.width_step;
     pos = saved_geometry.pos;
     home_pos = saved_geometry.home_pos;
-    adopted = nullptr;
+    geometry_source = nullptr;
 }
 
 bool CBaseListBox::HitTestRect(float x, float y) {

@@ -156,7 +156,8 @@ public:
     hgeVector oc_offset;
     CBaseGui* tool_tip = nullptr;
     int32_t tool_tip_index = -1;
-    CBaseListBox* adopted = nullptr;
+    // The box whose geometry is adopted; null while the box draws with its own.
+    CBaseListBox* geometry_source = nullptr;
 
 private:
     // Fires the event about the item; with keep the item stays reported after it.

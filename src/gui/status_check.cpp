@@ -112,7 +112,8 @@ bool CStatusCheck::Drag(CBaseGui& knob, bool knobPressed, bool down) {
 
 void CStatusCheck::Update(float dt) {
     const bool down = LeftButtonDown();
-    // Without a width no value can be computed.
+    // Mended: a bar without a width ignores the mouse, as its value would divide by 0 (a
+    // percentage of NaN or infinity, cast to an integer).
     if (CBaseGui* knob = Knob(); knob != nullptr && frame_rect.w > 0) {
         const bool knobPressed = IsPressed(*knob);
         if (dragging == 0) {

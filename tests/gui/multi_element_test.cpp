@@ -444,4 +444,29 @@ TEST_F(StripTest, StaticSlotsFillFromTheBottomAndTakeOnlyWhenComplete) {
     EXPECT_EQ(slot.x, 120.0f);
 }
 
+// Entry i of the shift table; in a revert game (kind 2) entry i of its own table where it has one.
+TEST_F(StripTest, ElementOffsetsComeFromTheShiftTables) {
+    const std::vector<hgeVector> shifts = g_gameParams.inventory_elements_shift;
+    const std::vector<hgeVector> reverts = g_gameParams.inventory_elements_shift_revert_xo;
+    g_gameParams.inventory_elements_shift = {{1.0f, 1.0f}, {2.0f, 2.0f}};
+    g_gameParams.inventory_elements_shift_revert_xo = {{9.0f, 9.0f}};
+    static int kind = 0;
+    g_playHooks.specialGameKind = [] { return kind; };
+    CInventory panel;
+    const struct {
+        int kind, i;
+        hgeVector offset;
+    } cases[] = {{0, 0, {1.0f, 1.0f}}, {0, 1, {2.0f, 2.0f}}, {0, 2, {}},
+                 {2, 0, {9.0f, 9.0f}}, {2, 1, {2.0f, 2.0f}}, {2, -1, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " entry " << c.i);
+        kind = c.kind;
+        hgeVector out(5.0f, 5.0f);
+        panel.ElementOffset(c.i, out);
+        EXPECT_EQ(out, c.offset);
+    }
+    g_gameParams.inventory_elements_shift = shifts;
+    g_gameParams.inventory_elements_shift_revert_xo = reverts;
+}
+
 }  // namespace

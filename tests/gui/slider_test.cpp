@@ -101,6 +101,13 @@ TEST_F(DragTest, DraggingTheKnobStopsAtTheEnd) {
     EXPECT_EQ(fired, (Fired{{"s", kGuiSliderMoved}, {"s", kGuiSliderMoved}}));
 }
 
+TEST_F(DragTest, ABarWithoutAWidthIgnoresTheKnob) {
+    CStatusCheck* slider = LoadSlider("<act_but_id>1</act_but_id>", 0);
+    LayerFrames(14);
+    EXPECT_EQ(slider->cur_pos_per, 0) << "no value is divided by a width of 0";
+    EXPECT_TRUE(fired.empty());
+}
+
 // A tool-tip 300 wide on a window of 1024 by 768.
 class ToolTipTest : public GuiTest {
 protected:

@@ -113,7 +113,7 @@ TEST_F(SilhouetteTest, WithoutTheSilhouetteLayoutTheRowStepIsStillSet) {
     layout->name_hash = 0;  // not found by its name
     ASSERT_TRUE(Start({"finds:key#1"}));
     EXPECT_EQ(variant_->m_listBox->height_step, 75.0f);
-    EXPECT_EQ(variant_->m_listBox->adopted, nullptr);
+    EXPECT_EQ(variant_->m_listBox->geometry_source, nullptr);
     variant_->m_listBox->height_step = 28.0f;
     Play(1);
     EXPECT_EQ(variant_->m_listBox->height_step, 75.0f) << "set again every frame";
@@ -157,7 +157,7 @@ TEST_F(ListLayoutTest, AFindGamesStartGivesTheSharedListItsOwnLayoutBack) {
     ASSERT_EQ(list->height_step, 75.0f);
     ASSERT_TRUE(Start({"finds:key#1"}));
     EXPECT_EQ(list->height_step, own);
-    EXPECT_EQ(list->adopted, nullptr);
+    EXPECT_EQ(list->geometry_source, nullptr);
 }
 
 class PairTest : public FindVariantTest<CFindPairObject> {

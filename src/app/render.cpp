@@ -186,7 +186,8 @@ void SwitchCursorEffects(int kind) {
         return;
     }
     g_frameState.lastCursorAnimation = animations[index];
-    g_animationManager.Start(animations[index], true, true, true);
+    // From its first frame, running on at once: the switch asks for no hold on that frame.
+    g_animationManager.Start(animations[index], true, true, false);
     if (index < emitters.size()) {
         g_particleManager.Stop(g_frameState.startedCursorEmitter, false);
         g_particleManager.Start(emitters[index]);

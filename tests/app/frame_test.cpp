@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,7 +21,10 @@
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "scenes/globals.h"
+#include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
+#include "services/cursor_manager.h"
+#include "services/media/animation_manager.h"
 
 namespace {
 
@@ -227,6 +233,75 @@ TEST_F(FrameTest, TheFpsLabelShowsTheRateAndFollowsAltF) {
     EXPECT_TRUE(visible[69]);
     EXPECT_FALSE(visible[70]) << "the second press hides it";
     EXPECT_FALSE(g_debugFlags.f) << "Alt+F is not the F toggle";
+}
+
+}  // namespace
+
+namespace {
+
+// The engine reads its files from the assembled game folder.
+char* ReadSampleFile(const char* name, uint32_t* size) {
+    std::ifstream in(std::string(KELMORA_GAME_DIR) + "/" + name, std::ios::binary);
+    if (!in) {
+        return nullptr;
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    char* copy = static_cast<char*>(std::malloc(bytes.size() + 1));
+    std::memcpy(copy, bytes.data(), bytes.size());
+    copy[bytes.size()] = '\0';
+    *size = static_cast<uint32_t>(bytes.size());
+    return copy;
+}
+
+int FreeSampleFile(char* buffer) {
+    std::free(buffer);
+    return 1;
+}
+
+// Cursor kinds 0 and 1, each with its own copy of the sample's spark: eight frames at 12 a
+// second, looping without a pause. Both run from the start, as start-up starts them.
+class CursorAnimationTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        StartEngine();
+        g_hge->System_SetState(HGE_FILEREADFUNC, ReadSampleFile);
+        g_hge->System_SetState(HGE_FILEFREEFUNC, FreeSampleFile);
+        g_animationManager.descriptions["pulse"] = {
+            .path = "Data/Scripts/Animations/cursor.res", .name = "pulse", .parts = {"cursor_pulse"}};
+        for (int kind = 0; kind < 2; ++kind) {
+            const int handle = g_animationManager.Create("pulse");
+            ASSERT_GE(handle, 0);
+            g_animationManager.Start(handle, true, false, false);
+            g_gameParams.cursor_anim_handles.push_back(handle);
+        }
+        g_profileManager.CreateProfile(L"Player", "");
+    }
+    void TearDown() override {
+        if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
+            g_profileManager.DeleteProfile(profile->name);
+        }
+        g_frameProfile = nullptr;
+        g_gameParams.cursor_anim_handles.clear();
+        g_animationManager.ReleaseAll();
+        g_cursorManager.kind = 0;
+        FrameTest::TearDown();
+    }
+    [[nodiscard]] static int ShownFrame(int kind) {
+        return g_animationManager.instances.at(g_gameParams.cursor_anim_handles[kind]).state->frame;
+    }
+};
+
+// The new kind's animation restarts at its first frame and runs on from there at its pace.
+TEST_F(CursorAnimationTest, ANewCursorKindRestartsItsAnimationAtTheFirstFrame) {
+    RunGameFrames(30);
+    ASSERT_NE(ShownFrame(1), 0) << "kind 1's spark has run half a second unseen";
+    g_cursorManager.kind = 1;
+    RunGameFrames(1);
+    EXPECT_EQ(ShownFrame(1), 0);
+    RunGameFrames(15);
+    EXPECT_GE(ShownFrame(1), 2) << "a quarter of a second later it has run on, not held its first frame";
+    EXPECT_LE(ShownFrame(1), 3);
 }
 
 }  // namespace

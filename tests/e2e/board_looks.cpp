@@ -267,7 +267,8 @@ const std::map<int, LookMaker>& Looks() {
              BoardLook look{1,
                             {Light(kListRow, kListRowSize, 60, "the first batch's one name"),
                              Unlit(kSecondListRow, kListRowSize, "no second name in the batch"),
-                             Holds({246, 446}, {8, 8}, 0xD3B380, "the rope"),
+                             // Left of the pointer, which rests on the rope with its sparkle.
+                             Holds({226, 446}, {6, 8}, 0xD3B380, "the rope"),
                              Holds({646, 346}, {8, 8}, 0xCD9959, "the bottle")}};
              // Whichever came first, a batch lists one name 100 frames after the first click:
              // the rope's batch is found and the bottle's is dealt after its pause, or the
@@ -301,13 +302,13 @@ const std::map<int, LookMaker>& Looks() {
         {13,
          [](const BoathouseRunTest&) {
              // The picture is a gold-to-blue square with black rings: the pieces are dealt
-             // below the frame (upright or turned a quarter, as the deal draws it), and the
+             // below the frame (turned by as many quarters as the deal draws), and the
              // preview beside it shows the picture small.
              return BoardLook{2,
                               {Varied({440, 260}, {120, 120}, "the faint picture in the frame"),
                                Holds({440, 296}, {4, 8}, 0x000000, "the outer ring's line in the frame"),
-                               Holds({368, 418}, {8, 4}, 0xDFB663, "a dealt piece's gold top"),
-                               Holds({464, 516}, {8, 4}, 0x3F597D, "its blue corner at the bottom right, blue however the piece lies"),
+                               Many({366, 416}, {108, 108}, 0xDFB663, 200, "a dealt piece's gold, however it lies"),
+                               Many({366, 416}, {108, 108}, 0x3F597D, 200, "its blue, however it lies"),
                                Holds({656, 422}, {8, 4}, 0xDEB563, "the preview's gold top"),
                                Varied({900, 566}, {100, 20}, "the aid button's label")}};
          }},

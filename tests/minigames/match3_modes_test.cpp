@@ -13,6 +13,7 @@
 #include "dialogs/tutorial_dialog.h"
 #include "engine/hge.h"
 #include "gui/gui_manager.h"
+#include "game/world_object_manager.h"
 #include "gui/multi_element.h"
 #include "hidden_object/controller/globals.h"
 #include "match3_fixture.h"
@@ -199,6 +200,56 @@ TEST_F(Match3StretchEdgeTest, ATileOverTheEdgeIsDrawnAtBothEndsClippedToTheBoard
     EXPECT_FALSE(drawn(98)) << "clipped before the left edge";
     g_hge->Texture_Unlock(texture);
     g_hge->Target_Free(target);
+}
+
+// A tile left behind at the place of the top row's left tile, out of the board's map: the
+// stray a move leaves. The bottom row is pulled 22 pixels from 302 and let go at 320.
+class Match3StrayTest : public Match3ModeTest {
+protected:
+    std::string InputScript() const override {
+        return "300 move " + At(1, 2) + "\n302 down LBUTTON\n304 move " + At(1, 2, 12) + "\n306 move " +
+               At(1, 2, 22) + "\n320 up LBUTTON\n";
+    }
+    [[nodiscard]] CMatch3WorldObject* LeaveStray() const {
+        const int cell = match3_->CellIndex(0, 0);
+        CMatch3WorldObject* tile = match3_->m_tiles.at(cell);
+        CMatch3WorldObject* stray = match3_->CreateTile(cell, 3);
+        match3_->m_tiles[cell] = tile;
+        return stray;
+    }
+    [[nodiscard]] static bool InPlay(const CMatch3WorldObject* object) {
+        return g_worldObjectManager.IsRegisteredObject(object);
+    }
+};
+
+// A pull carries its row across the other tiles' places: the stray waits until it is over.
+TEST_F(Match3StrayTest, AStrayStaysWhileARowIsPulledAndGoesOnceThePullIsOver) {
+    StartMode(CMatch3::kStretch, 3, 3, {"RGB", "GRB", "BYG"});
+    PlayTo(308);
+    ASSERT_EQ(match3_->m_dragState, CMatch3::kDragging);
+    ASSERT_FALSE(match3_->m_tilesMoving);
+    ASSERT_EQ(match3_->m_moveState, CMatch3::kIdleState);
+    const CMatch3WorldObject* stray = LeaveStray();
+    Run(4);
+    EXPECT_TRUE(InPlay(stray)) << "the pull is running";
+    PlayTo(400);
+    ASSERT_EQ(match3_->m_dragState, CMatch3::kNotDragging);
+    EXPECT_FALSE(InPlay(stray));
+}
+
+// A fall moves only the falling tiles: a stray on a resting tile's place goes at once, while
+// the green tile still slowly falls into the hole under it.
+TEST_F(Match3StrayTest, AStrayGoesWhileATileFallsElsewhere) {
+    StartMode(CMatch3::kClassic, 3, 3, {"RGB", "G.B", "BYR"});
+    match3_->m_fallSpeed = 0.05f;
+    for (int frame = 0; frame < 4 && match3_->m_moveState != CMatch3::kFalling; ++frame) {
+        Run(1);
+    }
+    ASSERT_EQ(match3_->m_moveState, CMatch3::kFalling);
+    const CMatch3WorldObject* stray = LeaveStray();
+    Run(1);
+    ASSERT_EQ(match3_->m_moveState, CMatch3::kFalling);
+    EXPECT_FALSE(InPlay(stray));
 }
 
 class Match3GunTest : public Match3ModeTest {

@@ -261,9 +261,10 @@ void CMatch3::UpdateHardBlocks() {
     }
 }
 
-// Objects left standing on a tile's place by a move that replaced them.
+// Objects left standing on a tile's place by a move that replaced them; a pull or a settle
+// still carries tiles across other tiles' places, so neither is looked at meanwhile.
 void CMatch3::RemoveStrayObjects() {
-    if (m_tileField == nullptr || m_tilesMoving || m_dragState != kNotDragging) {
+    if (m_tileField == nullptr || m_tilesMoving || StretchDragRunning()) {
         return;
     }
     std::set<const CWorldObject*> kept(m_leaving.begin(), m_leaving.end());

@@ -201,9 +201,7 @@ void CMatch3::UpdateNormalPlay(float dt) {
     } else {
         RunMoveState(dt);
     }
-    if (!m_tilesMoving && m_moveState == kIdleState) {
-        RemoveStrayObjects();
-    }
+    RemoveStrayObjects();
     m_buttonWasDown = m_buttonDown;
 }
 

@@ -111,6 +111,19 @@ AVX512_TARGET int BlendRun(const texels::Texture& t, const RowRun& run, int coun
     return drawn;
 }
 
+// The source is the same in every lane: only the destination is read.
+template <bool kAlphaBlend>
+AVX512_TARGET void BlendFlatRun(uint32_t colour, int count, uint32_t* pixels) {
+    const __m512i source = Widen<false>(_mm512_set1_epi32(static_cast<int>(colour)));
+    for (int i = 0; i < count; i += 16) {
+        const __mmask16 mask = FirstLanes(count - i);
+        const __m512i under = _mm512_maskz_loadu_epi32(mask, pixels + i);
+        const __m512i low = Combine<kAlphaBlend, false>(source, Widen<false>(under), source);
+        const __m512i high = Combine<kAlphaBlend, false>(source, Widen<true>(under), source);
+        _mm512_mask_storeu_epi32(pixels + i, mask, _mm512_packus_epi16(low, high));
+    }
+}
+
 // The lanes of the first count pixels of eight (none for 0 or less).
 AVX512_FUNCTION __mmask8 FirstEight(int count) {
     return count >= 8   ? static_cast<__mmask8>(0xFF)
@@ -446,6 +459,18 @@ int BlendRow(const texels::Texture& t, const RowRun& run, int count, uint32_t* p
     return run.stride == 2 ? BlendRunOfStride<2>(t, run, count, pixels) : 0;
 }
 
+bool BlendFlat(uint32_t colour, bool alphaBlend, int count, uint32_t* pixels) {
+    if (!Available()) {
+        return false;
+    }
+    if (alphaBlend) {
+        BlendFlatRun<true>(colour, count, pixels);
+    } else {
+        BlendFlatRun<false>(colour, count, pixels);
+    }
+    return true;
+}
+
 bool BlendQuadBilinear(const texels::Texture& t, const QuadPlanes& planes, const QuadRow* rows, int count,
                        uint32_t colour, bool alphaBlend, uint32_t* pixels, int pitch) {
     if (!Available() || t.width < 2 || t.height < 2) {
@@ -481,6 +506,10 @@ bool Available() {
 
 int BlendRow(const texels::Texture&, const RowRun&, int, uint32_t*) {
     return 0;
+}
+
+bool BlendFlat(uint32_t, bool, int, uint32_t*) {
+    return false;
 }
 
 bool BlendQuadBilinear(const texels::Texture&, const QuadPlanes&, const QuadRow*, int, uint32_t, bool,

@@ -187,11 +187,19 @@ void FillTextured(const Context& c, const Walk& u, const Walk& v, bool bilinear,
     }
 }
 
+// One colour over a run: sixteen pixels at a time with AVX-512, else four.
+template <bool kAlphaBlend>
+void BlendOneColour(uint32_t colour, int count, int room, uint32_t* pixels) {
+    if (!avx512::BlendFlat(colour, kAlphaBlend, count, pixels)) {
+        BlendRun<kAlphaBlend, false>(FlatColour(colour), colour, count, room, pixels);
+    }
+}
+
 // The common case: one colour (multiplied), no z.
 template <bool kTextured, bool kAlphaBlend>
 void FillFlatSpan(const Context& c, const SpanStart& s, int count, int room, uint32_t* pixels, float*) {
     if constexpr (!kTextured) {
-        BlendRun<kAlphaBlend, false>(FlatColour(c.colour), c.colour, count, room, pixels);
+        BlendOneColour<kAlphaBlend>(c.colour, count, room, pixels);
     } else {
         const bool bilinear = c.filter && !OnTexelCentres(s);
         FillTextured<kAlphaBlend>(c, {s.u, s.uStep}, {s.v, s.vStep}, bilinear,
@@ -204,7 +212,7 @@ template <bool kTextured, bool kAlphaBlend>
 void FillFlatPair(const Context& c, const SpanPair& p, int room, uint32_t* pixels) {
     const int count = p.count + p.secondCount;
     if constexpr (!kTextured) {
-        BlendRun<kAlphaBlend, false>(FlatColour(c.colour), c.colour, count, room, pixels);
+        BlendOneColour<kAlphaBlend>(c.colour, count, room, pixels);
     } else {
         const SpanStart &a = p.first, &b = p.second;
         const bool bilinear = c.filter && !(OnTexelCentres(a) && OnTexelCentres(b));
@@ -240,6 +248,22 @@ void MixTextureRow(const texels::Texture& t, const UprightRows& r, int y, uint32
     }
     // A square of the two-row picture reaches one column past the last.
     mixes[count] = mixes[count - 1];
+}
+
+// The one value of every texel of a texture (its whole sampled any way), if it has one.
+bool OneTexel(const texels::Texture& t, uint32_t* texel) {
+    const size_t count = static_cast<size_t>(t.width) * t.height;
+    if (count == 0) {
+        return false;
+    }
+    const uint32_t first = t.texels[0] | t.opaqueMask;
+    for (size_t i = 1; i < count; ++i) {
+        if ((t.texels[i] | t.opaqueMask) != first) {
+            return false;
+        }
+    }
+    *texel = first;
+    return true;
 }
 
 bool SamePlane(const TexturePlane& a, const TexturePlane& b) {
@@ -356,7 +380,8 @@ void SpanRenderer::SetColour(uint32_t argb, bool varying) {
     const bool textured = state_.texture != nullptr;
     const bool flat = !varying && !depth_ && !(textured && context_.colourAdd);
     pairFunc_ = flat ? PickFlatPair(textured, context_.alphaBlend) : nullptr;
-    bilinearQuads_ = flat && textured && context_.filter;
+    flatTextured_ = flat && textured;
+    bilinearQuads_ = flatTextured_ && context_.filter;
     func_ = flat ? PickFlat(textured, context_.alphaBlend)
                  : Pick(textured, state_.filter, varying, depth_ != nullptr);
 }
@@ -413,6 +438,9 @@ void SpanRenderer::DrawQuadRows(const QuadRow* rows, int count, const QuadPlanes
 }
 
 void SpanRenderer::DrawUprightRows(const UprightRows& r, ScaledPicture* kept) const {
+    if (DrawsOneColour(r)) {
+        return;
+    }
     if (bilinearQuads_ && SharesSquares(r) && r.columnEnd > r.columnFirst) {
         if (kept != nullptr && Keeps(r, kept)) {
             DrawKeptRows(r, *kept);
@@ -429,6 +457,32 @@ void SpanRenderer::DrawUprightRows(const UprightRows& r, ScaledPicture* kept) co
         start.v = r.v.At(r.columnFirst, row);
         Draw(r.columnFirst, row, r.columnEnd - r.columnFirst, start);
     }
+}
+
+// A texture of one colour stretched over many pixels (the dimming square behind a mini-game
+// window and the fades, each a few black texels over the whole screen) samples that colour
+// at every pixel, however it is filtered: its rows are drawn as that colour, with no texel
+// mixed. Only a texture smaller than the rectangle is looked at, so the look costs little
+// beside the drawing.
+bool SpanRenderer::DrawsOneColour(const UprightRows& r) const {
+    constexpr int64_t kPixelsPerTexelAtLeast = 4;
+    const texels::Texture& t = context_.texture;
+    const int count = r.columnEnd - r.columnFirst;
+    const int64_t area = int64_t{count} * (r.rowEnd - r.rowFirst);
+    uint32_t texel = 0;
+    if (!flatTextured_ || int64_t{t.width} * t.height * kPixelsPerTexelAtLeast > area || !OneTexel(t, &texel)) {
+        return false;
+    }
+    const uint32_t colour = pixel::Modulate(texel, context_.colour);
+    for (int row = r.rowFirst; row < r.rowEnd; ++row) {
+        uint32_t* pixels = pixels_ + static_cast<size_t>(row) * pitch_ + r.columnFirst;
+        if (context_.alphaBlend) {
+            BlendOneColour<true>(colour, count, pitch_ - r.columnFirst, pixels);
+        } else {
+            BlendOneColour<false>(colour, count, pitch_ - r.columnFirst, pixels);
+        }
+    }
+    return true;
 }
 
 // A picture stretched over the screen (the blur behind a mini-game window, asked for twice a

@@ -115,8 +115,9 @@ public:
     void DrawPair(int x, int y, const SpanPair& pair) const;
     // Rows of a quad of one colour (as DrawPair and Draw would draw them).
     void DrawQuadRows(const QuadRow* rows, int count, const QuadPlanes& planes) const;
-    // An upright rectangle's rows (as Draw would draw them one by one); a large magnified one
-    // asked for twice with the same texture content and place is drawn from kept.
+    // An upright rectangle's rows (as Draw would draw them one by one); one from a texture of
+    // one colour is drawn as that colour; a large magnified one asked for twice with the same
+    // texture content and place is drawn from kept.
     void DrawUprightRows(const UprightRows& rows, ScaledPicture* kept) const;
     // Whether DrawSmallQuad serves this primitive's mode on this processor.
     [[nodiscard]] bool DrawsSmallQuads() const;
@@ -134,6 +135,7 @@ public:
     using PairFunc = void (*)(const Context& context, const SpanPair& pair, int room, uint32_t* pixels);
 
 private:
+    bool DrawsOneColour(const UprightRows& rows) const;
     bool Keeps(const UprightRows& rows, ScaledPicture* kept) const;
     void DrawScaledRows(const UprightRows& rows) const;
     void DrawKeptRows(const UprightRows& rows, const ScaledPicture& kept) const;
@@ -145,5 +147,6 @@ private:
     int pitch_;
     SpanFunc func_ = nullptr;
     PairFunc pairFunc_ = nullptr;  // null: pairs are drawn as two runs
+    bool flatTextured_ = false;    // one colour (multiplied), no z, textured
     bool bilinearQuads_ = false;   // flat, filtered and textured: a quad's rows in one call
 };

@@ -110,6 +110,34 @@ TEST(SpanRowsTest, VectorRunsDrawTheOnePixelRulesAtEveryStartLengthAndTail) {
     }
 }
 
+// One colour over pixels of every value, at every length and tail: the one-pixel rules, and
+// nothing past the run.
+TEST(SpanRowsTest, VectorOneColourRunsDrawTheOnePixelRules) {
+    if (!avx512::Available()) {
+        GTEST_SKIP() << "no AVX-512 on this processor";
+    }
+    for (const uint32_t colour : {0x7F000000u, 0xFF3070A0u, 0x00FFFFFFu, 0x60FFA0FFu, 0xC0204080u}) {
+        for (const bool alphaBlend : {true, false}) {
+            for (int count = 1; count <= 40; ++count) {
+                SCOPED_TRACE(testing::Message() << std::hex << "colour " << colour << std::dec << " blend "
+                                                << alphaBlend << " count " << count);
+                std::vector<uint32_t> row(count + 24);
+                for (size_t i = 0; i < row.size(); ++i) {
+                    row[i] = static_cast<uint32_t>(i * 0x9E3779B9u);
+                }
+                const std::vector<uint32_t> before = row;
+                ASSERT_TRUE(avx512::BlendFlat(colour, alphaBlend, count, row.data()));
+                for (int k = 0; k < static_cast<int>(row.size()); ++k) {
+                    const uint32_t wanted = k >= count    ? before[k]
+                                            : alphaBlend ? pixel::AlphaBlend(colour, before[k])
+                                                         : pixel::AlphaAdd(colour, before[k]);
+                    ASSERT_EQ(row[k], wanted) << "pixel " << k;
+                }
+            }
+        }
+    }
+}
+
 // A texture coordinate of random origin and slopes, in texels, 32.32 fixed point.
 TexturePlane RandomPlane(const std::function<double(double, double)>& random) {
     auto fixed = [](double texels) { return static_cast<int64_t>(texels * 4294967296.0); };

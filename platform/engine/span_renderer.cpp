@@ -190,7 +190,8 @@ void FillTextured(const Context& c, const Walk& u, const Walk& v, bool bilinear,
 // One colour over a run: sixteen pixels at a time with AVX-512, else four.
 template <bool kAlphaBlend>
 void BlendOneColour(uint32_t colour, int count, int room, uint32_t* pixels) {
-    if (!avx512::BlendFlat(colour, kAlphaBlend, count, pixels)) {
+    const bool alphaBlend = kAlphaBlend;
+    if (!avx512::BlendFlat(&colour, &alphaBlend, 1, count, pixels)) {
         BlendRun<kAlphaBlend, false>(FlatColour(colour), colour, count, room, pixels);
     }
 }
@@ -437,8 +438,14 @@ void SpanRenderer::DrawQuadRows(const QuadRow* rows, int count, const QuadPlanes
     }
 }
 
-void SpanRenderer::DrawUprightRows(const UprightRows& r, ScaledPicture* kept) const {
-    if (DrawsOneColour(r)) {
+void SpanRenderer::DrawUprightRows(const UprightRows& r, ScaledPicture* kept, OneColourRects* oneColour) const {
+    uint32_t colour = 0;
+    const bool flat = OneColourOf(r, &colour);
+    if (!flat || !oneColour->Takes(pixels_, r)) {
+        oneColour->Blend();
+    }
+    if (flat) {
+        oneColour->Add(pixels_, pitch_, r, colour, context_.alphaBlend);
         return;
     }
     if (bilinearQuads_ && SharesSquares(r) && r.columnEnd > r.columnFirst) {
@@ -461,28 +468,54 @@ void SpanRenderer::DrawUprightRows(const UprightRows& r, ScaledPicture* kept) co
 
 // A texture of one colour stretched over many pixels (the dimming square behind a mini-game
 // window and the fades, each a few black texels over the whole screen) samples that colour
-// at every pixel, however it is filtered: its rows are drawn as that colour, with no texel
-// mixed. Only a texture smaller than the rectangle is looked at, so the look costs little
-// beside the drawing.
-bool SpanRenderer::DrawsOneColour(const UprightRows& r) const {
+// at every pixel, however it is filtered: its rows take that colour, with no texel mixed.
+// Only a texture smaller than the rectangle is looked at, so the look costs little beside
+// the drawing.
+bool SpanRenderer::OneColourOf(const UprightRows& r, uint32_t* colour) const {
     constexpr int64_t kPixelsPerTexelAtLeast = 4;
     const texels::Texture& t = context_.texture;
-    const int count = r.columnEnd - r.columnFirst;
-    const int64_t area = int64_t{count} * (r.rowEnd - r.rowFirst);
+    const int64_t area = int64_t{r.columnEnd - r.columnFirst} * (r.rowEnd - r.rowFirst);
     uint32_t texel = 0;
     if (!flatTextured_ || int64_t{t.width} * t.height * kPixelsPerTexelAtLeast > area || !OneTexel(t, &texel)) {
         return false;
     }
-    const uint32_t colour = pixel::Modulate(texel, context_.colour);
-    for (int row = r.rowFirst; row < r.rowEnd; ++row) {
-        uint32_t* pixels = pixels_ + static_cast<size_t>(row) * pitch_ + r.columnFirst;
-        if (context_.alphaBlend) {
-            BlendOneColour<true>(colour, count, pitch_ - r.columnFirst, pixels);
-        } else {
-            BlendOneColour<false>(colour, count, pitch_ - r.columnFirst, pixels);
+    *colour = pixel::Modulate(texel, context_.colour);
+    return true;
+}
+
+bool OneColourRects::Takes(const uint32_t* pixels, const UprightRows& r) const {
+    return count_ == 0 || (count_ < kMost && pixels == pixels_ && r.columnFirst == columnFirst_ &&
+                           r.columnEnd == columnEnd_ && r.rowFirst == rowFirst_ && r.rowEnd == rowEnd_);
+}
+
+void OneColourRects::Add(uint32_t* pixels, int pitch, const UprightRows& r, uint32_t colour, bool alphaBlend) {
+    pixels_ = pixels;
+    pitch_ = pitch;
+    columnFirst_ = r.columnFirst;
+    columnEnd_ = r.columnEnd;
+    rowFirst_ = r.rowFirst;
+    rowEnd_ = r.rowEnd;
+    colours_[count_] = colour;
+    alphaBlend_[count_] = alphaBlend;
+    ++count_;
+}
+
+void OneColourRects::Blend() {
+    const int count = columnEnd_ - columnFirst_;
+    for (int row = rowFirst_; count_ > 0 && row < rowEnd_; ++row) {
+        uint32_t* pixels = pixels_ + static_cast<size_t>(row) * pitch_ + columnFirst_;
+        if (avx512::BlendFlat(colours_, alphaBlend_, count_, count, pixels)) {
+            continue;
+        }
+        for (int i = 0; i < count_; ++i) {
+            if (alphaBlend_[i]) {
+                BlendOneColour<true>(colours_[i], count, pitch_ - columnFirst_, pixels);
+            } else {
+                BlendOneColour<false>(colours_[i], count, pitch_ - columnFirst_, pixels);
+            }
         }
     }
-    return true;
+    count_ = 0;
 }
 
 // A picture stretched over the screen (the blur behind a mini-game window, asked for twice a

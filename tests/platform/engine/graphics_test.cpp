@@ -262,7 +262,9 @@ TEST_F(GraphicsTest, AStretchedPictureDrawnAgainFollowsItsTextureAndItsPlace) {
 }
 
 // A few texels of one colour stretched over a surface (the dimming square behind a window,
-// the fades) are drawn as that colour: the pixels the general path draws, over a picture.
+// the fades) are drawn as that colour: the pixels the general path draws, over a picture. Two
+// such draws over the same rectangle, one after the other, are blended in one pass; another
+// draw, another rectangle and the scene's end each take what waits first.
 TEST_F(GraphicsTest, AOneColourTextureStretchedDrawsWhatTheGeneralPathDraws) {
     std::vector<uint32_t> scattered(32 * 32);
     for (size_t i = 0; i < scattered.size(); ++i) {
@@ -298,15 +300,26 @@ TEST_F(GraphicsTest, AOneColourTextureStretchedDrawsWhatTheGeneralPathDraws) {
                     hgeQuad picture = Quad(0, 0, 300, 200, under, kWhite, BLEND_DEFAULT);
                     hge->Gfx_RenderQuad(&picture);
                     hge->System_SetState(HGE_TEXTUREFILTER, test.filter);
-                    hgeQuad quad = Quad(0.4f, 0, 300, 199.6f, texture, test.colour, test.blend);
-                    if (!general) {
-                        hge->Gfx_RenderQuad(&quad);
-                        return;
-                    }
-                    hgeTriple first{{quad.v[0], quad.v[1], quad.v[2]}, texture, test.blend};
-                    hgeTriple second{{quad.v[0], quad.v[2], quad.v[3]}, texture, test.blend};
-                    hge->Gfx_RenderTriple(&first);
-                    hge->Gfx_RenderTriple(&second);
+                    auto draw = [&](hgeQuad quad) {
+                        if (!general) {
+                            hge->Gfx_RenderQuad(&quad);
+                            return;
+                        }
+                        hgeTriple first{{quad.v[0], quad.v[1], quad.v[2]}, quad.tex, quad.blend};
+                        hgeTriple second{{quad.v[0], quad.v[2], quad.v[3]}, quad.tex, quad.blend};
+                        hge->Gfx_RenderTriple(&first);
+                        hge->Gfx_RenderTriple(&second);
+                    };
+                    const hgeQuad whole = Quad(0.4f, 0, 300, 199.6f, texture, test.colour, test.blend);
+                    draw(whole);
+                    draw(whole);
+                    draw(Quad(20, 30, 90, 70, nullptr, 0x80C04020, BLEND_DEFAULT));
+                    draw(whole);
+                    hgeQuad leaning = Quad(40, 60, 120, 110, nullptr, 0x80204080, BLEND_DEFAULT);
+                    leaning.v[2].x += 9;
+                    draw(leaning);
+                    draw(whole);
+                    draw(Quad(10, 20, 280, 150, texture, test.colour, test.blend));
                 },
                 true);
         };

@@ -2,8 +2,9 @@
 // headless and driven by an input script, the engine timing its frame and render functions
 // (KELMORA_FRAME_TIMES) over frames once the script has reached what is measured. Each
 // benchmark iteration is one of those frames. Measured: each scene of the quay's
-// sub-location, the busiest mini-games open in their window over their scene, and the first
-// physics puzzle while its world runs. Build the game folder first (target game_data); the
+// sub-location, the busiest mini-games open in their window over their scene (each also
+// beside its scene alone, timed in turns with it), and the first physics puzzle while its
+// world runs. Frame times are the processor time of the game's main thread. Build the game folder first (target game_data); the
 // bench finds it next to bench/.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game_engine.h"
@@ -88,8 +90,16 @@ double Percentile(std::vector<double> values, double fraction) {
     return *at;
 }
 
-void ReportFrames(benchmark::State& state, const TimedRun& run) {
-    const std::vector<double> times = TimeRun(run);
+// Keeps the run's frames if their median is the lower: the run the machine's other work
+// disturbed least.
+void KeepQuieter(std::vector<double> times, std::vector<double>* quietest) {
+    if (times.size() == kTimedFrames &&
+        (quietest->empty() || Percentile(times, 0.5) < Percentile(*quietest, 0.5))) {
+        *quietest = std::move(times);
+    }
+}
+
+void ReportFrames(benchmark::State& state, const std::vector<double>& times) {
     if (times.size() != kTimedFrames) {
         state.SkipWithError("the program did not run its frames: is the game folder built?");
         return;
@@ -103,14 +113,31 @@ void ReportFrames(benchmark::State& state, const TimedRun& run) {
     state.counters["max_ms"] = *std::max_element(times.begin(), times.end()) / 1e3;
 }
 
+void ReportFrames(benchmark::State& state, const TimedRun& run) {
+    ReportFrames(state, TimeRun(run));
+}
+
 // Argument: the scene's game number (1 the quay, 2 the boathouse, 3 the net loft).
 void BM_SceneFrame(benchmark::State& state) {
     ReportFrames(state, SceneRun(static_cast<int>(state.range(0))));
 }
 
-// The mini-games that draw the most: boards of many cells, pieces and effects.
+// The mini-games that draw the most: boards of many cells, pieces and effects. Each window is
+// timed beside its scene alone, the two runs taking turns, and the quietest run of each
+// compared (over_scene: the window's median frame over the scene's), so that a change in the
+// machine's load between the scene's benchmark and the window's does not show as their ratio.
 void BM_MiniGameFrame(benchmark::State& state, int scene, const std::string& opener) {
-    ReportFrames(state, MiniGameRun(scene, opener));
+    constexpr int kTurns = 3;
+    std::vector<double> window, alone;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        KeepQuieter(TimeRun(MiniGameRun(scene, opener)), &window);
+        KeepQuieter(TimeRun(SceneRun(scene)), &alone);
+    }
+    ReportFrames(state, window);
+    if (window.size() == kTimedFrames && alone.size() == kTimedFrames) {
+        state.counters["scene_median_ms"] = Percentile(alone, 0.5) / 1e3;
+        state.counters["over_scene"] = Percentile(window, 0.5) / Percentile(alone, 0.5);
+    }
 }
 
 void BM_PhysicsLevelFrame(benchmark::State& state) {

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 #include <algorithm>
-#include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -21,6 +21,15 @@ Engine* g_engine = nullptr;
 std::mutex g_engineMutex;
 constexpr int kHeadlessSeed = 12345;
 constexpr int kFirstCallback = HGE_FRAMEFUNC;
+
+// The CPU time of the calling thread: what a frame costs, without the time it waited for a
+// core while the machine ran other work (the scene benchmarks compare frames of runs made
+// one after another on shared machines).
+double ThreadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
 
 void LogLine(const char* line) {
     if (g_engine) {
@@ -220,15 +229,14 @@ void Engine::RunFrame() {
     timer_.Tick(FrameLimit());
     AdvanceAudio(timer_.Delta());
     RecordHeard();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMicroseconds();
     if (CallCallback(HGE_FRAMEFUNC)) {
         RequestQuit();
     }
     graphics_.SetScreenDrawn(!config_.drawOnlySnapshots || SnapshotScheduled(frameNumber_));
     CallCallback(HGE_RENDERFUNC);
     if (config_.frameTimesFrom > 0 && frameNumber_ >= config_.frameTimesFrom) {
-        frameTimes_.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        frameTimes_.push_back(ThreadCpuMicroseconds() - start);
     }
     if (graphics_.InScene()) {
         System_Log("The render function left a scene open; it is closed");

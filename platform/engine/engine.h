@@ -189,7 +189,7 @@ private:
     bool warnedUndrawnSnapshot_ = false;
     std::atomic<bool> frontRequested_{false};
     int frameNumber_ = 0;
-    std::vector<double> frameTimes_;  // microseconds, see KELMORA_FRAME_TIMES
+    std::vector<double> frameTimes_;  // CPU microseconds, see KELMORA_FRAME_TIMES
     std::set<std::string> heard_;     // the sounds heard in the last frame
     std::vector<std::string> audioRecord_;
     std::string error_;

@@ -252,13 +252,29 @@ bool IsQuad(const hgeVertex* t) {
 
 }  // namespace
 
+void SoftwareRenderer::BeginScene(const RenderSurface& surface) {
+    oneColour_.Blend();
+    surface_ = surface;
+}
+
+void SoftwareRenderer::EndScene() {
+    oneColour_.Blend();
+    surface_ = {};
+}
+
+void SoftwareRenderer::ReadBack(IDirect3DTexture9*) {
+    oneColour_.Blend();
+}
+
 void SoftwareRenderer::ForgetTexture(IDirect3DTexture9* texture) {
+    oneColour_.Blend();
     if (scaled_.texture == texture) {
         scaled_ = {};
     }
 }
 
 void SoftwareRenderer::Clear(uint32_t argb) {
+    oneColour_.Blend();
     if (!surface_.colour) {
         return;
     }
@@ -303,8 +319,12 @@ void SoftwareRenderer::DrawTriangles(const hgeVertex* vertices, int count, const
 }
 
 void SoftwareRenderer::DrawTrianglesOnSurface(const hgeVertex* vertices, int count, const DrawState& state) {
-    if (count == 6 && IsQuad(vertices) &&
-        (DrawRectangle(vertices, state) || DrawSmallQuad(vertices, state) || DrawQuad(vertices, state))) {
+    const bool quad = count == 6 && IsQuad(vertices);
+    if (quad && DrawRectangle(vertices, state)) {
+        return;
+    }
+    oneColour_.Blend();
+    if (quad && (DrawSmallQuad(vertices, state) || DrawQuad(vertices, state))) {
         return;
     }
     for (int i = 0; i + 2 < count; i += 3) {
@@ -474,7 +494,7 @@ bool SoftwareRenderer::DrawRectangle(const hgeVertex* t, const DrawState& state)
     }
     SpanRenderer spans(state, surface_);
     spans.SetColour(q0.col, false);
-    spans.DrawUprightRows(rows, &scaled_);
+    spans.DrawUprightRows(rows, &scaled_, &oneColour_);
     return true;
 }
 
@@ -504,6 +524,7 @@ void SoftwareRenderer::DrawTriangle(const hgeVertex& a, const hgeVertex& b, cons
 }
 
 void SoftwareRenderer::DrawLine(const hgeVertex& from, const hgeVertex& to, const DrawState& state) {
+    oneColour_.Blend();
     if (!surface_.colour || !Usable(from) || !Usable(to)) {
         return;
     }

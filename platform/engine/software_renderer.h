@@ -11,13 +11,14 @@
 
 class SoftwareRenderer final : public IRenderBackend {
 public:
-    void BeginScene(const RenderSurface& surface) override { surface_ = surface; }
-    void EndScene() override { surface_ = {}; }
+    void BeginScene(const RenderSurface& surface) override;
+    void EndScene() override;
     void Clear(uint32_t argb) override;
     void DrawTriangles(const hgeVertex* vertices, int count, const DrawState& state) override;
     void DrawLine(const hgeVertex& from, const hgeVertex& to, const DrawState& state) override;
     void Present(IDirect3DTexture9*) override {}
     void ForgetTexture(IDirect3DTexture9* texture) override;
+    void ReadBack(IDirect3DTexture9* surface) override;
 
 private:
     void DrawTriangle(const hgeVertex& a, const hgeVertex& b, const hgeVertex& c, const DrawState& state);
@@ -41,4 +42,6 @@ private:
 
     RenderSurface surface_;
     ScaledPicture scaled_;
+    // Blended before anything else draws, and before a surface is left or read.
+    OneColourRects oneColour_;
 };

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "engine/pixel_ops.h"
+
 #define AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vl")))
 #define AVX512_FUNCTION AVX512_TARGET inline
 
@@ -109,6 +111,58 @@ AVX512_TARGET int BlendRun(const texels::Texture& t, const RowRun& run, int coun
         _mm512_mask_storeu_epi32(pixels + i, mask, _mm512_packus_epi16(low, high));
     }
     return drawn;
+}
+
+// What one colour does to each channel of a pixel widened to 16-bit lanes: blended, the
+// channel times (255 - alpha) plus the colour's times alpha, divided by 255 as Div255 rounds
+// (x + 128 folded into offset); added, plus the colour's channel times alpha / 255, at most
+// 255. The same values as Combine, with the colour's part worked out once.
+struct FlatLayer {
+    bool blend;
+    __m512i scale, offset;
+};
+
+AVX512_FUNCTION FlatLayer LayerOf(uint32_t colour, bool alphaBlend) {
+    const uint32_t alpha = colour >> 24;
+    if (!alphaBlend) {
+        uint32_t added = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            added |= pixel::Div255(((colour >> shift) & 0xFF) * alpha) << shift;
+        }
+        return {false, _mm512_setzero_si512(), Widen<false>(_mm512_set1_epi32(static_cast<int>(added)))};
+    }
+    const __m512i source = Widen<false>(_mm512_set1_epi32(static_cast<int>(colour)));
+    const __m512i offset = _mm512_add_epi16(_mm512_mullo_epi16(source, _mm512_set1_epi16(static_cast<int16_t>(alpha))),
+                                            _mm512_set1_epi16(128));
+    return {true, _mm512_set1_epi16(static_cast<int16_t>(255 - alpha)), offset};
+}
+
+AVX512_FUNCTION __m512i ApplyLayer(const FlatLayer& layer, __m512i wide) {
+    if (layer.blend) {
+        return _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(wide, layer.scale), layer.offset),
+                                  _mm512_set1_epi16(257));
+    }
+    return _mm512_min_epu16(_mm512_add_epi16(wide, layer.offset), _mm512_set1_epi16(255));
+}
+
+// The layers' sources are the same in every lane: only the destination is read, once, and
+// each channel stays within 255 from layer to layer.
+AVX512_TARGET void BlendFlatLayers(const uint32_t* colours, const bool* alphaBlend, int layers, int count,
+                                   uint32_t* pixels) {
+    FlatLayer layer[OneColourRects::kMost];
+    for (int i = 0; i < layers; ++i) {
+        layer[i] = LayerOf(colours[i], alphaBlend[i]);
+    }
+    for (int i = 0; i < count; i += 16) {
+        const __mmask16 mask = FirstLanes(count - i);
+        const __m512i under = _mm512_maskz_loadu_epi32(mask, pixels + i);
+        __m512i low = Widen<false>(under), high = Widen<true>(under);
+        for (int k = 0; k < layers; ++k) {
+            low = ApplyLayer(layer[k], low);
+            high = ApplyLayer(layer[k], high);
+        }
+        _mm512_mask_storeu_epi32(pixels + i, mask, _mm512_packus_epi16(low, high));
+    }
 }
 
 // The lanes of the first count pixels of eight (none for 0 or less).
@@ -446,6 +500,14 @@ int BlendRow(const texels::Texture& t, const RowRun& run, int count, uint32_t* p
     return run.stride == 2 ? BlendRunOfStride<2>(t, run, count, pixels) : 0;
 }
 
+bool BlendFlat(const uint32_t* colours, const bool* alphaBlend, int layers, int count, uint32_t* pixels) {
+    if (!Available() || layers > OneColourRects::kMost) {
+        return false;
+    }
+    BlendFlatLayers(colours, alphaBlend, layers, count, pixels);
+    return true;
+}
+
 bool BlendQuadBilinear(const texels::Texture& t, const QuadPlanes& planes, const QuadRow* rows, int count,
                        uint32_t colour, bool alphaBlend, uint32_t* pixels, int pitch) {
     if (!Available() || t.width < 2 || t.height < 2) {
@@ -481,6 +543,10 @@ bool Available() {
 
 int BlendRow(const texels::Texture&, const RowRun&, int, uint32_t*) {
     return 0;
+}
+
+bool BlendFlat(const uint32_t*, const bool*, int, int, uint32_t*) {
+    return false;
 }
 
 bool BlendQuadBilinear(const texels::Texture&, const QuadPlanes&, const QuadRow*, int, uint32_t, bool,

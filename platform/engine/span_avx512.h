@@ -26,6 +26,11 @@ struct RowRun {
 // returns how many it drew (0 where AVX-512 is missing).
 int BlendRow(const texels::Texture& t, const RowRun& run, int count, uint32_t* pixels);
 
+// Colours (at most OneColourRects::kMost) onto count pixels one after another, each blended or
+// added (untinted: the colour is the source), the pixels read and written once. False, having
+// drawn nothing, where AVX-512 is missing.
+bool BlendFlat(const uint32_t* colours, const bool* alphaBlend, int layers, int count, uint32_t* pixels);
+
 // Bilinear rows of a quad on a surface pitch pixels wide, times colour, blended or added.
 // False, having drawn nothing, where AVX-512 is missing.
 bool BlendQuadBilinear(const texels::Texture& t, const QuadPlanes& planes, const QuadRow* rows, int count,

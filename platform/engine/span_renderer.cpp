@@ -187,11 +187,20 @@ void FillTextured(const Context& c, const Walk& u, const Walk& v, bool bilinear,
     }
 }
 
+// One colour over a run: sixteen pixels at a time with AVX-512, else four.
+template <bool kAlphaBlend>
+void BlendOneColour(uint32_t colour, int count, int room, uint32_t* pixels) {
+    const bool alphaBlend = kAlphaBlend;
+    if (!avx512::BlendFlat(&colour, &alphaBlend, 1, count, pixels)) {
+        BlendRun<kAlphaBlend, false>(FlatColour(colour), colour, count, room, pixels);
+    }
+}
+
 // The common case: one colour (multiplied), no z.
 template <bool kTextured, bool kAlphaBlend>
 void FillFlatSpan(const Context& c, const SpanStart& s, int count, int room, uint32_t* pixels, float*) {
     if constexpr (!kTextured) {
-        BlendRun<kAlphaBlend, false>(FlatColour(c.colour), c.colour, count, room, pixels);
+        BlendOneColour<kAlphaBlend>(c.colour, count, room, pixels);
     } else {
         const bool bilinear = c.filter && !OnTexelCentres(s);
         FillTextured<kAlphaBlend>(c, {s.u, s.uStep}, {s.v, s.vStep}, bilinear,
@@ -204,7 +213,7 @@ template <bool kTextured, bool kAlphaBlend>
 void FillFlatPair(const Context& c, const SpanPair& p, int room, uint32_t* pixels) {
     const int count = p.count + p.secondCount;
     if constexpr (!kTextured) {
-        BlendRun<kAlphaBlend, false>(FlatColour(c.colour), c.colour, count, room, pixels);
+        BlendOneColour<kAlphaBlend>(c.colour, count, room, pixels);
     } else {
         const SpanStart &a = p.first, &b = p.second;
         const bool bilinear = c.filter && !(OnTexelCentres(a) && OnTexelCentres(b));
@@ -240,6 +249,22 @@ void MixTextureRow(const texels::Texture& t, const UprightRows& r, int y, uint32
     }
     // A square of the two-row picture reaches one column past the last.
     mixes[count] = mixes[count - 1];
+}
+
+// The one value of every texel of a texture (its whole sampled any way), if it has one.
+bool OneTexel(const texels::Texture& t, uint32_t* texel) {
+    const size_t count = static_cast<size_t>(t.width) * t.height;
+    if (count == 0) {
+        return false;
+    }
+    const uint32_t first = t.texels[0] | t.opaqueMask;
+    for (size_t i = 1; i < count; ++i) {
+        if ((t.texels[i] | t.opaqueMask) != first) {
+            return false;
+        }
+    }
+    *texel = first;
+    return true;
 }
 
 bool SamePlane(const TexturePlane& a, const TexturePlane& b) {
@@ -356,7 +381,8 @@ void SpanRenderer::SetColour(uint32_t argb, bool varying) {
     const bool textured = state_.texture != nullptr;
     const bool flat = !varying && !depth_ && !(textured && context_.colourAdd);
     pairFunc_ = flat ? PickFlatPair(textured, context_.alphaBlend) : nullptr;
-    bilinearQuads_ = flat && textured && context_.filter;
+    flatTextured_ = flat && textured;
+    bilinearQuads_ = flatTextured_ && context_.filter;
     func_ = flat ? PickFlat(textured, context_.alphaBlend)
                  : Pick(textured, state_.filter, varying, depth_ != nullptr);
 }
@@ -412,7 +438,16 @@ void SpanRenderer::DrawQuadRows(const QuadRow* rows, int count, const QuadPlanes
     }
 }
 
-void SpanRenderer::DrawUprightRows(const UprightRows& r, ScaledPicture* kept) const {
+void SpanRenderer::DrawUprightRows(const UprightRows& r, ScaledPicture* kept, OneColourRects* oneColour) const {
+    uint32_t colour = 0;
+    const bool flat = OneColourOf(r, &colour);
+    if (!flat || !oneColour->Takes(pixels_, r)) {
+        oneColour->Blend();
+    }
+    if (flat) {
+        oneColour->Add(pixels_, pitch_, r, colour, context_.alphaBlend);
+        return;
+    }
     if (bilinearQuads_ && SharesSquares(r) && r.columnEnd > r.columnFirst) {
         if (kept != nullptr && Keeps(r, kept)) {
             DrawKeptRows(r, *kept);
@@ -429,6 +464,58 @@ void SpanRenderer::DrawUprightRows(const UprightRows& r, ScaledPicture* kept) co
         start.v = r.v.At(r.columnFirst, row);
         Draw(r.columnFirst, row, r.columnEnd - r.columnFirst, start);
     }
+}
+
+// A texture of one colour stretched over many pixels (the dimming square behind a mini-game
+// window and the fades, each a few black texels over the whole screen) samples that colour
+// at every pixel, however it is filtered: its rows take that colour, with no texel mixed.
+// Only a texture smaller than the rectangle is looked at, so the look costs little beside
+// the drawing.
+bool SpanRenderer::OneColourOf(const UprightRows& r, uint32_t* colour) const {
+    constexpr int64_t kPixelsPerTexelAtLeast = 4;
+    const texels::Texture& t = context_.texture;
+    const int64_t area = int64_t{r.columnEnd - r.columnFirst} * (r.rowEnd - r.rowFirst);
+    uint32_t texel = 0;
+    if (!flatTextured_ || int64_t{t.width} * t.height * kPixelsPerTexelAtLeast > area || !OneTexel(t, &texel)) {
+        return false;
+    }
+    *colour = pixel::Modulate(texel, context_.colour);
+    return true;
+}
+
+bool OneColourRects::Takes(const uint32_t* pixels, const UprightRows& r) const {
+    return count_ == 0 || (count_ < kMost && pixels == pixels_ && r.columnFirst == columnFirst_ &&
+                           r.columnEnd == columnEnd_ && r.rowFirst == rowFirst_ && r.rowEnd == rowEnd_);
+}
+
+void OneColourRects::Add(uint32_t* pixels, int pitch, const UprightRows& r, uint32_t colour, bool alphaBlend) {
+    pixels_ = pixels;
+    pitch_ = pitch;
+    columnFirst_ = r.columnFirst;
+    columnEnd_ = r.columnEnd;
+    rowFirst_ = r.rowFirst;
+    rowEnd_ = r.rowEnd;
+    colours_[count_] = colour;
+    alphaBlend_[count_] = alphaBlend;
+    ++count_;
+}
+
+void OneColourRects::Blend() {
+    const int count = columnEnd_ - columnFirst_;
+    for (int row = rowFirst_; count_ > 0 && row < rowEnd_; ++row) {
+        uint32_t* pixels = pixels_ + static_cast<size_t>(row) * pitch_ + columnFirst_;
+        if (avx512::BlendFlat(colours_, alphaBlend_, count_, count, pixels)) {
+            continue;
+        }
+        for (int i = 0; i < count_; ++i) {
+            if (alphaBlend_[i]) {
+                BlendOneColour<true>(colours_[i], count, pitch_ - columnFirst_, pixels);
+            } else {
+                BlendOneColour<false>(colours_[i], count, pitch_ - columnFirst_, pixels);
+            }
+        }
+    }
+    count_ = 0;
 }
 
 // A picture stretched over the screen (the blur behind a mini-game window, asked for twice a

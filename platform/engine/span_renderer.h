@@ -105,6 +105,29 @@ struct ScaledPicture {
     std::vector<uint32_t> texels;
 };
 
+// One-colour rectangles asked for one after another over the same pixels (the dimming square
+// behind a mini-game window, drawn twice a frame), not yet blended: Blend draws them all, in
+// the order asked for, in one pass over the pixels, each pixel's value as the draws one by one
+// would leave it.
+class OneColourRects {
+public:
+    static constexpr int kMost = 4;  // waiting at once
+    // Whether a rectangle of the surface at pixels (pitch pixels a row) joins those waiting.
+    [[nodiscard]] bool Takes(const uint32_t* pixels, const UprightRows& rows) const;
+    // Waits with those before (where Takes).
+    void Add(uint32_t* pixels, int pitch, const UprightRows& rows, uint32_t colour, bool alphaBlend);
+    // Draws those waiting and forgets them.
+    void Blend();
+
+private:
+    uint32_t* pixels_ = nullptr;
+    int pitch_ = 0;
+    int columnFirst_ = 0, columnEnd_ = 0, rowFirst_ = 0, rowEnd_ = 0;
+    int count_ = 0;
+    uint32_t colours_[kMost] = {};
+    bool alphaBlend_[kMost] = {};
+};
+
 class SpanRenderer {
 public:
     SpanRenderer(const DrawState& state, const RenderSurface& surface);
@@ -115,9 +138,11 @@ public:
     void DrawPair(int x, int y, const SpanPair& pair) const;
     // Rows of a quad of one colour (as DrawPair and Draw would draw them).
     void DrawQuadRows(const QuadRow* rows, int count, const QuadPlanes& planes) const;
-    // An upright rectangle's rows (as Draw would draw them one by one); a large magnified one
-    // asked for twice with the same texture content and place is drawn from kept.
-    void DrawUprightRows(const UprightRows& rows, ScaledPicture* kept) const;
+    // An upright rectangle's rows (as Draw would draw them one by one); one from a texture of
+    // one colour is drawn as that colour, and waits in oneColour with those before it over the
+    // same pixels (the others are blended first); a large magnified one asked for twice with
+    // the same texture content and place is drawn from kept.
+    void DrawUprightRows(const UprightRows& rows, ScaledPicture* kept, OneColourRects* oneColour) const;
     // Whether DrawSmallQuad serves this primitive's mode on this processor.
     [[nodiscard]] bool DrawsSmallQuads() const;
     // A small quad of one colour, as DrawQuadRows would draw its rows (where DrawsSmallQuads).
@@ -134,6 +159,8 @@ public:
     using PairFunc = void (*)(const Context& context, const SpanPair& pair, int room, uint32_t* pixels);
 
 private:
+    // The colour every pixel of the rectangle takes, where it draws from one texel value.
+    bool OneColourOf(const UprightRows& rows, uint32_t* colour) const;
     bool Keeps(const UprightRows& rows, ScaledPicture* kept) const;
     void DrawScaledRows(const UprightRows& rows) const;
     void DrawKeptRows(const UprightRows& rows, const ScaledPicture& kept) const;
@@ -145,5 +172,6 @@ private:
     int pitch_;
     SpanFunc func_ = nullptr;
     PairFunc pairFunc_ = nullptr;  // null: pairs are drawn as two runs
+    bool flatTextured_ = false;    // one colour (multiplied), no z, textured
     bool bilinearQuads_ = false;   // flat, filtered and textured: a quad's rows in one call
 };

@@ -261,6 +261,74 @@ TEST_F(GraphicsTest, AStretchedPictureDrawnAgainFollowsItsTextureAndItsPlace) {
     hge->Texture_Free(texture);
 }
 
+// A few texels of one colour stretched over a surface (the dimming square behind a window,
+// the fades) are drawn as that colour: the pixels the general path draws, over a picture. Two
+// such draws over the same rectangle, one after the other, are blended in one pass; another
+// draw, another rectangle and the scene's end each take what waits first.
+TEST_F(GraphicsTest, AOneColourTextureStretchedDrawsWhatTheGeneralPathDraws) {
+    std::vector<uint32_t> scattered(32 * 32);
+    for (size_t i = 0; i < scattered.size(); ++i) {
+        scattered[i] = static_cast<uint32_t>(i * 0x9E3779B9u) | 0xFF000000u;
+    }
+    HTEXTURE under = MakeTexture(32, 32, scattered);
+    const struct {
+        const char* name;
+        uint32_t texel;
+        bool filter;
+        uint32_t colour;
+        int blend;
+        int otherTexel = -1;  // a texel of another colour there
+    } cases[] = {
+        {"black, half dimmed", kBlack, true, 0x7FFFFFFF, BLEND_DEFAULT},
+        {"translucent and tinted, nearest", 0x80C08040, false, 0xC080FF40, BLEND_DEFAULT},
+        {"additive", 0x60FFA0FF, true, 0xFFFFFFFF, BLEND_COLORMUL | BLEND_ALPHAADD},
+        {"opaque, untinted", 0xFF3070A0, true, kWhite, BLEND_DEFAULT},
+        {"one texel of another colour", kBlack, true, 0x7FFFFFFF, BLEND_DEFAULT, 5},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<uint32_t> texels(4 * 4, test.texel);
+        if (test.otherTexel >= 0) {
+            texels[test.otherTexel] = 0xFFFFFFFF;
+        }
+        HTEXTURE texture = MakeTexture(4, 4, texels);
+        auto draws = [&](bool general) {
+            return Render(
+                300, 200, 0xFF405060,
+                [&] {
+                    hge->System_SetState(HGE_TEXTUREFILTER, false);
+                    hgeQuad picture = Quad(0, 0, 300, 200, under, kWhite, BLEND_DEFAULT);
+                    hge->Gfx_RenderQuad(&picture);
+                    hge->System_SetState(HGE_TEXTUREFILTER, test.filter);
+                    auto draw = [&](hgeQuad quad) {
+                        if (!general) {
+                            hge->Gfx_RenderQuad(&quad);
+                            return;
+                        }
+                        hgeTriple first{{quad.v[0], quad.v[1], quad.v[2]}, quad.tex, quad.blend};
+                        hgeTriple second{{quad.v[0], quad.v[2], quad.v[3]}, quad.tex, quad.blend};
+                        hge->Gfx_RenderTriple(&first);
+                        hge->Gfx_RenderTriple(&second);
+                    };
+                    const hgeQuad whole = Quad(0.4f, 0, 300, 199.6f, texture, test.colour, test.blend);
+                    draw(whole);
+                    draw(whole);
+                    draw(Quad(20, 30, 90, 70, nullptr, 0x80C04020, BLEND_DEFAULT));
+                    draw(whole);
+                    hgeQuad leaning = Quad(40, 60, 120, 110, nullptr, 0x80204080, BLEND_DEFAULT);
+                    leaning.v[2].x += 9;
+                    draw(leaning);
+                    draw(whole);
+                    draw(Quad(10, 20, 280, 150, texture, test.colour, test.blend));
+                },
+                true);
+        };
+        EXPECT_EQ(draws(false), draws(true));
+        hge->Texture_Free(texture);
+    }
+    hge->Texture_Free(under);
+}
+
 TEST_F(GraphicsTest, ScatteredQuadsDrawWhatTheGeneralPathDraws) {
     // Many overlapping quads of every size from particles to sprites, turned or upright, some
     // of them bent, with texture coordinates inside and across the texture's sides, in every

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "engine/pixel_ops.h"
@@ -107,6 +108,41 @@ TEST(SpanRowsTest, VectorRunsDrawTheOnePixelRulesAtEveryStartLengthAndTail) {
                                                         c.count, room, pixels);
             });
         }
+    }
+}
+
+// Up to four colours, blended or added one after another, over pixels of every value, at
+// every length and tail: the one-pixel rules layer by layer, and nothing past the run.
+TEST(SpanRowsTest, VectorOneColourRunsDrawTheOnePixelRules) {
+    if (!avx512::Available()) {
+        GTEST_SKIP() << "no AVX-512 on this processor";
+    }
+    const uint32_t colours[] = {0x7F000000u, 0xFF3070A0u, 0x00FFFFFFu, 0x60FFA0FFu, 0xC0204080u, 0x7F000000u};
+    uint32_t seed = 5;
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int layers = 1 + static_cast<int>((seed >> 8) % OneColourRects::kMost);
+        const int count = 1 + static_cast<int>((seed >> 12) % 40);
+        uint32_t colour[OneColourRects::kMost];
+        bool alphaBlend[OneColourRects::kMost];
+        for (int k = 0; k < layers; ++k) {
+            colour[k] = colours[(seed >> (16 + 2 * k)) % std::size(colours)];
+            alphaBlend[k] = ((seed >> (24 + k)) & 1) == 0;
+        }
+        SCOPED_TRACE(testing::Message() << "case " << i << ", " << layers << " layers over " << count);
+        std::vector<uint32_t> row(count + 24);
+        for (size_t k = 0; k < row.size(); ++k) {
+            row[k] = static_cast<uint32_t>((k + i) * 0x9E3779B9u);
+        }
+        std::vector<uint32_t> wanted = row;
+        for (int k = 0; k < count; ++k) {
+            for (int layer = 0; layer < layers; ++layer) {
+                wanted[k] = alphaBlend[layer] ? pixel::AlphaBlend(colour[layer], wanted[k])
+                                              : pixel::AlphaAdd(colour[layer], wanted[k]);
+            }
+        }
+        ASSERT_TRUE(avx512::BlendFlat(colour, alphaBlend, layers, count, row.data()));
+        ASSERT_EQ(row, wanted);
     }
 }
 

@@ -61,6 +61,8 @@ bool CXDialog::MouseOver() {
     return HitTest(mouse);
 }
 
+// Mended: without an "ok_id" the id -1 would find the first child that has no <id> (often a
+// text), and Enter would close the dialog with OK through it.
 CBaseGui* CXDialog::GetOkButton() {
     return ok_id != -1 ? FindChildById(ok_id) : nullptr;
 }

@@ -120,6 +120,21 @@ TEST_F(DialogTest, EnterClosesWithTheFirstUsableButton) {
     }
 }
 
+// Without "ok_id" and "cancel_id" the dialog has no buttons: a child without an <id> (id -1
+// too) is not taken for one, and Enter leaves the dialog open.
+TEST_F(DialogTest, EnterLeavesADialogWithoutButtonsOpen) {
+    Files()["label.xml"] = GuiFile(R"(<ctrl><type>Text</type><name>label</name></ctrl>)");
+    LoadDialogs(R"(<ctrl><class_name>CXDialog</class_name><type>Dialog</type><name>plain</name><visible>0</visible>
+        <enable>0</enable><width>40</width><height>30</height><pos x="20" y="20"/><ext_path>label.xml</ext_path></ctrl>)");
+    CXDialog* plain = Dialog("plain");
+    ASSERT_NE(plain, nullptr);
+    plain->Show();
+    EXPECT_EQ(plain->GetOkButton(), nullptr);
+    g_guiManager.OnChar(13);
+    EXPECT_TRUE(fired.empty());
+    EXPECT_TRUE(plain->visible);
+}
+
 TEST_F(DialogTest, OpeningADialogCompletesTheCloseOfTheOneBelow) {
     LoadDialogs(DialogCtrl("first", "<effect_active_only_alpha>1</effect_active_only_alpha>") + DialogCtrl("second"));
     CXDialog* first = Dialog("first");

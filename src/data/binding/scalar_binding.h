@@ -15,8 +15,9 @@ enum class XmlId : uint32_t {};
 enum class XmlBodyId : uint32_t {};
 
 // Each parse skips leading white space and takes the longest prefix that is a valid
-// number of the type ("12abc" is 12); a float is decimal only ("inf" and "nan" fail). On failure (no number, out of range, a flag other
-// than 0 or 1) it returns false and leaves *value as it was.
+// number of the type ("12abc" is 12); a float is decimal only ("inf" and "nan" fail). On
+// failure (no number, out of range, a flag other than 0 or 1) it returns false and leaves
+// *value as it was.
 bool ParseScalar(const char* text, float* value);
 bool ParseScalar(const char* text, int* value);
 // A leading minus negates modulo 2^32, so "-1" is 4294967295.

@@ -23,6 +23,7 @@
 #include "physics_mode/level_editor.h"
 #include "physics_mode/physics_scene_file.h"
 #include "scenes/globals.h"
+#include "scenes/initializator_scene.h"
 #include "scenes/physics_level_list.h"
 #include "scenes/physics_level_lookup.h"
 #include "scenes/profile.h"
@@ -181,8 +182,9 @@ void CPhysicsGame::SetBackground(const CPhysicsLevel& level) {
     if (hgeSprite* background = level.Background()) {
         g_sceneBackground.Set(background, 0.0f, 0.0f, nullptr);
     } else if (resources != nullptr) {
-        g_sceneBackground.Set(resources->GetSprite("spt_back_default"), 0.0f, 0.0f, nullptr);
-        g_sceneBackground.SetSprite(resources->GetSprite("GrayBG"));
+        // "GrayBG" is a texture: asked for as a sprite it was none, and the background was
+        // left with no picture, the world on black.
+        SetDefaultBackground(*resources);
     }
 }
 

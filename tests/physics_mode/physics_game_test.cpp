@@ -41,6 +41,7 @@
 #include "scenes/menu_scene_fixture.h"
 #include "scenes/physics_level_list.h"
 #include "scenes/profile.h"
+#include "services/media/scene_background.h"
 #include "scenes/profile_folder.h"
 #include "scenes/scene_manager.h"
 #include "scenes/wide_text.h"
@@ -604,6 +605,21 @@ TEST_F(PhysicsGameTest, StartingALevelBuildsItsWorldConditionsAndTexts) {
     EXPECT_FLOAT_EQ(game.conditions[CPhysicsGame::kWorldGoal].radius, 7.0f);
     ASSERT_EQ(game.arrowPoints.size(), 2u);
     EXPECT_EQ(game.arrowPoints[1].body, plate);
+}
+
+// A level without a picture of its own stands on the screen's default one: "spt_back_default"
+// laid out on the texture "GrayBG" of the screen's resources, as the screen's start lays it.
+TEST_F(PhysicsGameTest, ALevelWithoutAPictureStandsOnTheScreensDefaultBackground) {
+    Files()["default.png"] = Png(4, 4, 0xFF404040);
+    Files()["grey.png"] = Png(8, 8, 0xFF808080);
+    Files()["Data/Scripts/Scenes/BaseGameScene.res"] = R"(Texture tex_default { filename = "default.png" }
+        Sprite spt_back_default { texture = tex_default rect = 0,0,4,4 }
+        Texture GrayBG { filename = "grey.png" })";
+    AddLevel(Scene("", 0, 0));
+    const CPhysicsGame& game = Start();
+    ASSERT_NE(game.resources, nullptr);
+    EXPECT_EQ(g_sceneBackground.sprite, game.resources->GetSprite("spt_back_default"));
+    EXPECT_EQ(g_sceneBackground.textureWidth, 8.0f);
 }
 
 // A level's body of no library template shows the sprite its own description names; a

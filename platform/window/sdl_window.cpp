@@ -79,12 +79,24 @@ void WindowEvent(const SDL_WindowEvent& event, IWindowInput* input, WindowEvents
 // whenever its last client leaves, and every start-up query of the desktop is such a client.
 // That answer gave a 1280x1024 desktop the size of a small one, which turned full screen on
 // for good (the profile keeps it), and a window opened so showed nowhere. Only a display's
-// answer counts, tried for a while; a driver the player chose is taken as it is.
+// answer counts, tried for a while when a display is named (with none, waiting cannot bring
+// one, and every query would hold start-up for a second); a driver the player chose is taken
+// as it is.
+bool DisplayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool InitDisplayVideo() {
-    constexpr int kTries = 40;
     constexpr Uint32 kPause = 25;
+    const int tries = DisplayNamed() ? 40 : 1;
     const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
-    for (int i = 0; i < kTries; ++i) {
+    for (int i = 0; i < tries; ++i) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             const char* driver = SDL_GetCurrentVideoDriver();
             const bool displayless = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||

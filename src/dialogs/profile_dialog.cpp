@@ -124,6 +124,10 @@ void CProfileDialog::FillList() {
 
 void CProfileDialog::Close(int result) {
     CProfileManager& manager = g_profileManager;
+    if (result != 0) {
+        WriteFreshGame();
+    }
+    freshGamePlayer_.clear();
     if (result == 0) {
         manager.CheckCurrentProfile();
     } else if (const CListBoxBaseElement* line = SelectedLine(); line != nullptr && !line->text.empty()) {
@@ -200,11 +204,18 @@ void CProfileDialog::RenameLinePlayer(CListBoxBaseElement& line, CProfile& playe
     // The renamed player is another entry of the store: the old one is gone.
     CProfile* renamed = g_profileManager.FindProfile(typed);
     line.data = LineData(renamed);
-    // Written at once: the menu reads the player's saved game back when the list closes, which
-    // brought the old game back under the new name.
     if (SingleProfileMode() && renamed != nullptr) {
         renamed->progress = TProfileProgress();
-        static_cast<void>(renamed->SaveProgress());
+        freshGamePlayer_ = typed;
+    }
+}
+
+// The fresh game of a renamed single player is written when the list closes with OK: the menu
+// reads the saved game back on every close, which brought the old game back under the new name;
+// written at the commit, a press on Cancel (which commits the line being renamed) wiped it.
+void CProfileDialog::WriteFreshGame() {
+    if (CProfile* player = freshGamePlayer_.empty() ? nullptr : g_profileManager.FindProfile(freshGamePlayer_)) {
+        static_cast<void>(player->SaveProgress());
     }
 }
 

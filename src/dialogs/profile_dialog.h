@@ -45,9 +45,15 @@ private:
     void CommitTypedName();
     void RenameLinePlayer(CListBoxBaseElement& line, CProfile& player);
     void CreateLinePlayer(CListBoxBaseElement& line);
+    // Writes the fresh game of the single player renamed since the list opened.
+    void WriteFreshGame();
     // A player's line emptied for typing (one player allowed) and then left empty.
     void RestoreEmptiedNames();
     // The selected line is about to go: its player goes with it.
     void DeleteLinePlayer();
     void SetDeleteQuestion(CXDialog& confirm, const std::wstring& playerName);
+
+    // With one player allowed: the name of the player whose game a rename started anew, written
+    // on OK; empty when none.
+    std::wstring freshGamePlayer_;
 };

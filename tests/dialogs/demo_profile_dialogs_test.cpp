@@ -4,6 +4,7 @@
 #include "dialogs/new_profile_dialog.h"
 #include "dialogs/setting_dialog.h"
 #include "gui/edit_field.h"
+#include "gui/gui_layer.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
@@ -103,6 +104,21 @@ TEST_F(RefusedLetterTest, AListLineTellsTheRefusedLetterToo) {
     LayerFrames(4);
     EXPECT_EQ(list->EditControl()->GetText(), L"Zoëa");
     EXPECT_FALSE(note->visible) << "a letter taken again";
+}
+
+// The sample's options in a layer without the casual-or-expert question (the physics screen
+// shares this options file): the Difficulty button goes, and its label with it.
+TEST_F(DemoProfileDialogsTest, OptionsWithoutTheDifficultyQuestionHideItsButtonAndLabel) {
+    MakePlayers({L"Player"});
+    LoadMenu(MenuDialogCtrl("CSettingDialog", "setting_dialog", "Data/Gui/Authorize/Dialogs/settings.xml", 1, 2));
+    CXDialog* options = MenuDialog("setting_dialog");
+    ASSERT_NE(options, nullptr);
+    options->Show();
+    for (const char* name : {"button_difficuity", "button_difficuity_label"}) {
+        const CBaseGui* control = options->ChildLayer()->FindByName(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_FALSE(control->visible) << name;
+    }
 }
 
 TEST_F(DemoProfileDialogsTest, EveryDialogOfTheMenuIsThereWithItsControls) {

@@ -156,7 +156,7 @@ TEST_F(ProfileListTest, NewLinesStopAtTheLimit) {
 }
 
 // With one player allowed, a new name renames the one player and starts the game anew: the
-// saved game too, which the menu reads back once the list closes.
+// saved game too once the list closes with OK, as the menu then reads it back.
 TEST_F(AnnaTypedInTheListTest, TheSinglePlayerIsRenamedAndStartsAnew) {
     g_gameParams.max_list_profiles = 1;
     MakePlayers({L"Boris"});
@@ -174,6 +174,7 @@ TEST_F(AnnaTypedInTheListTest, TheSinglePlayerIsRenamedAndStartsAnew) {
     EXPECT_EQ(anna->progress.money, 0);
     EXPECT_EQ(g_profileManager.GetCurrentProfile(), anna) << "the renamed player stays current";
     EXPECT_FALSE(std::filesystem::exists(PlayerFile(L"Boris").parent_path()));
+    dialog->Close(1);
     g_profileManager.FindProfile(L"Anna")->LoadProgress();
     EXPECT_EQ(g_profileManager.FindProfile(L"Anna")->progress.money, 0) << "the saved game starts anew";
 }
@@ -189,8 +190,31 @@ TEST_F(AnnaTypedInTheListTest, TheSinglePlayerRetypingItsNameStillStartsAnew) {
     EXPECT_EQ(Lines(), L"Anna");
     EXPECT_FALSE(IsOpen("profile_already_exist_dialog"));
     EXPECT_EQ(g_profileManager.FindProfile(L"Anna")->progress.money, 0);
+    dialog->Close(1);
     g_profileManager.FindProfile(L"Anna")->LoadProgress();
     EXPECT_EQ(g_profileManager.FindProfile(L"Anna")->progress.money, 0) << "the saved game starts anew";
+}
+
+// A press outside the line being renamed (on Cancel, say) commits the name it has.
+class PressOutsideTheLineTest : public ProfileListTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return "1 move 500 500\n6 down LBUTTON\n8 up LBUTTON\n"; }
+};
+
+// With one player allowed the fresh game is written only when the list closes with OK: a rename
+// left with Cancel keeps the saved game.
+TEST_F(PressOutsideTheLineTest, TheSinglePlayerRenamedAndCancelledKeepsItsSavedGame) {
+    g_gameParams.max_list_profiles = 1;
+    MakePlayers({L"Boris"});
+    g_profileManager.FindProfile(L"Boris")->progress.money = 50;
+    ASSERT_TRUE(g_profileManager.FindProfile(L"Boris")->SaveProgress());
+    dialog->Show();
+    Click(dialog, "button_rename");
+    LayerFrames(12);
+    ASSERT_EQ(g_profileManager.FindProfile(L"Boris")->progress.money, 0) << "the press committed the name";
+    dialog->Close(0);
+    g_profileManager.FindProfile(L"Boris")->LoadProgress();
+    EXPECT_EQ(g_profileManager.FindProfile(L"Boris")->progress.money, 50);
 }
 
 // Escape in frame 3.

@@ -5,6 +5,7 @@
 // board (51) are played in the boathouse, and a box is carried into the first physics level:
 // each must take the clicks where its picture is drawn.
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -175,6 +176,53 @@ TEST_P(ScaledScreenPhysicsE2eTest, ABoxCarriedIntoTheLevelStaysUnderThePointer) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ScaledScreenPhysicsE2eTest, ::testing::ValuesIn(kDesktops),
+                         [](const ::testing::TestParamInfo<Desktop>& info) {
+                             return std::string(info.param.size[0] == '1' ? "Wide1280x720" : "Narrow800x600");
+                         });
+
+class ScaledScreenMenuE2eTest : public GameRunTest, public ::testing::WithParamInterface<Desktop> {
+protected:
+    void SetUp() override {
+        GameRunTest::SetUp();
+        environment_ = std::string("KELMORA_DESKTOP=") + GetParam().size;
+        AddLooseFiles();
+    }
+};
+
+// The players' list, taller for its notice under the buttons, is drawn whole and its Cancel
+// takes the click where it is drawn: the list's panel left of the menu's buttons (150, 500)
+// is gone when the mini-games open.
+TEST_P(ScaledScreenMenuE2eTest, ThePlayersListClosesWithItsCancelAndTheMiniGamesOpen) {
+    const Desktop& desktop = GetParam();
+    const std::string script = OnDesktop(std::string(kFirstRunNamed) + R"(+10 move 512 566
++10 click 512 566
++40 move 592 472
++20 click 592 472
++40 move 512 466
++10 click 512 466
+)",
+                                         desktop);
+    constexpr int kPlayers = 320;
+    constexpr uint32_t kPanel = 0x1B2233;
+    const int miniGames = LastFrame(script) + 30;
+    const RunResult run = Run(miniGames + 10, {kPlayers, miniGames}, script);
+    ExpectCleanExit(run);
+    ExpectSeen(Snapshot(SnapshotPath(kPlayers)), desktop,
+               {{{150, 500}, kPanel, "the players' panel left of the menu's buttons"},
+                {{300, 520}, kPanel, "the players' panel under their buttons"}});
+    const Snapshot games(SnapshotPath(miniGames));
+    ExpectSeen(games, desktop, {{{650, 560}, kPanel, "the groups' panel"}});
+    const Point left{static_cast<int>(desktop.left + desktop.scale * 150.0f), static_cast<int>(desktop.scale * 500.0f)};
+    // The panel's own colour to a few steps: the menu's dark blue behind it is near it.
+    const auto panel = [&](uint32_t rgb) {
+        return std::abs(Channel(rgb, 16) - 0x1B) <= 4 && std::abs(Channel(rgb, 8) - 0x22) <= 4 &&
+               std::abs(Channel(rgb, 0) - 0x33) <= 4;
+    };
+    EXPECT_EQ(games.PixelsWhere(left, {8, 8}, panel), 0)
+        << "the players' list closed: " << std::hex << games.Rgb(left.x, left.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ScaledScreenMenuE2eTest, ::testing::ValuesIn(kDesktops),
                          [](const ::testing::TestParamInfo<Desktop>& info) {
                              return std::string(info.param.size[0] == '1' ? "Wide1280x720" : "Narrow800x600");
                          });

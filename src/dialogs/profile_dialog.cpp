@@ -1,6 +1,7 @@
 #include "dialogs/profile_dialog.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "core/globals.h"
 #include "core/text.h"
@@ -9,6 +10,7 @@
 #include "gui/edit_field.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
+#include "scenes/globals.h"
 #include "scenes/profile_manager.h"
 #include "services/translator.h"
 
@@ -213,9 +215,13 @@ void CProfileDialog::RenameLinePlayer(CListBoxBaseElement& line, CProfile& playe
 // The fresh game of a renamed single player is written when the list closes with OK: the menu
 // reads the saved game back on every close, which brought the old game back under the new name;
 // written at the commit, a press on Cancel (which commits the line being renamed) wiped it.
+// The reset is the player's choice in the menu, not play: free play's flag, which stays set there
+// until Play, would refuse the write and bring the old game back under the new name.
 void CProfileDialog::WriteFreshGame() {
     if (CProfile* player = freshGamePlayer_.empty() ? nullptr : g_profileManager.FindProfile(freshGamePlayer_)) {
+        const bool freePlay = std::exchange(g_freePlay, false);
         static_cast<void>(player->SaveProgress());
+        g_freePlay = freePlay;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "gui/list_box.h"
 #include "gui/text.h"
 #include "profile_dialog_fixture.h"
+#include "scenes/globals.h"
 #include "scenes/profile_manager.h"
 #include "services/translator.h"
 
@@ -179,11 +180,13 @@ TEST_F(AnnaTypedInTheListTest, TheSinglePlayerIsRenamedAndStartsAnew) {
     EXPECT_EQ(g_profileManager.FindProfile(L"Anna")->progress.money, 0) << "the saved game starts anew";
 }
 
+// Also back in the menu after free play, whose flag stays set until Play.
 TEST_F(AnnaTypedInTheListTest, TheSinglePlayerRetypingItsNameStillStartsAnew) {
     g_gameParams.max_list_profiles = 1;
     MakePlayers({L"Anna"});
     g_profileManager.FindProfile(L"Anna")->progress.money = 50;
     ASSERT_TRUE(g_profileManager.FindProfile(L"Anna")->SaveProgress());
+    g_freePlay = true;
     dialog->Show();
     Click(dialog, "button_new");
     LayerFrames(12);
@@ -191,6 +194,8 @@ TEST_F(AnnaTypedInTheListTest, TheSinglePlayerRetypingItsNameStillStartsAnew) {
     EXPECT_FALSE(IsOpen("profile_already_exist_dialog"));
     EXPECT_EQ(g_profileManager.FindProfile(L"Anna")->progress.money, 0);
     dialog->Close(1);
+    EXPECT_TRUE(g_freePlay) << "the free-play flag is left to Play";
+    g_freePlay = false;
     g_profileManager.FindProfile(L"Anna")->LoadProgress();
     EXPECT_EQ(g_profileManager.FindProfile(L"Anna")->progress.money, 0) << "the saved game starts anew";
 }

@@ -4,25 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
+
+#include "scoped_env.h"
 
 namespace {
-
-// Sets (or with nullptr unsets) an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 std::filesystem::path TempFolder(const char* name) {
     auto path = std::filesystem::temp_directory_path() / ("kelmora_os_" + std::to_string(getpid())) / name;

@@ -113,9 +113,10 @@ protected:
 // match-3 reward joins the location's list for match-3 boards. The captain's cabin, one of
 // the location's own games, shows it in its strip; dropped on the middle shell it takes nine
 // shells, more than the three the cabin asks for, and the cabin's OK goes back to the cellar.
-// The cellar stays open once its shell is found; its ladder no longer offers the won deck (the
-// cellar stays, no board's counter shows), in this run and after a restart, and its steps lead
-// back up to the boathouse, which comes back as itself, its list and strip in the bottom panel.
+// The cellar stays open once its shell is found; its ladder, which showed the door's cursor,
+// no longer offers the won deck nor shows that cursor (the cellar stays, no board's counter
+// shows), in this run and after a restart, and its steps lead back up to the boathouse, which
+// comes back as itself, its list and strip in the bottom panel.
 // The deck's goal stands there while it is played.
 TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTheCaptainsCabin) {
     constexpr Point kShift{-96, -48};
@@ -126,11 +127,16 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTh
     constexpr uint32_t kBombRgb = 0x40E0E0;
     constexpr uint32_t kRocketRgb = 0xE03030;
     constexpr uint32_t kHatchRgb = 0x8A6A4A;
+    constexpr uint32_t kDoorCursorRgb = 0xA8F0A0;
+    constexpr uint32_t kPlainCursorRgb = 0xF4E9C8;
     // Away from the board and the HUD, where the scene's picture shows.
     constexpr Point kSceneOnly{800, 600};
     // The reward is on its way from the board this long after the winning swap.
     constexpr int kRewardFlies = 140;
-    std::string script = ToCellar() + PickUp("rocket") + Tap(10, InCellar(*this, "deck_ladder"));
+    const Point ladder = InCellar(*this, "deck_ladder");
+    std::string script = ToCellar() + PickUp("rocket") + Move(10, ladder);
+    const int ladderOpen = LastFrame(script) + 5;
+    script += Tap(10, ladder);
     script += Move(kBoardSettles + 60, kOutside);
     const int laid = LastFrame(script);
     script += Swap(Cell(130, 2, 4, kShift), Cell(130, 3, 4, kShift));
@@ -147,12 +153,15 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTh
     script += Tap(kCellarLineGoes + 60, kResultOk) + Move(10, kOutside);
     const Point shell = ReadPoint(Between(Read("Subs/sub0/game57.xml"), "<name>shell</name>", "</position>"));
     script += Tap(kCellarLineGoes, shell) + Move(10, kOutside);
-    script += Tap(kCellarLineGoes, InCellar(*this, "deck_ladder")) + Move(10, kOutside);
+    script += Move(kCellarLineGoes, ladder);
+    const int ladderWon = LastFrame(script) + 5;
+    script += Tap(10, ladder) + Move(10, kOutside);
     const int refused = LastFrame(script) + kBoardSettles + 60;
     script += Tap(kBoardSettles + 70, InCellar(*this, "cellar_steps")) + Move(10, kOutside);
     const int boathouse = LastFrame(script) + kCellarLineGoes;
 
-    const RunResult run = Run(boathouse, {laid, moved, rewarded, back, cabin, used, refused, boathouse}, script);
+    const RunResult run =
+        Run(boathouse, {ladderOpen, laid, moved, rewarded, back, cabin, used, ladderWon, refused, boathouse}, script);
     const std::string wonDeck = "Level flow: game 130 is finished in sub-location 0";
     ExpectExit(run, {"Find game 57: the level is complete", wonDeck});
     const Snapshot stayed(SnapshotPath(refused));
@@ -160,6 +169,15 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTh
     const Point steps{InCellar(*this, "cellar_steps").x, InCellar(*this, "cellar_steps").y + 16};
     EXPECT_TRUE(stayed.Near(steps.x, steps.y, kHatchRgb)) << "the cellar stays " << std::hex << stayed.Rgb(steps.x, steps.y);
     EXPECT_FALSE(AreaHolds(stayed, kMovesLabel, kTextRgb)) << "no won deck again";
+    // The ladder shows the door's cursor while it leads to the deck, the plain one once the
+    // deck is won.
+    const Snapshot open(SnapshotPath(ladderOpen));
+    const Snapshot won(SnapshotPath(ladderWon));
+    ASSERT_TRUE(open.Loaded() && won.Loaded());
+    const Area underPointer{ladder.x, ladder.y, 16, 16};
+    EXPECT_TRUE(AreaHolds(open, underPointer, kDoorCursorRgb)) << "the door's cursor";
+    EXPECT_FALSE(AreaHolds(won, underPointer, kDoorCursorRgb)) << "no door's cursor to a won game";
+    EXPECT_TRUE(AreaHolds(won, underPointer, kPlainCursorRgb)) << "the plain cursor";
 
     // After a restart, back in the boathouse, the cellar's ladder still refuses the won deck.
     std::string again = ToSceneAgain() + Tap(10, Opener("cellar_hatch")) + Move(kCellarOpens, kOutside);

@@ -74,6 +74,7 @@ struct ObjectWays {
     std::set<int> firstDoors;  // the doors of its first state
     std::set<std::pair<std::string, int>> moves;  // the objects its states' actions move on: type, game
     std::set<std::string> tasks;
+    std::set<std::string> doorCursors;  // the cursors its door states name
     bool scrolls = false;   // its first state scrolls the room to its far side and back
     bool leadsOut = false;  // a door, or the road to the next location
 };
@@ -98,6 +99,7 @@ void ReadStateWays(const TiXmlElement& state, bool first, ObjectWays* ways) {
     ways->leadsOut = ways->leadsOut || mode == kModeNextLocationStart;
     if (const int game = Number(&state, "teleport_to_game", -1); game != -1) {
         ways->doors.insert(game);
+        ways->doorCursors.insert(Text(&state, "cursor"));
         ways->leadsOut = true;
         if (first) {
             ways->firstDoors.insert(game);
@@ -549,6 +551,17 @@ TEST(SampleRoomsTest, NoObjectOfTheSampleTakesATaskStepTheWalkWouldNotFollow) {
     for (const std::string& location : Locations()) {
         for (const auto& [name, ways] : ReadObjects(location)) {
             EXPECT_EQ(ways.tasks, std::set<std::string>{}) << location << "'s " << name << " takes a Task step";
+        }
+    }
+}
+
+// A door tells itself from the scenery by the transition cursor, as a sub-game's object does.
+TEST(SampleRoomsTest, EveryDoorShowsTheTransitionCursor) {
+    for (const std::string& location : Locations()) {
+        for (const auto& [name, ways] : ReadObjects(location)) {
+            if (!ways.doors.empty()) {
+                EXPECT_EQ(ways.doorCursors, std::set<std::string>{"spt_cursor_transition"}) << location << "'s " << name;
+            }
         }
     }
 }

@@ -692,6 +692,9 @@ void DrawGameIntoTarget(const char* target, CBaseGame* game);
 [[nodiscard]] bool HasChildOnPlayFrame();
 // The live child games of the current game's record, by game number.
 [[nodiscard]] std::vector<CBaseGame*> LiveChildGames();
+// The current sub-location's game numbered n is finished for its doors: the controller does
+// not switch to it again, so its doors show no door cursor either.
+[[nodiscard]] bool IsFinishedGame(int game);
 
 class hgeVector;
 // The i-th open anchor circle's position plus the circles' counter offset; false for an i

@@ -78,20 +78,6 @@ TLocationState* CurrentLocationState(CProfile* profile) {
     return found == profile->progress.locationStates.end() ? nullptr : &found->second;
 }
 
-// A game is finished for a door when the game last started saw it finish in its window, or
-// when it was won as the location's game: its sub-location's record keeps it, in this run and
-// in the saved progress. A game with `Location` never ends, so it stays open. Offered again,
-// a won game ended at once or showed its won board: the sunken deck down the cellar's ladder
-// came back with one move left.
-bool IsFinishedGame(int game) {
-    if (g_lastStartedGame != nullptr && g_lastStartedGame->numberSet.contains(game)) {
-        return true;
-    }
-    const TGame* record = GameOfCurrentSubLocation(game);
-    const TLocationState* state = CurrentLocationState(g_profileManager.GetCurrentProfile());
-    return record != nullptr && !record->Location && state != nullptr && state->numberSet.contains(game);
-}
-
 // A finished game that led on to another marks the progress (its game-started flag, kept in
 // the progress file).
 void MarkGameStarted(CProfile* profile) {
@@ -121,6 +107,20 @@ void DropFinishedGameTexts(CProfile& profile, const TGame& record) {
 }
 
 }  // namespace
+
+// A game is finished for a door when the game last started saw it finish in its window, or
+// when it was won as the location's game: its sub-location's record keeps it, in this run and
+// in the saved progress. A game with `Location` never ends, so it stays open. Offered again,
+// a won game ended at once or showed its won board: the sunken deck down the cellar's ladder
+// came back with one move left.
+bool IsFinishedGame(int game) {
+    if (g_lastStartedGame != nullptr && g_lastStartedGame->numberSet.contains(game)) {
+        return true;
+    }
+    const TGame* record = GameOfCurrentSubLocation(game);
+    const TLocationState* state = CurrentLocationState(g_profileManager.GetCurrentProfile());
+    return record != nullptr && !record->Location && state != nullptr && state->numberSet.contains(game);
+}
 
 void CHidingObjectsGame::Update(float dt) {
     g_musicDelay -= dt;

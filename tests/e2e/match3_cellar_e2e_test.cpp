@@ -223,8 +223,8 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTh
     const Area boardToStrip{corner.x - 24, corner.y - 24, 240, kStripSlot.y - corner.y};
     EXPECT_TRUE(AreaHolds(reward, boardToStrip, kBombRgb)) << "the bomb flies from the board";
     // Below the ladder's word.
-    const Point ladder{InCellar(*this, "deck_ladder").x, InCellar(*this, "deck_ladder").y + 16};
-    EXPECT_TRUE(cellar.Near(ladder.x, ladder.y, kLadderRgb)) << std::hex << cellar.Rgb(ladder.x, ladder.y);
+    const Point belowWord{ladder.x, ladder.y + 16};
+    EXPECT_TRUE(cellar.Near(belowWord.x, belowWord.y, kLadderRgb)) << std::hex << cellar.Rgb(belowWord.x, belowWord.y);
     EXPECT_FALSE(AreaHolds(cellar, kMovesLabel, kTextRgb)) << "the counter leaves with the board";
     const Point rocket = InCellar(*this, "rocket");
     EXPECT_FALSE(cellar.Near(rocket.x, rocket.y - kAboveWord, kRocketRgb)) << "the rocket taken stays taken";

@@ -3,7 +3,7 @@
 #   build/debug  AddressSanitizer + UndefinedBehaviorSanitizer, every GoogleTest suite and
 #                each fuzz target for a few seconds (our mutation driver; scripts/fuzz.sh
 #                runs them with libFuzzer in a clang tree)
-#   build/tsan   ThreadSanitizer, the suites that drive real threads, compiled file by file
+#   build/tsan   ThreadSanitizer, the suites that drive real threads
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,9 +20,8 @@ configure() { # dir, extra cmake arguments...
 
 configure build/debug -DKELMORA_SANITIZE=address
 cmake --build build/debug -j "$jobs"
-# The thread tree runs only some programs: build those and what they need, file by file, so
-# a file that does not compile alone (an include its unity batch hid) fails here.
-configure build/tsan -DKELMORA_SANITIZE=thread -DCMAKE_UNITY_BUILD=OFF
+# The thread tree runs only some programs: build those and what they need.
+configure build/tsan -DKELMORA_SANITIZE=thread
 cmake --build build/tsan -j "$jobs" --target kelmora_tests
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -809,7 +809,6 @@ void CHidingObjectsGame::FollowTeleport() {
     }
     m_pendingGame = game;
     m_skipTargetCapture = true;
-    m_switchCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
     if (g_currentGame->m_fastTeleport) {
         m_flowState = kFlowTeleportZoom;
         g_particleManager.Start(g_scaleEmitter);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/sprite.h"
 #include "core/globals.h"
 #include "data/records/game_params.h"
 #include "data/records/globals.h"
@@ -15,6 +16,7 @@
 #include "dialogs/globals.h"
 #include "engine/hge.h"
 #include "game/controller_hooks.h"
+#include "game/flight.h"
 #include "gui/base_gui.h"
 #include "gui/dialog.h"
 #include "gui/globals.h"
@@ -323,6 +325,34 @@ TEST_F(FrameRulesTest, TheEndDialogsTellTheGamesAfterGameConversationOnce) {
         record->dialog_after.clear();
         record->game_behavior = {"game"};
     }
+}
+
+// While a gift taken in the end dialogs flies to the strip, its trail plays out with the
+// frames: a short trail has ended a quarter of a second later, the flight still on its way.
+TEST_F(FrameRulesTest, AFlightInTheEndDialogsPlaysItsTrailOut) {
+    Files()["t/trail_fx.xml"] = R"(<magic_particles><array>
+        <particle><name>find_object</name><dir>t/trail.ptc</dir><loop>0</loop></particle></array></magic_particles>)";
+    Files()["t/trail.ptc"] = R"(magic_particles 1
+folder t { emitter trail { image square 8 duration 0.1 rate 100 life 0.05 0.05 speed 0 0 size 8 8 } })";
+    g_particleManager.Init();
+    g_particleManager.LoadDeclarations("t/trail_fx.xml");
+    UseProfile(true);
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    game.m_flowState = CHidingObjectsGame::kFlowEndDialogs;
+    game.m_endDialogsShown = true;
+    hgeSprite picture(0, 0.0f, 0.0f, 16.0f, 16.0f);
+    FlightRequest request;
+    request.start = hgeVector(512.0f, 384.0f);
+    request.sprite = &picture;
+    MoveToInventory("rope", g_currentGame, request);
+    ASSERT_EQ(g_currentGame->m_flyingObjects.size(), 1U);
+    const int trail = g_currentGame->m_flyingObjects.front()->effect.GetTrail();
+    ASSERT_NE(trail, -1);
+    Play(4);
+    ASSERT_EQ(g_currentGame->m_flyingObjects.size(), 1U) << "still on its way";
+    EXPECT_FALSE(g_particleManager.IsPlaying(trail)) << "the trail has played out";
+    g_currentGame->ClearFlyingObjects();
+    g_particleManager.Shutdown();
 }
 
 // In play the hint button follows its charge: a button left ready while the charge is short

@@ -249,6 +249,42 @@ TEST_F(HudPanelsTest, ASuppressedHudEndsDimmedByTheRenderPassFade) {
     g_screenFadeAlpha = 0.0f;
 }
 
+// A game that notes the camera it was drawn with.
+struct CameraNotingGame : CFindObject {
+    void RenderObjects() override {
+        drawnAt = hgeVector(g_camera.offsetX, g_camera.offsetY);
+        ++drawn;
+    }
+    hgeVector drawnAt;
+    int drawn = 0;
+};
+
+// The game left is drawn where the camera left it, its overlays as its picture: also when an
+// earlier teleport from a scrolled view (the location map's jump to a room) remembered another
+// camera, and the game was then left from the view's home (a game ended, a player's button).
+TEST_F(HudPanelsTest, TheOverlaysOfTheGameLeftStandWhereItsPictureStands) {
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    g_camera.offsetX = 200.0f;
+    game.JumpFromMap(2, 0.0f);
+    game.m_flowState = CHidingObjectsGame::kFlowPlay;
+    game.m_pendingGame = -1;
+    g_camera.offsetX = 0.0f;
+    ASSERT_TRUE(game.StartGame(0, 2, false, false, false, false));
+    ASSERT_NE(g_fadingGame, nullptr);
+    g_camera.offsetX = 50.0f;
+    CBaseGame* const left = g_fadingGame;
+    CBaseGame* const previous = g_previousGame;
+    CameraNotingGame noting;
+    g_fadingGame = &noting;
+    g_previousGame = nullptr;
+    game.DrawHud();
+    g_fadingGame = left;
+    g_previousGame = previous;
+    EXPECT_EQ(noting.drawn, 1);
+    EXPECT_EQ(noting.drawnAt.x, 0.0f) << "where the game was left";
+    EXPECT_EQ(g_camera.offsetX, 50.0f) << "the camera is given back";
+}
+
 // A strip that notes which element the HUD asked it to describe.
 struct DescribingStrip : CMultiElement {
     void ShowElementDescription(int i) override { described = i; }

@@ -431,13 +431,11 @@ public:
     bool m_skipTargetCapture = false;
     // The area the children drew into the sub-game window's target this frame.
     DrawnArea m_windowArea;
-    // The fast teleport: the seconds before its emitter may end, the zoom it runs toward,
-    // and the camera position where it began (the outgoing game is drawn there).
+    // The fast teleport: the seconds before its emitter may end and the zoom it runs toward.
     float m_teleportDelay = 0.0f;
     float m_teleportZoom = 0.0f;
     // The scale every live child game takes at the end of a frame and after its state is stored.
     float m_childScale = 1.0f;
-    hgeVector m_teleportCamera;
     // What the find game hands over when the player zooms into an object (a sub-game without
     // the mini window): the record's "special_scale_delta" and "starting_origin_shift", the
     // opener's "scale_translate" and the zoom centre, the opener's middle less the screen's
@@ -498,7 +496,8 @@ public:
     std::map<uint32_t, PreloadedSprite> m_preloadedSprites;
     std::set<TGame*> m_neighbourGames;
     std::vector<std::unique_ptr<CBaseGame>> m_preloadedGames;
-    // The camera position kept for a game switch, and the outgoing game's for its picture.
+    // The camera position kept for a game switch, and the outgoing game's for its picture and
+    // its overlays.
     hgeVector m_switchCamera;
     hgeVector m_fadingCamera;
 
@@ -617,7 +616,7 @@ private:
     void WinGame();
     void UpdateHintCharge(float dt, bool movieWasPlaying);
     void KeepHintButtonWithCharge();
-    void UpdateEndDialogs();
+    void UpdateEndDialogs(float dt);
     void UpdateNextLocation();
     // The HUD pass's steps (hud_drawing.cpp).
     void KeepHudButtonsInStep(CBaseGame* child);

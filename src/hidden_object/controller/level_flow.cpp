@@ -195,7 +195,7 @@ void CHidingObjectsGame::UpdateFlowState(float dt, bool movieWasPlaying) {
             UpdateWon(dt);
             break;
         case kFlowEndDialogs:
-            UpdateEndDialogs();
+            UpdateEndDialogs(dt);
             break;
         case kFlowNextLocation:
             UpdateNextLocation();
@@ -530,7 +530,7 @@ void CHidingObjectsGame::UpdateWon(float dt) {
 }
 
 // The end dialogs: "Get_Object" and the after-game conversation, then the level result.
-void CHidingObjectsGame::UpdateEndDialogs() {
+void CHidingObjectsGame::UpdateEndDialogs(float dt) {
     if (g_currentGameRecord != nullptr) {
         if (TLocationState* state = CurrentLocationState(g_profileManager.GetCurrentProfile())) {
             state->numberSet.insert(g_currentGameRecord->n);
@@ -542,8 +542,10 @@ void CHidingObjectsGame::UpdateEndDialogs() {
         m_endDialogsShown = true;
     }
     const bool flying = g_currentGame != nullptr && !g_currentGame->m_flyingObjects.empty();
+    // The flights' trails and the game's emitters run on with the frame: stepped by no time,
+    // a gift taken here flew in without its trail.
     if (flying) {
-        g_currentGame->UpdateEffects(0.0f);
+        g_currentGame->UpdateEffects(dt);
     }
     if (!IsModalDialogOpen() && !flying && (!IsShown("Get_Object") || m_endDialogsShown)) {
         m_endDialogsShown = false;
@@ -807,7 +809,6 @@ void CHidingObjectsGame::FollowTeleport() {
     }
     m_pendingGame = game;
     m_skipTargetCapture = true;
-    m_teleportCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
     if (g_currentGame->m_fastTeleport) {
         m_flowState = kFlowTeleportZoom;
         g_particleManager.Start(g_scaleEmitter);
@@ -841,8 +842,7 @@ void CHidingObjectsGame::UpdateTeleportZoom(float dt) {
     g_currentGame->m_scale = thousandths / kThousandths;
     if (!zooming && !scaling) {
         m_flowState = kFlowSwitchGame;
-        m_teleportCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
-        m_switchCamera = m_teleportCamera;
+        m_switchCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
     }
 }
 

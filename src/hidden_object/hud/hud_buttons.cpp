@@ -77,7 +77,9 @@ void OnShopClosed(void*, void* owner) {
 }
 
 // The game the player plays: the first live child game, as a board in the mini window is
-// not the current game (the scene under it is); without one, the current game.
+// not the current game (the scene under it is); without one, the current game. Mended for the
+// turn buttons and the new deal, which went to the current game: a board in a window could
+// not be turned or dealt anew, the scene under it having no board.
 CBaseGame* PlayingGame() {
     if (g_currentGameRecord != nullptr) {
         for (const auto& [number, child] : g_currentGameRecord->childGames) {

@@ -174,8 +174,10 @@ void CHidingObjectsGame::KeepHudButtonsInStep(CBaseGame* child) {
     m_hintChargeMovie.maxAlpha = alpha;
 }
 
-// The outgoing game's overlays stand where the camera was when the switch began; a released
-// one (the previous game) has none left.
+// The outgoing game's overlays stand where its picture does, at the camera it was left with;
+// a released one (the previous game) has none left. Mended: placed by the camera of the last
+// teleport, the overlays of a game left any other way (a player's button, a game ended, a
+// sub-game going back) stood off their objects while the cross-fade ran.
 void CHidingObjectsGame::DrawGameOverlays() {
     if (g_currentGame != nullptr) {
         g_currentGame->RenderObjects();
@@ -183,8 +185,8 @@ void CHidingObjectsGame::DrawGameOverlays() {
     if (g_fadingGame != nullptr && g_fadingGame != g_previousGame) {
         const float x = g_camera.offsetX;
         const float y = g_camera.offsetY;
-        g_camera.offsetX = m_teleportCamera.x;
-        g_camera.offsetY = m_teleportCamera.y;
+        g_camera.offsetX = m_fadingCamera.x;
+        g_camera.offsetY = m_fadingCamera.y;
         g_fadingGame->RenderObjects();
         g_fadingGame->RenderTranslateArrow();
         g_camera.offsetX = x;

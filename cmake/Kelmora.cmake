@@ -27,6 +27,11 @@ if(NOT DEFINED CMAKE_UNITY_BUILD_BATCH_SIZE)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 endif()
 
+# The test trees link some seventy sanitized programs of a hundred megabytes each: gold
+# (part of binutils) links them in half the time of the default linker.
+if(KELMORA_SANITIZE)
+  add_link_options(-fuse-ld=gold)
+endif()
 if(KELMORA_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -20,6 +20,7 @@ unscoped enum (named or anonymous) defined in either place: they are names of th
 Overloads are names too: two files' helpers of one name belong in one header.
 """
 import glob
+import json
 import os
 import re
 import sys
@@ -296,13 +297,26 @@ def file_local_names(text):
 BATCH_INCLUDE = re.compile(r'^#include "(.+)"$', re.MULTILINE)
 
 
+def compiled_batches(build):
+    """The batch files the build compiles today, or None without a compile database: a batch
+    file that a new configuration no longer uses stays on disk with its old files."""
+    database = os.path.join(build, "compile_commands.json")
+    if not os.path.exists(database):
+        return None
+    with open(database, encoding="utf-8") as file:
+        return {os.path.realpath(entry["file"]) for entry in json.load(file)}
+
+
 def batched_files(build):
     """{target: [its batched source files]} from the batch files under the build folder."""
     targets = {}
+    compiled = compiled_batches(build)
     for folder, subfolders, _ in os.walk(build):
         if os.path.basename(folder) == "CMakeFiles":
             for target in subfolders:
                 for batch in sorted(glob.glob(os.path.join(folder, target, "Unity", "unity_*.cxx"))):
+                    if compiled is not None and os.path.realpath(batch) not in compiled:
+                        continue
                     with open(batch, encoding="utf-8") as file:
                         files = targets.setdefault((folder, target.removesuffix(".dir")), [])
                         files.extend(BATCH_INCLUDE.findall(file.read()))

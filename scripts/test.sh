@@ -21,7 +21,7 @@ configure() { # dir, extra cmake arguments...
 configure build/debug -DKELMORA_SANITIZE=address
 cmake --build build/debug -j "$jobs"
 # The thread tree runs only some programs: build those and what they need.
-configure build/tsan -DKELMORA_SANITIZE=thread
+configure build/tsan -DKELMORA_SANITIZE=thread -DCMAKE_UNITY_BUILD=ON
 cmake --build build/tsan -j "$jobs" --target kelmora_tests
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

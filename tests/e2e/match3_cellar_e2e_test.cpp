@@ -223,8 +223,9 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTh
     const Area boardToStrip{corner.x - 24, corner.y - 24, 240, kStripSlot.y - corner.y};
     EXPECT_TRUE(AreaHolds(reward, boardToStrip, kBombRgb)) << "the bomb flies from the board";
     // Below the ladder's word.
-    const Point ladder{InCellar(*this, "deck_ladder").x, InCellar(*this, "deck_ladder").y + 16};
-    EXPECT_TRUE(cellar.Near(ladder.x, ladder.y, kLadderRgb)) << std::hex << cellar.Rgb(ladder.x, ladder.y);
+    const Point belowLadder{ladder.x, ladder.y + 16};
+    EXPECT_TRUE(cellar.Near(belowLadder.x, belowLadder.y, kLadderRgb))
+        << std::hex << cellar.Rgb(belowLadder.x, belowLadder.y);
     EXPECT_FALSE(AreaHolds(cellar, kMovesLabel, kTextRgb)) << "the counter leaves with the board";
     const Point rocket = InCellar(*this, "rocket");
     EXPECT_FALSE(cellar.Near(rocket.x, rocket.y - kAboveWord, kRocketRgb)) << "the rocket taken stays taken";

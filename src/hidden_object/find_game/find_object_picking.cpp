@@ -88,10 +88,11 @@ CWorldObject* CFindObject::PickObject(const hgeVector& mouse, float dt, FrameInp
     if (OverHud(mouse, candidate, input) || candidate == nullptr) {
         return nullptr;
     }
-    if (!VisibleInThisPlay(*candidate) || g_inputDelay > 0.0f || SubGameWindowFading() || !DependsFound(candidate)) {
+    if (!VisibleInThisPlay(*candidate) || g_inputDelay > 0.0f || SubGameWindowFading()) {
         return nullptr;
     }
-    return candidate;
+    input->beforeRequirements = candidate;
+    return DependsFound(candidate) ? candidate : nullptr;
 }
 
 // The object under the pointer, a prioritised "Click" object first; none during the pause

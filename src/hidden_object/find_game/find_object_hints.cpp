@@ -349,9 +349,11 @@ bool CFindObject::CollectActionableObjects(std::vector<CWorldObject*>* out) {
     if (m_owner == nullptr) {
         return false;
     }
+    // A door into a won game is no action: its click leads nowhere.
     std::vector<CWorldObject*> objects;
     for (CWorldObject* object : ObjectsOfThisGame()) {
-        if (HintableState(object) != nullptr && object->GetStateMode() != kModeWaitTime && CanFindObject(object)) {
+        if (HintableState(object) != nullptr && object->GetStateMode() != kModeWaitTime && CanFindObject(object) &&
+            !LeadsIntoFinishedGame(*object)) {
             objects.push_back(object);
         }
     }

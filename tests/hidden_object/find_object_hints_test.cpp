@@ -308,6 +308,13 @@ TEST_F(HintRoomTest, TheRoomTestCountsWhatThePlayerCanDoThere) {
     SetMode(rock, "Click");
     EXPECT_TRUE(RoomHasAction(&lastOnly));
     EXPECT_FALSE(lastOnly);
+    TGame lastStarted;
+    lastStarted.numberSet = {130};
+    g_lastStartedGame = &lastStarted;
+    rock.teleport_to_game = 130;
+    EXPECT_FALSE(RoomHasAction(&lastOnly)) << "a door into a won game leads nowhere";
+    rock.teleport_to_game = -1;
+    g_lastStartedGame = nullptr;
     rock.last_hint = true;
     EXPECT_TRUE(RoomHasAction(&lastOnly));
     EXPECT_TRUE(lastOnly) << "only last hints there";

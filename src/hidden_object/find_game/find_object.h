@@ -267,9 +267,9 @@ public:
     // Leaving a state, timed states, auto-play and carried objects
     // (find_object_mode_effects.cpp).
     void ApplyStateEffects(CWorldObject* object);
-    // The object's state takes the player into a finished game, which the controller does not
-    // switch to again: the door leads nowhere now.
-    [[nodiscard]] static bool LeadsIntoFinishedGame(const CWorldObject& object);
+    // The state takes the player into a finished game, which the controller does not switch
+    // to again: the door leads nowhere now.
+    [[nodiscard]] static bool LeadsIntoFinishedGame(const TStateHidingObjDesc* state);
     // The state's task and sub-task, when it names both, are done.
     static void ReportStateTask(const TStateHidingObjDesc& state);
     // The object leaves its state with those effects and moves to its next one.

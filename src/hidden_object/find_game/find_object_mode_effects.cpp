@@ -65,8 +65,7 @@ void CFindObject::ApplyStateEffects(CWorldObject* object) {
     ReportStateTask(*state);
 }
 
-bool CFindObject::LeadsIntoFinishedGame(const CWorldObject& object) {
-    const TStateHidingObjDesc* state = object.GetCurrentState();
+bool CFindObject::LeadsIntoFinishedGame(const TStateHidingObjDesc* state) {
     return state != nullptr && state->teleport_to_game >= 0 && IsFinishedGame(state->teleport_to_game);
 }
 

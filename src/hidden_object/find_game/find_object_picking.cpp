@@ -251,7 +251,7 @@ void CFindObject::UpdateHoverCursor(const hgeVector& mouse) {
     m_translateArrowOn = false;
     // A door into a won game leads nowhere now (its click is dropped): it keeps the game's
     // cursor, as a won sub-game's object does.
-    if (LeadsIntoFinishedGame(*m_hoverObject)) {
+    if (LeadsIntoFinishedGame(state)) {
         return;
     }
     if (HasCursorHint(m_hoverObject) && state->cursor.empty()) {

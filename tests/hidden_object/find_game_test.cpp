@@ -356,6 +356,36 @@ INSTANTIATE_TEST_SUITE_P(
                                   kDoorCursor}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// A "DialogActive" object that only its requirement keeps from the pointer still takes a click
+// (its description tells what it waits for); one dropped before that test, while the sub-game
+// window fades, takes none.
+class WaitingNoticeTest : public FindGameTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override { return ClickOn(3, kKeyX) + ClickOn(8, kKeyX); }
+};
+
+TEST_F(WaitingNoticeTest, OnlyItsRequirementLeavesTheNoticeToTheClick) {
+    // Its click records coin of game 77, once the ring is found.
+    AddDescription("notice", "<type>notice</type>" +
+                                 States(State("<sprite>lamp</sprite><mode>DialogActive</mode>"
+                                              "<mode_param>t/notice.xml</mode_param><iterated_objects><object>"
+                                              "<type>coin</type><game_n>77</game_n></object></iterated_objects>"
+                                              "<dependes_finds><action>ring</action></dependes_finds>")) +
+                                 "<sprite>lamp</sprite><decor>1</decor>");
+    g_worldObjectManager.LoadDescriptions({"data/Maps/Test/notice.xml"}, false);
+    ASSERT_NE(Place("notice", kKeyX, kRow), nullptr);
+    Place("ring", kRingX, kRow);
+    ASSERT_TRUE(Start({"finds:ring#1"}));
+    const auto& records = Player().progress.iteratedObjects;
+    g_subGameWindowAlpha = 128.0f;
+    Play(5);
+    EXPECT_FALSE(records.contains(77)) << "clicked while the sub-game window fades";
+    g_subGameWindowAlpha = 0.0f;
+    Play(7);
+    ASSERT_TRUE(records.contains(77)) << "the waiting notice took its click";
+    EXPECT_EQ(records.at(77).at("coin").first, 1);
+}
+
 // A click on the HUD is no click on nothing.
 class HudClickTest : public FindGameTest {
 protected:

@@ -119,6 +119,27 @@ TEST_F(HintTest, AnObjectPutByForTheLastIsMarkedAndEndsAnEarlierArrow) {
     EXPECT_FALSE(game_->m_hintArrowOn);
 }
 
+// A door into a finished game leads nowhere (the controller drops its switch): with nothing
+// listed left, the hint passes it by for a door that still leads on, however near it is.
+TEST_F(HintTest, ADoorIntoAFinishedGameIsNoHint) {
+    CWorldObject* wonDoor = Place("rock", 500.0f, 384.0f);
+    CWorldObject* openDoor = Place("lever", 100.0f, 100.0f);
+    ASSERT_TRUE(Start({"finds:coin#1"}));
+    for (const auto& [door, game] : {std::pair{wonDoor, 130}, std::pair{openDoor, 2}}) {
+        TStateHidingObjDesc& state = *door->GetCurrentState();
+        state.mode = "Click";
+        state.mode_number = GetStateModeNumber(state.mode);
+        state.teleport_to_game = game;
+    }
+    TGame lastStarted;
+    lastStarted.numberSet = {130};
+    g_lastStartedGame = &lastStarted;
+    CWorldObject* secondary = nullptr;
+    EXPECT_EQ(game_->PickHintObject(&secondary), openDoor);
+    g_lastStartedGame = nullptr;
+    EXPECT_EQ(game_->PickHintObject(&secondary), wonDoor) << "open again, the nearer door";
+}
+
 // A listed object of a closed sub-location chooser lies at its place within the window: the
 // hint points at the object that opens the window.
 TEST_F(HintTest, AnObjectOfAClosedChooserIsHintedByItsOpener) {
@@ -287,6 +308,13 @@ TEST_F(HintRoomTest, TheRoomTestCountsWhatThePlayerCanDoThere) {
     SetMode(rock, "Click");
     EXPECT_TRUE(RoomHasAction(&lastOnly));
     EXPECT_FALSE(lastOnly);
+    TGame lastStarted;
+    lastStarted.numberSet = {130};
+    g_lastStartedGame = &lastStarted;
+    rock.teleport_to_game = 130;
+    EXPECT_FALSE(RoomHasAction(&lastOnly)) << "a door into a won game leads nowhere";
+    rock.teleport_to_game = -1;
+    g_lastStartedGame = nullptr;
     rock.last_hint = true;
     EXPECT_TRUE(RoomHasAction(&lastOnly));
     EXPECT_TRUE(lastOnly) << "only last hints there";

@@ -159,6 +159,16 @@ TEST_F(CombineTest, CombinableItemsAreHintedOnceOnTheStrip) {
     EXPECT_FALSE(find_->HintCombinableItems(0)) << "the strip's hint is in use";
 }
 
+// Every item is tried, not only the first: a pair behind an item that combines with nothing
+// is still hinted.
+TEST_F(CombineTest, APairBehindTheFirstItemIsHintedToo) {
+    Strip()->AddElement("lamp", 1, -1, 0, false, true);
+    ASSERT_EQ(Strip()->GetElementCount(), 3);
+    DescOfType("ring").inventory_combi = "lamp";
+    ASSERT_TRUE(find_->HintCombinableItems(0));
+    EXPECT_EQ(Strip()->hint_index, (std::array<int, 2>{1, 2}));
+}
+
 TEST_F(FindObjectTest, ObjectDialogButtonsCloseItUnlessItsEffectRuns) {
     CXDialog* dialog = GetObjectDialog();
     dialog->Show();

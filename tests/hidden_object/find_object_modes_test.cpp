@@ -6,6 +6,7 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
+#include "dialogs/sub_sub_location_dialog.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 #include "find_helpers.h"
@@ -13,6 +14,8 @@
 #include "game/progress_use.h"
 #include "game/world_object.h"
 #include "game/world_object_manager.h"
+#include "gui/globals.h"
+#include "gui/gui_layer.h"
 #include "gui/gui_manager.h"
 #include "gui/inventory.h"
 #include "gui/list_box.h"
@@ -22,6 +25,7 @@
 #include "scenes/globals.h"
 #include "scenes/profile.h"
 #include "scenes/profile_manager.h"
+#include "scenes/profile_store_reset.h"
 #include "services/camera.h"
 
 // Descriptions of the modes' objects, made beside the fixture's own; each is the 16 by 16
@@ -144,6 +148,40 @@ TEST_F(StateModesTest, AZoomIntoAnObjectHandsTheControllerItsZoom) {
     g_camera = camera;
     find_->m_hoverObject = nullptr;
     find_->m_pendingSubGame = -1;
+    find_->m_subGames.clear();
+}
+
+// The chooser of a sub-game block with pictures opens for a player only, as the zoom does.
+TEST_F(StateModesTest, TheChooserOfASubGameBlockOpensOnlyForAPlayer) {
+    CWorldObject* opener = Place("brush", {300.0f, 200.0f});
+    Place("paint", {600.0f, 200.0f})->sub_object = 4;
+    TSubGameDesc opens;
+    opens.clk_object = "brush";
+    opens.game = 7;
+    opens.sub_game_block.back_spt = "lamp";
+    opens.sub_game_block.category_mutex = 4;
+    find_->m_subGames = {opens};
+    auto* chooser = static_cast<CSubSubLocationDialog*>(
+        g_guiManager.Layer(kHiddenObjectLayer)->Add(std::make_unique<CSubSubLocationDialog>()));
+    chooser->SetName("subsublocation_dlg");
+    chooser->SetVisible(false);
+    ResetProfileStore();
+    for (const bool player : {false, true}) {
+        SCOPED_TRACE(player ? "a player" : "no player");
+        if (player) {
+            g_profileManager.GetOrAddProfile(L"Player").name = L"Player";
+            g_profileManager.currentName = L"Player";
+        }
+        find_->m_hoverObject = opener;
+        find_->UpdateAutoInventoryItems();
+        find_->FindSelfOpeningSubGame();
+        EXPECT_TRUE(find_->OpenSubGameOnClick(true, true));
+        EXPECT_EQ(chooser->visible, player);
+    }
+    chooser->Close(0);
+    g_modalDialogs.clear();
+    g_guiManager.Layer(kHiddenObjectLayer)->controls.pop_back();
+    find_->m_hoverObject = nullptr;
     find_->m_subGames.clear();
 }
 

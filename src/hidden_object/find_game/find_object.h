@@ -170,6 +170,8 @@ public:
         bool button = false;     // the left button is down
         bool clickEdge = false;  // down now and up in the previous frame
         bool clickFree = true;   // neither the HUD nor a mode action took the click
+        // The picked object before its "dependes_finds" test; null when an earlier test dropped it.
+        CWorldObject* beforeRequirements = nullptr;
     };
     struct ClickPrompt {
         bool firstName = false;     // the object is the one a find-then-open block asks for
@@ -217,7 +219,7 @@ public:
     void GiveHoveredItem();
     void ShowObjectState();
     void PlayClick(FrameInput* input);
-    [[nodiscard]] CWorldObject* WaitingDialogObject(const FrameInput& input);
+    [[nodiscard]] static CWorldObject* WaitingDialogObject(const FrameInput& input);
     [[nodiscard]] const TBlockFindOpen* FindOpenBlockOf(const std::string& type) const;
     ClickPrompt ShowClickPrompt(CWorldObject* object);
     [[nodiscard]] bool IsFind(CWorldObject* object, const ClickPrompt& prompt, bool accepted, bool tookToInventory);
@@ -265,6 +267,9 @@ public:
     // Leaving a state, timed states, auto-play and carried objects
     // (find_object_mode_effects.cpp).
     void ApplyStateEffects(CWorldObject* object);
+    // The state takes the player into a finished game, which the controller does not switch
+    // to again: the door leads nowhere now.
+    [[nodiscard]] static bool LeadsIntoFinishedGame(const TStateHidingObjDesc* state);
     // The state's task and sub-task, when it names both, are done.
     static void ReportStateTask(const TStateHidingObjDesc& state);
     // The object leaves its state with those effects and moves to its next one.

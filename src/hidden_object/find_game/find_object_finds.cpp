@@ -102,13 +102,11 @@ void CFindObject::PlayClick(FrameInput* input) {
 }
 
 // An object whose description a click shows even while what it depends on is not found yet:
-// the "DialogActive" object under the pointer, when the HUD did not take the click.
+// the "DialogActive" object that only its requirement kept from the pointer. Every other drop
+// of the picking holds for it too (the sub-game window fading, the free-play visibility).
 CWorldObject* CFindObject::WaitingDialogObject(const FrameInput& input) {
-    if (!input.clickEdge || !input.clickFree) {
-        return nullptr;
-    }
-    CWorldObject* object = FindGlobalObjectEntry(MousePosition());
-    return object != nullptr && object->GetStateMode() == kModeDialogActive && MayPick(*object) ? object : nullptr;
+    CWorldObject* object = input.beforeRequirements;
+    return object != nullptr && object->GetStateMode() == kModeDialogActive ? object : nullptr;
 }
 
 // The first find-then-open block of the owner naming the type, as the object to find or the

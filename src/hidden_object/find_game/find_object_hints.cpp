@@ -87,9 +87,9 @@ void SortByDistanceToCentre(std::vector<CWorldObject*>* candidates) {
 }
 
 // A state of a room's saved object that the player can act on now: one that needs no item and
-// acts by its mode, or one whose item the inventory holds.
+// acts by its mode, or one whose item the inventory holds; not a door into a won game.
 bool IsStateActionable(const TStateHidingObjDesc& state, int group) {
-    if (state.no_hint) {
+    if (state.no_hint || CFindObject::LeadsIntoFinishedGame(&state)) {
         return false;
     }
     if (NeedsItem(state)) {
@@ -349,9 +349,11 @@ bool CFindObject::CollectActionableObjects(std::vector<CWorldObject*>* out) {
     if (m_owner == nullptr) {
         return false;
     }
+    // A door into a won game is no action: its click leads nowhere.
     std::vector<CWorldObject*> objects;
     for (CWorldObject* object : ObjectsOfThisGame()) {
-        if (HintableState(object) != nullptr && object->GetStateMode() != kModeWaitTime && CanFindObject(object)) {
+        if (HintableState(object) != nullptr && object->GetStateMode() != kModeWaitTime && CanFindObject(object) &&
+            !LeadsIntoFinishedGame(object->GetCurrentState())) {
             objects.push_back(object);
         }
     }

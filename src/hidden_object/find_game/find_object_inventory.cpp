@@ -331,8 +331,6 @@ bool CFindObject::HintCombinableItems(int kind) {
                 return true;
             }
         }
-        // Only the first element with a description is compared with the others.
-        return false;
     }
     return false;
 }

@@ -65,6 +65,10 @@ void CFindObject::ApplyStateEffects(CWorldObject* object) {
     ReportStateTask(*state);
 }
 
+bool CFindObject::LeadsIntoFinishedGame(const TStateHidingObjDesc* state) {
+    return state != nullptr && state->teleport_to_game >= 0 && IsFinishedGame(state->teleport_to_game);
+}
+
 // "ButtonTask" drops the done sub-action at once; the profile keeps it for later loads.
 void CFindObject::ReportStateTask(const TStateHidingObjDesc& state) {
     if (!state.task.empty() && !state.sub_task.empty()) {

@@ -23,7 +23,6 @@
 #include "gui/multi_element.h"
 #include "gui/text.h"
 #include "hidden_object/controller/globals.h"
-#include "hidden_object/controller/hiding_objects_game.h"
 #include "hidden_object/controller/location_edit_menu.h"
 #include "hidden_object/find_game/find_object.h"
 #include "hidden_object/hud/hud_controls.h"
@@ -88,10 +87,11 @@ CWorldObject* CFindObject::PickObject(const hgeVector& mouse, float dt, FrameInp
     if (OverHud(mouse, candidate, input) || candidate == nullptr) {
         return nullptr;
     }
-    if (!VisibleInThisPlay(*candidate) || g_inputDelay > 0.0f || SubGameWindowFading() || !DependsFound(candidate)) {
+    if (!VisibleInThisPlay(*candidate) || g_inputDelay > 0.0f || SubGameWindowFading()) {
         return nullptr;
     }
-    return candidate;
+    input->beforeRequirements = candidate;
+    return DependsFound(candidate) ? candidate : nullptr;
 }
 
 // The object under the pointer, a prioritised "Click" object first; none during the pause
@@ -251,7 +251,7 @@ void CFindObject::UpdateHoverCursor(const hgeVector& mouse) {
     m_translateArrowOn = false;
     // A door into a won game leads nowhere now (its click is dropped): it keeps the game's
     // cursor, as a won sub-game's object does.
-    if (state->teleport_to_game >= 0 && IsFinishedGame(state->teleport_to_game)) {
+    if (LeadsIntoFinishedGame(state)) {
         return;
     }
     if (HasCursorHint(m_hoverObject) && state->cursor.empty()) {

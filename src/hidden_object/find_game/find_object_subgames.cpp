@@ -297,15 +297,13 @@ void CFindObject::ZoomIntoSubGame(const SubGameChoice& choice, bool clickEdge) {
     auto* chooser = dynamic_cast<CSubSubLocationDialog*>(HudControl("subsublocation_dlg"));
     const TSubGameBlock& block = choice.record->sub_game_block;
     CProfile* profile = g_profileManager.GetCurrentProfile();
-    if (chooser != nullptr && !block.back_spt.empty()) {
-        if (profile != nullptr) {
-            profile->progress.objectFlags[block.unique_name] = 0;
-        }
-        FillChooser(*chooser, block);
-        chooser->Show();
+    if (profile == nullptr) {
         return;
     }
-    if (profile == nullptr) {
+    if (chooser != nullptr && !block.back_spt.empty()) {
+        profile->progress.objectFlags[block.unique_name] = 0;
+        FillChooser(*chooser, block);
+        chooser->Show();
         return;
     }
     CHidingObjectsGame::SubGameZoom* zoom = g_hidingObjectsGame != nullptr ? &g_hidingObjectsGame->m_subGameZoom : nullptr;

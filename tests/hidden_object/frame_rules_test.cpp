@@ -60,6 +60,17 @@ protected:
         Frames(frames, [this](float dt) { game.Update(dt); });
     }
     static TGame* Game(int n) { return FindGameDesc(g_location.Location.front().Games, n); }
+    // Declares the one-shot effect `name` with a single square emitter of the given seconds
+    // and particle life, and loads the declarations.
+    void DeclareEffect(const std::string& name, const std::string& seconds, const std::string& life) {
+        Files()["t/" + name + "_fx.xml"] = "<magic_particles><array><particle><name>" + name + "</name><dir>t/" +
+                                           name + ".ptc</dir><loop>0</loop></particle></array></magic_particles>";
+        Files()["t/" + name + ".ptc"] = "magic_particles 1\nfolder t { emitter e { image square 8 duration " +
+                                        seconds + " rate 100 life " + life + " " + life +
+                                        " speed 0 0 size 8 8 } }";
+        g_particleManager.Init();
+        g_particleManager.LoadDeclarations(("t/" + name + "_fx.xml").c_str());
+    }
 
 private:
     ControllerHooks savedController_ = g_controllerHooks;
@@ -94,12 +105,7 @@ TEST_F(FrameRulesTest, TheLaboratoryButtonWaitsForTheTutorialAndAGameThatForbids
 // The notebook's sparkle, a short effect, plays out frame by frame, but waits while a
 // conversation holds the screen.
 TEST_F(FrameRulesTest, TheNotebookSparkleWaitsWhileAConversationHoldsTheScreen) {
-    Files()["t/notebook_fx.xml"] = R"(<magic_particles><array>
-        <particle><name>Notebook</name><dir>t/notebook.ptc</dir><loop>0</loop></particle></array></magic_particles>)";
-    Files()["t/notebook.ptc"] = R"(magic_particles 1
-folder t { emitter sparkle { image square 8 duration 0.5 rate 100 life 0.2 0.2 speed 0 0 size 8 8 } })";
-    g_particleManager.Init();
-    g_particleManager.LoadDeclarations("t/notebook_fx.xml");
+    DeclareEffect("Notebook", "0.5", "0.2");
     CBaseGui* conversation = HudControl("dialog_dialogs");
     ASSERT_NE(conversation, nullptr);
     for (const bool talking : {true, false}) {
@@ -330,12 +336,7 @@ TEST_F(FrameRulesTest, TheEndDialogsTellTheGamesAfterGameConversationOnce) {
 // While a gift taken in the end dialogs flies to the strip, its trail plays out with the
 // frames: a short trail has ended a quarter of a second later, the flight still on its way.
 TEST_F(FrameRulesTest, AFlightInTheEndDialogsPlaysItsTrailOut) {
-    Files()["t/trail_fx.xml"] = R"(<magic_particles><array>
-        <particle><name>find_object</name><dir>t/trail.ptc</dir><loop>0</loop></particle></array></magic_particles>)";
-    Files()["t/trail.ptc"] = R"(magic_particles 1
-folder t { emitter trail { image square 8 duration 0.1 rate 100 life 0.05 0.05 speed 0 0 size 8 8 } })";
-    g_particleManager.Init();
-    g_particleManager.LoadDeclarations("t/trail_fx.xml");
+    DeclareEffect("find_object", "0.1", "0.05");
     UseProfile(true);
     ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
     game.m_flowState = CHidingObjectsGame::kFlowEndDialogs;

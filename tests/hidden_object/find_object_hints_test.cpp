@@ -308,11 +308,16 @@ TEST_F(HintRoomTest, TheRoomTestCountsWhatThePlayerCanDoThere) {
     SetMode(rock, "Click");
     EXPECT_TRUE(RoomHasAction(&lastOnly));
     EXPECT_FALSE(lastOnly);
+    // The room's door into game 130 is judged by what that room's own window saw finish, as
+    // the controller judges it once the player stands there.
     TGame lastStarted;
     lastStarted.numberSet = {130};
     g_lastStartedGame = &lastStarted;
     rock.teleport_to_game = 130;
+    EXPECT_TRUE(RoomHasAction(&lastOnly)) << "won in another room's window only";
+    subLocation_.Games.front().numberSet = {130};
     EXPECT_FALSE(RoomHasAction(&lastOnly)) << "a door into a won game leads nowhere";
+    subLocation_.Games.front().numberSet.clear();
     rock.teleport_to_game = -1;
     g_lastStartedGame = nullptr;
     rock.last_hint = true;

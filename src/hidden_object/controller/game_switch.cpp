@@ -53,7 +53,6 @@ void CHidingObjectsGame::SelectPlayer(int player) {
     progress.currentPlayer = player;
     m_pendingGame = player == 0 ? progress.player1Game : player == 1 ? progress.player2Game : -1;
     m_flowState = kFlowSwitchGame;
-    m_switchCamera = CameraPosition();
 }
 
 void CHidingObjectsGame::OnPlayer1Button(void*, void* controller) {

@@ -691,8 +691,11 @@ void DrawGameIntoTarget(const char* target, CBaseGame* game);
 [[nodiscard]] bool HasChildOnPlayFrame();
 // The live child games of the current game's record, by game number.
 [[nodiscard]] std::vector<CBaseGame*> LiveChildGames();
-// The current sub-location's game numbered n is finished for its doors: the controller does
-// not switch to it again, so its doors show no door cursor either.
+// The current sub-location's game numbered n is finished for the doors of the game `from`
+// (the one the player stands in when he clicks them): the controller does not switch to it
+// again, so its doors show no door cursor either. The one-argument form is from the game last
+// started.
+[[nodiscard]] bool IsFinishedGame(int game, const TGame* from);
 [[nodiscard]] bool IsFinishedGame(int game);
 
 class hgeVector;

@@ -108,18 +108,22 @@ void DropFinishedGameTexts(CProfile& profile, const TGame& record) {
 
 }  // namespace
 
-// A game is finished for a door when the game last started saw it finish in its window, or
+// A game is finished for a door when the game the door stands in saw it finish in its window, or
 // when it was won as the location's game: its sub-location's record keeps it, in this run and
 // in the saved progress. A game with `Location` never ends, so it stays open. Offered again,
 // a won game ended at once or showed its won board: the sunken deck down the cellar's ladder
 // came back with one move left.
-bool IsFinishedGame(int game) {
-    if (g_lastStartedGame != nullptr && g_lastStartedGame->numberSet.contains(game)) {
+bool IsFinishedGame(int game, const TGame* from) {
+    if (from != nullptr && from->numberSet.contains(game)) {
         return true;
     }
     const TGame* record = GameOfCurrentSubLocation(game);
     const TLocationState* state = CurrentLocationState(g_profileManager.GetCurrentProfile());
     return record != nullptr && !record->Location && state != nullptr && state->numberSet.contains(game);
+}
+
+bool IsFinishedGame(int game) {
+    return IsFinishedGame(game, g_lastStartedGame);
 }
 
 void CHidingObjectsGame::Update(float dt) {
@@ -842,7 +846,6 @@ void CHidingObjectsGame::UpdateTeleportZoom(float dt) {
     g_currentGame->m_scale = thousandths / kThousandths;
     if (!zooming && !scaling) {
         m_flowState = kFlowSwitchGame;
-        m_switchCamera = hgeVector(g_camera.offsetX, g_camera.offsetY);
     }
 }
 

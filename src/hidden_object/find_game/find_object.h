@@ -268,8 +268,10 @@ public:
     // (find_object_mode_effects.cpp).
     void ApplyStateEffects(CWorldObject* object);
     // The state takes the player into a finished game, which the controller does not switch
-    // to again: the door leads nowhere now.
+    // to again: the door leads nowhere now. `room` is the game the door stands in; by default
+    // the game last started.
     [[nodiscard]] static bool LeadsIntoFinishedGame(const TStateHidingObjDesc* state);
+    [[nodiscard]] static bool LeadsIntoFinishedGame(const TStateHidingObjDesc* state, const TGame& room);
     // The state's task and sub-task, when it names both, are done.
     static void ReportStateTask(const TStateHidingObjDesc& state);
     // The object leaves its state with those effects and moves to its next one.

@@ -87,9 +87,10 @@ void SortByDistanceToCentre(std::vector<CWorldObject*>* candidates) {
 }
 
 // A state of a room's saved object that the player can act on now: one that needs no item and
-// acts by its mode, or one whose item the inventory holds; not a door into a won game.
-bool IsStateActionable(const TStateHidingObjDesc& state, int group) {
-    if (state.no_hint || CFindObject::LeadsIntoFinishedGame(&state)) {
+// acts by its mode, or one whose item the inventory holds; not a door into a game won as that
+// room sees it (the sub-games its own window saw finish, not those of the room the player is in).
+bool IsStateActionable(const TStateHidingObjDesc& state, const TGame& room, int group) {
+    if (state.no_hint || CFindObject::LeadsIntoFinishedGame(&state, room)) {
         return false;
     }
     if (NeedsItem(state)) {
@@ -466,7 +467,7 @@ bool CFindObject::IsSceneObjectActionable(const THOObject& saved, const TGame& r
     const int last = static_cast<int>(desc.states.size()) - 1;
     const int index = std::clamp(StateWhenEntered(saved, desc.type, room), 0, last);
     const TStateHidingObjDesc& state = desc.states[static_cast<size_t>(index)];
-    if (!saved.disable && IsStateActionable(state, ItemGroup())) {
+    if (!saved.disable && IsStateActionable(state, room, ItemGroup())) {
         ++scan->counting;
         scan->countingLast += state.last_hint ? 1 : 0;
         if (!state.last_hint && scan->actionType.empty()) {

@@ -309,6 +309,9 @@ void CFindObject::CombineInventoryItems(CMultiElement* panel, int a, int b, cons
     PlayGuiSound("combine_inv_objs");
 }
 
+// Every element with a description is tried against the others, not only the first such one:
+// tried on the first alone, a pair among the later items was never hinted while the first item
+// combined with nothing. An element's type is its name, with or without a description.
 bool CFindObject::HintCombinableItems(int kind) {
     CMultiElement* strip = InventoryStrip();
     if (g_profileManager.GetCurrentProfile() == nullptr || strip == nullptr || strip->hint_index[0] != -1) {
@@ -322,11 +325,12 @@ bool CFindObject::HintCombinableItems(int kind) {
             continue;
         }
         for (int j = 0; j < count; ++j) {
-            const THidingObjectDesc* second =
-                j != i ? g_worldObjectManager.FindObjectDescByType(strip->GetElementName(j).c_str())
-                       : nullptr;
-            if (second != nullptr &&
-                (first->inventory_combi == second->type || second->inventory_combi == first->type)) {
+            if (j == i) {
+                continue;
+            }
+            const std::string type = strip->GetElementName(j);
+            const THidingObjectDesc* second = g_worldObjectManager.FindObjectDescByType(type.c_str());
+            if (first->inventory_combi == type || (second != nullptr && second->inventory_combi == first->type)) {
                 ShowCombinableHint(strip, i, j, kind);
                 return true;
             }

@@ -69,6 +69,10 @@ bool CFindObject::LeadsIntoFinishedGame(const TStateHidingObjDesc* state) {
     return state != nullptr && state->teleport_to_game >= 0 && IsFinishedGame(state->teleport_to_game);
 }
 
+bool CFindObject::LeadsIntoFinishedGame(const TStateHidingObjDesc* state, const TGame& room) {
+    return state != nullptr && state->teleport_to_game >= 0 && IsFinishedGame(state->teleport_to_game, &room);
+}
+
 // "ButtonTask" drops the done sub-action at once; the profile keeps it for later loads.
 void CFindObject::ReportStateTask(const TStateHidingObjDesc& state) {
     if (!state.task.empty() && !state.sub_task.empty()) {

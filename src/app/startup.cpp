@@ -14,6 +14,7 @@
 #include "core/engine/resource_manager.h"
 #include "core/engine/resource_script_cache.h"
 #include "core/globals.h"
+#include "core/mouse.h"
 #include "core/png_decoder.h"
 #include "core/text.h"
 #include "data/records/globals.h"
@@ -152,6 +153,18 @@ void StartGui() {
     }
 }
 
+// The mouse starts in the logical screen's middle, in the engine's units as the first frame reads
+// them (its profile and view set up as that frame will): the engine's own (512, 384) is that
+// middle only on a 1024x768 screen, and read as (546, 410) at 1280x720.
+void CentreMouse() {
+    g_frameProfile = g_profileManager.CurrentOptions();
+    SetupViewport(false);
+    float x = 512.0f;
+    float y = 384.0f;
+    LogicalToEngineMouse(&x, &y);
+    g_hge->Input_SetMousePos(x, y);
+}
+
 void RunGame() {
     TEdgeFieldMask& mask = g_gameParams.edge_field_mask;
     mask.left_sprite = g_resourceManager->GetSprite(mask.left_spt.c_str());
@@ -175,7 +188,7 @@ void RunGame() {
     if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
         profile->ApplySettings();
     }
-    g_hge->Input_SetMousePos(512.0f, 384.0f);
+    CentreMouse();
     g_hge->System_Start();
 }
 

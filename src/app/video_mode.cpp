@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/globals.h"
+#include "core/logical_screen.h"
 #include "data/records/globals.h"
 #include "engine/hge.h"
 #include "os/os.h"
@@ -29,6 +30,15 @@ void SetBars(float surplus, float scale, float logicalWidth, float fittedWidth) 
     const float edge = logicalWidth / (fittedWidth / 1024.0f);
     g_viewport.leftBar = {-surplus / scale, 0.0f, 0.0f, 1024.0f};
     g_viewport.rightBar = {edge, 0.0f, edge + surplus / scale, 1024.0f};
+}
+
+// The camera places the world on the logical screen that the view then scales: the desktop's
+// pixels in full screen would move the physics world's ground and middle off the level.
+void SetCameraScreen() {
+    const ScreenSize logical = LogicalScreenSize();
+    g_camera.screenWidth = logical.width;
+    g_camera.screenHeight = logical.height;
+    g_camera.screenWidthF = static_cast<float>(logical.width);
 }
 
 }  // namespace
@@ -74,9 +84,7 @@ void SetupViewport(bool unitScale) {
     int fittedHeight = 0;
     FitWindowSize(&fittedWidth, &fittedHeight);
     ApplyVideoMode();
-    g_camera.screenWidth = g_screenWidth;
-    g_camera.screenHeight = g_screenHeight;
-    g_camera.screenWidthF = static_cast<float>(g_screenWidth);
+    SetCameraScreen();
     g_viewport = {};
 
     const os::Size desktop = os::DesktopSize();

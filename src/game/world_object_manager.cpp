@@ -4,6 +4,7 @@
 
 #include "core/engine/resource_manager.h"
 #include "core/globals.h"
+#include "core/logical_screen.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 #include "game/anim_world_object.h"
@@ -280,10 +281,11 @@ void CWorldObjectManager::DetachGameEmitters(CBaseGame* game) {
 bool CWorldObjectManager::SkipsFieldOf(const CBaseGame* owner) const {
     // The current game updates and draws its own objects while the sub-game window covers
     // the scene completely: opaque, and what it drew (the last frame's extent) spanning the
-    // screen. Around a small window the scene stays drawn.
+    // logical screen. Around a small window the scene stays drawn.
+    const ScreenSize screen = LogicalScreenSize();
     const bool windowCoversScreen = g_drawnArea.minX <= 0.0f && g_drawnArea.minY <= 0.0f &&
-                                    g_drawnArea.maxX >= static_cast<float>(g_screenWidth) &&
-                                    g_drawnArea.maxY >= static_cast<float>(g_screenHeight);
+                                    g_drawnArea.maxX >= static_cast<float>(screen.width) &&
+                                    g_drawnArea.maxY >= static_cast<float>(screen.height);
     return g_subGameWindowAlpha == 255.0f && windowCoversScreen && owner != nullptr &&
            owner == g_controllerHooks.currentGame();
 }

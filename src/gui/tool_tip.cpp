@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/globals.h"
+#include "core/logical_screen.h"
 #include "gui/gui_manager.h"
 #include "gui/rich_text.h"
 
@@ -20,13 +20,14 @@ bool CToolTip::Load() {
 }
 
 void CToolTip::SetPos(float x, float y) {
+    const ScreenSize screen = LogicalScreenSize();
     x = std::max(x, 0.0f);
     y = std::max(y, 0.0f);
-    if (x + static_cast<float>(frame_rect.w) > static_cast<float>(g_screenWidth)) {
-        x = static_cast<float>(g_screenWidth - frame_rect.w);
+    if (x + static_cast<float>(frame_rect.w) > static_cast<float>(screen.width)) {
+        x = static_cast<float>(screen.width - frame_rect.w);
     }
-    if (y + middle_height > static_cast<float>(g_screenHeight)) {
-        y = static_cast<float>(g_screenHeight) - middle_height;
+    if (y + middle_height > static_cast<float>(screen.height)) {
+        y = static_cast<float>(screen.height) - middle_height;
     }
     pos = {x, y};
 }

@@ -13,7 +13,8 @@ class CText;
 class CToolTip : public CXDialog {
 public:
     void Render() override;
-    // Kept inside g_screenWidth x g_screenHeight (the top and bottom pictures not counted).
+    // Kept inside the logical screen (the top and bottom pictures not counted), which a tip
+    // lies on whatever the desktop's pixels.
     void SetPos(float x, float y) override;
     [[nodiscard]] bool HitTestRect(float, float) override { return false; }
     bool Load() override;

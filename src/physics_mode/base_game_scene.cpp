@@ -8,6 +8,7 @@
 #include "core/engine/sprite.h"
 #include "core/event_dispatcher.h"
 #include "core/globals.h"
+#include "core/logical_screen.h"
 #include "core/profile_settings.h"
 #include "data/binding/document_loader.h"
 #include "data/records/scene_desc.h"
@@ -101,7 +102,9 @@ bool CBaseGameScene::Init(const char* resourceScript) {
     // pointer ("AppStarting.ani" of Windows) shows meanwhile. No cursor file of that name is
     // shipped, so the window system's own is asked for.
     g_hge->System_SetState(HGE_BUSYCURSOR, true);
-    CameraInit(g_screenWidth, g_screenHeight);
+    // The level is laid out on the logical screen: its ground and middle are that screen's.
+    const ScreenSize logical = LogicalScreenSize();
+    CameraInit(logical.width, logical.height);
     SetCameraView(CameraView::kGroundUp);
     g_guiManager.LoadLayer(kPhysicsLayer);
     SetDefaultBackground(*resources);

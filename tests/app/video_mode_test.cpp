@@ -14,6 +14,7 @@
 #include "engine/hge.h"
 #include "scenes/display_type.h"
 #include "scenes/profile_manager.h"
+#include "services/camera.h"
 #include "services/cursor_manager.h"
 
 namespace {
@@ -81,14 +82,15 @@ TEST_F(VideoModeTest, ViewportScalesAndBarsInFullScreen) {
         bool nullDeltaX;
         float sx, sy, leftBar, rightBar, rightBarEnd;
         int firstColumn;  // where the logical x 0 lands
+        int cameraWidth, cameraHeight;  // the logical screen the camera places the world on
     } cases[] = {
         {"16:9", "1920x1080", false, false, false, 1.40625f, 1.40625f, -240.0f / 1.40625f, 1024.0f,
-         1024.0f + 240.0f / 1.40625f, 240},
+         1024.0f + 240.0f / 1.40625f, 240, 1024, 768},
         {"16:9 wide screen", "1920x1080", true, false, false, 1.35f, 1.35f, -96.0f / 1.35f, 1280.0f,
-         1280.0f + 96.0f / 1.35f, 96},
-        {"4:3", "1600x1200", false, false, false, 1.5625f, 1.5625f, 0.0f, 0.0f, 0.0f, 0},
-        {"window", "1920x1080", false, true, false, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0},
-        {"null_delta_x", "1920x1080", false, false, true, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0},
+         1280.0f + 96.0f / 1.35f, 96, 1280, 800},
+        {"4:3", "1600x1200", false, false, false, 1.5625f, 1.5625f, 0.0f, 0.0f, 0.0f, 0, 1024, 768},
+        {"window", "1920x1080", false, true, false, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0, 1024, 768},
+        {"null_delta_x", "1920x1080", false, false, true, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0, 1024, 768},
     };
     StartEngine();
     CProfile* profile = g_profileManager.CreateProfile(L"Player", "");
@@ -118,6 +120,9 @@ TEST_F(VideoModeTest, ViewportScalesAndBarsInFullScreen) {
         EXPECT_NEAR(g_viewport.rightBar.x0, c.rightBar, 1e-3f);
         EXPECT_NEAR(g_viewport.rightBar.x1, c.rightBarEnd, 1e-3f);
         EXPECT_EQ(g_viewport.leftBar.y1, c.leftBar != 0.0f ? 1024.0f : 0.0f);
+        EXPECT_EQ(g_camera.screenWidth, c.cameraWidth);
+        EXPECT_EQ(g_camera.screenHeight, c.cameraHeight);
+        EXPECT_EQ(g_camera.screenWidthF, static_cast<float>(c.cameraWidth));
         HTEXTURE pixels = g_hge->Target_GetTexture(target);
         const uint32_t* texels = g_hge->Texture_Lock(pixels, true);
         const uint32_t* row = texels + 4 * 1920;

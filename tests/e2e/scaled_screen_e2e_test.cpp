@@ -6,6 +6,8 @@
 // each must take the clicks where its picture is drawn.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,19 +19,22 @@
 namespace {
 
 // How a desktop shows the logical screen: a pixel is left + scale x the logical point. The
-// engine's mouse under the drawn cursor is scale x the logical point (the cursor pass draws
-// it beside the bar at its own scale).
+// engine's mouse under the drawn cursor is mouse x the logical point: on a desktop smaller than
+// the logical screen the cursor pass draws it beside the bar at the picture's scale, on a
+// larger one the mouse comes in logical units.
 struct Desktop {
     const char* size;
     float scale;
     float left;
+    float mouse;
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* out) {
     *out << desktop.size;
 }
 
-constexpr Desktop kDesktops[] = {{"1280x720", 0.9375f, 160.0f}, {"800x600", 0.78125f, 0.0f}};
+constexpr Desktop kDesktops[] = {{"1280x720", 0.9375f, 160.0f, 0.9375f},
+                                 {"800x600", 0.78125f, 0.0f, 0.78125f}};
 
 std::string Real(float value) {
     char text[32];
@@ -48,7 +53,7 @@ std::string OnDesktop(const std::string& script, const Desktop& desktop) {
         float x = 0.0f;
         float y = 0.0f;
         if (words >> frame >> command && (command == "move" || command == "click") && words >> x >> y) {
-            line = frame + " " + command + " " + Real(x * desktop.scale) + " " + Real(y * desktop.scale);
+            line = frame + " " + command + " " + Real(x * desktop.mouse) + " " + Real(y * desktop.mouse);
         }
         result += line + "\n";
     }
@@ -178,6 +183,63 @@ TEST_P(ScaledScreenPhysicsE2eTest, ABoxCarriedIntoTheLevelStaysUnderThePointer) 
 INSTANTIATE_TEST_SUITE_P(Desktops, ScaledScreenPhysicsE2eTest, ::testing::ValuesIn(kDesktops),
                          [](const ::testing::TestParamInfo<Desktop>& info) {
                              return std::string(info.param.size[0] == '1' ? "Wide1280x720" : "Narrow800x600");
+                         });
+
+// Every screen in full screen (the option ticked; the smaller desktops have no window anyway):
+// the logical screen as it is, fitted between bars, shrunk, and enlarged between bars.
+constexpr Desktop kFullScreens[] = {{"1024x768", 1.0f, 0.0f, 1.0f},
+                                    {"1280x720", 0.9375f, 160.0f, 0.9375f},
+                                    {"800x600", 0.78125f, 0.0f, 0.78125f},
+                                    {"1920x1080", 1.40625f, 240.0f, 1.0f}};
+
+class FullScreenE2eTest : public GameRunTest, public ::testing::WithParamInterface<Desktop> {
+protected:
+    void SetUp() override {
+        GameRunTest::SetUp();
+        environment_ = std::string("KELMORA_DESKTOP=") + GetParam().size;
+        AddLooseFiles();
+        const std::filesystem::path params = root_ / "game" / "Data" / "Game_Param.xml";
+        std::string text = ReadText(params);
+        const std::string windowed = "<full_screen>0</full_screen>";
+        ASSERT_NE(text.find(windowed), std::string::npos);
+        text.replace(text.find(windowed), windowed.size(), "<full_screen>1</full_screen>");
+        std::ofstream(params, std::ios::binary | std::ios::trunc) << text;
+    }
+};
+
+// The level is laid out on the logical screen, whatever the desktop's pixels: "Boxes 1" shows
+// its target plate where a 1024x768 screen shows it, left of the lesson's pointer, and the
+// level's picture around it.
+TEST_P(FullScreenE2eTest, TheFirstLevelsPlateIsWhereTheLevelPutsIt) {
+    const Desktop& desktop = GetParam();
+    const std::string script = OnDesktop(kIntoTheFirstPhysicsLevel, desktop);
+    const int shown = LastFrame(script) + 30;
+    const RunResult run = Run(shown, {shown}, script);
+    ExpectCleanExit(run);
+    ExpectSeen(Snapshot(SnapshotPath(shown)), desktop,
+               {{{340, 630}, 0x50C050, "the target plate"},
+                {{100, 300}, 0x6C919A, "the level's picture a third of the way down"},
+                {{340, 560}, 0x5A7F7A, "the level's picture above the plate"}});
+}
+
+// The game starts with the mouse in the logical screen's middle: the splash draws the cursor's
+// arrow there, down to the right of its tip.
+TEST_P(FullScreenE2eTest, TheSplashShowsTheCursorInTheScreensMiddle) {
+    const Desktop& desktop = GetParam();
+    constexpr int kSplashShown = 45;
+    ExpectCleanExit(Run(kSplashShown, {kSplashShown}));
+    const Snapshot splash(SnapshotPath(kSplashShown));
+    ASSERT_TRUE(splash.Loaded());
+    const Point tip{static_cast<int>(desktop.left + desktop.scale * 512.0f),
+                    static_cast<int>(desktop.scale * 384.0f)};
+    const int arrow = splash.PixelsWhere({tip.x + 1, tip.y + 12}, {8, 8},
+                                         [](uint32_t rgb) { return Close(rgb, 0xF4E9C8); });
+    EXPECT_GE(arrow, 48) << "the cursor's arrow below its tip at " << tip.x << "," << tip.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, FullScreenE2eTest, ::testing::ValuesIn(kFullScreens),
+                         [](const ::testing::TestParamInfo<Desktop>& info) {
+                             return std::string("FullScreen") + info.param.size;
                          });
 
 class ScaledScreenMenuE2eTest : public GameRunTest, public ::testing::WithParamInterface<Desktop> {

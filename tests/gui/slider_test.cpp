@@ -108,14 +108,15 @@ TEST_F(DragTest, ABarWithoutAWidthIgnoresTheKnob) {
     EXPECT_TRUE(fired.empty());
 }
 
-// A tool-tip 300 wide on a window of 1024 by 768.
+// A tool-tip 300 wide on the logical screen of a 1920x1080 full screen, which the view
+// scales: the tip keeps to the 1024x768 it is laid out on, not to the desktop's pixels.
 class ToolTipTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
         UseMainFont();
-        g_screenWidth = 1024;
-        g_screenHeight = 768;
+        g_screenWidth = 1920;
+        g_screenHeight = 1080;
     }
     void TearDown() override {
         g_screenWidth = g_screenHeight = 0;

@@ -77,7 +77,7 @@ void CPhysicsManager::DestroyWorlds(bool alsoSecondary) {
     probes[0] = probes[1] = nullptr;
     // Queued bodies died with their world; their addresses may come back for new bodies.
     deferred.clear();
-    g_physicsRenderer.ClearQueues();
+    g_physicsRenderer.ForgetWorld();
     // No physics pass runs without a world to drain the animations' draw records.
     g_physicsRenderPaused = true;
     TakeFrameChanged();
@@ -110,7 +110,7 @@ void CPhysicsManager::ClearWorld() {
     mainWorld->Step(0.0f, 0);
     // The step freed every destroyed body: none may stay queued for the next frame.
     deferred.clear();
-    g_physicsRenderer.ClearQueues();
+    g_physicsRenderer.ForgetWorld();
     // No physics pass runs without a world to drain the animations' draw records.
     g_physicsRenderPaused = true;
     TakeFrameChanged();

@@ -63,6 +63,11 @@ void CPhysicsRenderer::ClearQueues() {
     particles.clear();
 }
 
+void CPhysicsRenderer::ForgetWorld() {
+    ClearQueues();
+    linkingBody = nullptr;
+}
+
 void CPhysicsRenderer::Render() {
     if (drawTextured) {
         TexturedPass();

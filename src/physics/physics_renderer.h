@@ -47,9 +47,12 @@ public:
                      std::optional<float> textureWidth = {}, std::optional<float> textureHeight = {});
     // Nothing for a null system or while the physics is paused.
     void QueueParticleSystem(hgeParticleSystem* system, std::optional<int> colour = {});
-    // The queued records wait for the next pass: they are dropped with the world whose
-    // objects queued them, before those objects' sprites and systems are freed.
+    // The queued records wait for the next pass, which draws them and then empties the queues.
     void ClearQueues();
+    // The world's bodies are going: the queued records are dropped before the sprites and
+    // systems they point at are freed, and the linking body, which the editor lets go only in
+    // its next update, is let go too (a new scene draws once before its first update).
+    void ForgetWorld();
 
     uint8_t drawTextured = 1;
     std::vector<PhysicsSpriteRecord> sprites;

@@ -13,6 +13,7 @@
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "mode_fixture.h"
+#include "physics/globals.h"
 #include "physics/manager_fixture.h"
 #include "physics_mode/globals.h"
 #include "physics_mode/physics_hooks.h"
@@ -219,6 +220,16 @@ TEST_F(PhysicsSceneTest, TheMenuButtonAsksForTheMenuAndReleaseForgetsTheGroup) {
     EXPECT_EQ(g_physicsGroup, -1);
     EXPECT_EQ(g_physicsGroupLevel, 0);
     EXPECT_EQ(g_physicsManager.mainWorld, nullptr);
+}
+
+// The body the editor links goes with its world: the scene entered again draws its first frame
+// before its first update, which is when the editor would have let the body go.
+TEST_F(PhysicsSceneTest, TheLinkedBodyGoesWithTheWorldWhenTheSceneIsEnteredAgain) {
+    ASSERT_NE(Start(), nullptr);
+    g_physicsRenderer.linkingBody = DropBox();
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(g_physicsRenderer.linkingBody, nullptr);
+    Draw([] { g_sceneManager.RenderMiddle(); });
 }
 
 // While the controller replays a failed run of a level the world stands under the brown

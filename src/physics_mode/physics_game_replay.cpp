@@ -181,7 +181,9 @@ void CPhysicsGame::RecordRendererFrame() {
 
 void CPhysicsGame::Render() {
     DrawArrows();
-    if (phase == kPlay && running && frameCounter == kRecordEvery - 1) {
+    // The counter stands still while the world is paused: copied then, the renderer's frames
+    // would run ahead of the bodies' snapshots for the rest of the run.
+    if (phase == kPlay && running && !g_physicsManager.paused && frameCounter == kRecordEvery - 1) {
         RecordRendererFrame();
     }
     if (phase == kRewind) {

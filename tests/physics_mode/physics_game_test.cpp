@@ -332,6 +332,28 @@ TEST_F(PhysicsGameTest, TheLibrarysDisplayBodiesAreNoPartOfTheLevel) {
 }
 
 // Go without a level runs the world, but records and judges nothing.
+// A pause holds the whole recording, whichever of the three frames it came in: the renderer's
+// frames go on matching the bodies' snapshots (one ahead at most, a frame being drawn before
+// its snapshot is taken), so the replay draws each run's drawings on its own bodies.
+TEST_F(PhysicsGameTest, APausedRunRecordsNothing) {
+    AddLevel(kReachScene);
+    CPhysicsGame& game = Start();
+    PlaceBox(0.0f, 300.0f);
+    Click("ButtonGo");
+    for (int pause = 0; pause < 3; ++pause) {
+        SCOPED_TRACE(pause);
+        SceneFrames(1);
+        Click("ButtonPause");
+        const size_t snapshots = game.objectRecording.size();
+        SceneFrames(10);
+        EXPECT_EQ(game.objectRecording.size(), snapshots);
+        EXPECT_LE(game.spriteRecording.size(), snapshots + 1);
+        EXPECT_EQ(game.particleRecording.size(), game.spriteRecording.size());
+        EXPECT_EQ(game.animationRecording.size(), game.spriteRecording.size());
+        Find("ButtonPause")->FireGuiEvent(kGuiToggleOff);
+    }
+}
+
 TEST_F(PhysicsGameTest, WithoutALevelARunningWorldRecordsNothing) {
     CPhysicsGame& game = Start();
     ASSERT_EQ(g_currentPhysicsLevel, nullptr);

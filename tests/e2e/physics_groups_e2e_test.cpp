@@ -136,10 +136,11 @@ TEST_F(PhysicsGroupsE2eTest, TheSixthGroupsBeamFallsOntoThePlate) {
 // the magnet (where it is taken out) to the crate in the laser's line (the next click), and
 // "Go" at frame 568 runs the machines for the level's eight seconds: the rocket flies off its
 // place and the magnet lifts the iron; the laser shoots the crate, so the chain swings down
-// from the magnet; the dynamite blasts the crate beside it, while the crate behind the shield
-// and the bunker stay; the fan blows the ball over the push switch against the lever, whose
-// off side switches it off. The level is not won: the attempt starts over, the chain laid
-// again from the magnet to the crate as it was at Go.
+// from the magnet into the laser's line, and the next shot takes it whole (a body goes with
+// its tree, and the links hang on one another); the dynamite blasts the crate beside it,
+// while the crate behind the shield and the bunker stay; the fan blows the ball over the push
+// switch against the lever, whose off side switches it off. The level is not won: the
+// attempt starts over, the chain laid again from the magnet to the crate as it was at Go.
 constexpr char kChainFromTheMagnetToTheCrate[] = R"(+30 move 860 80
 +10 down LBUTTON
 +4 move 700 200
@@ -186,6 +187,7 @@ TEST_F(PhysicsGroupsE2eTest, TheFourthGroupsWorkshopRunsItsMachinesAndIsNeverWon
     ASSERT_TRUE(blasted.Loaded());
     EXPECT_FALSE(blasted.Near(612, 430, kCrate)) << "the laser shot the crate";
     EXPECT_FALSE(blasted.Near(562, 365, kChainLink)) << "and the chain is no longer held there";
+    EXPECT_FALSE(blasted.Near(512, 322, kChainLink)) << "nor hanging from the magnet: shot whole";
     EXPECT_FALSE(blasted.Near(212, 598, kCrate)) << "the dynamite destroyed the crate beside it";
     EXPECT_TRUE(blasted.Near(27, 598, kCrate)) << "the shield kept the crate behind it";
     EXPECT_TRUE(blasted.Near(282, 606, kBunker)) << "the bunker withstood the blast";

@@ -445,7 +445,10 @@ TEST_F(Match3GoalTest, TheClickLimitLocksTheInput) {
         EXPECT_FALSE(match3_->IsInputLocked()) << click;
         match3_->ChargeClick();
     }
-    EXPECT_TRUE(match3_->IsInputLocked());
+    EXPECT_TRUE(match3_->m_inputLocked);
+    EXPECT_FALSE(match3_->IsInputLocked()) << "told once the fifth move has played out";
+    match3_->CheckGoal();
+    EXPECT_TRUE(match3_->IsInputLocked()) << "the board rests";
 }
 
 // Each counter's "base_default" animation plays from the start, is made once however often

@@ -60,6 +60,7 @@ void CMatch3::Update(float dt) {
         // The developer's solve key wins the board whatever its goal says.
         m_fieldSolved = true;
     }
+    ShowGoalWords();
     PruneTiles();
     OverlaysFollowTiles();
     m_edgeTiles.clear();

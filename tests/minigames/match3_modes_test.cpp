@@ -332,7 +332,7 @@ TEST_F(Match3RestartTest, GunModeGivesWayWhenAModeButtonIsEnabled) {
               CMatch3::kGroup);
 }
 
-TEST_F(Match3RestartTest, ARestartChangesModeClearsTheScoreAndKeepsFoundBonusesAndTakenTiles) {
+TEST_F(Match3RestartTest, ARestartChangesModeClearsTheScoreAndTakenTilesAndKeepsFoundBonuses) {
     StartMode(CMatch3::kClassic, 3, 3, {"RGB", "GBR", "BRG"});
     match3_->m_noSpawn = false;
     g_scoreKeeper.score = 500;
@@ -342,7 +342,7 @@ TEST_F(Match3RestartTest, ARestartChangesModeClearsTheScoreAndKeepsFoundBonusesA
     match3_->m_acceptedCounter = 2;
     match3_->Restart("group_btn");
     EXPECT_EQ(match3_->m_mode, CMatch3::kGroup);
-    EXPECT_EQ(match3_->m_acceptedCounter, 2) << "the tiles taken before the restart still count";
+    EXPECT_EQ(match3_->m_acceptedCounter, 0) << "the new deal counts its own taken tiles";
     EXPECT_EQ(g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex).trailing3,
               CMatch3::kGroup);
     EXPECT_EQ(g_scoreKeeper.score, 0);

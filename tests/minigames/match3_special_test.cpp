@@ -525,7 +525,10 @@ TEST_F(Match3SaveTest, ARefusedSaveDealsAfreshAndColoursOfAnotherBoardAreDealtAn
         bool restored;
     } cases[] = {
         {"whole", text(list({0, 1, 0}), list({0, 0, 0}), list({0, 1, 2})), true},
-        {"short hits", text(list({0, 1}), list({0, 0, 0}), list({0, 1, 2})), false},
+        // Hits for fewer cells restore the first cells; hits past the cells are ignored.
+        {"short hits", text(list({0, 1}), list({0, 0, 0}), list({0, 1, 2})), true},
+        {"long hits", text(list({0, 1, 0, 5}), list({0, 0, 0}), list({0, 1, 2})), true},
+        {"negative hits past the cells", text(list({0, 1, 0, -5}), list({0, 0, 0}), list({0, 1, 2})), true},
         {"negative hits", text(list({0, -1, 0}), list({0, 0, 0}), list({0, 1, 2})), false},
         {"bonus state 3", text(list({0, 0, 0}), list({0, 3, 0}), list({0, 1, 2})), false},
         {"a found bonus where none is", text(list({0, 0, 0}), list({0, 1, 0}), list({0, 1, 2})), false},

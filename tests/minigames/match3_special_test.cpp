@@ -251,6 +251,33 @@ TEST_F(Match3SpecialTest, ALineShowsItsTrapsHitAndHandsOverTheBonusOfACellItClea
     EXPECT_EQ(g_scoreKeeper.score - score, 3 * 50 + 40);
 }
 
+// The animation a hit trap shows runs with the board's frames and goes with the game.
+TEST_F(Match3SpecialTest, AHitTrapsAnimationRunsWithTheBoardAndGoesWithTheGame) {
+    WriteBoard(3, 1, "4 1 1", Digits(3, '0'), "2 0 0");
+    StartBoard();
+    match3_->m_noSpawn = true;
+    Lay({"RRR"});
+    match3_->m_desc.back_translate_2 = "m3_trap";
+    ASSERT_TRUE(match3_->FindMatches());
+    match3_->RemoveMatches();
+    ASSERT_EQ(match3_->m_specialAnimations.size(), 1u);
+    const int trap = match3_->m_specialAnimations.front().second;
+    const auto frame = [trap] {
+        const hgeAnimation* shown = g_animationManager.GetInstanceFrameSprite(trap, nullptr);
+        return shown != nullptr ? shown->GetFrame() : -1;
+    };
+    ASSERT_EQ(frame(), 0);
+    bool played = false;
+    for (int step = 0; step < 10; ++step) {
+        Run(1);
+        played = played || frame() > 0;
+    }
+    EXPECT_TRUE(played) << "the trap's animation plays on its cell";
+    game_.reset();
+    match3_ = nullptr;
+    EXPECT_FALSE(g_animationManager.instances.contains(trap)) << "released with the game";
+}
+
 // A hard block keeps no hole: its tile taken away in a line is replaced at once.
 TEST_F(Match3SpecialTest, AHardBlocksTileTakenInALineIsReplacedAtOnce) {
     WriteBoard(3, 1, "1 3 1", Digits(3, '0'), "0 2 0");

@@ -179,6 +179,9 @@ void CMatch3::UpdateNormalPlay(float dt) {
     for (auto& [bonus, handle] : m_bonusAnimations) {
         g_animationManager.Update(handle, dt);
     }
+    for (auto& [cell, handle] : m_specialAnimations) {
+        g_animationManager.Update(handle, dt);
+    }
     for (int handle : {m_trapAnim, m_dividerAnim, m_hintAnim}) {
         g_animationManager.Update(handle, dt);
     }

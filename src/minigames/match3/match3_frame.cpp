@@ -151,10 +151,12 @@ void CMatch3::UpdateBoardControls(float dt) {
     if (m_mode == kGun) {
         UpdateGun(dt);
     } else {
+        // Enabled while tiles move too, so a hovered button keeps its look; RotateField takes
+        // the press only at rest.
         const bool turned = std::abs(m_targetAngle - m_angle) <= kTurnTolerance;
         for (const char* name : {"left_rotate_btn", "right_rotate_btn"}) {
             if (CBaseGui* button = HudControl(name)) {
-                button->SetEnabled(turnable && turned && !m_rotationDisabled && m_moveState == kIdleState);
+                button->SetEnabled(turnable && turned && !m_rotationDisabled);
             }
         }
     }
@@ -187,7 +189,8 @@ void CMatch3::UpdateNormalPlay(float dt) {
     }
     UpdateDivider(dt);
     m_buttonDown = KeyHeld(HGEK_LBUTTON);
-    const bool linesGo = m_mode == kClassic || (m_mode == kStretch && m_dragState == kNotDragging);
+    // In stretch mode a line waits while the button is held: a press may become a pull.
+    const bool linesGo = m_mode == kClassic || (m_mode == kStretch && !m_buttonDown);
     if (linesGo && m_moveState == kIdleState && FindMatches()) {
         RemoveMatches();
     }
@@ -527,7 +530,11 @@ void CMatch3::CommitFalls() {
     m_fallTargets.clear();
 }
 
+// The turn buttons take a press only while the board is at rest.
 void CMatch3::RotateField(bool left) {
+    if (m_moveState != kIdleState) {
+        return;
+    }
     PlaySound("rotate_field");
     m_targetAngle += left ? -kQuarterTurn : kQuarterTurn;
     m_rotation = (m_rotation + (left ? 1 : 3)) % 4;

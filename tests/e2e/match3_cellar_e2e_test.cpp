@@ -27,6 +27,8 @@ constexpr Point kSlotPicture{kStripSlot.x, kStripSlot.y - kAboveWord};
 constexpr uint32_t kEmptyCellRgb = 0x1E3A4A;
 constexpr uint32_t kPearlRgb = 0xF0ECE0;
 constexpr uint32_t kRockRgb = 0x8A8A80;
+// A won board played as the location's game shows its result ("exit_splash"), whose OK goes on.
+constexpr Point kResultOk{312 + 56 + 64, 232 + 184 + 16};
 
 // A rectangle of the screen: left, top, width, height.
 struct Area {
@@ -142,8 +144,6 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTh
     script += Swap(Cell(130, 2, 4, kShift), Cell(130, 3, 4, kShift));
     const int moved = LastFrame(script) + 10;
     const int rewarded = LastFrame(script) + kRewardFlies;
-    // The won deck shows its result ("exit_splash"), whose OK goes on.
-    constexpr Point kResultOk{312 + 56 + 64, 232 + 184 + 16};
     script += Tap(kCellarLineGoes + 60, kResultOk) + Move(10, kOutside);
     const int back = LastFrame(script) + kCellarLineGoes;
     script += Tap(kCellarLineGoes, InCellar(*this, "cabin_door")) + Move(kBoardSettles + 60, kOutside);
@@ -250,6 +250,49 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckIsWonByPointsInTwoMovesAndItsBombWinsTh
     // Below the hatch's word.
     const Point hatch{Opener("cellar_hatch").x, Opener("cellar_hatch").y + 16};
     EXPECT_TRUE(house.Near(hatch.x, hatch.y, kHatchRgb)) << std::hex << house.Rgb(hatch.x, hatch.y);
+}
+
+// A swap that lines up nothing takes one of the deck's two moves; the player leaves for the
+// main menu (Escape, "Main menu") and comes back (Play, the map's OK). The deck is as it was
+// left, the swap in its top row and its goal in the bottom panel, and the last move, the
+// winning swap, lets its three pearls go: the coral above the first falls into its cell, and
+// the deck is won: its result's OK goes on.
+TEST_F(Match3CellarE2eTest, TheSunkenDeckLeftAfterAMoveIsWonByItsLastMoveAfterTheResume) {
+    constexpr Point kShift{-96, -48};
+    constexpr Point kMenuMainMenu{512, 404};
+    constexpr Point kMenuPlay{512, 316};
+    constexpr Point kMapOkButton{944, 656};
+    constexpr Area kGoalWords{680, 712, 100, 24};
+    constexpr Area kMovesLeft{544, 16, 48, 32};
+    constexpr uint32_t kCoralRgb = 0xE05040;
+    constexpr uint32_t kKelpRgb = 0x40A050;
+    std::string script = ToCellar() + Tap(10, InCellar(*this, "deck_ladder")) + Move(kBoardSettles + 60, kOutside);
+    script += Swap(Cell(130, 0, 0, kShift), Cell(130, 1, 0, kShift));
+    script += "+60 key ESCAPE\n" + Tap(40, kMenuMainMenu) + Move(10, kOutside);
+    script += Tap(200, kMenuPlay) + Move(10, kOutside);
+    script += Tap(142, kMapOkButton) + Move(kBoardSettles + 60, kOutside);
+    const int resumed = LastFrame(script);
+    script += Swap(Cell(130, 2, 4, kShift), Cell(130, 3, 4, kShift));
+    const int fallen = LastFrame(script) + 40;
+    script += Tap(kCellarLineGoes + 60, kResultOk) + Move(10, kOutside);
+    const int cellar = LastFrame(script) + kCellarLineGoes;
+
+    const RunResult run = Run(cellar, {resumed, fallen, cellar}, script);
+    ExpectCleanExit(run);
+    const Snapshot back(SnapshotPath(resumed));
+    const Snapshot after(SnapshotPath(fallen));
+    const Snapshot left(SnapshotPath(cellar));
+    ASSERT_TRUE(back.Loaded() && after.Loaded() && left.Loaded());
+    const Point corner = Cell(130, 0, 0, kShift);
+    EXPECT_TRUE(back.Near(corner.x, corner.y, kKelpRgb)) << "the swap kept " << std::hex << back.Rgb(corner.x, corner.y);
+    EXPECT_TRUE(AreaHolds(back, kGoalWords, 0xFFFFFF)) << "the goal's words";
+    EXPECT_TRUE(AreaHolds(back, kMovesLeft, 0xFFFFFF)) << "one move left";
+    const Point pearl = Cell(130, 0, 4, kShift);
+    EXPECT_TRUE(CloserTo(after, pearl, kCoralRgb, kEmptyCellRgb)) << std::hex << after.Rgb(pearl.x, pearl.y);
+    // Won, the deck gives way to the cellar.
+    const Point belowLadder{InCellar(*this, "deck_ladder").x, InCellar(*this, "deck_ladder").y + 16};
+    EXPECT_TRUE(left.Near(belowLadder.x, belowLadder.y, 0x6A8AA0)) << std::hex << left.Rgb(belowLadder.x, belowLadder.y);
+    EXPECT_FALSE(AreaHolds(left, kMovesLeft, 0xFFFFFF)) << "the counter leaves with the board";
 }
 
 // The raft's window has a picture with the turn buttons beside the board; the left one turns

@@ -114,6 +114,43 @@ TEST_F(Match3StretchTest, ADraggedRowWrapsLinesUpAndOneThatLinesNothingUpSnapsBa
     EXPECT_EQ(match3_->m_currentClicks, 2);
 }
 
+// The button pressed on a tile and held without a pull: a line the board holds waits for the
+// button to come up before it goes.
+class Match3StretchHeldTest : public Match3ModeTest {
+protected:
+    std::string InputScript() const override { return "300 move " + At(1, 1) + "\n302 down LBUTTON\n340 up LBUTTON\n"; }
+};
+
+TEST_F(Match3StretchHeldTest, ALineWaitsForTheButtonToComeUp) {
+    StartMode(CMatch3::kStretch, 3, 3, {"RGB", "GRB", "BYG"});
+    PlayTo(304);
+    ASSERT_EQ(match3_->m_dragState, CMatch3::kNotDragging);
+    Lay({"RRR", "GYB", "BYG"});
+    PlayTo(330);
+    EXPECT_EQ(match3_->m_tiles.size(), 9u) << "the line waits while the button is held";
+    PlayTo(400);
+    EXPECT_EQ(match3_->m_acceptedCounter, 3) << "and goes once it is up";
+}
+
+// A row pulled or snapping back is laid by the pull alone: settling would draw its tiles
+// back to the cells they are passing.
+TEST_F(Match3ModeTest, NothingSettlesWhileARowIsPulledOrSnapsBack) {
+    StartMode(CMatch3::kStretch, 3, 3, {"RGB", "GRB", "BYG"});
+    for (const int state : {CMatch3::kDragging, CMatch3::kSnappingBack}) {
+        SCOPED_TRACE(state);
+        match3_->m_dragState = state;
+        CMatch3WorldObject* tile = match3_->TileAt(0);
+        ASSERT_NE(tile, nullptr);
+        tile->position.x += 10.0f;
+        const hgeVector pulled = tile->position;
+        EXPECT_FALSE(match3_->SettleTiles());
+        EXPECT_EQ(tile->position, pulled);
+    }
+    match3_->m_dragState = CMatch3::kPlacing;
+    static_cast<void>(match3_->SettleTiles());
+    EXPECT_NE(match3_->TileAt(0)->position.x, match3_->CellCentre(0).x + 20.0f) << "a row let go settles into its cells";
+}
+
 // The bottom row pulled: 12 pixels start the drag at 308, then two more steps left.
 class Match3StretchFallFrameTest : public Match3ModeTest {
 protected:
@@ -332,7 +369,7 @@ TEST_F(Match3RestartTest, GunModeGivesWayWhenAModeButtonIsEnabled) {
               CMatch3::kGroup);
 }
 
-TEST_F(Match3RestartTest, ARestartChangesModeClearsTheScoreAndKeepsFoundBonusesAndTakenTiles) {
+TEST_F(Match3RestartTest, ARestartChangesModeClearsTheScoreAndTakenTilesAndKeepsFoundBonuses) {
     StartMode(CMatch3::kClassic, 3, 3, {"RGB", "GBR", "BRG"});
     match3_->m_noSpawn = false;
     g_scoreKeeper.score = 500;
@@ -342,7 +379,7 @@ TEST_F(Match3RestartTest, ARestartChangesModeClearsTheScoreAndKeepsFoundBonusesA
     match3_->m_acceptedCounter = 2;
     match3_->Restart("group_btn");
     EXPECT_EQ(match3_->m_mode, CMatch3::kGroup);
-    EXPECT_EQ(match3_->m_acceptedCounter, 2) << "the tiles taken before the restart still count";
+    EXPECT_EQ(match3_->m_acceptedCounter, 0) << "the new deal counts its own taken tiles";
     EXPECT_EQ(g_profileManager.GetCurrentProfile()->progress.GetItemStore(g_currentLocationIndex).trailing3,
               CMatch3::kGroup);
     EXPECT_EQ(g_scoreKeeper.score, 0);

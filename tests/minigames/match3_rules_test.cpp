@@ -196,6 +196,31 @@ TEST_F(Match3RulesTest, AModeButtonPressedDuringARestartIsIgnored) {
     EXPECT_EQ(objects, match3_->m_tiles.size()) << "no tile of an old board is left";
 }
 
+// The turn buttons stay enabled while tiles move (a hovered one keeps its look), and a press
+// then turns nothing: the board turns only at rest.
+TEST_F(Match3RulesTest, TheTurnButtonsStayEnabledWhileTilesMoveAndTurnNothingThen) {
+    Files()["Data/Gui/Hiding/main.xml"] =
+        R"(<gui name="hud"><Resources>t/gui.res</Resources><pos x="0" y="0"/><ctrls>
+    <ctrl><type>Button</type><name>left_rotate_btn</name><pos x="10" y="700"/><width>16</width><height>16</height>
+      <sprites><spt>blue</spt></sprites></ctrl>
+  </ctrls></gui>)";
+    ASSERT_TRUE(g_guiManager.LoadLayer(2));
+    StartLaid(CMatch3::kClassic, {"RGB", "GBR", "BRG"});
+    match3_->m_noSpawn = false;
+    const CBaseGui* button = g_guiManager.FindGui(2, "left_rotate_btn");
+    ASSERT_NE(button, nullptr);
+    Lay({"RGB", "G.R", "BRG"});
+    Run(1);
+    ASSERT_EQ(match3_->m_moveState, CMatch3::kFalling);
+    Run(1);
+    EXPECT_TRUE(button->enable) << "enabled while a tile falls";
+    match3_->RotateField(true);
+    EXPECT_EQ(match3_->m_targetAngle, 0.0f) << "no turn while a tile falls";
+    Settle();
+    match3_->RotateField(true);
+    EXPECT_NE(match3_->m_targetAngle, 0.0f) << "at rest the board turns";
+}
+
 // The gun deals a new string of tiles only once no shot flies.
 TEST_F(Match3RulesTest, TheGunsSpawnTimerWaitsForTheShot) {
     StartLaid(CMatch3::kGun, {"...", "...", "..."});

@@ -251,6 +251,33 @@ TEST_F(Match3SpecialTest, ALineShowsItsTrapsHitAndHandsOverTheBonusOfACellItClea
     EXPECT_EQ(g_scoreKeeper.score - score, 3 * 50 + 40);
 }
 
+// The animation a hit trap shows runs with the board's frames and goes with the game.
+TEST_F(Match3SpecialTest, AHitTrapsAnimationRunsWithTheBoardAndGoesWithTheGame) {
+    WriteBoard(3, 1, "4 1 1", Digits(3, '0'), "2 0 0");
+    StartBoard();
+    match3_->m_noSpawn = true;
+    Lay({"RRR"});
+    match3_->m_desc.back_translate_2 = "m3_trap";
+    ASSERT_TRUE(match3_->FindMatches());
+    match3_->RemoveMatches();
+    ASSERT_EQ(match3_->m_specialAnimations.size(), 1u);
+    const int trap = match3_->m_specialAnimations.front().second;
+    const auto frame = [trap] {
+        const hgeAnimation* shown = g_animationManager.GetInstanceFrameSprite(trap, nullptr);
+        return shown != nullptr ? shown->GetFrame() : -1;
+    };
+    ASSERT_EQ(frame(), 0);
+    bool played = false;
+    for (int step = 0; step < 10; ++step) {
+        Run(1);
+        played = played || frame() > 0;
+    }
+    EXPECT_TRUE(played) << "the trap's animation plays on its cell";
+    game_.reset();
+    match3_ = nullptr;
+    EXPECT_FALSE(g_animationManager.instances.contains(trap)) << "released with the game";
+}
+
 // A hard block keeps no hole: its tile taken away in a line is replaced at once.
 TEST_F(Match3SpecialTest, AHardBlocksTileTakenInALineIsReplacedAtOnce) {
     WriteBoard(3, 1, "1 3 1", Digits(3, '0'), "0 2 0");
@@ -445,7 +472,10 @@ TEST_F(Match3GoalTest, TheClickLimitLocksTheInput) {
         EXPECT_FALSE(match3_->IsInputLocked()) << click;
         match3_->ChargeClick();
     }
-    EXPECT_TRUE(match3_->IsInputLocked());
+    EXPECT_TRUE(match3_->m_inputLocked);
+    EXPECT_FALSE(match3_->IsInputLocked()) << "told once the fifth move has played out";
+    match3_->CheckGoal();
+    EXPECT_TRUE(match3_->IsInputLocked()) << "the board rests";
 }
 
 // Each counter's "base_default" animation plays from the start, is made once however often
@@ -522,7 +552,10 @@ TEST_F(Match3SaveTest, ARefusedSaveDealsAfreshAndColoursOfAnotherBoardAreDealtAn
         bool restored;
     } cases[] = {
         {"whole", text(list({0, 1, 0}), list({0, 0, 0}), list({0, 1, 2})), true},
-        {"short hits", text(list({0, 1}), list({0, 0, 0}), list({0, 1, 2})), false},
+        // Hits for fewer cells restore the first cells; hits past the cells are ignored.
+        {"short hits", text(list({0, 1}), list({0, 0, 0}), list({0, 1, 2})), true},
+        {"long hits", text(list({0, 1, 0, 5}), list({0, 0, 0}), list({0, 1, 2})), true},
+        {"negative hits past the cells", text(list({0, 1, 0, -5}), list({0, 0, 0}), list({0, 1, 2})), true},
         {"negative hits", text(list({0, -1, 0}), list({0, 0, 0}), list({0, 1, 2})), false},
         {"bonus state 3", text(list({0, 0, 0}), list({0, 3, 0}), list({0, 1, 2})), false},
         {"a found bonus where none is", text(list({0, 0, 0}), list({0, 1, 0}), list({0, 1, 2})), false},

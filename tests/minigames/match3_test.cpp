@@ -251,6 +251,40 @@ TEST_F(Match3Swaps, WithAClickLimitAFruitlessSwapStays) {
     EXPECT_FALSE(match3_->IsInputLocked());
 }
 
+// The second of two moves lines up "RRR" and takes the last click: the board is judged once
+// its line has gone and it has come to rest. One whose goal the line meets is won, never
+// reported as out of moves; one whose goal it misses is reported out of moves then, not
+// while its line goes.
+class Match3LastMove : public Match3Swaps {
+protected:
+    // Plays the last move to its end; whether the input was reported locked while it ran.
+    bool LockedBeforeTheBoardRests(const char* goal) {
+        StartSwaps({"click_limit:2", "game_accept:accepted_cells_cnt", goal});
+        PlayTo(400);
+        EXPECT_EQ(match3_->m_currentClicks, 1);
+        bool early = false;
+        while (framesPlayed_ < 600) {
+            Run(1);
+            const bool playing = match3_->m_acceptedCounter < 3 || match3_->m_moveState != CMatch3::kIdleState;
+            early = early || (match3_->IsInputLocked() && playing);
+        }
+        EXPECT_EQ(match3_->m_acceptedCounter, 3);
+        return early;
+    }
+};
+
+TEST_F(Match3LastMove, ALastMoveThatMeetsTheGoalWins) {
+    EXPECT_FALSE(LockedBeforeTheBoardRests("game_accept_param:3"));
+    EXPECT_TRUE(match3_->IsJustCompleted());
+    EXPECT_FALSE(match3_->IsInputLocked());
+}
+
+TEST_F(Match3LastMove, ALastMoveThatMissesTheGoalLocksTheInputOnceTheBoardRests) {
+    EXPECT_FALSE(LockedBeforeTheBoardRests("game_accept_param:4"));
+    EXPECT_FALSE(match3_->IsJustCompleted());
+    EXPECT_TRUE(match3_->IsInputLocked());
+}
+
 }  // namespace
 
 namespace {

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -83,7 +84,8 @@ public:
     void UpdateMatchPanel() override;
     [[nodiscard]] bool IsCompleted() override { return IsJustCompleted(); }
     [[nodiscard]] bool IsJustCompleted() override { return m_fieldSolved; }
-    [[nodiscard]] bool IsInputLocked() override { return m_inputLocked; }
+    // Out of moves, told once the last move has played out and did not win.
+    [[nodiscard]] bool IsInputLocked() override;
     bool LoadSceneFromGame(TGame* record) override;
     // Restores the saved board; false for none or a refused one (the caller then loads the
     // game's scene afresh).
@@ -253,6 +255,8 @@ public:
     int m_retryScoreCoeff = 15;
     bool m_rotationDisabled = false;
     bool m_inputLocked = false;
+    // The last goal test saw the board at rest: no move, line, fall, chain or pull under way.
+    bool m_judgedAtRest = false;
     int m_score = 0;
 
     // Cell arrays, one entry per cell.
@@ -407,6 +411,7 @@ private:
     [[nodiscard]] int SavedCount(const std::string& name) const;
     [[nodiscard]] int SavedColour(int cell) const;
     [[nodiscard]] bool CountersComplete() const;
+    [[nodiscard]] std::optional<bool> GoalMet() const;
     [[nodiscard]] bool BoardHoldsTile(bool (*test)(const THidingObjectDesc&)) const;
     [[nodiscard]] bool NoFallenTile() const;
     [[nodiscard]] bool NoPairOrArtefact() const;
@@ -433,6 +438,7 @@ private:
     void CreateDescriptionResources();
     void ReleaseAnimations();
     void ReadParameters();
+    void ShowGoalWords();
     void ChooseMode();
     void ReleaseTiles();
     // Colours of cells 4 step 4: none completes a line of three with its neighbours.

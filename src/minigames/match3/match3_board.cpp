@@ -98,6 +98,10 @@ void CMatch3::ReleaseAnimations() {
         g_animationManager.Release(handle, false);
     }
     m_bonusAnimations.clear();
+    for (auto& [cell, handle] : m_specialAnimations) {
+        g_animationManager.Release(handle, false);
+    }
+    m_specialAnimations.clear();
     for (auto& [name, handle] : m_counterAnims) {
         g_animationManager.Release(handle, false);
     }

@@ -60,6 +60,7 @@ void CMatch3::Update(float dt) {
         // The developer's solve key wins the board whatever its goal says.
         m_fieldSolved = true;
     }
+    ShowGoalWords();
     PruneTiles();
     OverlaysFollowTiles();
     m_edgeTiles.clear();
@@ -150,10 +151,12 @@ void CMatch3::UpdateBoardControls(float dt) {
     if (m_mode == kGun) {
         UpdateGun(dt);
     } else {
+        // Enabled while tiles move too, so a hovered button keeps its look; RotateField takes
+        // the press only at rest.
         const bool turned = std::abs(m_targetAngle - m_angle) <= kTurnTolerance;
         for (const char* name : {"left_rotate_btn", "right_rotate_btn"}) {
             if (CBaseGui* button = HudControl(name)) {
-                button->SetEnabled(turnable && turned && !m_rotationDisabled && m_moveState == kIdleState);
+                button->SetEnabled(turnable && turned && !m_rotationDisabled);
             }
         }
     }
@@ -178,12 +181,16 @@ void CMatch3::UpdateNormalPlay(float dt) {
     for (auto& [bonus, handle] : m_bonusAnimations) {
         g_animationManager.Update(handle, dt);
     }
+    for (auto& [cell, handle] : m_specialAnimations) {
+        g_animationManager.Update(handle, dt);
+    }
     for (int handle : {m_trapAnim, m_dividerAnim, m_hintAnim}) {
         g_animationManager.Update(handle, dt);
     }
     UpdateDivider(dt);
     m_buttonDown = KeyHeld(HGEK_LBUTTON);
-    const bool linesGo = m_mode == kClassic || (m_mode == kStretch && m_dragState == kNotDragging);
+    // In stretch mode a line waits while the button is held: a press may become a pull.
+    const bool linesGo = m_mode == kClassic || (m_mode == kStretch && !m_buttonDown);
     if (linesGo && m_moveState == kIdleState && FindMatches()) {
         RemoveMatches();
     }
@@ -523,7 +530,11 @@ void CMatch3::CommitFalls() {
     m_fallTargets.clear();
 }
 
+// The turn buttons take a press only while the board is at rest.
 void CMatch3::RotateField(bool left) {
+    if (m_moveState != kIdleState) {
+        return;
+    }
     PlaySound("rotate_field");
     m_targetAngle += left ? -kQuarterTurn : kQuarterTurn;
     m_rotation = (m_rotation + (left ? 1 : 3)) % 4;

@@ -1,6 +1,7 @@
 // When a match-3 board is won: the goal kinds, the counters of the objects the level asks
 // for and their gauges, the click limit.
 #include <algorithm>
+#include <optional>
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
@@ -50,43 +51,51 @@ bool CMatch3::NoPairOrArtefact() const {
     return !BoardHoldsTile([](const THidingObjectDesc& desc) { return desc.artefact || desc.mutex != 0; });
 }
 
-// Never won while lines are still to go or a move runs.
+// Never won while lines are still to go or a move runs. The same test tells whether the
+// board has come to rest with the player's last move played out.
 void CMatch3::CheckGoal() {
+    const bool linesWait = (m_mode == kClassic || m_mode == kStretch) && FindMatches();
+    const bool playerMoves = !m_chain.empty() || m_dragState != kNotDragging;
+    m_judgedAtRest = m_moveState == kIdleState && !linesWait && !playerMoves && !m_tilesMoving;
     if (m_debugSolve) {
         return;
     }
+    const std::optional<bool> met = GoalMet();
+    if (met.has_value()) {
+        m_fieldSolved = *met && !linesWait && m_moveState == kIdleState;
+    }
+}
+
+// Whether the board meets its goal; none for a goal kind of no table entry.
+std::optional<bool> CMatch3::GoalMet() const {
     switch (m_goalKind) {
         case kGoalScores:
-            m_fieldSolved = m_goalNumber <= g_scoreKeeper.score;
-            break;
+            return m_goalNumber <= g_scoreKeeper.score;
         case kGoalClearCells:
-            m_fieldSolved = ClearCellsTest();
-            break;
+            return ClearCellsTest();
         case kGoalFindObjects:
-            m_fieldSolved = CountersComplete();
-            break;
+            return CountersComplete();
         case kGoalAcceptedCells:
-            m_fieldSolved = m_goalNumber <= m_acceptedCounter;
-            break;
+            return m_goalNumber <= m_acceptedCounter;
         case kGoalFallenCells:
-            m_fieldSolved = NoFallenTile();
-            break;
+            return NoFallenTile();
         case kGoalPairCells:
-            m_fieldSolved = NoPairOrArtefact();
-            break;
+            return NoPairOrArtefact();
         case kGoalFindBonus:
-            m_fieldSolved = FindBonusTest();
-            break;
+            return FindBonusTest();
         case kGoalSolveAll:
-            m_fieldSolved = ClearCellsTest() && FindBonusTest() && NoPairOrArtefact() && NoFallenTile() &&
-                            CountersComplete();
-            break;
+            return ClearCellsTest() && FindBonusTest() && NoPairOrArtefact() && NoFallenTile() && CountersComplete();
         default:
-            return;
+            return std::nullopt;
     }
-    if (((m_mode == kClassic || m_mode == kStretch) && FindMatches()) || m_moveState != kIdleState) {
-        m_fieldSolved = false;
-    }
+}
+
+// Mend: out of moves is told to the owner only once the last move has played out and the
+// board was judged at rest. Told as soon as the last click counts, the owner takes the board
+// for lost in the frame its winning line starts to go: it stops updating it, so the line's
+// cells stay empty, nothing falls and the goal is never met.
+bool CMatch3::IsInputLocked() {
+    return m_inputLocked && m_judgedAtRest && !m_fieldSolved;
 }
 
 // The objects the level asks for, each counted from its saved count.

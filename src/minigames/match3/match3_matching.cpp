@@ -302,7 +302,11 @@ void CMatch3::SpawnTop() {
     --m_desc.gun_default_strings;
 }
 
+// A row pulled or snapping back is laid by the pull alone.
 bool CMatch3::SettleTiles() {
+    if (m_mode == kStretch && (m_dragState == kDragging || m_dragState == kSnappingBack)) {
+        return false;
+    }
     bool moving = false;
     for (auto& [cell, tile] : m_tiles) {
         const hgeVector target = CellCentre(cell);

@@ -17,6 +17,7 @@ constexpr float kSnapBackSpeed = 4.0f;
 
 void CMatch3::ChargeClick() {
     ++m_currentClicks;
+    m_judgedAtRest = false;
     if (m_clickLimit > 0 && m_currentClicks >= m_clickLimit) {
         m_inputLocked = true;
     }

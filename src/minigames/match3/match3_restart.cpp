@@ -124,6 +124,7 @@ void CMatch3::Restart(const char* button) {
         counts.first = 0;
     }
     g_scoreKeeper.score = 0;
+    m_acceptedCounter = 0;
     m_restoring = false;
     m_saved = {};
     BuildBoard();

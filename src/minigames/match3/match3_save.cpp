@@ -58,11 +58,17 @@ bool CMatch3::Deserialize(const std::string& text) {
 
 // What the board built from the description can take: hits and found bonuses on cells that
 // have them, counts that are no negative or absurd number, and a colour of the description
-// (or none) on every cell; colours for another number of cells are dropped.
+// (or none) on every cell; colours for another number of cells are dropped, and hits for
+// fewer cells restore the first cells (those past the board are ignored).
 bool CMatch3::SavedStateFits() {
     const auto cells = static_cast<size_t>(CellCount());
     const char* refusal = nullptr;
-    if (m_saved.iteration_matrix.size() != cells || !AllInRange(m_saved.iteration_matrix, 0, kMaxSavedCount)) {
+    if (m_saved.iteration_matrix.size() != cells) {
+        LogSkippedSaveEntry("the hits are for another number of cells, the first cells take theirs",
+                            std::to_string(m_saved.iteration_matrix.size()).c_str());
+        m_saved.iteration_matrix.resize(cells, 0);
+    }
+    if (!AllInRange(m_saved.iteration_matrix, 0, kMaxSavedCount)) {
         refusal = "iteration_matrix";
     } else if (m_saved.bonus_iteration_matrix.size() != cells || !AllInRange(m_saved.bonus_iteration_matrix, 0, 2)) {
         refusal = "bonus_iteration_matrix";

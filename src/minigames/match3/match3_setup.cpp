@@ -199,13 +199,18 @@ void CMatch3::ChooseMode() {
     }
 }
 
-bool CMatch3::Init() {
-    CPuzzleGame::Init();
-    // The goal's words stand where a find game's list does, as the puzzle base shows them in
-    // its frames; the board's own frame never does.
+// The goal's words stand where a find game's list does, as the puzzle base shows them in its
+// frames; the board's own frame never does. Every frame: the map closed over a resumed board
+// hides the HUD's description after the board has started.
+void CMatch3::ShowGoalWords() {
     if (const auto* goal = dynamic_cast<const CText*>(m_placeDescControl); goal != nullptr && !goal->text.empty()) {
         m_placeDescControl->SetVisible(true);
     }
+}
+
+bool CMatch3::Init() {
+    CPuzzleGame::Init();
+    ShowGoalWords();
     m_fallSpeed = kFirstSettleSpeed;
     ReadParameters();
     if (m_resourcesPending) {

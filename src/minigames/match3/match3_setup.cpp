@@ -208,6 +208,12 @@ bool CMatch3::Init() {
     }
     m_fallSpeed = kFirstSettleSpeed;
     ReadParameters();
+    // The mode is settled before the board is dealt: a board dealt in the location's gun mode
+    // and then drawn another mode would stand empty, as the gun fills a board by its shots.
+    if (g_hidingObjectsGame != nullptr) {
+        g_hidingObjectsGame->ShowMatch3ModeButtons(true);
+    }
+    ChooseMode();
     if (m_resourcesPending) {
         m_resourcesPending = false;
         CreateDescriptionResources();
@@ -241,10 +247,6 @@ bool CMatch3::Init() {
     }
     m_boardAlpha = 0.0f;
     m_gunStrings = m_desc.gun_default_strings - 1;
-    if (g_hidingObjectsGame != nullptr) {
-        g_hidingObjectsGame->ShowMatch3ModeButtons(true);
-    }
-    ChooseMode();
     SubscribeModeButtons();
     if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
         static_cast<void>(profile->SerializeProgress(true));

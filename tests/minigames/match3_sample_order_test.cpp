@@ -18,6 +18,7 @@
 #include "data/records/location_desc.h"
 #include "game/world_object_manager.h"
 #include "gui/base_gui.h"
+#include "gui/button.h"
 #include "gui/gui_manager.h"
 #include "match3_fixture.h"
 #include "scenes/profile.h"
@@ -151,6 +152,18 @@ protected:
         return enabled;
     }
 
+    // The buttons drawn lit: the mode played, which a button the board greys never shows.
+    [[nodiscard]] static std::vector<std::string> LitButtons() {
+        std::vector<std::string> lit;
+        for (const std::string& name : kModeButtons) {
+            const auto* box = dynamic_cast<CCheckBox*>(g_guiManager.FindGui(kHiddenObjectLayer, name.c_str()));
+            if (box != nullptr && box->IsChecked()) {
+                lit.push_back(name);
+            }
+        }
+        return lit;
+    }
+
     std::vector<SampleBoard> boards_;
 };
 
@@ -165,9 +178,13 @@ TEST_F(Match3SampleOrderTest, EveryBoardOpensInItsOwnModeWhicheverBoardsCameBefo
             if (board.ownMode != CMatch3::kGun || kept == kNoModeKept || kept == CMatch3::kGun) {
                 EXPECT_EQ(match3_->m_mode, board.ownMode);
                 EXPECT_EQ(dealt, firstDeal) << "dealt as when it comes first";
+                if (board.ownMode != CMatch3::kGun) {
+                    EXPECT_EQ(LitButtons(), std::vector<std::string>{kModeButtons[board.ownMode]});
+                }
                 continue;
             }
             EXPECT_EQ(EnabledButtons(), std::vector<std::string>{"gun_btn"}) << "the gun, the one way offered";
+            EXPECT_EQ(LitButtons(), std::vector<std::string>{}) << "no mode the board greys is lit";
             CBaseGui* gun = g_guiManager.FindGui(kHiddenObjectLayer, "gun_btn");
             if (gun == nullptr) {
                 continue;

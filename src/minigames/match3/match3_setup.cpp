@@ -192,8 +192,12 @@ void CMatch3::ChooseMode() {
             *saved = m_mode;
         }
     }
+    // A greyed button is not lit: a checked box the board disabled keeps its light through a
+    // click on another mode (a group unchecks only its enabled boxes), so the gun board, played
+    // in the kept classic mode until its Gun is clicked, showed Classic and Gun both chosen.
     if (m_mode >= kClassic && m_mode <= kStretch) {
-        if (auto* box = dynamic_cast<CCheckBox*>(g_guiManager.FindGui(kHiddenObjectLayer, kDealModeButtons[m_mode]))) {
+        auto* box = dynamic_cast<CCheckBox*>(g_guiManager.FindGui(kHiddenObjectLayer, kDealModeButtons[m_mode]));
+        if (box != nullptr && box->enable) {
             box->SetChecked(true);
         }
     }

@@ -1,5 +1,6 @@
 // The game picture in the sub-game window (background, canvas), the translate arrow, the
 // test whether the mouse is over the HUD, and the stopping of the background sounds.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -41,7 +42,13 @@ struct HudControls {
     CBaseGui* resetButton = nullptr;
     CBaseGui* lockButton = nullptr;
     CBaseGui* gameMapButton = nullptr;
+    std::array<CBaseGui*, 5> match3ModeButtons{};
 };
+
+// A match-3 board's mode buttons stand beside the sub-game window: a press on one is no click
+// outside it, which would close the window on the board it restarts.
+constexpr std::array<const char*, 5> kMatch3ModeButtons = {"classic_btn", "group_btn", "gun_btn", "spend_btn",
+                                                           "stretch_btn"};
 
 CBaseGui* ChildOf(CBaseGui* parent, const char* name) {
     return parent != nullptr ? parent->FindChild(name) : nullptr;
@@ -56,7 +63,9 @@ HudControls FindHud(CBaseGui* rightMenu) {
              ChildOf(rightMenu, "NotepadBtn"), layer("inventory"),
              layer("back_inv"),               ChildOf(rightMenu, "list_game"),
              layer("main_palette"),           layer("reset_btn"),
-             ChildOf(rightMenu, "ButtonLock"), ChildOf(rightMenu, "ButtonGameMap")};
+             ChildOf(rightMenu, "ButtonLock"), ChildOf(rightMenu, "ButtonGameMap"),
+             {layer(kMatch3ModeButtons[0]), layer(kMatch3ModeButtons[1]), layer(kMatch3ModeButtons[2]),
+              layer(kMatch3ModeButtons[3]), layer(kMatch3ModeButtons[4])}};
 }
 
 // The right menu's buttons are placed relative to the menu and drawn moved by its position:
@@ -100,7 +109,8 @@ bool AnyHudHit(const HudControls& hud, CBaseGui* rightMenu, const hgeVector& mou
            Hits(hud.taskButton, mouse) || HitsPixels(hud.notepadButton, mouse, false) ||
            Hits(hud.inventory, mouse) || Hits(hud.inventoryBack, mouse) ||
            (hud.palette != nullptr && hud.palette->visible && hud.palette->HitTestRect(mouse.x, mouse.y)) ||
-           HitsVisible(hud.resetButton, mouse);
+           HitsVisible(hud.resetButton, mouse) ||
+           std::ranges::any_of(hud.match3ModeButtons, [&mouse](CBaseGui* button) { return HitsVisible(button, mouse); });
 }
 
 hgeVector MousePosition() {

@@ -401,8 +401,11 @@ TEST_F(GameStartTest, AFreshStartReleasesTheOutgoingGameWhichGoesWithTheCrossFad
 TEST_F(GameStartTest, AStartHidesTheMatch3ModeButtonsOfTheLastBoard) {
     std::vector<CBaseGui*> buttons;
     for (const char* name : {"classic_btn", "group_btn", "gun_btn", "spend_btn", "stretch_btn"}) {
-        CBaseGui* button = g_guiManager.layers[kHiddenObjectLayer].Add(std::make_unique<CButton>());
-        button->SetName(name);
+        CBaseGui* button = g_guiManager.FindGui(kHiddenObjectLayer, name);
+        if (button == nullptr) {
+            button = g_guiManager.layers[kHiddenObjectLayer].Add(std::make_unique<CButton>());
+            button->SetName(name);
+        }
         buttons.push_back(button);
     }
     game.ShowMatch3ModeButtons(true);

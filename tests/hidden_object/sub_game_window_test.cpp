@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
@@ -43,6 +44,7 @@
 namespace {
 
 constexpr int kChildType = 73;
+constexpr int kMatch3Type = 14;
 // A game number the sample does not use.
 constexpr int kChildGame = 990;
 constexpr const char* kStoredState = "<Serialize><moves>3</moves></Serialize>";
@@ -496,6 +498,29 @@ TEST_F(SubGameWindowTest, TheHudsGameButtonsReachTheGameInTheWindow) {
     }
 }
 
+// A board in the window shows its mode buttons with the window (a board on the screen fades
+// them out as a window opens over it), and the window's close takes them along.
+TEST_F(SubGameWindowTest, ABoardInTheWindowShowsItsModeButtonsWithTheWindowAndTakesThemAlong) {
+    const std::vector<std::string> buttons = {"classic_btn", "group_btn", "gun_btn", "spend_btn", "stretch_btn"};
+    Open();
+    ChildRecord().game_type = kMatch3Type;
+    game.ShowMatch3ModeButtons(true);
+    Render(60);
+    ASSERT_EQ(g_subGameWindowAlpha, 255.0f);
+    for (const std::string& name : buttons) {
+        SCOPED_TRACE(name);
+        CBaseGui* button = g_guiManager.FindGui(kHiddenObjectLayer, name.c_str());
+        ASSERT_NE(button, nullptr) << "the hidden-object screen has the button";
+        EXPECT_EQ(button->alpha, 255);
+        EXPECT_TRUE(button->visible);
+    }
+    game.CloseSubGame();
+    for (const std::string& name : buttons) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(g_guiManager.FindGui(kHiddenObjectLayer, name.c_str())->visible);
+    }
+}
+
 // A window opened through an opener that another game of the location names (this game's
 // records do not) is still the window's game: the hint asks it, not the scene behind it.
 TEST_F(SubGameWindowTest, TheHintAsksTheWindowsGameWhicheverGameNamedItsOpener) {
@@ -594,6 +619,21 @@ TEST_F(ClickOutsideTest, OnlyANewPressWithNothingInFrontClosesTheWindow) {
         }
         EXPECT_EQ(game.m_closeRequested, c.closes);
     }
+}
+
+// A board's mode buttons stand beside the window: a press on one deals the board again and
+// leaves the window open.
+TEST_F(ClickOutsideTest, APressOnABoardsModeButtonKeepsTheWindowOpen) {
+    Open();
+    Frames(3, [](float) {});
+    CBaseGui* gun = g_guiManager.FindGui(kHiddenObjectLayer, "gun_btn");
+    ASSERT_NE(gun, nullptr);
+    gun->pos = hgeVector(0.0f, 44.0f);
+    game.ShowMatch3ModeButtons(true);
+    game.m_closeRequested = false;
+    game.m_mouseWasDown = false;
+    game.HandleClickOutsideWindow(ChildRecord().liveGame);
+    EXPECT_FALSE(game.m_closeRequested);
 }
 
 // A child without a picture of its window (no frame, canvas or icon), like a match-3 board,

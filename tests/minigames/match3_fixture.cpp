@@ -24,15 +24,15 @@ constexpr char kAnimations[] = R"(<Animations>
   <Animation><name>m3_block2</name><path>a/base.xml</path></Animation>
 </Animations>)";
 
-std::string TileBody(const std::string& extra) {
+}  // namespace
+
+std::string Match3Test::TileBody(const std::string& extra) {
     return "<animation_descs>"
            "<animation><name>base_default</name><states><s>m3_base</s></states></animation>"
            "<animation><name>accepted</name><states><s>m3_once</s></states></animation>"
            "<animation><name>fall</name><states><s>m3_once</s></states></animation>" +
            extra + "</animation_descs><animation>m3_base</animation>";
 }
-
-}  // namespace
 
 void Match3Test::SetUp() {
     MiniGameTest::SetUp();

@@ -38,6 +38,8 @@ protected:
     // The game made on the description with the parameters and Init, the first settle done;
     // resumed from the state when one is given.
     void StartBoard(std::vector<std::string> params = {}, TLocationState* resume = nullptr);
+    // A tile's looks: its rest, its removal and its fall, with the extra animations given.
+    [[nodiscard]] static std::string TileBody(const std::string& extra);
     // The paired shell (P) and the relic (A) join the colours after red to stone.
     void AddSpecialColours();
     // Tiles by a picture: one row per text, R G B Y a colour, '.' no tile; all at rest.

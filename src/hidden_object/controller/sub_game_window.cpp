@@ -1,6 +1,7 @@
 // The sub-game window: a game of the sub-location opened over the scene (a mini-game or a
 // close view), drawn into "MiniGameTexture1", with its close and skip buttons, its fades and
 // the results a finished child gives back to the game that opened it.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,23 @@ bool HasWindowPicture(CBaseGame& game) {
     hgeVector at;
     return game.m_windowBackSprite != nullptr || game.m_canvasSprite != nullptr ||
            game.m_canvasPlaySprite != nullptr || game.GetIcon(&icon, &at);
+}
+
+bool IsMatch3(const CBaseGame* game) {
+    return game != nullptr && game->GetSpecialGameKind() == 1;
+}
+
+// The mode buttons fade with the board that shows them: a board on the screen fades them out
+// as a window opens over it, a board in the window fades them in and out with the window.
+// Mended: a board in the window had them drawn at alpha 0, so its way to another mode could
+// not be seen while its buttons still took clicks.
+int Match3ButtonsAlpha(bool match3OnScreen) {
+    if (match3OnScreen) {
+        return static_cast<int>(kOpaque - g_subGameWindowAlpha);
+    }
+    const std::vector<TGame*> children = LiveChildRecords();
+    const bool inWindow = std::ranges::any_of(children, [](const TGame* child) { return IsMatch3(child->liveGame); });
+    return inWindow ? static_cast<int>(g_subGameWindowAlpha) : 0;
 }
 
 bool Covers(const DrawnArea& area, const hgeVector& p) {
@@ -399,6 +417,10 @@ void CHidingObjectsGame::RestoreParentHud() {
     for (const char* name : {"left_rotate_btn", "right_rotate_btn", "clicks_text", "clicks_text2"}) {
         ShowControl(HudControl(name), false);
     }
+    // A board in the window took its mode buttons with it; a board on the screen keeps its own.
+    if (!IsMatch3(g_currentGame)) {
+        ShowMatch3ModeButtons(false);
+    }
 }
 
 void CHidingObjectsGame::CloseSubGame() {
@@ -584,8 +606,8 @@ void CHidingObjectsGame::RenderSubGameWindow() {
     } else {
         windowOpen = HasOpenSubGame();
     }
-    const bool match3 = g_currentGame != nullptr && g_currentGame->GetSpecialGameKind() == 1;
-    SetMatch3ButtonsAlpha(match3 ? static_cast<int>(kOpaque - g_subGameWindowAlpha) : 0);
+    const bool match3 = IsMatch3(g_currentGame);
+    SetMatch3ButtonsAlpha(Match3ButtonsAlpha(match3));
     for (const char* name : {"CloseMiniWindowBtn", "SkipMiniWindowBtn"}) {
         SetButtonAlpha(HudControl(name), g_subGameWindowAlpha);
     }

@@ -192,8 +192,12 @@ void CMatch3::ChooseMode() {
             *saved = m_mode;
         }
     }
+    // A greyed button is not lit: a checked box the board disabled keeps its light through a
+    // click on another mode (a group unchecks only its enabled boxes), so the gun board, played
+    // in the kept classic mode until its Gun is clicked, showed Classic and Gun both chosen.
     if (m_mode >= kClassic && m_mode <= kStretch) {
-        if (auto* box = dynamic_cast<CCheckBox*>(g_guiManager.FindGui(kHiddenObjectLayer, kDealModeButtons[m_mode]))) {
+        auto* box = dynamic_cast<CCheckBox*>(g_guiManager.FindGui(kHiddenObjectLayer, kDealModeButtons[m_mode]));
+        if (box != nullptr && box->enable) {
             box->SetChecked(true);
         }
     }
@@ -213,6 +217,12 @@ bool CMatch3::Init() {
     ShowGoalWords();
     m_fallSpeed = kFirstSettleSpeed;
     ReadParameters();
+    // The mode is settled before the board is dealt: a board dealt in the location's gun mode
+    // and then drawn another mode would stand empty, as the gun fills a board by its shots.
+    if (g_hidingObjectsGame != nullptr) {
+        g_hidingObjectsGame->ShowMatch3ModeButtons(true);
+    }
+    ChooseMode();
     if (m_resourcesPending) {
         m_resourcesPending = false;
         CreateDescriptionResources();
@@ -246,10 +256,6 @@ bool CMatch3::Init() {
     }
     m_boardAlpha = 0.0f;
     m_gunStrings = m_desc.gun_default_strings - 1;
-    if (g_hidingObjectsGame != nullptr) {
-        g_hidingObjectsGame->ShowMatch3ModeButtons(true);
-    }
-    ChooseMode();
     SubscribeModeButtons();
     if (CProfile* profile = g_profileManager.GetCurrentProfile()) {
         static_cast<void>(profile->SerializeProgress(true));

@@ -57,7 +57,9 @@ void CFindObject::ApplyStateEffects(CWorldObject* object) {
     if (!state->inventory_add_obj.empty() && (m_owner == nullptr || !m_owner->sub_game)) {
         OfferItem(state->inventory_add_obj);
     }
-    AddNotepadEntries(object->GetDescriptor(), object->GetCurrentStateIndex());
+    // The object's own index: one run past its last state gave that state's records and gifts
+    // when it left it, and gives nothing more on later clicks.
+    AddNotepadEntries(object->GetDescriptor(), object->stateIndex);
     if (state->teleport_to_game >= 0) {
         m_pendingSubGame = state->teleport_to_game;
         m_fastTeleport = state->fast_teleport;

@@ -6,6 +6,7 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
+#include "dialogs/globals.h"
 #include "dialogs/sub_sub_location_dialog.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
@@ -353,6 +354,7 @@ TEST_F(StateModesTest, ADraggedObjectDropsOnTheOpaquePartOfItsTarget) {
     };
     for (const Case c : {Case{20.0f, false}, Case{0.0f, true}}) {
         SCOPED_TRACE(c.dx);
+        g_hintCombineDragObject.clear();
         CWorldObject* dragger = Place("dragger", {100.0f, 100.0f});
         CWorldObject* target = Place("vasebox", {200.0f, 200.0f});
         g_hge->Input_SetMousePos(104.0f, 104.0f);
@@ -363,10 +365,12 @@ TEST_F(StateModesTest, ADraggedObjectDropsOnTheOpaquePartOfItsTarget) {
         EXPECT_TRUE(find_->m_dragDropped);
         EXPECT_EQ(target->stateIndex, c.lands ? 1 : 0);
         EXPECT_EQ(dragger->stateIndex, c.lands ? 1 : 0);
+        EXPECT_EQ(g_hintCombineDragObject, c.lands ? "dragger" : "") << "the tutorial hears what landed";
         find_->m_dragObject = nullptr;
         g_worldObjectManager.DestroyObject(dragger);
         g_worldObjectManager.DestroyObject(target);
     }
+    g_hintCombineDragObject.clear();
 }
 
 // The held item "gem" over the object that needs it.

@@ -361,11 +361,11 @@ TEST_F(FindObjectTest, ProfileRecordsEnableAndRemoveObjectsOnce) {
     findRecord_.n = 4;
     CWorldObject* key = Place("key", {});
     CWorldObject* ring = Place("ring", {});
-    key->active = false;
+    key->SetEnabled(false);
     Player().progress.activatedObjects[4] = {"key"};
     Player().progress.acceptedObjects[4] = {"ring"};
     find_->RestoreObjectStates(0.0f);
-    EXPECT_TRUE(key->active);
+    EXPECT_TRUE(key->IsEnabled()) << "an opener another room activated takes clicks again";
     EXPECT_TRUE(Player().progress.activatedObjects[4].empty());
     EXPECT_TRUE(Player().progress.acceptedObjects[4].empty());
     EXPECT_FALSE(findField_->objects.contains(ring)) << "out of play";

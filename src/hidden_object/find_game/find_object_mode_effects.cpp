@@ -6,6 +6,7 @@
 
 #include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
+#include "dialogs/globals.h"
 #include "game/globals.h"
 #include "game/progress_use.h"
 #include "game/world_object.h"
@@ -227,6 +228,10 @@ bool CFindObject::ShowWrongTargetText(const TStateHidingObjDesc& carried, const 
 }
 
 void CFindObject::LandDraggedObject(CWorldObject* carried, CWorldObject* target, const hgeVector& corner) {
+    // The tutorial's step that waits for this object to be dragged home reads it.
+    if (const THidingObjectDesc* desc = carried->GetDescriptor()) {
+        g_hintCombineDragObject = desc->type;
+    }
     ApplyStateEffects(target);
     ApplyStateEffects(carried);
     target->AdvanceState(false);

@@ -105,6 +105,7 @@ TLabDesc* CLaboratoryDialog::FindItem(const std::string& name) {
     return found != desc.Objects_Descs.end() ? &*found : nullptr;
 }
 
+// An offered item is draggable and flies in with its object's effect.
 void CLaboratoryDialog::OfferItem(CMultiElement& strip, const TLabDesc& item) {
     if (item.icon == nullptr || strip.FindElementIndex(item.name) != -1) {
         return;
@@ -112,7 +113,7 @@ void CLaboratoryDialog::OfferItem(CMultiElement& strip, const TLabDesc& item) {
     ElementLayer layer;
     layer.sprite = item.icon;
     layer.text_offset = kElementTextOffset;
-    strip.InsertElement(layer, item.name, strip.GetElementCount(), "", "", 1, true, false, -1);
+    strip.InsertElement(layer, item.name, strip.GetElementCount(), "", "", 1, true, true, -1);
 }
 
 void CLaboratoryDialog::RebuildStrip() {

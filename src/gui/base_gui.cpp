@@ -312,19 +312,14 @@ CBaseGui* CBaseGui::FindChildById(int childId) {
 
 // A child is found through its id. Mended: one that bears the name but no <id> has the id -1,
 // and looking that id up gives the first child without an <id>, often another control (a text
-// taken for a button); such a child is not found, the feature that needs it stays off, and the
-// file's fault is told.
+// taken for a button); such a child is found by its name instead.
 CBaseGui* CBaseGui::FindChild(const char* childName) {
     const int childId = FindChildIdByName(childName);
     if (childId != -1) {
         return FindChildById(childId);
     }
     const CGuiLayer* layer = ChildLayer();
-    if (layer != nullptr && layer->FindByName(childName) != nullptr) {
-        g_hge->System_Log("GUI control %s: its child %s has no <id>, so it cannot be found; it is left out",
-                          name.c_str(), childName);
-    }
-    return nullptr;
+    return layer != nullptr && childName != nullptr ? layer->FindByName(childName) : nullptr;
 }
 
 void CBaseGui::StartAppear(bool show) {

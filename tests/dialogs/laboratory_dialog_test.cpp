@@ -4,7 +4,9 @@
 #include "core/globals.h"
 #include "dialogs/laboratory_dialog.h"
 #include "gui/gui_manager.h"
+#include "data/records/world_object_desc.h"
 #include "gui/multi_element.h"
+#include "gui/play_hooks.h"
 #include "gui/text.h"
 #include "purchase_fixture.h"
 #include "scenes/globals.h"
@@ -108,6 +110,22 @@ TEST_F(LaboratoryTest, AnItemIsOfferedOnceWhatItDependsOnIsBought) {
     lab->Show();
     EXPECT_TRUE(lab->desc.Objects_Descs[0].bought) << "read back from the bought counts";
     EXPECT_EQ(Offered(*lab), (std::vector<std::string>{"stone", "burner"}));
+}
+
+// An offered item flies into the strip with its object's "particle_to_inventory" effect.
+TEST_F(LaboratoryTest, AnOfferedItemFliesIntoTheStrip) {
+    g_playHooks.findObjectDesc = [](const std::string& name) -> const THidingObjectDesc* {
+        static THidingObjectDesc flask;
+        flask.particle_to_inventory = "fly_in";
+        return name == "flask" ? &flask : nullptr;
+    };
+    CLaboratoryDialog* lab = LoadLaboratory();
+    ASSERT_NE(lab, nullptr);
+    AddProfile(L"Anna");
+    lab->Show();
+    const int flask = Strip(*lab).FindElementIndex("flask");
+    ASSERT_NE(flask, -1);
+    EXPECT_EQ(Strip(*lab).elements[static_cast<size_t>(flask)].layers.front().fly_time, 2.0f);
 }
 
 TEST_F(LaboratoryTest, ThePriceShowsWithTheSecondFontAndNoBuyingWhenMoneyIsShort) {

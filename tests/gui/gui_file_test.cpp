@@ -47,21 +47,22 @@ TEST_F(GuiFileTest, ALayerLoadsWithAnIncludedFile) {
     EXPECT_TRUE(g_guiManager.control_map.empty());
 }
 
-// A child is found by name through its id: one without an <id> stays out of reach, and the
-// file's fault is told; a name no child bears is no fault of the file.
-TEST_F(GuiFileTest, AChildWithoutAnIdIsNotFoundAndTheLogSaysWhy) {
-    Files()["child.xml"] = GuiFile(R"(<ctrl><type>Text</type><name>plain</name></ctrl>)");
+// A child is found by name through its id; one without an <id> is found by its name, not
+// taken for the first other child without one.
+TEST_F(GuiFileTest, AChildWithoutAnIdIsFoundByItsName) {
+    Files()["child.xml"] = GuiFile(R"(<ctrl><type>Text</type><name>caption</name></ctrl>
+        <ctrl><type>Text</type><name>plain</name></ctrl>)");
     ASSERT_TRUE(LoadSplash(GuiFile(R"(<ctrl><class_name>CXDialog</class_name><type>Dialog</type>
         <name>box</name><ext_path>child.xml</ext_path><visible>0</visible><enable>0</enable></ctrl>)")));
     CBaseGui* box = g_guiManager.FindGui(3, "box");
     ASSERT_NE(box, nullptr);
-    CBaseGui* found = box;
-    const std::vector<std::string> log = LogOf([&] {
-        found = box->FindChild("plain");
-        static_cast<void>(box->FindChild("missing"));
-    });
-    EXPECT_EQ(found, nullptr);
-    EXPECT_EQ(log, std::vector<std::string>{"GUI control box: its child plain has no <id>, so it cannot be found; it is left out"});
+    for (const char* name : {"caption", "plain"}) {
+        SCOPED_TRACE(name);
+        CBaseGui* found = box->FindChild(name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->name, name);
+    }
+    EXPECT_EQ(box->FindChild("missing"), nullptr);
 }
 
 TEST_F(GuiFileTest, FindGuiAnswersTheFirstOfTwoNamesakes) {

@@ -52,6 +52,21 @@ TEST_F(FindsTest, ListedObjectsFoundByClicksCompleteTheLevel) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "Find game 1: the level is complete"), 1);
 }
 
+// Every find tells the prompts its object's type and the game's number of finds, a hidden
+// object's too (one that no found count keeps).
+TEST_F(FindsTest, EveryFindTellsThePromptsItsTypeAndTheNumberOfFinds) {
+    for (CWorldObject* hidden : {Place("key", kKeyX, kRow), Place("ring", kRingX, kRow)}) {
+        hidden->hide_object_mutex = -1;
+    }
+    ASSERT_TRUE(Start({"finds:key#1|ring#1", "promts:find#ring%ring_found|count#2%two_found"}));
+    Play(70);
+    EXPECT_EQ(game_->m_finds, 2);
+    for (const int trigger : {1, 2}) {
+        SCOPED_TRACE(trigger);
+        EXPECT_TRUE(game_->m_prompts[trigger].empty()) << "its rule fired";
+    }
+}
+
 // Free play lists what the game's own scene holds to find: a scene of decoration alone lists
 // nothing and is not done by that, even with findable objects in another game's field (the room
 // the player just left).

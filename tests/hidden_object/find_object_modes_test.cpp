@@ -6,6 +6,7 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
+#include "dialogs/globals.h"
 #include "dialogs/sub_sub_location_dialog.h"
 #include "data/records/world_object_desc.h"
 #include "engine/hge.h"
@@ -230,6 +231,26 @@ TEST_F(StateModesTest, AToolItemMovesOnUntilPastItsLastStateThenIsUsedUp) {
     EXPECT_FALSE(Holds("tool")) << "past its last state the tool is spent";
 }
 
+// A "Click" object run past its last state still takes clicks, but its last state's records,
+// gifts and notepad block were given when it left that state: a second click gives nothing.
+TEST_F(StateModesTest, AnObjectPastItsLastStateGivesItsRecordsOnce) {
+    Add("letter", State("<sprite>lamp</sprite><mode>Click</mode>"
+                        "<iterated_objects><object><type>walkway</type><game_n>77</game_n></object>"
+                        "</iterated_objects><kill_inventory><object><type>coin</type></object></kill_inventory>"));
+    g_worldObjectManager.LoadDescriptions(files_, false);
+    CWorldObject* letter = Place("letter", {300.0f, 300.0f});
+    ASSERT_NE(letter, nullptr);
+    const TProfileProgress& progress = g_profileManager.GetCurrentProfile()->progress;
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click);
+        ASSERT_TRUE(CurrentItemStore()->AddItem("coin", -1, 1, 0, CInventoryItemStore::kMainList));
+        static_cast<void>(find_->RunModeAction(letter));
+        EXPECT_EQ(letter->stateIndex, click);
+        EXPECT_EQ(progress.iteratedObjects.at(77).at("walkway"), (std::pair<int32_t, int32_t>{1, 0}));
+        EXPECT_EQ(Holds("coin"), click == 2) << "taken by the first click only";
+    }
+}
+
 // The mode is the first of the table found in the state's text; each mode's action on a click.
 TEST_F(StateModesTest, EachModeActsOnTheClickedObject) {
     struct Case {
@@ -333,6 +354,7 @@ TEST_F(StateModesTest, ADraggedObjectDropsOnTheOpaquePartOfItsTarget) {
     };
     for (const Case c : {Case{20.0f, false}, Case{0.0f, true}}) {
         SCOPED_TRACE(c.dx);
+        g_hintCombineDragObject.clear();
         CWorldObject* dragger = Place("dragger", {100.0f, 100.0f});
         CWorldObject* target = Place("vasebox", {200.0f, 200.0f});
         g_hge->Input_SetMousePos(104.0f, 104.0f);
@@ -343,10 +365,12 @@ TEST_F(StateModesTest, ADraggedObjectDropsOnTheOpaquePartOfItsTarget) {
         EXPECT_TRUE(find_->m_dragDropped);
         EXPECT_EQ(target->stateIndex, c.lands ? 1 : 0);
         EXPECT_EQ(dragger->stateIndex, c.lands ? 1 : 0);
+        EXPECT_EQ(g_hintCombineDragObject, c.lands ? "dragger" : "") << "the tutorial hears what landed";
         find_->m_dragObject = nullptr;
         g_worldObjectManager.DestroyObject(dragger);
         g_worldObjectManager.DestroyObject(target);
     }
+    g_hintCombineDragObject.clear();
 }
 
 // The held item "gem" over the object that needs it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/headless_engine.h"
@@ -210,31 +211,30 @@ TEST_F(FindOverlayTest, BackSoundWaitsARandomPauseAfterItEnds) {
     EXPECT_TRUE(sound.running) << "started once its wait was over";
     find_->UpdateRandomSounds(kDt);
     EXPECT_FALSE(sound.running) << "a silent sound ends at once";
-    EXPECT_GE(find_->m_ambientTimer, 2.0f);
-    EXPECT_LE(find_->m_ambientTimer, 3.0f);
+    EXPECT_GE(sound.wait, 2.0f);
+    EXPECT_LE(sound.wait, 3.0f);
     find_->UpdateRandomSounds(1.0f);
     EXPECT_FALSE(sound.running);
 }
 
-// The room's back sounds take turns: one at a time, each after a random wait.
-TEST_F(FindOverlayTest, BackSoundsTakeTurnsAfterRandomWaits) {
+// Every back sound keeps its own countdown: a new set starts them all on its first update,
+// and each then plays again after its own random wait.
+TEST_F(FindOverlayTest, EachBackSoundKeepsItsOwnCountdown) {
     findRecord_.SoundsBack.min_limit_time = 0.5f;
     findRecord_.SoundsBack.max_limit_time = 1.0f;
     findRecord_.SoundsBack.sounds.resize(3);
-    find_->StartAmbientTimer();
-    const auto playing = [this] {
-        return std::count_if(findRecord_.SoundsBack.sounds.begin(), findRecord_.SoundsBack.sounds.end(),
-                             [](const TSoundDesc& sound) { return sound.running; });
-    };
+    std::vector<TSoundDesc>& sounds = findRecord_.SoundsBack.sounds;
     find_->UpdateRandomSounds(kDt);
-    EXPECT_EQ(playing(), 0) << "the first sound waits its pause";
-    int started = 0;
-    for (int frame = 0; frame < 80; ++frame) {
-        find_->UpdateRandomSounds(kDt);
-        EXPECT_LE(playing(), 1) << "frame " << frame;
-        started += static_cast<int>(playing());
+    EXPECT_TRUE(std::ranges::all_of(sounds, [](const TSoundDesc& sound) { return sound.running; }));
+    find_->UpdateRandomSounds(kDt);
+    for (const TSoundDesc& sound : sounds) {
+        EXPECT_FALSE(sound.running) << "a silent sound ends at once";
+        EXPECT_GE(sound.wait, 0.5f - kDt);
+        EXPECT_LE(sound.wait, 1.0f);
     }
-    // A silent sound plays for one frame: one start per pause of 0.5 to 1 s in 5 s.
-    EXPECT_GE(started, 4);
-    EXPECT_LE(started, 10);
+    sounds[1].wait = 0.0f;
+    find_->UpdateRandomSounds(kDt);
+    EXPECT_FALSE(sounds[0].running);
+    EXPECT_TRUE(sounds[1].running) << "its own wait is over";
+    EXPECT_FALSE(sounds[2].running);
 }

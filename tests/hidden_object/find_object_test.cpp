@@ -217,9 +217,15 @@ TEST_F(ReachabilityTest, ClosedOrDisabledDoorsAndSubGameRoomsStopTheWay) {
     g_storedGameScenes[1].fields[0].objects[1].current_state = 1;
     find_->m_visitedGames.clear();
     EXPECT_FALSE(find_->IsGameReachable(3, 1)) << "the door to room 3 is in another state";
+    // A door run past its only state opens a game by its state no more; one whose state takes
+    // the player there (its teleport) still does.
     lampStates.resize(1);
     find_->m_visitedGames.clear();
-    EXPECT_TRUE(find_->IsGameReachable(3, 1)) << "the door has run past its only state";
+    EXPECT_FALSE(find_->IsGameReachable(3, 1)) << "the door has run past its only state";
+    g_location.Location[0].Games[1].subgames[1].only_cursor = true;
+    find_->m_visitedGames.clear();
+    EXPECT_TRUE(find_->IsGameReachable(3, 1)) << "its teleport leads on";
+    g_location.Location[0].Games[1].subgames[1].only_cursor = false;
     lampStates.resize(2);
     Player().progress.iteratedObjects[2]["lamp"] = {-1, 0};
     find_->m_visitedGames.clear();
@@ -355,11 +361,11 @@ TEST_F(FindObjectTest, ProfileRecordsEnableAndRemoveObjectsOnce) {
     findRecord_.n = 4;
     CWorldObject* key = Place("key", {});
     CWorldObject* ring = Place("ring", {});
-    key->active = false;
+    key->SetEnabled(false);
     Player().progress.activatedObjects[4] = {"key"};
     Player().progress.acceptedObjects[4] = {"ring"};
     find_->RestoreObjectStates(0.0f);
-    EXPECT_TRUE(key->active);
+    EXPECT_TRUE(key->IsEnabled()) << "an opener another room activated takes clicks again";
     EXPECT_TRUE(Player().progress.activatedObjects[4].empty());
     EXPECT_TRUE(Player().progress.acceptedObjects[4].empty());
     EXPECT_FALSE(findField_->objects.contains(ring)) << "out of play";

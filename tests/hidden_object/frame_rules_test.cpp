@@ -273,6 +273,27 @@ TEST_F(FrameRulesTest, TheDeveloperKeysRequestsAreTakenOnceByTheFrame) {
     g_camera.offsetX = g_camera.offsetY = 0.0f;
 }
 
+// While a game switch waits behind its fade the rest of the play frame stands still, the hint
+// charge with it.
+TEST_F(FrameRulesTest, TheHintChargeStandsStillBehindTheSwitchsFade) {
+    UseProfile(true);
+    ASSERT_TRUE(game.StartGame(0, 1, false, false, true, false));
+    game.m_flowState = CHidingObjectsGame::kFlowPlay;
+    g_gameParams.hint_charge_time = 10.0f;
+    struct Case {
+        int transition;
+        bool charging;
+    };
+    for (const Case c : {Case{kTransitionSwitchAfterFade, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.transition);
+        g_transitionMode = c.transition;
+        g_hintTimer = 0.0f;
+        Play(1);
+        EXPECT_EQ(g_hintTimer > 0.0f, c.charging);
+    }
+    g_transitionMode = 0;
+}
+
 // Under a modal dialog the hint button is disabled first; in play a charged hint then makes it
 // ready again in the same frame, out of play it stays disabled.
 TEST_F(FrameRulesTest, UnderAModalDialogAChargedHintIsReadyOnlyInPlay) {

@@ -682,6 +682,31 @@ TEST_F(GameStartTest, AHintSpendsTheChargeWhichRunsUpAgainOrStaysFullWithFastHin
     EXPECT_TRUE(game.m_hintButton->enable);
 }
 
+// Showing the task spends the hint charge as a hint does: the button is ready again only once
+// the charge has run up, not as soon as the movies end. With no task open it costs nothing.
+TEST_F(GameStartTest, TheTaskShownSpendsTheHintCharge) {
+    UseProfile(true);
+    g_gameParams.hint_charge_time = 1.0f;
+    game.ReturnToMap();
+    ASSERT_NE(game.m_hintButton, nullptr);
+    Play(1);
+    ASSERT_TRUE(game.m_hintButton->enable);
+    g_taskList = {};
+    CHidingObjectsGame::OnTaskButton(nullptr, &game);
+    EXPECT_TRUE(game.IsHintCharged()) << "no task to show";
+    g_taskList.tasks = {{"boat", {"rope"}}};
+    CHidingObjectsGame::OnTaskButton(nullptr, &game);
+    EXPECT_EQ(g_hintTimer, 0.0f);
+    // Frames of 1/16 s: half the charge, then all of it.
+    Play(8);
+    EXPECT_FALSE(game.IsHintCharged());
+    EXPECT_FALSE(game.m_hintButton->enable);
+    Play(10);
+    EXPECT_TRUE(game.IsHintCharged());
+    EXPECT_TRUE(game.m_hintButton->enable);
+    g_taskList = {};
+}
+
 // A hint given, or the task shown, plays the charge movies of the difficulty the player has
 // now, not of the one the location was loaded with.
 TEST_F(GameStartTest, TheChargeMoviesFollowTheDifficultyChosenSinceTheLoad) {

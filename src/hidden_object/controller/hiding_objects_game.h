@@ -566,7 +566,8 @@ private:
     // The started game's wind replaces the last game's.
     void RemakeWind(const TGame& record);
     void ClearWind();
-    void UpdatePlay(float dt);
+    // False when the rest of the play frame (the hint charge) does not run.
+    [[nodiscard]] bool UpdatePlay(float dt);
     void RestoreChild(CBaseGame& child, TGame& record);
     void InitChild(CBaseGame& child, const TGame& record);
     // A child's objects drawn once with the window's alpha, before its state is taken.

@@ -192,8 +192,9 @@ void CHidingObjectsGame::UpdateFlowState(float dt, bool movieWasPlaying) {
             break;
         case kFlowPlay:
         case kFlowResumed:
-            UpdatePlay(dt);
-            UpdateHintCharge(dt, movieWasPlaying);
+            if (UpdatePlay(dt)) {
+                UpdateHintCharge(dt, movieWasPlaying);
+            }
             break;
         case kFlowWon:
             UpdateWon(dt);
@@ -335,7 +336,7 @@ void CHidingObjectsGame::CrossFadeUnderStages() {
     }
 }
 
-void CHidingObjectsGame::UpdatePlay(float dt) {
+bool CHidingObjectsGame::UpdatePlay(float dt) {
     if (g_globalGame != nullptr) {
         g_globalGame->Update(dt);
         g_globalGame->UpdateEffects(dt);
@@ -352,8 +353,9 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
     KeepHintButtonWithCharge();
     UpdateCrossFade(dt, !windowOpen);
     UpdateChildGames(dt);
-    if (g_transitionMode == 5) {
-        return;
+    // Behind a switch's fade nothing more of the frame runs.
+    if (g_transitionMode == kTransitionSwitchAfterFade) {
+        return false;
     }
     DebugSolveBoard();
     const bool debugSolved = DebugSolveKey();
@@ -362,12 +364,14 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
     }
     if (g_currentGame == nullptr) {
         m_flowState = kFlowIdle;
-        return;
+        return false;
     }
     if (debugSolved) {
-        // The solved game ends on its own frame once it sees the flag.
+        // The solved game ends on its own frame once it sees the flag; its children are
+        // still looked at, as in a frame that took none of the game's own ends.
         m_forcedComplete = true;
-        return;
+        CheckFinishedChildGames();
+        return true;
     }
     FollowGameRequests(*g_currentGame);
     for (CBaseGame* child : LiveChildGames()) {
@@ -376,7 +380,7 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
         }
     }
     if (m_flowState == kFlowNextLocation) {
-        return;
+        return true;
     }
     // Mend: the children are checked only in a frame that took none of the game's own ends or
     // requests; a child finishing in the same frame would put the flow into its closing state
@@ -395,6 +399,7 @@ void CHidingObjectsGame::UpdatePlay(float dt) {
     } else {
         CheckFinishedChildGames();
     }
+    return true;
 }
 
 // What a find game's state actions asked of the controller: the next location, a quake of

@@ -194,7 +194,6 @@ public:
     [[nodiscard]] static hgeVector MousePosition();
     void ShowSearchPanel();
     void SubscribeHudEvents();
-    void StartAmbientTimer();
     void UpdateFlyEffects(float dt);
     void FinishObjectConversation();
     void CollectUnlinkedObjects();
@@ -441,8 +440,6 @@ public:
     CBaseGui* m_actionLabel = nullptr;
     CBaseGui* m_roomHintLabel = nullptr;
     CBaseGui* m_subLocationDialog = nullptr;
-    float m_ambientTimer = 0.0f;
-    int m_ambientIndex = 0;
     bool m_itemClickBlocked = false;  // the held-item block
     hgeSprite* m_heldItemIcon = nullptr;  // of the held item, taken when the strip let it go
     // `force`: also while an item is held on the pointer.

@@ -1,7 +1,6 @@
 // The click of the find game's frame: the prompts of find-then-open objects, a click on a
 // listed object becoming a find with its score, and the punishment of clicks on nothing.
 #include <cstdlib>
-#include <numeric>
 
 #include "core/engine/sprite.h"
 #include "core/profile_settings.h"
@@ -239,6 +238,9 @@ void CFindObject::BookFind(CWorldObject* object, const THidingObjectDesc* desc) 
     m_timeSinceFind = 0.0f;
     ++m_finds;
     StoreFindCount(m_finds);
+    // Every find, a hidden object's and a sub-game's too, whose found counts say otherwise.
+    TriggerFindPrompt(desc != nullptr ? desc->type.c_str() : nullptr);
+    TriggerCountPrompt(m_finds);
     m_clickTimer = m_timePerClick;
     ++m_clickMultiplier;
     // An object sent to the inventory has left play already.
@@ -286,9 +288,6 @@ void CFindObject::OnObjectFound(CWorldObject* object) {
         }
         PlaySoundOnce("find_object");
         CheckAchievement(kAchievementFindsAll);
-        TriggerFindPrompt(desc->type.c_str());
-        TriggerCountPrompt(std::accumulate(m_foundCounts.begin(), m_foundCounts.end(), 0,
-                                           [](int sum, const auto& entry) { return sum + entry.second; }));
         m_lastFoundObject = object;
     }
     if (state != nullptr) {

@@ -6,6 +6,7 @@
 
 #include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
+#include "dialogs/globals.h"
 #include "game/globals.h"
 #include "game/progress_use.h"
 #include "game/world_object.h"
@@ -57,7 +58,9 @@ void CFindObject::ApplyStateEffects(CWorldObject* object) {
     if (!state->inventory_add_obj.empty() && (m_owner == nullptr || !m_owner->sub_game)) {
         OfferItem(state->inventory_add_obj);
     }
-    AddNotepadEntries(object->GetDescriptor(), object->GetCurrentStateIndex());
+    // The object's own index: one run past its last state gave that state's records and gifts
+    // when it left it, and gives nothing more on later clicks.
+    AddNotepadEntries(object->GetDescriptor(), object->stateIndex);
     if (state->teleport_to_game >= 0) {
         m_pendingSubGame = state->teleport_to_game;
         m_fastTeleport = state->fast_teleport;
@@ -225,6 +228,10 @@ bool CFindObject::ShowWrongTargetText(const TStateHidingObjDesc& carried, const 
 }
 
 void CFindObject::LandDraggedObject(CWorldObject* carried, CWorldObject* target, const hgeVector& corner) {
+    // The tutorial's step that waits for this object to be dragged home reads it.
+    if (const THidingObjectDesc* desc = carried->GetDescriptor()) {
+        g_hintCombineDragObject = desc->type;
+    }
     ApplyStateEffects(target);
     ApplyStateEffects(carried);
     target->AdvanceState(false);

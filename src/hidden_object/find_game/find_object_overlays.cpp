@@ -272,29 +272,24 @@ void CFindObject::UpdateBackScroll() {
     }
 }
 
-// The back sounds take turns: the one drawn plays after the ambient wait, and when it ends the
-// next wait and sound are drawn. Each sound keeping its own countdown from 0 would start them
-// all together as the room opens.
+// Every back sound keeps its own countdown: a room opened anew starts them all on its first
+// update, and each plays again after its own random wait once it has ended.
 void CFindObject::UpdateRandomSounds(float dt) {
     if (m_backSoundsStopped || m_owner == nullptr) {
         return;
     }
-    std::vector<TSoundDesc>& sounds = m_owner->SoundsBack.sounds;
-    if (m_ambientIndex < 0 || m_ambientIndex >= static_cast<int>(sounds.size())) {
-        return;
-    }
-    TSoundDesc& sound = sounds[static_cast<size_t>(m_ambientIndex)];
-    if (sound.running) {
-        UpdateSoundDesc(sound, dt);
-        if (!IsSoundDescPlaying(sound)) {
-            sound.running = false;
-            StartAmbientTimer();
+    TSoundArray& set = m_owner->SoundsBack;
+    for (TSoundDesc& sound : set.sounds) {
+        sound.wait -= dt;
+        if (sound.running) {
+            UpdateSoundDesc(sound, dt);
+            if (!IsSoundDescPlaying(sound)) {
+                sound.running = false;
+                sound.wait = g_hge->Random_Float(set.min_limit_time, set.max_limit_time);
+            }
+        } else if (sound.wait <= 0.0f) {
+            PlaySoundDesc(sound);
+            sound.running = true;
         }
-        return;
-    }
-    m_ambientTimer -= dt;
-    if (m_ambientTimer <= 0.0f) {
-        PlaySoundDesc(sound);
-        sound.running = true;
     }
 }

@@ -100,12 +100,11 @@ bool CategoryHasObjects(int category) {
     });
 }
 
-// A door taken once has run past its last state, which it still stands in.
-int StateAtMostLast(const std::string& type, int state) {
-    const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDescByType(type.c_str());
-    return desc == nullptr || desc->states.empty()
-               ? state
-               : std::min(state, static_cast<int>(desc->states.size()) - 1);
+// A stored door's state clamped to its last: the stored object names its description.
+int StoredStateAtMostLast(const THOObject& door, int state) {
+    const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDesc(door.name.c_str());
+    return desc == nullptr || desc->states.empty() ? state
+                                                   : std::min(state, static_cast<int>(desc->states.size()) - 1);
 }
 
 // The state a door opens its room at, read as its opening reads it: a record that opens the
@@ -118,8 +117,9 @@ int OpeningStateIndex(const TSubGameDesc& entry, const CWorldObject& door) {
 }
 
 // The stored door object stands in the state that opens the entry's game, and is enabled,
-// once the profile's records of its game are added.
-bool StoredDoorOpens(const TProfileProgress& progress, const THOObject& door, int game, int state) {
+// once the profile's records of its game are added. Its state is read as its opening reads it
+// (`OpeningStateIndex`): clamped only for a door whose own state takes the player there.
+bool StoredDoorOpens(const TProfileProgress& progress, const THOObject& door, int game, const TSubGameDesc& entry) {
     int effective = door.current_state;
     if (const auto iterated = progress.iteratedObjects.find(game);
         iterated != progress.iteratedObjects.end()) {
@@ -127,13 +127,15 @@ bool StoredDoorOpens(const TProfileProgress& progress, const THOObject& door, in
             effective += counts->second.first + counts->second.second;
         }
     }
-    effective = StateAtMostLast(door.name, effective);
+    if (entry.only_cursor) {
+        effective = StoredStateAtMostLast(door, effective);
+    }
     bool enabled = !door.disable;
     if (const auto activated = progress.activatedObjects.find(game);
         activated != progress.activatedObjects.end()) {
         enabled = enabled || activated->second.contains(door.name);
     }
-    return effective == state && enabled;
+    return effective == entry.state && enabled;
 }
 
 }  // namespace
@@ -241,11 +243,13 @@ bool CFindObject::CollectOpenableObjects(std::vector<CWorldObject*>* list) {
     return any;
 }
 
+// Activated records enable their objects, as an item use that activates does: an opener that a
+// finished child game disabled takes clicks again once another room activates it.
 void CFindObject::ApplyProfileEnabledObjects() {
     const std::vector<CWorldObject*> enabled =
         TakeProfileNamedObjects(&TProfileProgress::activatedObjects, m_owner, ObjectsOfThisGame());
     for (CWorldObject* object : enabled) {
-        object->active = true;
+        object->SetEnabled(true);
     }
     if (!enabled.empty()) {
         OnLeave();
@@ -320,7 +324,7 @@ bool CFindObject::IsGameReachable(int target, int from) {
         if (profile == nullptr || m_owner == nullptr) {
             return false;
         }
-        if (StoredDoorOpens(profile->progress, *door, from, entry.state) &&
+        if (StoredDoorOpens(profile->progress, *door, from, entry) &&
             IsGameReachable(target, entry.game)) {
             return true;
         }

@@ -76,8 +76,7 @@ void CHidingObjectsGame::OnHintButton(CBaseGui*, CHidingObjectsGame* owner) {
         given = g_currentGame->ShowHint();
     }
     if (given) {
-        // The charge is spent only by a hint that was shown.
-        g_hintTimer = 0.0f;
+        // The charge is spent only by a hint that was shown (or the task it points to).
         owner->StartHintChargeMovies();
     } else if (owner->m_hintButton != nullptr) {
         owner->m_hintButton->SetVisible(true);

@@ -48,7 +48,10 @@ void DressMapButton(CButton* button, const TNotePadPage& page, hgeResourceManage
 
 }  // namespace
 
+// A spent charge runs up again from nothing: the button is ready once it is full, not as soon
+// as the movies end.
 void CHidingObjectsGame::StartHintChargeMovies() {
+    g_hintTimer = 0.0f;
     if (m_hintButton != nullptr) {
         m_hintButton->SetVisible(false);
     }

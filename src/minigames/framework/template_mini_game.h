@@ -90,13 +90,14 @@ public:
     [[nodiscard]] TSpriteStates* PickCell(const hgeVector& point, TSpriteStates* cell);
 
     // The shared save texts (template_save.cpp). Positions: every cell's "position"; a
-    // reader sets the position and the draw position of each cell that has an entry. States:
-    // every cell's state index. A reader refuses the whole text when an entry it would
-    // apply is out of range (a position beyond kMaxSavedCoordinate, a state without a name).
+    // reader sets the position and the draw position of each cell that has an entry, and
+    // refuses the whole text for a position beyond kMaxSavedCoordinate. States: every cell's
+    // state index; each cell that has an entry takes it as saved (ApplyCellStates).
     [[nodiscard]] std::string SerializeTemplateState();
     bool DeserializeTemplateState(const std::string& text);
     [[nodiscard]] std::string SerializeCellStates();
     bool DeserializeCellStates(const std::string& text);
+    void ApplyCellStates(const std::vector<int>& states);
     // The "game_type" of the game's record; -1 without one.
     [[nodiscard]] int GameType() const;
 

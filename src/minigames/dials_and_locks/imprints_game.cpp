@@ -79,7 +79,7 @@ void CImPrintsGame::HoldInFrame(TSpriteStates* loose) {
     // Read the other way round, the cover test gives how far the imprint sticks out; the
     // pictures shown count, not the cells' hit masks.
     hgeVector overshoot;
-    static_cast<void>(KeepCover(frame, loose, &overshoot));
+    static_cast<void>(KeepPictureCover(frame, loose, &overshoot));
     loose->position -= overshoot;
 }
 

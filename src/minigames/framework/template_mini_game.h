@@ -130,8 +130,10 @@ public:
     [[nodiscard]] static hgeSprite* GetCellSprite(const TSpriteStates* cell);
     [[nodiscard]] int CellIndexUnderMouse();
     // Whether the mover's picture covers the frame's; delta gets the move that would make it.
-    // The normal pictures at the cells' state indexes count, not their hit masks.
+    // A cell's hit mask counts where it has one (GetCellSprite); KeepPictureCover takes the
+    // normal pictures at the cells' state indexes, the pictures shown, instead.
     bool KeepCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta);
+    bool KeepPictureCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta);
     [[nodiscard]] bool CellsTouch(const TSpriteStates* a, const TSpriteStates* b);
 
     // Effects, sounds and the cell dialog.

@@ -88,8 +88,8 @@ bool CTemplateMiniGame::DeserializeCellStates(const std::string& text) {
     return true;
 }
 
-// An index a cell has no picture or name for is kept, not refused: the cell shows its first
-// picture, and every turn of a state goes through the wrap or the clamp to the cell's states.
+// An index a cell has no picture for is kept, not refused: the cell shows its first picture
+// (drawing it puts the index back to 0) and the safe's turn wraps it.
 void CTemplateMiniGame::ApplyCellStates(const std::vector<int>& states) {
     const size_t count = std::min(Cells().size(), states.size());
     for (size_t j = 0; j < count; ++j) {

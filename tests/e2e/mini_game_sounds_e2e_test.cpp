@@ -39,7 +39,8 @@ std::string PressedLamp(const BoathouseRunTest& run, int* from) {
     std::string script = run.ToScene() + run.Open("opener_press") +
                          BoathouseRunTest::Move(kWindowFade + kPhraseShown, kOutside);
     *from = BoathouseRunTest::LastFrame(script);
-    return script + BoathouseRunTest::Tap(kPressReported, lamp) + BoathouseRunTest::Move(kPressReported, kOutside);
+    return script + BoathouseRunTest::Tap(kPressReported, lamp) +
+           BoathouseRunTest::Move(kPressReported, kOutside);
 }
 
 std::string ReefSwap(const BoathouseRunTest& run, int* from) {
@@ -97,7 +98,8 @@ TEST_P(MiniGameSoundTest, TheGamesSoundIsHeardAtThePlayersVolume) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, MiniGameSoundTest, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Games, MiniGameSoundTest,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<SoundCase, bool>>& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "Silenced" : "AtTheSamplesVolume");

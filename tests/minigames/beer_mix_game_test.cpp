@@ -197,7 +197,6 @@ TEST_F(BeerMixTest, ASavedGameRestoresAndAWrongTextIsRefused) {
     } refused[] = {
         {"a level past the vessel", written({1, 4, 1, 0, 0, 0})},
         {"a negative level", written({1, -1, 1, 0, 0, 0})},
-        {"a picture's state it lacks", written({1, 1, 1, 0, 2, 0})},
         {"another root", "<State><array1><int_array size=\"0\"/></array1></State>"},
         {"no XML", "array1"},
     };
@@ -207,6 +206,10 @@ TEST_F(BeerMixTest, ASavedGameRestoresAndAWrongTextIsRefused) {
         EXPECT_FALSE(restored.Deserialize(c.text));
         EXPECT_EQ(Levels(), (std::vector<int>{2, 0, 3})) << "nothing applied";
     }
+    // A pouring picture's state it has no picture for pours nothing: it is kept with the rest.
+    ASSERT_TRUE(restored.Deserialize(written({1, 1, 1, 0, 2, 0})));
+    EXPECT_EQ(Levels(), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(restored.Cells()[4].current_state, 2);
 }
 
 // A shorter list restores the first cells and leaves the others as they are; entries past

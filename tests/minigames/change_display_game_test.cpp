@@ -137,7 +137,7 @@ TEST_F(LinkClickTest, WithoutASwitchDisplaysFollowTheLinksAtOnce) {
     EXPECT_TRUE(game_->m_fieldSolved) << "armed a second ago and all lit again: solved at once";
 }
 
-TEST_F(DisplayGameTest, TheLinksSurviveASaveAndHostileTextsAreRefused) {
+TEST_F(DisplayGameTest, TheLinksSurviveASaveAndTextsThatDoNotReadAreRefused) {
     Start(kDisplayBoard);
     game_->Cells()[2].current_state = 1;
     TLocationState host;
@@ -147,8 +147,11 @@ TEST_F(DisplayGameTest, TheLinksSurviveASaveAndHostileTextsAreRefused) {
     Start(kDisplayBoard);
     EXPECT_TRUE(game_->Activate(&host, false));
     EXPECT_EQ(StateOf(2), 1);
-    for (const char* hostile : {"<Serialize><int_array><param>0</param><param>5</param></int_array></Serialize>",
-                                "<Other><int_array/></Other>", "<Serialize>"}) {
+    Start(kDisplayBoard);
+    host.stateText4 = "<Serialize><int_array><param>0</param><param>5</param></int_array></Serialize>";
+    EXPECT_TRUE(game_->Activate(&host, false)) << "a state the cell has no picture for is kept with the others";
+    EXPECT_EQ(StateOf(1), 5);
+    for (const char* hostile : {"<Other><int_array/></Other>", "<Serialize>"}) {
         SCOPED_TRACE(hostile);
         Start(kDisplayBoard);
         host.stateText4 = hostile;

@@ -157,23 +157,23 @@ TEST_F(WordSearchTest, AWordSearchResumesFromItsOwnSave) {
 }
 
 // A found word the grid does not spell would count in the progress and be saved again: it is
-// left out and the words that have their cells come back. A cell off the field refuses the
-// whole text.
+// left out and the words that have their cells come back, as is a word that lists a cell off
+// the field, wherever it stands in the list.
 TEST_F(WordSearchTest, FoundWordsThatTheGridDoesNotSpellAreLeftOut) {
     Start("cat#1|own#1");
     const struct {
         const char* what;
         std::vector<std::string> findings;
         std::vector<std::vector<int>> cells;
-        bool read;
         std::vector<std::string> found;
     } cases[] = {
-        {"another word", {"dog", "own"}, {{0, 1, 2}, {3, 4, 5}}, true, {"own"}},
-        {"a word over cells of other letters", {"cat"}, {{3, 4, 5}}, true, {}},
-        {"a cell twice", {"caa"}, {{0, 1, 1}}, true, {}},
-        {"an empty word", {""}, {{}}, true, {}},
-        {"a word without its cells", {"cat", "own"}, {{0, 1, 2}}, true, {"cat"}},
-        {"a cell off the field", {"cat", "own"}, {{0, 1, 2}, {3, 4, 9}}, false, {}},
+        {"another word", {"dog", "own"}, {{0, 1, 2}, {3, 4, 5}}, {"own"}},
+        {"a word over cells of other letters", {"cat"}, {{3, 4, 5}}, {}},
+        {"a cell twice", {"caa"}, {{0, 1, 1}}, {}},
+        {"an empty word", {""}, {{}}, {}},
+        {"a word without its cells", {"cat", "own"}, {{0, 1, 2}}, {"cat"}},
+        {"a cell off the field", {"cat", "own"}, {{0, 1, 2}, {3, 4, 9}}, {"cat"}},
+        {"a cell off the field, first", {"own", "cat"}, {{-3, 4, 5}, {0, 1, 2}}, {"cat"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,13 +186,13 @@ TEST_F(WordSearchTest, FoundWordsThatTheGridDoesNotSpellAreLeftOut) {
         CFindWords restored;
         restored.m_puzzleDesc = game_->m_puzzleDesc;
         restored.m_wordsDesc = game_->m_wordsDesc;
-        EXPECT_EQ(restored.Deserialize(WriteSaveRecord(record)), c.read);
+        EXPECT_TRUE(restored.Deserialize(WriteSaveRecord(record)));
         std::vector<std::string> found;
         for (const auto& [word, cells] : restored.m_foundWords) {
             found.push_back(word);
         }
         EXPECT_EQ(found, c.found);
-        EXPECT_EQ(restored.m_savedLayout.size(), c.read ? 1u : 0u);
+        EXPECT_EQ(restored.m_savedLayout.size(), 1u);
     }
 }
 

@@ -171,4 +171,9 @@ TEST_F(RouteTest, TheSaveKeepsStageCheckpointAndStepAndRefusesWhatDoesNotFit) {
         EXPECT_EQ(game_->m_stage, 0);
         EXPECT_EQ(game_->m_step, 0);
     }
+    Start(TwoStages());
+    EXPECT_TRUE(game_->Deserialize(WriteSaveRecord(TSerializeIntArray{{1, 1, 1, 9}}))) << "values past the three are ignored";
+    EXPECT_EQ(game_->m_stage, 1);
+    EXPECT_EQ(game_->m_checkpoint, 1);
+    EXPECT_EQ(game_->m_step, 1);
 }

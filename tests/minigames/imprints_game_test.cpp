@@ -222,6 +222,18 @@ TEST_F(ImPrintsTest, TheSaveKeepsTheStageInTheFirstStateAndTheCellStatesInTheSec
         EXPECT_FALSE(restored->Deserialize(hostile));
         EXPECT_EQ(restored->Stage(), 1);
     }
+
+    // A state index a cell has no picture for is kept with the rest: the cell shows its first.
+    std::string stray = text;
+    const size_t first = stray.find("<param>", states);
+    stray.replace(first, stray.find("</param>", first) - first, "<param>7");
+    auto resumed = std::make_unique<CImPrintsGame>();
+    Own(*resumed, {});
+    host.stateText4 = stray;
+    EXPECT_TRUE(resumed->Activate(&host, false));
+    EXPECT_EQ(resumed->Cells()[0].current_state, 7);
+    EXPECT_EQ(resumed->Cells()[kLoose1].position, hgeVector(70, 45));
+    resumed.reset();
     restored.reset();
 }
 

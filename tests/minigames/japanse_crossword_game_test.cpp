@@ -82,7 +82,7 @@ TEST_P(CrosswordGroupTest, GroupsLockWhenRightAndLightTheirClues) {
 
 INSTANTIATE_TEST_SUITE_P(CluelessGroup, CrosswordGroupTest, ::testing::Bool());
 
-TEST_F(CrosswordTest, TheSaveRestoresTheCellsItListsAndRefusesAStateACellLacks) {
+TEST_F(CrosswordTest, TheSaveRestoresEveryCellAndRefusesAnotherNumberOfCells) {
     Start(false);
     At(0).current_state = 1;
     At(1).current_state = 1;
@@ -97,17 +97,30 @@ TEST_F(CrosswordTest, TheSaveRestoresTheCellsItListsAndRefusesAStateACellLacks) 
     Play(*game_, 1);
     EXPECT_TRUE(game_->IsSolved()) << "the locks come back with the first frame";
 
-    // A longer list restores every cell, a shorter one the first cells; a state a cell lacks
-    // refuses the whole text.
+    // One value per cell restores them all, a state a cell has no picture for too; a list of
+    // another length is refused as a whole, with a log line, and the description's states stay.
     const struct {
         std::vector<int> states;
         bool restored;
-    } cases[] = {{{1, 1, 0, 0, 0, 0}, true}, {{1, 1, 0, 0}, true}, {{1, 1, 0, 0, 7}, false}};
+    } cases[] = {{{1, 1, 0, 0, 7}, true}, {{1, 1, 0, 0, 0, 0}, false}, {{1, 1, 0, 0}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.states));
         Start(false);
-        EXPECT_EQ(game_->Deserialize(WriteSaveRecord(TSerializeIntArray{c.states})), c.restored);
+        bool restored = false;
+        const std::vector<std::string> log =
+            LogOf([&] { restored = game_->Deserialize(WriteSaveRecord(TSerializeIntArray{c.states})); });
+        EXPECT_EQ(restored, c.restored);
         EXPECT_EQ(At(0).current_state, c.restored ? 1 : 0);
         EXPECT_EQ(At(1).current_state, c.restored ? 1 : 0);
+        EXPECT_EQ(At(4).current_state, c.restored ? 7 : 0);
+        if (c.restored) {
+            EXPECT_TRUE(log.empty());
+        } else {
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_NE(log[0].find("a save text is refused (it lists another number of cells: \"" +
+                                  std::to_string(c.states.size()) + "\")"),
+                      std::string::npos)
+                << log[0];
+        }
     }
 }

@@ -2,6 +2,7 @@
 // passes, and the template games' shared writers and readers against hostile texts.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -224,8 +225,6 @@ TEST_F(TemplateSaveTest, HostileTextsChangeNoCell) {
         {"position infinite", positions("inf"), true},
         {"no float_val", "<Serialize><hge_vec_array><hge_vector><x>1</x><y>1</y></hge_vector></hge_vec_array>"
                          "<string_array/></Serialize>", true},
-        {"state beyond the names", states("3"), false},
-        {"state negative", states("-1"), false},
         {"state not a number", states("x"), false},
         {"the word record", "<Serialize><fields/><findings/><indicies/></Serialize>", false},
     };
@@ -235,6 +234,20 @@ TEST_F(TemplateSaveTest, HostileTextsChangeNoCell) {
         EXPECT_EQ(At(0).position, hgeVector(0, 10));
         EXPECT_EQ(At(0).current_state, 0);
         EXPECT_EQ(At(1).current_state, 0);
+    }
+}
+
+// An index its cell has no name for is no reason to lose the other cells: the cell shows its
+// first picture until the player turns it on.
+TEST_F(TemplateSaveTest, AStateItsCellHasNoNameForIsRestoredWithTheOthers) {
+    for (const int stray : {3, -1, 2147483647}) {
+        SCOPED_TRACE(stray);
+        const std::string text = "<Serialize><int_array><param>1</param><param>" + std::to_string(stray) +
+                                 "</param></int_array></Serialize>";
+        ASSERT_TRUE(game_->DeserializeCellStates(text));
+        EXPECT_EQ(At(0).current_state, 1);
+        EXPECT_EQ(At(1).current_state, stray);
+        EXPECT_EQ(At(2).current_state, 0) << "a shorter list leaves the last cell as it is";
     }
 }
 
@@ -255,29 +268,28 @@ TEST_F(TemplateSaveTest, StatesRoundTripAndTheTableChoosesTheRecord) {
     EXPECT_NE(game_->Serialize().find("<fields size="), std::string::npos);
 }
 
-// A cell off the field refuses the text; a word its cells do not spell is left out.
-TEST_F(TemplateSaveTest, TheWordRecordRefusesFoundCellsOffTheFieldAndLeavesOutWordsNotSpelled) {
-    game_->m_wordsDesc.words = "xsea";
-    const auto words = [](const std::vector<std::string>& cells) {
+// A found word that lists a cell off the field, or whose cells do not spell it, is left out
+// and the other words come back. The letters run past the 2 by 2 field, so cells 4 and 5
+// would spell "xs".
+TEST_F(TemplateSaveTest, TheWordRecordLeavesOutWordsOffTheFieldOrNotSpelledByTheirCells) {
+    game_->m_wordsDesc.words = "xseaxs";
+    const auto words = [](const std::vector<std::string>& stray) {
         std::string params;
-        for (const std::string& cell : cells) {
+        for (const std::string& cell : stray) {
             params += "<param>" + cell + "</param>";
         }
-        return "<Serialize><fields/><findings><action>sea</action></findings><indicies><iv><indicies>" + params +
-               "</indicies></iv></indicies></Serialize>";
+        return "<Serialize><fields/><findings><action>xs</action><action>sea</action></findings><indicies>"
+               "<iv><indicies>" + params + "</indicies></iv><iv><indicies><param>3</param><param>2</param>"
+               "<param>1</param></indicies></iv></indicies></Serialize>";
     };
-    const std::vector<std::string> refused[] = {{"1", "2", "4"}, {"-1", "2", "3"}, {"1", "2", "99999999"},
-                                                {"1", "2", "x"}};
-    for (const std::vector<std::string>& cells : refused) {
-        SCOPED_TRACE(cells.back());
-        EXPECT_FALSE(game_->Deserialize(words(cells)));
-        EXPECT_TRUE(game_->m_foundWords.empty());
+    const std::vector<std::string> leftOut[] = {{"4", "5"}, {"-1", "1"}, {"1", "99999999"}, {"1"}, {"0", "0"}};
+    for (const std::vector<std::string>& stray : leftOut) {
+        SCOPED_TRACE(::testing::PrintToString(stray));
+        game_->m_foundWords.clear();
+        EXPECT_TRUE(game_->Deserialize(words(stray)));
+        EXPECT_EQ(game_->m_foundWords, (std::map<std::string, std::set<int>>{{"sea", {1, 2, 3}}}));
     }
-    for (const std::vector<std::string>& cells : {std::vector<std::string>{"3"}, {"0", "2", "3"}}) {
-        SCOPED_TRACE(cells.front());
-        EXPECT_TRUE(game_->Deserialize(words(cells)));
-        EXPECT_TRUE(game_->m_foundWords.empty()) << "the word is left out";
-    }
-    ASSERT_TRUE(game_->Deserialize(words({"3", "2", "1"})));
-    EXPECT_EQ(game_->m_foundWords.at("sea"), (std::set<int>{1, 2, 3}));
+    ASSERT_TRUE(game_->Deserialize(words({"1", "0"})));
+    EXPECT_EQ(game_->m_foundWords.at("xs"), (std::set<int>{0, 1}));
+    EXPECT_FALSE(game_->Deserialize(words({"1", "x"}))) << "a cell that is no number refuses the text";
 }

@@ -55,21 +55,27 @@ protected:
         g_videoManager = nullptr;
         WordGameTest::TearDown();
     }
-    // The ingredients' clips, in order.
-    void Start(const std::string& words, const std::vector<std::string>& clips) {
+    // The ingredients' clips, in order. Demonstrated, each press of the demonstration is held
+    // a second, a second apart; otherwise the player may press at once.
+    void Start(const std::string& words, const std::vector<std::string>& clips, bool demonstrated = false) {
         const std::string well = CellText(300.0f, 0.0f, Tag("mutex", CMixWellGame::kWell), {}, 3);
         const std::string cells = well + Ingredient(0, clips[0]) + Ingredient(64, clips[1]) + Ingredient(128, clips[2]) +
                                   CellText(300.0f, 64.0f, Tag("mutex", CMixWellGame::kSplash)) +
                                   CellText(300.0f, 128.0f, Tag("mutex", CMixWellGame::kOverlay));
-        Describe("TWordsDesc", FieldWith(cells, "<words>" + words + "</words><type_no_demo>1</type_no_demo>"
-                                                "<user_sound1>wrong_mix</user_sound1>"));
+        const std::string demonstration = demonstrated
+                                              ? "<wait_press_demo>1</wait_press_demo><wait_demo_step>1</wait_demo_step>"
+                                                "<words>" + words + "</words>"
+                                              : "<words>" + words + "</words><type_no_demo>1</type_no_demo>";
+        Describe("TWordsDesc", FieldWith(cells, demonstration + "<user_sound1>wrong_mix</user_sound1>"));
         record_.game_type = 51;
         game_ = std::make_unique<CMixWellGame>();
         Own(*game_, {});
         ASSERT_TRUE(game_->LoadDescription(record_.path.c_str()));
         ASSERT_TRUE(game_->Init());
-        Play(*game_, 2);
-        ASSERT_EQ(game_->m_state, CPressButtonsGame::kPlayerTurn);
+        if (!demonstrated) {
+            Play(*game_, 2);
+            ASSERT_EQ(game_->m_state, CPressButtonsGame::kPlayerTurn);
+        }
     }
     // Frames until done() holds after one; false when it does not come.
     bool PlayUntil(const std::function<bool()>& done, int limit = 600) {
@@ -173,6 +179,17 @@ TEST_F(MixWellTest, AResetEmptiesTheWellAndGivesTheIngredientsBack) {
     AddAndWait(1);
     game_->OnCellAction(3);
     ASSERT_TRUE(PlayUntil([this] { return game_->m_fieldSolved; })) << "the mix starts again from the first ingredient";
+}
+
+// The reset button lets go of an ingredient the demonstration holds down: that press will never
+// be reported, so the player's own next press of it must go into the mix.
+TEST_F(MixWellTest, AResetDuringTheDemonstrationLetsThePlayersNextPressIn) {
+    Start("1 3", {clip_, clip_, clip_}, true);
+    ASSERT_TRUE(PlayUntil([this] { return game_->Cells()[1].display_mode == 2; })) << "the demonstration presses it";
+    game_->ResetToStart();
+    ASSERT_TRUE(PlayUntil([this] { return game_->m_state == CPressButtonsGame::kPlayerTurn; }));
+    game_->OnCellAction(1);
+    EXPECT_EQ(game_->m_input, std::vector<int>{1});
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "data/records/minigame_save.h"
 #include "minigames/dials_and_locks/open_safe_game.h"
+#include "minigames/save/mini_game_serialize.h"
 #include "scenes/location_state.h"
 #include "word_game_fixture.h"
 
@@ -113,7 +115,7 @@ TEST_F(SafeTest, EveryDialMustStandAtItsNeedState) {
     }
 }
 
-TEST_F(SafeTest, ResumesFromTheSavedStatesAndRefusesHostileOnes) {
+TEST_F(SafeTest, ResumesFromTheSavedStatesAndRefusesAnotherRecord) {
     const std::vector<CellSpec> cells = {{0, 3, Members(0, 2)}, {64, 2, Members(0, 1)}};
     Start(*game_, cells, 17);
     At(0).current_state = 2;
@@ -131,16 +133,48 @@ TEST_F(SafeTest, ResumesFromTheSavedStatesAndRefusesHostileOnes) {
     EXPECT_EQ(At(1).current_state, 0);
     EXPECT_FALSE(game_->m_fieldSolved);
 
-    for (const char* hostile : {"<Serialize><int_array><param>2</param><param>7</param></int_array></Serialize>",
-                                "<Serialize><int_array><param>-2</param></int_array></Serialize>",
-                                "<Serialize><hge_vec_array/></Serialize>"}) {
-        SCOPED_TRACE(hostile);
+    game_ = std::make_unique<COpenSafeGame>();
+    Own(*game_, {});
+    host.stateText4 = "<Serialize><hge_vec_array/></Serialize>";
+    EXPECT_FALSE(game_->Activate(&host, false));
+    EXPECT_EQ(At(0).current_state, 0) << "the safe starts afresh";
+    EXPECT_EQ(At(1).current_state, 0);
+}
+
+// A dial saved at a face it does not have keeps the other dials and shows its first face. The
+// first dial rests at its need_position, so a click in the first frame, before the dial is
+// drawn at its first face, reaches it unclamped and wraps it there; the second is clamped to
+// its first face as it is picked and turns on to its second. Clicks on the first dial at
+// frames 1 and 5, on the second at 9.
+class SafeResumeTest : public SafeTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return ClickAt(1, 108, 108) + ClickAt(5, 108, 108) + ClickAt(9, 172, 108);
+    }
+};
+
+TEST_F(SafeResumeTest, ADialSavedAtAFaceItLacksShowsItsFirstAndTheNextClickTurnsItOn) {
+    Start(*game_, {{0, 3, Members(0, 2)}, {64, 2, Members(0, 1)}}, 17);
+    const struct {
+        size_t dial;
+        int saved;
+        int clicked;
+    } cases[] = {{0, 7, 0}, {0, 2147483647, 0}, {1, -2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        std::vector<int> states = {1, 1};
+        states[c.dial] = c.saved;
+        TLocationState host;
+        host.stateText4 = WriteSaveRecord(TSerializeIntArray{states});
         game_ = std::make_unique<COpenSafeGame>();
         Own(*game_, {});
-        host.stateText4 = hostile;
-        EXPECT_FALSE(game_->Activate(&host, false));
-        EXPECT_EQ(At(0).current_state, 0) << "the safe starts afresh";
-        EXPECT_EQ(At(1).current_state, 0);
+        ASSERT_TRUE(game_->Activate(&host, false));
+        EXPECT_EQ(At(c.dial).current_state, c.saved);
+        EXPECT_EQ(At(1 - c.dial).current_state, 1) << "the other dial is restored";
+        EXPECT_EQ(LookPicture(At(c.dial), 0), At(c.dial).state_sprites.front());
+        Play(*game_, 4);
+        EXPECT_EQ(At(c.dial).current_state, c.clicked);
+        EXPECT_EQ(At(1 - c.dial).current_state, 1);
     }
 }
 

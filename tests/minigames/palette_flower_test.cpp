@@ -163,12 +163,26 @@ TEST_F(PaletteFlowerTest, SavedStagesComeBackAndTheirStageCanStillBeFinished) {
     EXPECT_TRUE(game_->m_fieldSolved) << "a finished picture comes back finished";
 }
 
+// A stage past the last has no parts left to paint: the picture is finished.
+TEST_F(PaletteFlowerTest, ASavedStagePastTheLastGivesTheFinishedPicture) {
+    Start(kPicture, "<Serialize><disabled><int_array><param>3</param></int_array></disabled><current>7</current>"
+                    "</Serialize>");
+    EXPECT_TRUE(game_->m_restored);
+    EXPECT_EQ(game_->m_stage, 7);
+    EXPECT_TRUE(game_->m_target.empty());
+    EXPECT_EQ(Looks(), (std::vector<int>{kPainted, kPainted, kPainted, kPainted}));
+    Play(*game_, 1);
+    EXPECT_TRUE(game_->m_fieldSolved);
+    EXPECT_EQ(game_->m_stage, 7) << "no stage beyond it";
+}
+
+// A stage below the first has no parts either, but nothing of the picture is painted there
+// and it could never be finished: such a text is refused.
 TEST_F(PaletteFlowerTest, SaveTextsOfNoStageAreRefused) {
     const struct {
         const char* name;
         std::string text;
     } cases[] = {
-        {"a stage past the end", "<Serialize><disabled><int_array/></disabled><current>7</current></Serialize>"},
         {"a negative stage", "<Serialize><disabled><int_array/></disabled><current>-1</current></Serialize>"},
         {"another root", "<Other><disabled><int_array/></disabled><current>1</current></Other>"},
     };
@@ -183,10 +197,11 @@ TEST_F(PaletteFlowerTest, SaveTextsOfNoStageAreRefused) {
 }
 
 TEST_F(PaletteFlowerTest, APaintedPartThePictureLacksIsSkippedAndTheRestRestored) {
-    for (const char* stray : {"9", "-2"}) {
-        SCOPED_TRACE(stray);
-        Start(kPicture, std::string("<Serialize><disabled><int_array><param>1</param><param>") + stray +
-                            "</param></int_array></disabled><current>0</current></Serialize>");
+    for (const char* painted : {"<param>1</param><param>9</param>", "<param>1</param><param>-2</param>",
+                                "<param>9</param><param>1</param>"}) {
+        SCOPED_TRACE(painted);
+        Start(kPicture, std::string("<Serialize><disabled><int_array>") + painted +
+                            "</int_array></disabled><current>0</current></Serialize>");
         EXPECT_TRUE(game_->m_restored);
         EXPECT_EQ(Looks(), (std::vector<int>{kIdle, kPainted, kIdle, kLater}));
     }

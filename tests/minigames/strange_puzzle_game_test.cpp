@@ -185,12 +185,17 @@ TEST_F(DragGameTest, PiecesComeBackByNameWithTheirAnglesAndAHostileTextIsRefused
     for (const std::string& refused :
          {std::string(), std::string("<Serialize>"), "<serialize>" + entries + "</serialize>",
           std::string("<Serialize><hge_vec_array/></Serialize>"), one("5000", "0", "cell"), one("5", "nan", "cell"),
-          one("-5000", "0", "nobody"),
-          "<Serialize><hge_vec_array>" + place + "</hge_vec_array><float_val/><string_array><action>cell</action>"
-          "</string_array></Serialize>"}) {
+          one("-5000", "0", "nobody")}) {
         SCOPED_TRACE(refused);
         EXPECT_FALSE(hostile.Deserialize(refused));
     }
+    // An entry without its angle is incomplete and ignored; the complete ones are restored.
+    EXPECT_TRUE(hostile.Deserialize("<Serialize><hge_vec_array>" + place +
+                                    "<hge_vector><x>9</x><y>9</y></hge_vector></hge_vec_array><float_val><param>0"
+                                    "</param></float_val><string_array><action>cell_over</action><action>cell"
+                                    "</action></string_array></Serialize>"));
+    EXPECT_EQ(hostile.Cells()[2].position, hgeVector(5, 5));
+    EXPECT_EQ(hostile.Cells()[0].position, hgeVector(0, 0)) << "the entry without an angle moves nothing";
 }
 
 // The entries that name a piece are restored, each with its own place and angle: one naming

@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "engine/hge.h"
 #include "game/globals.h"
+#include "game/world_object_manager.h"
 #include "gui/base_gui.h"
 #include "hidden_object/controller/game_factory.h"
 #include "minigames/framework/minigame_classes.h"
@@ -384,6 +385,23 @@ TEST_F(TemplateTest, AStatePastTheNormalPicturesIsResetWhenTheCellIsDrawn) {
     game_->RenderBackground();
     EXPECT_EQ(Cell(0).current_state, 0);
     EXPECT_EQ(LookPicture(Cell(0), 1), Cell(0).over_sprites.front());
+}
+
+// The cover test measures a cell by its hit mask when it has one, else by its picture at its
+// state: the 32-pixel picture of the first cell falls 64 pixels short of the second's right
+// edge, its 160-pixel mask covers it.
+TEST_F(TemplateTest, TheCoverTestTakesTheHitMaskBeforeThePicture) {
+    Start(Description(kThreeCells));
+    hgeVector delta;
+    EXPECT_FALSE(game_->KeepCover(&Cell(0), &Cell(1), &delta));
+    EXPECT_EQ(delta, hgeVector(64, 0));
+    Cell(0).mask_sprite = g_worldObjectManager.GetObjectSprite("spt_words_active");
+    ASSERT_NE(Cell(0).mask_sprite, nullptr);
+    EXPECT_TRUE(game_->KeepCover(&Cell(0), &Cell(1), &delta));
+    EXPECT_EQ(delta, hgeVector(0, 0));
+    Cell(0).current_state = 5;
+    EXPECT_TRUE(game_->KeepCover(&Cell(0), &Cell(1), &delta)) << "the mask counts whatever the state";
+    Cell(0).mask_sprite = nullptr;
 }
 
 TEST_F(TemplateTest, ASecondLoadReadsNothing) {

@@ -406,9 +406,11 @@ bool CBeerMixGame::Deserialize(const std::string& text) {
     const std::vector<int>& flips = record.array3.int_array;
     const std::vector<int>& ownDrawing = record.array4.int_array;
     const size_t count = std::min(Cells().size(), states.size());
+    // A vessel's level outside its capacity would make a pour move a negative amount; another
+    // cell's state only picks its picture, and one it has no picture for shows the first.
     for (size_t j = 0; j < count; ++j) {
-        if (states[j] < 0 || states[j] > std::max(Capacity(Cells()[j]), 0)) {
-            LogRefusedSave("a cell's state is out of range", std::to_string(states[j]).c_str());
+        if (Cells()[j].mutex == kVessel && (states[j] < 0 || states[j] > std::max(Capacity(Cells()[j]), 0))) {
+            LogRefusedSave("a vessel's level is out of range", std::to_string(states[j]).c_str());
             return false;
         }
     }

@@ -369,7 +369,8 @@ bool CGetDirectionsGame::Deserialize(const std::string& text) {
     if (!ReadSaveRecordWith(text, &record, ReadSerializeIntArray)) {
         return false;
     }
-    if (record.int_array.size() != 3) {
+    // Values past the three are ignored; fewer cannot say where the walk stands.
+    if (record.int_array.size() < 3) {
         LogRefusedSave("it does not hold stage, checkpoint and step", std::to_string(record.int_array.size()).c_str());
         return false;
     }

@@ -4,7 +4,9 @@
 #include <set>
 
 #include "core/globals.h"
+#include "data/records/minigame_save.h"
 #include "engine/hge.h"
+#include "minigames/save/mini_game_serialize.h"
 
 namespace {
 
@@ -77,4 +79,17 @@ bool CJapanseCrosswordGame::IsSolved() {
 void CJapanseCrosswordGame::RenderBackground() {
     CFieldMiniGame::RenderBackground();
     CTemplateMiniGame::RenderBackground();
+}
+
+bool CJapanseCrosswordGame::Deserialize(const std::string& text) {
+    TSerializeIntArray record;
+    if (!ReadSaveRecord(text, &record)) {
+        return false;
+    }
+    if (record.int_array.size() != Cells().size()) {
+        LogRefusedSave("it lists another number of cells", std::to_string(record.int_array.size()).c_str());
+        return false;
+    }
+    ApplyCellStates(record.int_array);
+    return true;
 }

@@ -3,7 +3,8 @@
 // shows its "need_state", the group locks (its squares no longer flip) and its clue cell
 // ("mutex" 1, "second_mutex" the group) lights up (state 1). Solved when every square is
 // locked; a group without a clue cell never locks. The save text keeps every cell's state
-// (the template's state list); the locks come back with the next frame.
+// (the template's state list) and is read back only whole; the locks come back with the next
+// frame.
 #pragma once
 
 #include <string>
@@ -20,6 +21,9 @@ public:
     void Update(float dt) override;
     void RenderBackground() override;
     bool Activate(TLocationState* record, bool /*flag*/) override { return ActivateWithoutResult(record); }
+    // One state per cell, or the whole text is refused (logged) and the description's states
+    // stay: a partial list would mix the saved crossword with the description's.
+    bool Deserialize(const std::string& text) override;
     // The cells are back at their first states, so every group is free again: locks kept
     // would hold squares put back wrong that no click could flip, and a board whose every
     // group had locked would count as solved at once.

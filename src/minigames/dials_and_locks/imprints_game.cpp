@@ -79,7 +79,7 @@ void CImPrintsGame::HoldInFrame(TSpriteStates* loose) {
     // Read the other way round, the cover test gives how far the imprint sticks out; the
     // pictures shown count, not the cells' hit masks.
     hgeVector overshoot;
-    static_cast<void>(KeepCover(frame, loose, &overshoot));
+    static_cast<void>(KeepPictureCover(frame, loose, &overshoot));
     loose->position -= overshoot;
 }
 
@@ -173,11 +173,10 @@ bool CImPrintsGame::Deserialize(const std::string& text) {
     const size_t count = std::min({Cells().size(), record.rotates.float_array.size(),
                                    record.positions.hge_vec_array.size(), record.states.int_array.size()});
     for (size_t i = 0; i < count; ++i) {
+        // A state index the cell has no picture for is kept: the cell shows its first.
         const hgeVector& place = record.positions.hge_vec_array[i];
-        const int names = std::max(1, static_cast<int>(Cells()[i].States.size()));
-        const int state = record.states.int_array[i];
         if (!SavedFloatFits(place.x, kMaxSavedCoordinate) || !SavedFloatFits(place.y, kMaxSavedCoordinate) ||
-            !SavedFloatFits(record.rotates.float_array[i], kImprintMaxSavedAngle) || state < 0 || state >= names) {
+            !SavedFloatFits(record.rotates.float_array[i], kImprintMaxSavedAngle)) {
             LogRefusedSave("a cell's value is out of range", std::to_string(i).c_str());
             return false;
         }

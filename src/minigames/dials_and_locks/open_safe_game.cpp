@@ -52,7 +52,8 @@ void COpenSafeGame::TurnClickedDial(bool pressed) {
         return;
     }
     const int names = static_cast<int>(cell->States.size());
-    cell->current_state = cell->current_state + 1 >= names ? 0 : cell->current_state + 1;
+    // Compared before the step: a saved index may be the largest int.
+    cell->current_state = cell->current_state >= names - 1 ? 0 : cell->current_state + 1;
     const bool good = cell->current_state == cell->need_state;
     const std::string& sound = good ? cell->user_sound2 : cell->user_sound1;
     if (!sound.empty()) {

@@ -298,14 +298,16 @@ bool CStrangePuzzleGame::Deserialize(const std::string& text) {
     return true;
 }
 
-// What no piece could take refuses the whole text: lists of another length than each other,
-// a place off the screen or an angle that is no number.
+// An entry is its place, name and angle: entries past the shortest of the three lists are
+// incomplete and ignored.
+size_t CStrangePuzzleGame::SavedEntryCount(const TSerializeHgeVectorArray& record) {
+    return std::min({record.hge_vec_array.size(), record.string_array.size(), record.float_val.size()});
+}
+
+// What no piece could take refuses the whole text: a place off the screen or an angle that
+// is no number.
 bool CStrangePuzzleGame::SavedPiecesFit(const TSerializeHgeVectorArray& record) const {
-    const size_t count = record.hge_vec_array.size();
-    if (record.string_array.size() != count || record.float_val.size() != count) {
-        LogRefusedSave("the places, names and angles differ in number", std::to_string(count).c_str());
-        return false;
-    }
+    const size_t count = SavedEntryCount(record);
     const hgeVector field = m_puzzleDesc.field_data.position;
     for (size_t j = 0; j < count; ++j) {
         if (!OnScreen(field + record.hge_vec_array[j]) || !std::isfinite(record.float_val[j])) {
@@ -322,7 +324,7 @@ bool CStrangePuzzleGame::SavedPiecesFit(const TSerializeHgeVectorArray& record) 
 void CStrangePuzzleGame::MatchSavedPieces(const TSerializeHgeVectorArray& record,
                                           std::vector<std::pair<size_t, size_t>>* matches) {
     std::vector<bool> taken(Cells().size(), false);
-    for (size_t j = 0; j < record.string_array.size(); ++j) {
+    for (size_t j = 0; j < SavedEntryCount(record); ++j) {
         const std::string& name = record.string_array[j];
         size_t piece = 0;
         while (piece < taken.size() && (taken[piece] || FirstName(Cells()[piece]) != name)) {

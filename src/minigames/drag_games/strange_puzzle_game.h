@@ -80,6 +80,8 @@ private:
     // The piece's first picture at its place overlaps its finished picture at its target.
     [[nodiscard]] static bool OverTarget(const TSpriteStates& piece);
     void RenderCarriedPiece();
+    // The entries that have a place, a name and an angle.
+    [[nodiscard]] static size_t SavedEntryCount(const TSerializeHgeVectorArray& record);
     // False, with a log line, when an entry could fit no piece: the text is refused whole.
     [[nodiscard]] bool SavedPiecesFit(const TSerializeHgeVectorArray& record) const;
     // The (entry, piece) pairs the save moves; an entry naming no piece is left out.

@@ -90,13 +90,14 @@ public:
     [[nodiscard]] TSpriteStates* PickCell(const hgeVector& point, TSpriteStates* cell);
 
     // The shared save texts (template_save.cpp). Positions: every cell's "position"; a
-    // reader sets the position and the draw position of each cell that has an entry. States:
-    // every cell's state index. A reader refuses the whole text when an entry it would
-    // apply is out of range (a position beyond kMaxSavedCoordinate, a state without a name).
+    // reader sets the position and the draw position of each cell that has an entry, and
+    // refuses the whole text for a position beyond kMaxSavedCoordinate. States: every cell's
+    // state index; each cell that has an entry takes it as saved (ApplyCellStates).
     [[nodiscard]] std::string SerializeTemplateState();
     bool DeserializeTemplateState(const std::string& text);
     [[nodiscard]] std::string SerializeCellStates();
     bool DeserializeCellStates(const std::string& text);
+    void ApplyCellStates(const std::vector<int>& states);
     // The "game_type" of the game's record; -1 without one.
     [[nodiscard]] int GameType() const;
 
@@ -129,8 +130,10 @@ public:
     [[nodiscard]] static hgeSprite* GetCellSprite(const TSpriteStates* cell);
     [[nodiscard]] int CellIndexUnderMouse();
     // Whether the mover's picture covers the frame's; delta gets the move that would make it.
-    // The normal pictures at the cells' state indexes count, not their hit masks.
+    // A cell's hit mask counts where it has one (GetCellSprite); KeepPictureCover takes the
+    // normal pictures at the cells' state indexes, the pictures shown, instead.
     bool KeepCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta);
+    bool KeepPictureCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta);
     [[nodiscard]] bool CellsTouch(const TSpriteStates* a, const TSpriteStates* b);
 
     // Effects, sounds and the cell dialog.

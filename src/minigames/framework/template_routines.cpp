@@ -53,6 +53,33 @@ Box PictureBox(const TSpriteStates& cell, const hgeSprite* picture) {
             cell.position.y + picture->GetHeight() + hot.y};
 }
 
+// Whether the mover's rectangle covers the frame's; delta gets the move that would make it.
+bool PicturesCover(const TSpriteStates& mover, const hgeSprite* moverPicture, const TSpriteStates& frame,
+                   const hgeSprite* framePicture, hgeVector* delta) {
+    *delta = hgeVector();
+    if (moverPicture == nullptr || framePicture == nullptr) {
+        return false;
+    }
+    const Box m = PictureBox(mover, moverPicture);
+    const Box f = PictureBox(frame, framePicture);
+    bool covers = true;
+    if (m.left > f.left) {
+        delta->x = f.left - m.left;
+        covers = false;
+    } else if (m.right < f.right) {
+        delta->x = f.right - m.right;
+        covers = false;
+    }
+    if (m.top > f.top) {
+        delta->y = f.top - m.top;
+        covers = false;
+    } else if (m.bottom < f.bottom) {
+        delta->y = f.bottom - m.bottom;
+        covers = false;
+    }
+    return covers;
+}
+
 }  // namespace
 
 hgeVector CTemplateMiniGame::GridOrigin() const {
@@ -284,30 +311,11 @@ int CTemplateMiniGame::CellIndexUnderMouse() {
 }
 
 bool CTemplateMiniGame::KeepCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta) {
-    *delta = hgeVector();
-    const hgeSprite* moverPicture = StatePicture(*mover);
-    const hgeSprite* framePicture = StatePicture(*frame);
-    if (moverPicture == nullptr || framePicture == nullptr) {
-        return false;
-    }
-    const Box m = PictureBox(*mover, moverPicture);
-    const Box f = PictureBox(*frame, framePicture);
-    bool covers = true;
-    if (m.left > f.left) {
-        delta->x = f.left - m.left;
-        covers = false;
-    } else if (m.right < f.right) {
-        delta->x = f.right - m.right;
-        covers = false;
-    }
-    if (m.top > f.top) {
-        delta->y = f.top - m.top;
-        covers = false;
-    } else if (m.bottom < f.bottom) {
-        delta->y = f.bottom - m.bottom;
-        covers = false;
-    }
-    return covers;
+    return PicturesCover(*mover, GetCellSprite(mover), *frame, GetCellSprite(frame), delta);
+}
+
+bool CTemplateMiniGame::KeepPictureCover(const TSpriteStates* mover, const TSpriteStates* frame, hgeVector* delta) {
+    return PicturesCover(*mover, StatePicture(*mover), *frame, StatePicture(*frame), delta);
 }
 
 bool CTemplateMiniGame::CellsTouch(const TSpriteStates* a, const TSpriteStates* b) {

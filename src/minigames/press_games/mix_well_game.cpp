@@ -215,6 +215,7 @@ void CMixWellGame::Restart() {
     m_clip.Stop(true);
     m_input.clear();
     m_reactionPending = false;
+    ForgetReleasedDemoPresses();
 }
 
 void CMixWellGame::RenderBackground() {

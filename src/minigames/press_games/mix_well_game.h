@@ -23,6 +23,8 @@ public:
     bool Init() override;
     void Update(float dt) override;
     void RenderBackground() override;
+    // Empties the mix and lets go of the demonstration's held ingredients; the sequence's
+    // state goes on as it was.
     void Restart() override;
     // Never while a clip plays or the well still fades.
     [[nodiscard]] bool IsSolved() override;

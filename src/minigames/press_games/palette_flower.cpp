@@ -163,8 +163,10 @@ bool CPaletteFlower::Deserialize(const std::string& text) {
     if (!ReadSaveRecord(text, &record)) {
         return false;
     }
-    if (record.current < 0 || record.current > FinalStage()) {
-        LogRefusedSave("the stage is not one of the picture's", std::to_string(record.current).c_str());
+    // A stage past the last is the finished picture, but one below the first has no parts to
+    // paint and would never end.
+    if (record.current < 0) {
+        LogRefusedSave("the stage is below the picture's first", std::to_string(record.current).c_str());
         return false;
     }
     m_stage = record.current;

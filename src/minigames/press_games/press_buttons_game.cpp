@@ -163,7 +163,10 @@ void CPressButtonsGame::PressDemoCell(int step) {
 void CPressButtonsGame::Restart() {
     m_input.clear();
     m_state = kDemonstrating;
-    // A cell the reset released will never report its demonstrated press.
+    ForgetReleasedDemoPresses();
+}
+
+void CPressButtonsGame::ForgetReleasedDemoPresses() {
     std::erase_if(m_demoPending, [this](int index) {
         return Cells()[static_cast<size_t>(index)].display_mode != kButtonPressed;
     });

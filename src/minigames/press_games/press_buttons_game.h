@@ -56,6 +56,9 @@ public:
     // Whether the cell's press was the demonstration's (the report is then used up); games
     // that take presses of their own drop those reports as this game does.
     [[nodiscard]] bool TakeDemoPress(int index) { return m_demoPending.erase(index) != 0; }
+    // A reset lets go of the cells the demonstration holds down: their presses will never be
+    // reported, and a report kept waiting would swallow the player's next press of the cell.
+    void ForgetReleasedDemoPresses();
 
     std::vector<int> m_target;
     std::vector<int> m_input;  // a window of the last presses, never longer than the target

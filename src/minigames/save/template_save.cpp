@@ -84,17 +84,15 @@ bool CTemplateMiniGame::DeserializeCellStates(const std::string& text) {
     if (!ReadSaveRecordWith(text, &record, ReadSerializeIntArray)) {
         return false;
     }
-    const size_t count = std::min(Cells().size(), record.int_array.size());
-    for (size_t j = 0; j < count; ++j) {
-        // A cell without names still has its state 0, the one every cell starts in.
-        const int names = std::max(1, static_cast<int>(Cells()[j].States.size()));
-        if (record.int_array[j] < 0 || record.int_array[j] >= names) {
-            LogRefusedSave("a cell's state has no name", std::to_string(record.int_array[j]).c_str());
-            return false;
-        }
-    }
-    for (size_t j = 0; j < count; ++j) {
-        Cells()[j].current_state = record.int_array[j];
-    }
+    ApplyCellStates(record.int_array);
     return true;
+}
+
+// An index a cell has no picture for is kept, not refused: the cell shows its first picture
+// (drawing it puts the index back to 0) and the safe's turn wraps it.
+void CTemplateMiniGame::ApplyCellStates(const std::vector<int>& states) {
+    const size_t count = std::min(Cells().size(), states.size());
+    for (size_t j = 0; j < count; ++j) {
+        Cells()[j].current_state = states[j];
+    }
 }

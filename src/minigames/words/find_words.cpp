@@ -33,17 +33,10 @@ std::wstring SortedLetters(const std::wstring& text) {
     return sorted;
 }
 
-// A cell off the field refuses the whole text: nothing there was written by the game.
-bool FoundCellsOnField(const TMiniGameWordsSerialize& record, int cellCount) {
-    for (const TIndiciesWords& word : record.indicies) {
-        for (int cell : word.indicies) {
-            if (cell < 0 || cell >= cellCount) {
-                LogRefusedSave("a found word's cell is off the field", std::to_string(cell).c_str());
-                return false;
-            }
-        }
-    }
-    return true;
+// A word on a cell off the field was not written by the game; the letters may run past the
+// field, so such cells could still spell it.
+bool OnField(const std::vector<int>& cells, int cellCount) {
+    return std::ranges::all_of(cells, [cellCount](int cell) { return cell >= 0 && cell < cellCount; });
 }
 
 // A found word counts only on cells of its own that hold its letters: a word the grid does
@@ -169,15 +162,15 @@ std::string CFindWords::Serialize() {
 
 // The field's layout is checked against the field by the activation; the found words here.
 // Only the words that have their cells are read (a "findings" list longer than "indicies"
-// adds no more), and a word its cells do not spell is left out.
+// adds no more); a word on a cell off the field, or one its cells do not spell, is left out.
 bool CFindWords::Deserialize(const std::string& text) {
     TMiniGameWordsSerialize record;
-    std::wstring letters;
-    ToWide(m_wordsDesc.words, letters);
-    if (!ReadSaveRecordWith(text, &record, ReadMiniGameWordsSerialize) ||
-        !FoundCellsOnField(record, FieldGeometry::Of(m_puzzleDesc.field_data).CellCount())) {
+    if (!ReadSaveRecordWith(text, &record, ReadMiniGameWordsSerialize)) {
         return false;
     }
+    std::wstring letters;
+    ToWide(m_wordsDesc.words, letters);
+    const int cellCount = FieldGeometry::Of(m_puzzleDesc.field_data).CellCount();
     for (const TMiniGameFieldSerialize& field : record.fields) {
         m_savedLayout[{field.x, field.y}] = field.i;
     }
@@ -187,6 +180,10 @@ bool CFindWords::Deserialize(const std::string& text) {
             continue;
         }
         const std::vector<int>& cells = record.indicies[j].indicies;
+        if (!OnField(cells, cellCount)) {
+            LogSkippedSaveEntry("a found word's cell is off the field", record.findings[j].c_str());
+            continue;
+        }
         if (!SpelledByItsCells(record.findings[j], cells, letters)) {
             LogSkippedSaveEntry("a found word is not spelled by its cells", record.findings[j].c_str());
             continue;

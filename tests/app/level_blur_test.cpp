@@ -11,6 +11,7 @@
 #include "core/memory_file_system.h"
 #include "engine/hge.h"
 #include "services/render_targets.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -28,10 +29,10 @@ protected:
     std::string StartWithTargets(const std::string& items) {
         StartEngine();
         files_.files[kTargetList] = "<Targets>" + items + "</Targets>";
-        ::testing::internal::CaptureStderr();
+        StderrCapture stderrCapture;
         LoadRenderTargets();
         CreateLevelBlurMesh();
-        return ::testing::internal::GetCapturedStderr();
+        return stderrCapture.Take();
     }
     static HTEXTURE LevelBlurTexture() {
         return g_hge->Target_GetTexture(g_renderTargets.Find("LevelBlur")->target);

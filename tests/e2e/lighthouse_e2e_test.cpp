@@ -50,6 +50,9 @@ constexpr int kMapShownAgain = 470;
 // at 472, 280).
 constexpr int kPopUpTextTop = 370;
 constexpr Point kPopUpPicture{512, 320};
+// Where the pop-ups' pictures lie: the anchor's from 475 to 550, the whole ship's to 630.
+constexpr Point kPopUpPictures{470, 280};
+constexpr Point kPopUpPicturesSize{170, 80};
 
 class LighthouseRunTest : public BoathouseRunTest {
 protected:
@@ -179,6 +182,17 @@ bool ShowsPopUpPicture(const Snapshot& shot) {
     return ((rgb >> 16) & 0xFF) > (rgb & 0xFF) + 0x20;
 }
 
+// The pixels of the rectangle that differ between two snapshots.
+int DifferingPixels(const Snapshot& a, const Snapshot& b, Point at, Point size) {
+    int differing = 0;
+    for (int y = at.y; y < at.y + size.y; ++y) {
+        for (int x = at.x; x < at.x + size.x; ++x) {
+            differing += b.Near(x, y, a.Rgb(x, y)) ? 0 : 1;
+        }
+    }
+    return differing;
+}
+
 // The ship's two parts lie in the lighthouse's two scenes: the anchor found in the first shows
 // its part's pop-up, the lantern found in the second the whole ship's.
 TEST_F(LighthouseRunTest, TheSecondGameFollowsTheFirstAndTheFinishedPlaceShowsItsTexts) {
@@ -207,6 +221,10 @@ TEST_F(LighthouseRunTest, TheSecondGameFollowsTheFirstAndTheFinishedPlaceShowsIt
                                          << part.Rgb(kPopUpPicture.x, kPopUpPicture.y);
     EXPECT_TRUE(ShowsPopUpPicture(whole)) << "the ship's picture " << std::hex
                                           << whole.Rgb(kPopUpPicture.x, kPopUpPicture.y);
+    // Each find shows its own pop-up: "The ship's anchor: one part of two." beside the anchor's
+    // picture, "The ship's parts are all found!" beside the whole ship's, twice as wide.
+    EXPECT_GT(DifferingPixels(part, whole, {340, kPopUpTextTop}, {344, 24}), 100) << "the two texts";
+    EXPECT_GT(DifferingPixels(part, whole, kPopUpPictures, kPopUpPicturesSize), 1000) << "the two pictures";
     EXPECT_FALSE(ShowsHelp(first)) << "the first game has no help";
     EXPECT_TRUE(ShowsHelp(help)) << "the second game's help " << std::hex
                                  << help.Rgb(kHelpInside.x, kHelpInside.y);

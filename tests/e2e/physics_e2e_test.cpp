@@ -165,9 +165,15 @@ constexpr uint32_t kPointerArrowRgb = 0xFFD700;
 constexpr uint32_t kPointerEdge = 0xF4E9C8;
 constexpr Point kPointerBubbleTop{562, 638};
 constexpr uint32_t kEngine = 0x304050;
-// The first icon of the list's open category, 48 by 48 below its line.
-constexpr Point kFirstIcon{824, 72};
-constexpr Point kIconSize{48, 48};
+// The first icon of the list's open category, 48 by 48 at (824, 72) below its line, in the
+// colour of its part; its name is written across it in three bands of 12 rows from its fourth
+// row: the engine's one word in the middle band, the transformer's "Trans-" and "former" above
+// and below it.
+constexpr Point kIconBack{830, 78};
+constexpr Point kIconBand{48, 12};
+constexpr Point kIconTopBand{824, 76};
+constexpr Point kIconMiddleBand{824, 88};
+constexpr Point kIconBottomBand{824, 100};
 constexpr uint32_t kTransformer = 0x706020;
 constexpr uint32_t kCable = 0x4D4D4D;
 constexpr uint32_t kPlugIn = 0x30A030;
@@ -198,7 +204,9 @@ TEST_F(PhysicsE2eTest, TheLessonIsFollowedAndTheTransformerIsLinkedToTheEngine) 
     ASSERT_TRUE(onBox.Loaded());
     EXPECT_TRUE(arrow(onBox)) << "the pointer on the box dropped in the lesson's spot";
     EXPECT_TRUE(onBox.Near(392, 563, kBox)) << "the box in the spot, on the plate";
-    EXPECT_GT(onBox.LightPixels(kFirstIcon, kIconSize), 15) << "the engine's icon, first of its category, names it";
+    EXPECT_TRUE(onBox.Near(kIconBack.x, kIconBack.y, kEngine)) << "the engine's icon, first of its category";
+    EXPECT_GT(onBox.LightPixels(kIconMiddleBand, kIconBand), 15) << "its one word";
+    EXPECT_EQ(onBox.LightPixels(kIconTopBand, kIconBand), 0) << "and no line above it";
     const Snapshot gone(SnapshotPath(kPointerGone));
     ASSERT_TRUE(gone.Loaded());
     EXPECT_FALSE(arrow(gone)) << "the box turned, the pointer left it";
@@ -206,7 +214,9 @@ TEST_F(PhysicsE2eTest, TheLessonIsFollowedAndTheTransformerIsLinkedToTheEngine) 
     const Snapshot enginePlaced(SnapshotPath(kEnginePlaced));
     ASSERT_TRUE(enginePlaced.Loaded());
     EXPECT_TRUE(enginePlaced.Near(722, 472, kEngine)) << "the engine where it was dropped";
-    EXPECT_GT(enginePlaced.LightPixels(kFirstIcon, kIconSize), 15) << "the transformer's icon names it";
+    EXPECT_TRUE(enginePlaced.Near(kIconBack.x, kIconBack.y, kTransformer)) << "the transformer's icon first";
+    EXPECT_GT(enginePlaced.LightPixels(kIconTopBand, kIconBand), 10) << "its \"Trans-\"";
+    EXPECT_GT(enginePlaced.LightPixels(kIconBottomBand, kIconBand), 10) << "its \"former\"";
     const Snapshot takenBack(SnapshotPath(kEngineTakenBack));
     ASSERT_TRUE(takenBack.Loaded());
     EXPECT_FALSE(takenBack.Near(722, 472, kEngine)) << "the engine back in the list";

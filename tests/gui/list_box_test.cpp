@@ -169,18 +169,21 @@ TEST_P(ListDragTest, StartsAtFivePixelsAndDropsOnRelease) {
     EXPECT_EQ(list->dragged, -1);
 }
 
-// An item removed while it is dragged is no longer reported, neither as dragged nor dropped.
+// An item removed while it is dragged (or only pressed) is no longer reported, neither as
+// dragged nor dropped: its removal is the last word.
 TEST_P(ListDragTest, AVanishedItemIsNotReported) {
     CBaseListBox* list = LoadList(kTemplate);
     list->AddItem(L"A", 7, nullptr);
     LayerFrames(6);
-    if (GetParam() < 5.0f) {
-        return;  // no drag
+    std::vector<int> expected;
+    if (GetParam() >= 5.0f) {
+        expected.push_back(kListItemDragged);
     }
-    ASSERT_EQ(EventIds(), std::vector<int>{kListItemDragged});
+    ASSERT_EQ(EventIds(), expected);
     list->RemoveAt(0);
     LayerFrames(6);
-    EXPECT_EQ(EventIds(), (std::vector<int>{kListItemDragged, kListItemRemoved}));
+    expected.push_back(kListItemRemoved);
+    EXPECT_EQ(EventIds(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, ListDragTest, ::testing::Values(4.9f, 5.0f));

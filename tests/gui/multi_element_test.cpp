@@ -146,8 +146,10 @@ protected:
     }
 };
 
+// The inventory draws the carried element, and where it drew it last is where it lies at the
+// drop: centred on the pointer, 400, 400.
 TEST_F(StripDragTest, ADragOutOfTheStripCarriesTheElementToItsDrop) {
-    auto* strip = LoadStrip();
+    auto* strip = LoadStrip<CInventory>("CInventory");
     Fill(strip, {"a", "b"});
     LayerFrames(6);
     EXPECT_EQ(strip->drag_state, CMultiElement::kIdle) << "a press that has hardly moved";
@@ -155,9 +157,13 @@ TEST_F(StripDragTest, ADragOutOfTheStripCarriesTheElementToItsDrop) {
     EXPECT_EQ(strip->drag_state, CMultiElement::kHeld);
     EXPECT_EQ(strip->GetSelectedName(), "a");
     EXPECT_TRUE(fired.empty()) << "carried while the button is held";
-    LayerFrames(2);
+    LayerFrames(1);
     EXPECT_EQ(fired.size(), 1u) << "the release drops";
-    LayerFrames(10);
+    ASSERT_EQ(strip->drag_state, CMultiElement::kDropped);
+    const hgeVector dropped = strip->GetCurrentElementPos();
+    EXPECT_EQ(dropped.x, 400.0f - 8) << "the 16 by 16 element about the pointer";
+    EXPECT_EQ(dropped.y, 400.0f - 8);
+    LayerFrames(11);
     EXPECT_EQ(strip->drag_state, CMultiElement::kIdle);
     EXPECT_EQ(strip->held, -1) << "a press beside the elements drags none";
     EXPECT_EQ(fired.size(), 1u);

@@ -19,6 +19,7 @@
 #include "hidden_object/find_game/glass_finding.h"
 #include "hidden_object/find_game/lupa_finding.h"
 #include "hidden_object/find_game/serial_xo.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -121,9 +122,9 @@ TEST_F(GameFactory, ALibraryAboveAddsItsClassesAndNoNumberWithoutOne) {
 // The game registers its classes before its engine exists: a refusal then goes to stderr.
 TEST(GameFactoryBeforeTheEngine, ARefusedRegistrationIsWrittenToStderr) {
     ASSERT_EQ(g_hge, nullptr);
-    testing::internal::CaptureStderr();
+    StderrCapture stderrCapture;
     RegisterGameClass(kPastTheTable, MakeGame<CJapanseCrosswordGame>);
-    const std::string written = testing::internal::GetCapturedStderr();
+    const std::string written = stderrCapture.Take();
     EXPECT_EQ(written, "Games: game type " + std::to_string(kPastTheTable) +
                            " names no class; nothing is registered\n");
 }

@@ -48,6 +48,7 @@
 #include "services/camera.h"
 #include "services/media/particle_system_cache.h"
 #include "services/translator.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -215,9 +216,9 @@ TEST_F(PhysicsGameTest, GoSavesThePlacementAndStopReplaysTheRunThenReloadsIt) {
     PlaceBox(0.0f, 300.0f);
 
     // The world has its ground from its making, so the save shows no "Error" box.
-    ::testing::internal::CaptureStderr();
+    StderrCapture stderrCapture;
     Click("ButtonGo");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("[Error]"), std::string::npos);
+    EXPECT_EQ(stderrCapture.Take().find("[Error]"), std::string::npos);
     EXPECT_EQ(g_physicsManager.paused, 0);
     EXPECT_EQ(game.running, 1);
     EXPECT_FALSE(Find("ButtonGo")->visible);

@@ -11,6 +11,7 @@
 #include "read_only_folder.h"
 #include "scenes/profile_manager.h"
 #include "scenes/user_file.h"
+#include "stderr_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -82,7 +83,7 @@ TEST_F(ProfileTest, HeldWritesReachTheDiskOnceWhenTheHolderEnds) {
         g_watchedProfiles = Profiles();
         g_writesFail = fails;
         g_userFileWrite = WatchingWrite;
-        testing::internal::CaptureStderr();
+        StderrCapture stderrCapture;
         {
             const HeldUserFiles held;
             StartGame();
@@ -90,7 +91,7 @@ TEST_F(ProfileTest, HeldWritesReachTheDiskOnceWhenTheHolderEnds) {
             m.GetCurrentProfile()->Save();
             EXPECT_TRUE(g_profilesOnDiskAtWrites.empty()) << "nothing written while held";
         }
-        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string log = stderrCapture.Take();
         g_userFileWrite = ::write;
         g_writesFail = false;
         EXPECT_EQ(g_profilesOnDiskAtWrites.size(), 2u) << "the profile and the options, each once";
@@ -298,9 +299,9 @@ TEST_F(ProfileTest, AProfileLeftOutIsNamedInTheLogWithTheReason) {
         SCOPED_TRACE(c.what);
         fs::remove_all(root_ / "data");
         WriteFile(Profiles() / "Eve" / "Eve.prf", c.bytes);
-        testing::internal::CaptureStderr();
+        StderrCapture stderrCapture;
         StartGame();
-        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string log = stderrCapture.Take();
         EXPECT_EQ(m.FindProfile(L"Eve"), nullptr);
         const std::string line = "the profile " + (Profiles() / "Eve" / "Eve.prf").string() + " cannot be read (" +
                                  c.reason + "); the player is left out of Players";
@@ -353,9 +354,9 @@ TEST_F(ProfileTest, DamagedOptionsKeepSafeVolumes) {
         WriteFile(Profiles() / "Eve" / "Eve.prf", Prf("Eve"));
         WriteFile(Profiles() / "Zed" / "Zed.prf", Prf("Zed"));
         WriteFile(Profiles() / "options.cfg", c.bytes);
-        testing::internal::CaptureStderr();
+        StderrCapture stderrCapture;
         StartGame();
-        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string log = stderrCapture.Take();
         EXPECT_EQ(m.musicVolume, c.music);
         EXPECT_EQ(m.soundVolume, c.sound);
         EXPECT_EQ(m.GetCurrentProfile()->name, c.current);
@@ -439,9 +440,9 @@ TEST_F(ProfileTest, ReplacingWritesTheNewProfileBeforeTheOldOnesGo) {
         g_watchedProfiles = Profiles();
         g_writesFail = fails;
         g_userFileWrite = WatchingWrite;
-        testing::internal::CaptureStderr();
+        StderrCapture stderrCapture;
         const bool replaced = m.ReplaceProfiles(L"Anna", "Novice", {L"Player", L"Boris"});
-        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string log = stderrCapture.Take();
         g_userFileWrite = ::write;
         EXPECT_EQ(replaced, !fails);
         ASSERT_FALSE(g_profilesOnDiskAtWrites.empty());
@@ -476,11 +477,11 @@ TEST_F(ProfileTest, AReadOnlyUserDataFolderLosesNothingSilently) {
     {
         const ReadOnlyFolder readOnly(Profiles() / "Player");
         const ReadOnlyFolder readOnlyProfiles(Profiles());
-        testing::internal::CaptureStderr();
+        StderrCapture stderrCapture;
         m.GetCurrentProfile()->settings.playMode = 2;
         EXPECT_FALSE(m.GetCurrentProfile()->Save());
         EXPECT_EQ(m.CreateProfile(L"Anna", "Novice")->name, L"Anna");
-        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string log = stderrCapture.Take();
         EXPECT_NE(log.find("Player.prf.tmp cannot be written (Permission denied)"), std::string::npos) << log;
         EXPECT_NE(log.find("Profiles/Anna cannot be made (Permission denied); the profile is not saved"),
                   std::string::npos)
@@ -492,9 +493,9 @@ TEST_F(ProfileTest, AReadOnlyUserDataFolderLosesNothingSilently) {
     fs::remove_all(game_);
     fs::create_directories(game_);
     const ReadOnlyFolder readOnly(game_);
-    testing::internal::CaptureStderr();
+    StderrCapture stderrCapture;
     StartGame();
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = stderrCapture.Take();
     ASSERT_NE(m.GetCurrentProfile(), nullptr) << "a first run in a read-only folder still plays";
     EXPECT_EQ(m.GetCurrentProfile()->name, L"Player");
     EXPECT_NE(log.find("Profiles/Player cannot be made (Permission denied)"), std::string::npos) << log;

@@ -8,6 +8,7 @@
 #include "os/module.h"
 #include "video/clip_files.h"
 #include "video/interface/video_theora_manager.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -62,13 +63,13 @@ TEST(VideoModule, LogsThroughTheProgramsLogFunction) {
         video_test::WriteClip(folder, "clip.ogv", recipe, [](int, int, int) { return 0x208020u; });
     std::ofstream(path + "_scale") << "wide";
     CVideoClip* clip = manager->CreateClip();
-    testing::internal::CaptureStderr();
+    StderrCapture stderrCapture;
     {
         std::lock_guard lock(g_programLogLock);
         g_programLog.clear();
     }
     EXPECT_TRUE(manager->OpenClip(clip, path.c_str()));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(stderrCapture.Take(), "");
     std::lock_guard lock(g_programLogLock);
     ASSERT_EQ(g_programLog.size(), 1u);
     EXPECT_EQ(g_programLog[0].rfind("theora: ", 0), 0u) << g_programLog[0];

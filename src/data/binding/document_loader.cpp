@@ -185,8 +185,20 @@ void LogXmlUnreadElement() {
     }
     const TiXmlDocument* document = unread.element->GetDocument();
     const char* source = document != nullptr && *document->Value() != '\0' ? document->Value() : "text";
-    LogXml("XML: %s, line %d: <%s> in <%s> is not read (out of its record's order, or no member of it)",
-           source, unread.element->Row(), unread.element->Value(), unread.parent->Value());
+    const XmlReadFailure& cause = unread.cause;
+    if (unread.element != unread.failedOptional || cause.parent == nullptr) {
+        LogXml("XML: %s, line %d: <%s> in <%s> is not read (out of its record's order, or no member of it)",
+               source, unread.element->Row(), unread.element->Value(), unread.parent->Value());
+    } else if (cause.found != nullptr) {
+        LogXml("XML: %s, line %d: <%s> in <%s> is not read: its <%s> of line %d has <%s> where the required "
+               "<%s> belongs",
+               source, unread.element->Row(), unread.element->Value(), unread.parent->Value(), cause.parent->Value(),
+               cause.parent->Row(), cause.found->Value(), cause.member);
+    } else {
+        LogXml("XML: %s, line %d: <%s> in <%s> is not read: its <%s> of line %d lacks the required <%s>", source,
+               unread.element->Row(), unread.element->Value(), unread.parent->Value(), cause.parent->Value(),
+               cause.parent->Row(), cause.member);
+    }
 }
 
 TiXmlElement* StartXmlDocument(TiXmlDocument* document, const char* root) {

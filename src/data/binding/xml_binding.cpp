@@ -30,7 +30,15 @@ void NoteXmlReadFailure(const char* member, const TiXmlElement& parent, const Ti
 
 void NoteXmlUnreadElement(const TiXmlElement& parent, const TiXmlElement& element) {
     if (t_unread.element == nullptr) {
-        t_unread = {&parent, &element};
+        t_unread.parent = &parent;
+        t_unread.element = &element;
+    }
+}
+
+void NoteXmlOptionalFailure(const TiXmlElement& element) {
+    if (t_unread.failedOptional == nullptr && t_readFailure.member != nullptr) {
+        t_unread.failedOptional = &element;
+        t_unread.cause = t_readFailure;
     }
 }
 

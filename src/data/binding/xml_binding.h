@@ -139,12 +139,19 @@ void NoteXmlReadFailure(const char* member, const TiXmlElement& parent, const Ti
 // The first element a record's read passed over (out of the order of the record's members,
 // or no member of it) and the element whose members were read, kept per thread until the
 // next ReadXml; ReadXml logs it, so that a data file never loses an element without a word.
+// An optional member whose element is there but does not read passes it over too: the first
+// such element is kept with the failure inside it, which the log line names (a game entry
+// without its <path> left its whole list of games out).
 struct XmlUnreadElement {
     const TiXmlElement* parent = nullptr;
     const TiXmlElement* element = nullptr;
+    const TiXmlElement* failedOptional = nullptr;
+    XmlReadFailure cause;
 };
 [[nodiscard]] const XmlUnreadElement& LastXmlUnreadElement();
 void NoteXmlUnreadElement(const TiXmlElement& parent, const TiXmlElement& element);
+// Keeps the failure just met inside the element of an optional member.
+void NoteXmlOptionalFailure(const TiXmlElement& element);
 void ForgetXmlUnreadElement();
 void LogXmlUnreadElement();
 
@@ -255,7 +262,8 @@ bool ReadMember(const XmlMember<T, MT, U>& m, const TiXmlElement& element, const
         ReadAttribute(m, element, record);
         return true;
     } else {
-        if (child != nullptr && XmlTagEquals(child->Value(), m.name)) {
+        const bool present = child != nullptr && XmlTagEquals(child->Value(), m.name);
+        if (present) {
             MT value{};  // a nested record's element starts from a fresh record
             BindParams params{{m.name, nullptr, nullptr}};
             if (GetBinding<MT>().FromElement(*child, &value, params)) {
@@ -265,6 +273,9 @@ bool ReadMember(const XmlMember<T, MT, U>& m, const TiXmlElement& element, const
             }
         }
         if constexpr (U == XmlUse::kOptional) {
+            if (present) {
+                NoteXmlOptionalFailure(*child);
+            }
             ClearXmlReadFailure();
             return true;
         } else {

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "engine_fixture.h"
 #include "fontgen/font_sheet.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -186,9 +187,9 @@ TEST_F(FontTest, BadFilesGiveEmptyFonts) {
 }
 
 TEST_F(FontTest, AMissingFileGivesAnEmptyFontSilently) {
-    ::testing::internal::CaptureStderr();
+    StderrCapture stderrCapture;
     hgeFont missing((Folder() + "/absent.fnt").c_str());
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(stderrCapture.Take(), "");
     EXPECT_EQ(missing.GetStringWidth(L"a"), 0);
 }
 

@@ -1,13 +1,12 @@
 #include "resource_fixture.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 #include "fontgen/png_writer.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -65,29 +64,10 @@ std::string ResourceTest::Png(int w, int h, uint32_t colour) {
     return {png.begin(), png.end()};
 }
 
-namespace {
-
-// Where the sanitizer runtime writes its reports; absent from a build without one.
-extern "C" [[gnu::weak]] void __sanitizer_set_report_fd(void* fd);
-
-void SetSanitizerReportFd(int fd) {
-    if (__sanitizer_set_report_fd != nullptr && fd >= 0) {
-        __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<intptr_t>(fd)));
-    }
-}
-
-}  // namespace
-
 std::vector<std::string> ResourceTest::LogOf(const std::function<void()>& run) {
-    // The sanitizers report to the stderr the program started with, not into the capture:
-    // a report taken in with the log would go down with the program unseen.
-    const int startStderr = dup(STDERR_FILENO);
-    SetSanitizerReportFd(startStderr);
-    testing::internal::CaptureStderr();
+    StderrCapture capture;
     run();
-    std::istringstream text(testing::internal::GetCapturedStderr());
-    SetSanitizerReportFd(STDERR_FILENO);
-    close(startStderr);
+    std::istringstream text(capture.Take());
     std::vector<std::string> lines;
     for (std::string line; std::getline(text, line);) {
         lines.push_back(line);

@@ -13,6 +13,7 @@
 
 #include "core/globals.h"
 #include "core/memory_file_system.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -110,9 +111,9 @@ TEST_F(DocumentLoader, BindingFailureStillLoadsAndIsLogged) {
     WriteDisk("<S>\n<name>x</name>\n</S>");
     TSample sample;
     sample.name = "kept";
-    testing::internal::CaptureStderr();
+    StderrCapture stderrCapture;
     EXPECT_TRUE(LoadXmlWithPackFallback(path_.c_str(), "S", &sample));
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = stderrCapture.Take();
     EXPECT_EQ(sample.name, "kept");
     EXPECT_NE(log.find(path_), std::string::npos) << log;
     EXPECT_NE(log.find("<name>"), std::string::npos) << log;
@@ -123,9 +124,9 @@ TEST_F(DocumentLoader, BindingFailureStillLoadsAndIsLogged) {
 TEST_F(DocumentLoader, AnElementOutOfOrderIsLoggedWithItsPlace) {
     WriteDisk("<S>\n<value>1</value>\n<size>2</size>\n<name>x</name>\n</S>");
     TSample sample;
-    testing::internal::CaptureStderr();
+    StderrCapture stderrCapture;
     EXPECT_TRUE(LoadXmlWithPackFallback(path_.c_str(), "S", &sample));
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = stderrCapture.Take();
     EXPECT_EQ(sample.value, 1);
     EXPECT_EQ(sample.name, "") << "name was met after an element of no member";
     EXPECT_NE(log.find(path_ + ", line 3: <size> in <S> is not read"), std::string::npos) << log;
@@ -155,9 +156,9 @@ TEST_F(DocumentLoader, SavingReplacesTheFileWholeOrNotAtAll) {
     // The new text cannot be written beside the file: the saved one stays as it was.
     std::filesystem::create_directory(temporary);
     sample.value = 8;
-    testing::internal::CaptureStderr();
+    StderrCapture unwritten;
     EXPECT_FALSE(SaveXmlFile(path_.c_str(), "S", sample));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(temporary), std::string::npos);
+    EXPECT_NE(unwritten.Take().find(temporary), std::string::npos);
     ASSERT_TRUE(LoadXmlWithPackFallback(path_.c_str(), "S", &read));
     EXPECT_EQ(read.value, 7);
 
@@ -165,9 +166,9 @@ TEST_F(DocumentLoader, SavingReplacesTheFileWholeOrNotAtAll) {
     std::filesystem::remove(temporary);
     const std::string folder = (folder_ / "folder").string();
     std::filesystem::create_directory(folder);
-    testing::internal::CaptureStderr();
+    StderrCapture unreplaced;
     EXPECT_FALSE(SaveXmlFile(folder.c_str(), "S", sample));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be replaced"), std::string::npos);
+    EXPECT_NE(unreplaced.Take().find("cannot be replaced"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(folder + ".tmp"));
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/binding/document_loader.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -109,9 +110,9 @@ TEST(XmlBinding, ReadsMembersOnlyInDeclarationOrder) {
         SCOPED_TRACE(c.xml);
         Xml xml(c.xml);
         TOuter value;
-        testing::internal::CaptureStderr();
+        StderrCapture stderrCapture;
         EXPECT_EQ(ReadXml(xml.root(), &value), c.read);
-        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string log = stderrCapture.Take();
         EXPECT_EQ(value.count, c.count);
         EXPECT_EQ(value.flag, c.flag);
         EXPECT_EQ(value.level, c.level);
@@ -119,6 +120,40 @@ TEST(XmlBinding, ReadsMembersOnlyInDeclarationOrder) {
         const TiXmlElement* unread = LastXmlUnreadElement().element;
         EXPECT_EQ(unread != nullptr ? unread->Value() : "", c.unread);
         EXPECT_EQ(log.find("<" + c.unread + ">") != std::string::npos, !c.unread.empty()) << log;
+    }
+}
+
+// A list of records as a record's last member: an item that lacks a required member leaves
+// the whole list out, and the log line says which item lacks what (a game entry without its
+// <path> took every game of its sub-location with it, without a word).
+struct TListLast {
+    int count = 0;
+    std::vector<TInner> items;
+};
+
+constexpr auto XmlMembers(const TListLast*) {
+    return XmlMemberList{XmlRequired("count", &TListLast::count), XmlOptional("items", &TListLast::items)};
+}
+
+TEST(XmlBinding, AListLeftOutForAnItemsMissingMemberNamesTheItemAndTheMember) {
+    const struct {
+        const char* xml;
+        const char* logged;
+    } cases[] = {
+        {"<r><count>1</count>\n<items><item><a>1</a></item>\n<item><b>x</b></item></items></r>",
+         "line 2: <items> in <r> is not read: its <item> of line 3 has <b> where the required <a> belongs"},
+        {"<r><count>1</count>\n<items>\n<item/></items></r>",
+         "line 2: <items> in <r> is not read: its <item> of line 3 lacks the required <a>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        Xml xml(c.xml);
+        TListLast value;
+        StderrCapture stderrCapture;
+        EXPECT_TRUE(ReadXml(xml.root(), &value));
+        const std::string log = stderrCapture.Take();
+        EXPECT_TRUE(value.items.empty());
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     }
 }
 

@@ -284,6 +284,8 @@ TEST_F(GraphicsTest, AOneColourTextureStretchedDrawsWhatTheGeneralPathDraws) {
         {"additive", 0x60FFA0FF, true, 0xFFFFFFFF, BLEND_COLORMUL | BLEND_ALPHAADD},
         {"opaque, untinted", 0xFF3070A0, true, kWhite, BLEND_DEFAULT},
         {"one texel of another colour", kBlack, true, 0x7FFFFFFF, BLEND_DEFAULT, 5},
+        {"the first texel of another colour", kBlack, true, 0x7FFFFFFF, BLEND_DEFAULT, 0},
+        {"the last texel of another colour", kBlack, true, 0x7FFFFFFF, BLEND_DEFAULT, 4 * 4 - 1},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "scoped_env.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -110,9 +111,9 @@ TEST(Desktop, HeadlessSizeComesFromTheSetting) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting ? c.setting : "(unset)");
         ScopedEnv desktop("KELMORA_DESKTOP", c.setting);
-        testing::internal::CaptureStderr();
+        StderrCapture stderrCapture;
         const os::Size size = os::DesktopSize();
-        testing::internal::GetCapturedStderr();
+        stderrCapture.Take();
         EXPECT_EQ(size.width, c.width);
         EXPECT_EQ(size.height, c.height);
     }
@@ -147,9 +148,9 @@ TEST(User, NameIsNeverEmpty) {
 }
 
 TEST(MessageBox, GoesToStandardError) {
-    testing::internal::CaptureStderr();
+    StderrCapture stderrCapture;
     os::ShowMessageBox("Kelmora", "Cannot find Data/main.res");
-    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::string printed = stderrCapture.Take();
     EXPECT_NE(printed.find("Kelmora"), std::string::npos);
     EXPECT_NE(printed.find("Cannot find Data/main.res"), std::string::npos);
 }

@@ -7,6 +7,7 @@
 
 #include "os/module.h"
 #include "vfs/virtual_file_system.h"
+#include "stderr_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -53,9 +54,9 @@ TEST(Module, LogsThroughTheProgramsLogFunction) {
     g_programLog.clear();
     char stranger[] = "not from the module";
     char* pointer = stranger;
-    testing::internal::CaptureStderr();
+    StderrCapture stderrCapture;
     vfs->FreeFile(&pointer);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(stderrCapture.Take(), "");
     ASSERT_EQ(g_programLog.size(), 1u);
     EXPECT_EQ(g_programLog[0].rfind("VFS: ", 0), 0u) << g_programLog[0];
     EXPECT_NE(g_programLog[0].find("did not hand out"), std::string::npos) << g_programLog[0];

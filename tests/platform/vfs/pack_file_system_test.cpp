@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "zip/zip_writer.h"
+#include "stderr_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -121,9 +122,9 @@ TEST_F(PackFileSystemTest, NamesThatLeaveTheFolderAreRefused) {
                              nullptr};
     for (const char* name : refused) {
         SCOPED_TRACE(name ? name : "(null)");
-        testing::internal::CaptureStderr();
+        StderrCapture stderrCapture;
         EXPECT_EQ(Read(vfs, name), std::nullopt);
-        testing::internal::GetCapturedStderr();
+        stderrCapture.Take();
     }
     EXPECT_EQ(Read(vfs, "Data/x.xml"), "x");
 }
@@ -132,9 +133,9 @@ TEST_F(PackFileSystemTest, PackEntriesNamedWithDotDotAreNotServed) {
     Write(base_ / "evil.txt", "outside");
     WritePack({{"../evil.txt", "escaped"}, {"Data/../evil.txt", "escaped"}, {"Data/good.xml", "good"}});
     PackFileSystem vfs(game_);
-    testing::internal::CaptureStderr();
+    StderrCapture stderrCapture;
     vfs.Init();
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = stderrCapture.Take();
     EXPECT_NE(log.find("ignored the pack entry"), std::string::npos) << log;
     EXPECT_TRUE(vfs.IsPackActive());
     EXPECT_EQ(Read(vfs, "evil.txt"), std::nullopt);
@@ -149,9 +150,9 @@ TEST_F(PackFileSystemTest, HostileEntriesAreSkippedAndTheRestServed) {
         SCOPED_TRACE(name);
         WritePack({{"Data/good.xml", "good"}, {"Data/Sub/deep.xml", "deep"}, {name, "evil"}});
         PackFileSystem vfs(game_);
-        testing::internal::CaptureStderr();
+        StderrCapture stderrCapture;
         vfs.Init();
-        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string log = stderrCapture.Take();
         EXPECT_NE(log.find("ignored the pack entry"), std::string::npos) << log;
         EXPECT_TRUE(vfs.IsPackActive());
         EXPECT_EQ(Read(vfs, "Data/good.xml"), "good");
@@ -182,9 +183,9 @@ TEST_F(PackFileSystemTest, DamagedPackFailsClearlyAndTheDiskIsUsed) {
         SCOPED_TRACE(c.name);
         Write(game_ / "Packs" / "pack.dat", c.bytes);
         PackFileSystem vfs(game_);
-        testing::internal::CaptureStderr();
+        StderrCapture stderrCapture;
         vfs.Init();
-        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string log = stderrCapture.Take();
         EXPECT_FALSE(vfs.IsPackActive());
         EXPECT_NE(log.find("pack"), std::string::npos) << log;
         EXPECT_EQ(Read(vfs, "Data/a.xml"), "disk");
@@ -205,11 +206,11 @@ TEST_F(PackFileSystemTest, DamagedEntryIsLoggedAndNeverServedFromThePack) {
         WriteDisk("Data/a.xml", "disk");
         WriteDisk("Data/b.xml", "disk");
         PackFileSystem vfs(game_);
-        testing::internal::CaptureStderr();
+        StderrCapture stderrCapture;
         vfs.Init();
         const std::string damagedName = damaged ? "Data/b.xml" : "Data/a.xml";
         EXPECT_EQ(Read(vfs, damagedName.c_str()), "disk");
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("pack"), std::string::npos);
+        EXPECT_NE(stderrCapture.Take().find("pack"), std::string::npos);
     }
 }
 
@@ -238,9 +239,9 @@ TEST_F(PackFileSystemTest, BuffersLiveUntilFreed) {
     char stranger[] = "not from the module";
     for (char* pointer : {stale, static_cast<char*>(stranger)}) {
         char* kept = pointer;
-        testing::internal::CaptureStderr();
+        StderrCapture stderrCapture;
         vfs.FreeFile(&pointer);
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("did not hand out"), std::string::npos);
+        EXPECT_NE(stderrCapture.Take().find("did not hand out"), std::string::npos);
         EXPECT_EQ(pointer, kept);
     }
     vfs.FreeFile(nullptr);

@@ -383,6 +383,21 @@ TEST_F(StripTest, ThePanelOpensWithTheFirstElementAndClosesWithTheLast) {
                                         CInventory::kClosed}));
 }
 
+// A panel scrolled to its third of five items and then emptied (every item used) starts
+// again at its first slot: its back arrow no longer shows a scroll that has nowhere to go.
+TEST_F(StripTest, AnEmptiedPanelScrollsBackToItsStart) {
+    auto* panel = LoadStrip<CInventory>("CInventory");
+    Fill(panel, {"a", "b", "c", "d", "e"});
+    panel->first = 2;
+    LayerFrames(2);
+    ASSERT_TRUE(panel->left_button->enable);
+    g_store = {};
+    panel->Refresh(true);
+    LayerFrames(2);
+    EXPECT_EQ(panel->first, 0);
+    EXPECT_FALSE(panel->left_button->enable);
+}
+
 TEST_F(StripTest, RefreshShowsTheSubGameGroupOrTheMainList) {
     auto* panel = LoadStrip<CInventory>("CInventory");
     for (const char* name : {"a", "b", "c"}) {

@@ -84,15 +84,17 @@ void CInventory::TakeSnapshotOnKey() {
     snapshot_key_was_down = down;
 }
 
+// An emptied panel starts again at its first slot, as a strip does whose last element is
+// removed: left where it was scrolled to, it kept its back arrow enabled over nothing.
 void CInventory::UpdateDescription() {
     auto* text = dynamic_cast<CText*>(desc_control);
+    first = std::max(std::min(first, GetElementCount() - 1), 0);
     if (elements.empty()) {
         if (text != nullptr) {
             text->SetText(g_translator.Translate("inventory_text_empty"));
         }
         return;
     }
-    first = std::max(std::min(first, GetElementCount() - 1), 0);
     if (text != nullptr) {
         const std::wstring localized = g_localizationTable.Localize(elements[first].name_desc.c_str());
         text->SetText(FormatTextW(L"%ls", localized.c_str()));

@@ -911,7 +911,11 @@ void CMultiElement::DrawLayer(StripElement& element, ElementLayer& layer, int i,
                                0.0f, element.scale);
         layer.sprite->SetTextureRect(x, y, w, h);
     }
-    if (auto* counter = dynamic_cast<CText*>(template_text); counter != nullptr && !layer.counter_text.empty()) {
+    // A count set again stacks a new layer on the element, each with its count: only the last,
+    // the current one, is drawn, where all of them would smudge into one another.
+    const bool currentCount = &layer == &element.layers.back();
+    if (auto* counter = dynamic_cast<CText*>(template_text);
+        counter != nullptr && currentCount && !layer.counter_text.empty()) {
         const hgeVector home = counter->pos;
         counter->SetPosV(slot + layer.text_offset);
         counter->DrawLine(layer.counter_text.c_str(), 0);

@@ -86,8 +86,8 @@ TEST_F(DemoStoryTest, TheHarbourOpensWithTheMasterBorisAndANarration) {
 
     ASSERT_GE(FramesUntil([&] { return talk->GetPhraseIndex() == 1 && talk->GetBlackAlpha() == 0.0f; }), 0);
     LayerFrames(20);
-    EXPECT_EQ(TextOf(talk, "pers_name"), L"Борис");
-    EXPECT_EQ(TextOf(talk, "pers_text"), L"Журнал где-то на пристани. Ищи у фонаря!");
+    EXPECT_EQ(TextOf(talk, "pers_name"), L"Boris");
+    EXPECT_EQ(TextOf(talk, "pers_text"), L"The logbook is somewhere on the pier. Look by the lantern!");
     Snapshot();
     EXPECT_TRUE(Near(Pixel(28, 50), kQuay, 8)) << "the harbour master has gone";
     EXPECT_TRUE(Near(Pixel(100, 50), kBoris, 8)) << "Boris's portrait";

@@ -102,27 +102,39 @@ TEST_F(DemoInventoryTest, ThePanelOpensShowsTheItemAndCloses) {
     FreePngImage(pixels);
 }
 
-// Scrolled to its last three of five items, the strip shows no item left of its first slot
-// (the help button stands there): the sample's strip draws without a picture of its own that
-// would cut the neighbours off.
-class DemoStripScrolledTest : public DemoInventoryTest {
+// Five items in a strip of three slots: only the shown three are drawn, never the item before
+// the first shown (the help button stands there once the strip is scrolled) nor the one after
+// the last shown. The sample's strip draws without a picture of its own that would cut the
+// neighbours off.
+struct StripProbe {
+    int x;
+    bool drawn;
+    const char* what;
+};
+
+struct StripCase {
+    int first;
+    float layerX;  // moves the shown slots onto the 128-pixel test screen
+    std::vector<StripProbe> probes;
+};
+
+class DemoStripScrolledTest : public DemoInventoryTest, public testing::WithParamInterface<StripCase> {
 protected:
     [[nodiscard]] std::string InputScript() const override { return {}; }
 };
 
-TEST_F(DemoStripScrolledTest, ItemsBeforeTheFirstShownStayHidden) {
+TEST_P(DemoStripScrolledTest, OnlyTheShownSlotsDrawTheirItems) {
     ASSERT_TRUE(g_guiManager.LoadLayer(2));
-    // The first slot, at (256, 720), stands at (100, 40) of the 128-pixel test screen.
-    g_guiManager.Layer(2)->offset = {-156.0f, -680.0f};
+    g_guiManager.Layer(2)->offset = {GetParam().layerX, -680.0f};
     auto* inventory = dynamic_cast<CInventory*>(g_guiManager.FindGui(2, "inventory"));
     ASSERT_NE(inventory, nullptr);
     for (const char* name : {"lamp0", "lamp1", "lamp2", "lamp3", "lamp4"}) {
         g_demoStore.AddItem(name, -1, 1, 0, CInventoryItemStore::kMainList);
     }
     inventory->Refresh(true);
-    inventory->first = 2;
+    inventory->first = GetParam().first;
     LayerFrames(6);
-    ASSERT_EQ(inventory->first, 2);
+    ASSERT_EQ(inventory->first, GetParam().first);
     std::ifstream file(SnapshotPath(), std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     int width = 0;
@@ -132,14 +144,20 @@ TEST_F(DemoStripScrolledTest, ItemsBeforeTheFirstShownStayHidden) {
                                      static_cast<uint32_t>(bytes.size()), &width, &height, &colourType);
     ASSERT_NE(pixels, nullptr);
     const int channels = colourType == 2 ? 3 : 4;
-    const auto green = [&](int x, int y) {
-        const uint8_t* p = pixels + (static_cast<size_t>(y) * width + x) * channels;
-        return p[1] == 0xFF && p[0] == 0x00;
-    };
-    EXPECT_TRUE(green(110, 50)) << "the first shown item";
-    EXPECT_FALSE(green(60, 50)) << "the item before it";
-    EXPECT_FALSE(green(10, 50)) << "two before it";
+    for (const StripProbe& probe : GetParam().probes) {
+        const uint8_t* p = pixels + (static_cast<size_t>(50) * width + probe.x) * channels;
+        EXPECT_EQ(p[1] == 0xFF && p[0] == 0x00, probe.drawn) << probe.what;
+    }
     FreePngImage(pixels);
 }
+
+// The first slot stands at x 256 of the layer, a slot is 64 wide, an item 48.
+INSTANTIATE_TEST_SUITE_P(
+    ScrolledAndFull, DemoStripScrolledTest,
+    testing::Values(StripCase{2, -156.0f,
+                              {{110, true, "the first shown item"},
+                               {60, false, "the item before it"},
+                               {10, false, "two before it"}}},
+                    StripCase{0, -374.0f, {{20, true, "the last shown item"}, {84, false, "the item after it"}}}));
 
 }  // namespace

@@ -69,7 +69,7 @@ protected:
                 <sprites><spt>blue</spt></sprites></ctrl>
             <ctrl><type>Button</type><name>right</name><id>2</id><pos x="300" y="0"/><width>16</width><height>16</height>
                 <sprites><spt>blue</spt></sprites></ctrl>
-            <ctrl><type>Text</type><name>counter</name><pos x="0" y="0"/><width>20</width><height>10</height>
+            <ctrl><type>Text</type><name>counter</name><id>3</id><pos x="0" y="0"/><width>20</width><height>10</height>
                 <visible>0</visible><font_name>fnt</font_name></ctrl>)");
     }
 
@@ -257,6 +257,34 @@ TEST_F(StripTest, PartsCountersAndTheirDrag) {
     EXPECT_EQ(strip->GetElementCount(), 1) << "a name without a description adds nothing";
 }
 
+// An element whose count is set again takes a layer per count; its slot shows one count,
+// the last. The counter's font lights one column per digit, each digit another: "2" the
+// first of its three, "3" the second, "4" the third ("x" lights none).
+TEST_F(StripTest, ARecountedElementShowsOnlyItsLastCount) {
+    Files()["digits.png"] = PngOf(12, 8, [](int x, int) { return x == 0 || x == 4 || x == 8 ? 0xFFFFFFFFu : 0u; });
+    Files()["digits.fnt"] =
+        "[HGEFONT]\nBitmap=digits.png\nChar=\"2\",0,0,3,8,0,0\nChar=\"3\",3,0,3,8,0,0\n"
+        "Char=\"4\",6,0,3,8,0,0\nChar=\"x\",9,0,3,8,0,0\n";
+    UseMainResources(R"(Font fnt { filename = "digits.fnt" })");
+    // The count stands right of the 16-pixel picture, so no layer's picture covers another's count.
+    auto* strip = LoadStrip("CMultiElement", "<text_delta_x>20</text_delta_x>", R"(<pos x="10" y="40"/>)");
+    Describe("crystal");
+    g_store.AddItem("crystal", -1, 2, 0, CInventoryItemStore::kMainList);
+    strip->AddElement("crystal", 1, -1, 0, false, false);
+    for (int count : {3, 4}) {
+        g_store.FindInventoryItem("crystal", CInventoryItemStore::kMainList)->count = count;
+        strip->SetElementCount("crystal", 0, 0, false);
+    }
+    Draw([&] { strip->Render(); });
+    std::vector<int> lit;
+    for (int x = 0; x < kSize; ++x) {
+        if (Pixel(x, 44) == 0xFFFFFFFFu) {
+            lit.push_back(x);
+        }
+    }
+    EXPECT_EQ(lit, std::vector<int>{35}) << "\"x4\" alone: its digit's lit column, 5 right of the count's place";
+}
+
 TEST_F(StripTest, TheLastPartBuildsTheGeneralObjectOnce) {
     auto* strip = LoadStrip();
     Describe("vase").parts_names = {"shard1", "shard2"};
@@ -359,6 +387,21 @@ TEST_F(StripTest, ThePanelOpensWithTheFirstElementAndClosesWithTheLast) {
     }
     EXPECT_EQ(states, (std::vector<int>{CInventory::kOpening, CInventory::kOpen, CInventory::kClosing,
                                         CInventory::kClosed}));
+}
+
+// A panel scrolled to its third of five items and then emptied (every item used) starts
+// again at its first slot: its back arrow no longer shows a scroll that has nowhere to go.
+TEST_F(StripTest, AnEmptiedPanelScrollsBackToItsStart) {
+    auto* panel = LoadStrip<CInventory>("CInventory");
+    Fill(panel, {"a", "b", "c", "d", "e"});
+    panel->first = 2;
+    LayerFrames(2);
+    ASSERT_TRUE(panel->left_button->enable);
+    g_store = {};
+    panel->Refresh(true);
+    LayerFrames(2);
+    EXPECT_EQ(panel->first, 0);
+    EXPECT_FALSE(panel->left_button->enable);
 }
 
 TEST_F(StripTest, RefreshShowsTheSubGameGroupOrTheMainList) {

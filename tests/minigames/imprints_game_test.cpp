@@ -214,13 +214,27 @@ TEST_F(ImPrintsTest, TheSaveKeepsTheStageInTheFirstStateAndTheCellStatesInTheSec
     EXPECT_EQ(restored->Cells()[kLamp0].current_state, 2);
 
     for (const auto& [from, to] :
-         {std::pair{"<state>1</state>", "<state>11</state>"},
-          std::pair{"<state>1</state>", "<state>-1</state>"}, std::pair{"<x>70</x>", "<x>inf</x>"}}) {
+         {std::pair{"<state>1</state>", "<state>-1</state>"}, std::pair{"<x>70</x>", "<x>inf</x>"}}) {
         SCOPED_TRACE(to);
         std::string hostile = text;
         hostile.replace(hostile.find(from), std::string(from).size(), to);
         EXPECT_FALSE(restored->Deserialize(hostile));
         EXPECT_EQ(restored->Stage(), 1);
+    }
+
+    // A stage past the last is the finished game, the largest int too.
+    for (const char* past : {"<state>11</state>", "<state>2147483647</state>"}) {
+        SCOPED_TRACE(past);
+        std::string finished = text;
+        finished.replace(finished.find("<state>1</state>"), 16, past);
+        auto done = std::make_unique<CImPrintsGame>();
+        Own(*done, {});
+        TLocationState saved;
+        saved.stateText4 = finished;
+        EXPECT_TRUE(done->Activate(&saved, false));
+        EXPECT_EQ(done->Stage(), CImPrintsGame::kStages);
+        Play(*done, 2);
+        EXPECT_TRUE(done->m_fieldSolved);
     }
 
     // A state index a cell has no picture for is kept with the rest: the cell shows its first.
@@ -229,8 +243,9 @@ TEST_F(ImPrintsTest, TheSaveKeepsTheStageInTheFirstStateAndTheCellStatesInTheSec
     stray.replace(first, stray.find("</param>", first) - first, "<param>7");
     auto resumed = std::make_unique<CImPrintsGame>();
     Own(*resumed, {});
-    host.stateText4 = stray;
-    EXPECT_TRUE(resumed->Activate(&host, false));
+    TLocationState saved;
+    saved.stateText4 = stray;
+    EXPECT_TRUE(resumed->Activate(&saved, false));
     EXPECT_EQ(resumed->Cells()[0].current_state, 7);
     EXPECT_EQ(resumed->Cells()[kLoose1].position, hgeVector(70, 45));
     resumed.reset();

@@ -166,8 +166,11 @@ bool CImPrintsGame::Deserialize(const std::string& text) {
     if (!ReadSaveRecordWith(text, &record, ReadSerializeImPrints)) {
         return false;
     }
-    if (record.state < 0 || record.state > kStages) {
-        LogRefusedSave("the stage is out of range", std::to_string(record.state).c_str());
+    // A stage below the first has no imprint to move and would never end; one past the last
+    // is the finished game, taken as the stage after the last (the next stage is counted from
+    // it, so the largest int would overflow).
+    if (record.state < 0) {
+        LogRefusedSave("the stage is below the first", std::to_string(record.state).c_str());
         return false;
     }
     const size_t count = std::min({Cells().size(), record.rotates.float_array.size(),
@@ -181,7 +184,7 @@ bool CImPrintsGame::Deserialize(const std::string& text) {
             return false;
         }
     }
-    m_save.state = record.state;
+    m_save.state = std::min(record.state, kStages);
     for (size_t i = 0; i < count; ++i) {
         TSpriteStates& cell = Cells()[i];
         cell.position = record.positions.hge_vec_array[i];

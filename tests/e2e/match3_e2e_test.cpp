@@ -1,15 +1,17 @@
 // The real program played headless through the boathouse's match-3 games: the shell tray
 // (game 50, classic), reached over the gangway from the quay, is opened, changed by a swap,
-// left and opened again from its saved board, and won by one swap; the shell chain (52, spend
-// mode) by a chain over its three pearls; the shell rows (53, stretch mode) by pulling a column
-// down one shell; the shell gun (54), after its tutorial card, by one shot; the shell mine (55),
-// opened in the cellar under the boathouse, by the bomb picked up there; the stuck shells (56)
-// offer to deal again; the shell reef (58) is solved whole by one line over its traps and its
-// hidden bonus; the shell drift (59), opened in the cellar, gives its seven kelps to the tri
-// picked up there; the twin shells (117) leave together once a swap kept by the click limit
-// brings them side by side; the anchor (118) sinks off the board under a line. The location
-// keeps the play mode of its first match-3 game, so each game has a run of its own. The shell
-// basket (51, group mode) is the game-type table's match-3 row.
+// left and opened again from its saved board, and won by one swap; the shell basket (51,
+// group mode), the shell chain (52, spend mode) and the shell rows (53, stretch mode), each
+// left after a move that takes nothing and opened again, by a click on its pearls, a chain
+// over them and a column pulled down one shell; the shell gun (54), after its tutorial card,
+// left with its first row and opened again, by one shot; the shell mine (55), opened in the
+// cellar under the boathouse, by the bomb picked up there; the stuck shells (56) offer to
+// deal again; the shell reef (58) is solved whole by one line over its traps and its hidden
+// bonus; the shell drift (59), opened in the cellar, gives its seven kelps to the tri picked
+// up there; the twin shells (117) leave together once a swap kept by the click limit brings
+// them side by side; the anchor (118) sinks off the board under a line. The location keeps
+// the play mode of its first match-3 game, so each game has a run of its own. The shell
+// basket is also the game-type table's match-3 row.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -82,6 +84,28 @@ protected:
     [[nodiscard]] std::string Opened(const std::string& opener) const {
         return ToScene() + Match3Opened(*this, opener);
     }
+    // The board's window closed by a click outside it, and its board opened again from the
+    // state it was left in, at rest.
+    [[nodiscard]] std::string LeftAndOpenedAgain(const std::string& opener) const {
+        return Move(60, kOutside) + Click(10, kOutside) + Move(kWindowFade, Opener(opener)) +
+               Click(10, Opener(opener)) + Move(kBoardSettles, kOutside);
+    }
+    // The game left for the main menu (Escape, "Main menu") and played on (Play, the map's
+    // OK), and the board opened again from the state it was left in, at rest: a click outside
+    // a gun board's window would fire the gun as well as close the window.
+    [[nodiscard]] std::string LeftForTheMenuAndOpenedAgain(const std::string& opener) const {
+        constexpr Point kMenuMainMenu{512, 404};
+        constexpr Point kMenuPlay{512, 316};
+        constexpr Point kMapOkButton{944, 656};
+        return "+60 key ESCAPE\n" + Tap(40, kMenuMainMenu) + Move(10, kOutside) + Tap(200, kMenuPlay) +
+               Move(10, kOutside) + Tap(142, kMapOkButton) + Move(10, kOutside) +
+               Move(kGameShown - kMapOk, Opener(opener)) + Click(10, Opener(opener)) + Move(kBoardSettles, kOutside);
+    }
+    // The window's two openings and its finish, as the log tells them.
+    static std::vector<std::string> OpenedTwiceAndFinished(int game) {
+        const std::string window = "Sub-game window: game " + std::to_string(game);
+        return {window + " opens over game 2", window + " opens over game 2", window + " is finished"};
+    }
     // The shell tray is placed by its middle.
     [[nodiscard]] Point Tray() const {
         return ReadPoint(Between(Read("Subs/sub0/game2.xml"), "<name>m3_tray</name>", "</position>"));
@@ -142,9 +166,13 @@ TEST_F(TrayOverTheGangwayTest, TheShellTrayResumesTheBoardItWasLeftWithAndALineO
     EXPECT_TRUE(back.Near(above.x, above.y, kStarRgb)) << "the starfish above it " << std::hex << back.Rgb(above.x, above.y);
 }
 
-TEST_F(Match3E2eTest, TheShellChainInSpendModeIsWonByAChainOverThreePearls) {
+// A chain of two pearls, shorter than a line, is let go: the press is a move and nothing
+// goes. The board is left and opened again, and the chain over the three pearls wins it.
+TEST_F(Match3E2eTest, TheShellChainInSpendModeLeftAfterAShortChainIsWonByAChainOverThreePearls) {
     const std::string board = "Subs/sub52/match3.xml";
     std::string script = Opened("opener_m3_spend");
+    script += Move(10, Match3Cell(board, 0, 4)) + Press(4) + Move(6, Match3Cell(board, 1, 4)) + Release(6);
+    script += LeftAndOpenedAgain("opener_m3_spend");
     script += Move(10, Match3Cell(board, 0, 3)) + Press(4);
     script += Move(6, Match3Cell(board, 0, 4)) + Move(6, Match3Cell(board, 1, 4));
     const int chained = LastFrame(script) + 3;
@@ -152,7 +180,7 @@ TEST_F(Match3E2eTest, TheShellChainInSpendModeIsWonByAChainOverThreePearls) {
     const int taken = LastFrame(script) + 30;
 
     const RunResult run = Run(LastFrame(script) + kLineGoes, {chained, taken}, script);
-    ExpectExit(run, {"Sub-game window: game 52 opens over game 2", "Sub-game window: game 52 is finished"});
+    ExpectExit(run, OpenedTwiceAndFinished(52));
     const Snapshot chain(SnapshotPath(chained));
     const Snapshot after(SnapshotPath(taken));
     ASSERT_TRUE(chain.Loaded() && after.Loaded());
@@ -171,18 +199,42 @@ TEST_F(Match3E2eTest, TheShellChainInSpendModeIsWonByAChainOverThreePearls) {
         << std::hex << after.Rgb(corner.x, corner.y) << " where " << chain.Rgb(above.x, above.y) << " fell";
 }
 
-// 12 pixels start the drag of the middle column, 48 more take it down one shell.
-TEST_F(Match3E2eTest, TheShellRowsInStretchModeAreWonByPullingAColumnDown) {
+// A click on the top right shell, which joins no group of a line's length, is a move that
+// takes nothing. The shell basket is left and opened again, its pearls where they were, and a
+// click on one takes the three.
+TEST_F(Match3E2eTest, TheShellBasketInGroupModeLeftAfterAClickIsWonByItsPearls) {
+    const std::string board = "Subs/sub51/match3.xml";
+    const Point pearl = Match3Cell(board, 0, 4);
+    std::string script = Opened("opener_m3_group") + Tap(10, Match3Cell(board, 4, 0)) + Move(10, kOutside);
+    script += LeftAndOpenedAgain("opener_m3_group");
+    const int resumed = LastFrame(script);
+    script += Tap(10, pearl) + Move(10, kOutside);
+
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {resumed}, script);
+    ExpectExit(run, OpenedTwiceAndFinished(51));
+    const Snapshot back(SnapshotPath(resumed));
+    ASSERT_TRUE(back.Loaded());
+    EXPECT_TRUE(back.Near(pearl.x, pearl.y, kPearlRgb)) << std::hex << back.Rgb(pearl.x, pearl.y);
+}
+
+// The top row pulled one shell to the right lines nothing up and snaps back: a move. The
+// board is left and opened again; there 12 pixels start the drag of the middle column, 48
+// more take it down one shell.
+TEST_F(Match3E2eTest, TheShellRowsInStretchModeLeftAfterAPullAreWonByPullingAColumnDown) {
     const std::string board = "Subs/sub53/match3.xml";
     const Point pearl = Match3Cell(board, 2, 3);
+    const Point topRow = Match3Cell(board, 1, 0);
     std::string script = Opened("opener_m3_stretch");
+    script += Move(10, topRow) + Press(4) + Move(4, {topRow.x + 12, topRow.y}) + Move(4, {topRow.x + 60, topRow.y}) +
+              Release(10);
+    script += LeftAndOpenedAgain("opener_m3_stretch");
     script +=
         Move(10, pearl) + Press(4) + Move(4, Below(pearl, 12)) + Move(4, Below(pearl, 60));
     const int pulled = LastFrame(script) + 8;
     script += Release(10);
 
     const RunResult run = Run(LastFrame(script) + kLineGoes, {pulled}, script);
-    ExpectExit(run, {"Sub-game window: game 53 opens over game 2", "Sub-game window: game 53 is finished"});
+    ExpectExit(run, OpenedTwiceAndFinished(53));
     // Pulled down one shell, the column's kelp at the bottom comes round to its top, the
     // starfish takes the pearl's place and the pearl lines up with the two at its left: the
     // line's ring shows around it.
@@ -199,8 +251,10 @@ TEST_F(Match3E2eTest, TheShellRowsInStretchModeAreWonByPullingAColumnDown) {
 }
 
 // The gun stands under the column of the pointer, below the board. The first time the player
-// meets gun mode its tutorial card comes up over the board, and its OK lets play go on.
-TEST_F(Match3E2eTest, TheShellGunShowsItsCardAndIsWonByOneShotUnderTheTopRow) {
+// meets gun mode its tutorial card comes up over the board, and its OK lets play go on. Any
+// shot wins the board, so it is left for the main menu with its first row come in; played on
+// and opened again, the row is there and one shot wins it.
+TEST_F(Match3E2eTest, TheShellGunShowsItsCardAndLeftWithItsRowIsWonByOneShotUnderTheTopRow) {
     // The card's OK and a point of its picture (Data/Gui/Hiding/main.xml and its content file:
     // the card at (312, 96), its OK at (136, 184) in it, 128 by 32).
     constexpr Point kCardOk{312 + 136 + 64, 96 + 184 + 16};
@@ -209,10 +263,16 @@ TEST_F(Match3E2eTest, TheShellGunShowsItsCardAndIsWonByOneShotUnderTheTopRow) {
     const Point gun = Below(Match3Cell("Subs/sub54/match3.xml", 2, 4), 60);
     std::string script = Opened("opener_m3_gun");
     const int cardShown = LastFrame(script);
-    script += Tap(10, kCardOk) + Move(20, gun) + Click(30, gun);
+    script += Tap(10, kCardOk) + LeftForTheMenuAndOpenedAgain("opener_m3_gun");
+    const int resumed = LastFrame(script);
+    script += Move(20, gun) + Click(30, gun);
 
-    const RunResult run = Run(LastFrame(script) + kLineGoes, {cardShown}, script);
-    ExpectExit(run, {"Sub-game window: game 54 opens over game 2", "Sub-game window: game 54 is finished"});
+    const RunResult run = Run(LastFrame(script) + kLineGoes, {cardShown, resumed}, script);
+    ExpectExit(run, OpenedTwiceAndFinished(54));
+    const Snapshot back(SnapshotPath(resumed));
+    ASSERT_TRUE(back.Loaded());
+    const Point topRow = Match3Cell("Subs/sub54/match3.xml", 2, 0);
+    EXPECT_TRUE(back.Near(topRow.x, topRow.y, kPearlRgb)) << "the row kept " << std::hex << back.Rgb(topRow.x, topRow.y);
     const Snapshot card(SnapshotPath(cardShown));
     ASSERT_TRUE(card.Loaded());
     EXPECT_TRUE(card.Near(kCardPicture.x, kCardPicture.y, kCardRgb))

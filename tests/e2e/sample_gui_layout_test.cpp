@@ -279,6 +279,46 @@ protected:
         return faults;
     }
 
+    // The faults of the match-3 tutorial cards: each text, shown as written (its own line
+    // breaks, none added), must fit the card's text box.
+    [[nodiscard]] std::vector<std::string> TutorialCardFaults() const {
+        TiXmlDocument cards("Data/Scripts/Game/tutorial.xml");
+        TiXmlDocument splash("Data/Gui/Hiding/tutorial_splash.xml");
+        if (!cards.LoadFile() || !splash.LoadFile() || cards.RootElement() == nullptr ||
+            splash.RootElement() == nullptr) {
+            return {"cannot be read"};
+        }
+        std::vector<std::string> faults;
+        for (const TiXmlElement* ctrl : Descendants(*splash.RootElement(), "ctrl")) {
+            const std::string name = ChildText(*ctrl, "name");
+            const char* member = name == "text_caption" ? "text_caption" : name == "text_desc" ? "text_description" : nullptr;
+            if (member == nullptr) {
+                continue;
+            }
+            hgeFont* font = global_->GetFont(ChildText(*ctrl, "font_name").c_str());
+            const Box box = BoxOf(*ctrl);
+            for (const TiXmlElement* card : Descendants(*cards.RootElement(), "tutorial")) {
+                std::wstring wide;
+                ToWide(ChildText(*card, member), wide);
+                const int lines = 1 + static_cast<int>(std::count(wide.begin(), wide.end(), L'\n'));
+                float width = 0.0f;
+                for (size_t start = 0; start <= wide.size();) {
+                    const size_t end = std::min(wide.find(L'\n', start), wide.size());
+                    width = std::max(width, font->GetStringWidth(wide.substr(start, end - start).c_str()));
+                    start = end + 1;
+                }
+                const float height = font->GetHeight() * static_cast<float>(lines);
+                if (width > box.w || height > box.h) {
+                    faults.push_back(ChildText(*card, "text_caption") + "'s " + member + " needs " +
+                                     std::to_string(static_cast<int>(width)) + "x" + std::to_string(static_cast<int>(height)) +
+                                     ", its box gives " + std::to_string(static_cast<int>(box.w)) + "x" +
+                                     std::to_string(static_cast<int>(box.h)));
+                }
+            }
+        }
+        return faults;
+    }
+
     // The faults of a location's game descriptions: each, translated and broken into lines by
     // the HUD's description text (each line centred in it), must fit that text's box and stay
     // clear of every button of the HUD.
@@ -536,6 +576,12 @@ TEST_F(SampleGuiLayoutTest, EveryTutorialBubbleHoldsItsText) {
         }
     }
     EXPECT_GT(scripts, 0);
+}
+
+TEST_F(SampleGuiLayoutTest, EveryMatch3TutorialCardHoldsItsText) {
+    for (const std::string& fault : TutorialCardFaults()) {
+        ADD_FAILURE() << fault;
+    }
 }
 
 TEST_F(SampleGuiLayoutTest, TheSearchListLiesBesideTheStripAndEveryNameFitsItsColumn) {

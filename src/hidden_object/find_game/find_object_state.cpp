@@ -61,12 +61,6 @@ bool ReadRoomScene(TGame* game, const TLocationState* state, THOScene* out) {
     return CFindObject::LoadSavedScene(game, out, state) || CFindObject::LoadSceneForGame(game, out);
 }
 
-// The states count of an item's description; 0 without one.
-int ItemStateCount(const std::string& type) {
-    const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDescByType(type.c_str());
-    return desc != nullptr ? static_cast<int>(desc->states.size()) : 0;
-}
-
 }  // namespace
 
 bool CFindObject::ReadStoredScene(const std::string& text, THOScene* out) {
@@ -209,8 +203,9 @@ int CFindObject::StateBeforeAdvance(int state, std::pair<int32_t, int32_t> recor
     return state + count - 1;
 }
 
-// An item of the location's inventory takes its record's count once: its state index grows
-// within its states and the record is spent. Records of items not held wait.
+// An item of the location's inventory takes its record's count once: its state index grows by
+// the count, unclamped like the item's own moves (a tool run past its last state is spent),
+// and the record is spent. Records of items not held wait.
 void CFindObject::ApplyInventoryRecords(std::map<std::string, std::pair<int32_t, int32_t>>* records) {
     CInventoryItemStore* store = CurrentItemStore();
     if (store == nullptr) {
@@ -222,8 +217,7 @@ void CFindObject::ApplyInventoryRecords(std::map<std::string, std::pair<int32_t,
             ++record;
             continue;
         }
-        const int last = std::max(ItemStateCount(record->first) - 1, 0);
-        item->value3 = std::clamp(item->value3 + record->second.first, 0, last);
+        item->value3 += record->second.first;
         record = records->erase(record);
     }
 }

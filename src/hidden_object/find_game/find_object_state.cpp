@@ -1,7 +1,6 @@
 // The find game's state kept outside its live objects: its scene text in the profile's
 // location state, the cache of the scenes of the sub-location's rooms, and the records other
 // rooms left in the profile for this room's objects and for inventory items.
-#include <algorithm>
 #include <mutex>
 
 #include <tinyxml.h>

@@ -122,13 +122,14 @@ TEST_F(FindStateTest, IteratedRecordsMoveEveryObjectOfTheirTypeOnce) {
     }
 }
 
-// An inventory record applies once, within the item's states.
+// An inventory record applies once and raises the item's state index by its count, past the
+// last state too: an item there has no state left and is read as spent.
 TEST_F(FindStateTest, AnInventoryRecordAppliesOnce) {
     struct Case {
         int count;
         int stateIndex;
     };
-    for (const Case c : {Case{1, 1}, Case{5, 2}}) {
+    for (const Case c : {Case{1, 1}, Case{5, 5}}) {
         SCOPED_TRACE(c.count);
         CInventoryItemStore* store = CurrentItemStore();
         store->items.clear();

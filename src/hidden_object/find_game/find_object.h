@@ -194,6 +194,7 @@ public:
     [[nodiscard]] static hgeVector MousePosition();
     void ShowSearchPanel();
     void SubscribeHudEvents();
+    void StartAmbientTimer();
     void UpdateFlyEffects(float dt);
     void FinishObjectConversation();
     void CollectUnlinkedObjects();
@@ -440,6 +441,8 @@ public:
     CBaseGui* m_actionLabel = nullptr;
     CBaseGui* m_roomHintLabel = nullptr;
     CBaseGui* m_subLocationDialog = nullptr;
+    float m_ambientTimer = 0.0f;
+    int m_ambientIndex = 0;
     bool m_itemClickBlocked = false;  // the held-item block
     hgeSprite* m_heldItemIcon = nullptr;  // of the held item, taken when the strip let it go
     // `force`: also while an item is held on the pointer.

@@ -111,6 +111,7 @@ bool CFindObject::Init() {
     }
     g_animationManager.Start(m_hintArrowAnim, true, false, false);
     g_particleManager.Stop(g_falseClickEmitter, true);
+    StartAmbientTimer();
     m_translateLabel = g_guiManager.FindGui(g_guiManager.currentLayer, "translate_object");
     m_actionLabel = g_guiManager.FindGui(g_guiManager.currentLayer, "action_object");
     m_roomHintLabel = g_guiManager.FindGui(g_guiManager.currentLayer, "room_num_hint");
@@ -140,6 +141,17 @@ void CFindObject::SubscribeHudEvents() {
         Subscribe(dialog->FindChild("button_ok"), kGuiClick, this, OnGetObjectButton);
         Subscribe(dialog->FindChild("MainBackGround"), kGuiPress, this, OnGetObjectBackground);
     }
+}
+
+// The room's first ambient wait and sound are drawn as it starts, so a start takes its draws of
+// the engine's random sequence; the back sounds themselves each keep their own countdown.
+void CFindObject::StartAmbientTimer() {
+    if (m_owner == nullptr || m_owner->SoundsBack.sounds.empty()) {
+        return;
+    }
+    const TSoundArray& sounds = m_owner->SoundsBack;
+    m_ambientTimer = g_hge->Random_Float(sounds.min_limit_time, sounds.max_limit_time);
+    m_ambientIndex = g_hge->Random_Int(0, static_cast<int>(sounds.sounds.size()) - 1);
 }
 
 void CFindObject::Update(float dt) {

@@ -1,7 +1,6 @@
 // The find game's state kept outside its live objects: its scene text in the profile's
 // location state, the cache of the scenes of the sub-location's rooms, and the records other
 // rooms left in the profile for this room's objects and for inventory items.
-#include <algorithm>
 #include <mutex>
 
 #include <tinyxml.h>
@@ -59,12 +58,6 @@ bool ReadRoomScene(TGame* game, const TLocationState* state, THOScene* out) {
         return false;
     }
     return CFindObject::LoadSavedScene(game, out, state) || CFindObject::LoadSceneForGame(game, out);
-}
-
-// The states count of an item's description; 0 without one.
-int ItemStateCount(const std::string& type) {
-    const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDescByType(type.c_str());
-    return desc != nullptr ? static_cast<int>(desc->states.size()) : 0;
 }
 
 }  // namespace
@@ -209,8 +202,9 @@ int CFindObject::StateBeforeAdvance(int state, std::pair<int32_t, int32_t> recor
     return state + count - 1;
 }
 
-// An item of the location's inventory takes its record's count once: its state index grows
-// within its states and the record is spent. Records of items not held wait.
+// An item of the location's inventory takes its record's count once: its state index grows by
+// the count, unclamped like the item's own moves (a tool run past its last state is spent),
+// and the record is spent. Records of items not held wait.
 void CFindObject::ApplyInventoryRecords(std::map<std::string, std::pair<int32_t, int32_t>>* records) {
     CInventoryItemStore* store = CurrentItemStore();
     if (store == nullptr) {
@@ -222,8 +216,7 @@ void CFindObject::ApplyInventoryRecords(std::map<std::string, std::pair<int32_t,
             ++record;
             continue;
         }
-        const int last = std::max(ItemStateCount(record->first) - 1, 0);
-        item->value3 = std::clamp(item->value3 + record->second.first, 0, last);
+        item->value3 += record->second.first;
         record = records->erase(record);
     }
 }

@@ -372,7 +372,7 @@ TEST_F(HarbourOfficeRunTest, InFreePlayTheBoathouseStaysAndItsGangwayLeadsBack) 
 constexpr Point kSplashInside{340, 300};
 constexpr Point kScoreText{520, 312};
 constexpr Point kSplashOk{432, 432};
-constexpr Point kGaugeFoot{672, 490};
+constexpr Point kGaugeFoot{728, 490};
 constexpr uint32_t kGaugeWhite = 0xF0ECE0;
 
 int BrightPixels(const Snapshot& shot, Point from, int width, int height) {
@@ -421,7 +421,7 @@ TEST_F(HarbourOfficeRunTest, TheBasketsBoardWonAsTheSceneShowsItsScoreAndLeadsBa
     const uint32_t inside = result.Rgb(kSplashInside.x, kSplashInside.y);
     EXPECT_TRUE(result.Near(kSplashInside.x, kSplashInside.y, 0x1B2233)) << "the result's dark inside " << std::hex << inside;
     EXPECT_GT(BrightPixels(result, kScoreText, 150, 32), 10) << "the score's digits";
-    // The board's pearl gauge (at 648..696, 264..504) has left with the tiles: its full white
+    // The board's pearl gauge (at 704..752, 264..504) has left with the tiles: its full white
     // showed below the dialog and through it.
     EXPECT_FALSE(result.Near(kGaugeFoot.x, kGaugeFoot.y, kGaugeWhite)) << "the gauge under the result";
     EXPECT_TRUE(back.Near(bell.x, bell.y, kBellRgb)) << "OK leads back to the office";

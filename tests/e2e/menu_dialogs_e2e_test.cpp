@@ -88,21 +88,21 @@ TEST_F(MenuDialogsE2eTest, TheMenuOpensTheRecordsAndTheCredits) {
     const RunResult run = Run(kCredits, {kRecords, kCredits}, script);
     ExpectCleanExit(run);
 
-    // The records' panel (Data/Gui/Authorize/records.xml at 252, 144) with its border.
+    // The records' panel (Data/Gui/Authorize/records.xml at 182, 144) with its border.
     const Snapshot records(SnapshotPath(kRecords));
     ASSERT_TRUE(records.Loaded());
-    EXPECT_TRUE(records.Near(252, 300, 0xC8B48A)) << "the records' border " << std::hex << records.Rgb(252, 300);
+    EXPECT_TRUE(records.Near(182, 300, 0xC8B48A)) << "the records' border " << std::hex << records.Rgb(182, 300);
     EXPECT_TRUE(records.Near(270, 560, 0x1B2233)) << "the records' panel " << std::hex << records.Rgb(270, 560);
     EXPECT_GT(records.LightPixels({400, 188}, {224, 28}), 20) << "the records' title";
     EXPECT_GT(records.LightPixels({320, 270}, {240, 28}), 20) << "the player's row";
-    // The row's time ends inside the panel, whose right border stands at 772.
-    EXPECT_GT(records.LightPixels({662, 266}, {96, 28}), 20) << "the row's time";
-    EXPECT_EQ(records.LightPixels({766, 266}, {20, 28}), 0) << "the time runs past the panel's edge";
+    // The row's time ends inside the panel, whose right border stands at 842.
+    EXPECT_GT(records.LightPixels({722, 266}, {96, 28}), 20) << "the row's time";
+    EXPECT_EQ(records.LightPixels({836, 266}, {20, 28}), 0) << "the time runs past the panel's edge";
 
     // The credits' page is dark from top to foot where the roll and its clip leave it.
     const Snapshot credits(SnapshotPath(kCredits));
     ASSERT_TRUE(credits.Loaded());
-    EXPECT_FALSE(credits.Near(252, 300, 0xC8B48A)) << "the records have closed";
+    EXPECT_FALSE(credits.Near(182, 300, 0xC8B48A)) << "the records have closed";
     EXPECT_TRUE(credits.Near(40, 20, 0x1B2233)) << "the credits' page " << std::hex << credits.Rgb(40, 20);
     EXPECT_GT(credits.LightPixels({100, 570}, {200, 60}), 20) << "the first credit rolling up";
 }

@@ -2,8 +2,10 @@
 // engine: a text must fit its control, a picture a control names must exist in the file's
 // resources (and its texture file on disk) and have the control's size (a control cuts the
 // picture it shares to its own size, so another control of the file would draw it cut or
-// stretched), and a button must show a picture that says what it does or a label. The
-// tutorial's bubbles of every location must hold their texts too.
+// stretched), a button must show a picture that says what it does or a label, and a typed
+// field must hold the longest text it takes. The tutorial's bubbles of every location must
+// hold their texts too, and so must the controls that show texts set while the game runs (the
+// tutorial cards, a player's longest name wherever it shows).
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include "core/engine/sprite.h"
 #include "core/text.h"
 #include "dialogs/control_text.h"
+#include "gui/rich_text.h"
 #include "engine/hge.h"
 
 namespace {
@@ -51,6 +54,32 @@ std::vector<std::wstring> LinesInBox(hgeFont& font, const Box& box, const std::w
     for (size_t start = 0; start <= wrapped.size();) {
         const size_t end = std::min(wrapped.find(L'\n', start), wrapped.size());
         lines.push_back(wrapped.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The lines a control of this type draws the text in: a rich text lays its words out in its
+// box (each line ends in a space, which shows nothing), a plain text breaks only at "\n".
+std::vector<std::wstring> DrawnLines(hgeFont& font, const TiXmlElement& ctrl, const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    if (ChildText(ctrl, "type") == "RichText") {
+        CRichText control;
+        control.font = &font;
+        control.frame_rect = {0, 0, static_cast<int32_t>(ChildNumber(ctrl, "width")),
+                              static_cast<int32_t>(ChildNumber(ctrl, "height"))};
+        control.SetText(text);
+        for (std::wstring line : control.layout_lines) {
+            while (!line.empty() && line.back() == L' ') {
+                line.pop_back();
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(L'\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
     return lines;
@@ -114,6 +143,9 @@ protected:
             if (std::string fault = TextFault(*ctrl); !fault.empty()) {
                 faults.push_back(name + ": " + fault);
             }
+            if (std::string fault = TypedFault(*ctrl); !fault.empty()) {
+                faults.push_back(name + ": " + fault);
+            }
             if (ChildText(*ctrl, "type") == "Button" && !ShowsSomething(*ctrl, all)) {
                 faults.push_back(name + ": a button with neither a picture of its own nor a label");
             }
@@ -175,6 +207,25 @@ private:
             return "\"" + text + "\" needs " + std::to_string(static_cast<int>(width)) + "x" +
                    std::to_string(static_cast<int>(height)) + ", the control is " + std::to_string(static_cast<int>(box.w)) +
                    "x" + std::to_string(static_cast<int>(box.h));
+        }
+        return "";
+    }
+
+    // A typed field wider than its box at its longest: as many of its widest letter as it takes,
+    // and the caret.
+    [[nodiscard]] std::string TypedFault(const TiXmlElement& ctrl) const {
+        if (ChildText(ctrl, "type") != "Edit" || ChildNumber(ctrl, "char_count") <= 0) {
+            return "";
+        }
+        hgeFont* font = global_->GetFont(ChildText(ctrl, "font_name").c_str());
+        if (font == nullptr) {
+            return "no font \"" + ChildText(ctrl, "font_name") + "\"";
+        }
+        const std::wstring longest = LongestTyped(*font, ctrl) + L"|";
+        const float width = font->GetStringWidth(longest.c_str());
+        if (width > BoxOf(ctrl).w) {
+            return "its longest text with the caret needs " + std::to_string(static_cast<int>(width)) +
+                   " pixels, the control is " + std::to_string(static_cast<int>(BoxOf(ctrl).w));
         }
         return "";
     }
@@ -351,6 +402,65 @@ protected:
         return faults;
     }
 
+    // The longest text a typed field takes: "char_count" of its widest letter.
+    static std::wstring LongestTyped(hgeFont& font, const TiXmlElement& field) {
+        std::wstring letters;
+        ToWide(ChildText(field, "available_chars"), letters);
+        std::wstring widest = L" ";
+        for (const wchar_t letter : letters) {
+            const std::wstring one(1, letter);
+            if (font.GetStringWidth(one.c_str()) > font.GetStringWidth(widest.c_str())) {
+                widest = one;
+            }
+        }
+        return std::wstring(static_cast<size_t>(ChildNumber(field, "char_count")), widest.front());
+    }
+
+    // The longest name a player can be given: the new player's field at its longest.
+    [[nodiscard]] std::wstring LongestName() const {
+        TiXmlDocument dialog("Data/Gui/Authorize/Dialogs/new_profile.xml");
+        const TiXmlElement* field = dialog.LoadFile() && dialog.RootElement() != nullptr
+                                        ? Named(*dialog.RootElement(), "edit_profile")
+                                        : nullptr;
+        hgeFont* font = global_->GetFont("fnt_main");
+        return field != nullptr && font != nullptr ? LongestTyped(*font, *field) : L"";
+    }
+
+    // The faults of a text that code sets into the named control of a GUI file, laid out as
+    // the control draws it (a rich text breaks it between words) in each of its fonts.
+    [[nodiscard]] std::vector<std::string> RunTimeTextFaults(const std::string& file, const std::string& control,
+                                                             const std::wstring& text) const {
+        TiXmlDocument document(file);
+        const TiXmlElement* ctrl =
+            document.LoadFile() && document.RootElement() != nullptr ? Named(*document.RootElement(), control) : nullptr;
+        if (ctrl == nullptr) {
+            return {file + ": no control " + control};
+        }
+        const Box box = BoxOf(*ctrl);
+        std::vector<std::string> faults;
+        for (const char* key : {"font_name", "second_font_name"}) {
+            hgeFont* font = ChildText(*ctrl, key).empty() ? nullptr : global_->GetFont(ChildText(*ctrl, key).c_str());
+            if (font == nullptr) {
+                continue;
+            }
+            const std::vector<std::wstring> lines = DrawnLines(*font, *ctrl, text);
+            const float height = ChildNumber(*ctrl, "text_dy") + font->GetHeight() * static_cast<float>(lines.size());
+            float width = 0.0f;
+            for (const std::wstring& line : lines) {
+                width = std::max(width, font->GetStringWidth(line.c_str()));
+            }
+            if (width > box.w || height > box.h) {
+                std::string utf8;
+                ToNarrow(text, utf8);
+                faults.push_back(file + ": " + control + " (" + ChildText(*ctrl, key) + ") shows \"" + utf8 +
+                                 "\" in " + std::to_string(static_cast<int>(width)) + "x" +
+                                 std::to_string(static_cast<int>(height)) + ", the control is " +
+                                 std::to_string(static_cast<int>(box.w)) + "x" + std::to_string(static_cast<int>(box.h)));
+            }
+        }
+        return faults;
+    }
+
     // The texts of a location's "Localization.xml" by token.
     static std::map<std::string, std::string> TextsOf(const fs::path& table) {
         std::map<std::string, std::string> texts;
@@ -447,6 +557,45 @@ TEST_F(SampleGuiLayoutTest, EveryGameDescriptionFitsItsPlaceClearOfTheButtons) {
         }
     }
     EXPECT_GT(locations, 0);
+}
+
+// The texts that code sets while the game runs: the tutorial cards in their dialog, and the
+// longest name a player can type wherever a name shows, the delete question around it.
+TEST_F(SampleGuiLayoutTest, EveryRunTimeTextFitsItsControl) {
+    const std::wstring name = LongestName();
+    ASSERT_FALSE(name.empty()) << "the new player's name field";
+    std::vector<std::pair<std::string, std::wstring>> shown = {
+        {"Data/Gui/Authorize/AuthorizeInterface.xml|name_welcome", name},
+        {"Data/Gui/Dialogs/Global_Map_Dialog/global_map.xml|name_text", name},
+        {"Data/Gui/Authorize/records.xml|name", name},
+        {"Data/Gui/Authorize/Dialogs/profile_lines.xml|line", name},
+    };
+    std::map<std::string, std::wstring> words;
+    TiXmlDocument translations("Data/Scripts/System/Translate.xml");
+    ASSERT_TRUE(translations.LoadFile() && translations.RootElement() != nullptr);
+    for (const TiXmlElement* word = translations.RootElement()->FirstChildElement("Word"); word != nullptr;
+         word = word->NextSiblingElement("Word")) {
+        ToWide(ChildText(*word, "value"), words[ChildText(*word, "title")]);
+    }
+    shown.emplace_back("Data/Gui/Authorize/Dialogs/profile_delete.xml|confirm_composite_profile",
+                       words["Delete Conform Part 1"] + L" '" + name + L"' " + words["Delete Conform Part 2"]);
+    TiXmlDocument tutorials("Data/Scripts/Game/tutorial.xml");
+    ASSERT_TRUE(tutorials.LoadFile() && tutorials.RootElement() != nullptr);
+    const TiXmlElement* cards = tutorials.RootElement()->FirstChildElement("Array");
+    for (const TiXmlElement* card = cards != nullptr ? cards->FirstChildElement("tutorial") : nullptr; card != nullptr;
+         card = card->NextSiblingElement("tutorial")) {
+        for (const auto& [key, control] : {std::pair{"text_caption", "text_caption"}, std::pair{"text_description", "text_desc"}}) {
+            std::wstring text;
+            ToWide(ChildText(*card, key), text);
+            shown.emplace_back(std::string("Data/Gui/Hiding/tutorial_splash.xml|") + control, text);
+        }
+    }
+    for (const auto& [place, text] : shown) {
+        const size_t bar = place.find('|');
+        for (const std::string& fault : RunTimeTextFaults(place.substr(0, bar), place.substr(bar + 1), text)) {
+            ADD_FAILURE() << fault;
+        }
+    }
 }
 
 }  // namespace

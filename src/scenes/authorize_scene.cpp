@@ -112,9 +112,9 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
     g_guiManager.LoadLayer(kMenuLayer);
     leaves.reset(CreateWindEffect("leafs1"));
     ice.reset(CreateWindEffect("ice1"));
-    if (!g_showCreditsOnMenu) {
-        Refresh();
-    }
+    // Also under the credits that the game's end opens: nothing refreshes the menu when they
+    // close, which then named no player and no rank.
+    Refresh();
     LoadHistory();
     SubscribeHandlers();
     UpdatePlayButtons();

@@ -316,7 +316,8 @@ TEST_F(AuthorizeSceneTest, AnUnreadableProfileIsToldOnScreen) {
     EXPECT_EQ(notice->state, CXDialog::kClosed) << "a player named again is owed nothing";
 }
 
-// After the last location the menu opens with the credits, without their appear effect.
+// After the last location the menu opens with the credits, without their appear effect; the
+// menu behind them names the player as ever, so that it does once they close.
 TEST_F(AuthorizeSceneTest, AfterTheLastLocationTheCreditsOpenWithoutTheirEffect) {
     AddPlayer(L"Anna");
     g_showCreditsOnMenu = true;
@@ -326,6 +327,7 @@ TEST_F(AuthorizeSceneTest, AfterTheLastLocationTheCreditsOpenWithoutTheirEffect)
     EXPECT_EQ(credits->state, CXDialog::kOpen) << "open at once";
     EXPECT_TRUE(credits->effect_active) << "the effect is back for the next time";
     EXPECT_FALSE(g_showCreditsOnMenu);
+    EXPECT_EQ(dynamic_cast<CText*>(Control("name_welcome"))->text, L"Anna");
 }
 
 // "History" darkens the menu; at black the comics get the pages of History.xml and open.

@@ -21,6 +21,10 @@ constexpr Point kHintButton{896, 736};
 // scaled and turned.
 constexpr Point kClipCorner{560, 260};
 constexpr Point kClipSize{96, 64};
+// A point of the top border of the strip's box (212..488, 708..764) right of its first slots,
+// and its colour.
+constexpr Point kStripBoxBorder{440, 709};
+constexpr uint32_t kStripBoxRgb = 0xC8B48A;
 
 class MasterParcelE2eTest : public BoathouseRunTest {
 protected:
@@ -143,6 +147,10 @@ TEST_F(MasterParcelE2eTest, WithOnlyTheLockedLampLeftTheHintPointsAtTheParcelIts
     const Snapshot open(SnapshotPath(opened));
     ASSERT_TRUE(plain.Loaded() && hint.Loaded() && open.Loaded());
     EXPECT_EQ(plain.SparklePixels(hintPoint), 0);
+    // The key held in the strip's first slot stands in the strip's box, as the empty strip's
+    // closed picture shows it.
+    EXPECT_TRUE(plain.Near(kStripBoxBorder.x, kStripBoxBorder.y, kStripBoxRgb))
+        << "the strip's box beside the key " << std::hex << plain.Rgb(kStripBoxBorder.x, kStripBoxBorder.y);
     EXPECT_GT(hint.SparklePixels(hintPoint), 0) << "the hint's sparkle at the parcel's hint point";
     EXPECT_EQ(hint.SparklePixels(parcel), 0) << "no sparkle at the lamp, which shares the parcel's middle";
     // Opened, the parcel's paper leaves the lamp in its middle, yellow, with its clip above it.

@@ -14,9 +14,7 @@
 
 namespace {
 
-constexpr int kCellarOpens = 150;
 constexpr int kItemLands = 420;
-constexpr int kCellarLineGoes = 300;
 // The middle of the inventory strip's first slot (the strip's place and hot spot in the
 // sample's layer 2, and the middle of its 40-pixel icon).
 constexpr Point kStripSlot{212 + 44 + 20, 708 + 12 + 20};

@@ -9,6 +9,9 @@
 
 // The board appears, pops in and its tiles settle onto their cells.
 inline constexpr int kBoardSettles = 240;
+// The shell cellar under the boathouse opens from its hatch, and the line it shows goes.
+inline constexpr int kCellarOpens = 150;
+inline constexpr int kCellarLineGoes = 300;
 
 // The middle of cell (x, y) of a match-3 description, read from the sample's file.
 [[nodiscard]] Point Match3Cell(const BoathouseRunTest& run, const std::string& description, int x, int y);

@@ -18,6 +18,7 @@
 #include "minigames/framework/minigame_classes.h"
 #include "minigames/framework/template_mini_game.h"
 #include "minigames/words/find_words.h"
+#include "scenes/location_state.h"
 #include "word_game_fixture.h"
 
 namespace {
@@ -350,6 +351,21 @@ TEST_F(TemplateTest, MissingPicturesKeepTheCellButLeaveItUndrawnAndNoCellsIsNotS
     ASSERT_TRUE(empty.LoadDescription(record_.path.c_str()));
     ASSERT_TRUE(empty.Init());
     Play(empty, 1);
+    EXPECT_FALSE(empty.m_fieldSolved) << "nothing to solve is not solved";
+}
+
+// Games whose restored state is no result take the solved flag at activation by the same rule.
+TEST_F(TemplateTest, NoCellsIsNotSolvedWhenAGameWithoutAResultIsActivated) {
+    class KeepsNoResult : public TestTemplate {
+    public:
+        bool Activate(TLocationState* record, bool /*flag*/) override { return ActivateWithoutResult(record); }
+    };
+    KeepsNoResult empty;
+    Describe("TWordsDesc", Description(""));
+    Own(empty, {});
+    TLocationState host;
+    EXPECT_FALSE(empty.Activate(&host, false));
+    ASSERT_TRUE(empty.LoadDescription(record_.path.c_str())) << "the description was read";
     EXPECT_FALSE(empty.m_fieldSolved) << "nothing to solve is not solved";
 }
 

@@ -178,7 +178,7 @@ bool CTemplateMiniGame::ActivateWithoutResult(TLocationState* record) {
     if (record != nullptr && m_owner != nullptr && LoadDescription(m_owner->path.c_str())) {
         AttachPendingResources();
         static_cast<void>(Deserialize(record->stateText4));
-        m_fieldSolved = IsSolved();
+        m_fieldSolved = SolvedNow();
     }
     return false;
 }

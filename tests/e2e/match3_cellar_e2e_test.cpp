@@ -7,6 +7,7 @@
 // dynamite picked up in the cellar.
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,74 @@ TEST_F(Match3CellarE2eTest, TheSunkenDeckLeftAfterAMoveIsWonByItsLastMoveAfterTh
     EXPECT_TRUE(left.Near(belowLadder.x, belowLadder.y, 0x6A8AA0)) << std::hex << left.Rgb(belowLadder.x, belowLadder.y);
     EXPECT_FALSE(AreaHolds(left, kMovesLeft, 0xFFFFFF)) << "the counter leaves with the board";
 }
+
+// The new player's difficulty, casual or expert, is picked in the script's offer: both keep
+// the HUD's "Skip" for a mini-game played as the location's game.
+struct DifficultyCase {
+    const char* name;
+    Point button;
+};
+
+void PrintTo(const DifficultyCase& difficulty, std::ostream* out) {
+    *out << difficulty.name;
+}
+
+class Match3CellarDifficultyE2eTest : public Match3CellarE2eTest,
+                                      public ::testing::WithParamInterface<DifficultyCase> {
+protected:
+    // The script down to the cellar with the difficulty offer answered by the case's button.
+    [[nodiscard]] std::string ToCellarPicking(Point difficulty) const {
+        const std::string casual = "+3 move 432 464\n+3 click 432 464\n";
+        std::string script = ToCellar();
+        const size_t offer = script.find(casual);
+        EXPECT_NE(offer, std::string::npos) << "the difficulty offer's casual answer";
+        if (offer != std::string::npos) {
+            script.replace(offer, casual.size(), Move(3, difficulty) + Click(3, difficulty));
+        }
+        return script;
+    }
+};
+
+// Two swaps that line up nothing spend the deck's two moves: the board is lost and takes no
+// more swaps. The HUD's "Skip", where the hint button stands in a scene, shows on the lost
+// board; it leaves the deck for the cellar, whose steps lead on up to the boathouse.
+TEST_P(Match3CellarDifficultyE2eTest, TheSunkenDeckLostIsLeftByTheHudsSkipAndTheGameGoesOn) {
+    constexpr Point kShift{-96, -48};
+    constexpr Area kMovesLeft{544, 16, 48, 32};
+    constexpr Point kSkip{824 + 36 + 64, 704 + 16 + 16};
+    // The blue of Skip's bar half-way down, left of its word.
+    constexpr uint32_t kSkipRgb = 0x66B3E6;
+    constexpr uint32_t kHatchRgb = 0x8A6A4A;
+    std::string script = ToCellarPicking(GetParam().button);
+    script += Tap(10, InCellar(*this, "deck_ladder")) + Move(kBoardSettles + 60, kOutside);
+    const Point corner = Cell(130, 0, 0, kShift);
+    const Point beside = Cell(130, 1, 0, kShift);
+    script += Swap(corner, beside) + Move(60, kOutside) + Swap(corner, beside) + Move(90, kOutside);
+    const int lost = LastFrame(script);
+    script += Tap(10, kSkip) + Move(10, kOutside);
+    const int cellar = LastFrame(script) + kCellarLineGoes;
+    script += Tap(kCellarLineGoes, InCellar(*this, "cellar_steps")) + Move(10, kOutside);
+    const int boathouse = LastFrame(script) + kCellarLineGoes;
+
+    const RunResult run = Run(boathouse, {lost, cellar, boathouse}, script);
+    ExpectCleanExit(run);
+    const Snapshot board(SnapshotPath(lost));
+    const Snapshot left(SnapshotPath(cellar));
+    const Snapshot house(SnapshotPath(boathouse));
+    ASSERT_TRUE(board.Loaded() && left.Loaded() && house.Loaded());
+    EXPECT_TRUE(AreaHolds(board, kMovesLeft, 0xFFFFFF)) << "the lost board's counter";
+    EXPECT_TRUE(board.Near(kSkip.x - 40, kSkip.y, kSkipRgb)) << "Skip " << std::hex << board.Rgb(kSkip.x - 40, kSkip.y);
+    const Point belowLadder{InCellar(*this, "deck_ladder").x, InCellar(*this, "deck_ladder").y + 16};
+    EXPECT_TRUE(left.Near(belowLadder.x, belowLadder.y, 0x6A8AA0)) << std::hex << left.Rgb(belowLadder.x, belowLadder.y);
+    EXPECT_FALSE(AreaHolds(left, kMovesLeft, 0xFFFFFF)) << "the counter leaves with the board";
+    const Point hatch{Opener("cellar_hatch").x, Opener("cellar_hatch").y + 16};
+    EXPECT_TRUE(house.Near(hatch.x, hatch.y, kHatchRgb)) << "the boathouse " << std::hex << house.Rgb(hatch.x, hatch.y);
+    EXPECT_TRUE(AreaHolds(house, kListWords, 0xFFFFFF)) << "the boathouse's list";
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Match3CellarDifficultyE2eTest,
+                         ::testing::Values(DifficultyCase{"Casual", {432, 464}}, DifficultyCase{"Expert", {592, 464}}),
+                         [](const ::testing::TestParamInfo<DifficultyCase>& info) { return info.param.name; });
 
 // The raft's window has a picture with the turn buttons beside the board; the left one turns
 // the board a quarter. Its rocks, the right column, then stand along the top, the left column

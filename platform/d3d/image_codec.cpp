@@ -12,6 +12,7 @@
 
 #include "d3d/d3d9.h"
 #include "d3d/d3d_log.h"
+#include "d3d/png_chunks.h"
 
 namespace d3d {
 namespace {
@@ -39,6 +40,11 @@ void OnJpegError(j_common_ptr info) {
 void SilenceJpegWarning(j_common_ptr, int) {}
 
 bool DecodePng(const void* data, size_t size, Image* image) {
+    const char* unfit = nullptr;
+    if (!PngChunksFit(data, size, &unfit)) {
+        Log("PNG image not decoded: %s", unfit);
+        return false;
+    }
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, data, size)) {
@@ -201,7 +207,10 @@ bool ReadImageInfo(const void* data, size_t size, int* width, int* height, Image
     *format = DetectImageFormat(data, size);
     Image image;
     bool ok = false;
-    if (*format == ImageFormat::Png) {
+    const char* unfit = nullptr;
+    if (*format == ImageFormat::Png && !PngChunksFit(data, size, &unfit)) {
+        Log("PNG image not read: %s", unfit);
+    } else if (*format == ImageFormat::Png) {
         png_image png{};
         png.version = PNG_IMAGE_VERSION;
         ok = png_image_begin_read_from_memory(&png, data, size) != 0;

@@ -98,6 +98,16 @@ std::unique_ptr<PackArchive> PackArchive::Open(const std::string& path) {
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return nullptr;
     }
+    // Read and checked before PhysicsFS sees the pack: it takes the counts and sizes the pack
+    // claims as they are, and allocates what they say (4 GB for an entry of a damaged 4 KB pack).
+    const auto directory = ReadZipDirectory(path);
+    if (!directory) {
+        VfsLog(
+            "the pack %s is damaged or not a zip archive (its directory cannot be read); reading the disk "
+            "instead",
+            path.c_str());
+        return nullptr;
+    }
     const auto mountPoint = NewMountPoint();
     if (!mountPoint) {
         return nullptr;
@@ -119,22 +129,16 @@ std::unique_ptr<PackArchive> PackArchive::Open(const std::string& path) {
         return nullptr;
     }
     std::unique_ptr<PackArchive> pack(new PackArchive(path, *mountPoint));
-    if (!pack->BuildIndex()) {
-        return nullptr;
-    }
+    pack->BuildIndex(*directory);
     return pack;
 }
 
-bool PackArchive::BuildIndex() {
-    // Entry by entry from the archive's own directory: PhysicsFS cannot list a folder
-    // that holds one hostile name, which would hide every honest entry beside it.
-    const auto names = ReadZipEntryNames(source_);
-    if (!names) {
-        VfsLog("cannot read the directory of the pack %s; reading the disk instead", source_.c_str());
-        return false;
-    }
+// Entry by entry from the archive's own directory: PhysicsFS cannot list a folder that holds
+// one hostile name, which would hide every honest entry beside it.
+void PackArchive::BuildIndex(const ZipDirectory& directory) {
     size_t visited = 0;
-    for (const std::string& name : *names) {
+    for (const ZipEntry& entry : directory.entries) {
+        const std::string& name = entry.name;
         if (++visited > kMaxEntries) {
             VfsLog("the pack holds more than %zu entries; the rest are ignored", kMaxEntries);
             break;
@@ -146,6 +150,11 @@ bool PackArchive::BuildIndex() {
             VfsLog("ignored the pack entry \"%s\"", name.c_str());
             continue;
         }
+        if (!EntryFitsTheArchive(entry, directory)) {
+            VfsLog("ignored the damaged pack entry %s: its sizes do not fit the pack, or it is a link",
+                   name.c_str());
+            continue;
+        }
         PHYSFS_Stat info;
         if (!PHYSFS_stat((mountPoint_ + "/" + name).c_str(), &info) || info.filetype != PHYSFS_FILETYPE_REGULAR) {
             VfsLog("ignored the damaged pack entry %s: %s", name.c_str(), LastError());
@@ -153,7 +162,6 @@ bool PackArchive::BuildIndex() {
         }
         index_.emplace(FoldCase(name), name);
     }
-    return true;
 }
 
 std::optional<FileData> PackArchive::Read(const std::string& normalised) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vfs/file_data.h"
+#include "vfs/zip_directory.h"
 
 class PackArchive {
 public:
@@ -24,8 +25,7 @@ public:
 
 private:
     PackArchive(std::string source, std::string mountPoint);
-    // False when the archive's directory cannot be read.
-    bool BuildIndex();
+    void BuildIndex(const ZipDirectory& directory);
 
     std::string source_;
     std::string mountPoint_;

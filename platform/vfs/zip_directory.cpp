@@ -7,10 +7,18 @@
 namespace {
 
 constexpr uint32_t kEndSignature = 0x06054b50;
+constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr size_t kZip64LocatorSize = 20;
 constexpr uint32_t kEntrySignature = 0x02014b50;
 constexpr size_t kEndRecordSize = 22;
 constexpr size_t kMaxCommentSize = 0xFFFF;
 constexpr size_t kEntryHeaderSize = 46;
+constexpr uint64_t kLocalHeaderSize = 30;
+constexpr uint32_t kStored = 0;
+constexpr uint32_t kDeflated = 8;
+constexpr uint64_t kMostDeflateGrowth = 1032;
+constexpr uint32_t kUnixTypeMask = 0170000;
+constexpr uint32_t kUnixLink = 0120000;
 
 uint32_t Get16(const std::string& bytes, size_t at) {
     return static_cast<uint8_t>(bytes[at]) | static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8;
@@ -40,13 +48,17 @@ std::optional<DirectoryPlace> FindDirectory(std::ifstream& file, uint64_t fileSi
     if (fileSize < kEndRecordSize) {
         return std::nullopt;
     }
-    const uint64_t tailSize = std::min<uint64_t>(fileSize, kEndRecordSize + kMaxCommentSize);
+    const uint64_t tailSize =
+        std::min<uint64_t>(fileSize, kZip64LocatorSize + kEndRecordSize + kMaxCommentSize);
     const auto tail = ReadAt(file, fileSize - tailSize, static_cast<size_t>(tailSize));
     if (!tail) {
         return std::nullopt;
     }
     for (size_t at = tail->size() - kEndRecordSize + 1; at-- > 0;) {
         if (Get32(*tail, at) == kEndSignature && at + kEndRecordSize + Get16(*tail, at + 20) == tail->size()) {
+            if (at >= kZip64LocatorSize && Get32(*tail, at - kZip64LocatorSize) == kZip64LocatorSignature) {
+                return std::nullopt;
+            }
             const uint64_t offset = Get32(*tail, at + 16);
             const uint64_t size = Get32(*tail, at + 12);
             if (offset + size > fileSize - tailSize + at) {
@@ -60,7 +72,7 @@ std::optional<DirectoryPlace> FindDirectory(std::ifstream& file, uint64_t fileSi
 
 }  // namespace
 
-std::optional<std::vector<std::string>> ReadZipEntryNames(const std::string& path) {
+std::optional<ZipDirectory> ReadZipDirectory(const std::string& path) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         return std::nullopt;
@@ -70,24 +82,36 @@ std::optional<std::vector<std::string>> ReadZipEntryNames(const std::string& pat
     if (!place) {
         return std::nullopt;
     }
-    const auto directory = ReadAt(file, place->offset, static_cast<size_t>(place->size));
-    if (!directory) {
+    const auto bytes = ReadAt(file, place->offset, static_cast<size_t>(place->size));
+    if (!bytes) {
         return std::nullopt;
     }
-    std::vector<std::string> names;
+    ZipDirectory directory;
+    directory.offset = place->offset;
     size_t at = 0;
     for (uint32_t entry = 0; entry < place->entries; ++entry) {
-        if (at + kEntryHeaderSize > directory->size() || Get32(*directory, at) != kEntrySignature) {
+        if (at + kEntryHeaderSize > bytes->size() || Get32(*bytes, at) != kEntrySignature) {
             return std::nullopt;
         }
-        const size_t nameSize = Get16(*directory, at + 28);
+        const size_t nameSize = Get16(*bytes, at + 28);
         const size_t recordSize =
-            kEntryHeaderSize + nameSize + Get16(*directory, at + 30) + Get16(*directory, at + 32);
-        if (at + recordSize > directory->size()) {
+            kEntryHeaderSize + nameSize + Get16(*bytes, at + 30) + Get16(*bytes, at + 32);
+        if (at + recordSize > bytes->size()) {
             return std::nullopt;
         }
-        names.push_back(directory->substr(at + kEntryHeaderSize, nameSize));
+        directory.entries.push_back({bytes->substr(at + kEntryHeaderSize, nameSize), Get16(*bytes, at + 10),
+                                     Get32(*bytes, at + 20), Get32(*bytes, at + 24), Get32(*bytes, at + 42),
+                                     Get32(*bytes, at + 38)});
         at += recordSize;
     }
-    return names;
+    return directory;
+}
+
+bool EntryFitsTheArchive(const ZipEntry& entry, const ZipDirectory& directory) {
+    const bool sizesAgree =
+        (entry.method == kStored && entry.size == entry.compressedSize) ||
+        (entry.method == kDeflated && entry.size <= entry.compressedSize * kMostDeflateGrowth);
+    const bool dataFits = entry.localOffset + kLocalHeaderSize + entry.compressedSize <= directory.offset;
+    const bool link = ((entry.externalAttributes >> 16) & kUnixTypeMask) == kUnixLink;
+    return sizesAgree && dataFits && !link;
 }

@@ -105,7 +105,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(SdlWindow* window, std::string* e
 GlRenderer::GlRenderer(SdlWindow* window, void* context) : window_(window), context_(context) {}
 
 GlRenderer::~GlRenderer() {
-    SDL_GL_MakeCurrent(window_->SdlHandle(), context_);
+    // Binding a window that is gone would have the driver ask its size; the context is current
+    // on this thread anyway.
+    if (window_->StillShown()) {
+        SDL_GL_MakeCurrent(window_->SdlHandle(), context_);
+    }
     while (!textures_.empty()) {
         ForgetTexture(textures_.begin()->first);
     }
@@ -345,6 +349,10 @@ void GlRenderer::Flush() {
 }
 
 void GlRenderer::Present(IDirect3DTexture9* screen) {
+    if (!window_->StillShown()) {
+        batch_.vertices.clear();
+        return;
+    }
     Flush();
     const auto found = textures_.find(screen);
     if (found == textures_.end()) {

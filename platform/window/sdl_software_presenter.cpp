@@ -15,7 +15,8 @@ std::unique_ptr<SdlSoftwarePresenter> SdlSoftwarePresenter::Create(SdlWindow* wi
         *error = SDL_GetError();
         return nullptr;
     }
-    return std::unique_ptr<SdlSoftwarePresenter>(new SdlSoftwarePresenter(std::move(software), renderer));
+    return std::unique_ptr<SdlSoftwarePresenter>(
+        new SdlSoftwarePresenter(window, std::move(software), renderer));
 }
 
 SdlSoftwarePresenter::~SdlSoftwarePresenter() {
@@ -26,6 +27,10 @@ SdlSoftwarePresenter::~SdlSoftwarePresenter() {
 }
 
 void SdlSoftwarePresenter::Present(IDirect3DTexture9* screen) {
+    // SDL draws through OpenGL where it can, and the driver would ask a window that is gone.
+    if (!window_->StillShown()) {
+        return;
+    }
     if (!texture_ || textureWidth_ != screen->Width() || textureHeight_ != screen->Height()) {
         if (texture_) {
             SDL_DestroyTexture(texture_);

@@ -34,9 +34,11 @@ public:
     void ForgetTexture(IDirect3DTexture9* texture) override { software_->ForgetTexture(texture); }
 
 private:
-    SdlSoftwarePresenter(std::unique_ptr<IRenderBackend> software, SDL_Renderer* renderer)
-        : software_(std::move(software)), sdl_(renderer) {}
+    SdlSoftwarePresenter(const SdlWindow* window, std::unique_ptr<IRenderBackend> software,
+                         SDL_Renderer* renderer)
+        : window_(window), software_(std::move(software)), sdl_(renderer) {}
 
+    const SdlWindow* window_;
     std::unique_ptr<IRenderBackend> software_;
     SDL_Renderer* sdl_;
     SDL_Texture* texture_ = nullptr;

@@ -257,6 +257,10 @@ void SdlWindow::ShowBusyCursor(bool busy) {
     SDL_ShowCursor(mouseShown_ || busy ? SDL_ENABLE : SDL_DISABLE);
 }
 
+bool SdlWindow::StillShown() const {
+    return X11WindowAnswers(window_);
+}
+
 ViewRect SdlWindow::View() const {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);

@@ -34,6 +34,9 @@ public:
     // Where the screen lands in the drawable area.
     [[nodiscard]] ViewRect View() const;
     [[nodiscard]] SDL_Window* SdlHandle() { return window_; }
+    // Whether the window can still be drawn into: not destroyed from outside, its display not
+    // gone. A renderer presents nothing more once it is not.
+    [[nodiscard]] bool StillShown() const;
 
 private:
     SdlWindow(SDL_Window* window, const WindowMode& mode) : window_(window), mode_(mode) {}

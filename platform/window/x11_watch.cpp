@@ -54,6 +54,15 @@ bool X11Info(SDL_Window* window, SDL_SysWMinfo* info) {
     return SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_X11;
 }
 
+// SDL makes a new X window for a renderer of another kind than the window was made for: the
+// one watched is the window's X window now.
+void FollowSdlWindow(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (watchedDisplay != nullptr && X11Info(window, &info)) {
+        watchedWindow = info.info.x11.window;
+    }
+}
+
 }  // namespace
 
 void WatchX11Window(SDL_Window* window) {
@@ -84,11 +93,23 @@ bool X11ConnectionLost() {
     return connectionLost.load();
 }
 
-bool TakeX11WindowLoss(SDL_Window* window, std::string* why) {
-    SDL_SysWMinfo info;
-    if (watchedDisplay != nullptr && X11Info(window, &info)) {
-        watchedWindow = info.info.x11.window;
+bool X11WindowAnswers(SDL_Window* window) {
+    if (windowLost.load() || connectionLost.load()) {
+        return false;
     }
+    FollowSdlWindow(window);
+    if (watchedDisplay == nullptr || watchedWindow.load() == 0) {
+        return true;
+    }
+    // An error in the answer reaches OnXError, a broken connection OnXConnectionLost, before
+    // this returns.
+    XWindowAttributes attributes;
+    const Status answered = XGetWindowAttributes(watchedDisplay, watchedWindow.load(), &attributes);
+    return answered != 0 && !windowLost.load() && !connectionLost.load();
+}
+
+bool TakeX11WindowLoss(SDL_Window* window, std::string* why) {
+    FollowSdlWindow(window);
     if (!windowLost.load() || lossTaken.exchange(true)) {
         return false;
     }

@@ -17,7 +17,11 @@ void WatchX11Window(SDL_Window* window);
 void EndX11Watch();
 // Whether the connection to the display broke: nothing more can be asked of it.
 [[nodiscard]] bool X11ConnectionLost();
-// True once after the watched window was lost, with what happened in *why. SDL makes a new X
-// window for a renderer of another kind than the window was made for: the one watched from
-// here on is the window's X window now.
+// Whether the watched window is still there, asked of the display (one round trip): false once
+// the window or the connection is lost, an error in the answer noted as the loss. True where no
+// X window is watched. The GL driver asks the display the window's size when it presents, and
+// took the garbage of an unanswered question for it: its threads then drew far outside memory.
+[[nodiscard]] bool X11WindowAnswers(SDL_Window* window);
+// True once after the watched window was lost, with what happened in *why. Both follow the
+// window to the X window SDL makes anew for a renderer of another kind than it was made for.
 [[nodiscard]] bool TakeX11WindowLoss(SDL_Window* window, std::string* why);

@@ -19,6 +19,7 @@
 #include "scenes/globals.h"
 #include "scenes/profile_manager.h"
 #include "scenes/scene_manager.h"
+#include "scenes/unsaved_notice.h"
 #include "services/camera.h"
 #include "services/cursor_manager.h"
 #include "services/media/animation_manager.h"
@@ -116,6 +117,9 @@ bool FrameFunc() {
     if (g_locationLoaded && g_locationLoadThread) {
         FinishLocationLoad();
     }
+    // A write that failed on the location loader's thread, or while the layer on screen had no
+    // notice, is told as soon as one that has it is shown.
+    ShowOwedUnsavedNotice();
     const float dt = g_hge->Timer_GetDelta();
     if (hgeGUI* cursorGui = g_cursorManager.Gui()) {
         cursorGui->Update(dt);

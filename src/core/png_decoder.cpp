@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/globals.h"
+#include "d3d/png_chunks.h"
 #include "engine/hge.h"
 
 namespace {
@@ -13,6 +14,12 @@ namespace {
 constexpr uint32_t kSignatureSize = 8;
 // The engine refuses textures with longer sides, so nothing larger is worth decoding.
 constexpr png_uint_32 kMaxSide = 8192;
+// What libpng may allocate for one chunk's data, decompressed text and colour profiles
+// included, and how many text and palette chunks it keeps (libpng's own defaults): no picture
+// of ours comes near them. A chunk claiming more than the file holds is refused before libpng
+// sees it (d3d/png_chunks.h).
+constexpr png_alloc_size_t kMaxChunkBytes = 8000000;
+constexpr png_uint_32 kMaxCachedChunks = 1000;
 
 struct MemoryReader {
     const uint8_t* data;
@@ -80,6 +87,8 @@ bool DecodeRows(png_structp png, png_infop info, MemoryReader* reader, uint8_t**
     png_set_read_fn(png, reader, ReadFromMemory);
     png_set_sig_bytes(png, static_cast<int>(kSignatureSize));
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kMaxCachedChunks);
     png_read_info(png, info);
     SetTransformations(png, info);
     const int passes = png_set_interlace_handling(png);
@@ -103,6 +112,11 @@ bool DecodeRows(png_structp png, png_infop info, MemoryReader* reader, uint8_t**
 uint8_t* DecodePngImage(const uint8_t* data, uint32_t size, int* width, int* height, int* colorType) {
     if (data == nullptr || size < kSignatureSize || png_sig_cmp(data, 0, kSignatureSize) != 0) {
         LogFailure("no PNG signature");
+        return nullptr;
+    }
+    const char* unfit = nullptr;
+    if (!PngChunksFit(data, size, &unfit)) {
+        LogFailure(unfit);
         return nullptr;
     }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ReportError, IgnoreWarning);

@@ -26,9 +26,15 @@ bool IsUnstoredPlayer(const std::wstring& player) {
     return !IsStoredPlayer(player);
 }
 
+bool AlwaysOwed(const std::wstring&) {
+    return true;
+}
+
 std::mutex owedMutex;
 OwedNotice damagedSaves{kDamagedSaveDialog, IsStoredPlayer, {}};
 OwedNotice damagedProfiles{kDamagedProfileDialog, IsUnstoredPlayer, {}};
+// The options are nobody's: owed to the one unnamed "player".
+OwedNotice damagedOptions{kDamagedOptionsDialog, AlwaysOwed, {}};
 
 void AddOwedPlayer(OwedNotice* notice, const std::wstring& playerName) {
     std::lock_guard guard(owedMutex);
@@ -68,10 +74,18 @@ void NoteDamagedProfile(const std::wstring& playerName) {
     AddOwedPlayer(&damagedProfiles, playerName);
 }
 
+void NoteDamagedOptions() {
+    AddOwedPlayer(&damagedOptions, {});
+}
+
 void ShowOwedDamagedSaveNotice(int layer) {
     std::lock_guard guard(owedMutex);
-    if (IsNoticeOpen(layer, kDamagedSaveDialog) || IsNoticeOpen(layer, kDamagedProfileDialog)) {
-        return;
+    for (const char* dialog : {kDamagedSaveDialog, kDamagedProfileDialog, kDamagedOptionsDialog}) {
+        if (IsNoticeOpen(layer, dialog)) {
+            return;
+        }
     }
-    static_cast<void>(ShowFirstOwedNotice(layer, &damagedProfiles) || ShowFirstOwedNotice(layer, &damagedSaves));
+    static_cast<void>(ShowFirstOwedNotice(layer, &damagedOptions) ||
+                      ShowFirstOwedNotice(layer, &damagedProfiles) ||
+                      ShowFirstOwedNotice(layer, &damagedSaves));
 }

@@ -211,9 +211,10 @@ std::optional<std::string> MakePlayerFolder(const std::wstring& name) {
     } else if (!S_ISDIR(info.st_mode)) {
         LogUserFile("User data: %s is not a folder; the profile is not saved", folder->c_str());
     } else {
+        NoteUserFileWritten(*folder, true);
         return folder;
     }
-    NoteUserFileWritten(false);
+    NoteUserFileWritten(*folder, false);
     return std::nullopt;
 }
 

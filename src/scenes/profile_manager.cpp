@@ -38,6 +38,25 @@ int ClampVolume(int32_t volume) {
     return std::clamp(volume, 0, kMaxVolume);
 }
 
+// Options that cannot be read would be written over by the next save of the options, and the
+// player's volumes lost without a word: kept beside them (over an older damaged copy), and
+// the player told.
+void SetAsideDamagedOptions(const std::string& path, const char* fault) {
+    const std::string kept = path + ".damaged";
+    if (std::rename(path.c_str(), kept.c_str()) != 0) {
+        LogUserFile(
+            "User data: the options %s cannot be read (%s) nor kept aside as %s (%s); the first player is "
+            "chosen",
+            path.c_str(), fault, kept.c_str(), std::strerror(errno));
+    } else {
+        LogUserFile(
+            "User data: the options %s cannot be read (%s); they are kept as %s and the first player is "
+            "chosen",
+            path.c_str(), fault, kept.c_str());
+    }
+    NoteDamagedOptions();
+}
+
 // A volume field: kept when the file ends before it.
 void ReadVolume(UserFileReader* file, int* volume) {
     int32_t value = *volume;
@@ -149,7 +168,7 @@ bool CProfileManager::SaveOptions() {
     return file.Commit(OptionsPath());
 }
 
-// A missing file is a first run; one that is there but cannot be read is named in the log.
+// A missing file is a first run; one that is there but cannot be read is set aside.
 std::wstring CProfileManager::LoadOptions() {
     const std::string path = OptionsPath();
     if (!os::FileExists(path)) {
@@ -171,8 +190,7 @@ std::wstring CProfileManager::LoadOptions() {
         fault = kTextPastTheEnd;
     }
     if (fault != nullptr) {
-        LogUserFile("User data: the options %s cannot be read (%s); the first player is chosen", path.c_str(),
-                    fault);
+        SetAsideDamagedOptions(path, fault);
         return {};
     }
     ReadVolume(&file, &musicVolume);

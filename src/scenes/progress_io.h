@@ -133,11 +133,12 @@ private:
     size_t size_ = 0;
 };
 
-// Reads each field into a zeroed temporary first: a file that ends between two fields (an
-// older, shorter one) gives 0, false or empty for what is missing. After a failed read (a
-// count or text the rest of the file cannot hold, a number beyond what the writer writes, or
-// a file cut short: ending inside a field, or before the elements a count announced) nothing
-// more is read; what was read before stays, the element being read is not taken.
+// Reads each field into a temporary first. A file that ends before its last field, between
+// two fields or inside one, was cut short: every file of this version holds them all, and read
+// as ending early it came back as a new game (or as no room at all) that the first save then
+// wrote over. After a failed read (a cut, a count or text the rest of the file cannot hold, a
+// number beyond what the writer writes) nothing more is read; what was read before stays, the
+// element being read is not taken.
 class ProgressReader {
 public:
     explicit ProgressReader(UserFileReader& file) : file_(file) {}
@@ -220,7 +221,6 @@ public:
         uint32_t count = 0;
         RefuseCut(sizeof(count));
         ok_ = ok_ && file_.ReadCount(&count, MinSizeCounter::Of<E>());
-        ++announced_;
         for (uint32_t i = 0; ok_ && i < count; ++i) {
             E element{};
             (*this)(element);
@@ -228,11 +228,10 @@ public:
                 take(std::move(element));
             }
         }
-        --announced_;
     }
 
 private:
-    // Into *target, 0 when the file has ended; after a failed read the target is left alone.
+    // Into *target; after a failed read the target is left alone.
     template <class T>
     bool Number(bool (UserFileReader::*read)(T*), T* target) {
         T value = 0;
@@ -244,18 +243,13 @@ private:
         return ok_;
     }
 
-    // A field of size bytes is whole, or absent at the end of the file outside every list;
-    // otherwise the file was cut short. Read as ending early, such a file came back as a new
-    // game that the first save then wrote over, losing the player's progress without a copy.
+    // A field of size bytes must be whole.
     void RefuseCut(size_t size) {
-        const size_t left = file_.BytesLeft();
-        if (left < size && (left > 0 || announced_ > 0)) {
+        if (file_.BytesLeft() < size) {
             ok_ = false;
         }
     }
 
     UserFileReader& file_;
     bool ok_ = true;
-    // Lists whose elements are being read: the file cannot end inside them.
-    int announced_ = 0;
 };

@@ -1,30 +1,50 @@
 #include "scenes/unsaved_notice.h"
 
+#include <mutex>
+#include <set>
+#include <thread>
+
 #include "gui/dialog.h"
 #include "gui/gui_manager.h"
 
 namespace {
 
-enum class NoticeState { kNothingToTell, kOwed, kShown };
+// Static objects are built on the thread that runs main, before it.
+const std::thread::id kNoticeThread = std::this_thread::get_id();
 
-NoticeState noticeState = NoticeState::kNothingToTell;
+std::mutex noticeMutex;
+bool noticeOwed = false;
+// The files (and folders) whose last write failed.
+std::set<std::string> unsavedFiles;
 
 }  // namespace
 
-void NoteUserFileWritten(bool written) {
-    if (written) {
-        noticeState = NoticeState::kNothingToTell;
-        return;
-    }
-    if (noticeState == NoticeState::kNothingToTell) {
-        noticeState = NoticeState::kOwed;
+void NoteUserFileWritten(const std::string& path, bool written) {
+    {
+        std::lock_guard guard(noticeMutex);
+        if (written) {
+            unsavedFiles.erase(path);
+            return;
+        }
+        if (unsavedFiles.insert(path).second) {
+            noticeOwed = true;
+        }
     }
     ShowOwedUnsavedNotice();
 }
 
 void ShowOwedUnsavedNotice() {
-    if (noticeState == NoticeState::kOwed &&
-        ShowLayerDialog(g_guiManager.currentLayer, kUnsavedNoticeDialog) != nullptr) {
-        noticeState = NoticeState::kShown;
+    if (std::this_thread::get_id() != kNoticeThread) {
+        return;
+    }
+    {
+        std::lock_guard guard(noticeMutex);
+        if (!noticeOwed) {
+            return;
+        }
+    }
+    if (ShowLayerDialog(g_guiManager.currentLayer, kUnsavedNoticeDialog) != nullptr) {
+        std::lock_guard guard(noticeMutex);
+        noticeOwed = false;
     }
 }

@@ -96,7 +96,7 @@ bool FileHolds(const std::string& path, const std::string& bytes) {
 // Puts the bytes in the file's place unless it holds them already, and notes the result.
 bool WriteUserFile(const std::string& bytes, const std::string& path, const std::string& temporary) {
     const bool written = FileHolds(path, bytes) || WriteAndReplace(bytes, path, temporary);
-    NoteUserFileWritten(written);
+    NoteUserFileWritten(path, written);
     return written;
 }
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "largest_allocation.h"
 #include "png_bytes.h"
 
 namespace {
@@ -103,6 +106,19 @@ TEST(PngDecoder, DamagedDataFailsCleanly) {
     int w = 0, h = 0, type = 0;
     EXPECT_EQ(DecodePngImage(nullptr, 100, &w, &h, &type), nullptr);
     FreePngImage(nullptr);
+}
+
+// A chunk that claims more than the file holds (2 GB in a file of 133 bytes) refuses the picture
+// before libpng allocates what it claims.
+TEST(PngDecoder, AChunkClaimingMoreThanTheFileIsRefusedUnallocated) {
+    std::ifstream file(KELMORA_FUZZ_FINDS "/png-decoder-oom.png", std::ios::binary);
+    const std::string found{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_EQ(found.size(), 133u);
+    const LargestAllocation largest;
+    EXPECT_FALSE(Decode(found).ok);
+    if (largest.Known()) {
+        EXPECT_LT(largest.Bytes(), size_t{64} << 20);
+    }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ constexpr const char* kDialogFiles[] = {"dialogs.res",         "knob.xml",      
                                         "profile_delete.xml",  "profile_exists.xml", "profile_invalid.xml",
                                         "profile_lines.xml",   "profiles.xml",       "settings.xml",
                                         "window_denied.xml",   "profile_not_saved.xml", "save_damaged.xml",
-                                        "profile_damaged.xml"};
+                                        "profile_damaged.xml", "options_damaged.xml"};
 
 // The sample game's main-menu layer with its player and options dialogs (pictures of plain
 // colours). The menu opens "new_profile_dialog" itself on a first run; here the test does.
@@ -138,6 +138,7 @@ TEST_F(DemoProfileDialogsTest, EveryDialogOfTheMenuIsThereWithItsControls) {
         {"window_denide_dialog", "button_ok"},      {"profile_not_saved_dialog", "button_ok"},
         {"save_damaged_dialog", "player_name"},     {"save_damaged_dialog", "button_ok"},
         {"profile_damaged_dialog", "player_name"},  {"profile_damaged_dialog", "button_ok"},
+        {"options_damaged_dialog", "button_ok"},
     };
     for (const auto& e : expected) {
         CXDialog* dialog = MenuDialog(e.dialog);

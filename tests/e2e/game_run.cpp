@@ -21,7 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kGame = KELMORA_GAME_DIR;
+// KELMORA_E2E_GAME names another assembled game folder to run instead of this tree's: the
+// Release game's (build/release/game), to play the window's cases without the sanitizers'
+// timing.
+const fs::path kGame =
+    std::getenv("KELMORA_E2E_GAME") != nullptr ? std::getenv("KELMORA_E2E_GAME") : KELMORA_GAME_DIR;
 
 std::string ReadFileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

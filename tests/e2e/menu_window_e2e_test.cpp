@@ -96,6 +96,13 @@ protected:
         }
         return sighting;
     }
+
+    // Starts the windowed game and waits until the menu has written the player named there.
+    pid_t StartInTheMenu() const;
+    // The run a lost window or display ended: an orderly exit as a close's (code 0, no report of
+    // a sanitizer or a crash), one log line saying what happened, and the player's files read at
+    // the next start.
+    void ExpectEndedAsAClose(const RunResult& lost) const;
 };
 
 TEST_F(MenuWindowE2eTest, TheOpenGlWindowShowsTheMenuAsTheHeadlessRunDrawsIt) {
@@ -145,34 +152,52 @@ int LinesStartingWith(const std::string& log, const std::string& prefix) {
     return count;
 }
 
-// The game's window destroyed from outside, as when its display goes away, ends the game as a
-// close does: one log line says so, the exit is orderly (code 0, no sanitizer's report) and
-// the player's files read at the next start. Xlib's own handler ended the program from the
-// middle of a frame, and the exit's destructors met objects the game's threads (the sound
-// thread, the menu clip's decoders) still used.
-TEST_F(MenuWindowE2eTest, AWindowDestroyedFromOutsideEndsTheGameAsACloseDoes) {
-    AddLooseFiles();
+pid_t MenuWindowE2eTest::StartInTheMenu() const {
     constexpr int kEndless = 1000000;
     const pid_t run = StartWindowed("gl", kEndless, kScript);
-    ASSERT_GT(run, 0);
-    // In the menu once the player named there is written.
     const std::filesystem::path profile = Profiles() / "Lee" / "Lee.prf";
-    while (Running(run) && !std::filesystem::exists(profile)) {
+    while (run > 0 && Running(run) && !std::filesystem::exists(profile)) {
         usleep(50 * 1000);
     }
     usleep(500 * 1000);
-    const unsigned long window = FindShownWindow(kTitle);
-    EXPECT_NE(window, 0u);
-    EXPECT_TRUE(window != 0 && Xdotool("windowclose " + std::to_string(window)));
-    const RunResult lost = window != 0 ? Finish(run) : Kill(run);
+    return run;
+}
+
+void MenuWindowE2eTest::ExpectEndedAsAClose(const RunResult& lost) const {
     EXPECT_EQ(lost.exitCode, 0) << lost.output;
-    for (const char* report : {"X Error", "AddressSanitizer", "runtime error:"}) {
+    for (const char* report : {"X Error", "AddressSanitizer", "runtime error:", "Segmentation fault"}) {
         EXPECT_EQ(lost.output.find(report), std::string::npos) << lost.output;
     }
     EXPECT_EQ(LinesStartingWith(lost.log, "Window: "), 1) << lost.log;
+    ExpectCleanExit(Run(LastFrame(kToPlayAgain), {}, kToPlayAgain));
+}
 
-    const RunResult next = Run(LastFrame(kToPlayAgain), {}, kToPlayAgain);
-    ExpectCleanExit(next);
+// The game's window destroyed from outside, as when its display goes away, ends the game as a
+// close does. Xlib's own handler ended the program from the middle of a frame, and the exit's
+// destructors met objects the game's threads (the sound thread, the menu clip's decoders)
+// still used; then the GL driver, presenting into the window that was gone, took the garbage of
+// its unanswered question for the window's size, and its threads crashed in half the runs.
+TEST_F(MenuWindowE2eTest, AWindowDestroyedFromOutsideEndsTheGameAsACloseDoes) {
+    AddLooseFiles();
+    const pid_t run = StartInTheMenu();
+    ASSERT_GT(run, 0);
+    const unsigned long window = FindShownWindow(kTitle);
+    EXPECT_NE(window, 0u);
+    EXPECT_TRUE(window != 0 && Xdotool("windowclose " + std::to_string(window)));
+    ExpectEndedAsAClose(window != 0 ? Finish(run) : Kill(run));
+}
+
+// The display server gone under the game ends it as a close does, as the window destroyed.
+// Last in the file: nothing of the display can be used after it.
+TEST_F(MenuWindowE2eTest, ADisplayGoneEndsTheGameAsACloseDoes) {
+    AddLooseFiles();
+    const pid_t run = StartInTheMenu();
+    ASSERT_GT(run, 0);
+    if (!StopPrivateDisplay()) {
+        Kill(run);
+        GTEST_SKIP() << "the session's display is not one to kill";
+    }
+    ExpectEndedAsAClose(Finish(run));
 }
 
 }  // namespace

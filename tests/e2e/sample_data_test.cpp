@@ -26,6 +26,7 @@
 #include "data/records/notepad_desc.h"
 #include "data/records/scene_desc.h"
 #include "data/records/shop_desc.h"
+#include "scenes/unsaved_notice.h"
 
 namespace {
 
@@ -206,6 +207,20 @@ TEST(SampleDataTest, EveryLayerWithOptionsHoldsTheDialogsTheyOpen) {
         ASSERT_EQ(names.count("setting_dialog"), 1u);
         EXPECT_EQ(names.count("window_denide_dialog"), 1u);
         EXPECT_EQ(names.count("offer_dialog2"), layer.asksDifficulty ? 1u : 0u);
+    }
+}
+
+// A file of the player's that cannot be written is told in whichever layer is on screen: the
+// menu, a room and the physics levels each hold the notice. In play it was owed until the menu.
+TEST(SampleDataTest, EveryLayerOfPlayHoldsTheUnsavedNotice) {
+    for (const char* layer : {"Data/Gui/Authorize/AuthorizeInterface.xml", "Data/Gui/Hiding/main.xml",
+                              "Data/Gui/Base/MainIntarface.xml"}) {
+        SCOPED_TRACE(layer);
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile((kRoot + "/" + layer).c_str()));
+        std::set<std::string> names;
+        CollectControlNames(*document.RootElement(), &names);
+        EXPECT_EQ(names.count(kUnsavedNoticeDialog), 1u);
     }
 }
 

@@ -2,6 +2,8 @@
 // passes, and the template games' shared writers and readers against hostile texts.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -128,6 +130,41 @@ TEST(SaveTextFrame, RefusesWhatIsNotASaveAndReadsWrongSizes) {
         EXPECT_EQ(ReadSaveRecord(c.text, &record), c.reads);
         if (c.reads) {
             EXPECT_EQ(record.int_array, std::vector<int>{5});
+        }
+    }
+}
+
+// A text that is not whole UTF-8 characters is refused: the XML reader took a stray lead byte
+// and the bytes after it as one character, so the found text read with a tag's "<" inside a
+// word, and the text written from it no longer read. Whole characters read and write back.
+TEST(SaveTextFrame, RefusesTextOfBrokenCharactersSoThatWhatReadsWritesBack) {
+    std::ifstream file(KELMORA_FUZZ_FINDS "/mini-game-save-roundtrip.bin", std::ios::binary);
+    const std::string found{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_EQ(found.size(), 281u);
+    const auto text = [](const std::string& word) {
+        return "<Serialize><serialize_string s=\"1\"><action>" + word +
+               "</action></serialize_string></Serialize>";
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        bool reads;
+    } cases[] = {
+        {"the fuzzer's find", found.substr(1), false},
+        {"a lead byte before the tag", text("oak\xE7"), false},
+        {"a lead byte before an ampersand", text("o\xE7&amp;k"), false},
+        {"a lone continuation byte", text("o\x80k"), false},
+        {"a character cut short", text("o\xE2\x82"), false},
+        {"whole characters", text("\xC3\xA7" "a &amp; \xE2\x82\xAC \xF0\x9F\x8C\xB3"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSVecStringSerialize record;
+        EXPECT_EQ(ReadSaveRecord(c.text, &record), c.reads);
+        if (c.reads) {
+            TSVecStringSerialize back;
+            EXPECT_TRUE(ReadSaveRecord(WriteSaveRecord(record), &back));
+            EXPECT_EQ(back.serialize_string, record.serialize_string);
         }
     }
 }

@@ -1,6 +1,9 @@
 #include "scenes/authorize_scene.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,15 +17,16 @@
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "menu_scene_fixture.h"
+#include "profile_store_reset.h"
 #include "read_only_folder.h"
 #include "scenes/damaged_save_notice.h"
 #include "scenes/globals.h"
 #include "scenes/menu_hooks.h"
 #include "scenes/profile_folder.h"
 #include "scenes/profile_manager.h"
-#include "profile_store_reset.h"
 #include "scenes/scene_manager.h"
 #include "scenes/unsaved_notice.h"
+#include "scenes/user_file.h"
 #include "services/media/scene_background.h"
 
 namespace {
@@ -248,6 +252,52 @@ TEST_F(AuthorizeSceneTest, AnUnsavedPlayerIsToldWhenTheMenuOpens) {
     SceneFrames(2);
     ASSERT_NE(StartMenu(DialogCtrl(kUnsavedNoticeDialog)), nullptr);
     EXPECT_EQ(Dialog(kUnsavedNoticeDialog)->state, CXDialog::kClosed);
+}
+
+// A progress write that failed is told though the profile, a smaller file written after it,
+// reached the disk: the progress is still unsaved. A disk with a few kilobytes free took the
+// profile, and its success ended the run of failures before the menu could tell it.
+TEST_F(AuthorizeSceneTest, AnUnsavedProgressIsToldThoughALaterSmallerWriteSucceeds) {
+    CProfile& player = AddPlayer(L"Player");
+    player.progress.tutorialsShown.push_back(std::string(16 * 1024, 't'));
+    g_userFileWrite = [](int fd, const void* data, size_t size) -> ssize_t {
+        constexpr size_t kFree = 8 * 1024;
+        if (size > kFree) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::write(fd, data, size);
+    };
+    const bool saved = player.SaveProgress();
+    g_userFileWrite = ::write;
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(std::filesystem::exists(*PlayerFile(L"Player", ".prf")));
+    ASSERT_NE(StartMenu(DialogCtrl(kUnsavedNoticeDialog)), nullptr);
+    EXPECT_NE(Dialog(kUnsavedNoticeDialog)->state, CXDialog::kClosed);
+    Dialog(kUnsavedNoticeDialog)->Close(1);
+    SceneFrames(2);
+    EXPECT_TRUE(player.SaveProgress());
+}
+
+// Options that cannot be read are kept beside the new ones as "options.cfg.damaged", and the
+// menu tells the player once: the volumes and the chosen player went back to their defaults.
+TEST_F(AuthorizeSceneTest, DamagedOptionsAreKeptAndThePlayerToldOnce) {
+    AddPlayer(L"Anna");
+    const std::filesystem::path options = std::filesystem::path(ProfilesFolder()) / "options.cfg";
+    WriteBytes(options.string(), "");
+    ResetProfileStore();
+    g_profileManager.Init();
+    EXPECT_TRUE(std::filesystem::exists(options.string() + ".damaged"));
+    Files()["notice.xml"] = GuiFile(Ctrl("ok"));
+    ASSERT_NE(StartMenu(DialogCtrl(kDamagedOptionsDialog, "notice.xml")), nullptr);
+    SceneFrames(1);
+    CXDialog* notice = Dialog(kDamagedOptionsDialog);
+    ASSERT_NE(notice->state, CXDialog::kClosed);
+    notice->Close(1);
+    SceneFrames(2);
+    ASSERT_NE(StartMenu(DialogCtrl(kDamagedOptionsDialog, "notice.xml")), nullptr);
+    SceneFrames(2);
+    EXPECT_EQ(Dialog(kDamagedOptionsDialog)->state, CXDialog::kClosed) << "told once";
 }
 
 // A saved game that cannot be read (here cut inside its first text) would read as a new game

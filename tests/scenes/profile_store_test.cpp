@@ -330,8 +330,8 @@ TEST_F(ProfileTest, AProfileCutShortAtAnyFieldKeepsTheRestAtTheirDefaults) {
     }
 }
 
-// Options that cannot be read are named in the log with the reason; the first player is
-// then current.
+// Options that cannot be read are named in the log with the reason and kept beside as
+// "options.cfg.damaged"; the first player is then current.
 TEST_F(ProfileTest, DamagedOptionsKeepSafeVolumes) {
     const struct {
         const char* what;
@@ -362,8 +362,12 @@ TEST_F(ProfileTest, DamagedOptionsKeepSafeVolumes) {
         EXPECT_EQ(m.GetCurrentProfile()->name, c.current);
         const std::string line = "the options " + (Profiles() / "options.cfg").string() + " cannot be read (";
         EXPECT_EQ(log.find(line) != std::string::npos, c.reason != nullptr) << log;
+        const fs::path kept = Profiles() / "options.cfg.damaged";
+        EXPECT_EQ(fs::exists(kept), c.reason != nullptr);
         if (c.reason != nullptr) {
-            EXPECT_NE(log.find(line + c.reason + "); the first player is chosen"), std::string::npos) << log;
+            EXPECT_NE(log.find(line + c.reason + "); they are kept as " + kept.string()), std::string::npos)
+                << log;
+            EXPECT_EQ(ReadFile(kept), c.bytes);
         }
     }
 }

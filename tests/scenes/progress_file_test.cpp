@@ -133,48 +133,65 @@ TEST_F(ProgressFileTest, ReadingMergesSomeMembersAndReplacesOthers) {
     EXPECT_EQ(profile->progress.counters, (std::map<std::string, int32_t>{{"bells", 3}, {"keys", 1}}));
 }
 
-TEST_F(ProgressFileTest, AFileCutAfterField20ReadsTheRestAsZero) {
-    TProfileProgress full = FullProgress();
-    full.currentLevelName.clear();
-    full.previousLevelName.clear();
-    profile->progress = full;
+// A file of this version that ends on the border between two of its fields was cut there, the
+// version alone (9 bytes) too: it is kept as the damaged copy and the player told, and the
+// fields read before the cut stay read. Read as ending early it came back as a new game, or
+// as no room at all, that the first save wrote over.
+TEST_F(ProgressFileTest, AFileCutBetweenTwoFieldsIsKeptAsDamaged) {
+    // Every number set and every text and list empty: the fields lie where an empty file has them.
+    TProfileProgress numbers;
+    numbers.money = 250;
+    numbers.currentLocation = 2;
+    numbers.gameFinished = 1;
+    numbers.progressFlagB = 1;
+    numbers.notePadCurrentPage = 3;
+    numbers.score = 530;
+    profile->progress = numbers;
     ASSERT_TRUE(profile->SaveProgress());
-    const std::string cut = ReadFile(SaveFile()).substr(0, 70);
-    ASSERT_TRUE(LoadOver(cut, {}));
-    const TProfileProgress& p = profile->progress;
-    EXPECT_EQ(p.money, 250);
-    EXPECT_EQ(p.progressFlagB, 1);
-    EXPECT_EQ(p.progressFlagC, 0);
-    EXPECT_EQ(p.progressValue, 0);
-    EXPECT_EQ(p.tutorialEnabled, 0);
-    EXPECT_TRUE(p.achievements.empty());
-    EXPECT_TRUE(p.locationStates.empty());
-    EXPECT_EQ(profile->totalScore, 0);
+    const std::string file = ReadFile(SaveFile());
+    ASSERT_EQ(file.size(), kEmptyFileSize);
+    const struct {
+        int after;  // the last whole field
+        size_t size;
+    } cuts[] = {{1, kField2},   {2, kField2 + 4}, {6, 23},        {9, kField10}, {16, 57},      {20, 70},
+                {24, kField25}, {27, 92},         {42, kField43}, {46, 168},     {50, kField51}};
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.after);
+        fs::remove(DamagedFile());
+        const std::string bytes = file.substr(0, cut.size);
+        EXPECT_FALSE(LoadOver(bytes, {}));
+        EXPECT_EQ(ReadFile(DamagedFile()), bytes);
+        EXPECT_FALSE(fs::exists(SaveFile()));
+        const TProfileProgress& p = profile->progress;
+        EXPECT_EQ(p.money, cut.after >= 6 ? 250 : 0);
+        EXPECT_EQ(p.currentLocation, cut.after >= 11 ? 2 : 0);
+        EXPECT_EQ(p.gameFinished, cut.after >= 16 ? 1 : 0);
+        EXPECT_EQ(p.notePadCurrentPage, cut.after >= 27 ? 3 : 0);
+        EXPECT_EQ(p.score, cut.after >= 46 ? 530 : 0);
+    }
+    EXPECT_TRUE(LoadOver(file, {}));
+    EXPECT_TRUE(profile->progress == numbers);
 }
 
-// An older, shorter file ends between two fields, and the rest reads as zero. A file that ends
-// anywhere else (inside its version, a number or a text, or before the elements a count
-// announced) was cut short: it is kept as the damaged copy, and the fields read before the
-// cut stay read.
-TEST_F(ProgressFileTest, OnlyAFileEndingBetweenTwoFieldsLoads) {
+// A file cut anywhere (inside its version, a number or a text, before the elements a count
+// announced, or between two fields) is kept as the damaged copy, and the fields read before
+// the cut stay read.
+TEST_F(ProgressFileTest, OnlyTheWholeFileLoads) {
     const TProfileProgress full = FullProgress(1, 16);
     profile->progress = full;
     ASSERT_TRUE(profile->SaveProgress());
     const std::string file = ReadFile(SaveFile());
     const size_t nameEnd = 9 + 4 + full.currentLevelName.size();
-    size_t loaded = 0;
     for (size_t n = 0; n < file.size(); ++n) {
         SCOPED_TRACE(n);
         fs::remove(DamagedFile());
-        const bool read = LoadOver(file.substr(0, n), {});
-        loaded += read ? 1 : 0;
-        EXPECT_NE(read, fs::exists(DamagedFile()));
+        EXPECT_FALSE(LoadOver(file.substr(0, n), {}));
+        EXPECT_TRUE(fs::exists(DamagedFile()));
         if (n >= nameEnd) {
             EXPECT_EQ(profile->progress.currentLevelName, full.currentLevelName);
         }
     }
-    // One after each field from the version to the last but one.
-    EXPECT_EQ(loaded, 50u);
+    EXPECT_TRUE(LoadOver(file, {}));
 }
 
 // A bad count late in the file leaves what was read before it: a finished game still offers

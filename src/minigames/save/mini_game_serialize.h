@@ -41,8 +41,9 @@ void LogRefusedSave(const char* why, const char* value);
 // match are restored.
 void LogSkippedSaveEntry(const char* why, const char* value);
 
-// A save text that is not empty, not longer than kMaxSaveTextBytes and a well-formed document,
-// whatever its root; false with a log line otherwise (none for an empty text).
+// A save text that is not empty, not longer than kMaxSaveTextBytes, whole UTF-8 characters and a
+// well-formed document, whatever its root; false with a log line otherwise (none for an empty
+// text).
 [[nodiscard]] bool SaveTextParses(const std::string& text, TiXmlDocument* document);
 
 // The first steps of every reader: a text (not empty, not longer than kMaxSaveTextBytes)

@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "d3d/image_codec.h"
+#include "largest_allocation.h"
 
 namespace {
 
@@ -130,6 +132,25 @@ TEST_F(D3dTest, JpegLoadsOpaqueAndBadBytesFail) {
             EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(bytes.data(), bytes.size(), &info),
                       D3DXERR_INVALIDDATA);
         }
+    }
+}
+
+// A chunk that claims more than the file holds (2 GB in a file of 133 bytes) refuses the picture
+// before libpng allocates what it claims, when the size is asked and when it is loaded.
+TEST_F(D3dTest, APngChunkClaimingMoreThanTheFileIsRefusedUnallocated) {
+    std::ifstream file(KELMORA_FUZZ_FINDS "/png-decoder-oom.png", std::ios::binary);
+    const std::vector<uint8_t> found{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_EQ(found.size(), 133u);
+    const LargestAllocation largest;
+    D3DXIMAGE_INFO info{};
+    EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(found.data(), found.size(), &info), D3DXERR_INVALIDDATA);
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(
+                  device, found.data(), found.size(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_A8R8G8B8,
+                  D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr, &texture),
+              D3DXERR_INVALIDDATA);
+    if (largest.Known()) {
+        EXPECT_LT(largest.Bytes(), size_t{64} << 20);
     }
 }
 

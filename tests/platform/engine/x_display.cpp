@@ -29,6 +29,8 @@ DisplayPtr Open(const char* name = nullptr) {
     return DisplayPtr(XOpenDisplay(name));
 }
 
+pid_t privateServer = 0;
+
 // A private Xvfb; true once it answers, with DISPLAY naming it. Xvfb picks a free display
 // number itself and writes it to a pipe: parallel test programs that chose numbers of their
 // own could meet on one server and lose it when the other program ended.
@@ -64,6 +66,7 @@ bool StartPrivateDisplay() {
         return false;
     }
     setenv("DISPLAY", name.c_str(), 1);
+    privateServer = child;
     return true;
 }
 
@@ -110,6 +113,15 @@ bool EnsureDisplay(std::string* why) {
         *why = "the display does not answer";
     }
     return ready;
+}
+
+bool StopPrivateDisplay() {
+    if (privateServer <= 0 || kill(privateServer, SIGKILL) != 0) {
+        return false;
+    }
+    waitpid(privateServer, nullptr, 0);
+    privateServer = 0;
+    return true;
 }
 
 std::string WindowName(unsigned long window) {

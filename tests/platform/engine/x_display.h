@@ -8,6 +8,9 @@
 
 // True once DISPLAY names a working display; else why not.
 bool EnsureDisplay(std::string* why);
+// Kills the private Xvfb, as a display server that dies does; false when none was started
+// (the session's display is never killed). Nothing of the display can be used afterwards.
+bool StopPrivateDisplay();
 
 // The window's name (its title), empty when it has none.
 std::string WindowName(unsigned long window);

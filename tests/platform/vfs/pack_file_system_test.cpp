@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "largest_allocation.h"
 #include "zip/zip_writer.h"
 #include "stderr_capture.h"
 
@@ -189,6 +190,24 @@ TEST_F(PackFileSystemTest, DamagedPackFailsClearlyAndTheDiskIsUsed) {
         EXPECT_FALSE(vfs.IsPackActive());
         EXPECT_NE(log.find("pack"), std::string::npos) << log;
         EXPECT_EQ(Read(vfs, "Data/a.xml"), "disk");
+    }
+}
+
+// A pack whose directory claims more than the file holds (here a stored link of 4 GB) loses
+// that entry with a log line, and nothing is allocated for what it claims; the pack stays open.
+TEST_F(PackFileSystemTest, AnEntryClaimingMoreThanThePackHoldsIsIgnoredUnallocated) {
+    fs::create_directories(game_ / "Packs");
+    fs::copy_file(KELMORA_FUZZ_FINDS "/pack-reader-oom.bin", game_ / "Packs" / "pack.dat");
+    PackFileSystem vfs(game_);
+    const LargestAllocation largest;
+    testing::internal::CaptureStderr();
+    vfs.Init();
+    EXPECT_EQ(Read(vfs, "Data/empty.txt"), std::nullopt);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("ignored the damaged pack entry Data/empty.txt"), std::string::npos) << log;
+    EXPECT_TRUE(vfs.IsPackActive());
+    if (largest.Known()) {
+        EXPECT_LT(largest.Bytes(), size_t{64} << 20);
     }
 }
 

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "data/records/world_object_desc.h"
 #include "dialogs/laboratory_dialog.h"
 #include "gui/gui_manager.h"
-#include "data/records/world_object_desc.h"
 #include "gui/multi_element.h"
 #include "gui/play_hooks.h"
 #include "gui/text.h"

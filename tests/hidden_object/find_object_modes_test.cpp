@@ -6,9 +6,9 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
+#include "data/records/world_object_desc.h"
 #include "dialogs/globals.h"
 #include "dialogs/sub_sub_location_dialog.h"
-#include "data/records/world_object_desc.h"
 #include "engine/hge.h"
 #include "find_helpers.h"
 #include "find_object_fixture.h"
@@ -234,9 +234,10 @@ TEST_F(StateModesTest, AToolItemMovesOnUntilPastItsLastStateThenIsUsedUp) {
 // A "Click" object run past its last state still takes clicks, but its last state's records,
 // gifts and notepad block were given when it left that state: a second click gives nothing.
 TEST_F(StateModesTest, AnObjectPastItsLastStateGivesItsRecordsOnce) {
-    Add("letter", State("<sprite>lamp</sprite><mode>Click</mode>"
-                        "<iterated_objects><object><type>walkway</type><game_n>77</game_n></object>"
-                        "</iterated_objects><kill_inventory><object><type>coin</type></object></kill_inventory>"));
+    Add("letter",
+        State("<sprite>lamp</sprite><mode>Click</mode>"
+              "<iterated_objects><object><type>walkway</type><game_n>77</game_n></object>"
+              "</iterated_objects><kill_inventory><object><type>coin</type></object></kill_inventory>"));
     g_worldObjectManager.LoadDescriptions(files_, false);
     CWorldObject* letter = Place("letter", {300.0f, 300.0f});
     ASSERT_NE(letter, nullptr);

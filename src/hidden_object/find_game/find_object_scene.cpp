@@ -103,8 +103,9 @@ bool CategoryHasObjects(int category) {
 // A stored door's state clamped to its last: the stored object names its description.
 int StoredStateAtMostLast(const THOObject& door, int state) {
     const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDesc(door.name.c_str());
-    return desc == nullptr || desc->states.empty() ? state
-                                                   : std::min(state, static_cast<int>(desc->states.size()) - 1);
+    return desc == nullptr || desc->states.empty()
+               ? state
+               : std::min(state, static_cast<int>(desc->states.size()) - 1);
 }
 
 // The state a door opens its room at, read as its opening reads it: a record that opens the
@@ -119,7 +120,8 @@ int OpeningStateIndex(const TSubGameDesc& entry, const CWorldObject& door) {
 // The stored door object stands in the state that opens the entry's game, and is enabled,
 // once the profile's records of its game are added. Its state is read as its opening reads it
 // (`OpeningStateIndex`): clamped only for a door whose own state takes the player there.
-bool StoredDoorOpens(const TProfileProgress& progress, const THOObject& door, int game, const TSubGameDesc& entry) {
+bool StoredDoorOpens(const TProfileProgress& progress, const THOObject& door, int game,
+                     const TSubGameDesc& entry) {
     int effective = door.current_state;
     if (const auto iterated = progress.iteratedObjects.find(game);
         iterated != progress.iteratedObjects.end()) {
@@ -324,8 +326,7 @@ bool CFindObject::IsGameReachable(int target, int from) {
         if (profile == nullptr || m_owner == nullptr) {
             return false;
         }
-        if (StoredDoorOpens(profile->progress, *door, from, entry) &&
-            IsGameReachable(target, entry.game)) {
+        if (StoredDoorOpens(profile->progress, *door, from, entry) && IsGameReachable(target, entry.game)) {
             return true;
         }
     }

@@ -53,6 +53,15 @@ protected:
     [[nodiscard]] std::string InputScript() const override { return KeepScript(); }
 };
 
+// The first piece, gripped 8 pixels into its picture, is carried to the screen's left edge and
+// let go there.
+class EdgeTest : public DragGameTest {
+protected:
+    [[nodiscard]] std::string InputScript() const override {
+        return ClickAt(3, 108, 108) + MoveTo(5, 0, 108) + ClickAt(7, 0, 108);
+    }
+};
+
 class GridTest : public DragGameTest {
 protected:
     [[nodiscard]] std::string InputScript() const override { return GridScript(); }
@@ -143,7 +152,7 @@ TEST_F(DragGameTest, TheHintPointsFromAnOpenPieceToItsTargetAndIsRefusedWhenAllA
     EXPECT_FALSE(game_->ShowHint());
 }
 
-TEST_F(DragGameTest, PiecesComeBackByNameWithTheirAnglesAndAHostileTextIsRefusedWhole) {
+TEST_F(DragGameTest, PiecesComeBackByNameWithTheirAnglesAndAnEntryOutOfReachIsLeftOut) {
     const std::string pieces = PieceXml("cell", 0, 0, 100, 0, 1) + PieceXml("cell", 0, 40, 100, 0, 1) +
                                PieceXml("cell_over", 0, 80, 100, 0, 1);
     Start(std::make_unique<CStrangePuzzleGame>(), DragDescription(pieces));
@@ -173,10 +182,10 @@ TEST_F(DragGameTest, PiecesComeBackByNameWithTheirAnglesAndAHostileTextIsRefused
     CStrangePuzzleGame hostile;
     Own(hostile, {});
     ASSERT_TRUE(hostile.LoadDescription(record_.path.c_str()));
-    log = LogOf([&] { EXPECT_FALSE(hostile.Deserialize("<Serialize>" + entries + "</Serialize>")); });
-    EXPECT_EQ(log.size(), 1u) << "the piece off the screen";
-    EXPECT_EQ(hostile.Cells()[0].position, hgeVector(0, 0)) << "no entry is taken";
-    EXPECT_EQ(hostile.Cells()[2].position, hgeVector(0, 80));
+    log = LogOf([&] { EXPECT_TRUE(hostile.Deserialize("<Serialize>" + entries + "</Serialize>")); });
+    EXPECT_EQ(log.size(), 2u) << "the name of no piece and the piece far off the screen";
+    EXPECT_EQ(hostile.Cells()[0].position, hgeVector(7, 7)) << "the entry in reach is taken";
+    EXPECT_EQ(hostile.Cells()[2].position, hgeVector(0, 80)) << "the piece far off the screen keeps its place";
     const std::string place = "<hge_vector><x>5</x><y>5</y></hge_vector>";
     const auto one = [](const std::string& x, const std::string& angle, const std::string& name) {
         return "<Serialize><hge_vec_array><hge_vector><x>" + x + "</x><y>5</y></hge_vector></hge_vec_array><float_val><param>" +
@@ -184,10 +193,14 @@ TEST_F(DragGameTest, PiecesComeBackByNameWithTheirAnglesAndAHostileTextIsRefused
     };
     for (const std::string& refused :
          {std::string(), std::string("<Serialize>"), "<serialize>" + entries + "</serialize>",
-          std::string("<Serialize><hge_vec_array/></Serialize>"), one("5000", "0", "cell"), one("5", "nan", "cell"),
-          one("-5000", "0", "nobody")}) {
+          std::string("<Serialize><hge_vec_array/></Serialize>"), one("5", "nan", "cell")}) {
         SCOPED_TRACE(refused);
         EXPECT_FALSE(hostile.Deserialize(refused));
+    }
+    for (const std::string& leftOut : {one("5000", "0", "cell"), one("-5000", "0", "cell"), one("5", "0", "nobody")}) {
+        SCOPED_TRACE(leftOut);
+        EXPECT_TRUE(hostile.Deserialize(leftOut));
+        EXPECT_EQ(hostile.Cells()[0].position, hgeVector(7, 7)) << "no piece moves";
     }
     // An entry without its angle is incomplete and ignored; the complete ones are restored.
     EXPECT_TRUE(hostile.Deserialize("<Serialize><hge_vec_array>" + place +
@@ -195,7 +208,28 @@ TEST_F(DragGameTest, PiecesComeBackByNameWithTheirAnglesAndAHostileTextIsRefused
                                     "</param></float_val><string_array><action>cell_over</action><action>cell"
                                     "</action></string_array></Serialize>"));
     EXPECT_EQ(hostile.Cells()[2].position, hgeVector(5, 5));
-    EXPECT_EQ(hostile.Cells()[0].position, hgeVector(0, 0)) << "the entry without an angle moves nothing";
+    EXPECT_EQ(hostile.Cells()[0].position, hgeVector(7, 7)) << "the entry without an angle moves nothing";
+}
+
+// The edit variant keeps a piece where it is let go, so one let go at the screen's edge sticks
+// out of it; its save is restored with the other pieces' places.
+TEST_F(EdgeTest, APieceLetGoAtTheScreensEdgeIsRestoredWithTheOthers) {
+    const std::string pieces = PieceXml("cell", 0, 0, 300, 0, 1) + PieceXml("cell_over", 0, 80, 300, 80, 1);
+    Start(std::make_unique<CStrangePuzzleGameTryEdit>(), DragDescription(pieces));
+    Play(8);
+    ASSERT_EQ(game_->m_carrying, 0);
+    const TSpriteStates* edge = &Piece(1);
+    ASSERT_EQ(edge->States.front(), "cell") << "the dropped piece comes to the front";
+    ASSERT_LT(game_->m_puzzleDesc.field_data.position.x + edge->position.x, 0.0f) << "it sticks out of the screen";
+    Piece(0).position = Piece(0).need_position;
+    const std::string text = game_->Serialize();
+
+    CStrangePuzzleGameTryEdit restored;
+    Own(restored, {});
+    ASSERT_TRUE(restored.LoadDescription(record_.path.c_str()));
+    ASSERT_TRUE(restored.Deserialize(text));
+    EXPECT_EQ(restored.Cells()[0].position, edge->position);
+    EXPECT_EQ(restored.Cells()[1].position, hgeVector(300, 80)) << "the placed piece stays placed";
 }
 
 // The entries that name a piece are restored, each with its own place and angle: one naming

@@ -43,9 +43,13 @@ uint32_t SceneWhite() {
     return (static_cast<uint32_t>(alpha) << 24) | 0x00FFFFFFu;
 }
 
-// False for a point not a number as well.
-bool OnScreen(const hgeVector& point) {
-    return point.x >= 0.0f && point.y >= 0.0f && point.x <= kScreenWidth && point.y <= kScreenHeight;
+// While the pointer holds a piece, the piece may stick out of the screen by as much as its
+// picture, turned or not. False for a point not a number as well.
+bool WithinReach(const hgeVector& point, const TSpriteStates& piece) {
+    const hgeSprite* picture = First(piece.state_sprites);
+    const float margin = picture != nullptr ? std::max(picture->GetWidth(), picture->GetHeight()) : 0.0f;
+    return point.x >= -margin && point.y >= -margin && point.x <= kScreenWidth + margin &&
+           point.y <= kScreenHeight + margin;
 }
 
 const std::string& FirstName(const TSpriteStates& cell) {
@@ -286,12 +290,15 @@ std::string CStrangePuzzleGame::Serialize() {
 bool CStrangePuzzleGame::Deserialize(const std::string& text) {
     TSerializeHgeVectorArray record;
     std::vector<std::pair<size_t, size_t>> matches;
-    if (!ReadSaveRecordWith(text, &record, ReadSerializeHgeVectorArray) || !SavedPiecesFit(record)) {
+    if (!ReadSaveRecordWith(text, &record, ReadSerializeHgeVectorArray)) {
         return false;
     }
     MatchSavedPieces(record, &matches);
     for (const auto& [entry, piece] : matches) {
         TSpriteStates& cell = Cells()[piece];
+        if (!SavedEntryFits(record, entry, cell)) {
+            continue;
+        }
         cell.position = cell.work_position = record.hge_vec_array[entry];
         cell.current_angle = record.float_val[entry];
     }
@@ -304,18 +311,16 @@ size_t CStrangePuzzleGame::SavedEntryCount(const TSerializeHgeVectorArray& recor
     return std::min({record.hge_vec_array.size(), record.string_array.size(), record.float_val.size()});
 }
 
-// What no piece could take refuses the whole text: a place off the screen or an angle that
-// is no number.
-bool CStrangePuzzleGame::SavedPiecesFit(const TSerializeHgeVectorArray& record) const {
-    const size_t count = SavedEntryCount(record);
-    const hgeVector field = m_puzzleDesc.field_data.position;
-    for (size_t j = 0; j < count; ++j) {
-        if (!OnScreen(field + record.hge_vec_array[j]) || !std::isfinite(record.float_val[j])) {
-            LogRefusedSave("a piece lies off the screen or turns by no number", record.string_array[j].c_str());
-            return false;
-        }
+// An entry placing its piece out of the player's reach, or turning it by no number, is left
+// out: the piece keeps its place from the description, the others are restored.
+bool CStrangePuzzleGame::SavedEntryFits(const TSerializeHgeVectorArray& record, size_t entry,
+                                        const TSpriteStates& piece) const {
+    if (WithinReach(m_puzzleDesc.field_data.position + record.hge_vec_array[entry], piece) &&
+        std::isfinite(record.float_val[entry])) {
+        return true;
     }
-    return true;
+    LogSkippedSaveEntry("it places its piece out of reach or turns it by no number", record.string_array[entry].c_str());
+    return false;
 }
 
 // Each entry names a piece of its own: pieces of one picture take the entries of that name

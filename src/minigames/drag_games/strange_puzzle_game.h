@@ -82,8 +82,10 @@ private:
     void RenderCarriedPiece();
     // The entries that have a place, a name and an angle.
     [[nodiscard]] static size_t SavedEntryCount(const TSerializeHgeVectorArray& record);
-    // False, with a log line, when an entry could fit no piece: the text is refused whole.
-    [[nodiscard]] bool SavedPiecesFit(const TSerializeHgeVectorArray& record) const;
+    // False, with a log line, when the entry would put its piece out of reach or turn it by
+    // no number.
+    [[nodiscard]] bool SavedEntryFits(const TSerializeHgeVectorArray& record, size_t entry,
+                                      const TSpriteStates& piece) const;
     // The (entry, piece) pairs the save moves; an entry naming no piece is left out.
     void MatchSavedPieces(const TSerializeHgeVectorArray& record, std::vector<std::pair<size_t, size_t>>* matches);
 };

@@ -546,6 +546,9 @@ TEST_F(Match3SaveTest, ARefusedSaveDealsAfreshAndColoursOfAnotherBoardAreDealtAn
         }
         return out;
     };
+    const auto Replaced = [](std::string save, const std::string& from, const std::string& to) {
+        return save.replace(save.find(from), from.size(), to);
+    };
     const struct {
         const char* name;
         std::string save;
@@ -567,6 +570,16 @@ TEST_F(Match3SaveTest, ARefusedSaveDealsAfreshAndColoursOfAnotherBoardAreDealtAn
         // Colours for another number of cells are left out and dealt afresh; the rest stays.
         {"colours for too few cells", text(list({0, 1, 0}), list({0, 0, 0}), list({0, 1})), true},
         {"colours for too many cells", text(list({0, 1, 0}), list({0, 0, 0}), list({0, 1, 2, 0})), true},
+        // A name without a count, or a count without a name, is left out; the rest stays.
+        {"a name without its count",
+         Replaced(text(list({0, 1, 0}), list({0, 0, 0}), list({0, 1, 2})), "<counters_finding/><counters_finding_int/>",
+                  "<counters_finding><param>red</param><param>blue</param></counters_finding>"
+                  "<counters_finding_int><param>2</param></counters_finding_int>"),
+         true},
+        {"a count without its name",
+         Replaced(text(list({0, 1, 0}), list({0, 0, 0}), list({0, 1, 2})), "<counters_finding/><counters_finding_int/>",
+                  "<counters_finding/><counters_finding_int><param>2</param></counters_finding_int>"),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

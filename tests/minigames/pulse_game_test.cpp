@@ -141,8 +141,6 @@ TEST_F(PulseTest, ASaveTextOfAnotherBoardIsRefused) {
         {"a block of a kind the board lacks", {1, 1, 0, 0, 3, 3, 3, 0, 2, 0, 0, 4}, links},
         {"a block missing", {1, 0, 0, 0, 3, 3, 3, 0, 2, 0, 0, 0}, links},
         {"a block twice", {1, 1, 0, 0, 3, 3, 3, 0, 2, 2, 0, 0}, links},
-        {"a chain place past the blocks", start, {7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"a negative chain place", start, {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,4 +156,20 @@ TEST_F(PulseTest, ASaveTextOfAnotherBoardIsRefused) {
     EXPECT_FALSE(game_->Deserialize("<Other/>"));
     ASSERT_TRUE(game_->Init());
     EXPECT_EQ(CellOf(0), 0) << "the description's placement";
+
+    // A chain place no chain reaches leaves its block out of every chain; the rest is read.
+    for (int place : {7, -1}) {
+        SCOPED_TRACE(place);
+        TPulseSerialize record;
+        record.object_matrix = start;
+        record.link_matrix = {place, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        game_ = std::make_unique<CPulseGame>();
+        Own(*game_, {});
+        ASSERT_TRUE(game_->LoadDescription(record_.path.c_str()));
+        EXPECT_TRUE(game_->Deserialize(WriteSaveRecord(record)));
+        EXPECT_TRUE(game_->m_stateLoaded);
+        ASSERT_TRUE(game_->Init());
+        EXPECT_EQ(Block(0).next, -1);
+        EXPECT_EQ(Block(1).previous, -1);
+    }
 }

@@ -86,10 +86,10 @@ TEST_F(ShiftTest, TheTargetIsPickableOnceEnoughProbePointsAreUncovered) {
         for (const int needed : {0, 6, 12}) {
             SCOPED_TRACE(testing::Message() << needed << " needed");
             record_.uni_struct.front().int_value = needed;
-            EXPECT_EQ(variant_->CanPickObject(key_), place.uncovered >= needed);
+            EXPECT_EQ(variant_->IsObjectPickable(key_), place.uncovered >= needed);
         }
     }
-    EXPECT_TRUE(variant_->CanPickObject(rock_)) << "every other object is";
+    EXPECT_TRUE(variant_->IsObjectPickable(rock_)) << "every other object is";
 }
 
 TEST_F(ShiftDragTest, CoveringObjectsMoveWithinTheAreaAndExcludedTypesDoNot) {

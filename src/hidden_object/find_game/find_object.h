@@ -83,8 +83,8 @@ public:
     // The operations this game adds, in their fixed order.
     virtual void RestoreObjectStates(float dt);
     virtual void OnSceneLoaded() {}
-    [[nodiscard]] virtual bool CanPickObject(CWorldObject* /*object*/) { return true; }
-    [[nodiscard]] virtual bool UsesGlobalObjects() { return true; }
+    [[nodiscard]] virtual bool IsObjectPickable(CWorldObject* /*object*/) { return true; }
+    [[nodiscard]] virtual bool RegistersGlobalObjects() { return true; }
     virtual void OnObjectFound(CWorldObject* object);
     virtual void OnFindsUpdated() {}
     [[nodiscard]] virtual bool CanUseObject(CWorldObject* /*object*/, bool /*flag*/) { return true; }

@@ -95,7 +95,7 @@ bool CFindObject::Init() {
     if (CBaseGui* place = m_rightMenu->FindChild("place_desc")) {
         place->SetVisible(false);
     }
-    if ((UsesGlobalObjects() && g_currentGame == this) || m_registerGlobals) {
+    if ((RegistersGlobalObjects() && g_currentGame == this) || m_registerGlobals) {
         ParseFindList(finds);
     }
     m_elapsed = 0.0f;

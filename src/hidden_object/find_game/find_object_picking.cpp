@@ -108,7 +108,7 @@ CWorldObject* CFindObject::RawCandidate(const hgeVector& mouse, float dt) {
 }
 
 bool CFindObject::MayPick(CWorldObject& candidate) {
-    return CanPickObject(&candidate) && candidate.receiver_mutex == 0 && g_fadingGame == nullptr &&
+    return IsObjectPickable(&candidate) && candidate.receiver_mutex == 0 && g_fadingGame == nullptr &&
            g_previousGame == nullptr && TutorialAllowsClick(&candidate) && PickingOpen() && LanternAllows(candidate);
 }
 

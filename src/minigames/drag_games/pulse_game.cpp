@@ -209,7 +209,8 @@ std::string CPulseGame::Serialize() {
     return WriteSaveRecord(record);
 }
 
-// The saved board holds the start's blocks, each once, and chain places no chain can pass.
+// The saved board holds the start's blocks, each once. A chain place no chain reaches leaves
+// its block out of every chain, as the description's own order does.
 bool CPulseGame::SavedBoardFits(const TPulseSerialize& record) const {
     std::vector<int> start;
     ParseIntList(m_wordsDesc.matrix_fill, &start);
@@ -225,11 +226,6 @@ bool CPulseGame::SavedBoardFits(const TPulseSerialize& record) const {
     };
     if (blocks(record.object_matrix) != blocks(start)) {
         LogRefusedSave("the blocks are not the board's", "object_matrix");
-        return false;
-    }
-    const auto blockCount = static_cast<int>(blocks(start).size());
-    if (!std::ranges::all_of(record.link_matrix, [blockCount](int place) { return place >= 0 && place <= blockCount; })) {
-        LogRefusedSave("a chain place is out of range", "link_matrix");
         return false;
     }
     return true;

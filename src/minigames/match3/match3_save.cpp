@@ -58,8 +58,9 @@ bool CMatch3::Deserialize(const std::string& text) {
 
 // What the board built from the description can take: hits and found bonuses on cells that
 // have them, counts that are no negative or absurd number, and a colour of the description
-// (or none) on every cell; colours for another number of cells are dropped, and hits for
-// fewer cells restore the first cells (those past the board are ignored).
+// (or none) on every cell; colours for another number of cells are dropped, hits for fewer
+// cells restore the first cells (those past the board are ignored), and counter entries
+// without their other half are left out.
 bool CMatch3::SavedStateFits() {
     const auto cells = static_cast<size_t>(CellCount());
     const char* refusal = nullptr;
@@ -68,12 +69,20 @@ bool CMatch3::SavedStateFits() {
                             std::to_string(m_saved.iteration_matrix.size()).c_str());
         m_saved.iteration_matrix.resize(cells, 0);
     }
+    // A counter name without its count, or a count without its name, says nothing: the pairs
+    // that are whole are kept.
+    if (m_saved.counters_finding.size() != m_saved.counters_finding_int.size()) {
+        LogSkippedSaveEntry("a counter lacks its name or its count, the whole pairs are kept",
+                            std::to_string(m_saved.counters_finding_int.size()).c_str());
+        const size_t pairs = std::min(m_saved.counters_finding.size(), m_saved.counters_finding_int.size());
+        m_saved.counters_finding.resize(pairs);
+        m_saved.counters_finding_int.resize(pairs);
+    }
     if (!AllInRange(m_saved.iteration_matrix, 0, kMaxSavedCount)) {
         refusal = "iteration_matrix";
     } else if (m_saved.bonus_iteration_matrix.size() != cells || !AllInRange(m_saved.bonus_iteration_matrix, 0, 2)) {
         refusal = "bonus_iteration_matrix";
-    } else if (m_saved.counters_finding.size() != m_saved.counters_finding_int.size() ||
-               !AllInRange(m_saved.counters_finding_int, 0, kMaxSavedCount)) {
+    } else if (!AllInRange(m_saved.counters_finding_int, 0, kMaxSavedCount)) {
         refusal = "counters_finding_int";
     } else if (!InRange(m_saved.current_clicks, 0, kMaxSavedCount) ||
                !InRange(m_saved.accepted_counters, 0, kMaxSavedCount)) {

@@ -15,5 +15,5 @@ public:
     // Every listed object into the current location's inventory.
     void BuildSearchList() override;
     void OnSceneLoaded() override { m_registerGlobals = true; }
-    [[nodiscard]] bool UsesGlobalObjects() override { return false; }
+    [[nodiscard]] bool RegistersGlobalObjects() override { return false; }
 };

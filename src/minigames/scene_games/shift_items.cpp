@@ -91,7 +91,7 @@ int CShiftItems::UncoveredProbes() {
     return uncovered;
 }
 
-bool CShiftItems::CanPickObject(CWorldObject* object) {
+bool CShiftItems::IsObjectPickable(CWorldObject* object) {
     if (m_target == nullptr || object != m_target || m_target->GetStateSprite(false) == nullptr) {
         return true;
     }

@@ -25,7 +25,7 @@ public:
     void RenderObjects() override;
     [[nodiscard]] bool IsShiftMode() override { return true; }
     // The target only once enough of it is uncovered; every other object always.
-    [[nodiscard]] bool CanPickObject(CWorldObject* object) override;
+    [[nodiscard]] bool IsObjectPickable(CWorldObject* object) override;
 
     // The dragged object may move by delta and stay in the allowed area.
     [[nodiscard]] bool MayMove(const CWorldObject& object, const hgeVector& delta) const;

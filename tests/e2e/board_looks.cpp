@@ -319,10 +319,10 @@ const std::map<int, LookMaker>& Looks() {
              // button; as the won board's window fades, the gauge and the button fade with it
              // instead of standing opaque over the scene.
              BoardLook look{4,
-                            {Light({764, 360}, {40, 48}, 15, "the pearl gauge's words"),
-                             Dark({772, 470}, {8, 8}, "the empty gauge's bottom")}};
-             constexpr Point kGaugeFoot{772, 490};
-             constexpr Point kGaugeTop{772, 280};
+                            {Light({708, 360}, {40, 48}, 15, "the pearl gauge's words"),
+                             Dark({716, 470}, {8, 8}, "the empty gauge's bottom")}};
+             constexpr Point kGaugeFoot{716, 490};
+             constexpr Point kGaugeTop{716, 280};
              constexpr Point kTurnButton{352, 372};
              look.later.push_back(After(-1, 10,
                                         {Holds(kGaugeFoot, {1, 1}, kGaugeWhite, "the full gauge's foot"),

@@ -135,7 +135,7 @@ TEST_P(ScaledScreenBoathouseE2eTest, TheSafeTheChainAndTheShellsBoardTakeClicksW
     }
     {
         SCOPED_TRACE("the shells board");
-        ExpectSeen(Snapshot(SnapshotPath(gaugeFull)), desktop, {{{768, 486}, 0xF0ECE0, "the full gauge's foot"}});
+        ExpectSeen(Snapshot(SnapshotPath(gaugeFull)), desktop, {{{712, 486}, 0xF0ECE0, "the full gauge's foot"}});
     }
 }
 

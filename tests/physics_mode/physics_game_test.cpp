@@ -355,6 +355,26 @@ TEST_F(PhysicsGameTest, APausedRunRecordsNothing) {
     }
 }
 
+// A dialog open over a running world holds the recording as a pause does: the scene neither
+// steps the world nor moves the counter meanwhile, so no renderer frame may be copied either.
+TEST_F(PhysicsGameTest, AHelpDialogOverARunRecordsNothing) {
+    AddLevel(kReachScene);
+    CPhysicsGame& game = Start();
+    PlaceBox(0.0f, 300.0f);
+    Click("ButtonGo");
+    for (int opened = 0; opened < 3; ++opened) {
+        SCOPED_TRACE(opened);
+        SceneFrames(1);
+        Click("ButtonHelp");
+        const size_t snapshots = game.objectRecording.size();
+        SceneFrames(10);
+        EXPECT_EQ(game.objectRecording.size(), snapshots);
+        EXPECT_LE(game.spriteRecording.size(), snapshots + 1);
+        CloseHelp();
+        SceneFrames(3);
+    }
+}
+
 TEST_F(PhysicsGameTest, WithoutALevelARunningWorldRecordsNothing) {
     CPhysicsGame& game = Start();
     ASSERT_EQ(g_currentPhysicsLevel, nullptr);

@@ -26,6 +26,7 @@
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
 #include "physics/joints/joint.h"
+#include "physics/globals.h"
 #include "physics/manager_fixture.h"
 #include "physics/physics_manager.h"
 #include "physics_mode/ability.h"
@@ -373,6 +374,20 @@ TEST_F(PhysicsGameTest, AHelpDialogOverARunRecordsNothing) {
         CloseHelp();
         SceneFrames(3);
     }
+}
+
+// The editor is not updated while a level runs, so a pinion it was linking when Go was pressed
+// stays the renderer's linking body: destroyed in the run, it is let go with its body.
+TEST_F(PhysicsGameTest, ALinkingBodyDestroyedInARunIsLetGo) {
+    AddLevel(kReachScene);
+    Start();
+    b2Body* box = PlaceBox(0.0f, 300.0f);
+    g_physicsRenderer.linkingBody = box;
+    Click("ButtonGo");
+    SceneFrames(1);
+    g_physicsManager.DestroyBodyLater(box);
+    SceneFrames(2);
+    EXPECT_EQ(g_physicsRenderer.linkingBody, nullptr);
 }
 
 TEST_F(PhysicsGameTest, WithoutALevelARunningWorldRecordsNothing) {

@@ -166,6 +166,10 @@ void CPhysicsManager::DestroyBody(b2Body* body) {
             deferred.insert(child);
         }
     }
+    // The editor, not updated while a level runs, may have left it as the body it links.
+    if (g_physicsRenderer.linkingBody == body) {
+        g_physicsRenderer.linkingBody = nullptr;
+    }
     b2Body* parent = body->m_parent;
     mainWorld->DestroyBody(body);
     if (IsInBodyList(mainWorld, parent)) {

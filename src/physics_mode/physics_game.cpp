@@ -394,12 +394,14 @@ void CPhysicsGame::Update(float dt) {
 }
 
 void CPhysicsGame::PlayFrame() {
+    rendererFrameDue = false;
     if (!g_physicsManager.paused) {
         if (frameCounter == kRecordEvery - 1) {
             frameCounter = 0;
             RecordSnapshot();
         } else {
             ++frameCounter;
+            rendererFrameDue = frameCounter == kRecordEvery - 1;
         }
     }
     success = 0;

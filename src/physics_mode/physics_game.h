@@ -131,6 +131,7 @@ public:
     std::vector<std::vector<DrawRecord>> animationRecording;
     std::vector<std::vector<PhysicsParticleRecord>> particleRecording;
     int frameCounter = 0;
+    bool rendererFrameDue = false;  // this frame's update moved the counter to its last frame
     std::map<int, TConditionEntry> conditions;
     std::vector<THelpArrow> arrowPoints;
     hgeResourceManager* resources = nullptr;

@@ -181,10 +181,12 @@ void CPhysicsGame::RecordRendererFrame() {
 
 void CPhysicsGame::Render() {
     DrawArrows();
-    // The counter stands still while the world is paused: copied then, the renderer's frames
-    // would run ahead of the bodies' snapshots for the rest of the run.
-    if (phase == kPlay && running && !g_physicsManager.paused && frameCounter == kRecordEvery - 1) {
+    // Once per move of the counter to its last frame: the counter stands still while the world
+    // is paused or a dialog holds the scene, and a copy in each such frame would run the
+    // renderer's frames ahead of the bodies' snapshots for the rest of the run.
+    if (phase == kPlay && running && rendererFrameDue) {
         RecordRendererFrame();
+        rendererFrameDue = false;
     }
     if (phase == kRewind) {
         ReplayFrame();

@@ -25,6 +25,7 @@
 #include "mode_fixture.h"
 #include "physics/dynamics/body.h"
 #include "physics/dynamics/world.h"
+#include "physics/globals.h"
 #include "physics/joints/joint.h"
 #include "physics/manager_fixture.h"
 #include "physics/physics_manager.h"
@@ -353,6 +354,40 @@ TEST_F(PhysicsGameTest, APausedRunRecordsNothing) {
         EXPECT_EQ(game.animationRecording.size(), game.spriteRecording.size());
         Find("ButtonPause")->FireGuiEvent(kGuiToggleOff);
     }
+}
+
+// A dialog open over a running world holds the recording as a pause does: the scene neither
+// steps the world nor moves the counter meanwhile, so no renderer frame may be copied either.
+TEST_F(PhysicsGameTest, AHelpDialogOverARunRecordsNothing) {
+    AddLevel(kReachScene);
+    CPhysicsGame& game = Start();
+    PlaceBox(0.0f, 300.0f);
+    Click("ButtonGo");
+    for (int opened = 0; opened < 3; ++opened) {
+        SCOPED_TRACE(opened);
+        SceneFrames(1);
+        Click("ButtonHelp");
+        const size_t snapshots = game.objectRecording.size();
+        SceneFrames(10);
+        EXPECT_EQ(game.objectRecording.size(), snapshots);
+        EXPECT_LE(game.spriteRecording.size(), snapshots + 1);
+        CloseHelp();
+        SceneFrames(3);
+    }
+}
+
+// The editor is not updated while a level runs, so a pinion it was linking when Go was pressed
+// stays the renderer's linking body: destroyed in the run, it is let go with its body.
+TEST_F(PhysicsGameTest, ALinkingBodyDestroyedInARunIsLetGo) {
+    AddLevel(kReachScene);
+    Start();
+    b2Body* box = PlaceBox(0.0f, 300.0f);
+    g_physicsRenderer.linkingBody = box;
+    Click("ButtonGo");
+    SceneFrames(1);
+    g_physicsManager.DestroyBodyLater(box);
+    SceneFrames(2);
+    EXPECT_EQ(g_physicsRenderer.linkingBody, nullptr);
 }
 
 TEST_F(PhysicsGameTest, WithoutALevelARunningWorldRecordsNothing) {

@@ -122,18 +122,20 @@ TEST_F(FindStateTest, IteratedRecordsMoveEveryObjectOfTheirTypeOnce) {
     }
 }
 
-// An inventory record applies once and raises the item's state index by its count, past the
-// last state too: an item there has no state left and is read as spent.
+// An inventory record applies once and raises the item's state index by its count, up to its
+// last state; an item already spent past it stays spent.
 TEST_F(FindStateTest, AnInventoryRecordAppliesOnce) {
     struct Case {
         int count;
+        int startIndex;
         int stateIndex;
     };
-    for (const Case c : {Case{1, 1}, Case{5, 5}}) {
+    for (const Case c : {Case{1, 0, 1}, Case{5, 0, 2}, Case{1, 3, 3}}) {
         SCOPED_TRACE(c.count);
         CInventoryItemStore* store = CurrentItemStore();
         store->items.clear();
         ASSERT_TRUE(store->AddItem("charm", -1, 1, 0, CInventoryItemStore::kMainList));
+        store->FindInventoryItem("charm", CInventoryItemStore::kMainList)->value3 = c.startIndex;
         Progress().iteratedObjects[-1]["charm"] = {c.count, 0};
         for (int frame = 0; frame < 3; ++frame) {
             find_->ApplyStoredObjectStates();

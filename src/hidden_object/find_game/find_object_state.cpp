@@ -1,6 +1,7 @@
 // The find game's state kept outside its live objects: its scene text in the profile's
 // location state, the cache of the scenes of the sub-location's rooms, and the records other
 // rooms left in the profile for this room's objects and for inventory items.
+#include <algorithm>
 #include <mutex>
 
 #include <tinyxml.h>
@@ -58,6 +59,12 @@ bool ReadRoomScene(TGame* game, const TLocationState* state, THOScene* out) {
         return false;
     }
     return CFindObject::LoadSavedScene(game, out, state) || CFindObject::LoadSceneForGame(game, out);
+}
+
+// The last state index of an item's description; 0 without one.
+int ItemLastState(const std::string& type) {
+    const THidingObjectDesc* desc = g_worldObjectManager.FindObjectDescByType(type.c_str());
+    return desc != nullptr && !desc->states.empty() ? static_cast<int>(desc->states.size()) - 1 : 0;
 }
 
 }  // namespace
@@ -203,8 +210,8 @@ int CFindObject::StateBeforeAdvance(int state, std::pair<int32_t, int32_t> recor
 }
 
 // An item of the location's inventory takes its record's count once: its state index grows by
-// the count, unclamped like the item's own moves (a tool run past its last state is spent),
-// and the record is spent. Records of items not held wait.
+// the count up to the item's last state, and the record is spent. An item already moved past
+// its last state (spent) is not taken back into it. Records of items not held wait.
 void CFindObject::ApplyInventoryRecords(std::map<std::string, std::pair<int32_t, int32_t>>* records) {
     CInventoryItemStore* store = CurrentItemStore();
     if (store == nullptr) {
@@ -216,7 +223,8 @@ void CFindObject::ApplyInventoryRecords(std::map<std::string, std::pair<int32_t,
             ++record;
             continue;
         }
-        item->value3 += record->second.first;
+        item->value3 = std::max(item->value3, std::min(item->value3 + record->second.first,
+                                                       ItemLastState(record->first)));
         record = records->erase(record);
     }
 }

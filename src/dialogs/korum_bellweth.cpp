@@ -54,6 +54,8 @@ bool CKorumBellweth::Load() {
     return true;
 }
 
+// Each showing runs its own time: a second one found the first's spent and its close already
+// asked for, and never closed.
 void CKorumBellweth::Show() {
     CXDialog::Show();
     remaining_ = showTime_;

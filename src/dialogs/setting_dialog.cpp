@@ -53,9 +53,14 @@ constexpr int kLargestWindowlessHeight = 768;
     return found != std::end(kOptionBoxes) ? found : nullptr;
 }
 
-[[nodiscard]] uint8_t StoredValue(const OptionBox& option, const CCheckBox& box, uint8_t playerValue) {
-    if (box.enable || option.disabled == WhenDisabled::kReadBox) {
-        return box.IsChecked() ? 1 : 0;
+// A box the layout lacks counts as unchecked; only the widescreen box, missing or greyed, keeps
+// the player's value.
+[[nodiscard]] uint8_t StoredValue(const OptionBox& option, const CCheckBox* box, uint8_t playerValue) {
+    if (box == nullptr) {
+        return option.disabled == WhenDisabled::kKeepPlayer ? playerValue : 0;
+    }
+    if (box->enable || option.disabled == WhenDisabled::kReadBox) {
+        return box->IsChecked() ? 1 : 0;
     }
     return option.disabled == WhenDisabled::kStoreOn ? 1 : playerValue;
 }
@@ -283,15 +288,12 @@ void CSettingDialog::StoreVolumes() {
 TProfileSettings CSettingDialog::BuildSettings(const CProfile& player) {
     TProfileSettings settings = player.settings;
     for (const OptionBox& option : kOptionBoxes) {
-        if (const CCheckBox* box = Box(option.name)) {
-            settings.*option.member = StoredValue(option, *box, settings.*option.member);
-        }
+        settings.*option.member = StoredValue(option, Box(option.name), settings.*option.member);
     }
-    CCheckBox* modes[std::size(kModeBoxes)];
-    std::transform(std::begin(kModeBoxes), std::end(kModeBoxes), modes, [this](const char* n) { return Box(n); });
-    if (std::any_of(std::begin(modes), std::end(modes), [](const CCheckBox* box) { return box != nullptr; })) {
-        const auto checked = [&](size_t mode) { return modes[mode] != nullptr && modes[mode]->IsChecked(); };
-        settings.gameMode = checked(2) ? 2 : checked(1) ? 1 : 0;
-    }
+    const auto checked = [this](size_t mode) {
+        const CCheckBox* box = Box(kModeBoxes[mode]);
+        return box != nullptr && box->IsChecked();
+    };
+    settings.gameMode = checked(2) ? 2 : checked(1) ? 1 : 0;
     return settings;
 }

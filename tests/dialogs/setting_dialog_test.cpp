@@ -255,3 +255,29 @@ TEST_F(SettingDialogTest, WithoutAPlayerOnlyTheVolumesAreStored) {
 }
 
 }  // namespace
+
+// A layout without a box stores it off (the sample's has no mode boxes: match-3 mode 0);
+// without the widescreen box the player's value stays, as when it is greyed.
+TEST_F(SettingDialogTest, OkStoresABoxTheLayoutLacksAsOff) {
+    Files()["bare.xml"] = GuiFile(Control("Text", "button_ok", 1) + Control("Text", "button_cancel", 2));
+    LoadMenu(MenuDialogCtrl("CSettingDialog", "setting_dialog", "bare.xml", 1, 2));
+    auto* bare = dynamic_cast<CSettingDialog*>(MenuDialog("setting_dialog"));
+    ASSERT_NE(bare, nullptr);
+    MakePlayers({L"Anna"});
+    TProfileSettings& settings = Player().settings;
+    settings.fullScreen = 1;
+    settings.custom_cursor = 1;
+    settings.playBack = 1;
+    settings.relaxMode = 1;
+    settings.wide_screen = 1;
+    settings.gameMode = 2;
+    bare->Show();
+    bare->Close(1);
+    const TProfileSettings& stored = Player().settings;
+    EXPECT_EQ(stored.fullScreen, 0);
+    EXPECT_EQ(stored.custom_cursor, 0);
+    EXPECT_EQ(stored.playBack, 0);
+    EXPECT_EQ(stored.relaxMode, 0);
+    EXPECT_EQ(stored.gameMode, 0);
+    EXPECT_EQ(stored.wide_screen, 1);
+}

@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "core/globals.h"
 #include "data/records/scene_desc.h"
+#include "game/controller_hooks.h"
 #include "game/globals.h"
 #include "game/scene_world_objects.h"
 #include "game/sprite_world_object.h"
 #include "game/world_object_manager.h"
 #include "services/media/particle_manager.h"
+#include "services/media/sprite_drawing.h"
 #include "test_game.h"
 #include "world_fixture.h"
 
@@ -288,6 +291,40 @@ TEST_F(ManagerTest, CollectedObjectsOfTheGameLeavePlay) {
     EXPECT_FALSE(manager().IsRegisteredObject(vase)) << "deleted and out of its field";
     EXPECT_TRUE(manager().IsRegisteredObject(otherVase));
     EXPECT_EQ(manager().allObjects.size(), 2u);
+}
+
+// The opaque sub-game window leaves its game's objects to that game once what it drew spans the
+// logical screen, which the view scales onto any desktop: a full window drawn on a 1920x1080
+// desktop covers the screen, and the manager updates those objects no second time.
+TEST_F(ManagerTest, AWindowSpanningTheLogicalScreenLeavesItsGamesObjectsToTheGame) {
+    static CBaseGame* windowGame = nullptr;
+    windowGame = &game_;
+    const ControllerHooks hooks = g_controllerHooks;
+    g_controllerHooks.currentGame = [] { return windowGame; };
+    g_subGameWindowAlpha = 255.0f;
+    int deletions = 0;
+    auto* object = new CountedObject(&deletions);
+    field_->objects.insert(object);
+    const struct {
+        int pixelWidth, pixelHeight;
+        DrawnArea drawn;
+        int updates;
+    } cases[] = {{1024, 768, {false, 0, 0, 1024, 768}, 0},
+                 {1920, 1080, {false, 0, 0, 1024, 768}, 0},
+                 {1920, 1080, {false, 100, 100, 900, 700}, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixelWidth << "x" << c.pixelHeight << ", right " << c.drawn.maxX);
+        g_screenWidth = c.pixelWidth;
+        g_screenHeight = c.pixelHeight;
+        g_drawnArea = c.drawn;
+        object->updates = 0;
+        manager().UpdateObjects(0.1f);
+        EXPECT_EQ(object->updates, c.updates);
+    }
+    g_screenWidth = g_screenHeight = 0;
+    g_drawnArea = {};
+    g_subGameWindowAlpha = 0.0f;
+    g_controllerHooks = hooks;
 }
 
 TEST_F(ManagerTest, TheHandOverPairKeepsTheOldGamesFields) {

@@ -362,10 +362,12 @@ TEST_F(FindObjectTest, ProfileRecordsEnableAndRemoveObjectsOnce) {
     CWorldObject* key = Place("key", {});
     CWorldObject* ring = Place("ring", {});
     key->SetEnabled(false);
+    key->active = false;  // a scene record that disables it
     Player().progress.activatedObjects[4] = {"key"};
     Player().progress.acceptedObjects[4] = {"ring"};
     find_->RestoreObjectStates(0.0f);
     EXPECT_TRUE(key->IsEnabled()) << "an opener another room activated takes clicks again";
+    EXPECT_TRUE(key->active) << "and is active again: its particles run, a hint can lead to it";
     EXPECT_TRUE(Player().progress.activatedObjects[4].empty());
     EXPECT_TRUE(Player().progress.acceptedObjects[4].empty());
     EXPECT_FALSE(findField_->objects.contains(ring)) << "out of play";

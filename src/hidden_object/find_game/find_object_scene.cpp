@@ -245,12 +245,14 @@ bool CFindObject::CollectOpenableObjects(std::vector<CWorldObject*>* list) {
     return any;
 }
 
-// Activated records enable their objects, as an item use that activates does: an opener that a
-// finished child game disabled takes clicks again once another room activates it.
+// Activated records make their objects active (their particles run, a hint may lead to them)
+// and enable them too, as an item use that activates does: an opener that a finished child game
+// disabled takes clicks again once another room activates it.
 void CFindObject::ApplyProfileEnabledObjects() {
     const std::vector<CWorldObject*> enabled =
         TakeProfileNamedObjects(&TProfileProgress::activatedObjects, m_owner, ObjectsOfThisGame());
     for (CWorldObject* object : enabled) {
+        object->active = true;
         object->SetEnabled(true);
     }
     if (!enabled.empty()) {

@@ -18,6 +18,20 @@ locale_t g_cLocale = nullptr;
 
 namespace {
 
+// The bytes a UTF-8 character starting with this byte takes; 0 for a byte no character starts with.
+size_t Utf8Length(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    return lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+}
+
 constexpr size_t kRingText = kTextLimit + 1;
 constexpr wchar_t kReplacement = 0xFFFD;
 
@@ -289,4 +303,20 @@ uint32_t Crc32(const void* data, size_t length) {
         value = (value >> 8) ^ g_crc32Table[(value ^ bytes[i]) & 0xFF];
     }
     return ~value;
+}
+
+size_t FirstNonUtf8(const std::string& text) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = Utf8Length(static_cast<unsigned char>(text[at]));
+        if (length == 0 || text.size() - at < length) {
+            return at;
+        }
+        for (size_t next = at + 1; next < at + length; ++next) {
+            if (!IsContinuation(static_cast<unsigned char>(text[next]))) {
+                return at;
+            }
+        }
+        at += length;
+    }
+    return std::string::npos;
 }

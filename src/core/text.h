@@ -34,5 +34,11 @@ bool SetAnsiCodePage(const std::string& iconvName);
 [[nodiscard]] std::string NarrowCopy(const std::wstring& wide);
 [[nodiscard]] std::wstring WidenCopy(const std::string& narrow);
 
+// The offset of the first byte that is no whole UTF-8 character; npos when there is none. The
+// XML reader takes a lead byte and the bytes after it as one character whatever they are, so
+// a stored text of broken characters reads with a tag's "<" or an "&" swallowed into a word,
+// and what is written back from it no longer reads as it was.
+[[nodiscard]] size_t FirstNonUtf8(const std::string& text);
+
 // The CRC-32 of zlib and PNG; 0 for a null pointer or no bytes.
 [[nodiscard]] uint32_t Crc32(const void* data, size_t length);

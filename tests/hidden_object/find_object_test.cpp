@@ -530,3 +530,29 @@ TEST_F(FindObjectTest, TheGiveItemSwitchGivesTheNeededItemWithItsFullCount) {
     ring->GetCurrentState()->inventory_cast_obj.clear();
     key->inventory_max_parts = 0;
 }
+
+// A stored scene of broken UTF-8 characters is damaged: the XML reader took a lead byte and
+// the bytes after it as one character, so an object's name read with its "&" swallowed and
+// grew with every store. Whole characters read.
+TEST_F(FindObjectTest, AStoredSceneOfBrokenCharactersIsDamaged) {
+    const std::string scene = kScene;
+    const auto named = [&](const std::string& name) {
+        std::string text = scene;
+        return text.replace(text.find("key"), 3, name);
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        bool reads;
+    } cases[] = {
+        {"a lead byte before an ampersand", named("k\xE7&amp;y"), false},
+        {"a lone continuation byte", named("k\x80y"), false},
+        {"whole characters", named("k\xC3\xA7&amp;y"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        THOScene read;
+        const auto log = LogOf([&] { EXPECT_EQ(CFindObject::ReadStoredScene(c.text, &read), c.reads); });
+        EXPECT_EQ(log.empty(), c.reads);
+    }
+}

@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include "core/globals.h"
+#include "core/text.h"
 #include "data/binding/document_loader.h"
 #include "data/records/game_desc.h"
 #include "data/records/world_object_desc.h"
@@ -80,7 +81,7 @@ bool CFindObject::ReadStoredScene(const std::string& text, THOScene* out) {
     }
     TiXmlDocument document;
     const TiXmlElement* root = nullptr;
-    if (ParseXmlText(&document, text.c_str())) {
+    if (FirstNonUtf8(text) == std::string::npos && ParseXmlText(&document, text.c_str())) {
         root = FindXmlRoot(document, kSceneRoot, "stored scene");
     }
     THOScene scene;

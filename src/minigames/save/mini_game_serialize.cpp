@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/globals.h"
+#include "core/text.h"
 #include "engine/hge.h"
 
 namespace {
@@ -24,40 +25,6 @@ constexpr std::pair<int, SaveRecord> kSaveRecords[] = {
 };
 
 static_assert(std::ranges::is_sorted(kSaveRecords, {}, &std::pair<int, SaveRecord>::first));
-
-// The bytes a UTF-8 character starting with this byte takes; 0 for a byte no character starts with.
-size_t Utf8Length(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    return lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-}
-
-// The offset of the first byte that is no whole UTF-8 character; npos when there is none. The
-// XML reader takes a lead byte and the bytes after it as one character whatever they are: such
-// a text read with a tag's "<" swallowed into a word, and once its "&" was written back as
-// "&amp;" the characters ended elsewhere and the written text no longer read.
-size_t FirstNonUtf8(const std::string& text) {
-    for (size_t at = 0; at < text.size();) {
-        const size_t length = Utf8Length(static_cast<unsigned char>(text[at]));
-        if (length == 0 || text.size() - at < length) {
-            return at;
-        }
-        for (size_t next = at + 1; next < at + length; ++next) {
-            if ((static_cast<unsigned char>(text[next]) & 0xC0) != 0x80) {
-                return at;
-            }
-        }
-        at += length;
-    }
-    return std::string::npos;
-}
 
 }  // namespace
 

@@ -194,7 +194,7 @@ TEST_F(MenuE2eTest, WithoutTheStudioFolderTheSplashStillEndsInTheMenu) {
 
 // A file stands where the folder "Profiles" belongs, so no player's file can be written: over
 // the first run's name dialog the player reads that the profile is not saved, closes the
-// notice, and the typed name still plays the run. The log names what was not written.
+// notice, and the typed name still plays the run (its own file is told in its turn). The log names what was not written.
 TEST_F(MenuE2eTest, AnUnwritableProfilesFolderIsToldOverTheNameDialog) {
     AddLooseFiles();
     std::filesystem::create_directories(Profiles().parent_path());
@@ -219,7 +219,8 @@ TEST_F(MenuE2eTest, AnUnwritableProfilesFolderIsToldOverTheNameDialog) {
     const Point ok{505, 460};
     EXPECT_TRUE(Bright(notice.Rgb(ok.x, ok.y))) << "the notice's OK over the name dialog";
     EXPECT_FALSE(Bright(nameDialog.Rgb(ok.x, ok.y))) << "closed: the name dialog shows no button there";
-    EXPECT_FALSE(named.Near(600, 300, 0x1B2233)) << "the typed name closed the dialog";
+    // The typed name closed the dialog; the new player's own file, failing in its turn, is told.
+    EXPECT_TRUE(Bright(named.Rgb(ok.x, ok.y))) << "the notice again, for the named player's file";
     EXPECT_TRUE(std::filesystem::is_regular_file(Profiles())) << "nothing replaced the player's file";
     const std::string profiles = Profiles().string();
     const auto folder = [&](const char* name) {

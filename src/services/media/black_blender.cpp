@@ -5,6 +5,7 @@
 
 #include "core/engine/sprite.h"
 #include "core/globals.h"
+#include "core/logical_screen.h"
 #include "services/camera.h"
 #include "services/media/approach.h"
 #include "services/media/sprite_drawing.h"
@@ -88,7 +89,7 @@ bool CBlackBlender::ClearAlpha() {
 }
 
 void RenderBlackOverlay(float alpha) {
-    const auto width = static_cast<float>(g_screenWidth);
+    const auto width = static_cast<float>(LogicalScreenSize().width);
     const hgeVector corners[4] = {
         {-512.0f, 0.0f}, {width + 512.0f, 0.0f}, {width + 512.0f, 1024.0f}, {-512.0f, 1024.0f}};
     const uint32_t colour = static_cast<uint32_t>(std::clamp(static_cast<int>(alpha), 0, 255)) << 24;

@@ -10,6 +10,7 @@
 #include "core/data_files.h"
 #include "core/engine/sprite.h"
 #include "core/globals.h"
+#include "core/logical_screen.h"
 #include "core/profile_settings.h"
 #include "data/binding/document_loader.h"
 #include "particles/mp_manager.h"
@@ -47,7 +48,8 @@ void Jump(MP_Emitter* emitter, float x, float y) {
 
 void CParticleManager::Init() {
     LoadDeclarations("Data/Scripts/Particles/magic.xml");
-    auto wrap = std::make_unique<MP_Device_WRAP>(g_screenWidth, g_screenHeight, g_hge);
+    const ScreenSize screen = LogicalScreenSize();
+    auto wrap = std::make_unique<MP_Device_WRAP>(screen.width, screen.height, g_hge);
     device = wrap.get();
     MP_Settings settings;
     settings.interpolation = true;
